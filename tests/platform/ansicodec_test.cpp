@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "common/testenv.h"
+#include "platform/ansicodec.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QByteArray allBytes() {
+    QByteArray b;
+    for (int i = 0; i < 256; ++i) b.append(static_cast<char>(i));
+    return b;
+}
+
+TEST(AnsiCodec, EveryByteRoundTrips) {
+    const QByteArray bytes = allBytes();
+    bool lossy = false;
+    EXPECT_EQ(ansi::encode(ansi::decode(bytes), &lossy), bytes);
+    EXPECT_FALSE(lossy);
+}
+
+TEST(AnsiCodec, UnmappableCharactersAreReported) {
+    bool lossy = false;
+    EXPECT_EQ(ansi::encode(QStringLiteral("a\u4e2db"), &lossy), QByteArray("a?b"));
+    EXPECT_TRUE(lossy);
+}
+
+TEST(AnsiCodec, LineEndsAreNormalisedToCrLf) {
+    EXPECT_EQ(ansi::normalizeLineEnds(QStringLiteral("a\nb\r\nc\rd\n")), QStringLiteral("a\r\nb\r\nc\rd\r\n"));
+    EXPECT_EQ(ansi::normalizeLineEnds(QStringLiteral("\n")), QStringLiteral("\r\n"));
+}
+
+TEST(AnsiCodec, FileWithAccentsReadsAndWritesBackByteForByte) {
+    // "Condición", "No_Acción", "Orígenes" and the broken bar in Windows-1252, with CR LF.
+    const QByteArray bytes("<CND>Condici\xF3n|No_Acci\xF3n\r\n<ORG>Or\xEDgenes\xA6x\r\n\x80\r\n");
+    const QString path = testenv::home() + QStringLiteral("/codec/accents.Kvr");
+    ASSERT_TRUE(testenv::writeBytes(path, bytes));
+    const auto r = ansi::readFile(path);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.text.contains(QStringLiteral("Condición")));
+    EXPECT_TRUE(r.text.contains(QStringLiteral("No_Acción")));
+    EXPECT_TRUE(r.text.contains(QStringLiteral("Orígenes¦")));
+    EXPECT_TRUE(r.text.contains(QStringLiteral("€")));
+    const QString copy = path + QStringLiteral(".copy");
+    ASSERT_TRUE(ansi::writeFileAtomic(copy, r.text));
+    EXPECT_EQ(testenv::readBytes(copy), bytes);
+}
+
+TEST(AnsiCodec, LfFileReadsAsCrLf) {
+    const QString path = testenv::home() + QStringLiteral("/codec/lf.txt");
+    ASSERT_TRUE(testenv::writeBytes(path, QByteArray("uno\ndos\n")));
+    const auto r = ansi::readFile(path);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.text, QStringLiteral("uno\r\ndos\r\n"));
+}
+
+TEST(AnsiCodec, FailedWriteKeepsTheOldFile) {
+    const QString dir = testenv::home() + QStringLiteral("/codec/ro");
+    QDir().mkpath(dir);
+    const QString path = dir + QStringLiteral("/keep.txt");
+    ASSERT_TRUE(testenv::writeBytes(path, QByteArray("old contents")));
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool wrote = ansi::writeFileAtomic(path, QStringLiteral("new"));
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (wrote) GTEST_SKIP() << "running with rights that ignore folder permissions";
+    EXPECT_EQ(testenv::readBytes(path), QByteArray("old contents"));
+}
+
+TEST(AnsiCodec, MissingFileIsNotOk) {
+    EXPECT_FALSE(ansi::readFile(testenv::home() + QStringLiteral("/nothing/here.txt")).ok);
+    EXPECT_FALSE(ansi::writeFileAtomic(testenv::home() + QStringLiteral("/no/such/folder/x.txt"), QStringLiteral("x")));
+}
+
+}  // namespace
