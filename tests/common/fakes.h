@@ -1,0 +1,56 @@
+#pragma once
+// Recording fakes of the ports, installed by tests with PortGuard.
+#include <QString>
+#include <QStringList>
+
+#include "shell/dialogport.h"
+#include "shell/indicatorport.h"
+
+// Records every dialog call as "Kind|arg|arg..." and answers from a queue of scripted answers
+// (an empty queue answers as a cancelled dialog).
+class FakeDialogs : public DialogPort {
+public:
+    QStringList calls;
+    QStringList answers;
+
+    void Presentamensajes(const QString& time, const QString& mensaje, const QString& caption, int iniwait,
+                          const QString& redir) override;
+    QString Confirmaopcion(const QString& mode, const QString& mensaje, const QString& caption, const QString& deflt,
+                           int iniwait) override;
+    QString Editatexto(const QString& mode, const QString& mensaje, const QString& caption, const QString& deflt,
+                       double, double, double) override;
+    QString Editavalor(const QString& mode, const QString& mensaje, const QString& caption, const QString& deflt,
+                       double, double, double) override;
+    QString Editaslide(const QString& mode, const QString& mensaje, const QString& caption, const QString& deflt,
+                       double, double, double) override;
+    QString Editatiempo(const QString& mode, const QString& mensaje, const QString& caption, const QString& deflt,
+                        double, double, double) override;
+    QString Editadias(const QString& mode, const QString& mensaje, const QString& caption, const QString& deflt,
+                      double, double, double) override;
+    QString Importatareas(const QString& mode, const QString& mensaje, const QString& caption, const QString& deflt,
+                          double, double, double) override;
+    void Forzarcierre() override { calls << QStringLiteral("Forzarcierre"); }
+
+    // Messages shown so far (the message texts only).
+    QStringList messages() const;
+
+private:
+    QString answer(const QString& cancelled);
+    QString editor(const char* kind, const QString& mode, const QString& mensaje, const QString& caption,
+                   const QString& deflt);
+};
+
+// Records every indicator call as "Word(args)" and keeps the two states the way the main window does.
+class FakeIndicators : public IndicatorPort {
+public:
+    QStringList calls;
+    bool modified = false;
+    bool needsCompile = false;
+
+    void Marcamodificado(const QString& word, int undo) override;
+    int Estamodificado() override { return modified ? -1 : 0; }
+    void Marcacompilar(const QString& word) override;
+    int Requierecompilar() override { return needsCompile ? -1 : 0; }
+    void Muestraprogreso(const QString& text, const QString& mode, const QString& owner) override;
+    void Muestraestado(const QString& text, int foreColor, int backColor, bool bold) override;
+};
