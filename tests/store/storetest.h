@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <initializer_list>
+#include <ostream>
 
 #include "common/fakes.h"
 #include "common/testenv.h"
@@ -16,6 +17,11 @@
 #include "platform/desktopport.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
+
+// Readable failure messages for texts (line ends shown as \r \n).
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << QString(s).replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n")).toStdString() << '"';
+}
 
 // Reaches the application object's private primitives.
 class ClasscoreProbe {
