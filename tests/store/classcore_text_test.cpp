@@ -331,3 +331,21 @@ TEST_F(TextPrimitives, TruncatedTextsNeverReadOutOfBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ApplicationObject, OneProgramInstanceThatAnotherCanReplace) {
+    EXPECT_EQ(&core(), &Classcore::nullImpl());
+    EXPECT_EQ(&core(), &core());
+    Classcore mine;
+    mine.setCoreText(QStringLiteral("\r\n<:A000>x|y\r\n"));
+    {
+        PortGuard<Classcore> guard(&mine);
+        EXPECT_EQ(&core(), &mine);
+        EXPECT_EQ(core().Regpropval(QStringLiteral(":A000"), QStringLiteral("1")), QStringLiteral("y"));
+    }
+    EXPECT_EQ(&core(), &Classcore::nullImpl());
+    EXPECT_TRUE(Classcore::nullImpl().coreText().isEmpty());
+}
+
+}  // namespace
