@@ -16,6 +16,8 @@ public:
     virtual void Muestraprogreso(const QString& text, const QString& mode, const QString& owner) = 0;
     // Writes the status line directly; colours are numbers written blue, green, red (&H104000).
     virtual void Muestraestado(const QString& text, int foreColor, int backColor, bool bold) = 0;
+    // Writes the tracking box (hover and position texts of the task editor); ignored where there is none.
+    virtual void Muestraseguimiento(const QString& text) {}
 
     // Without the main window the indicators are not kept: nothing is marked and nothing is modified.
     static IndicatorPort& nullImpl();

@@ -62,3 +62,7 @@ void FakeIndicators::Muestraprogreso(const QString& text, const QString& mode, c
 void FakeIndicators::Muestraestado(const QString& text, int foreColor, int backColor, bool bold) {
     calls << QStringLiteral("Muestraestado(%1,%2,%3,%4)").arg(text).arg(foreColor).arg(backColor).arg(bold ? 1 : 0);
 }
+
+void FakeIndicators::Muestraseguimiento(const QString& text) {
+    calls << QStringLiteral("Muestraseguimiento(%1)").arg(text);
+}

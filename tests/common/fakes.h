@@ -53,4 +53,5 @@ public:
     int Requierecompilar() override { return needsCompile ? -1 : 0; }
     void Muestraprogreso(const QString& text, const QString& mode, const QString& owner) override;
     void Muestraestado(const QString& text, int foreColor, int backColor, bool bold) override;
+    void Muestraseguimiento(const QString& text) override;
 };

@@ -1,0 +1,206 @@
+#pragma once
+// Generates a large, realistic application text (the PRG block with its markers, CR LF lines) for benchmarks:
+// the variable blocks, constants, tables, messages and textual functions of an application, and 24 tasks with
+// pins, connections, an origin, the four special maneuver blocks and many ordinary states, each state with its
+// documentation, maneuvers and transitions.
+//
+//   appgen::applicationOfSize(1 << 20)   // about 1 MB: the smallest number of states per task that reaches it
+//   appgen::application(40)              // 24 tasks of 40 ordinary states each
+//
+// Keys follow the usual numbering: task t is ";TSK" t (000..023), its state s is ";EST" s "TSK" t, the
+// maneuvers of that state ":MNB" m "EST" s "TSK" t and its transitions ":TRN" n "EST" s "TSK" t.
+#include <QString>
+#include <QStringList>
+
+namespace appgen {
+
+inline QString n3(int n) { return QString::number(n).rightJustified(3, QLatin1Char('0')); }
+inline QString taskId(int task) { return QStringLiteral("TSK") + n3(task); }
+inline QString stateKey(int task, int state) { return QStringLiteral(";EST") + n3(state) + taskId(task); }
+
+namespace detail {
+
+inline void line(QString& out, const QString& l) {
+    out += QStringLiteral("\r\n");
+    out += l;
+}
+
+// A variable block of `count` records of one kind, recounted (lengths and offsets filled in).
+inline void variables(QString& out, const QString& kind, const QString& caption, const QString& stem, int count,
+                      bool wide) {
+    line(out, QStringLiteral("<%1>%2|%3||%4|").arg(kind, caption).arg(count).arg(count));
+    for (int i = 0; i < count; ++i) {
+        const QString name = stem + QLatin1Char('_') + QString::number(i + 1);
+        if (wide)
+            line(out, QStringLiteral("<:%1%2>%3|1|p=%4|||||||||||||||||").arg(kind, n3(i), name).arg(i));
+        else
+            line(out, QStringLiteral("<:%1%2>%3|1|p=%4|||%3||||||").arg(kind, n3(i), name).arg(i));
+    }
+    line(out, QStringLiteral("</%1>").arg(kind));
+}
+
+inline QString condition(int task, int pin) {
+    return QStringLiteral("(;OPR.TIN%1.Varinp_%2_%3;CND.LOG.?;ARG.ONN000.ON;;LNK.AND.Y;OPR.TST000.Tiempo;CND.CMP.>=;"
+                          "ARG.CTI001.0.5;); __")
+        .arg(n3(pin))
+        .arg(pin + 1)
+        .arg(task);
+}
+
+inline QString action(int task, int pin, int target) {
+    return QStringLiteral("FLG.BHV000.All;VAR.TOT%1.$Vorout_%2_%3;FNC.LET.=;CPL.TIN%4.$Varinp_%5_%3;XTN.NOV000.No_Var")
+        .arg(n3(target))
+        .arg(target + 1)
+        .arg(task)
+        .arg(n3(pin))
+        .arg(pin + 1);
+}
+
+inline void state(QString& out, int task, int num, const QString& name, int x, int y, int states) {
+    const QString k = QStringLiteral("EST") + n3(num) + taskId(task);
+    line(out, QStringLiteral("<;%1>%2|%3|%4|||||").arg(k, name).arg(x).arg(y));
+    line(out, QStringLiteral("<DOC000%1>").arg(k));
+    if (num <= 300) {
+        line(out, QStringLiteral("TL$=Dibujo del %1").arg(name));
+        line(out, QStringLiteral("DO$=DRW%1").arg(n3((task * 7 + num) % 1000)));
+    }
+    line(out, QStringLiteral("</DOC000%1>").arg(k));
+    line(out, QStringLiteral("<MNB%1>Maniobras").arg(k));
+    for (int m = 0; m < 3; ++m)
+        line(out, QStringLiteral("<:MNB%1%2>|%3||||||").arg(n3(m), k, action(task, (num + m) % 8, (num + m + 1) % 8)));
+    line(out, QStringLiteral("</MNB%1>").arg(k));
+    if (num <= 300) {
+        line(out, QStringLiteral("<TRN%1>Transiciones").arg(k));
+        for (int t = 0; t < 2; ++t)
+            line(out, QStringLiteral("<:TRN%1%2>%3|%4|%5||%6||||")
+                          .arg(n3(t), k, stateKey(task, (num + t + 1) % states))
+                          .arg(x + 800)
+                          .arg(y + 300 * t)
+                          .arg(condition(task, (num + t) % 8)));
+        line(out, QStringLiteral("</TRN%1>").arg(k));
+    }
+    line(out, QStringLiteral("</%1>").arg(k));
+}
+
+inline void task(QString& out, int task, int states) {
+    const QString t = taskId(task);
+    line(out, QStringLiteral("<;%1>TAREA_%2||%3|%4|Secuencial|50||3000;2000;10000;7000|SEQ_START||0|Base = 10 Hz|"
+                             "1;1;1;1||")
+                  .arg(t)
+                  .arg(task + 1)
+                  .arg(600 + 1200 * (task % 6))
+                  .arg(600 + 900 * (task / 6)));
+    line(out, QStringLiteral("<DOC000%1>Documentación").arg(t));
+    line(out, QStringLiteral("Control de la estación %1.").arg(task + 1));
+    line(out, QStringLiteral("</DOC000%1>").arg(t));
+    line(out, QStringLiteral("<TIN%1>Entradas").arg(t));
+    for (int p = 0; p < 8; ++p) {
+        const QString name = QStringLiteral("Varinp_%1_%2").arg(p + 1).arg(task);
+        line(out, QStringLiteral("<:TIN%1%2>%3|||:INP%4||%3||").arg(n3(p), t, name, n3((task * 8 + p) % 64)));
+    }
+    line(out, QStringLiteral("</TIN%1>").arg(t));
+    line(out, QStringLiteral("<TOT%1>Salidas").arg(t));
+    for (int p = 0; p < 8; ++p) {
+        const QString name = QStringLiteral("Vorout_%1_%2").arg(p + 1).arg(task);
+        line(out, QStringLiteral("<:TOT%1%2>%3|||:OUT%4||%3||").arg(n3(p), t, name, n3((task * 8 + p) % 64)));
+    }
+    line(out, QStringLiteral("</TOT%1>").arg(t));
+    line(out, QStringLiteral("<CNX%1>Conexiones").arg(t));
+    for (int c = 0; c < 4; ++c)
+        line(out, QStringLiteral("<:CNX%1%2>Connect_%3|||:TOT%4%5||||").arg(n3(c), t).arg(c + 1).arg(n3(c), t));
+    line(out, QStringLiteral("</CNX%1>").arg(t));
+    line(out, QStringLiteral("<ORG%1>Orígenes").arg(t));
+    line(out, QStringLiteral("<:ORG000%1>%2|6000|1200||(;OPR.TST000.Tiempo;CND.CMP.>=;ARG.CTI001.0.2;); __|Inicio|||")
+                  .arg(t, stateKey(task, 0)));
+    line(out, QStringLiteral("</ORG%1>").arg(t));
+    line(out, QStringLiteral("<EST%1>Estados").arg(t));
+    state(out, task, 700, QStringLiteral("Maniobras_Encendido"), 150, 200, states);
+    state(out, task, 750, QStringLiteral("Maniobras_Iniciales"), 150, 1600, states);
+    state(out, task, 800, QStringLiteral("Maniobras_Previas"), 150, 3000, states);
+    state(out, task, 900, QStringLiteral("Maniobras_Posteriores"), 150, 4400, states);
+    for (int s = 0; s < states; ++s)
+        state(out, task, s, QStringLiteral("Estado_%1").arg(s + 1), 2000 + 2500 * (s % 6), 450 + 1500 * (s / 6), states);
+    line(out, QStringLiteral("</EST%1>").arg(t));
+    line(out, QStringLiteral("<;COD%1>ENTRA_1").arg(t));
+    line(out, QStringLiteral("void ENTRA_1(void){"));
+    line(out, QStringLiteral("v.$Vorout_1_%1 = v.$Varinp_1_%1 && !v.$Varinp_2_%1;").arg(task));
+    line(out, QStringLiteral("}"));
+    line(out, QStringLiteral("</COD%1>").arg(t));
+    line(out, QStringLiteral("</%1>").arg(t));
+}
+
+}  // namespace detail
+
+// 24 tasks of `statesPerTask` ordinary states (at most 300) around the application-wide blocks.
+inline QString application(int statesPerTask) {
+    using detail::line;
+    QString out;
+    out.reserve(1 << 21);
+    line(out, QStringLiteral("<PRG>Aplicación de banco de pruebas"));
+    line(out, QStringLiteral("<IFZ>Interfaz"));
+    line(out, QStringLiteral("<:DVC003>Comunicación|1|9600|0|1||||"));
+    line(out, QStringLiteral("<:DVC010>Tareas abiertas|0|0|;TSK000:;TSK001:|||||"));
+    line(out, QStringLiteral("<:SHD000>Base|10|||||||"));
+    line(out, QStringLiteral("</IFZ>"));
+    detail::variables(out, QStringLiteral("INP"), QStringLiteral("Entradas"), QStringLiteral("ENTRA"), 64, true);
+    detail::variables(out, QStringLiteral("OUT"), QStringLiteral("Salidas"), QStringLiteral("SALIDA"), 64, true);
+    detail::variables(out, QStringLiteral("CMD"), QStringLiteral("Comandos"), QStringLiteral("comando"), 32, false);
+    detail::variables(out, QStringLiteral("AJS"), QStringLiteral("Ajustes"), QStringLiteral("setpoint"), 32, false);
+    detail::variables(out, QStringLiteral("MON"), QStringLiteral("Monitores"), QStringLiteral("monitor"), 32, false);
+    detail::variables(out, QStringLiteral("ATR"), QStringLiteral("Memorias"), QStringLiteral("memoria"), 32, false);
+    detail::variables(out, QStringLiteral("EVN"), QStringLiteral("Eventos"), QStringLiteral("evento"), 16, false);
+    detail::variables(out, QStringLiteral("VRI"), QStringLiteral("Intermedias"), QStringLiteral("inter"), 64, false);
+    line(out, QStringLiteral("<ROM>Tablas|16|64|"));
+    for (int i = 0; i < 16; ++i)
+        line(out, QStringLiteral("<:ROM%1>tabla_%2[4]|4|p=%3||0;10;20;30|||||||").arg(n3(i)).arg(i + 1).arg(4 * i));
+    line(out, QStringLiteral("</ROM>"));
+    line(out, QStringLiteral("<KTE>Constantes"));
+    for (int i = 0; i < 32; ++i)
+        line(out, QStringLiteral("<:KTE%1>Constante_%2|%3|Fix|||||||||").arg(n3(i)).arg(i + 1).arg(i * 10));
+    line(out, QStringLiteral("</KTE>"));
+    line(out, QStringLiteral("<MSG>Mensajes"));
+    for (int i = 0; i < 32; ++i)
+        line(out, QStringLiteral("<:MSG%1>[%2] Nivel (####) Caudal (###)|plantilla_|%3|||||").arg(n3(i), n3(i).right(2)).arg(i));
+    line(out, QStringLiteral("</MSG>"));
+    line(out, QStringLiteral("<TBL>Reservas"));
+    line(out, QStringLiteral("<:TBL002>Tablas|128||0;0;0;0|||R|FIND=>ROM|"));
+    line(out, QStringLiteral("</TBL>"));
+    line(out, QStringLiteral("<COD>Funciones"));
+    for (int i = 0; i < 8; ++i) {
+        line(out, QStringLiteral("<;COD%1>Funcion_%2|void|void||VOD003.$Void|VOD003.$Void|VOD003.$Void|VOD003.$Void||||||||")
+                      .arg(n3(i))
+                      .arg(i + 1));
+        line(out, QStringLiteral("void Funcion_%1(void){").arg(i + 1));
+        line(out, QStringLiteral("v.$inter_%1 = k.$Constante_%1 + 1;").arg(i + 1));
+        line(out, QStringLiteral("}"));
+        line(out, QStringLiteral("</COD%1>").arg(n3(i)));
+    }
+    line(out, QStringLiteral("</COD>"));
+    line(out, QStringLiteral("<TSK>Tareas"));
+    for (int t = 0; t < 24; ++t) detail::task(out, t, statesPerTask);
+    line(out, QStringLiteral("</TSK>"));
+    line(out, QStringLiteral("<EIP>Trazado de entradas"));
+    line(out, QStringLiteral("</EIP>"));
+    line(out, QStringLiteral("<EOT>Trazado de salidas"));
+    line(out, QStringLiteral("</EOT>"));
+    line(out, QStringLiteral("<:APP000>Aplicación|" ) + QString(31, QLatin1Char('|')));
+    line(out, QStringLiteral("<DOC000APP>"));
+    line(out, QStringLiteral("Aplicación generada para medir."));
+    line(out, QStringLiteral("</DOC000APP>"));
+    line(out, QStringLiteral("</PRG>"));
+    return out;
+}
+
+// The smallest application of the shape above that holds at least `bytes` characters.
+inline QString applicationOfSize(qsizetype bytes) {
+    // The size grows linearly with the states per task: estimate, then step up to the target.
+    const qsizetype one = application(1).size();
+    const qsizetype perState = qMax<qsizetype>(application(2).size() - one, 1);
+    int states = qBound(1, static_cast<int>((bytes - one + perState - 1) / perState) + 1, 300);
+    while (states > 1 && application(states - 1).size() >= bytes) --states;
+    QString t = application(states);
+    while (t.size() < bytes && states < 300) t = application(++states);
+    return t;
+}
+
+}  // namespace appgen
