@@ -1,6 +1,7 @@
 #pragma once
 // Recording fakes of the ports, installed by tests with PortGuard.
 #include <QString>
+#include <QMap>
 #include <QStringList>
 
 #include "shell/dialogport.h"
@@ -54,4 +55,17 @@ public:
     void Muestraprogreso(const QString& text, const QString& mode, const QString& owner) override;
     void Muestraestado(const QString& text, int foreColor, int backColor, bool bold) override;
     void Muestraseguimiento(const QString& text) override;
+};
+
+#include "taskeditor/editorport.h"
+
+// Records every editor word as "WORD|argument" and answers from a map of word -> answer ("" otherwise).
+class FakeEditor : public EditorPort {
+public:
+    QStringList calls;
+    QMap<QString, QString> answers;
+    QString Controledit(const QString& word, const QString& argument) override {
+        calls << word + QLatin1Char('|') + argument;
+        return answers.value(word);
+    }
 };
