@@ -41,7 +41,9 @@ DialogMode parseMode(const QString& mode) {
     return m;
 }
 
-double readNumber(const QString& text) { return txt::Val(txt::Replace(text, QStringLiteral(","), QStringLiteral("."))); }
+double readNumber(const QString& text) {
+    return txt::Val(txt::Replace(text, QStringLiteral(","), QStringLiteral(".")));
+}
 
 double readHex(const QString& text) {
     double v = 0;

@@ -198,8 +198,8 @@ TEST_F(FormdlgTest, InputKeysAndSomeButtonsRestartTheTimeOut) {
         {"mouse down on a time box", time,
          [](FormdlgTest& t) { mouseDown(t.child<QLineEdit>(q("Texteditatiempo2"))); }, true},
         {"Reponer", time, [](FormdlgTest& t) { t.dlg.button(Formdlg::EscButton)->click(); }, false},
-        {"ticking a day", days, [](FormdlgTest& t) { t.child<QWidget>(q("Checkseldias3"))->setProperty("checked", true); },
-         false},
+        {"ticking a day", days,
+         [](FormdlgTest& t) { t.child<QWidget>(q("Checkseldias3"))->setProperty("checked", true); }, false},
         {"Todos", days, [](FormdlgTest& t) { t.dlg.button(Formdlg::EscButton)->click(); }, false},
     };
     for (const auto& c : cases) {
@@ -288,7 +288,8 @@ TEST_F(FormdlgTest, DialogAskedForWhileAnotherWaitsEndsBothAsCancelled) {
              return q("ESC");
          },
          "ESC"},
-        {"question", [](Formdlg& d) { return d.Confirmaopcion(q("OK_NO_WAIT_TIME=3000"), q("n"), q("Sí|No")); }, "ESC"},
+        {"question",
+         [](Formdlg& d) { return d.Confirmaopcion(q("OK_NO_WAIT_TIME=3000"), q("n"), q("Sí|No")); }, "ESC"},
         {"value", [](Formdlg& d) { return d.Editavalor(q("OK_WAIT"), q("n"), q("Aceptar"), q("1|1|0|9")); }, ""},
         {"task import", [](Formdlg& d) { return d.Importatareas(q("OK_NO_ESC_WAIT"), q("n"), q("I|E|C"), q("/")); },
          ""},
@@ -417,7 +418,9 @@ public:
     bool handlesNo = true;
 
     void hideFrame() override { calls << q("hide"); }
-    void hideFloating(bool withMenuList) override { calls << (withMenuList ? q("hideFloating+menu") : q("hideFloating")); }
+    void hideFloating(bool withMenuList) override {
+        calls << (withMenuList ? q("hideFloating+menu") : q("hideFloating"));
+    }
     void showFrame(const QString& kind, const QString& message, const QString& deflt) override {
         calls << q("show %1 %2 %3").arg(kind, message, deflt);
         widthSeen = m_dlg.widthTwips();
