@@ -57,7 +57,6 @@ here:
         bgt     here
         ble     here
         bsr     here
-here2:
         neg     *0x80
         nega    
         negx    
@@ -124,20 +123,19 @@ here2:
         clr     0x10,x
         clr     ,x
         clr     0x10,s
-here4:
-        cbeq    *0x80,here4
-        cbeqa   #0x12,here4
-        cbeqx   #0x12,here4
-        cbeq    0x10,x+,here4
-        cbeq    ,x+,here4
-        cbeq    0x10,s,here4
-        dbnz    *0x80,here4
-        dbnza   here4
-        dbnzx   here4
-        dbnz    0x10,x,here4
-        dbnz    ,x,here4
-        dbnz    0x10,s,here4
-here3:
+near:
+        cbeq    *0x80,near
+        cbeqa   #0x12,near
+        cbeqx   #0x12,near
+        cbeq    0x10,x+,near
+        cbeq    ,x+,near
+        cbeq    0x10,s,near
+        dbnz    *0x80,near
+        dbnza   near
+        dbnzx   near
+        dbnz    0x10,x,near
+        dbnz    ,x,near
+        dbnz    0x10,s,near
         ldhx    #0x1234
         ldhx    *0x80
         ldhx    0x1234
