@@ -106,7 +106,8 @@ public:
     }
 
 private:
-    bool execute();
+    // One instruction; false (with the fault set) when its opcode cannot be executed. Inlined into the run loop.
+    [[gnu::always_inline]] inline bool execute();
     bool illegal(uint8_t opcode, int second);
 
     uint8_t fetch() {

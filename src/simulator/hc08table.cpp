@@ -27,11 +27,10 @@ bool Hc08Cpu::illegal(uint8_t opcode, int second) {
     return false;
 }
 
-bool Hc08Cpu::execute() {
+inline bool Hc08Cpu::execute() {
     Hc08Registers& r = m_r;
     Hc08Memory& mem = m_memory;
     m_length = 0;
-    m_failed = false;
 
     // Effective addresses; each fetches its operand bytes.
     auto eaDir = [&]() -> uint16_t { return fetch(); };
@@ -491,10 +490,14 @@ bool Hc08Cpu::execute() {
     }
 }
 
-bool Hc08Cpu::step() { return execute(); }
+bool Hc08Cpu::step() {
+    m_failed = false;
+    return execute();
+}
 
 Hc08RunResult Hc08Cpu::run(int stopAddress, uint64_t maxSteps) {
     Hc08RunResult result;
+    m_failed = false;
     while (result.steps < maxSteps) {
         ++result.steps;
         if (!execute()) {

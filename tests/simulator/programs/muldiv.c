@@ -2,6 +2,10 @@
    each result folded into running checks and the last ones kept. */
 #include <stdint.h>
 
+#ifndef ROUNDS
+#define ROUNDS 120
+#endif
+
 volatile uint32_t checks[8];
 volatile uint32_t last[8];
 
@@ -17,7 +21,7 @@ void done(void) {}
 void main(void) {
     uint16_t i;
     uint32_t c[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    for (i = 0; i < 120; i++) {
+    for (i = 0; i < ROUNDS; i++) {
         uint32_t a = next(), b = next() >> (i & 15);
         uint16_t x = (uint16_t)(a >> 7), y = (uint16_t)(b >> (i & 7)) | 1;
         int16_t sx = (int16_t)x, sy = (int16_t)(y - 0x4000);
