@@ -34,7 +34,10 @@ RunState finish(Hc08Cpu& cpu, uint16_t stop) {
     switch (result.reason) {
     case Hc08StopReason::StopAddress: state.stopText = QStringLiteral("stop address"); break;
     case Hc08StopReason::StepLimit: state.stopText = QStringLiteral("step limit"); break;
-    case Hc08StopReason::IllegalOpcode: state.stopText = cpu.fault().text(); break;
+    case Hc08StopReason::IllegalOpcode:
+        state.stopText = cpu.fault().text();
+        state.fault = cpu.fault().address;
+        break;
     }
     state.registers = cpu.registers();
     state.memory = cpu.memory().bytes();
@@ -62,9 +65,9 @@ std::vector<QString> imageNames() {
 }
 
 std::optional<uint16_t> mapSymbol(const QString& mapText, const QString& symbol) {
-    const QRegularExpression line(QStringLiteral("^\\s*(?:C:)?\\s+([0-9A-Fa-f]{8})\\s+%1\\b")
-                                      .arg(QRegularExpression::escape(symbol)),
-                                  QRegularExpression::MultilineOption);
+    // "C:   00008026  _done   module" (sdcc) or several "00008019  _done" columns per line (sdld -m).
+    const QRegularExpression line(
+        QStringLiteral("\\b([0-9A-Fa-f]{8})\\s+%1(?!\\w)").arg(QRegularExpression::escape(symbol)));
     const QRegularExpressionMatch m = line.match(mapText);
     if (!m.hasMatch()) return std::nullopt;
     return static_cast<uint16_t>(m.captured(1).toUInt(nullptr, 16));
@@ -83,6 +86,7 @@ std::optional<TestImage> findImage(const QString& name) {
         return std::nullopt;
     }
     image.stop = *stop;
+    if (const auto fault = mapSymbol(readText(base + QStringLiteral(".map")), QStringLiteral("_fault"))) image.fault = *fault;
     return image;
 }
 
@@ -122,16 +126,15 @@ QString shc08Commands(const TestImage& image) {
 }
 
 // Reads the stop line and the registers shc08 shows after it.
-void parseRegisters(const QString& text, RunState& state, double& hostSeconds) {
+void parseRegisters(const QString& text, RunState& state) {
     static const QRegularExpression stopLine(QStringLiteral("^Stop at 0x([0-9a-f]+): (.*)$"),
                                              QRegularExpression::MultilineOption);
-    static const QRegularExpression host(QStringLiteral("^Host usage: ([0-9.eE+-]+) sec"),
-                                         QRegularExpression::MultilineOption);
-    QRegularExpressionMatch m = stopLine.match(text);
+    const QRegularExpressionMatch m = stopLine.match(text);
     if (!m.hasMatch()) return;
     state.stopText = m.captured(2).trimmed();
     state.stopped = state.stopText.contains(QStringLiteral("Breakpoint"));
     state.registers.pc = static_cast<uint16_t>(m.captured(1).toUInt(nullptr, 16));
+    if (state.stopText.contains(QStringLiteral("Invalid instruction"))) state.fault = state.registers.pc;
     const QString after = text.mid(m.capturedEnd());
     auto field = [&](const QString& pattern) -> int {
         const QRegularExpressionMatch f = QRegularExpression(pattern).match(after);
@@ -142,7 +145,6 @@ void parseRegisters(const QString& text, RunState& state, double& hostSeconds) {
     state.registers.h = static_cast<uint8_t>(field(QStringLiteral("\\bH= \\$([0-9a-f]{2})")));
     state.registers.x = static_cast<uint8_t>(field(QStringLiteral("\\bX= \\$([0-9a-f]{2})")));
     state.registers.sp = static_cast<uint16_t>(field(QStringLiteral("SP= \\$([0-9a-f]{4})")));
-    if ((m = host.match(text)).hasMatch()) hostSeconds += m.captured(1).toDouble();
 }
 
 PeerRun parseShc08(const QByteArray& output) {
@@ -156,7 +158,7 @@ PeerRun parseShc08(const QByteArray& output) {
             return peer;
         }
         RunState& state = peer.runs[static_cast<size_t>(run)];
-        parseRegisters(QString::fromLatin1(output.mid(position, marker - position)), state, peer.hostSeconds);
+        parseRegisters(QString::fromLatin1(output.mid(position, marker - position)), state);
         std::copy_n(reinterpret_cast<const uint8_t*>(output.constData() + start), hc08::kMemorySize,
                     state.memory.begin());
         position = start + hc08::kMemorySize;
@@ -205,12 +207,10 @@ std::vector<PeerRun> runShc08(const std::vector<TestImage>& images, int parallel
             }
             QFile file(folder.filePath(QString::number(i)));
             answers[i] = file.open(QIODevice::ReadOnly) ? parseShc08(file.readAll())
-                                                        : PeerRun{QStringLiteral("no shc08 output"), {}, 0};
+                                                        : PeerRun{QStringLiteral("no shc08 output"), {}};
         }
     }
     return answers;
 }
-
-PeerRun runShc08(const TestImage& image, int timeoutMs) { return runShc08(std::vector<TestImage>{image}, 1, timeoutMs)[0]; }
 
 }  // namespace hc08test

@@ -20,18 +20,20 @@ struct TestImage {
     QString s19;
     QString ihx;
     uint16_t stop = 0;  // address of the symbol _done
+    int fault = -1;     // address of the symbol _fault, where a program stops on an opcode it cannot execute
 };
 
 // The images folder of the build and the images it holds (forms, which is not a program, left out).
 QString imagesDir();
 std::vector<QString> imageNames();
-// Reads name.s19 and the address of _done from name.map; nullopt (and a test failure) when either is missing.
+// Reads name.s19 and the addresses of _done (and _fault) from name.map; nullopt (and a test failure) when either is missing.
 std::optional<TestImage> findImage(const QString& name);
 // Address of a global symbol in a linker map, or nullopt.
 std::optional<uint16_t> mapSymbol(const QString& mapText, const QString& symbol);
 
 struct RunState {
     bool stopped = false;  // came to the breakpoint
+    int fault = -1;        // where it stopped on an opcode it could not execute
     QString stopText;      // why it stopped (ucsim's stop line, or our stop reason)
     Hc08Registers registers;
     std::array<uint8_t, 65536> memory{};
@@ -41,14 +43,12 @@ constexpr uint8_t kPoison = 0xA5;
 
 // Our core: [0] over the default contents, [1] over the poison fill. SP starts at 0x00FF as in ucsim.
 std::array<RunState, 2> runCore(const TestImage& image);
-// shc08: the same two runs in one process; `error` tells why there is no answer (program missing, no stop).
+// shc08: the same two runs in one process per image, at most `parallel` processes at a time; answers in the
+// order of the images. `error` tells why an image has no answer (shc08 missing, no stop, output cut short).
 struct PeerRun {
     QString error;
     std::array<RunState, 2> runs;
-    double hostSeconds = 0;  // shc08's own measure of its simulation time, both runs
 };
-PeerRun runShc08(const TestImage& image, int timeoutMs = 60000);
-// The same for several images, at most `parallel` shc08 processes at a time; answers in the order given.
 std::vector<PeerRun> runShc08(const std::vector<TestImage>& images, int parallel, int timeoutMs = 60000);
 
 QString readText(const QString& path);

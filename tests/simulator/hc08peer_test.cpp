@@ -42,6 +42,7 @@ const std::map<std::string, std::vector<Deviation>>& expectations() {
         {"switch", {}},
         {"branch", {}},
         {"hx16", {}},
+        {"illegal", {}},
         // See programs/known.s for the code behind each byte.
         {"known",
          {
@@ -89,7 +90,7 @@ const PeerRun& ucsimRun(const QString& name) {
         const std::vector<PeerRun> runs = runShc08(images, 4);
         for (size_t i = 0; i < images.size(); ++i) answers[images[i].name] = runs[i];
     }
-    static const PeerRun missing{QStringLiteral("no shc08 answer for this image"), {}, 0};
+    static const PeerRun missing{QStringLiteral("no shc08 answer for this image"), {}};
     const auto found = answers.find(name);
     return found == answers.end() ? missing : found->second;
 }
@@ -115,9 +116,17 @@ TEST_P(AgainstUcsim, RegistersAndMemoryAgreeAtTheBreakpoint) {
         SCOPED_TRACE(run == 0 ? "over the default memory contents" : "over memory filled with 0xA5");
         const RunState& a = ours[static_cast<size_t>(run)];
         const RunState& b = peer.runs[static_cast<size_t>(run)];
-        ASSERT_TRUE(b.stopped) << "shc08: " << b.stopText.toStdString();
-        ASSERT_TRUE(a.stopped) << "core: " << a.stopText.toStdString();
-        EXPECT_EQ(a.registers.pc, b.registers.pc);
+        if (image->fault >= 0) {
+            // Both stop at the opcode; ucsim shows PC on it, the core one byte past it, with the fault's address.
+            ASSERT_EQ(b.fault, image->fault) << "shc08: " << b.stopText.toStdString();
+            ASSERT_EQ(a.fault, image->fault) << "core: " << a.stopText.toStdString();
+            EXPECT_EQ(a.registers.pc, image->fault + 1);
+            EXPECT_EQ(a.stopText, QStringLiteral("Código no ejecutable 9E 62 en PC=%1").arg(hex(image->fault, 4)));
+        } else {
+            ASSERT_TRUE(b.stopped) << "shc08: " << b.stopText.toStdString();
+            ASSERT_TRUE(a.stopped) << "core: " << a.stopText.toStdString();
+            EXPECT_EQ(a.registers.pc, b.registers.pc);
+        }
         EXPECT_EQ(a.registers.a, b.registers.a) << "A";
         EXPECT_EQ(a.registers.h, b.registers.h) << "H";
         EXPECT_EQ(a.registers.x, b.registers.x) << "X";
