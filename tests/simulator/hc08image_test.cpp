@@ -43,6 +43,16 @@ TEST(Hc08ImageLoading, LineFeedAloneEndsARecordLineToo) {
     }
 }
 
+TEST(Hc08ImageLoading, ALoadReplacesTheWholeMemory) {
+    Hc08Memory memory;
+    ASSERT_TRUE(hc08::loadImage(memory, record('1', 0x8000, {0x12, 0x34})).ok());
+    memory.write(0x0080, 0x99);
+    ASSERT_TRUE(hc08::loadImage(memory, record('1', 0x9000, {0x56})).ok());
+    EXPECT_EQ(memory.readHex(0x8000, 2), QStringLiteral("FFFF"));
+    EXPECT_EQ(memory.read(0x0080), 0x00);
+    EXPECT_EQ(memory.read(0x9000), 0x56);
+}
+
 TEST(Hc08ImageLoading, EveryRecordIsReadHoweverLongTheImage) {
     QStringList lines{kHeader};
     for (int i = 0; i < 1500; ++i) lines << record('1', 0x2000 + 2 * i, {static_cast<uint8_t>(i), 0x5A});
