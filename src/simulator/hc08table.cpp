@@ -485,7 +485,7 @@ inline bool Hc08Cpu::execute() {
 #undef HC08_READ
 #undef HC08_ADDRESS
 
-    // 0x82 BGND (no background debug here), 0x8D, 0xAC and the immediate JMP/JSR/STA/STX slots.
+    // 0x82 BGND (no background debug here), and 0x8D and 0xAC, which hold no instruction.
     default: return illegal(op, -1);
     }
 }
