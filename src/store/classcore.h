@@ -147,6 +147,16 @@ public:
     // pending events of the running application are processed.
     void setEventHook(std::function<void()> hook) { m_eventHook = std::move(hook); }
 
+    // ---- Record lister (classcore_lister.cpp) -----------------------------------------------------------------
+    // One "|"-list with one item per record of the blocks named by the key prefixes of pstrFormato (";MAB":
+    // the special state blocks of task pstrTarea), the item chosen by the mode code pstrModo.
+    QString Listavariables(const QString& pstrFormato, const QString& pstrModo, int pbolGetany = 0, int pnumStart = 0,
+                           const QString& pstrSepara = QString(), const QString& pstrFiltro = QString(),
+                           const QString& pstrPrefijo = QString(), const QString& pstrSufijo = QString(),
+                           const QString& pstrExclusion = QString(), const QString& pstrTarea = QString());
+    // The number of records that Listavariables lists for pstrFormato.
+    int Cantidadvariables(const QString& pstrFormato);
+
 private:
     friend class ClasscoreProbe;  // tests
 
