@@ -157,6 +157,15 @@ public:
     // The number of records that Listavariables lists for pstrFormato.
     int Cantidadvariables(const QString& pstrFormato);
 
+    // ---- Undo ring (classcore_undo.cpp) ------------------------------------------------------------------------
+    // "RESET" empties the ring (the current text its only snapshot), "BACK" records a snapshot, "UNDO" steps
+    // back one snapshot (the application then counts as modified and needing a compile, the task caches are
+    // refilled and the editor reloads), "STATUS" enables pobjBoton while a step back is available.
+    // pobjBoton names the control ("tbnDeshacer", or the Edit menu's entry), reached through undoControls().
+    void Deshacerfunc(const QString& pstrOpcion, const QString& pobjBoton = QStringLiteral("tbnDeshacer"));
+    // Bytes held by the ring's distinct snapshot texts (shared texts counted once).
+    qint64 undoRingBytes() const;
+
 private:
     friend class ClasscoreProbe;  // tests
 
@@ -218,6 +227,12 @@ private:
     QString Expandereferencias(const QString& text);
     LibraryTexts m_lib;
     std::function<void()> m_eventHook;
+
+    // ---- Undo ring, private part (classcore_undo.cpp) ----------------------------------------------------------
+    static constexpr int kUndoSlots = 32;
+    QString m_undoSlot[kUndoSlots];
+    int m_undoOldest = 0;
+    int m_undoCurrent = 0;
 
     QString m_corefile;
 };
