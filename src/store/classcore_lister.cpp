@@ -223,20 +223,27 @@ QString Classcore::Listavariables(const QString& pstrFormato, const QString& pst
     for (const QString& prefix : Split(pstrFormato, QStringLiteral("|"))) {
         const QString block = Mid(prefix, 2);
         const QString recordPrefix = pbolGetany == -1 ? Left(prefix, 1) : Left(prefix, 4);
-        int pos = 0;
-        int end = 0;
-        QString key;
-        // The first search locates the block after the search position; the next prefix's block is looked for
-        // after this one's end, or from the start of the text when this one was not found.
-        int gt = Buscaregistro(recordPrefix, block, pos, end, key, search);
+        // The block is located after the search position; the next prefix's block is looked for after this
+        // one's end, or from the start of the text when this one was not found.
+        int open = 0;
+        const int end = Buscabloque(block, open, 0, search, 0);
         search = end;
-        for (int count = 0; gt > 0 && count < 1000; ++count) {
-            int lineEnd = gt;
+        if (open <= 0) continue;
+        // Record lines are looked for before the closing line only, each search after the previous record.
+        const QStringView inBlock = QStringView(m_corefile).first(end - 1);
+        const QString startOfRecord = kLfLt + recordPrefix;
+        qsizetype lf = open - 1;  // 0-based index of the LF of the line last found
+        for (int count = 0; count < 1000; ++count) {
+            lf = inBlock.indexOf(startOfRecord, lf + 1);
+            if (lf < 0) break;
+            const int lt = static_cast<int>(lf) + 2;  // position of the line's "<"
+            int lineEnd = InStr(m_corefile, QStringLiteral(">"), lt + 1);
+            if (lineEnd == 0) break;
+            const QString key = Mid(m_corefile, lt + 1, lineEnd - lt - 1);
             const QString text = Leelinea(lineEnd, end);
             Record record{key, text, text.split(QLatin1Char('|'))};
             for (int n = 0; n < 16; ++n) record.fields.append(QString());
             appendItem(out, listing, record);
-            gt = Buscaregistro(recordPrefix, block, pos, end, key, search);
         }
     }
     if (out.isEmpty()) return QString();

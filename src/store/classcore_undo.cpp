@@ -7,19 +7,27 @@
 #include "store/classcore.h"
 #include "taskeditor/editorport.h"
 
+namespace {
+
+// A snapshot is a copy of its own, exactly as long as the text: sharing the application text would leave the
+// copy to the next edit and keep the text's spare capacity in every slot.
+QString snapshot(const QString& text) { return QString(text.constData(), text.size()); }
+
+}  // namespace
+
 void Classcore::Deshacerfunc(const QString& pstrOpcion, const QString& pobjBoton) {
     if (pstrOpcion == QLatin1String("RESET")) {
         // Snapshots beyond the new start can no longer be reached: let their texts go.
         for (QString& slot : m_undoSlot) slot.clear();
         m_undoOldest = 0;
         m_undoCurrent = 0;
-        m_undoSlot[0] = m_corefile;
+        m_undoSlot[0] = snapshot(m_corefile);
         undoControls().Habilitacontrol(pobjBoton, false);
     } else if (pstrOpcion == QLatin1String("BACK")) {
         if (m_undoSlot[m_undoCurrent] == m_corefile) return;
         m_undoCurrent = (m_undoCurrent + 1) % kUndoSlots;
         if (m_undoCurrent == m_undoOldest) m_undoOldest = (m_undoOldest + 1) % kUndoSlots;
-        m_undoSlot[m_undoCurrent] = m_corefile;
+        m_undoSlot[m_undoCurrent] = snapshot(m_corefile);
     } else if (pstrOpcion == QLatin1String("UNDO")) {
         if (m_undoCurrent != m_undoOldest) {
             m_undoCurrent = (m_undoCurrent + kUndoSlots - 1) % kUndoSlots;

@@ -136,7 +136,7 @@ TEST_F(UndoRing, TheTaskCachesFollowTheRestoredText) {
     EXPECT_EQ(core.Tasklistcount(), 0);
 }
 
-TEST_F(UndoRing, SnapshotsShareTheTextUntilItChanges) {
+TEST_F(UndoRing, TheRingHoldsOneTextPerDistinctSnapshot) {
     setText(QString(1000, QLatin1Char('x')));
     core.Deshacerfunc(QStringLiteral("RESET"));
     const qint64 one = core.undoRingBytes();
