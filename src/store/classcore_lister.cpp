@@ -117,7 +117,8 @@ void appendItem(QString& out, const Listing& l, const Record& r) {
         break;
     case Mode::G: out += QLatin1Char('|') + r.id() + QLatin1Char(';') + r.f(0) + QLatin1Char(';') + r.f(8); break;
     case Mode::H:
-        out += QLatin1Char('|') + r.f(0) + QStringLiteral("=#") + l.prefijo + lastOf(QStringLiteral("00") + r.position(), 2);
+        out += QLatin1Char('|') + r.f(0) + QStringLiteral("=#") + l.prefijo +
+               lastOf(QStringLiteral("00") + r.position(), 2);
         break;
     case Mode::I: out += QLatin1Char('|') + k + QStringLiteral("=#") + r.position(); break;
     case Mode::i: out += QLatin1Char('|') + k + QStringLiteral("=#") + r.f(0); break;
@@ -139,7 +140,8 @@ void appendItem(QString& out, const Listing& l, const Record& r) {
                Mid(k, 2);
         break;
     case Mode::L:
-        out += QLatin1Char('|') + r.id() + QLatin1Char('.') + r.f(0) + QLatin1Char('_') + lastOf(QLatin1Char('1') + r.f(3), 1);
+        out += QLatin1Char('|') + r.id() + QLatin1Char('.') + r.f(0) + QLatin1Char('_') +
+               lastOf(QLatin1Char('1') + r.f(3), 1);
         break;
     case Mode::M: out += QLatin1Char('|') + k + QStringLiteral("=#") + r.f(1) + r.f(2); break;
     case Mode::N: out += QLatin1Char('|') + k; break;
@@ -154,15 +156,16 @@ void appendItem(QString& out, const Listing& l, const Record& r) {
         if (!Trim(r.f(3)).isEmpty()) out += QLatin1Char('|') + r.f(3) + QLatin1Char('=') + k;
         break;
     case Mode::SE:
-        out += QLatin1Char('|') + Mid(k, 2, 2) + Mid(k, 6, 2) + QLatin1Char('=') + Mid(k, 2) + QLatin1Char('=') + r.f(3) +
-               l.sufijo;
+        out += QLatin1Char('|') + Mid(k, 2, 2) + Mid(k, 6, 2) + QLatin1Char('=') + Mid(k, 2) + QLatin1Char('=') +
+               r.f(3) + l.sufijo;
         break;
     case Mode::SI:
         out += QLatin1Char('|') + k;
         for (int n = 0; n <= 5; ++n) out += QLatin1Char(';') + r.f(n);
         break;
     case Mode::SK:
-        out += QLatin1Char('|') + Mid(k, 2, 2) + Mid(k, 6, 2) + QStringLiteral("=#") + r.f(0) + QLatin1Char('=') + r.f(1);
+        out += QLatin1Char('|') + Mid(k, 2, 2) + Mid(k, 6, 2) + QStringLiteral("=#") + r.f(0) + QLatin1Char('=') +
+               r.f(1);
         break;
     case Mode::ST:
         if (Val(l.filtro) > Val(Mid(k, 5, 3))) out += QLatin1Char('|') + k;
