@@ -1,5 +1,7 @@
 #include "shell/indicadores.h"
 
+#include <algorithm>
+
 #include "platform/basictext.h"
 #include "store/classcore.h"
 
@@ -13,10 +15,7 @@ const QString kDisable = QStringLiteral("DISABLE");
 const QString kEnable = QStringLiteral("ENABLE");
 constexpr int kLabelWidth = 127;
 
-void undoRing(const QString& word) {
-    // UNDO-RING
-    (void)word;
-}
+void undoRing(const QString& word) { core().Deshacerfunc(word, Indicadores::undoButton()); }
 
 }  // namespace
 
@@ -79,7 +78,7 @@ void Indicadores::Muestraprogreso(const QString& text, const QString& mode, cons
     Muestraestado(QString(), 0, 0, false);
     if (text.startsWith(QLatin1Char('#'))) {
         // The counter is a 16-bit number.
-        m_step = static_cast<int>(qBound<qint64>(-32768, RoundEven(Val(QStringLiteral("0") + Mid(text, 2))), 32767));
+        m_step = static_cast<int>(std::clamp<qint64>(RoundEven(Val(QStringLiteral("0") + Mid(text, 2))), -32768, 32767));
         if (m_view) m_view->selectStatus(0, false);
     } else {
         if (!text.isEmpty()) m_label = text;
