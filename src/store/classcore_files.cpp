@@ -58,7 +58,8 @@ QString blockBody(const QString& text, const QString& name) {
     const int eol = InStr(text, kCrLf, open + 2);
     if (eol == 0) return QString();
     const int close = InStr(text, kCrLfClose + name + QLatin1Char('>'), eol);
-    return close > 0 ? Mid(text, eol + 2, close - eol - 2) : Mid(text, eol + 2);
+    if (close == 0) return Mid(text, eol + 2);
+    return close > eol ? Mid(text, eol + 2, close - eol - 2) : QString();
 }
 
 // Field n of a record text, read after six "|" were added (a missing field reads "").
