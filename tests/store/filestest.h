@@ -82,6 +82,7 @@ protected:
             QFile::copy(from, to);
         }
         Moduledraw::Iniciadibujos();
+        Moduledraw::setCurrentDrawing(QString());
         Modulesimula::Fijapseudocodigo(QString());
     }
 
