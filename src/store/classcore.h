@@ -77,6 +77,31 @@ public:
     QString Listabloques(const QString& pstrFormato, const QString& pstrModo, const QString& pstrFiltro,
                          const QString& pstrPrefijo, const QString& pstrSufijo);
 
+    // ---- Model editing: records, links, conditions and actions (src/editing/) ------------------------------
+    // Adds a record of the kind of pstrReftitulo (key or key pattern: its first four characters, a free number
+    // and its owner suffix) to block pstrLimitador: at the block's end, or with "INSERT" in front of the first
+    // record whose key begins with pstrReftitulo, or with "CLOSE" after it (before the next line of its kind).
+    // An empty pstrNombre takes the kind's default name and hands it back. Answers the new key ("" when the block
+    // is missing); a new task output pin gets its intermediate variable; pbolActualiza -1 recalculates positions.
+    QString Agregaregistro(const QString& pstrReftitulo, const QString& pstrLimitador, QString& pstrNombre,
+                           int pbolSlave, const QString& pstrComplemento, int pbolActualiza,
+                           const QString& pstrMode = QString());
+    // Adds a variable in front of the variable pstrReftitulo: "ARRAY" moves the new line there and answers its
+    // key; any other mode shifts the contents of the records numbered after the reference and answers "".
+    QString Insertaregistro(const QString& pstrReftitulo, const QString& pstrLimitador, QString& pstrNombre,
+                            int pbolSlave, const QString& pstrComplemento, int pbolActualiza, const QString& pstrModo);
+    // Replaces the body of the block opened by the line "<" pstrInicial and closed by "<" pstrFinal with
+    // pstrBloque (lines joined by CR LF). Sets no mark.
+    void Reemplazabloque(const QString& pstrBloque, const QString& pstrInicial, const QString& pstrFinal);
+    // Removes the first record of block pstrLimitador whose key begins with pstrReftitulo (a structural record
+    // with its whole block), its output pins first, then clears what referred to it, its intermediate
+    // variable and its owner's connection records.
+    void Quitarregistro(const QString& pstrReftitulo, const QString& pstrLimitador, int pbolSlave, int pbolActualiza);
+    // Removes a state with its maneuvers and transitions, every transition of its task that targets it and every
+    // origin of its task that leads to it.
+    void Quitarestado(const QString& pstrReftitulo, const QString& pstrLimitador);
+
+
 private:
     friend class ClasscoreProbe;  // tests
 
@@ -120,6 +145,27 @@ private:
     // ---- Routine and task code (classcore_code.cpp) ------------------------------------------------------------
     QString Admincodigo(const QString& mode, const QString& reference, const QString& oldName, const QString& text,
                         int position);
+
+    // ---- Model editing, private part (src/editing/) ------------------------------------------------------
+    friend class EditingProbe;  // tests
+
+    // Cuts the line after the line feed at pos (":" key) or the whole block it opens (";" key). Sets no mark.
+    void Borraregistro(int pos, const QString& key);
+    // Removes the output pins of a task or routine, last first, each with its clean-up; -1 when any went.
+    int Limpiapines(const QString& key);
+    // Intermediate variables of task and routine output pins: creation, removal ("DEL") and purge ("DEBUG").
+    QString Adminintermedias(const QString& subject, const QString& second, const QString& mode);
+    // Rebuilds the connection block of the owner of a task output pin. Always "".
+    QString Actualizaconexiones(const QString& subject, const QString& second, const QString& mode);
+    // The connection engine; "DELT" removes the connection of an element.
+    QString Motorconexion(const QString& word, const QString& reference, const QString& message);
+    // The first record (key cut to seven characters) holding key as a whole field whose kind is in kinds.
+    QString Primerenlace(const QString& key, const QString& kinds);
+    // Of two keys, the one whose kind stands later in kinds; of one kind, the lower-numbered one.
+    static QString Enlacepreferido(const QString& a, const QString& b, const QString& kinds);
+    // Clears the links that refer to key; for a state key removes the transitions of its task that target state.
+    void Quitareferencias(const QString& key, const QString& unused, const QString& state, const QString& name);
+    int m_limpiapines = 0;  // set while Limpiapines removes pins
 
     QString m_corefile;
 };
