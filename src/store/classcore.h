@@ -101,6 +101,30 @@ public:
     // origin of its task that leads to it.
     void Quitarestado(const QString& pstrReftitulo, const QString& pstrLimitador);
 
+    // The readable text of a condition token list: one comparison per line, links in front, "__" at the end.
+    QString Presentacondiciones(const QString& pstrExpresion, const QString& pstrFormato = QString());
+    // Changes one element of the condition of a TRN or ORG record (element format pstrFormato, "TIM:" in front
+    // for a time), asking for the value first when pstrMensaje is not empty. Always answers "".
+    QString Editatransicion(const QString& pstrReftitulo, const QString& pstrFormato, const QString& pstrNombre,
+                            const QString& pstrMensaje, const QString& pstrVarmode, double pnumDlgXpos,
+                            double pnumDlgYpos, double pnumCorrX, int pbolConserva);
+
+    // The readable text of an action token list: a behaviour mark ("a.", "i.", "f.") and a C-like rendering.
+    QString Presentaaccion(const QString& pstrExpresion, const QString& pstrFormato = QString());
+    // Changes one token of the maneuver pstrReftitulo, asking for the value first when pstrMensaje is not
+    // empty, and adds or removes the partner lines of a conditional block as the change requires. Answers "".
+    QString Editamaniobra(const QString& pstrReftitulo, const QString& pstrFormato, const QString& pstrNombre,
+                          const QString& pstrMensaje, const QString& pstrModo, const QString& pstrPrefijo,
+                          const QString& pstrVarmode, double pnumDlgXpos, double pnumDlgYpos, double mnumCorrX,
+                          int pbolConserva);
+    // Makes the same change (no dialog) in every maneuver, at most 16, that holds the token pstrRefvalor.
+    void Sincronizaestructuras(const QString& pstrRefvalor, const QString& pstrFormato, const QString& pstrNombre);
+    // "FIND_IF" with the key of a closing line: the key of an opening comparison line that may take an else
+    // line, or "". Any other option answers "".
+    QString Admincondicion(QString& pstrOpcion, const QString& pstrReftitulo);
+    // Removes a maneuver; an opening or closing line takes the other lines of its block with it.
+    void Quitamaniobra(const QString& pstrReftitulo, const QString& pstrLimitador);
+
 
 private:
     friend class ClasscoreProbe;  // tests
@@ -165,6 +189,16 @@ private:
     static QString Enlacepreferido(const QString& a, const QString& b, const QString& kinds);
     // Clears the links that refer to key; for a state key removes the transitions of its task that target state.
     void Quitareferencias(const QString& key, const QString& unused, const QString& state, const QString& name);
+    // The condition token list with one element replaced and its neighbours kept consistent.
+    QString Armacondicion(const QString& list, const QString& format, const QString& text, const QString& recordKey);
+    // The action token list with one token replaced; request receives "ADD_MNB:" and a closing line,
+    // "DEL_MNB:" and a link token, or "FULL_MNB:" when no link number is left for a new block.
+    QString Armaaccion(const QString& list, const QString& format, const QString& value, const QString& mode,
+                       QString& request);
+    // Removes the maneuvers holding token as a whole token, except keep, at most limit of them.
+    void removeTokenHolders(const QString& token, const QString& keep, int limit);
+    // The lowest block link number from 0 to 99 whose link token occurs nowhere; -1 when none is free.
+    int freeBlockLink() const;
     int m_limpiapines = 0;  // set while Limpiapines removes pins
 
     QString m_corefile;

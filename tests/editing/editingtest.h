@@ -27,6 +27,13 @@ public:
     void Quitareferencias(const QString& k, const QString& u, const QString& s, const QString& n) {
         c.Quitareferencias(k, u, s, n);
     }
+    QString Armacondicion(const QString& l, const QString& f, const QString& t, const QString& k) {
+        return c.Armacondicion(l, f, t, k);
+    }
+    QString Armaaccion(const QString& l, const QString& f, const QString& v, const QString& m, QString& r) {
+        return c.Armaaccion(l, f, v, m, r);
+    }
+    int freeBlockLink() const { return c.freeBlockLink(); }
 
 private:
     Classcore& c;
