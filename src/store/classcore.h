@@ -15,6 +15,8 @@
 // The operations are split by concern over classcore_*.cpp; other subsystems add their own sections.
 #include <QString>
 
+#include <functional>
+
 #include "platform/port.h"
 
 class Classcore {
@@ -125,6 +127,34 @@ public:
     // Removes a maneuver; an opening or closing line takes the other lines of its block with it.
     void Quitamaniobra(const QString& pstrReftitulo, const QString& pstrLimitador);
 
+    // ---- Ambient tags and library texts (classcore_tags.cpp) ----------------------------------------------------
+    // The library's sections, each with its markers: the LIB text, AMB, SCR, DST, BIN, RSC and the system file.
+    struct LibraryTexts {
+        QString lib, amb, scr, dst, bin, rsc, sys;
+    };
+    const LibraryTexts& libraryTexts() const { return m_lib; }
+    void setLibraryTexts(const LibraryTexts& texts) { m_lib = texts; }
+    // Value of a tag with its "<@a>" name "</a>" references expanded (at most eight per value, recursively; a
+    // reference that comes back to a tag being expanded, or nests deeper than 16, stays as written and is
+    // logged) and "@APPATH" / "@KVPATH" replaced; "" for a missing tag.
+    QString Ambtag(const QString& vData);
+    // Replaces the stored value of an existing tag (unexpanded); a missing tag or an empty value changes nothing.
+    void Ambtag(const QString& vData, const QString& vDatval);
+    // vData with "@APPATH" replaced by the program folder, then "@KVPATH" by the work folder.
+    static QString Routpath(const QString& vData);
+    // The build script: "" the whole SCR section with its markers, otherwise the body of its block vData;
+    // references expanded, path placeholders kept.
+    QString Corescript(const QString& vData);
+    // The bodies of the DST and BIN sections without their leading CR LF, references expanded.
+    QString Coredestin();
+    QString Corebinario();
+    // A record (":" tag: its line with the CR LF before it) or block of the RSC section; vMode n: its field n.
+    QString PropiedadesAut(const QString& vData, const QString& vMode) const;
+    // The record pstrReftitle inside block pstrLimitador of the RSC section: "ALL" its line from "<", or field n.
+    QString LeeLibprop(const QString& pstrReftitle, const QString& pstrLimitador, const QString& pstrModo) const;
+    // Runs between the references of a whole library text so that window events go on; without a hook the
+    // pending events of the running application are processed.
+    void setEventHook(std::function<void()> hook) { m_eventHook = std::move(hook); }
 
 private:
     friend class ClasscoreProbe;  // tests
@@ -165,6 +195,7 @@ private:
     QString Plantillaregistro(const QString& key, QString& name, QString& complement);
     QString Nombredefecto(const QString& key);
     int Existenombre(const QString& name, const QString& block);
+    QString taskTemplate(const QString& key, const QString& name, const QString& complement);
 
     // ---- Routine and task code (classcore_code.cpp) ------------------------------------------------------------
     QString Admincodigo(const QString& mode, const QString& reference, const QString& oldName, const QString& text,
@@ -200,6 +231,14 @@ private:
     // The lowest block link number from 0 to 99 whose link token occurs nowhere; -1 when none is free.
     int freeBlockLink() const;
     int m_limpiapines = 0;  // set while Limpiapines removes pins
+
+    // ---- Ambient tags and library texts, private part (classcore_tags.cpp) -------------------------------------
+    struct TagExpansion;
+    QString Adminambiente(const QString& tag, const QString& value);
+    QString adminambiente(const QString& tag, const QString& value, TagExpansion& expansion);
+    QString Expandereferencias(const QString& text);
+    LibraryTexts m_lib;
+    std::function<void()> m_eventHook;
 
     QString m_corefile;
 };

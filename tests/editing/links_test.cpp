@@ -79,8 +79,11 @@ TEST_F(Links, DisconnectingTheLastOutputGivesThePinItsDefaultName) {
     editing.Motorconexion(QStringLiteral("DELT"), QStringLiteral(":MON000"), QString());
     EXPECT_EQ(fieldOf(QStringLiteral(":TOT001TSK000"), 0), QStringLiteral("Vorout_2_0"));
     EXPECT_EQ(fieldOf(QStringLiteral(":TOT001TSK000"), 5), QStringLiteral("Vorout_2_0"));
-    EXPECT_FALSE(fieldOf(QStringLiteral(":TOT001TSK000"), 3).startsWith(QLatin1String(":MON")));
-    EXPECT_FALSE(has(QStringLiteral("|:TOT001TSK000|")));
+    // Feeding no variable any more, the pin gets an intermediate variable of its own.
+    EXPECT_EQ(fieldOf(QStringLiteral(":TOT001TSK000"), 3), QStringLiteral(":VRI001"));
+    EXPECT_EQ(fields(QStringLiteral(":VRI001")), QStringLiteral(":TOT001TSK000|1|p=1|||:TOT001TSK000||"));
+    EXPECT_EQ(fieldOf(QStringLiteral(":MON000"), 3), QString());
+    EXPECT_FALSE(has(QStringLiteral("|:TOT001TSK000||:ATR000")));  // no connection record left for it
 }
 
 TEST_F(Links, DisconnectingAnOutputPinFreesWhatItFed) {
