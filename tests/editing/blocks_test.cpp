@@ -169,6 +169,36 @@ TEST_F(Blocks, SynchronisingALinkEditsTheLinesOfThatBlockOnly) {
     expectPaired();
 }
 
+TEST_F(Blocks, OpeningABlockAddsItsClosingLineRightAfterTheOpener) {
+    // The body maneuver of state 2 becomes the opener of block 0, the lowest link free in the application.
+    const QString body = QStringLiteral(":MNB001EST002TSK000");
+    core.Editamaniobra(body, QStringLiteral("FNCMNB_02"), QStringLiteral("EVL.<="), QString(), QString(), QString(), QString(),
+                       0, 0, 0, 0);
+    EXPECT_TRUE(has(QStringLiteral("<:MNB001EST002TSK000>|FLG.BHV000.All;VAR.ATR001.$y;FNC.EVL.<=;CPL.CTE002.0;XTN.EVL007.0|")));
+    EXPECT_TRUE(has(QStringLiteral("<:MNB001EST002TSK000>|") + fieldOf(body, 1) + QStringLiteral("||||||\r\n<:MNB003EST002TSK000>|") +
+                    closingLine(0) + QStringLiteral("||||||\r\n<:MNB002EST002TSK000>|")));
+    expectPaired();
+    QStringList readable;
+    for (const char* key : {":MNB000EST002TSK000", ":MNB001EST002TSK000", ":MNB003EST002TSK000", ":MNB002EST002TSK000"})
+        readable << core.Presentaaccion(fieldOf(QString::fromUtf8(key), 1));
+    EXPECT_EQ(readable, (QStringList{QStringLiteral("a.if($x an 0){"), QStringLiteral("a.if($y <= 0){"), QStringLiteral("a.}"),
+                                     QStringLiteral("a.}")}));
+
+    // Another opener operator keeps the block. A closing line made an assignment takes its opener away, and
+    // made a loop it closes at the block's end, under the number (and the link) that became free.
+    core.Editamaniobra(body, QStringLiteral("FNCMNB_02"), QStringLiteral("EVL.!="), QString(), QString(), QString(), QString(),
+                       0, 0, 0, 0);
+    EXPECT_EQ(holders(0), 2);
+    core.Editamaniobra(QStringLiteral(":MNB004EST001TSK000"), QStringLiteral("FNCMNB_02"), QStringLiteral("LET.="), QString(),
+                       QString(), QString(), QString(), 0, 0, 0, 0);
+    core.Editamaniobra(QStringLiteral(":MNB004EST001TSK000"), QStringLiteral("FNCMNB_02"), QStringLiteral("EVL.++"), QString(),
+                       QString(), QString(), QString(), 0, 0, 0, 0);
+    EXPECT_TRUE(has(QStringLiteral("<:MNB004EST001TSK000>|FLG.BHV000.All;VAR.NOQ002.No_Sale;FNC.EVL.++;CPL.NAC003.No_Acción;"
+                                   "XTN.EVL007.3;XTP.CTE002.1;XTQ.CTE002.1|")));
+    EXPECT_TRUE(has(QStringLiteral("|\r\n<:MNB000EST001TSK000>|") + closingLine(3) + QStringLiteral("||||||\r\n</MNBEST001TSK000>")));
+    expectPaired();
+}
+
 TEST_F(Blocks, LinkNumbersAreWholeTokens) {
     struct Case {
         QStringList links;

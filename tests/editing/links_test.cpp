@@ -161,3 +161,38 @@ TEST_F(Links, FindsTheFirstLinkOfAKindAndThePreferredLink) {
 }
 
 }  // namespace
+
+namespace {
+
+class Connections : public EditingTest {
+protected:
+    QString block() {
+        const int a = text().indexOf(QStringLiteral("<CNXTSK000>"));
+        const int b = text().indexOf(QStringLiteral("</CNXTSK000>"));
+        return text().mid(a, b - a);
+    }
+};
+
+TEST_F(Connections, RebuildWalksTheVariablesThatExist) {
+    setText(linksApp());
+    const QString expected = block();
+    setText(QString(linksApp()).replace(expected, QStringLiteral("<CNXTSK000>Conexiones\r\n<:CNX007TSK000>Viejo|||:TOT009TSK000||:OUT009||\r\n")));
+    editing.Actualizaconexiones(QStringLiteral(":TOT000TSK000"), QString(), QString());
+    // OUT001 is missing: OUT002 and OUT003 still get their records; OUT000, the pin's first referrer, and
+    // MON000 likewise for its pin, get none.
+    EXPECT_EQ(block(), expected);
+    EXPECT_EQ(expected, QStringLiteral("<CNXTSK000>Conexiones\r\n<:CNX000TSK000>Connect_1|||:TOT000TSK000||:OUT002||\r\n"
+                                       "<:CNX001TSK000>Connect_2|||:TOT000TSK000||:OUT003||\r\n"
+                                       "<:CNX002TSK000>Connect_3|||:TOT001TSK000||:ATR000||\r\n"));
+}
+
+TEST_F(Connections, DisconnectingAnOutputRebuildsTheRecords) {
+    setText(linksApp());
+    editing.Motorconexion(QStringLiteral("DELT"), QStringLiteral(":OUT000"), QString());
+    // OUT002 is now the pin's first referrer and its preferred link.
+    EXPECT_EQ(block(), QStringLiteral("<CNXTSK000>Conexiones\r\n<:CNX000TSK000>Connect_1|||:TOT000TSK000||:OUT003||\r\n"
+                                      "<:CNX001TSK000>Connect_2|||:TOT001TSK000||:ATR000||\r\n"));
+    EXPECT_FALSE(has(QStringLiteral("<:VRI001>")));  // the pin still feeds an output
+}
+
+}  // namespace
