@@ -238,11 +238,14 @@ void Classcore::Quitareferencias(const QString& key, const QString& unused, cons
         const QString find = QLatin1Char('|') + key + QLatin1Char('|');
         int cursor = 0;
         for (int pass = 0; pass < 1000; ++pass) {
+            const int hit = InStr(m_corefile, find, cursor + 1);
+            if (hit == 0) break;
             int pos = cursor;
             int lineEnd = 0;
             const QString holder = Claveregistro(find, pos, lineEnd);
-            if (holder.isEmpty()) break;
-            cursor = lineEnd;
+            // A hit outside a record line (a caption) is passed over.
+            cursor = holder.isEmpty() ? hit : lineEnd;
+            if (holder.isEmpty()) continue;
             if (kindIn(holder, QStringLiteral(":COT:TOT:CNX:"))) continue;
             if (holder.startsWith(QLatin1String(":TIN"))) {
                 const QStringList fields = Split(Leeregistrobloque(holder, Bloquedeclave(holder), QString()),

@@ -52,10 +52,12 @@ QString Classcore::Agregaregistro(const QString& pstrReftitulo, const QString& p
         if (!result.isEmpty()) {
             QString complement = pstrComplemento;
             const QString record = Plantillaregistro(result, pstrNombre, complement);
-            if (!record.isEmpty()) Empalmetexto(kCrLf + record, insertAt, insertAt);
-            if (result.startsWith(QLatin1String(":TOT")))
-                Adminintermedias(QStringLiteral(":TOT") + Mid(result, 5, 3) + Right(pstrReftitulo, 6), QString(),
-                                 QString());
+            if (!record.isEmpty()) {
+                Empalmetexto(kCrLf + record, insertAt, insertAt);
+                if (result.startsWith(QLatin1String(":TOT")))
+                    Adminintermedias(QStringLiteral(":TOT") + Mid(result, 5, 3) + Right(pstrReftitulo, 6), QString(),
+                                     QString());
+            }
         }
     }
     if (pbolActualiza == -1) Recalculaposiciones(Mid(pstrReftitulo, 2, 3));
@@ -138,13 +140,15 @@ void Classcore::Quitarestado(const QString& pstrReftitulo, const QString& pstrLi
     // Every origin whose target (field 0) is the state goes; states are keyed with their task, so these are
     // the origins of the state's own task.
     const QString find = QLatin1Char('>') + pstrReftitulo + QLatin1Char('|');
-    int pos = 0;
+    int cursor = 0;
     for (int pass = 0; pass < 1000; ++pass) {
+        const int hit = InStr(m_corefile, find, cursor + 1);
+        if (hit == 0) break;
+        int pos = cursor;
         int lineEnd = 0;
         const QString key = Claveregistro(find, pos, lineEnd);
-        if (key.isEmpty()) break;
         if (key.startsWith(QLatin1String(":ORG"))) Borraregistro(pos, key);
-        else pos = lineEnd;
+        else cursor = key.isEmpty() ? hit : lineEnd;
     }
 }
 

@@ -299,3 +299,26 @@ TEST_F(Actions, NothingIsWrittenWithoutAValueOrAnAction) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every prefix of a list, at every position and with every element code, builds and reads without failing.
+TEST_F(Actions, TruncatedListsAreHandled) {
+    const QString full = kConditional + QStringLiteral(";XTR.ATR004.$Arr[KTE000.#Cero]");
+    const char* codes[] = {"FLGMNB_", "VARMNB_", "VARMNB~", "VRFMNB~", "FNCMNB_", "CPLMNB_", "CPLMNB~", "XTNMNB_", "XTPMNB~"};
+    const char* values[] = {"ATR000.$x", "FUN001.Suma_3", "FUN002.Resta_2", "MSG001.$m", "VIS001.$v", "ASG.=(", "LET.+=",
+                            "EVL.--", "LET.=", "OPC006.an", "SON000.$ON", "CTE002.5", "MCR000.$Reg[]", ""};
+    for (int cut = 0; cut <= full.size(); cut += 3) {
+        const QString list = full.left(cut);
+        core.Presentaaccion(list);
+        for (const char* code : codes)
+            for (int p = 0; p <= 9; ++p)
+                for (const char* value : values) {
+                    QString request;
+                    const QString format = QString::fromUtf8(code) + QStringLiteral("%1").arg(p, 2, 10, QLatin1Char('0'));
+                    core.Presentaaccion(editing.Armaaccion(list, format, QString::fromUtf8(value), QString(), request));
+                }
+    }
+}
+
+}  // namespace

@@ -194,3 +194,27 @@ TEST_F(Conditions, NothingIsWrittenWithoutAnAnswerOrACondition) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every prefix of a list, at every position and with every element kind, builds and reads without failing;
+// the builder never makes a list longer than one empty comparison more.
+TEST_F(Conditions, TruncatedListsAreHandled) {
+    const QString full = kA + kAnd + QStringLiteral("(;OPR.ATR001.Arr[KTE000.#Cero];CND.CMP.=x;ARG.CTI001.0.2;)") + kEnd;
+    const char* kinds[] = {"OPRTRN_", "OPRTRN~", "CNDTRN_", "ARGTRN_", "ARGTRN~", "LNKTRN_"};
+    const char* values[] = {"TIN000.A", "CMP.>", "CMP.?", "CTI001.1", "CLSDER", "CLSIZQ", "LNK. or", "ATR001.Arr[", ""};
+    for (int cut = 0; cut <= full.size(); cut += 3) {
+        const QString list = full.left(cut);
+        core.Presentacondiciones(list);
+        for (const char* kind : kinds)
+            for (int e = 0; e <= 13; ++e)
+                for (const char* value : values) {
+                    const QString format = QString::fromUtf8(kind) + QStringLiteral("%1").arg(e, 2, 10, QLatin1Char('0'));
+                    const QString built = editing.Armacondicion(list, format, QString::fromUtf8(value), kTransition);
+                    EXPECT_LE(built.count(QLatin1Char(';')), list.count(QLatin1Char(';')) + 6) << format.toStdString();
+                    core.Presentacondiciones(built);
+                }
+    }
+}
+
+}  // namespace
