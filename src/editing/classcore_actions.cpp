@@ -240,21 +240,21 @@ QString Classcore::Armaaccion(const QString& list, const QString& format, const 
 }
 
 QString Classcore::Presentaaccion(const QString& pstrExpresion, const QString& pstrFormato) {
-    QStringList pieces = Split(pstrExpresion + QLatin1Char(';'), QStringLiteral(";"));
-    const int n = static_cast<int>(pieces.size()) - 1;
-    const auto piece = [&](int k) { return field(pieces, k); };
-    const auto T = [&](int k) { return Mid(piece(k), 12); };
+    QStringList tokens = Split(pstrExpresion + QLatin1Char(';'), QStringLiteral(";"));
+    const int n = static_cast<int>(tokens.size()) - 1;
+    const auto token = [&](int k) { return field(tokens, k); };
+    const auto T = [&](int k) { return Mid(token(k), 12); };
     const QString target = T(1);
 
     // Indexes show without their reference: "KTE000.#Cero" reads "#Cero"; a short placeholder stays.
-    for (int k = 1; k < pieces.size(); ++k) {
-        const int open = InStr(pieces.at(k), QStringLiteral("["));
-        if (open > 0 && !Mid(pieces.at(k), open, 6).contains(QLatin1Char(']')))
-            pieces[k] = Left(pieces.at(k), open) + Mid(pieces.at(k), open + 8);
+    for (int k = 1; k < tokens.size(); ++k) {
+        const int open = InStr(tokens.at(k), QStringLiteral("["));
+        if (open > 0 && !Mid(tokens.at(k), open, 6).contains(QLatin1Char(']')))
+            tokens[k] = Left(tokens.at(k), open) + Mid(tokens.at(k), open + 8);
     }
 
     QString s;
-    const QString op = piece(2);
+    const QString op = token(2);
     const QString f = Mid(op, 5);
     const QString o = Mid(op, 9);
     const QString sp = QStringLiteral(" ");
@@ -291,7 +291,7 @@ QString Classcore::Presentaaccion(const QString& pstrExpresion, const QString& p
         if (count >= 4) args << T(5);
         if (count >= 5) args << T(6);
         s = Mid(op, 10) + args.join(QLatin1Char(',')) + QLatin1Char(')');
-    } else if (tokenRefKind(piece(4)) == QLatin1String("OPC")) {
+    } else if (tokenRefKind(token(4)) == QLatin1String("OPC")) {
         s = T(1) + sp + o + sp + T(3) + sp + T(4);
         if (T(4) != QLatin1String("__")) s += sp + T(5);
     } else {

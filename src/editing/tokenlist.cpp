@@ -6,7 +6,6 @@ using namespace txt;
 
 namespace editing {
 
-QString tokenKind(const QString& token) { return Left(token, 3); }
 QString tokenReference(const QString& token) { return Mid(token, 5, 6); }
 QString tokenRefKind(const QString& token) { return Mid(token, 5, 3); }
 QString tokenText(const QString& token) { return Mid(token, 12); }

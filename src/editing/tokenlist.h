@@ -8,7 +8,6 @@
 namespace editing {
 
 // Parts of one token (or of a value, which is a token without its kind and ".").
-QString tokenKind(const QString& token);       // characters 1 to 3
 QString tokenReference(const QString& token);  // characters 5 to 10
 QString tokenRefKind(const QString& token);    // characters 5 to 7
 QString tokenText(const QString& token);       // from character 12
