@@ -117,6 +117,53 @@ public:
     void LoadTask(int pnumIndex);
     // The number of tasks counted in the text, cut at the first task whose cached name is empty (at most 24).
     int Tasklistcount();
+    // ---- Model editing: records, links, conditions and actions (src/editing/) ------------------------------
+    // Adds a record of the kind of pstrReftitulo (key or key pattern: its first four characters, a free number
+    // and its owner suffix) to block pstrLimitador: at the block's end, or with "INSERT" in front of the first
+    // record whose key begins with pstrReftitulo, or with "CLOSE" after it (before the next line of its kind).
+    // An empty pstrNombre takes the kind's default name and hands it back. Answers the new key ("" when the block
+    // is missing); a new task output pin gets its intermediate variable; pbolActualiza -1 recalculates positions.
+    QString Agregaregistro(const QString& pstrReftitulo, const QString& pstrLimitador, QString& pstrNombre,
+                           int pbolSlave, const QString& pstrComplemento, int pbolActualiza,
+                           const QString& pstrMode = QString());
+    // Adds a variable in front of the variable pstrReftitulo: "ARRAY" moves the new line there and answers its
+    // key; any other mode shifts the contents of the records numbered after the reference and answers "".
+    QString Insertaregistro(const QString& pstrReftitulo, const QString& pstrLimitador, QString& pstrNombre,
+                            int pbolSlave, const QString& pstrComplemento, int pbolActualiza, const QString& pstrModo);
+    // Replaces the body of the block opened by the line "<" pstrInicial and closed by "<" pstrFinal with
+    // pstrBloque (lines joined by CR LF). Sets no mark.
+    void Reemplazabloque(const QString& pstrBloque, const QString& pstrInicial, const QString& pstrFinal);
+    // Removes the first record of block pstrLimitador whose key begins with pstrReftitulo (a structural record
+    // with its whole block), its output pins first, then clears what referred to it, its intermediate
+    // variable and its owner's connection records.
+    void Quitarregistro(const QString& pstrReftitulo, const QString& pstrLimitador, int pbolSlave, int pbolActualiza);
+    // Removes a state with its maneuvers and transitions, every transition of its task that targets it and every
+    // origin of its task that leads to it.
+    void Quitarestado(const QString& pstrReftitulo, const QString& pstrLimitador);
+
+    // The readable text of a condition token list: one comparison per line, links in front, "__" at the end.
+    QString Presentacondiciones(const QString& pstrExpresion, const QString& pstrFormato = QString());
+    // Changes one element of the condition of a TRN or ORG record (element format pstrFormato, "TIM:" in front
+    // for a time), asking for the value first when pstrMensaje is not empty. Always answers "".
+    QString Editatransicion(const QString& pstrReftitulo, const QString& pstrFormato, const QString& pstrNombre,
+                            const QString& pstrMensaje, const QString& pstrVarmode, double pnumDlgXpos,
+                            double pnumDlgYpos, double pnumCorrX, int pbolConserva);
+
+    // The readable text of an action token list: a behaviour mark ("a.", "i.", "f.") and a C-like rendering.
+    QString Presentaaccion(const QString& pstrExpresion, const QString& pstrFormato = QString());
+    // Changes one token of the maneuver pstrReftitulo, asking for the value first when pstrMensaje is not
+    // empty, and adds or removes the partner lines of a conditional block as the change requires. Answers "".
+    QString Editamaniobra(const QString& pstrReftitulo, const QString& pstrFormato, const QString& pstrNombre,
+                          const QString& pstrMensaje, const QString& pstrModo, const QString& pstrPrefijo,
+                          const QString& pstrVarmode, double pnumDlgXpos, double pnumDlgYpos, double mnumCorrX,
+                          int pbolConserva);
+    // Makes the same change (no dialog) in every maneuver, at most 16, that holds the token pstrRefvalor.
+    void Sincronizaestructuras(const QString& pstrRefvalor, const QString& pstrFormato, const QString& pstrNombre);
+    // "FIND_IF" with the key of a closing line: the key of an opening comparison line that may take an else
+    // line, or "". Any other option answers "".
+    QString Admincondicion(QString& pstrOpcion, const QString& pstrReftitulo);
+    // Removes a maneuver; an opening or closing line takes the other lines of its block with it.
+    void Quitamaniobra(const QString& pstrReftitulo, const QString& pstrLimitador);
 
     // ---- Ambient tags and library texts (classcore_tags.cpp) ----------------------------------------------------
     // The library's sections, each with its markers: the LIB text, AMB, SCR, DST, BIN, RSC and the system file.
@@ -219,6 +266,36 @@ private:
     int m_conectando = 0;
     static constexpr int kTaskCache = 24;
     QString m_taskName[kTaskCache], m_taskDefl[kTaskCache], m_taskFrec[kTaskCache];
+    // ---- Model editing, private part (src/editing/) ------------------------------------------------------
+    friend class EditingProbe;  // tests
+
+    // Cuts the line after the line feed at pos (":" key) or the whole block it opens (";" key). Sets no mark.
+    void Borraregistro(int pos, const QString& key);
+    // Removes the output pins of a task or routine, last first, each with its clean-up; -1 when any went.
+    int Limpiapines(const QString& key);
+    // Intermediate variables of task and routine output pins: creation, removal ("DEL") and purge ("DEBUG").
+    QString Adminintermedias(const QString& subject, const QString& second, const QString& mode);
+    // Rebuilds the connection block of the owner of a task output pin. Always "".
+    QString Actualizaconexiones(const QString& subject, const QString& second, const QString& mode);
+    // The connection engine; "DELT" removes the connection of an element.
+    QString Motorconexion(const QString& word, const QString& reference, const QString& message);
+    // The first record (key cut to seven characters) holding key as a whole field whose kind is in kinds.
+    QString Primerenlace(const QString& key, const QString& kinds);
+    // Of two keys, the one whose kind stands later in kinds; of one kind, the lower-numbered one.
+    static QString Enlacepreferido(const QString& a, const QString& b, const QString& kinds);
+    // Clears the links that refer to key; for a state key removes the transitions of its task that target state.
+    void Quitareferencias(const QString& key, const QString& unused, const QString& state, const QString& name);
+    // The condition token list with one element replaced and its neighbours kept consistent.
+    QString Armacondicion(const QString& list, const QString& format, const QString& text, const QString& recordKey);
+    // The action token list with one token replaced; request receives "ADD_MNB:" and a closing line,
+    // "DEL_MNB:" and a link token, or "FULL_MNB:" when no link number is left for a new block.
+    QString Armaaccion(const QString& list, const QString& format, const QString& value, const QString& mode,
+                       QString& request);
+    // Removes the maneuvers holding token as a whole token, except keep, at most limit of them.
+    void removeTokenHolders(const QString& token, const QString& keep, int limit);
+    // The lowest block link number from 0 to 99 whose link token occurs nowhere; -1 when none is free.
+    int freeBlockLink() const;
+    int m_limpiapines = 0;  // set while Limpiapines removes pins
 
     // ---- Ambient tags and library texts, private part (classcore_tags.cpp) -------------------------------------
     struct TagExpansion;
