@@ -14,6 +14,7 @@
 //
 // The operations are split by concern over classcore_*.cpp; other subsystems add their own sections.
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -127,6 +128,44 @@ public:
     // Removes a maneuver; an opening or closing line takes the other lines of its block with it.
     void Quitamaniobra(const QString& pstrReftitulo, const QString& pstrLimitador);
 
+    // ---- Members of the application object and task caches (classcore_members.cpp) ------------------------------
+    // The application file's full path.
+    void Filenme(const QString& vData) { m_filenme = vData; }
+    QString Filenme() const { return m_filenme; }
+    // Slots that only keep a copy of what they are given, for the task editor.
+    void ArrIfazctrl(const QVariant& vData) { m_arrIfazctrl = vData; }
+    void ArrAppazctrl(const QVariant& vData) { m_arrAppazctrl = vData; }
+    void ArrSecctrl(const QVariant& vData) { m_arrSecctrl = vData; }
+    const QVariant& arrIfazctrl() const { return m_arrIfazctrl; }
+    const QVariant& arrAppazctrl() const { return m_arrAppazctrl; }
+    const QVariant& arrSecctrl() const { return m_arrSecctrl; }
+    // The connection list ("" the whole list; otherwise its items holding ":" vData ">", joined by "|").
+    QString Appconn(const QString& vData) const;
+    // Cached name, default state and scan frequency of task vData (0..23; "" above). TaskFrec answers "100"
+    // where the cached text reads below 1. A negative number is logged and answers "".
+    QString Taskname(int vData) const;
+    QString TaskDefl(int vData) const;
+    QString TaskFrec(int vData) const;
+    // The focus task as its number, "=;" and its key ("012=;TSK012"); "=;" when no task window is open.
+    QString TaskFocus() const;
+    // The non-empty cached task names in task order, joined by "|".
+    QString Tasklist() const;
+    // vData "": the whole application text; otherwise the body of block vData from the CR LF that ends its
+    // opening line up to the CR LF before its closing line (the rest of the text without a closing line).
+    QString Corefile(const QString& vData) const;
+    // -1 while an application text is loaded, else 0.
+    int ChkCore() const { return m_corefile.isEmpty() ? 0 : -1; }
+    // A copy of the whole application text.
+    void GetMainFile(QString& vData) const { vData = m_corefile; }
+    // The version text of the loaded file (of the program after a save).
+    QString Version(const QString& vData = QString()) const { return m_version; }
+    // -1 while a connection drag is pending, else 0.
+    int Conectando() const { return m_conectando; }
+    // Refills the task caches from the task records 000..pnumIndex (at most 023); pnumIndex <= 0 keeps them.
+    void LoadTask(int pnumIndex);
+    // The number of tasks counted in the text, cut at the first task whose cached name is empty (at most 24).
+    int Tasklistcount();
+
     // ---- Ambient tags and library texts (classcore_tags.cpp) ----------------------------------------------------
     // The library's sections, each with its markers: the LIB text, AMB, SCR, DST, BIN, RSC and the system file.
     struct LibraryTexts {
@@ -155,6 +194,25 @@ public:
     // Runs between the references of a whole library text so that window events go on; without a hook the
     // pending events of the running application are processed.
     void setEventHook(std::function<void()> hook) { m_eventHook = std::move(hook); }
+
+    // ---- Record lister (classcore_lister.cpp) -----------------------------------------------------------------
+    // One "|"-list with one item per record of the blocks named by the key prefixes of pstrFormato (";MAB":
+    // the special state blocks of task pstrTarea), the item chosen by the mode code pstrModo.
+    QString Listavariables(const QString& pstrFormato, const QString& pstrModo, int pbolGetany = 0, int pnumStart = 0,
+                           const QString& pstrSepara = QString(), const QString& pstrFiltro = QString(),
+                           const QString& pstrPrefijo = QString(), const QString& pstrSufijo = QString(),
+                           const QString& pstrExclusion = QString(), const QString& pstrTarea = QString());
+    // The number of records that Listavariables lists for pstrFormato.
+    int Cantidadvariables(const QString& pstrFormato);
+
+    // ---- Undo ring (classcore_undo.cpp) ------------------------------------------------------------------------
+    // "RESET" empties the ring (the current text its only snapshot), "BACK" records a snapshot, "UNDO" steps
+    // back one snapshot (the application then counts as modified and needing a compile, the task caches are
+    // refilled and the editor reloads), "STATUS" enables pobjBoton while a step back is available.
+    // pobjBoton names the control ("tbnDeshacer", or the Edit menu's entry), reached through undoControls().
+    void Deshacerfunc(const QString& pstrOpcion, const QString& pobjBoton = QStringLiteral("tbnDeshacer"));
+    // Bytes held by the ring's distinct snapshot texts (shared texts counted once).
+    qint64 undoRingBytes() const;
 
 private:
     friend class ClasscoreProbe;  // tests
@@ -232,6 +290,15 @@ private:
     int freeBlockLink() const;
     int m_limpiapines = 0;  // set while Limpiapines removes pins
 
+    // ---- Members of the application object and task caches, private part (classcore_members.cpp) -------------
+    QString m_filenme;
+    QString m_version;
+    QVariant m_arrIfazctrl, m_arrAppazctrl, m_arrSecctrl;
+    QString m_appconn;
+    int m_conectando = 0;
+    static constexpr int kTaskCache = 24;
+    QString m_taskName[kTaskCache], m_taskDefl[kTaskCache], m_taskFrec[kTaskCache];
+
     // ---- Ambient tags and library texts, private part (classcore_tags.cpp) -------------------------------------
     struct TagExpansion;
     QString Adminambiente(const QString& tag, const QString& value);
@@ -239,6 +306,12 @@ private:
     QString Expandereferencias(const QString& text);
     LibraryTexts m_lib;
     std::function<void()> m_eventHook;
+
+    // ---- Undo ring, private part (classcore_undo.cpp) ----------------------------------------------------------
+    static constexpr int kUndoSlots = 32;
+    QString m_undoSlot[kUndoSlots];
+    int m_undoOldest = 0;
+    int m_undoCurrent = 0;
 
     QString m_corefile;
 };
