@@ -80,43 +80,6 @@ public:
     QString Listabloques(const QString& pstrFormato, const QString& pstrModo, const QString& pstrFiltro,
                          const QString& pstrPrefijo, const QString& pstrSufijo);
 
-    // ---- Members of the application object and task caches (classcore_members.cpp) ------------------------------
-    // The application file's full path.
-    void Filenme(const QString& vData) { m_filenme = vData; }
-    QString Filenme() const { return m_filenme; }
-    // Slots that only keep a copy of what they are given, for the task editor.
-    void ArrIfazctrl(const QVariant& vData) { m_arrIfazctrl = vData; }
-    void ArrAppazctrl(const QVariant& vData) { m_arrAppazctrl = vData; }
-    void ArrSecctrl(const QVariant& vData) { m_arrSecctrl = vData; }
-    const QVariant& arrIfazctrl() const { return m_arrIfazctrl; }
-    const QVariant& arrAppazctrl() const { return m_arrAppazctrl; }
-    const QVariant& arrSecctrl() const { return m_arrSecctrl; }
-    // The connection list ("" the whole list; otherwise its items holding ":" vData ">", joined by "|").
-    QString Appconn(const QString& vData) const;
-    // Cached name, default state and scan frequency of task vData (0..23; "" above). TaskFrec answers "100"
-    // where the cached text reads below 1. A negative number is logged and answers "".
-    QString Taskname(int vData) const;
-    QString TaskDefl(int vData) const;
-    QString TaskFrec(int vData) const;
-    // The focus task as its number, "=;" and its key ("012=;TSK012"); "=;" when no task window is open.
-    QString TaskFocus() const;
-    // The non-empty cached task names in task order, joined by "|".
-    QString Tasklist() const;
-    // vData "": the whole application text; otherwise the body of block vData from the CR LF that ends its
-    // opening line up to the CR LF before its closing line (the rest of the text without a closing line).
-    QString Corefile(const QString& vData) const;
-    // -1 while an application text is loaded, else 0.
-    int ChkCore() const { return m_corefile.isEmpty() ? 0 : -1; }
-    // A copy of the whole application text.
-    void GetMainFile(QString& vData) const { vData = m_corefile; }
-    // The version text of the loaded file (of the program after a save).
-    QString Version(const QString& vData = QString()) const { return m_version; }
-    // -1 while a connection drag is pending, else 0.
-    int Conectando() const { return m_conectando; }
-    // Refills the task caches from the task records 000..pnumIndex (at most 023); pnumIndex <= 0 keeps them.
-    void LoadTask(int pnumIndex);
-    // The number of tasks counted in the text, cut at the first task whose cached name is empty (at most 24).
-    int Tasklistcount();
     // ---- Model editing: records, links, conditions and actions (src/editing/) ------------------------------
     // Adds a record of the kind of pstrReftitulo (key or key pattern: its first four characters, a free number
     // and its owner suffix) to block pstrLimitador: at the block's end, or with "INSERT" in front of the first
@@ -164,6 +127,44 @@ public:
     QString Admincondicion(QString& pstrOpcion, const QString& pstrReftitulo);
     // Removes a maneuver; an opening or closing line takes the other lines of its block with it.
     void Quitamaniobra(const QString& pstrReftitulo, const QString& pstrLimitador);
+
+    // ---- Members of the application object and task caches (classcore_members.cpp) ------------------------------
+    // The application file's full path.
+    void Filenme(const QString& vData) { m_filenme = vData; }
+    QString Filenme() const { return m_filenme; }
+    // Slots that only keep a copy of what they are given, for the task editor.
+    void ArrIfazctrl(const QVariant& vData) { m_arrIfazctrl = vData; }
+    void ArrAppazctrl(const QVariant& vData) { m_arrAppazctrl = vData; }
+    void ArrSecctrl(const QVariant& vData) { m_arrSecctrl = vData; }
+    const QVariant& arrIfazctrl() const { return m_arrIfazctrl; }
+    const QVariant& arrAppazctrl() const { return m_arrAppazctrl; }
+    const QVariant& arrSecctrl() const { return m_arrSecctrl; }
+    // The connection list ("" the whole list; otherwise its items holding ":" vData ">", joined by "|").
+    QString Appconn(const QString& vData) const;
+    // Cached name, default state and scan frequency of task vData (0..23; "" above). TaskFrec answers "100"
+    // where the cached text reads below 1. A negative number is logged and answers "".
+    QString Taskname(int vData) const;
+    QString TaskDefl(int vData) const;
+    QString TaskFrec(int vData) const;
+    // The focus task as its number, "=;" and its key ("012=;TSK012"); "=;" when no task window is open.
+    QString TaskFocus() const;
+    // The non-empty cached task names in task order, joined by "|".
+    QString Tasklist() const;
+    // vData "": the whole application text; otherwise the body of block vData from the CR LF that ends its
+    // opening line up to the CR LF before its closing line (the rest of the text without a closing line).
+    QString Corefile(const QString& vData) const;
+    // -1 while an application text is loaded, else 0.
+    int ChkCore() const { return m_corefile.isEmpty() ? 0 : -1; }
+    // A copy of the whole application text.
+    void GetMainFile(QString& vData) const { vData = m_corefile; }
+    // The version text of the loaded file (of the program after a save).
+    QString Version(const QString& vData = QString()) const { return m_version; }
+    // -1 while a connection drag is pending, else 0.
+    int Conectando() const { return m_conectando; }
+    // Refills the task caches from the task records 000..pnumIndex (at most 023); pnumIndex <= 0 keeps them.
+    void LoadTask(int pnumIndex);
+    // The number of tasks counted in the text, cut at the first task whose cached name is empty (at most 24).
+    int Tasklistcount();
 
     // ---- Ambient tags and library texts (classcore_tags.cpp) ----------------------------------------------------
     // The library's sections, each with its markers: the LIB text, AMB, SCR, DST, BIN, RSC and the system file.
@@ -258,14 +259,6 @@ private:
     QString Admincodigo(const QString& mode, const QString& reference, const QString& oldName, const QString& text,
                         int position);
 
-    // ---- Members of the application object and task caches, private part (classcore_members.cpp) -------------
-    QString m_filenme;
-    QString m_version;
-    QVariant m_arrIfazctrl, m_arrAppazctrl, m_arrSecctrl;
-    QString m_appconn;
-    int m_conectando = 0;
-    static constexpr int kTaskCache = 24;
-    QString m_taskName[kTaskCache], m_taskDefl[kTaskCache], m_taskFrec[kTaskCache];
     // ---- Model editing, private part (src/editing/) ------------------------------------------------------
     friend class EditingProbe;  // tests
 
@@ -296,6 +289,15 @@ private:
     // The lowest block link number from 0 to 99 whose link token occurs nowhere; -1 when none is free.
     int freeBlockLink() const;
     int m_limpiapines = 0;  // set while Limpiapines removes pins
+
+    // ---- Members of the application object and task caches, private part (classcore_members.cpp) -------------
+    QString m_filenme;
+    QString m_version;
+    QVariant m_arrIfazctrl, m_arrAppazctrl, m_arrSecctrl;
+    QString m_appconn;
+    int m_conectando = 0;
+    static constexpr int kTaskCache = 24;
+    QString m_taskName[kTaskCache], m_taskDefl[kTaskCache], m_taskFrec[kTaskCache];
 
     // ---- Ambient tags and library texts, private part (classcore_tags.cpp) -------------------------------------
     struct TagExpansion;

@@ -122,6 +122,12 @@ TEST_F(Links, ClearingReferencesSkipsPinsAndConnections) {
     EXPECT_EQ(fields(QStringLiteral(":TIN001TSK000")), QStringLiteral("Varinp_2_0|||||Guardado||"));
 }
 
+TEST_F(Links, ClearingReferencesPassesOverLinesThatAreNoRecords) {
+    setText(lines({"<X>Bloque|:INP000|", "<:OUT000>Motor|1|p=0|:INP000||||", "</X>"}));
+    editing.Quitareferencias(QStringLiteral(":INP000"), QString(), QString(), QString());
+    EXPECT_EQ(fields(QStringLiteral(":OUT000")), QStringLiteral("Motor|1|p=0|||||"));
+}
+
 TEST_F(Links, ClearingAStateRemovesTheTransitionsOfItsTaskThatTargetIt) {
     setText(linksApp());
     editing.Quitareferencias(QStringLiteral(";EST000TSK000"), QString(), QStringLiteral(";EST000TSK000"), QString());
