@@ -9,6 +9,7 @@
 #include "shell/filedialogport.h"
 #include "shell/indicatorport.h"
 #include "shell/mainwindowport.h"
+#include "shell/modulegral_version.h"
 #include "simulator/modulesimula_pseudo.h"
 #include "store/coretext.h"
 #include "store/modulegral.h"
@@ -66,9 +67,6 @@ QString blockBody(const QString& text, const QString& name) {
 QString recordField(const QString& record, int n) {
     return field(Split(record + QStringLiteral("||||||"), QStringLiteral("|")), n);
 }
-
-// The running program's version text.
-QString programVersion() { return QStringLiteral("4.3.1"); }
 
 void showRefusal(const QString& text) {
     dialogs().Presentamensajes(QStringLiteral("TIME=3000"), text, QStringLiteral("Ok"), 0, QStringLiteral("CPL"));
@@ -189,7 +187,7 @@ void Classcore::Vaciasecciones() {
 bool Classcore::Guardarchivo(QString& path, const QString& complement) {
     if (path.isEmpty()) path = m_filenme;
     else m_filenme = path;
-    m_version = programVersion();
+    m_version = Modulegral::Versionprograma(QStringLiteral("TEXT"));
     const QString text = kHeader + m_version + QLatin1Char(')') + m_lib.lib + m_corefile + kCrLf + complement + kEnd;
     return Modulegral::Savefile(path, text);
 }

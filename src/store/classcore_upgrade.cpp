@@ -6,6 +6,7 @@
 #include "build/modulecompila_operands.h"
 #include "platform/basictext.h"
 #include "shell/dialogport.h"
+#include "shell/modulegral_version.h"
 #include "simulator/modulesimula_pseudo.h"
 #include "store/coretext.h"
 #include "store/modulegral.h"
@@ -19,15 +20,6 @@ const QString kRemovedGroups = QStringLiteral("FUN|RUT|OPC|ESP|AGM|SYS|KYB|VIS|F
 const QString kMergedGroups = QStringLiteral(
     "BHV;CLK;PLS;SON;BOL;INP;OUT;FUN;CMD;AJS;ROM;RDR;MON;ATR;EVN;TRZ;SIP;SOT;EIP;EOT;SHD;SYS;DVC;MDB;CPR;ESP;AGM;"
     "MCR;OPC;KTE;TBL;HID;MDV;FIL;GEN;FNE");
-
-// The version value of a version text: major * 100 + minor * 10 + revision, missing parts counting 0; the
-// program's own version (431) for "".
-int versionValue(const QString& version) {
-    const QString parts = (version.isEmpty() ? QStringLiteral("4.3.1") : version) + QStringLiteral("..");
-    const double value = Val(Item(parts, 0, QStringLiteral("."))) * 100 + Val(Item(parts, 1, QStringLiteral("."))) * 10 +
-                         Val(Item(parts, 2, QStringLiteral(".")));
-    return static_cast<int>(qBound<qint64>(-(1 << 30), RoundEven(value), qint64(1) << 30));
-}
 
 // Replaces every occurrence, left to right and without overlapping; true when something was replaced.
 bool replaceAll(QString& text, const QString& find, const QString& with) {
@@ -62,7 +54,7 @@ bool removeBlocks(QString& text, const QString& open, const QString& close, int&
 }  // namespace
 
 void Classcore::Actualizaversion() {
-    const int version = versionValue(m_version);
+    const int version = ValInt(Modulegral::Versionprograma(QStringLiteral("VAL"), m_version));
     upgradeFirstPass(version);
     mergeLibrary();
     upgradeSecondPass(version);

@@ -101,7 +101,7 @@ TEST_F(SmallFiles, FileWithoutVersionCountsAsThisVersionAndIsNotUpgraded) {
 
 TEST_F(SmallFiles, SaveWritesTheFileLayout) {
     setText(lines({"<PRG>P", "</PRG>"}));
-    core.setFilenme(workPath(QStringLiteral("A.Kvr")));
+    core.Filenme(workPath(QStringLiteral("A.Kvr")));
     QString path;
     EXPECT_TRUE(core.Guardarchivo(path, QString()));
     EXPECT_EQ(path, workPath(QStringLiteral("A.Kvr")));
