@@ -74,6 +74,49 @@ QString Classcore::Admincodigo(const QString& mode, const QString& reference, co
     return QString();
 }
 
+// ---- Display messages -------------------------------------------------------------------------------------------
+
+QString Classcore::Lcdstr(const QString& vData) {
+    if (!vData.isEmpty()) return Leeregistrobloque(vData, QStringLiteral("MSG"), QStringLiteral("0"));
+    return Listavariables(QStringLiteral(":MSG"), QString());
+}
+
+void Classcore::setLcdstr(const QString& vData, const QString& vDatval) { Guardamensaje(vData, vDatval); }
+
+void Classcore::Guardamensaje(const QString& reference, const QString& text) {
+    int pos = 0;
+    int end = 0;
+    QString key;
+    if (reference.isEmpty()) {
+        if (Ultimoregistro(QStringLiteral(":MSG"), QStringLiteral("MSG"), pos, end, key, 0) == 0) return;
+        QString newKey = QStringLiteral(":MSG000");
+        if (key.startsWith(QLatin1String(":MSG"))) {
+            const int next = static_cast<int>(Val(Mid(key, 5, 3))) + 1;
+            newKey = QStringLiteral(":MSG") + Modulegral::Rellenatres(QString::number(next));
+            // After the last number the first free one is taken; a full block takes no new message.
+            if (next > 999) newKey = Clavelibre(QStringLiteral(":MSG000"), QStringLiteral("MSG"), 0, 0, 0);
+            if (newKey.isEmpty()) return;
+        }
+        QString name = text;
+        QString complement;
+        Empalmetexto(kCrLf + Plantillaregistro(newKey, name, complement), end, end);
+        return;
+    }
+    int at = Buscaregistro(reference, QStringLiteral("MSG"), pos, end, key, 0);
+    if (at == 0) return;
+    const QString old = Split(Leelinea(at, end), QStringLiteral("|")).value(0);
+    const QString id = Mid(key, 2);
+    const QString use = QStringLiteral("|VAR.") + id + QStringLiteral(".$");
+    if (text.isEmpty()) {
+        Borraregistro(pos, key);
+        m_corefile.replace(use + old + QLatin1Char(';'), QStringLiteral("|VAR.MSGxxx.$") + Space(32) + QLatin1Char(';'));
+        Sinaccion();
+    } else if (text != old) {
+        Escriberegistro(text, reference, QString(), 0, 0);
+        m_corefile.replace(use + old + QLatin1Char(';'), use + text + QLatin1Char(';'));
+    }
+}
+
 // ---- Documentation texts -------------------------------------------------------------------------------------
 
 QString Classcore::Documento(const QString& vData) { return Admindocumento(QStringLiteral("LECTURA"), vData, QString()); }

@@ -69,3 +69,64 @@ TEST_F(CodeTexts, DocumentationIsReadAndWrittenLineByLine) {
 }
 
 }  // namespace
+
+namespace {
+
+class Messages : public FilesTest {
+protected:
+    Messages() {
+        setText(lines({"<PRG>P", "<APP>A", "<MSG>Mensajes", "<:MSG001>[01] Hola|plantilla_|1|||||",
+                       "<:MSG004>[02] Chau|plantilla_|4|||||", "</MSG>", "<TSK>T",
+                       "<:MNB000EST000TSK000>|FLG.BHV000.All;VAR.MSG001.$[01] Hola;FNC.MSG.=|x|VAR.MSG004.$[02] Chau;|||||",
+                       "<:MNB001EST000TSK000>|x|VAR.MSG001.$[01] Hola;|||||", "</TSK>", "</APP>", "</PRG>"}));
+    }
+};
+
+TEST_F(Messages, MessagesAreReadByKeyAndListed) {
+    EXPECT_EQ(core.Lcdstr(QStringLiteral(":MSG004")), QStringLiteral("[02] Chau"));
+    EXPECT_EQ(core.Lcdstr(QStringLiteral(":MSG")), QStringLiteral("[01] Hola"));
+    EXPECT_EQ(core.Lcdstr(QStringLiteral(":MSG009")), QString());
+    EXPECT_EQ(core.Lcdstr(QString()), QStringLiteral("MSG001.[01] Hola|MSG004.[02] Chau"));
+}
+
+TEST_F(Messages, NewMessageTakesTheNumberAfterTheLast) {
+    core.setLcdstr(QString(), QStringLiteral("[03] Nuevo"));
+    EXPECT_TRUE(text().contains(lines({"<:MSG004>[02] Chau|plantilla_|4|||||", "<:MSG005>[03] Nuevo|plantilla_|5|||||",
+                                       "</MSG>"})));
+    EXPECT_EQ(marks(), 1);
+
+    setText(lines({"<PRG>P", "<MSG>Mensajes", "</MSG>", "</PRG>"}));
+    core.setLcdstr(QString(), QStringLiteral("[01] Uno"));
+    EXPECT_EQ(text(), lines({"<PRG>P", "<MSG>Mensajes", "<:MSG000>[01] Uno|plantilla_|0|||||", "</MSG>", "</PRG>"}));
+
+    // After :MSG999 the first free number is taken.
+    setText(lines({"<PRG>P", "<MSG>Mensajes", "<:MSG999>x|plantilla_|999|||||", "</MSG>", "</PRG>"}));
+    core.setLcdstr(QString(), QStringLiteral("y"));
+    EXPECT_TRUE(text().contains(QStringLiteral("<:MSG000>y|plantilla_|0|||||")));
+
+    // Without a block of messages nothing is added.
+    setText(lines({"<PRG>P", "</PRG>"}));
+    core.setLcdstr(QString(), QStringLiteral("y"));
+    EXPECT_EQ(text(), lines({"<PRG>P", "</PRG>"}));
+}
+
+TEST_F(Messages, ChangedTextReachesTheUsesWrittenAfterABar) {
+    const QString before = text();
+    core.setLcdstr(QStringLiteral(":MSG001"), QStringLiteral("[01] Hola"));
+    EXPECT_EQ(text(), before);
+
+    core.setLcdstr(QStringLiteral(":MSG001"), QStringLiteral("[01] Buenas"));
+    EXPECT_EQ(core.Lcdstr(QStringLiteral(":MSG001")), QStringLiteral("[01] Buenas"));
+    EXPECT_TRUE(text().contains(QStringLiteral("|x|VAR.MSG001.$[01] Buenas;|")));
+    // A use inside an action list (after ";") is not reached.
+    EXPECT_TRUE(text().contains(QStringLiteral(";VAR.MSG001.$[01] Hola;")));
+}
+
+TEST_F(Messages, RemovedMessageLeavesAPlaceholderInItsUses) {
+    core.setLcdstr(QStringLiteral(":MSG004"), QString());
+    EXPECT_FALSE(text().contains(QStringLiteral("<:MSG004>")));
+    EXPECT_TRUE(text().contains(QStringLiteral("|VAR.MSGxxx.$") + QString(32, QLatin1Char(' ')) + QStringLiteral(";|")));
+    EXPECT_EQ(marks(), 0);
+}
+
+}  // namespace
