@@ -107,14 +107,13 @@ private:
 int Classcore::Leerarchivo(const QString& path) {
     // Operations of other subsystems that the load calls reach this object as the program's one.
     PortGuard<Classcore> self(this);
-    const Classcore& me = *this;
+    // What the open replaces, kept until the new application has proved to be one of this program.
     struct Held {
         QString corefile;
         LibraryTexts lib;
         QString filenme, version, pseudo;
         int identidad;
-    } const previous{me.m_corefile, me.m_lib, me.m_filenme, me.m_version, Modulesimula::pseudocodigo(),
-                     me.m_identidad};
+    } const previous{m_corefile, m_lib, m_filenme, m_version, Modulesimula::pseudocodigo(), m_identidad};
 
     HeldMarks marks(indicators());
     QString drawings;

@@ -256,10 +256,9 @@ void Classcore::upgradeSecondPass(int version) {
             if (fields.size() < 2) break;
             if (!fields.at(1).startsWith(QLatin1String("FLG."))) {
                 fields[1] = QStringLiteral("FLG.BHV000.All;") + fields.at(1) + QStringLiteral(";XTN.NOV000.No_Var");
+                const int before = Len(m_corefile);
                 Empalmetexto(fields.join(QLatin1Char('|')), gt + 1, at);
-                end = Buscabloque(QStringLiteral("PRG"), pos, end, 0, 0);
-                int probe = 0;
-                end = Buscabloque(QStringLiteral("PRG"), probe, 0, 0, -1);
+                end += Len(m_corefile) - before;  // the application block's end moved with the longer line
             }
         }
     }

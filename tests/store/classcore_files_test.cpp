@@ -156,6 +156,23 @@ TEST_F(SmallFiles, MissingLibraryNameIsChosenByTheUserAndOnlyItsFileNameKept) {
     EXPECT_EQ(testenv::readBytes(saved), testenv::readBytes(fixturePath(QStringLiteral("Mini.Kvr"))));
 }
 
+TEST_F(SmallFiles, FileWithoutDrawingsStartsWithTheEmptyDrawingSet) {
+    ASSERT_EQ(core.Leerarchivo(fixturePath(QStringLiteral("Mini.Kvr"))), -1);
+    ASSERT_TRUE(Moduledraw::Textodibujos().contains(QStringLiteral("<ETT000>")));
+    const QString path = application(QStringLiteral("Mini.Kvr"), QStringLiteral("\r\n<DIB>"), QStringLiteral("\r\n<XIB>"));
+    ASSERT_EQ(core.Leerarchivo(path), -1);
+    EXPECT_FALSE(Moduledraw::Textodibujos().contains(QStringLiteral("<ETT000>")));
+    EXPECT_TRUE(Moduledraw::Textodibujos().contains(QStringLiteral("<PNT>\r\n</PNT>\r\n<TEX>\r\n</TEX>\r\n")));
+}
+
+TEST_F(SmallFiles, ApplicationBlockOnTheFirstLineIsNotFound) {
+    const QString path = workPath(QStringLiteral("Primera.Kvr"));
+    testenv::writeBytes(path, "<PRG>P\r\n</PRG>\r\n<LIB>Libreria\r\nMini.Kvl\r\n</LIB>\r\n");
+    EXPECT_EQ(core.Leerarchivo(path), -1);
+    EXPECT_EQ(text(), QString());
+    EXPECT_EQ(core.Version(), QString());
+}
+
 // A refused open keeps the application that was open before, under its own name, with its library and
 // drawings, and holds back the marks the half-done load made.
 TEST_F(SmallFiles, FailedOpenKeepsThePreviousApplication) {

@@ -96,4 +96,12 @@ TEST_F(Upgrades, IntermediateVariablesAreCutAfterSixtyThree) {
     EXPECT_TRUE(text().contains(QStringLiteral("<:VRI063>v63|1|p=63|||||\r\n</VRI>")));
 }
 
+TEST_F(Upgrades, EveryManeuverOfAnOldFileGetsItsBehaviourToken) {
+    upgrade(QStringLiteral("2.2.2"), lines({"<PRG>P", "<:MNB000EST000TSK000>|a|", "<:MNB001EST000TSK000>|FLG.x|",
+                                            "<:MNB002EST000TSK000>|b|", "<:MNB003EST000TSK000>|c|", "</PRG>"}));
+    EXPECT_EQ(text(), lines({"<PRG>P", "<:MNB000EST000TSK000>|FLG.BHV000.All;a;XTN.NOV000.No_Var|",
+                             "<:MNB001EST000TSK000>|FLG.x|", "<:MNB002EST000TSK000>|FLG.BHV000.All;b;XTN.NOV000.No_Var|",
+                             "<:MNB003EST000TSK000>|FLG.BHV000.All;c;XTN.NOV000.No_Var|", "</PRG>"}));
+}
+
 }  // namespace
