@@ -80,6 +80,54 @@ public:
     QString Listabloques(const QString& pstrFormato, const QString& pstrModo, const QString& pstrFiltro,
                          const QString& pstrPrefijo, const QString& pstrSufijo);
 
+    // ---- Model editing: records, links, conditions and actions (src/editing/) ------------------------------
+    // Adds a record of the kind of pstrReftitulo (key or key pattern: its first four characters, a free number
+    // and its owner suffix) to block pstrLimitador: at the block's end, or with "INSERT" in front of the first
+    // record whose key begins with pstrReftitulo, or with "CLOSE" after it (before the next line of its kind).
+    // An empty pstrNombre takes the kind's default name and hands it back. Answers the new key ("" when the block
+    // is missing); a new task output pin gets its intermediate variable; pbolActualiza -1 recalculates positions.
+    QString Agregaregistro(const QString& pstrReftitulo, const QString& pstrLimitador, QString& pstrNombre,
+                           int pbolSlave, const QString& pstrComplemento, int pbolActualiza,
+                           const QString& pstrMode = QString());
+    // Adds a variable in front of the variable pstrReftitulo: "ARRAY" moves the new line there and answers its
+    // key; any other mode shifts the contents of the records numbered after the reference and answers "".
+    QString Insertaregistro(const QString& pstrReftitulo, const QString& pstrLimitador, QString& pstrNombre,
+                            int pbolSlave, const QString& pstrComplemento, int pbolActualiza, const QString& pstrModo);
+    // Replaces the body of the block opened by the line "<" pstrInicial and closed by "<" pstrFinal with
+    // pstrBloque (lines joined by CR LF). Sets no mark.
+    void Reemplazabloque(const QString& pstrBloque, const QString& pstrInicial, const QString& pstrFinal);
+    // Removes the first record of block pstrLimitador whose key begins with pstrReftitulo (a structural record
+    // with its whole block), its output pins first, then clears what referred to it, its intermediate
+    // variable and its owner's connection records.
+    void Quitarregistro(const QString& pstrReftitulo, const QString& pstrLimitador, int pbolSlave, int pbolActualiza);
+    // Removes a state with its maneuvers and transitions, every transition of its task that targets it and every
+    // origin of its task that leads to it.
+    void Quitarestado(const QString& pstrReftitulo, const QString& pstrLimitador);
+
+    // The readable text of a condition token list: one comparison per line, links in front, "__" at the end.
+    QString Presentacondiciones(const QString& pstrExpresion, const QString& pstrFormato = QString());
+    // Changes one element of the condition of a TRN or ORG record (element format pstrFormato, "TIM:" in front
+    // for a time), asking for the value first when pstrMensaje is not empty. Always answers "".
+    QString Editatransicion(const QString& pstrReftitulo, const QString& pstrFormato, const QString& pstrNombre,
+                            const QString& pstrMensaje, const QString& pstrVarmode, double pnumDlgXpos,
+                            double pnumDlgYpos, double pnumCorrX, int pbolConserva);
+
+    // The readable text of an action token list: a behaviour mark ("a.", "i.", "f.") and a C-like rendering.
+    QString Presentaaccion(const QString& pstrExpresion, const QString& pstrFormato = QString());
+    // Changes one token of the maneuver pstrReftitulo, asking for the value first when pstrMensaje is not
+    // empty, and adds or removes the partner lines of a conditional block as the change requires. Answers "".
+    QString Editamaniobra(const QString& pstrReftitulo, const QString& pstrFormato, const QString& pstrNombre,
+                          const QString& pstrMensaje, const QString& pstrModo, const QString& pstrPrefijo,
+                          const QString& pstrVarmode, double pnumDlgXpos, double pnumDlgYpos, double mnumCorrX,
+                          int pbolConserva);
+    // Makes the same change (no dialog) in every maneuver, at most 16, that holds the token pstrRefvalor.
+    void Sincronizaestructuras(const QString& pstrRefvalor, const QString& pstrFormato, const QString& pstrNombre);
+    // "FIND_IF" with the key of a closing line: the key of an opening comparison line that may take an else
+    // line, or "". Any other option answers "".
+    QString Admincondicion(QString& pstrOpcion, const QString& pstrReftitulo);
+    // Removes a maneuver; an opening or closing line takes the other lines of its block with it.
+    void Quitamaniobra(const QString& pstrReftitulo, const QString& pstrLimitador);
+
     // ---- Members of the application object and task caches (classcore_members.cpp) ------------------------------
     // The application file's full path.
     void Filenme(const QString& vData) { m_filenme = vData; }
@@ -166,6 +214,52 @@ public:
     // Bytes held by the ring's distinct snapshot texts (shared texts counted once).
     qint64 undoRingBytes() const;
 
+    // ---- Application and library files (classcore_files*.cpp, classcore_upgrade*.cpp) ----------------------
+    // Opens the application file at path with the library file its LIB block names (read by its file name
+    // from the program folder's Kvl folder), runs the load-time upgrades and merges and hands the drawing
+    // section to the drawing store. Answers -1 when the application and a library of this program's type were
+    // read. Otherwise answers 0 and the store keeps the application it held before (an unreadable file, a
+    // missing library, a library whose "$TIPOAMB" is not "VARNOK", the last one refused with a message).
+    int Leerarchivo(const QString& path);
+    // Writes the application file: header with the program's version, LIB text, the application text, CR LF,
+    // complement (the drawing section) and "//Final del Documento". path "" writes to Filenme and hands it
+    // back; another path becomes Filenme. Answers false when the file could not be written (already shown).
+    bool Guardarchivo(QString& path, const QString& complement);
+    // The library file name of the LIB text; when there is none the user picks a library file and its file
+    // name becomes the LIB text (also "" for a cancelled dialog).
+    QString Libreria();
+    // Sets the LIB text to name, with ".Kvl" appended unless it already ends so in any case.
+    void setLibreria(const QString& name);
+    // Moves the saved, named application to a compatible library chosen by the user, saving and reopening it.
+    void Cambiarlibreria();
+
+    // ---- Routine code, display messages and documentation texts (classcore_code.cpp) -------------------------
+    // The code of a textual function (reference "COD" number, optionally "." and more), its braces and the line
+    // breaks next to them left out; "ALL_COD" every textual function's body, each followed by CR LF.
+    QString Rutcode(const QString& vData, int vDatshf = 0);
+    // Replaces the code of a textual function; the text after its closing brace is dropped.
+    void setRutcode(const QString& vData, int vDatshf, const QString& vDatval);
+    // Field 0 of the first message whose key begins with vData; with "" the list of the messages.
+    QString Lcdstr(const QString& vData);
+    // Adds a message (vData "") or changes or (vDatval "") removes the message vData and its uses.
+    void setLcdstr(const QString& vData, const QString& vDatval);
+    // The body of the documentation block of an owner ("APP", "TSK" number, a state's block name), every line
+    // with its CR LF; "ERROR:NO_DOC" when the block is missing or broken.
+    QString Documento(const QString& vData);
+    // Replaces that body; sets no mark.
+    void setDocumento(const QString& vData, const QString& vDatval);
+
+    // ---- Load services of the editing, build and simulator subsystems ------------------------------------------
+    // Arrays of a kind's variables and their initial values; "ADJUST" fits the initial-value table of the kind
+    // (field 3 of the record marked "FIND=>" kind) to twice the kind's total length.
+    QString Adminarreglo(const QString& pstrOpcion, const QString& pstrReftitulo, const QString& pstrNombre,
+                         float pnumDlgXpos, float pnumDlgYpos, float pnumCorrX);
+    // The device identity 1..64 (field 4 of ":DVC003"): "INIC" reads it and builds the identity menu, "SELEC"
+    // reads it (2 outside 1..64) after a load, "CHOOSE" stores menu index + 1. Answers "".
+    QString AdminIdentidad(const QString& pstrOpcion, const QString& pstrArgumento);
+    // Rebuilds the trace register map (blocks EIP and EOT) from the counts of ":DVC014" fields 3 to 8.
+    void Actualizatrazados();
+
 private:
     friend class ClasscoreProbe;  // tests
 
@@ -211,6 +305,37 @@ private:
     QString Admincodigo(const QString& mode, const QString& reference, const QString& oldName, const QString& text,
                         int position);
 
+    // ---- Model editing, private part (src/editing/) ------------------------------------------------------
+    friend class EditingProbe;  // tests
+
+    // Cuts the line after the line feed at pos (":" key) or the whole block it opens (";" key). Sets no mark.
+    void Borraregistro(int pos, const QString& key);
+    // Removes the output pins of a task or routine, last first, each with its clean-up; -1 when any went.
+    int Limpiapines(const QString& key);
+    // Intermediate variables of task and routine output pins: creation, removal ("DEL") and purge ("DEBUG").
+    QString Adminintermedias(const QString& subject, const QString& second, const QString& mode);
+    // Rebuilds the connection block of the owner of a task output pin. Always "".
+    QString Actualizaconexiones(const QString& subject, const QString& second, const QString& mode);
+    // The connection engine; "DELT" removes the connection of an element.
+    QString Motorconexion(const QString& word, const QString& reference, const QString& message);
+    // The first record (key cut to seven characters) holding key as a whole field whose kind is in kinds.
+    QString Primerenlace(const QString& key, const QString& kinds);
+    // Of two keys, the one whose kind stands later in kinds; of one kind, the lower-numbered one.
+    static QString Enlacepreferido(const QString& a, const QString& b, const QString& kinds);
+    // Clears the links that refer to key; for a state key removes the transitions of its task that target state.
+    void Quitareferencias(const QString& key, const QString& unused, const QString& state, const QString& name);
+    // The condition token list with one element replaced and its neighbours kept consistent.
+    QString Armacondicion(const QString& list, const QString& format, const QString& text, const QString& recordKey);
+    // The action token list with one token replaced; request receives "ADD_MNB:" and a closing line,
+    // "DEL_MNB:" and a link token, or "FULL_MNB:" when no link number is left for a new block.
+    QString Armaaccion(const QString& list, const QString& format, const QString& value, const QString& mode,
+                       QString& request);
+    // Removes the maneuvers holding token as a whole token, except keep, at most limit of them.
+    void removeTokenHolders(const QString& token, const QString& keep, int limit);
+    // The lowest block link number from 0 to 99 whose link token occurs nowhere; -1 when none is free.
+    int freeBlockLink() const;
+    int m_limpiapines = 0;  // set while Limpiapines removes pins
+
     // ---- Members of the application object and task caches, private part (classcore_members.cpp) -------------
     QString m_filenme;
     QString m_version;
@@ -233,6 +358,30 @@ private:
     QString m_undoSlot[kUndoSlots];
     int m_undoOldest = 0;
     int m_undoCurrent = 0;
+
+    // ---- Application and library files, private part (classcore_files*.cpp, classcore_upgrade*.cpp) -----------
+    friend class FilesProbe;  // tests
+    void Vaciasecciones();
+    void Leesistema(const QString& library);
+    void Incluyesistema(QString& text);
+    void Quitagrupos(const QString& list);
+    void Fusionagrupo(const QString& group, const QString& container, const QString& library,
+                      const QString& caption);
+    QString Fusionaregistro(const QString& line, QString& body);
+    void Actualizaversion();
+    void Convierteterminales();
+    bool readDocument(const QString& path, QString& drawings);
+    void upgradeFirstPass(int version);
+    void mergeLibrary();
+    void upgradeSecondPass(int version);
+    void convertTables(const QString& control, const QString& kind);
+
+    // ---- Routine code, display messages and documentation texts, private part (classcore_code.cpp) ------------
+    void Guardamensaje(const QString& reference, const QString& text);
+    QString Admindocumento(const QString& mode, const QString& ownerId, QString text);
+
+    // ---- Load services, private part ------------------------------------------------------------------------
+    int m_identidad = 0;  // device identity copy
 
     QString m_corefile;
 };
