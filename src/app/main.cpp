@@ -1,12 +1,18 @@
+// The program: one application object, the main window and the windows it hosts; the main window's load event
+// starts the program and its close event, after the save question, ends it.
 #include <QApplication>
 
 #include "shell/ui/mformpal.h"
+#include "shell/ui/mformpal_ports.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Varnok"));
+
     Mformpal window;
+    MformpalPorts ports(window);
+    if (!window.Formload()) return 0;
     window.showMaximized();
     return QApplication::exec();
 }

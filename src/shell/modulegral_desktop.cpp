@@ -6,6 +6,7 @@
 #include "platform/desktopport.h"
 #include "propsheets/propport.h"
 #include "shell/dialogport.h"
+#include "shell/mainwindowport.h"
 #include "shell/modulegral_folders.h"
 
 namespace Modulegral {
@@ -51,8 +52,9 @@ void Abreadministrador() {
 
 void Rutaejemplos(const QString& word, const QString&) {
     if (word != QLatin1String("EXAMPLE")) return;
-    // EXAMPLE-DIR
-    propertySheets().Propcontrol(QStringLiteral("DIRLIST"), QStringLiteral("|EXAMPLE|Selección del Directorio para los Ejemplos"));
+    propertySheets().Propcontrol(QStringLiteral("DIRLIST"),
+                                 mainWindow().GetExampleDir() +
+                                     QStringLiteral("|EXAMPLE|Selección del Directorio para los Ejemplos"));
 }
 
 }  // namespace Modulegral

@@ -168,7 +168,7 @@ void Iniciaentorno() {
         return;
     }
     Marcaplataforma(QStringLiteral("INIC"));
-    // DEVICE-IDENTITY
+    core().AdminIdentidad(QStringLiteral("INIC"), QString());
     const QString stored = settingsstore::GetSetting(kOptions, QStringLiteral("Ultima_Version"), QStringLiteral("0.0.0"));
     const QString running = Versionprograma(QStringLiteral("TEXT"), QString());
     if (stored != running || firstRun) firstRunCopy(stored, running, work, log);

@@ -10,10 +10,13 @@
 
 #include <ostream>
 
+#include "build/buildport.h"
 #include "common/testenv.h"
 #include "platform/desktopport.h"
 #include "platform/port.h"
+#include "shell/filedialogport.h"
 #include "shell/modulegral_folders.h"
+#include "simulator/simulatorport.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -68,6 +71,54 @@ public:
     bool openDocument(const QString& target) override {
         opened << target;
         return true;
+    }
+};
+
+// Records the file dialogs as "OPEN|title|file|folder|filter" or "SAVE|..." and answers from a queue (an empty
+// queue cancels).
+class FakeFileDialogs : public FileDialogPort {
+public:
+    QStringList calls;
+    QStringList answers;
+    QString Dialogoabrir(const QString& file, const QString& folder, const QString& filter, const QString& title) override {
+        return record(QStringLiteral("OPEN"), file, folder, filter, title);
+    }
+    QString Dialogoguardar(const QString& file, const QString& folder, const QString& filter, const QString& title) override {
+        return record(QStringLiteral("SAVE"), file, folder, filter, title);
+    }
+
+private:
+    QString record(const QString& kind, const QString& file, const QString& folder, const QString& filter,
+                   const QString& title) {
+        calls << QStringList{kind, title, file, folder, filter}.join(QLatin1Char('|'));
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+};
+
+// Records the build words as "Verificacompilar(word)" and "Controlcompila(word,flag)".
+class FakeBuild : public BuildPort {
+public:
+    QStringList calls;
+    void Verificacompilar(const QString& word) override { calls << QStringLiteral("Verificacompilar(%1)").arg(word); }
+    QString Controlcompila(const QString& word, int flag) override {
+        calls << QStringLiteral("Controlcompila(%1,%2)").arg(word).arg(flag);
+        return QString();
+    }
+};
+
+// Keeps the simulation mode word and records the simulator words.
+class FakeSimulator : public SimulatorPort {
+public:
+    QString mode = QStringLiteral("RUNNING");
+    QStringList calls;
+    void Fijamodosimula(const QString& word) override {
+        mode = word;
+        calls << QStringLiteral("Fijamodosimula(%1)").arg(word);
+    }
+    QString Leemodosimula() override { return mode; }
+    QString Controlsimula(const QString& word, const QString&, const QString&) override {
+        calls << word;
+        return QString();
     }
 };
 
