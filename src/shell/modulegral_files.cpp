@@ -66,6 +66,22 @@ QString carpetaDialogo(const QString& fileName, const QString& folder) {
     return sep > 1 ? Left(fileName, sep - 1) : QString();
 }
 
+QString dialogFilter(const QString& filter) {
+    const QStringList parts = Split(filter, QStringLiteral("|"));
+    QStringList entries;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts.at(i).trimmed();
+        const int open = description.lastIndexOf(QLatin1Char('('));
+        if (open > 0 && description.endsWith(QLatin1Char(')'))) description = description.left(open).trimmed();
+        QStringList patterns;
+        for (const QString& p : Split(parts.at(i + 1), QStringLiteral(";")))
+            for (const QString& variant : {p, p.toLower(), p.toUpper()})
+                if (!variant.isEmpty() && !patterns.contains(variant)) patterns << variant;
+        entries << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
 QString Dialogoabrir(const QString& fileName, const QString& folder, const QString& filter, const QString& title) {
     return fileDialogs().Dialogoabrir(fileName, carpetaDialogo(fileName, folder), filter, title);
 }

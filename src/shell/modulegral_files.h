@@ -40,4 +40,9 @@ QString Dialogoguardar(const QString& fileName, const QString& folder, const QSt
 // (when that separator is not its first character), else "".
 QString carpetaDialogo(const QString& fileName, const QString& folder);
 
+// A filter ("description|pattern" pairs joined by "|", patterns joined by ";") as the file dialog takes it:
+// "description (patterns)" joined by ";;"; each pattern also in lower and upper case, since this system's file
+// names are case-sensitive.
+QString dialogFilter(const QString& filter);
+
 }  // namespace Modulegral

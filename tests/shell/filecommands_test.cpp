@@ -244,6 +244,17 @@ TEST(FileDialogFolder, TheFileNamesFolderWhenNoneIsGiven) {
             << c.file;
 }
 
+TEST(FileDialogFilter, PairsBecomeQtFiltersMatchingAnyCase) {
+    EXPECT_EQ(Modulegral::dialogFilter(QStringLiteral("Aplicaciones Quorvane (*.Kvr)|*.Kvr")),
+              QStringLiteral("Aplicaciones Quorvane (*.Kvr *.kvr *.KVR)"));
+    EXPECT_EQ(Modulegral::dialogFilter(QStringLiteral("Aplicaciones Quorvane (*.Kvr)|*.Kvr|Plantillas Quorvane  (*.Kvn)|*.Kvn")),
+              QStringLiteral("Aplicaciones Quorvane (*.Kvr *.kvr *.KVR);;Plantillas Quorvane (*.Kvn *.kvn *.KVN)"));
+    EXPECT_EQ(Modulegral::dialogFilter(QStringLiteral("Trazas|*.trz;*.txt")),
+              QStringLiteral("Trazas (*.trz *.TRZ *.txt *.TXT)"));
+    EXPECT_EQ(Modulegral::dialogFilter(QString()), QString());
+    EXPECT_EQ(Modulegral::dialogFilter(QStringLiteral("Sin patrón")), QString());
+}
+
 // ---- Shut-down --------------------------------------------------------------------------------------------------
 
 class ShutdownTest : public FileCommandsTest {};

@@ -14,6 +14,7 @@
 #include "common/fakes.h"
 #include <QFileInfo>
 #include <cmath>
+#include "propsheets/propport.h"
 #include "seriallink/commport.h"
 #include "shell/modulegral_desktop.h"
 #include "shell/ui/mformpal.h"
@@ -249,12 +250,52 @@ TEST_F(ToolWindowsTest, UnloadingDestroysTheWindowsOfTheListAndATouchLoadsThemAg
 }
 
 TEST_F(ToolWindowsTest, StartupLayoutLoadsThePlotterAndFitsTheStatusFrame) {
-    w.resize(1200, 600);
+    w.resize(1500, 600);
+    const int left = w.framebuttLeftTwips();
     Modulegral::Cargaforms();
     EXPECT_EQ(made, QStringList{QStringLiteral("Formplot")});
-    const int frame = std::abs(1200 * 15 - 6240 - 250);
-    EXPECT_EQ(w.framebutt()->width(), int(std::lround(frame / 15.0)));
+    EXPECT_EQ(w.framebutt()->width(), int(std::lround(std::abs(1500 * 15 - left - 250) / 15.0)));
     EXPECT_EQ(w.textcompila()->width(), int(std::lround(std::abs(w.framebutt()->width() * 15 - 6760) / 15.0)));
+    // The frame stands after the toolbar's buttons, where it was expected, and fits in the window.
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.framebutt()->mapTo(&w, QPoint(0, 0)).x() * 15, left);
+    EXPECT_TRUE(w.framebutt()->isVisible());
+    EXPECT_LE(w.framebutt()->mapTo(&w, QPoint(0, 0)).x() + w.framebutt()->width(), w.width());
+}
+
+TEST(Mformpal, EverySimulationTickRunsOneSimulatorStep) {
+    Mformpal w;
+    FakeSimulator sim;
+    PortGuard<SimulatorPort> guard(&sim);
+    EXPECT_EQ(w.timersim()->interval(), 40);
+    EXPECT_FALSE(w.timersim()->isActive());
+    w.timersim()->start();
+    QElapsedTimer clock;
+    clock.start();
+    while (sim.calls.size() < 2 && clock.elapsed() < 2000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    w.timersim()->stop();
+    EXPECT_GE(sim.calls.size(), 2);
+    EXPECT_EQ(sim.calls.first(), QStringLiteral("PROC_SIM"));
+}
+
+TEST(Mformpal, ExamplesFolderCommandOpensTheFolderSheet) {
+    struct Sheets : PropPort {
+        QStringList calls;
+        QString Propcontrol(const QString& kind, const QString& arg) override {
+            calls << kind + QLatin1Char('|') + arg;
+            return {};
+        }
+    } sheets;
+    PortGuard<PropPort> guard(&sheets);
+    Mformpal w;
+    MformpalPorts ports(w);
+    w.SetExampleDir(QStringLiteral("/datos/Ejemplos/x.Kvr"));
+    Modulegral::Rutaejemplos(QStringLiteral("OTRO"));
+    EXPECT_TRUE(sheets.calls.isEmpty());
+    Modulegral::Rutaejemplos(QStringLiteral("EXAMPLE"), QStringLiteral("ignorado"));
+    EXPECT_EQ(sheets.calls, QStringList{QStringLiteral(
+                                "DIRLIST|/datos/Ejemplos/|EXAMPLE|Selección del Directorio para los Ejemplos")});
 }
 
 TEST(Mformpal, ActivarventanaShowsCaptionsAndRaises) {

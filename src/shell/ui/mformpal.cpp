@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -236,6 +237,23 @@ void Mformpal::Habilitacontrol(const QString& name, bool enabled) {
 int Mformpal::widthTwips() const { return twips::fromPx(width()); }
 int Mformpal::clientWidthTwips() const { return twips::fromPx(m_mdi->width()); }
 int Mformpal::clientHeightTwips() const { return twips::fromPx(m_mdi->height()); }
+
+int Mformpal::framebuttLeftTwips() const {
+    // The toolbar puts its items one after the other with the style's spacing, inside its margins, whether it
+    // was laid out already or not.
+    const QStyle* st = m_toolbar->style();
+    const int spacing = st->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, m_toolbar);
+    int x = st->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, m_toolbar) +
+            st->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, m_toolbar);
+    for (QAction* action : m_toolbar->actions()) {
+        QWidget* w = m_toolbar->widgetForAction(action);
+        if (w == m_framebutt) break;
+        x += (action->isSeparator() ? st->pixelMetric(QStyle::PM_ToolBarSeparatorExtent, nullptr, m_toolbar)
+                                    : (w ? w->sizeHint().width() : 0)) +
+             spacing;
+    }
+    return twips::fromPx(x);
+}
 
 // ---- Indicators and status line ---------------------------------------------------------------------------------
 

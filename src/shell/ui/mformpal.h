@@ -127,6 +127,8 @@ public:
     int widthTwips() const;
     int clientWidthTwips() const;
     int clientHeightTwips() const;
+    // The status frame's left within the main window: after the toolbar's buttons.
+    int framebuttLeftTwips() const;
 
     // ---- What the indicators show ------------------------------------------------------------------------------
     void showMark(Mark mark, qint32 colour, int image, const QString& tooltip) override;

@@ -2,12 +2,12 @@
 
 #include <QFileDialog>
 
-#include "platform/basictext.h"
 #include "platform/port.h"
 #include "shell/dialogport.h"
 #include "shell/filedialogport.h"
 #include "shell/indicatorport.h"
 #include "shell/mainwindowport.h"
+#include "shell/modulegral_files.h"
 #include "shell/ui/formdlg.h"
 #include "shell/ui/mformpal.h"
 #include "shell/ui/systemdesktop.h"
@@ -97,24 +97,6 @@ private:
     Mformpal& m_main;
 };
 
-// A dialog filter ("description|pattern" pairs joined by "|") in the form the file dialog takes; patterns match
-// their extension in any of its usual cases, since this system's file names are case-sensitive.
-QString dialogFilter(const QString& filter) {
-    const QStringList parts = txt::Split(filter, QStringLiteral("|"));
-    QStringList entries;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString description = parts.at(i).trimmed();
-        const int open = description.lastIndexOf(QLatin1Char('('));
-        if (open > 0 && description.endsWith(QLatin1Char(')'))) description = description.left(open).trimmed();
-        QStringList patterns;
-        for (const QString& p : txt::Split(parts.at(i + 1), QStringLiteral(";")))
-            for (const QString& variant : {p, p.toLower(), p.toUpper()})
-                if (!variant.isEmpty() && !patterns.contains(variant)) patterns << variant;
-        entries << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-    }
-    return entries.join(QStringLiteral(";;"));
-}
-
 // The main window's common dialog.
 class CommonDialog final : public FileDialogPort {
 public:
@@ -131,7 +113,7 @@ public:
 private:
     QString run(QFileDialog::AcceptMode mode, const QString& fileName, const QString& folder, const QString& filter,
                 const QString& title) {
-        QFileDialog dialog(&m_main, title, folder, dialogFilter(filter));
+        QFileDialog dialog(&m_main, title, folder, Modulegral::dialogFilter(filter));
         dialog.setAcceptMode(mode);
         dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         if (!fileName.isEmpty()) dialog.selectFile(fileName);

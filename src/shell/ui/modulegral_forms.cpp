@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QLineEdit>
+#include <QToolBar>
 #include <QMdiArea>
 #include <QToolButton>
 
@@ -19,14 +20,6 @@ namespace {
 QString g_sequenceFlag;  // "OK" enables the simulation and trace items
 QString g_portFlag;      // "OK" while a port is open
 
-// The status frame's left in twips: where the toolbar put it, or its design place before the toolbar was laid
-// out.
-int framebuttLeft(Mformpal& main) {
-    QFrame* frame = main.framebutt();
-    const int x = frame->mapTo(&main, QPoint(0, 0)).x();
-    return frame->isVisible() && x > 0 ? twips::fromPx(x) : 6240;
-}
-
 void placeAt(QWidget* w, double left, double top) {
     if (w) w->move(twips::toPx(left), twips::toPx(top));
 }
@@ -40,7 +33,7 @@ void Cargaforms() {
     Mformpal* main = Mformpal::instance();
     if (!main) return;
     main->toolWindow(QStringLiteral("Formplot"));
-    const int frameWidth = std::abs(main->widthTwips() - framebuttLeft(*main) - 250);
+    const int frameWidth = std::abs(main->widthTwips() - main->framebuttLeftTwips() - 250);
     main->framebutt()->setFixedWidth(twips::toPx(frameWidth));
     QLineEdit* status = main->textcompila();
     const int statusWidth = std::abs(twips::fromPx(main->framebutt()->width()) - leftTwips(status));
