@@ -14,6 +14,9 @@
 //
 // The operations are split by concern over classcore_*.cpp; other subsystems add their own sections.
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 #include "platform/port.h"
 
@@ -77,6 +80,18 @@ public:
     QString Listabloques(const QString& pstrFormato, const QString& pstrModo, const QString& pstrFiltro,
                          const QString& pstrPrefijo, const QString& pstrSufijo);
 
+    // ---- Display texts of the task editor (taskeditor/classcore_display.cpp) --------------------------------
+    // What one task window shows: answers the origin and transition list ("|" x "|" y "|" third "|" key "|"
+    // target "|" condition "|" lock "|" per entry, origins first); pstrSecuence gets the header and one segment
+    // per state joined by "<$>", pstrPoslist has "|" X ":" Y "=" state id appended per state, pstrProps gets the
+    // default state and "|". A missing task answers "" and leaves the three texts as they were. Fields that a
+    // record lacks read as empty.
+    QString Getsec(const QString& pstrTask, QString& pstrSecuence, QString& pstrPoslist, QString& pstrProps);
+    // What the application view shows: the caption, the input column, the output column and one block per task,
+    // joined by "<!>". pstrConnect has "|" destination "=" source appended per connection; pstrReconn becomes "|"
+    // and the output-side entries; pstrDocref the 14-character drawing reference of every task.
+    QString Getapp(QString& pstrConnect, QString& pstrReconn, QString& pstrDocref);
+
 private:
     friend class ClasscoreProbe;  // tests
 
@@ -120,6 +135,15 @@ private:
     // ---- Routine and task code (classcore_code.cpp) ------------------------------------------------------------
     QString Admincodigo(const QString& mode, const QString& reference, const QString& oldName, const QString& text,
                         int position);
+
+    // ---- Display texts of the task editor, private part (taskeditor/classcore_display.cpp) -------------------
+    QString Listacolumna(const QString& kind, const QString& label, QString& list);
+    QString Bloquestareas(QString& connections, QString& docrefs);
+    // Visits the records with the key prefix inside the block, in text order, at most 1000, searching the block
+    // after position from; the visitor gets the whole key, the fields and the position of the line's CR, and
+    // answers false to stop.
+    void Recorreregistros(const QString& prefix, const QString& block, int from,
+                          const std::function<bool(const QString&, const QStringList&, int)>& visit);
 
     QString m_corefile;
 };
