@@ -77,9 +77,9 @@ QString ZoneMap::dump() const {
     QString out;
     for (int i = 0; i < count(); ++i) {
         const Zone& z = m_zones[static_cast<size_t>(i)];
-        out += QStringLiteral("%1: %2,%3-%4,%5 %6\n")
-                   .arg(i)
-                   .arg(num(z.x0), num(z.y0), num(z.x1), num(z.y1), z.key);
+        QString key = z.key;
+        key.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        out += QStringLiteral("%1: %2,%3-%4,%5 %6\n").arg(i).arg(num(z.x0), num(z.y0), num(z.x1), num(z.y1), key);
     }
     return out;
 }

@@ -50,7 +50,7 @@ public:
 
     int count() const { return static_cast<int>(m_zones.size()); }
     const Zone& zone(int i) const { return m_zones.at(static_cast<size_t>(i)); }
-    // One line per zone, "n: x0,y0-x1,y1 key", numbers as shortest decimal text.
+    // One line per zone, "n: x0,y0-x1,y1 key", numbers as shortest decimal text, line ends in keys shown as \r and \n.
     QString dump() const;
 
     // ---- Label list and window list ------------------------------------------------------------------------------
