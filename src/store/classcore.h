@@ -13,6 +13,7 @@
 // and what it leaves in them when it finds nothing, is part of its contract: callers chain them.
 //
 // The operations are split by concern over classcore_*.cpp; other subsystems add their own sections.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -140,10 +141,14 @@ private:
     QString Listacolumna(const QString& kind, const QString& label, QString& list);
     QString Bloquestareas(QString& connections, QString& docrefs);
     // Visits the records with the key prefix inside the block, in text order, at most 1000, searching the block
-    // after position from; the visitor gets the whole key, the fields and the position of the line's CR, and
-    // answers false to stop.
-    void Recorreregistros(const QString& prefix, const QString& block, int from,
+    // after position from (and, with a limit above 0, only where it opens before the limit); the visitor gets the
+    // whole key, the fields and the position of the line's CR, and answers false to stop. No search runs past the
+    // block's closing line.
+    void Recorreregistros(const QString& prefix, const QString& block, int from, int limit,
                           const std::function<bool(const QString&, const QStringList&, int)>& visit);
+    // Where each task record was last seen (the LF before its line), checked against the text before use: task
+    // keys are unique, so a record found there is the one a search from the start would find.
+    QHash<QString, int> m_lineasTarea;
 
     QString m_corefile;
 };

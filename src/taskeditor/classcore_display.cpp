@@ -24,8 +24,11 @@ QString positionText(const QString& value) {
 
 }  // namespace
 
-void Classcore::Recorreregistros(const QString& prefix, const QString& block, int from,
+void Classcore::Recorreregistros(const QString& prefix, const QString& block, int from, int limit,
                                  const std::function<bool(const QString&, const QStringList&, int)>& visit) {
+    const QStringView text(m_corefile);
+    if (limit > 0 && text.left(limit).indexOf(kLfLt + block + QLatin1Char('>'), from) < 0) return;
+    const QString next = kLfLt + prefix;
     int pos = 0;
     int end = 0;
     QString key;
@@ -34,6 +37,8 @@ void Classcore::Recorreregistros(const QString& prefix, const QString& block, in
         if (lineEnd == 0) return;
         const QString fieldText = Leelinea(lineEnd, end);
         if (!visit(key, Split(fieldText, kPipe), lineEnd)) return;
+        // The walk ends with the block: the search for a further record never runs on past its closing line.
+        if (text.left(end).indexOf(next, lineEnd) < 0) return;
     }
 }
 
@@ -41,7 +46,7 @@ QString Classcore::Listacolumna(const QString& kind, const QString& label, QStri
     const bool reconnect = !list.isEmpty();
     QString result;
     int n = 0;
-    Recorreregistros(QLatin1Char(':') + kind, kind, 0, [&](const QString& key, const QStringList& f, int) {
+    Recorreregistros(QLatin1Char(':') + kind, kind, 0, 0, [&](const QString& key, const QStringList& f, int) {
         if (f.size() < 2 || f.at(0).isEmpty()) return false;
         const QString k = Mid(key, 2);
         result += kPipe + label + QLatin1Char('_') + QString::number(n) + kBar + k + QLatin1Char(';') + f.at(0) + kBar +
@@ -56,24 +61,27 @@ QString Classcore::Listacolumna(const QString& kind, const QString& label, QStri
 
 QString Classcore::Bloquestareas(QString& connections, QString& docrefs) {
     QString blocks;
-    Recorreregistros(QStringLiteral(";TSK"), QStringLiteral("TSK"), 0,
+    Recorreregistros(QStringLiteral(";TSK"), QStringLiteral("TSK"), 0, 0,
                      [&](const QString& key, const QStringList& f, int lineEnd) {
         if (f.size() < 2 || f.at(0).isEmpty()) return false;
+        m_lineasTarea.insert(key, InStrRev(m_corefile, kLfLt + key + QLatin1Char('>'), lineEnd));
         const QString id = Mid(key, 2);
+        const int taskEnd = InStr(m_corefile, kCrLfClose + id + QLatin1Char('>'), lineEnd);
         QString part = QStringLiteral("<!>") + field(f, 2) + kPipe + field(f, 3) + kPipe + f.at(0) + kBar +
                        QStringLiteral("FBK") + Right(key, 3);
 
-        // The drawing of the task's own documentation block, if any.
+        // The drawing of the task's own documentation block: a "DO$=" that comes before the block's closing
+        // marker (a later one belongs to a state or another task).
         QString drawing = QStringLiteral("XXX000");
-        const int doc = InStr(m_corefile, QStringLiteral("DO$="), lineEnd);
-        if (doc > 0 && InStr(m_corefile, QStringLiteral("/DOC000") + id, doc) > 0)
-            drawing = Mid(m_corefile, doc + 4, 6);
+        const int marker = InStr(m_corefile, QStringLiteral("/DOC000") + id, lineEnd);
+        const int doc = marker > 0 ? static_cast<int>(QStringView(m_corefile).left(marker).indexOf(u"DO$=", lineEnd)) + 1 : 0;
+        if (doc > 0) drawing = Mid(m_corefile, doc + 4, 6);
         docrefs += key + QLatin1Char('=') + drawing;
 
         // Input pins, output pins and connection records of the task.
         const auto pins = [&](const QString& kind, bool output) {
             QString text;
-            Recorreregistros(QLatin1Char(':') + kind, kind + id, lineEnd,
+            Recorreregistros(QLatin1Char(':') + kind, kind + id, lineEnd, taskEnd,
                              [&](const QString& pin, const QStringList& p, int) {
                 if (p.size() < 2 || p.at(0).isEmpty()) return false;
                 const QString link = field(p, 3);
@@ -90,7 +98,7 @@ QString Classcore::Bloquestareas(QString& connections, QString& docrefs) {
         };
         pins(QStringLiteral("TIN"), false);
         pins(QStringLiteral("TOT"), true);
-        Recorreregistros(QStringLiteral(":CNX"), QStringLiteral("CNX") + id, lineEnd,
+        Recorreregistros(QStringLiteral(":CNX"), QStringLiteral("CNX") + id, lineEnd, taskEnd,
                          [&](const QString&, const QStringList& c, int) {
             if (c.size() < 2 || c.at(0).isEmpty()) return false;
             if (!field(c, 3).isEmpty()) connections += kPipe + field(c, 5) + QLatin1Char('=') + field(c, 3);
@@ -122,10 +130,14 @@ QString Classcore::Getapp(QString& pstrConnect, QString& pstrReconn, QString& ps
 }
 
 QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QString& pstrPoslist, QString& pstrProps) {
+    const QString marker = kLfLt + pstrTask + QLatin1Char('>');
+    const int seen = m_lineasTarea.value(pstrTask, 0);
+    const bool still = seen > 0 && QStringView(m_corefile).mid(seen - 1, marker.size()) == marker;
     int start = 0;
     int lineEnd = 0;
-    const QString taskText = Leeregistro(pstrTask, start, lineEnd, 0);
+    const QString taskText = Leeregistro(pstrTask, start, lineEnd, still ? seen - 1 : 0);
     if (start == 0) return QString();
+    m_lineasTarea.insert(pstrTask, start - Len(marker));
     const QStringList t = Split(taskText, kPipe);
     const QString id = Mid(pstrTask, 2);
 
@@ -140,8 +152,9 @@ QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QStrin
                field(f, 4) + kPipe + field(f, 6) + kPipe;
     };
 
+    const int taskEnd = InStr(m_corefile, kCrLfClose + id + QLatin1Char('>'), lineEnd);
     QString result;
-    Recorreregistros(QStringLiteral(":ORG"), QStringLiteral("ORG") + id, lineEnd,
+    Recorreregistros(QStringLiteral(":ORG"), QStringLiteral("ORG") + id, lineEnd, taskEnd,
                      [&](const QString& key, const QStringList& f, int) {
         if (f.size() < 2 || f.at(0).isEmpty()) return false;
         result += entry(f, Right(QLatin1Char('0') + field(f, 3), 1) + QLatin1Char(':') + field(f, 5), key);
@@ -149,19 +162,20 @@ QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QStrin
     });
 
     QString positions;
-    Recorreregistros(QStringLiteral(";EST"), QStringLiteral("EST") + id, lineEnd,
+    Recorreregistros(QStringLiteral(";EST"), QStringLiteral("EST") + id, lineEnd, taskEnd,
                      [&](const QString& key, const QStringList& f, int stateEnd) {
         const QString state = Mid(key, 2);
+        const int closing = InStr(m_corefile, kCrLfClose + state + QLatin1Char('>'), stateEnd);
         sequence += QStringLiteral("<$>") + field(f, 1) + kPipe + field(f, 2) + kPipe + key + kPipe + field(f, 0);
         positions += kPipe + positionText(field(f, 1)) + QLatin1Char(':') + positionText(field(f, 2)) +
                      QLatin1Char('=') + state;
-        Recorreregistros(QStringLiteral(":MNB"), QStringLiteral("MNB") + state, stateEnd,
+        Recorreregistros(QStringLiteral(":MNB"), QStringLiteral("MNB") + state, stateEnd, closing,
                          [&](const QString& mnb, const QStringList& m, int) {
             if (m.size() < 2 || m.at(1).isEmpty()) return false;
             sequence += kPipe + mnb + kPipe + m.at(1) + kPipe + field(m, 4);
             return true;
         });
-        Recorreregistros(QStringLiteral(":TRN"), QStringLiteral("TRN") + state, stateEnd,
+        Recorreregistros(QStringLiteral(":TRN"), QStringLiteral("TRN") + state, stateEnd, closing,
                          [&](const QString& trn, const QStringList& r, int) {
             if (r.size() < 2 || r.at(0).isEmpty()) return false;
             result += entry(r, field(r, 3), trn);

@@ -7,6 +7,8 @@
 //
 // All coordinates handed to the drawing operations are canvas coordinates; an operation that draws on task
 // window n subtracts that window's Left and Top, while zones are always registered in canvas coordinates.
+#include <QHash>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 
@@ -169,9 +171,8 @@ private:
     double topOf(int n) { return n < 0 ? 0 : window(n).top(); }
     bool windowIndexValid(int n) const { return n >= 0 && n < kWindows; }
     void withColour(qint32 colour, const std::function<void()>& draw);
-    QString positionOf(const QString& state, const QString& positions) const;
-    void stateCentre(const QString& state, const QString& positions, double wx, double wy, double dx, double dy,
-                     double& x, double& y) const;
+    void readPositions(const QString& positions);
+    void stateCentre(const QString& state, double wx, double wy, double dx, double dy, double& x, double& y) const;
     void logTask(const QString& taskKey, int number);
 
     const TextMetrics& m_metrics;
@@ -201,6 +202,7 @@ private:
     int m_tareaFoco = 0;
     QString m_estadoActual;
     QString m_tareaHmi;
+    QHash<QString, QPointF> m_posiciones;  // the position list of the task window being drawn
     double m_carrilA = 0;
     double m_carrilB = 0;
     double m_carrilC = 100;

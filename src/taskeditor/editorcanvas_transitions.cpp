@@ -84,22 +84,31 @@ void drawArc(Surface& s, const ArcRow& row, double x1, double y1, double x2, dou
 
 }  // namespace
 
-QString EditorCanvas::positionOf(const QString& state, const QString& positions) const {
-    return ZoneMap::Posicionlista(state, positions);
+// The position list read once per window: the "x:y" in front of each "=" and state id (the first entry of an
+// id wins, as a search of the list would find it).
+void EditorCanvas::readPositions(const QString& positions) {
+    m_posiciones.clear();
+    for (const QString& entry : positions.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        const int eq = InStr(entry, QStringLiteral("="));
+        if (eq == 0) continue;
+        const QString id = Mid(entry, eq + 1);
+        if (m_posiciones.contains(id)) continue;
+        const QString xy = Left(entry, eq - 1);
+        m_posiciones.insert(id, QPointF(Val(Item(xy, 0, QStringLiteral(":"))), Val(Item(xy, 1, QStringLiteral(":")))));
+    }
 }
 
-void EditorCanvas::stateCentre(const QString& state, const QString& positions, double wx, double wy, double dx,
-                               double dy, double& x, double& y) const {
-    const QString p = positionOf(state, positions);
-    const double px = p.isEmpty() ? 0 : Val(Item(p, 0, QStringLiteral(":")));
-    const double py = p.isEmpty() ? 0 : Val(Item(p, 1, QStringLiteral(":")));
-    x = px + wx + dx + 1000;
-    y = py + wy + dy + 500;
+void EditorCanvas::stateCentre(const QString& state, double wx, double wy, double dx, double dy, double& x,
+                               double& y) const {
+    const QPointF p = m_posiciones.value(state);
+    x = p.x() + wx + dx + 1000;
+    y = p.y() + wy + dy + 500;
 }
 
 void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positions, double wx, double wy, double dx,
                                       double dy) {
     const QStringList items = Mid(list, 2).split(QLatin1Char('|'));
+    readPositions(positions);
     const bool curves = options().Leeopcion(QStringLiteral("Opcion_LineasCurvas")) == QLatin1String("1");
     for (int g = 0; g + 7 < items.size(); g += 8) {
         const QString third = items.at(g + 2);
@@ -124,7 +133,7 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
 
         double tx = 0;
         double ty = 0;
-        stateCentre(Mid(target, 2), positions, wx, wy, dx, dy, tx, ty);
+        stateCentre(Mid(target, 2), wx, wy, dx, dy, tx, ty);
         const double px = wx + dx + Val(items.at(g));
         const double py = wy + dy + Val(items.at(g + 1));
         const double L = s.left();
@@ -161,7 +170,7 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
 
         double sx = 0;
         double sy = 0;
-        stateCentre(Mid(key, 8), positions, wx, wy, dx, dy, sx, sy);
+        stateCentre(Mid(key, 8), wx, wy, dx, dy, sx, sy);
         if (anterior) {
             labelBox(QStringLiteral("Anterior"), px, py);
             if (curves) Arcosalida(sx, sy, px, py, curve, n, -1);

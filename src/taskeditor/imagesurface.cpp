@@ -1,7 +1,10 @@
 #include "taskeditor/imagesurface.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
 #include <QPen>
+#include <QPolygon>
 
 #include <cmath>
 
@@ -13,6 +16,33 @@ namespace {
 constexpr double kPx = 1.0 / twips::kPerPixel;
 
 int pixels(double t) { return qMax(1, static_cast<int>(std::ceil(t * kPx))); }
+
+// A coordinate in whole pixels.
+int px(double t) {
+    const double v = std::floor(t * kPx + 0.5);
+    return static_cast<int>(qBound(-1.0e8, v, 1.0e8));
+}
+
+// Whether a rectangle of pixels (already normalised) can touch the image: drawing wholly outside it is skipped.
+bool touches(const QImage& image, double x0, double y0, double x1, double y1) {
+    return x1 >= -4 && y1 >= -4 && x0 <= image.width() + 4 && y0 <= image.height() + 4;
+}
+
+// Laid-out texts, kept so that a text drawn again is not shaped again.
+QStaticText& laidOut(const QString& text, const QFont& font) {
+    static QHash<int, QHash<QString, QStaticText>> caches;
+    QHash<QString, QStaticText>& c = caches[font.pixelSize() * 2 + (font.bold() ? 1 : 0)];
+    auto hit = c.find(text);
+    if (hit == c.end()) {
+        if (c.size() > 20000) c.clear();
+        QStaticText s(text);
+        s.setTextFormat(Qt::PlainText);
+        s.setPerformanceHint(QStaticText::AggressiveCaching);
+        s.prepare(QTransform(), font);
+        hit = c.insert(text, s);
+    }
+    return *hit;
+}
 
 }  // namespace
 
@@ -67,46 +97,81 @@ void ImageSurface::doClear(qint32 back) {
 }
 
 void ImageSurface::doLine(double x1, double y1, double x2, double y2, qint32 c, int width) {
+    if (!touches(m_image, qMin(x1, x2) * kPx, qMin(y1, y2) * kPx, qMax(x1, x2) * kPx, qMax(y1, y2) * kPx)) return;
     QPainter& p = painter();
     setPen(c, width);
-    p.drawLine(QLineF(x1 * kPx, y1 * kPx, x2 * kPx, y2 * kPx));
+    p.drawLine(QLine(px(x1), px(y1), px(x2), px(y2)));
 }
 
 void ImageSurface::doBox(const QRectF& r, qint32 c, bool filled, int width) {
+    const int x0 = px(r.left());
+    const int y0 = px(r.top());
+    const int x1 = px(r.right());
+    const int y1 = px(r.bottom());
+    if (!touches(m_image, x0, y0, x1, y1)) return;
     QPainter& p = painter();
-    const QRectF px(r.x() * kPx, r.y() * kPx, r.width() * kPx, r.height() * kPx);
     if (filled) {
-        p.fillRect(px, colour::toQColor(c));
+        // A filled box covers its outline's pixels too.
+        p.fillRect(QRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1), colour::toQColor(c));
     } else {
         setPen(c, width);
         p.setBrush(Qt::NoBrush);
-        p.drawRect(px);
+        p.drawRect(QRect(x0, y0, x1 - x0, y1 - y0));
     }
 }
 
 void ImageSurface::doArc(double cx, double cy, double rx, double ry, double start, double end, bool full, qint32 c,
                          int width) {
+    if (!touches(m_image, (cx - rx) * kPx, (cy - ry) * kPx, (cx + rx) * kPx, (cy + ry) * kPx)) return;
+    double span = full ? 2 * M_PI : end - start;
+    if (span < 0) span += 2 * M_PI;
+    // Drawn as polylines through the ellipse, counter-clockwise on the screen (y grows downwards), with segments
+    // that stray at most half a pixel from the curve; a large arc is first cut into pieces, and only the pieces
+    // that can reach the image are drawn.
+    const double radius = qMax(rx, ry) * kPx;
+    const double step = radius <= 0.5 ? M_PI : 2 * std::acos(1 - 0.5 / radius);
+    const auto point = [&](double a) { return QPointF((cx + rx * std::cos(a)) * kPx, (cy - ry * std::sin(a)) * kPx); };
+    const auto whole = [](const QPointF& q) {
+        return QPoint(static_cast<int>(std::floor(q.x() + 0.5)), static_cast<int>(std::floor(q.y() + 0.5)));
+    };
+    // Pieces of about 200 pixels; consecutive visible pieces make one polyline.
+    const int pieces = qBound(1, static_cast<int>(std::ceil(span * radius / 200)), 64);
     QPainter& p = painter();
     setPen(c, width);
-    p.setBrush(Qt::NoBrush);
-    const QRectF px((cx - rx) * kPx, (cy - ry) * kPx, 2 * rx * kPx, 2 * ry * kPx);
-    if (full) {
-        p.drawEllipse(px);
-        return;
+    QPolygon points;
+    QPointF from = point(start);
+    for (int k = 0; k < pieces; ++k) {
+        const double a0 = start + span * k / pieces;
+        const double a1 = start + span * (k + 1) / pieces;
+        const QPointF to = point(a1);
+        // A piece stays within its chord's box widened by its bulge.
+        const double bulge = radius * (1 - std::cos((a1 - a0) / 2)) + 2;
+        if (touches(m_image, qMin(from.x(), to.x()) - bulge, qMin(from.y(), to.y()) - bulge,
+                    qMax(from.x(), to.x()) + bulge, qMax(from.y(), to.y()) + bulge)) {
+            const int segments = qBound(1, static_cast<int>(std::ceil((a1 - a0) / step)), 256);
+            if (points.isEmpty()) points << whole(from);
+            for (int i = 1; i < segments; ++i) points << whole(point(a0 + (a1 - a0) * i / segments));
+            points << whole(to);
+        } else if (!points.isEmpty()) {
+            p.drawPolyline(points);
+            points.clear();
+        }
+        from = to;
     }
-    double span = end - start;
-    if (span < 0) span += 2 * M_PI;
-    // Qt counts sixteenths of a degree, counter-clockwise on the screen like the angles given here.
-    p.drawArc(px, static_cast<int>(std::lround(start * 180 / M_PI * 16)), static_cast<int>(std::lround(span * 180 / M_PI * 16)));
+    if (!points.isEmpty()) p.drawPolyline(points);
 }
 
 void ImageSurface::doText(double x, double y, const QString& text, qint32 c, bool bold) {
+    if (text.isEmpty()) return;
+    const double left = x * kPx;
+    const double top = y * kPx;
+    if (!touches(m_image, left, top, left + metrics().width(text, bold) * kPx, top + metrics().lineHeight(bold) * kPx))
+        return;
     QPainter& p = painter();
     if (m_fontBold != (bold ? 1 : 0)) {
         p.setFont(metrics().font(bold));
         m_fontBold = bold ? 1 : 0;
     }
     setPen(c, 1);
-    const double ascent = p.fontMetrics().ascent();
-    p.drawText(QPointF(x * kPx, y * kPx + ascent), text);
+    p.drawStaticText(QPointF(left, top), laidOut(text, p.font()));
 }
