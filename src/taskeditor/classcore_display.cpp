@@ -2,6 +2,8 @@
 // application text. These operations only read the text; they never change the model.
 #include "store/classcore.h"
 
+#include <vector>
+
 #include "platform/basictext.h"
 #include "store/coretext.h"
 #include "store/modulegral.h"
@@ -161,28 +163,40 @@ QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QStrin
         return true;
     });
 
-    QString positions;
+    // The states first, then each state's maneuvers and transitions, looked for before the next state's line.
+    struct State {
+        QString key;
+        QStringList fields;
+        int lineEnd;
+    };
+    std::vector<State> states;
     Recorreregistros(QStringLiteral(";EST"), QStringLiteral("EST") + id, lineEnd, taskEnd,
                      [&](const QString& key, const QStringList& f, int stateEnd) {
-        const QString state = Mid(key, 2);
-        const int closing = InStr(m_corefile, kCrLfClose + state + QLatin1Char('>'), stateEnd);
-        sequence += QStringLiteral("<$>") + field(f, 1) + kPipe + field(f, 2) + kPipe + key + kPipe + field(f, 0);
+        states.push_back(State{key, f, stateEnd});
+        return true;
+    });
+    QString positions;
+    for (size_t i = 0; i < states.size(); ++i) {
+        const State& st = states[i];
+        const QStringList& f = st.fields;
+        const QString state = Mid(st.key, 2);
+        const int limit = i + 1 < states.size() ? states[i + 1].lineEnd : taskEnd;
+        sequence += QStringLiteral("<$>") + field(f, 1) + kPipe + field(f, 2) + kPipe + st.key + kPipe + field(f, 0);
         positions += kPipe + positionText(field(f, 1)) + QLatin1Char(':') + positionText(field(f, 2)) +
                      QLatin1Char('=') + state;
-        Recorreregistros(QStringLiteral(":MNB"), QStringLiteral("MNB") + state, stateEnd, closing,
+        Recorreregistros(QStringLiteral(":MNB"), QStringLiteral("MNB") + state, st.lineEnd, limit,
                          [&](const QString& mnb, const QStringList& m, int) {
             if (m.size() < 2 || m.at(1).isEmpty()) return false;
             sequence += kPipe + mnb + kPipe + m.at(1) + kPipe + field(m, 4);
             return true;
         });
-        Recorreregistros(QStringLiteral(":TRN"), QStringLiteral("TRN") + state, stateEnd, closing,
+        Recorreregistros(QStringLiteral(":TRN"), QStringLiteral("TRN") + state, st.lineEnd, limit,
                          [&](const QString& trn, const QStringList& r, int) {
             if (r.size() < 2 || r.at(0).isEmpty()) return false;
             result += entry(r, field(r, 3), trn);
             return true;
         });
-        return true;
-    });
+    }
 
     pstrSecuence = sequence;
     pstrPoslist += positions;

@@ -17,6 +17,18 @@ const QString kBar = QString(QChar(0xA6));
 
 QString num(double v) { return NumText(v); }
 
+// Item n of a zone key, without splitting the whole key.
+QString keyItem(const QString& key, int n) {
+    qsizetype from = 0;
+    for (int i = 0; i < n; ++i) {
+        from = key.indexOf(QChar(0xA6), from);
+        if (from < 0) return QString();
+        ++from;
+    }
+    const qsizetype to = key.indexOf(QChar(0xA6), from);
+    return key.mid(from, to < 0 ? -1 : to - from);
+}
+
 }  // namespace
 
 // ---- Labels ---------------------------------------------------------------------------------------------------------
@@ -74,10 +86,9 @@ void EditorCanvas::Cajatitulo(double x, double y, double w, double h, qint32 col
     m_zonas.Agregazona(x, y, w, h, key);
     Surface& s = *m_canvas;
     s.box(x, y, w, h, colour, true);
-    const QStringList items = key.split(kBar);
-    const double a = Val(items.value(9));
-    const double b = Val(items.value(10));
-    const QString title = Ajustatexto(items.value(0), w - a - b);
+    const double a = Val(keyItem(key, 9));
+    const double b = Val(keyItem(key, 10));
+    const QString title = Ajustatexto(keyItem(key, 0), w - a - b);
     Imprimelienzo(title, x + a + (w - a - b - s.textWidth(title)) / 2, y);
 }
 
@@ -86,10 +97,9 @@ void EditorCanvas::Cajatitulotarea(double x, double y, double w, double h, qint3
     m_zonas.Agregazona(x, y, w, h, key);
     Surface& s = window(n);
     s.box(x - s.left(), y - s.top(), w, h, colour, true);
-    const QStringList items = key.split(kBar);
-    const double a = Val(items.value(9));
-    const double b = Val(items.value(10));
-    const QString title = Ajustatextotarea(items.value(0), w - a - b, n);
+    const double a = Val(keyItem(key, 9));
+    const double b = Val(keyItem(key, 10));
+    const QString title = Ajustatextotarea(keyItem(key, 0), w - a - b, n);
     if (bold == -1) s.setBold(true);
     Imprimetarea(title, x + a + (w - a - b - s.textWidth(title)) / 2, y, n);
     if (bold == -1) s.setBold(false);

@@ -2,10 +2,10 @@
 
 #include <QHash>
 #include <QPainter>
-#include <QStaticText>
 #include <QPen>
-#include <QPolygon>
+#include <QStaticText>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/twips.h"
@@ -27,6 +27,8 @@ int px(double t) {
 bool touches(const QImage& image, double x0, double y0, double x1, double y1) {
     return x1 >= -4 && y1 >= -4 && x0 <= image.width() + 4 && y0 <= image.height() + 4;
 }
+
+QRgb rgb(qint32 bgr) { return qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 // Laid-out texts, kept so that a text drawn again is not shaped again.
 QStaticText& laidOut(const QString& text, const QFont& font) {
@@ -96,8 +98,59 @@ void ImageSurface::doClear(qint32 back) {
     m_image.fill(colour::toQColor(back));
 }
 
+// ---- Thin lines and fills, written into the picture directly --------------------------------------------------------
+
+void ImageSurface::fill(int x0, int y0, int x1, int y1, QRgb c) {
+    x0 = qMax(x0, 0);
+    y0 = qMax(y0, 0);
+    x1 = qMin(x1, m_image.width() - 1);
+    y1 = qMin(y1, m_image.height() - 1);
+    if (x0 > x1 || y0 > y1) return;
+    for (int y = y0; y <= y1; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+        std::fill(line + x0, line + x1 + 1, c);
+    }
+}
+
+void ImageSurface::plot(int x0, int y0, int x1, int y1, QRgb c) {
+    if (y0 == y1) {
+        fill(qMin(x0, x1), y0, qMax(x0, x1), y0, c);
+        return;
+    }
+    if (x0 == x1) {
+        fill(x0, qMin(y0, y1), x0, qMax(y0, y1), c);
+        return;
+    }
+    const int w = m_image.width();
+    const int h = m_image.height();
+    if (qMax(x0, x1) < 0 || qMax(y0, y1) < 0 || qMin(x0, x1) >= w || qMin(y0, y1) >= h) return;
+    // Bresenham, both ends included.
+    const int dx = std::abs(x1 - x0);
+    const int dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1;
+    const int sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        if (x0 >= 0 && y0 >= 0 && x0 < w && y0 < h) reinterpret_cast<QRgb*>(m_image.scanLine(y0))[x0] = c;
+        if (x0 == x1 && y0 == y1) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+}
+
 void ImageSurface::doLine(double x1, double y1, double x2, double y2, qint32 c, int width) {
     if (!touches(m_image, qMin(x1, x2) * kPx, qMin(y1, y2) * kPx, qMax(x1, x2) * kPx, qMax(y1, y2) * kPx)) return;
+    if (width <= 1) {
+        plot(px(x1), px(y1), px(x2), px(y2), rgb(c));
+        return;
+    }
     QPainter& p = painter();
     setPen(c, width);
     p.drawLine(QLine(px(x1), px(y1), px(x2), px(y2)));
@@ -109,11 +162,16 @@ void ImageSurface::doBox(const QRectF& r, qint32 c, bool filled, int width) {
     const int x1 = px(r.right());
     const int y1 = px(r.bottom());
     if (!touches(m_image, x0, y0, x1, y1)) return;
-    QPainter& p = painter();
+    const QRgb colour = rgb(c);
     if (filled) {
-        // A filled box covers its outline's pixels too.
-        p.fillRect(QRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1), colour::toQColor(c));
+        fill(x0, y0, x1, y1, colour);  // a filled box covers its outline's pixels too
+    } else if (width <= 1) {
+        plot(x0, y0, x1, y0, colour);
+        plot(x0, y1, x1, y1, colour);
+        plot(x0, y0, x0, y1, colour);
+        plot(x1, y0, x1, y1, colour);
     } else {
+        QPainter& p = painter();
         setPen(c, width);
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRect(x0, y0, x1 - x0, y1 - y0));
@@ -126,19 +184,24 @@ void ImageSurface::doArc(double cx, double cy, double rx, double ry, double star
     double span = full ? 2 * M_PI : end - start;
     if (span < 0) span += 2 * M_PI;
     // Drawn as polylines through the ellipse, counter-clockwise on the screen (y grows downwards), with segments
-    // that stray at most half a pixel from the curve; a large arc is first cut into pieces, and only the pieces
-    // that can reach the image are drawn.
+    // that stray at most half a pixel from the curve; a large arc is first cut into pieces of about 200 pixels,
+    // and only the pieces that can reach the image are drawn.
     const double radius = qMax(rx, ry) * kPx;
     const double step = radius <= 0.5 ? M_PI : 2 * std::acos(1 - 0.5 / radius);
     const auto point = [&](double a) { return QPointF((cx + rx * std::cos(a)) * kPx, (cy - ry * std::sin(a)) * kPx); };
     const auto whole = [](const QPointF& q) {
         return QPoint(static_cast<int>(std::floor(q.x() + 0.5)), static_cast<int>(std::floor(q.y() + 0.5)));
     };
-    // Pieces of about 200 pixels; consecutive visible pieces make one polyline.
+    const QRgb colour = rgb(c);
+    const auto segment = [&](const QPoint& a, const QPoint& b) {
+        if (width <= 1) {
+            plot(a.x(), a.y(), b.x(), b.y(), colour);
+        } else {
+            setPen(c, width);
+            painter().drawLine(a, b);
+        }
+    };
     const int pieces = qBound(1, static_cast<int>(std::ceil(span * radius / 200)), 64);
-    QPainter& p = painter();
-    setPen(c, width);
-    QPolygon points;
     QPointF from = point(start);
     for (int k = 0; k < pieces; ++k) {
         const double a0 = start + span * k / pieces;
@@ -149,16 +212,15 @@ void ImageSurface::doArc(double cx, double cy, double rx, double ry, double star
         if (touches(m_image, qMin(from.x(), to.x()) - bulge, qMin(from.y(), to.y()) - bulge,
                     qMax(from.x(), to.x()) + bulge, qMax(from.y(), to.y()) + bulge)) {
             const int segments = qBound(1, static_cast<int>(std::ceil((a1 - a0) / step)), 256);
-            if (points.isEmpty()) points << whole(from);
-            for (int i = 1; i < segments; ++i) points << whole(point(a0 + (a1 - a0) * i / segments));
-            points << whole(to);
-        } else if (!points.isEmpty()) {
-            p.drawPolyline(points);
-            points.clear();
+            QPoint last = whole(from);
+            for (int i = 1; i <= segments; ++i) {
+                const QPoint next = whole(i == segments ? to : point(a0 + (a1 - a0) * i / segments));
+                segment(last, next);
+                last = next;
+            }
         }
         from = to;
     }
-    if (!points.isEmpty()) p.drawPolyline(points);
 }
 
 void ImageSurface::doText(double x, double y, const QString& text, qint32 c, bool bold) {

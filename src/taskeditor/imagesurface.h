@@ -30,6 +30,9 @@ protected:
 private:
     QPainter& painter();
     void setPen(qint32 c, int width);
+    // One-pixel lines (both ends included) and filled rectangles (corners included), clipped to the picture.
+    void plot(int x0, int y0, int x1, int y1, QRgb c);
+    void fill(int x0, int y0, int x1, int y1, QRgb c);
 
     QImage m_image;
     std::unique_ptr<QPainter> m_painter;

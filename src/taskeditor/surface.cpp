@@ -18,18 +18,20 @@ void Surface::setGeometry(double left, double top, double width, double height) 
     m_height = qMax(0.0, height);
     if (resized) {
         doResize();
-        touch(QRectF(0, 0, m_width, m_height));
+        m_allDirty = true;
     }
 }
 
 void Surface::touch(const QRectF& r) {
+    if (m_allDirty) return;
     const QRectF n = r.normalized().adjusted(-30, -30, 30, 30);
     m_dirty = m_dirty.isNull() ? n : m_dirty.united(n);
 }
 
 QRectF Surface::takeDirty() {
-    const QRectF d = m_dirty.intersected(QRectF(0, 0, m_width, m_height));
+    const QRectF d = m_allDirty ? QRectF(0, 0, m_width, m_height) : m_dirty.intersected(QRectF(0, 0, m_width, m_height));
     m_dirty = QRectF();
+    m_allDirty = false;
     return d;
 }
 
@@ -37,7 +39,7 @@ void Surface::clear() {
     doClear(m_back);
     currentX = 0;
     currentY = 0;
-    touch(QRectF(0, 0, m_width, m_height));
+    m_allDirty = true;
 }
 
 void Surface::line(double x1, double y1, double x2, double y2, qint32 c) {

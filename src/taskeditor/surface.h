@@ -96,4 +96,5 @@ private:
     int m_lineWidth = 1;
     bool m_bold = false;
     QRectF m_dirty;
+    bool m_allDirty = false;  // the whole surface is dirty since its last clear
 };
