@@ -2,6 +2,7 @@
 #include "store/classcore.h"
 
 #include "platform/basictext.h"
+#include "shell/dialogport.h"
 #include "shell/indicatorport.h"
 #include "store/coretext.h"
 #include "store/modulegral.h"
@@ -260,6 +261,9 @@ QString Classcore::Clavelibre(const QString& pattern, const QString& block, int 
         const QString candidate = Left(pattern, 4) + ZeroFill(n, 3) + Mid(pattern, 8);
         if (!region.contains(QLatin1Char('<') + candidate + QLatin1Char('>'))) return candidate;
     }
+    // Every number from first on is taken: no key is handed out.
+    if (first <= 999)
+        dialogs().Presentamensajes(QStringLiteral("TIME=3000"), QStringLiteral("No Quedan Claves Libres en el Bloque ") + block);
     return QString();
 }
 

@@ -1,0 +1,229 @@
+#include "shell/dialogvalues.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/basictext.h"
+
+namespace dlgval {
+
+namespace {
+
+const QString kDayLetters = QStringLiteral("LMMJVSDE");
+constexpr double kLowest = std::numeric_limits<qint32>::min();
+constexpr double kHighest = std::numeric_limits<qint32>::max();
+
+bool has(const QString& mode, const char* word) { return mode.contains(QLatin1String(word)); }
+
+// A number read, made whole and taken modulo m (the remainder keeps the sign of the number).
+qint64 wholeMod(const QString& text, int m) { return txt::RoundEven(readNumber(text)) % m; }
+
+QString wholeModText(const QString& text, int m) { return QString::number(wholeMod(text, m)); }
+
+}  // namespace
+
+DialogMode parseMode(const QString& mode) {
+    DialogMode m;
+    m.ok = has(mode, "OK");
+    m.no = has(mode, "NO");
+    m.esc = has(mode, "ESC");
+    m.wait = has(mode, "WAIT");
+    m.ucas = has(mode, "UCAS");
+    m.titl = has(mode, "TITL");
+    m.clr = has(mode, "CLR");
+    m.apl = has(mode, "APL");
+    const int at = txt::InStr(mode, QStringLiteral("TIME="));
+    m.timed = at > 0;
+    if (m.timed) {
+        const qint64 ms = txt::RoundEven(txt::Val(txt::Mid(mode, at + 5)));
+        m.timeMs = static_cast<int>(std::clamp<qint64>(ms, 0, 65535));
+    }
+    return m;
+}
+
+double readNumber(const QString& text) {
+    return txt::Val(txt::Replace(text, QStringLiteral(","), QStringLiteral(".")));
+}
+
+double readHex(const QString& text) {
+    double v = 0;
+    int i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' ')) ++i;
+    for (; i < text.size(); ++i) {
+        const char c = text.at(i).unicode() < 128 ? text.at(i).toLatin1() : '\0';
+        int d;
+        if (c >= '0' && c <= '9') d = c - '0';
+        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        else break;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+double readBox(const QString& text, bool hex) { return hex ? readHex(text) : readNumber(text); }
+
+QString plainText(double v) { return txt::NumText(v); }
+
+QString hexText(double v) { return txt::Hex(txt::RoundEven(v)); }
+
+QString writeBox(double v, bool hex) { return hex ? hexText(v) : plainText(v); }
+
+ValueRange parseRange(const QString& step, const QString& minimum, const QString& maximum) {
+    ValueRange r;
+    r.step = step.isEmpty() ? 1 : readNumber(step);
+    r.minimum = minimum.isEmpty() ? kLowest : readNumber(minimum);
+    r.maximum = maximum.isEmpty() ? kHighest : readNumber(maximum);
+    return r;
+}
+
+QString numberAnswer(const QString& box, bool hex, const ValueRange& range) {
+    double v = readBox(box, hex);
+    if (v > range.maximum) v = range.maximum;
+    else if (v < range.minimum) v = range.minimum;
+    return plainText(v);
+}
+
+QString sliderAnswer(const QString& box) { return plainText(readNumber(box)); }
+
+QString textAnswer(const DialogMode& mode, const QString& text) {
+    if (mode.ucas) return txt::UCase(text);
+    if (mode.titl) return txt::UCase(txt::Left(text, 1)) + txt::LCase(txt::Mid(text, 2));
+    return text;
+}
+
+QString cancelledNumberAnswer(const QString& joinedAnswer) {
+    return joinedAnswer == QLatin1String("CLR") ? QStringLiteral("<.CLR.>") : QString();
+}
+
+int previewCode(const QString& box, bool hex) {
+    const float v = static_cast<float>(readBox(box, hex));
+    if (v >= 32 && v < 128) return static_cast<int>(txt::RoundEven(v));
+    return 3;
+}
+
+QString previewGlyph(int code) { return code == 3 ? QString(QChar(0x25A1)) : txt::Chr(code); }
+
+TimeFields splitTime(const QString& time) {
+    TimeFields f;
+    QString t = txt::Replace(time, QStringLiteral(","), QStringLiteral("."));
+    const int p = txt::InStrRev(t, QStringLiteral("."));
+    if (p == 0) {
+        f[0] = QStringLiteral("00");
+    } else {
+        // A single digit after the point counts as tenths.
+        f[0] = txt::ZeroFill(wholeMod(txt::Mid(t + QStringLiteral("0"), p + 1, 2), 100), 2);
+        t = txt::Replace(txt::Left(t, p), QStringLiteral("."), QStringLiteral(" "));
+    }
+    const int q = txt::InStrRev(t, QStringLiteral(":"));
+    if (q == 0) {
+        f[1] = wholeModText(t, 60);
+        f[2] = QStringLiteral("0");
+        f[3] = QStringLiteral("0");
+        return f;
+    }
+    f[1] = wholeModText(txt::Mid(t, q + 1), 60);
+    t = txt::Left(t, q - 1) + QStringLiteral(" ");
+    const int r = txt::InStrRev(t, QStringLiteral(":"));
+    if (r > 0) {
+        f[2] = wholeModText(txt::Mid(t, r + 1), 60);
+        f[3] = wholeModText(t, 18);  // reading stops at the first ":"
+    } else {
+        f[2] = wholeModText(t, 60);
+        f[3] = QStringLiteral("0");
+    }
+    return f;
+}
+
+QString joinTime(const TimeFields& f) {
+    QString r;
+    if (readNumber(f[3]) > 0) r = wholeModText(f[3], 18) + QStringLiteral(":");
+    if (readNumber(f[2]) > 0) r += wholeModText(f[2], 60) + QStringLiteral(":");
+    else if (!r.isEmpty()) r += QStringLiteral("0:");
+    r += wholeModText(f[1], 60);
+    if (readNumber(f[0]) > 0) {
+        r += QStringLiteral(".") + txt::ZeroFill(wholeMod(f[0], 100), 2);
+        if (r.endsWith(QLatin1Char('0'))) r.chop(1);
+    }
+    return r;
+}
+
+DayTicks dayTicks(const QString& dayText) {
+    const QString s = txt::Replace(dayText, QStringLiteral("."), QString()) + txt::Space(kDayCount);
+    DayTicks ticks{};
+    for (int i = 0; i < kDayCount; ++i) ticks[i] = s.at(i) != QLatin1Char(' ');
+    return ticks;
+}
+
+QString dayText(const DayTicks& ticks) {
+    QString r = kDayLetters;
+    for (int i = 0; i < kDayCount; ++i)
+        if (!ticks[i]) r[i] = QLatin1Char(' ');
+    return txt::Trim(r).isEmpty() ? QStringLiteral("...") : r;
+}
+
+bool toggleDays(QString& caption) {
+    const bool tickAll = caption == QLatin1String("Todos");
+    caption = tickAll ? QStringLiteral("Ninguno") : QStringLiteral("Todos");
+    return tickAll;
+}
+
+ValueList loadValueList(const QString& list) {
+    ValueList v;
+    v.kind = txt::Left(list, 3);
+    for (const QString& item : txt::Split(list, QStringLiteral("|"))) v.items << txt::Mid(item, 8);
+    return v;
+}
+
+int valueListIndex(const QString& index, int count) {
+    if (index.isEmpty()) {
+        if (count >= 3) return 2;
+        return count > 0 ? 0 : -1;
+    }
+    const qint64 n = txt::RoundEven(txt::Val(index));
+    return n >= 0 && n < count ? static_cast<int>(n) : -1;
+}
+
+QString buildValueList(const QString& kind, const QStringList& items) {
+    QString r;
+    int counter = 0;
+    for (const QString& item : items) {
+        const int eq = txt::InStr(item, QStringLiteral("="));
+        const QString name = eq > 1 ? txt::Trim(txt::Left(item, eq - 1)) : QString();
+        const QString value = eq > 0 ? txt::Trim(txt::Mid(item, eq + 1)) : QString();
+        if (name.isEmpty() || value.isEmpty()) continue;
+        r += QStringLiteral("|") + kind + txt::ZeroFill(counter++, 3) + QStringLiteral(".") + name +
+             QStringLiteral(" = ") + value;
+    }
+    return txt::Mid(r, 2);
+}
+
+QString lineFeedText(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+double dialogLeft(double x, double correctionX, double clientWidth, double width) {
+    if (x == 0) return (clientWidth - width) / 2;
+    if (x > clientWidth / 2) return x + correctionX - width;
+    return x;
+}
+
+double dialogTop(double y, double clientHeight, double height) { return y == 0 ? (clientHeight - height) / 2 : y; }
+
+}  // namespace dlgval
+
+namespace Modulegral {
+
+QString Pasovalor(double step, double minimum, double maximum, const QString& box, int spinPosition, bool hex) {
+    double v = dlgval::readBox(txt::Trim(box), hex);
+    if (spinPosition > 0) v -= step;
+    else if (spinPosition < 0) v += step;
+    if (v < minimum) v = minimum;
+    if (v > maximum) v = maximum;
+    return dlgval::writeBox(v, hex);
+}
+
+}  // namespace Modulegral

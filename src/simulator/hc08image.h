@@ -1,0 +1,48 @@
+#pragma once
+// Reading a Motorola S-record firmware image (the linker's output, as the build composes it) for the emulated
+// memory. Every record is checked before anything is loaded, so a bad image never half-loads.
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class Hc08Memory;
+
+// One S1 record's data: `bytes` go to the memory from `address` upwards (wrapping past 0xFFFF).
+struct Hc08ImageBlock {
+    uint16_t address = 0;
+    std::vector<uint8_t> bytes;
+};
+
+enum class Hc08ImageError {
+    None,
+    UnknownType,  // the character after "S" is not a record type
+    NotHex,       // a character of the count, address, data or checksum is not a hex digit
+    BadLength,    // the line does not hold exactly the bytes its count announces, or the count is too small
+    BadChecksum,  // the checksum does not match the record's bytes
+};
+
+struct Hc08Image {
+    std::vector<Hc08ImageBlock> blocks;  // the S1 records, in text order
+    int records = 0;                     // every record read, of any type
+    Hc08ImageError error = Hc08ImageError::None;
+    int errorLine = 0;  // line number (from 1) of the first bad record
+
+    bool ok() const { return error == Hc08ImageError::None; }
+    // "" when the image is good, else a message naming the line and the fault.
+    QString errorText() const;
+};
+
+namespace hc08 {
+
+// Reads the records of an image text. A record is a line beginning with an upper-case "S"; lines end with CR LF
+// or LF, and any other line is skipped. There is no limit on the number of records. Only S1 records carry data
+// for the memory; the header, end and other records are checked and then skipped. Reading stops at the first
+// bad record, which is reported with its line number.
+Hc08Image parseImage(const QString& text);
+
+// Loads an image text: an empty text leaves the memory without image; a good image replaces the whole memory
+// (default contents, then every S1 record); a bad image leaves the memory without image and is reported.
+Hc08Image loadImage(Hc08Memory& memory, const QString& text);
+
+}  // namespace hc08

@@ -1,0 +1,155 @@
+// Ambient tags of the library and the library texts handed to the build, the serial link and the sheets.
+#include <QCoreApplication>
+#include <QStringList>
+
+#include "platform/basictext.h"
+#include "store/classcore.h"
+#include "store/coretext.h"
+#include "store/modulegral.h"
+
+using namespace txt;
+using namespace coretext;
+
+namespace {
+
+const QString kRefOpen = QStringLiteral("<@a>");
+const QString kRefClose = QStringLiteral("</a>");
+constexpr int kRefsPerValue = 8;
+constexpr int kMaxTagDepth = 16;
+// Tag values expanded for one reference: bounds the work of cycles that branch.
+constexpr int kMaxExpansions = 4096;
+
+}  // namespace
+
+// The tags under expansion (outermost first), the values expanded so far and the references left as written.
+struct Classcore::TagExpansion {
+    QStringList chain;
+    int expansions = 0;
+    int stops = 0;
+};
+
+QString Classcore::Ambtag(const QString& vData) { return Routpath(Adminambiente(vData, QString())); }
+
+void Classcore::Ambtag(const QString& vData, const QString& vDatval) {
+    if (vDatval.isEmpty()) return;
+    Adminambiente(vData, vDatval);
+}
+
+QString Classcore::Routpath(const QString& vData) {
+    return Replace(Replace(vData, QStringLiteral("@APPATH"), Modulegral::programFolder()), QStringLiteral("@KVPATH"),
+                   Modulegral::Rutatrabajo());
+}
+
+QString Classcore::Adminambiente(const QString& tag, const QString& value) {
+    TagExpansion expansion;
+    return adminambiente(tag, value, expansion);
+}
+
+QString Classcore::adminambiente(const QString& tag, const QString& value, TagExpansion& expansion) {
+    const QString& amb = m_lib.amb;
+    const QString marker = kCrLfLt + QLatin1Char(':') + tag + QLatin1Char('>');
+    const int p = InStr(amb, marker);
+    if (p == 0) return QString();
+    const int s = p + Len(marker);
+    const int e = InStr(amb, kCrLf, s);
+    if (e == 0) return QString();
+    if (!value.isEmpty()) {
+        m_lib.amb = Left(amb, s - 1) + value + Mid(amb, e);
+        return value;
+    }
+
+    QString v = Mid(amb, s, e - s);
+    expansion.chain.append(tag);
+    int from = 1;
+    for (int i = 0; i < kRefsPerValue; ++i) {
+        const int h = InStr(v, kRefOpen, from);
+        if (h == 0) break;
+        const int c = InStr(v, kRefClose, h + Len(kRefOpen));
+        if (c == 0) break;
+        const QString name = Mid(v, h + Len(kRefOpen), c - h - Len(kRefOpen));
+        if (expansion.chain.contains(name) || expansion.chain.size() >= kMaxTagDepth ||
+            ++expansion.expansions > kMaxExpansions) {
+            // A tag that comes back to itself has no value: its reference stays as written.
+            if (expansion.stops++ == 0)
+                Modulegral::Reportefallas(QStringLiteral("Classcore: Func:Adminambiente - Referencia circular: ") +
+                                          expansion.chain.join(QStringLiteral(" > ")) + QStringLiteral(" > ") + name);
+            from = h + 1;
+            continue;
+        }
+        const int stops = expansion.stops;
+        const QString inserted = adminambiente(name, QString(), expansion);
+        v.replace(h - 1, c + Len(kRefClose) - h, inserted);
+        // References left inside the inserted value are looked at again, unless it kept a circular one.
+        from = expansion.stops > stops ? h + Len(inserted) : h + 1;
+    }
+    expansion.chain.removeLast();
+    return v;
+}
+
+QString Classcore::Expandereferencias(const QString& text) {
+    QString t = text;
+    int from = 1;
+    for (;;) {
+        if (m_eventHook) m_eventHook();
+        else if (QCoreApplication::instance()) QCoreApplication::processEvents();
+        const int h = InStr(t, kRefOpen, from);
+        if (h == 0) break;
+        const int c = InStr(t, kRefClose, h + Len(kRefOpen));
+        if (c == 0) break;
+        TagExpansion expansion;
+        const QString value = adminambiente(Mid(t, h + Len(kRefOpen), c - h - Len(kRefOpen)), QString(), expansion);
+        t.replace(h - 1, c + Len(kRefClose) - h, value);
+        // A value that kept a circular reference is passed over whole, so that it is not expanded again.
+        from = expansion.stops > 0 ? h + Len(value) : h + 1;
+    }
+    return t;
+}
+
+QString Classcore::Corescript(const QString& vData) {
+    if (vData.isEmpty()) return Expandereferencias(m_lib.scr);
+    int pos = 0;
+    return Expandereferencias(Extraebloque(m_lib.scr, kCrLfLt + vData + QLatin1Char('>'),
+                                           kCrLfClose + vData + QLatin1Char('>'), pos, 0, 0));
+}
+
+// The DST and BIN sections: the body from the end of the opening line up to the closing line, without the CR LF
+// that begins it.
+QString Classcore::Coredestin() {
+    int pos = 0;
+    return Expandereferencias(
+        Mid(Extraebloque(m_lib.dst, QStringLiteral("<DST>"), kCrLfClose + QStringLiteral("DST>"), pos, 0, 0), 3));
+}
+
+QString Classcore::Corebinario() {
+    int pos = 0;
+    return Expandereferencias(
+        Mid(Extraebloque(m_lib.bin, QStringLiteral("<BIN>"), kCrLfClose + QStringLiteral("BIN>"), pos, 0, 0), 3));
+}
+
+QString Classcore::PropiedadesAut(const QString& vData, const QString& vMode) const {
+    QString out;
+    Extraemarcado(m_lib.rsc, vData, out);
+    if (vMode.isEmpty() || out.isEmpty()) return out;
+    const qint64 n = modeNumber(vMode);
+    if (n < 0 || n > (1 << 30)) return QString();
+    return field(Split(out, QStringLiteral("|")), static_cast<int>(n));
+}
+
+QString Classcore::LeeLibprop(const QString& pstrReftitle, const QString& pstrLimitador,
+                              const QString& pstrModo) const {
+    const QString& rsc = m_lib.rsc;
+    const int p = InStr(rsc, kCrLfLt + pstrLimitador);
+    if (p == 0) return QString();
+    const int q = InStr(rsc, kCrLfClose + pstrLimitador, p + 1);
+    if (q == 0) return QString();
+    const QString block = Mid(rsc, p, q + 2 - p);
+    const int r = InStr(block, kCrLfLt + pstrReftitle + QLatin1Char('>'));
+    if (r == 0) return QString();
+    const int e = InStr(block, kCrLf, r + 2);
+    const QString line = Mid(block, r + 2, e - r - 2);
+    if (line.isEmpty()) return QString();
+    if (pstrModo == QLatin1String("ALL")) return line;
+    const qint64 n = modeNumber(pstrModo);
+    if (n < 0 || n > (1 << 30)) return QString();
+    return field(Split(line, QStringLiteral("|")), static_cast<int>(n));
+}

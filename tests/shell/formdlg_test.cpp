@@ -1,0 +1,513 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+
+#include "common/fakes.h"
+#include "platform/twips.h"
+#include "shell/formdlg_fixture.h"
+#include "shell/ui/formdlg_frame.h"
+
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+TEST_F(FormdlgTest, CaptionCarriesTheProgramVersion) {
+    EXPECT_EQ(dlg.windowTitle(), q("Tzo-Modular para KOR  Vr.4.3.1"));
+    EXPECT_TRUE(dlg.windowFlags().testFlag(Qt::Tool));
+    EXPECT_FALSE(dlg.isModal());
+}
+
+TEST_F(FormdlgTest, ButtonsStandRightToLeftInTheirSlots) {
+    struct Case {
+        const char* mode;
+        const char* captions;
+        // Left edge in twips of OK, NO and ESC; -1 for a hidden button.
+        std::array<int, 3> left;
+        std::array<const char*, 3> caption;
+    };
+    const Case cases[] = {
+        {"OK_ESC_WAIT_TIME=5000", "Sí||No salir", {1860, -1, 3600}, {"Sí", "", "No salir"}},
+        {"OK_NO_WAIT_TIME=5000", "Sí|No|Cancelar", {1860, 3600, -1}, {"Sí", "No", "Cancelar"}},
+        {"OK_NO_ESC_WAIT_TIME=20000", "Sí|No|Cancelar", {120, 1860, 3600}, {"Sí", "No", "Cancelar"}},
+        {"OK_WAIT_", "Ok", {3600, -1, -1}, {"Ok", "", ""}},
+        {"WAIT", "a|b|c", {-1, -1, -1}, {"a", "b", "c"}},
+    };
+    for (const auto& c : cases) {
+        at(0, [&] {
+            for (int i = 0; i < 3; ++i) {
+                QPushButton* b = dlg.button(i);
+                EXPECT_EQ(b->isVisible(), c.left[i] >= 0) << c.mode << " button " << i;
+                if (c.left[i] >= 0) {
+                    EXPECT_EQ(twips::fromPx(b->x()), c.left[i]) << c.mode << " button " << i;
+                }
+                EXPECT_EQ(b->text(), q(c.caption[i])) << c.mode << " button " << i;
+                // The button row stands 800 twips above the bottom of the 2300 twips window.
+                EXPECT_EQ(twips::fromPx(b->y()), 1500);
+            }
+            EXPECT_EQ(dlg.heightTwips(), 2300);
+            EXPECT_EQ(dlg.widthTwips(), 5280);
+            dlg.Procesateclas(27, q("OK_ESC"));
+        });
+        EXPECT_EQ(dlg.Confirmaopcion(q(c.mode), q("¿Salir?"), q(c.captions)), q("ESC")) << c.mode;
+    }
+}
+
+TEST_F(FormdlgTest, EachButtonAnswersItsTag) {
+    struct Case {
+        const char* kind;
+        const char* captions;
+        int button;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"CFM", "Sí|No|Cancelar", Formdlg::OkButton, "OK"},
+        {"CFM", "Sí|No|Cancelar", Formdlg::NoButton, "NO"},
+        {"CFM", "Sí|No|Cancelar", Formdlg::EscButton, "ESC"},
+        {"CFM", "Sí|No|Borrar", Formdlg::EscButton, "CLR"},
+        {"VAL", "Aceptar|Cancelar|Borrar", Formdlg::EscButton, "<.CLR.>"},
+        {"VAL", "Aceptar|Cancelar|Borrar", Formdlg::NoButton, ""},
+        {"VAL", "Aceptar|Cancelar|Cancelar", Formdlg::EscButton, ""},
+        {"VAL", "Aceptar|Cancelar|Borrar", Formdlg::OkButton, "7"},
+        {"TXT", "Aceptar|Cancelar|Borrar", Formdlg::EscButton, ""},
+        {"TXT", "Aceptar|Cancelar|Borrar", Formdlg::OkButton, "nombre"},
+    };
+    for (const auto& c : cases) {
+        at(0, [&] { dlg.button(c.button)->click(); });
+        const QString mode = q("OK_NO_ESC_WAIT_TIME=5000");
+        QString answer;
+        if (QLatin1String(c.kind) == QLatin1String("CFM")) answer = dlg.Confirmaopcion(mode, q("m"), q(c.captions));
+        else if (QLatin1String(c.kind) == QLatin1String("VAL"))
+            answer = dlg.Editavalor(mode, q("m"), q(c.captions), q("7|1|0|10"));
+        else answer = dlg.Editatexto(mode, q("m"), q(c.captions), q("nombre"));
+        EXPECT_EQ(answer, q(c.answer)) << c.kind << " " << c.captions << " button " << c.button;
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_FALSE(dlg.isBusy());
+    }
+}
+
+TEST_F(FormdlgTest, EnterAndEscapeAnswerWhetherOrNotTheirButtonsShow) {
+    at(0, [&] { enter(focusHolder()); });
+    EXPECT_EQ(dlg.Confirmaopcion(q("NO_WAIT"), q("m"), q("|No|")), q("OK"));
+    at(0, [&] { escape(focusHolder()); });
+    EXPECT_EQ(dlg.Confirmaopcion(q("OK_NO_WAIT_TIME=5000"), q("m"), q("Sí|No|")), q("ESC"));
+    // Keys reaching the window itself (a day box has the focus) answer the same way.
+    at(0, [&] { enter(&dlg); });
+    EXPECT_EQ(dlg.Editadias(q("OK_WAIT"), q("m"), q("Aceptar"), q("LMMJVSDE")), q("LMMJVSDE"));
+    at(0, [&] { escape(&dlg); });
+    EXPECT_EQ(dlg.Confirmaopcion(q("OK_NO_WAIT"), q("m"), q("Sí|No|")), q("ESC"));
+}
+
+TEST_F(FormdlgTest, TextEditorStartsSelectedAndAnswersInTheModesCase) {
+    auto* box = child<QLineEdit>(q("Textedicion"));
+    struct Case { const char* mode; const char* typed; const char* answer; };
+    const Case cases[] = {
+        {"NAME_TITL_OK_NO_WAIT_TIME=20000", "MOTOR PRINCIPAL", "Motor principal"},
+        {"UCAS_TITL_OK_NO_WAIT_TIME=20000", "motor", "MOTOR"},
+        {"OK_NO_WAIT_TIME=20000", "MoTor", "MoTor"},
+    };
+    for (const auto& c : cases) {
+        at(0, [&] {
+            EXPECT_EQ(box->text(), q("Primero"));  // the default up to its first "|"
+            EXPECT_EQ(box->selectedText(), q("Primero"));
+            EXPECT_EQ(dlg.focusWidget(), box);
+            box->setText(q(c.typed));
+            enter(box);
+        });
+        EXPECT_EQ(dlg.Editatexto(q(c.mode), q("Nombre"), q("Aceptar|Cancelar"), q("Primero|Segundo")), q(c.answer))
+            << c.mode;
+    }
+}
+
+TEST_F(FormdlgTest, TimeOutEndsAWaitingDialogAsCancelled) {
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(dlg.Confirmaopcion(q("OK_ESC_WAIT_TIME=60"), q("¿Salir?"), q("Sí||No salir")), q("ESC"));
+    EXPECT_GE(clock.elapsed(), 55);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.Editavalor(q("OK_NO_WAIT_TIME=40"), q("m"), q("Aceptar|Cancelar"), q("5|1|0|9")), QString());
+    EXPECT_EQ(dlg.Editatiempo(q("OK_NO_WAIT_TIME=40"), q("m"), q("Aceptar|Cancelar"), q("1:2")), QString());
+    clock.restart();
+    dlg.Presentamensajes(q("TIME=50"), q("Guardado"), q("Ok"));
+    EXPECT_GE(clock.elapsed(), 45);
+    EXPECT_FALSE(dlg.isTimerOn());
+}
+
+TEST_F(FormdlgTest, NoTimeOutWithoutANumberOrWithZero) {
+    for (const char* mode : {"OK_WAIT_TIME=0", "OK_WAIT"}) {
+        bool stillWaiting = false;
+        at(200, [&] {
+            stillWaiting = dlg.isVisible() && unanswered();
+            enter(focusHolder());
+        });
+        EXPECT_EQ(dlg.Confirmaopcion(q(mode), q("m"), q("Sí")), q("OK")) << mode;
+        EXPECT_TRUE(stillWaiting) << mode;
+    }
+    // A message without a time waits for a click.
+    bool shown = false;
+    at(200, [&] {
+        shown = dlg.isVisible() && unanswered();
+        dlg.button(Formdlg::OkButton)->click();
+    });
+    dlg.Presentamensajes(QString(), q("Pulse Ok"), q("Ok"));
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+// Each case runs one dialog with a 2 s time-out, acts after 100 ms and reads how long the time-out still has.
+TEST_F(FormdlgTest, InputKeysAndSomeButtonsRestartTheTimeOut) {
+    struct Case {
+        const char* name;
+        std::function<QString(Formdlg&)> open;
+        std::function<void(FormdlgTest&)> act;
+        bool restarts;
+    };
+    const auto question = [](const char* mode, const char* caps) {
+        return [=](Formdlg& d) { return d.Confirmaopcion(q(mode), q("m"), q(caps)); };
+    };
+    const auto value = [](const char* mode, const char* caps) {
+        return [=](Formdlg& d) { return d.Editavalor(q(mode), q("m"), q(caps), q("5|1|0|100")); };
+    };
+    const auto time = [](Formdlg& d) {
+        return d.Editatiempo(q("OK_NO_ESC_WAIT_TIME=2000"), q("m"), q("Aceptar|Cancelar|Reponer"), q("1:2.5"));
+    };
+    const auto days = [](Formdlg& d) {
+        return d.Editadias(q("OK_NO_ESC_WAIT_TIME=2000"), q("m"), q("Aceptar|Cancelar|Todos"), q("L"));
+    };
+    const auto text = [](Formdlg& d) {
+        return d.Editatexto(q("OK_NO_WAIT_TIME=2000"), q("m"), q("Aceptar|Cancelar"), q("abc"));
+    };
+    const Case cases[] = {
+        {"ordinary key", question("OK_ESC_WAIT_TIME=2000", "Sí||No salir"),
+         [](FormdlgTest& t) { key(t.focusHolder(), Qt::Key_A, q("a")); }, true},
+        {"click on the message", question("OK_ESC_WAIT_TIME=2000", "Sí||No salir"),
+         [](FormdlgTest& t) { mouseDown(t.child<QPlainTextEdit>(q("Textmensaje"))->viewport()); }, false},
+        {"OK under APL", question("OK_ESC_APL_WAIT_TIME=2000", "Aplicar||Cerrar"),
+         [](FormdlgTest& t) { t.dlg.button(Formdlg::OkButton)->click(); }, true},
+        {"NO under CLR", value("OK_NO_CLR_WAIT_TIME=2000", "Aceptar|Limpiar"),
+         [](FormdlgTest& t) { t.dlg.button(Formdlg::NoButton)->click(); }, true},
+        {"number typed", value("OK_NO_WAIT_TIME=2000", "Aceptar|Cancelar"),
+         [](FormdlgTest& t) { t.child<QLineEdit>(q("Texteditavalor"))->setText(q("42")); }, true},
+        {"mouse down on the number", value("OK_NO_WAIT_TIME=2000", "Aceptar|Cancelar"),
+         [](FormdlgTest& t) { mouseDown(t.child<QLineEdit>(q("Texteditavalor"))); }, true},
+        {"spin arrow", value("OK_NO_WAIT_TIME=2000", "Aceptar|Cancelar"),
+         [](FormdlgTest& t) { t.child<QWidget>(q("VScrollconfdlg"))->setProperty("value", -1); }, true},
+        {"key in the text box", text,
+         [](FormdlgTest& t) { key(t.child<QLineEdit>(q("Textedicion")), Qt::Key_X, q("x")); }, true},
+        {"mouse down on a time box", time,
+         [](FormdlgTest& t) { mouseDown(t.child<QLineEdit>(q("Texteditatiempo2"))); }, true},
+        {"Reponer", time, [](FormdlgTest& t) { t.dlg.button(Formdlg::EscButton)->click(); }, false},
+        {"ticking a day", days,
+         [](FormdlgTest& t) { t.child<QWidget>(q("Checkseldias3"))->setProperty("checked", true); }, false},
+        {"Todos", days, [](FormdlgTest& t) { t.dlg.button(Formdlg::EscButton)->click(); }, false},
+    };
+    for (const auto& c : cases) {
+        int remaining = -1;
+        bool stillWaiting = false;
+        at(100, [&] {
+            c.act(*this);
+            remaining = timer()->remainingTime();
+            stillWaiting = unanswered();
+            dlg.Forzarcierre();
+        });
+        c.open(dlg);
+        EXPECT_TRUE(stillWaiting) << c.name;
+        if (c.restarts) EXPECT_GT(remaining, 1950) << c.name;
+        else EXPECT_LT(remaining, 1950) << c.name;
+    }
+}
+
+TEST_F(FormdlgTest, ForzarcierreEndsAWaitingDialogAsCancelled) {
+    at(30, [&] { dlg.Forzarcierre(); });
+    EXPECT_EQ(dlg.Confirmaopcion(q("OK_NO_WAIT"), q("m"), q("Sí|No")), q("ESC"));
+    at(30, [&] { dlg.Forzarcierre(); });
+    EXPECT_EQ(dlg.Editatexto(q("OK_NO_WAIT"), q("m"), q("Aceptar|Cancelar"), q("abc")), QString());
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(FormdlgTest, ClickOnAnotherWindowCancelsOnlyAnUnansweredDialog) {
+    at(30, [&] { dlg.windowDeactivated(); });
+    EXPECT_EQ(dlg.Confirmaopcion(q("OK_NO_WAIT"), q("¿Guardar?"), q("Sí|No")), q("ESC"));
+    // Answered first, the deactivation that follows keeps the answer.
+    at(30, [&] {
+        dlg.button(Formdlg::NoButton)->click();
+        dlg.windowDeactivated();
+    });
+    EXPECT_EQ(dlg.Confirmaopcion(q("OK_NO_WAIT"), q("¿Guardar?"), q("Sí|No")), q("NO"));
+}
+
+TEST_F(FormdlgTest, ActivatingTheMainWindowCancelsAWaitingQuestion) {
+    QWidget main;
+    main.resize(300, 200);
+    main.show();
+    Formdlg question(&main);
+    QElapsedTimer clock;
+    clock.start();
+    at(100, [&] { main.activateWindow(); });
+    EXPECT_EQ(question.Confirmaopcion(q("OK_NO_WAIT_TIME=5000"), q("¿Guardar?"), q("Sí|No")), q("ESC"));
+    EXPECT_LT(clock.elapsed(), 4000);  // ended by the activation, not by the time-out
+    // Shown again, the dialog is not cancelled by the activation changes its hiding caused.
+    at(100, [&] { enter(question.findChild<QWidget*>(q("Textfocus"))); });
+    EXPECT_EQ(question.Confirmaopcion(q("OK_NO_WAIT_TIME=5000"), q("¿Guardar?"), q("Sí|No")), q("OK"));
+}
+
+TEST_F(FormdlgTest, ButtonPressedAsTheTimeOutEndsKeepsItsAnswer) {
+    at(30, [&] {
+        dlg.button(Formdlg::OkButton)->click();
+        dlg.timerstatusTick();
+    });
+    EXPECT_EQ(dlg.Confirmaopcion(q("OK_NO_WAIT_TIME=5000"), q("m"), q("Sí|No")), q("OK"));
+}
+
+TEST_F(FormdlgTest, DialogAskedForWhileAnotherWaitsEndsBothAsCancelled) {
+    struct Case {
+        const char* name;
+        std::function<QString(Formdlg&)> outer;
+        const char* outerAnswer;
+    };
+    const Case outers[] = {
+        {"question", [](Formdlg& d) { return d.Confirmaopcion(q("OK_NO_WAIT"), q("m"), q("Sí|No")); }, "ESC"},
+        {"question with time-out",
+         [](Formdlg& d) { return d.Confirmaopcion(q("OK_NO_WAIT_TIME=5000"), q("m"), q("Sí|No")); }, "ESC"},
+        {"value", [](Formdlg& d) { return d.Editavalor(q("OK_NO_WAIT"), q("m"), q("Aceptar|Cancelar"), q("1|1|0|9")); },
+         ""},
+        {"text", [](Formdlg& d) { return d.Editatexto(q("OK_NO_WAIT"), q("m"), q("Aceptar|Cancelar"), q("a")); }, ""},
+        {"time", [](Formdlg& d) { return d.Editatiempo(q("OK_NO_WAIT"), q("m"), q("Aceptar|Cancelar"), q("5")); }, ""},
+        {"days", [](Formdlg& d) { return d.Editadias(q("OK_NO_WAIT"), q("m"), q("Aceptar|Cancelar"), q("L")); }, ""},
+    };
+    struct Nested {
+        const char* name;
+        std::function<QString(Formdlg&)> call;
+        const char* answer;
+    };
+    const Nested nesteds[] = {
+        {"message",
+         [](Formdlg& d) {
+             d.Presentamensajes(q("TIME=3000"), q("Aviso"), q("Ok"));
+             return q("ESC");
+         },
+         "ESC"},
+        {"question",
+         [](Formdlg& d) { return d.Confirmaopcion(q("OK_NO_WAIT_TIME=3000"), q("n"), q("Sí|No")); }, "ESC"},
+        {"value", [](Formdlg& d) { return d.Editavalor(q("OK_WAIT"), q("n"), q("Aceptar"), q("1|1|0|9")); }, ""},
+        {"task import", [](Formdlg& d) { return d.Importatareas(q("OK_NO_ESC_WAIT"), q("n"), q("I|E|C"), q("/")); },
+         ""},
+    };
+    for (const auto& o : outers) {
+        for (const auto& n : nesteds) {
+            QString nestedAnswer = q("unset");
+            qint64 nestedTime = -1;
+            bool hiddenAfterNested = false;
+            at(30, [&] {
+                QElapsedTimer clock;
+                clock.start();
+                nestedAnswer = n.call(dlg);
+                nestedTime = clock.elapsed();
+                hiddenAfterNested = !dlg.isVisible();
+            });
+            EXPECT_EQ(o.outer(dlg), q(o.outerAnswer)) << o.name << " / " << n.name;
+            EXPECT_EQ(nestedAnswer, q(n.answer)) << o.name << " / " << n.name;
+            EXPECT_LT(nestedTime, 1000) << o.name << " / " << n.name;
+            EXPECT_TRUE(hiddenAfterNested) << o.name << " / " << n.name;
+            EXPECT_FALSE(dlg.isBusy());
+        }
+    }
+    // The dialog works normally afterwards.
+    at(0, [&] { enter(focusHolder()); });
+    EXPECT_EQ(dlg.Confirmaopcion(q("OK_NO_WAIT"), q("m"), q("Sí|No")), q("OK"));
+}
+
+TEST_F(FormdlgTest, CallWithoutWaitReturnsAtOnceAndLeavesTheWindowShown) {
+    EXPECT_EQ(dlg.Confirmaopcion(q("OK_NO"), q("m"), q("Sí|No")), QString());
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_FALSE(dlg.isBusy());
+    EXPECT_EQ(dlg.Editavalor(q("OK_NO"), q("m"), q("Sí|No"), q("3|1|0|9")), QString());
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.Confirmaopcion(q("OK_WAIT_TIME=20"), q("m"), q("Sí")), q("ESC"));
+    EXPECT_FALSE(dlg.isVisible());
+    // Closed from outside, a waiting dialog is cancelled; a dialog left shown just closes.
+    bool stillShown = false;
+    at(0, [&] {
+        dlg.close();
+        stillShown = dlg.isVisible();
+    });
+    EXPECT_EQ(dlg.Confirmaopcion(q("OK_WAIT"), q("m"), q("Sí")), q("ESC"));
+    EXPECT_TRUE(stillShown);
+    dlg.Confirmaopcion(q("OK_NO"), q("m"), q("Sí|No"));
+    dlg.close();
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(FormdlgTest, MessageWaitsItsInitialDelayThenWritesTheStatusLine) {
+    FakeIndicators status;
+    PortGuard<IndicatorPort> guard(&status);
+    bool shownDuringDelay = true;
+    QStringList callsDuringDelay;
+    bool shownAfterDelay = false;
+    QStringList callsAfterDelay;
+    at(50, [&] {
+        shownDuringDelay = dlg.isVisible();
+        callsDuringDelay = status.calls;
+    });
+    at(300, [&] {
+        shownAfterDelay = dlg.isVisible();
+        callsAfterDelay = status.calls;
+        enter(focusHolder());
+    });
+    QElapsedTimer clock;
+    clock.start();
+    dlg.Presentamensajes(q("TIME=3000"), q("Compilación Exitosa"), q("Ok"), 150, q("CPL"));
+    EXPECT_GE(clock.elapsed(), 290);
+    EXPECT_FALSE(shownDuringDelay);
+    EXPECT_TRUE(callsDuringDelay.isEmpty());
+    EXPECT_TRUE(shownAfterDelay);
+    EXPECT_EQ(callsAfterDelay, QStringList{q("Muestraestado( Compilación Exitosa,1064960,0,0)")});
+    EXPECT_EQ(child<QPlainTextEdit>(q("Textmensaje"))->toPlainText(), q("Compilación Exitosa"));
+
+    // Without "CPL" nothing reaches the status line.
+    status.calls.clear();
+    dlg.Presentamensajes(q("TIME=20"), q("Otro"), q("Ok"), 0, q("cpl"));
+    EXPECT_TRUE(status.calls.isEmpty());
+}
+
+TEST_F(FormdlgTest, DialogDuringAnInitialDelayRunsAndEndsTheDelay) {
+    QString inner;
+    at(50, [&] {
+        at(50, [&] { enter(focusHolder()); });
+        inner = dlg.Confirmaopcion(q("OK_NO_WAIT_TIME=5000"), q("n"), q("Sí|No"));
+        at(50, [&] { enter(focusHolder()); });
+    });
+    QElapsedTimer clock;
+    clock.start();
+    dlg.Presentamensajes(q("TIME=5000"), q("m"), q("Ok"), 8000);
+    EXPECT_EQ(inner, q("OK"));
+    EXPECT_LT(clock.elapsed(), 4000);
+}
+
+TEST_F(FormdlgTest, WindowIsPlacedOverTheMainWindowsClientArea) {
+    QMainWindow main;
+    auto* client = new QWidget;
+    main.setCentralWidget(client);
+    main.setGeometry(40, 30, 800, 600);
+    main.show();
+    client->setFixedSize(800, 600);  // 12000 x 9000 twips
+    main.adjustSize();
+    Formdlg placed(&main);
+    struct Case { double x, y, corrX; int left, top; };
+    const Case cases[] = {{9000, 0, 300, 4020, 3500}, {0, 0, 0, 3360, 3500}, {1500, 600, 300, 1500, 600}};
+    for (const auto& c : cases) {
+        QPoint offset;
+        at(0, [&] {
+            offset = placed.pos() - client->mapToGlobal(QPoint(0, 0));
+            placed.Forzarcierre();
+        });
+        placed.Editavalor(q("OK_WAIT"), q("m"), q("Aceptar"), q("1|1|0|9"), c.x, c.y, c.corrX);
+        EXPECT_EQ(placed.leftTwips(), c.left) << c.x;
+        EXPECT_EQ(placed.topTwips(), c.top) << c.y;
+        EXPECT_EQ(offset, QPoint(twips::toPx(c.left), twips::toPx(c.top))) << c.x;
+    }
+}
+
+// A frame that records what the dialog asks of it.
+class RecordingFrame : public FormdlgFrame {
+public:
+    explicit RecordingFrame(Formdlg& dlg) : m_dlg(dlg) {}
+    QStringList calls;
+    int widthSeen = 0;
+    bool handlesNo = true;
+
+    void hideFrame() override { calls << q("hide"); }
+    void hideFloating(bool withMenuList) override {
+        calls << (withMenuList ? q("hideFloating+menu") : q("hideFloating"));
+    }
+    void showFrame(const QString& kind, const QString& message, const QString& deflt) override {
+        calls << q("show %1 %2 %3").arg(kind, message, deflt);
+        widthSeen = m_dlg.widthTwips();
+        m_dlg.button(Formdlg::OkButton)->setEnabled(false);
+        m_dlg.setHeightTwips(3400);
+    }
+    void accepting(const QString& kind) override {
+        calls << q("accepting ") + kind;
+        m_dlg.setPendingAnswer(q("App.Kvr|TAREA|TSK001|/tmp"));
+    }
+    bool declining(const QString& kind) override {
+        calls << q("declining ") + kind;
+        return handlesNo;
+    }
+    void entering(const QString& kind) override { calls << q("entering ") + kind; }
+    void applying(const QString& kind) override {
+        calls << q("applying ") + kind;
+        m_dlg.setPendingAnswer(q("aplicado"));
+    }
+    QString acceptedAnswer(const QString& kind) override {
+        calls << q("answer ") + kind;
+        return m_dlg.pendingAnswer();
+    }
+
+private:
+    Formdlg& m_dlg;
+};
+
+TEST_F(FormdlgTest, KindsOfOtherFramesAnswerCancelledUntilTheirFrameIsThere) {
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(dlg.Importatareas(q("OK_NO_ESC_WAIT_TIME=60000"), q("Importar"), q("Importar|Explorar|Cancelar"), q("/")),
+              QString());
+    EXPECT_EQ(dlg.Editatabla(q("OK_ESC_WAIT"), q("Tabla"), q("Aceptar||Cancelar"), q("1;2;3")), QString());
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_FALSE(dlg.isBusy());
+}
+
+TEST_F(FormdlgTest, ImportFrameIsShownWideAndAnswersItsSelection) {
+    RecordingFrame frame(dlg);
+    dlg.setFrame(q("ITK"), &frame);
+    const QString mode = q("OK_NO_ESC_WAIT_TIME=60000");
+    const QString captions = q("Importar|Explorar|Cancelar");
+
+    bool okDisabled = false;
+    at(0, [&] {
+        okDisabled = !dlg.button(Formdlg::OkButton)->isEnabled();
+        dlg.button(Formdlg::NoButton)->click();  // the frame opens its folder list: no answer
+        EXPECT_TRUE(unanswered());
+        dlg.button(Formdlg::OkButton)->setEnabled(true);  // as the frame does once a task is picked
+        dlg.button(Formdlg::OkButton)->click();
+    });
+    EXPECT_EQ(dlg.Importatareas(mode, q("Importar Tareas"), captions, q("/home")), q("App.Kvr|TAREA|TSK001|/tmp"));
+    EXPECT_TRUE(okDisabled);
+    EXPECT_TRUE(dlg.button(Formdlg::OkButton)->isEnabled());
+    EXPECT_EQ(frame.widthSeen, 9705);
+    EXPECT_EQ(frame.calls, (QStringList{q("hide"), q("show ITK Importar Tareas /home"), q("declining ITK"),
+                                        q("accepting ITK"), q("answer ITK")}));
+
+    // Cancelled, the import answers its pending answer, emptied at every show.
+    frame.calls.clear();
+    dlg.setPendingAnswer(q("old"));
+    at(0, [&] { dlg.button(Formdlg::EscButton)->click(); });
+    EXPECT_EQ(dlg.Importatareas(mode, q("Importar Tareas"), captions, q("/home")), QString());
+    // Enter answers "OK" without the frame storing a selection.
+    at(0, [&] { enter(focusHolder()); });
+    EXPECT_EQ(dlg.Importatareas(mode, q("Importar Tareas"), captions, q("/home")), QString());
+    dlg.setFrame(q("ITK"), nullptr);
+}
+
+TEST_F(FormdlgTest, TableFrameAppliesAndTakesItsKeys) {
+    RecordingFrame frame(dlg);
+    for (const char* kind : {"TAB", "KTE", "ROM", "RDR"}) dlg.setFrame(q(kind), &frame);
+    at(0, [&] {
+        dlg.button(Formdlg::EscButton)->click();  // "Aplica": applies without answering
+        dlg.Procesateclas(13, q("ENT_HID"));
+        dlg.Procesateclas(27, q("ENT_HID"));
+        mouseDown(&dlg);
+        EXPECT_TRUE(unanswered());
+        dlg.Procesateclas(27, q("ESC"));
+    });
+    EXPECT_EQ(dlg.Editaconstantes(q("OK_ESC_WAIT"), q("Constantes"), q("Aceptar||Aplica"), q("lista")), q("aplicado"));
+    EXPECT_EQ(frame.calls, (QStringList{q("hide"), q("show KTE Constantes lista"), q("applying KTE"),
+                                        q("entering KTE"), q("hideFloating"), q("hideFloating+menu")}));
+    EXPECT_EQ(dlg.heightTwips(), 3400);
+    for (const char* kind : {"TAB", "KTE", "ROM", "RDR"}) dlg.setFrame(q(kind), nullptr);
+}
+
+}  // namespace

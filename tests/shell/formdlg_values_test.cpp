@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSlider>
+
+#include "shell/formdlg_fixture.h"
+
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+const char* const kValueMode = "OK_NO_ESC_WAIT_TIME=20000";
+const char* const kValueCaptions = "Aceptar|Cancelar|Borrar";
+
+class FormdlgValuesTest : public FormdlgTest {
+public:
+    QLineEdit* numberBox() { return child<QLineEdit>(q("Texteditavalor")); }
+    QScrollBar* numberSpin() { return child<QScrollBar>(q("VScrollconfdlg")); }
+    QLineEdit* timeBox(int i) { return child<QLineEdit>(q("Texteditatiempo%1").arg(i)); }
+    QScrollBar* timeSpin(int i) { return child<QScrollBar>(q("VScrolleditatiempo%1").arg(i)); }
+    QCheckBox* day(int i) { return child<QCheckBox>(q("Checkseldias%1").arg(i)); }
+
+    // The arrows of a spin bar, as a click on them moves it.
+    static void upperArrow(QScrollBar* s) { s->triggerAction(QAbstractSlider::SliderSingleStepSub); }
+    static void lowerArrow(QScrollBar* s) { s->triggerAction(QAbstractSlider::SliderSingleStepAdd); }
+
+    QString times(std::initializer_list<int> order = {3, 2, 1, 0}) {
+        QStringList t;
+        for (int i : order) t << timeBox(i)->text();
+        return t.join(QLatin1Char(' '));
+    }
+};
+
+TEST_F(FormdlgValuesTest, NumberEditorStepsWithinItsRangeAndLimitsTheAnswer) {
+    struct Case {
+        const char* name;
+        std::function<void(FormdlgValuesTest&)> act;
+        const char* shown;   // the box after the action
+        const char* answer;  // accepted with Enter
+    };
+    const Case cases[] = {
+        {"unchanged", [](FormdlgValuesTest&) {}, "2", "2"},
+        {"upper arrow", [](FormdlgValuesTest& t) { upperArrow(t.numberSpin()); }, "3", "3"},
+        {"lower arrow at the minimum", [](FormdlgValuesTest& t) { lowerArrow(t.numberSpin()); }, "2", "2"},
+        {"typed above the maximum", [](FormdlgValuesTest& t) { t.numberBox()->setText(q("500")); }, "500", "128"},
+        {"typed below the minimum", [](FormdlgValuesTest& t) { t.numberBox()->setText(q("0,5")); }, "0,5", "2"},
+        {"typed a letter", [](FormdlgValuesTest& t) { t.numberBox()->setText(q("x")); }, "x", "2"},
+        {"typed, then upper arrow",
+         [](FormdlgValuesTest& t) {
+             t.numberBox()->setText(q("127"));
+             upperArrow(t.numberSpin());
+             upperArrow(t.numberSpin());
+         },
+         "128", "128"},
+    };
+    for (const auto& c : cases) {
+        QString shown;
+        bool selected = false;
+        at(0, [&] {
+            selected = numberBox()->selectedText() == q("2") && dlg.focusWidget() == numberBox();
+            c.act(*this);
+            shown = numberBox()->text();
+            EXPECT_EQ(numberSpin()->value(), 0) << c.name;  // back at rest
+            enter(numberBox());
+        });
+        EXPECT_EQ(dlg.Editavalor(q(kValueMode), q("Longitud del vector"), q(kValueCaptions), q("2|1|2|128")),
+                  q(c.answer))
+            << c.name;
+        EXPECT_EQ(shown, q(c.shown)) << c.name;
+        EXPECT_TRUE(selected) << c.name;
+    }
+}
+
+TEST_F(FormdlgValuesTest, HexViewShowsAndStepsTheNumberInHex) {
+    auto* hex = child<QCheckBox>(q("Checkhexvalor"));
+    QStringList seen;
+    at(0, [&] {
+        EXPECT_FALSE(hex->isChecked());
+        hex->click();
+        seen << numberBox()->text();
+        upperArrow(numberSpin());
+        seen << numberBox()->text();
+        hex->click();
+        seen << numberBox()->text();
+        hex->click();
+        enter(numberBox());
+    });
+    EXPECT_EQ(dlg.Editavalor(q(kValueMode), q("Registro"), q(kValueCaptions), q("40000|1|0|65535")), q("40001"));
+    EXPECT_EQ(seen, (QStringList{q("9C40"), q("9C41"), q("40001")}));
+
+    // The switch is unticked at the next show.
+    at(0, [&] {
+        EXPECT_FALSE(hex->isChecked());
+        EXPECT_EQ(numberBox()->text(), q("40000"));
+        enter(numberBox());
+    });
+    EXPECT_EQ(dlg.Editavalor(q(kValueMode), q("Registro"), q(kValueCaptions), q("40000|1|0|65535")), q("40000"));
+}
+
+TEST_F(FormdlgValuesTest, DecimalStepStopsAtBothEnds) {
+    struct Case { const char* deflt; bool upper; const char* answer; };
+    const Case cases[] = {
+        {"0.1|0.1|0.1|25.5", false, "0.1"}, {"0.1|0.1|0.1|25.5", true, "0.2"}, {"25.5|0.1|0.1|25.5", true, "25.5"},
+        {"25.5|0.1|0.1|25.5", false, "25.4"},
+    };
+    for (const auto& c : cases) {
+        at(0, [&] {
+            if (c.upper) upperArrow(numberSpin());
+            else lowerArrow(numberSpin());
+            enter(numberBox());
+        });
+        EXPECT_EQ(dlg.Editavalor(q(kValueMode), q("Segundos"), q(kValueCaptions), q(c.deflt)), q(c.answer)) << c.deflt;
+    }
+}
+
+TEST_F(FormdlgValuesTest, PreviewShowsTheCharacterOfPrintableCodes) {
+    auto* preview = child<QLabel>(q("Textascval"));
+    QStringList seen;
+    at(0, [&] {
+        for (const char* v : {"65", "200", "-65", "97"}) {
+            numberBox()->setText(q(v));
+            seen << preview->text();
+        }
+        escape(numberBox());
+    });
+    dlg.Editavalor(q(kValueMode), q("Carácter"), q(kValueCaptions), q("65|1|0|255"));
+    ASSERT_EQ(seen.size(), 4);
+    EXPECT_EQ(seen[0], q("A"));
+    EXPECT_EQ(seen[3], q("a"));
+    EXPECT_EQ(seen[1], seen[2]);  // the glyph of code 3
+    EXPECT_NE(seen[1], q("A"));
+}
+
+TEST_F(FormdlgValuesTest, SliderFollowsItsBoxAndAnswersTheBoxUnlimited) {
+    auto* slider = child<QSlider>(q("Slidereditavalslide"));
+    auto* box = child<QLineEdit>(q("Texteditavalslide"));
+    auto* spin = child<QScrollBar>(q("VScrolleditavalslide"));
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        int position;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"unchanged", [] {}, 5, "5"},
+        {"typed", [&] { box->setText(q("8")); }, 8, "8"},
+        {"typed past the end", [&] { box->setText(q("12")); }, 10, "10"},
+        {"typed with decimals", [&] { box->setText(q("5.2")); }, 5, "5.2"},
+        {"slider moved", [&] { slider->setValue(3); }, 3, "3"},
+        {"upper arrow", [&] { upperArrow(spin); }, 6, "6"},
+    };
+    for (const auto& c : cases) {
+        int position = -1;
+        at(0, [&] {
+            EXPECT_EQ(box->text(), q("5")) << c.name;
+            EXPECT_EQ(slider->minimum(), 0);
+            EXPECT_EQ(slider->maximum(), 10);
+            c.act();
+            position = slider->value();
+            enter(box);
+        });
+        EXPECT_EQ(dlg.Editaslide(q(kValueMode), q("Brillo"), q(kValueCaptions), q("5|1|0|10")), q(c.answer)) << c.name;
+        EXPECT_EQ(position, c.position) << c.name;
+    }
+    // The box shows the default even when the slider already stood there.
+    at(0, [&] {
+        EXPECT_EQ(box->text(), q("5"));
+        escape(box);
+    });
+    box->setText(q("9.7"));
+    slider->setValue(5);
+    dlg.Editaslide(q(kValueMode), q("Brillo"), q(kValueCaptions), q("5|1|0|10"));
+}
+
+TEST_F(FormdlgValuesTest, ThirdButtonBorrarClearsAValue) {
+    at(0, [&] { dlg.button(Formdlg::EscButton)->click(); });
+    EXPECT_EQ(dlg.Editaslide(q(kValueMode), q("Brillo"), q(kValueCaptions), q("5|1|0|10")), q("<.CLR.>"));
+    at(0, [&] { dlg.button(Formdlg::NoButton)->click(); });
+    EXPECT_EQ(dlg.Editaslide(q(kValueMode), q("Brillo"), q(kValueCaptions), q("5|1|0|10")), QString());
+}
+
+TEST_F(FormdlgValuesTest, TimeEditorSplitsResetsAndJoinsItsFields) {
+    QString shown;
+    QString reset;
+    at(0, [&] {
+        shown = times();
+        EXPECT_EQ(dlg.focusWidget(), focusHolder());
+        dlg.button(Formdlg::EscButton)->click();  // "Reponer"
+        reset = times();
+        EXPECT_TRUE(unanswered());
+        dlg.Campostiempo(q("SPLIT"), q("1:30:12.5"));
+        enter(focusHolder());
+    });
+    EXPECT_EQ(dlg.Editatiempo(q(kValueMode), q("Tiempo"), q("Aceptar|Cancelar|Reponer"), q("1:30:12.5")),
+              q("1:30:12.5"));
+    EXPECT_EQ(shown, q("1 30 12 50"));
+    EXPECT_EQ(reset, q("0 0 1 00"));
+
+    struct Case {
+        const char* name;
+        std::function<void(FormdlgValuesTest&)> act;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"hours stop at 17",
+         [](FormdlgValuesTest& t) {
+             t.timeBox(3)->setText(q("17"));
+             upperArrow(t.timeSpin(3));
+         },
+         "17:2:3.07"},
+        {"hundredths step", [](FormdlgValuesTest& t) { upperArrow(t.timeSpin(0)); }, "2:3.08"},
+        {"seconds stop at 0",
+         [](FormdlgValuesTest& t) {
+             t.timeBox(1)->setText(q("0"));
+             lowerArrow(t.timeSpin(1));
+         },
+         "2:0.07"},
+        {"75 seconds typed", [](FormdlgValuesTest& t) { t.timeBox(1)->setText(q("75")); }, "2:15.07"},
+        {"nothing", [](FormdlgValuesTest& t) {}, "2:3.07"},
+    };
+    for (const auto& c : cases) {
+        at(0, [&] {
+            c.act(*this);
+            enter(timeBox(0));
+        });
+        EXPECT_EQ(dlg.Editatiempo(q(kValueMode), q("Tiempo"), q("Aceptar|Cancelar|Reponer"), q("2:3.07")),
+                  q(c.answer))
+            << c.name;
+    }
+    EXPECT_EQ(dlg.Campostiempo(q("OTRO"), q("1")), QString());
+}
+
+TEST_F(FormdlgValuesTest, DayEditorTicksItsLettersAndTogglesAll) {
+    QList<bool> ticked;
+    at(0, [&] {
+        for (int i = 0; i < 8; ++i) ticked << day(i)->isChecked();
+        enter(focusHolder());
+    });
+    EXPECT_EQ(dlg.Editadias(q(kValueMode), q("Días"), q("Aceptar|Cancelar|Todos"), q("L MJV")), q("L MJV   "));
+    EXPECT_EQ(ticked, (QList<bool>{true, false, true, true, true, false, false, false}));
+
+    at(0, [&] {
+        for (int i = 0; i < 8; ++i) day(i)->setChecked(false);
+        enter(focusHolder());
+    });
+    EXPECT_EQ(dlg.Editadias(q(kValueMode), q("Días"), q("Aceptar|Cancelar|Todos"), q("L MJV")), q("..."));
+
+    QStringList captions;
+    at(0, [&] {
+        dlg.button(Formdlg::EscButton)->click();  // "Todos"
+        captions << dlg.button(Formdlg::EscButton)->text();
+        dlg.button(Formdlg::EscButton)->click();  // "Ninguno"
+        captions << dlg.button(Formdlg::EscButton)->text();
+        dlg.button(Formdlg::EscButton)->click();
+        EXPECT_TRUE(unanswered());
+        enter(focusHolder());
+    });
+    EXPECT_EQ(dlg.Editadias(q(kValueMode), q("Días"), q("Aceptar|Cancelar|Todos"), q("...")), q("LMMJVSDE"));
+    EXPECT_EQ(captions, (QStringList{q("Ninguno"), q("Todos")}));
+
+    // Cancelled, the day editor answers "".
+    at(0, [&] { dlg.button(Formdlg::NoButton)->click(); });
+    EXPECT_EQ(dlg.Editadias(q(kValueMode), q("Días"), q("Aceptar|Cancelar|Todos"), q("LMMJVSDE")), QString());
+    EXPECT_EQ(dlg.heightTwips(), 2200);
+}
+
+TEST_F(FormdlgValuesTest, NameAndValueListLoadsAndClearsUnderClr) {
+    auto* combo = child<QComboBox>(q("Combovaldlg"));
+    auto* name = child<QLineEdit>(q("Textnamedlg"));
+    dlg.Cargalistavalores(q("KTE000.Uno = 1|KTE001.Dos = 2|KTE002.Tres = 3"), QString());
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->currentIndex(), 2);
+    combo->setItemText(1, q("Dos ="));  // a value removed: left out and the rest renumbered
+    EXPECT_EQ(dlg.Armalistavalores(), q("KTE000.Uno = 1|KTE001.Tres = 3"));
+    dlg.Cargalistavalores(q("ROM000.A = 1|ROM001.B = 2"), q("1"));
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(dlg.Armalistavalores(), q("ROM000.A = 1|ROM001.B = 2"));
+
+    name->setText(q("Nombre"));
+    combo->setEditText(q("X = 1"));
+    at(0, [&] {
+        dlg.button(Formdlg::NoButton)->click();  // empties the inputs, no answer
+        EXPECT_TRUE(unanswered());
+        escape(focusHolder());
+    });
+    dlg.Editavalor(q("OK_NO_ESC_CLR_WAIT"), q("m"), q("Aceptar|Limpiar|Cancelar"), q("1|1|0|9"));
+    EXPECT_EQ(name->text(), QString());
+    EXPECT_EQ(combo->currentText(), QString());
+}
+
+}  // namespace

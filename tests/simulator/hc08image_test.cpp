@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "hc08testing.h"
+#include "simulator/hc08image.h"
+#include "simulator/hc08memory.h"
+
+using hc08test::record;
+
+namespace {
+
+const QString kHeader = QStringLiteral("S00600004844521B");  // "HDR"
+const QString kEnd = QStringLiteral("S9030000FC");
+
+QString join(const QStringList& lines, const QString& end) { return lines.join(end) + end; }
+
+TEST(Hc08ImageLoading, HeaderIsSkippedAndDataRecordsFillFromTheirAddress) {
+    std::vector<uint8_t> sixteen;
+    for (int i = 0; i < 16; ++i) sixteen.push_back(static_cast<uint8_t>(0xA0 + i));
+    Hc08Memory memory;
+    const Hc08Image image = hc08::loadImage(
+        memory, join({kHeader, record('1', 0x0FF8, sixteen), record('1', 0xFFFE, {0xC0, 0x00}), kEnd},
+                     QStringLiteral("\r\n")));
+    ASSERT_TRUE(image.ok()) << image.errorText().toStdString();
+    EXPECT_EQ(image.records, 4);
+    EXPECT_TRUE(memory.hasImage());
+    EXPECT_EQ(memory.readHex(0x0000, 8), QStringLiteral("0000000000000000"));  // header data not loaded
+    EXPECT_EQ(memory.read(0x0FF7), 0x00);
+    EXPECT_EQ(memory.read(0x0FF8), 0xA0);
+    EXPECT_EQ(memory.read(0x1007), 0xAF);
+    EXPECT_EQ(memory.read(0x1008), 0xFF);
+    EXPECT_EQ(memory.readWord(0xFFFE), 0xC000);
+}
+
+TEST(Hc08ImageLoading, LineFeedAloneEndsARecordLineToo) {
+    for (const QString& end : {QStringLiteral("\n"), QStringLiteral("\r\n")}) {
+        Hc08Memory memory;
+        const Hc08Image image =
+            hc08::loadImage(memory, join({kHeader, record('1', 0x8000, {1, 2}), record('1', 0x8002, {3})}, end));
+        ASSERT_TRUE(image.ok());
+        EXPECT_EQ(memory.readHex(0x8000, 3), QStringLiteral("010203"));
+    }
+}
+
+TEST(Hc08ImageLoading, ALoadReplacesTheWholeMemory) {
+    Hc08Memory memory;
+    ASSERT_TRUE(hc08::loadImage(memory, record('1', 0x8000, {0x12, 0x34})).ok());
+    memory.write(0x0080, 0x99);
+    ASSERT_TRUE(hc08::loadImage(memory, record('1', 0x9000, {0x56})).ok());
+    EXPECT_EQ(memory.readHex(0x8000, 2), QStringLiteral("FFFF"));
+    EXPECT_EQ(memory.read(0x0080), 0x00);
+    EXPECT_EQ(memory.read(0x9000), 0x56);
+}
+
+TEST(Hc08ImageLoading, EveryRecordIsReadHoweverLongTheImage) {
+    QStringList lines{kHeader};
+    for (int i = 0; i < 1500; ++i) lines << record('1', 0x2000 + 2 * i, {static_cast<uint8_t>(i), 0x5A});
+    lines << kEnd;
+    Hc08Memory memory;
+    const Hc08Image image = hc08::loadImage(memory, join(lines, QStringLiteral("\n")));
+    ASSERT_TRUE(image.ok());
+    EXPECT_EQ(image.records, 1502);
+    EXPECT_EQ(memory.readHex(0x2000 + 2 * 1499, 2), QStringLiteral("DB5A"));
+}
+
+TEST(Hc08ImageLoading, OnlyUpperCaseSLinesAreRecords) {
+    Hc08Memory memory;
+    const Hc08Image image = hc08::loadImage(
+        memory, join({QStringLiteral("; built by the test"), record('1', 0x8000, {0x11}).toLower(),
+                      QString(), record('1', 0x8001, {0x22})},
+                     QStringLiteral("\r\n")));
+    ASSERT_TRUE(image.ok());
+    EXPECT_EQ(image.records, 1);
+    EXPECT_EQ(memory.readHex(0x8000, 2), QStringLiteral("FF22"));
+}
+
+TEST(Hc08ImageLoading, EmptyImageLeavesNoImageAndResetFindsPcZero) {
+    Hc08Cpu cpu;
+    cpu.memory().fillDefault();
+    const Hc08Image image = hc08::loadImage(cpu.memory(), QString());
+    EXPECT_TRUE(image.ok());
+    EXPECT_FALSE(cpu.memory().hasImage());
+    EXPECT_EQ(cpu.memory().readHex(0, 4), QString());
+    cpu.registers().pc = 0x1234;
+    cpu.reset(0x00FF);
+    EXPECT_EQ(cpu.registers().pc, 0);
+    EXPECT_EQ(cpu.registers().sp, 0x00FF);
+}
+
+TEST(Hc08ImageLoading, ABadRecordIsReportedWithItsLineAndNothingIsLoaded) {
+    const QString good = record('1', 0x8000, {0x45, 0x10, 0x00});
+    QString badSum = record('1', 0x8010, {1, 2, 3});
+    badSum.replace(badSum.size() - 2, 2, QStringLiteral("00"));
+    struct Case { QString line; Hc08ImageError error; };
+    const Case cases[] = {
+        {badSum, Hc08ImageError::BadChecksum},
+        {QStringLiteral("S1078010010203"), Hc08ImageError::BadLength},           // count says more bytes
+        {good + QStringLiteral("00"), Hc08ImageError::BadLength},                // more bytes than the count
+        {QStringLiteral("S1028010EF"), Hc08ImageError::BadLength},               // count below address + sum
+        {QStringLiteral("S1"), Hc08ImageError::BadLength},
+        {QStringLiteral("S105801G0203"), Hc08ImageError::NotHex},
+        {QStringLiteral("S4050000AA50"), Hc08ImageError::UnknownType},
+        {QStringLiteral("Sx"), Hc08ImageError::UnknownType},
+        {QStringLiteral("S"), Hc08ImageError::UnknownType},
+    };
+    for (const Case& c : cases) {
+        Hc08Memory memory;
+        memory.fillDefault();
+        memory.write(0x0080, 0x77);
+        const Hc08Image image =
+            hc08::loadImage(memory, join({kHeader, good, QString(), c.line, kEnd}, QStringLiteral("\n")));
+        EXPECT_EQ(image.error, c.error) << c.line.toStdString();
+        EXPECT_EQ(image.errorLine, 4) << c.line.toStdString();
+        EXPECT_TRUE(image.blocks.empty());
+        EXPECT_FALSE(memory.hasImage()) << "a bad image must not stay half-loaded";
+        EXPECT_EQ(memory.read(0x8000), 0x00);
+        EXPECT_TRUE(image.errorText().contains(QStringLiteral("línea 4"))) << image.errorText().toStdString();
+    }
+}
+
+TEST(Hc08ImageLoading, EveryCutOfARecordIsReportedAsBad) {
+    const QString line = record('1', 0xC000, {0xCD, 0xC1, 0x23, 0x20, 0xFE});
+    for (int n = 1; n < line.size(); ++n) {
+        const Hc08Image image = hc08::parseImage(line.left(n) + QStringLiteral("\r\n"));
+        EXPECT_FALSE(image.ok()) << n;
+        EXPECT_EQ(image.errorLine, 1);
+    }
+    EXPECT_TRUE(hc08::parseImage(line).ok());
+}
+
+TEST(Hc08ImageLoading, ChecksumsOfHeaderAndEndRecordsAreCheckedToo) {
+    EXPECT_FALSE(hc08::parseImage(QStringLiteral("S00600004844521C\nS9030000FC\n")).ok());
+    EXPECT_FALSE(hc08::parseImage(QStringLiteral("S00600004844521B\nS9030000FD\n")).ok());
+    const Hc08Image image = hc08::parseImage(QStringLiteral("S00600004844521B\nS5030001FB\nS9030000FC\n"));
+    EXPECT_TRUE(image.ok());
+    EXPECT_TRUE(image.blocks.empty());
+}
+
+}  // namespace
