@@ -5,6 +5,7 @@
 
 #include "drawing/drawingsummaryport.h"
 #include "editcontrol/editstateport.h"
+#include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
 #include "shell/indicatorport.h"
 #include "store/classcore.h"
@@ -43,16 +44,16 @@ QString EditorCanvas::Controledit(const QString& word, const QString& args) {
     QString answer;
     try {
         if (word == QLatin1String("PAINT")) {
-            if (!core().coreText().isEmpty()) {
+            if (core().ChkCore() == -1) {
                 Dibujaeditor();
             } else {
                 m_canvas->clear();
                 m_canvas->flush();
             }
         } else if (word == QLatin1String("TASK")) {
-            if (editstate().Tareasabiertas(0).isEmpty()) editstate().Abretarea(QStringLiteral("TSK000"));
+            if (Moduleedita::Tareasabiertas(0).isEmpty()) editstate().Abretarea(QStringLiteral("TSK000"));
         } else if (word == QLatin1String("ACTUAL")) {
-            if (!args.isEmpty()) editstate().Fijamodo(args);
+            if (!args.isEmpty()) Moduleedita::Fijamodo(args);
             indicators().Marcamodificado(QStringLiteral("SAVE"), -1);
             indicators().Marcacompilar(QStringLiteral("SAVE"));
             Controledit(QStringLiteral("PAINT"), QString());
@@ -91,7 +92,10 @@ QString EditorCanvas::Controledit(const QString& word, const QString& args) {
             s += QStringLiteral(">|");
             s.remove(QStringLiteral("<>|"));
             answer = s.mid(1);
-        } else if (word == QLatin1String("LOAD") || word == QLatin1String("INIC")) {
+        } else if (word == QLatin1String("LOAD")) {
+            core().LoadTask(Moduleedita::Cuentaregistros(QStringLiteral(";TSK")));
+            Iniciavista();
+        } else if (word == QLatin1String("INIC")) {
             Iniciavista();
         }
     } catch (const std::bad_alloc&) {
@@ -107,9 +111,9 @@ void EditorCanvas::Iniciavista() {
         window(i).setVisible(false);
         m_titles[static_cast<size_t>(i)].visible = false;
     }
-    editstate().Estadoenfoque();
+    Moduleedita::Estadoenfoque();
     Controledit(QStringLiteral("PAINT"), QString());
-    editstate().Fijamodo(QStringLiteral("EDIT"));
+    Moduleedita::Fijamodo(QStringLiteral("EDIT"));
 }
 
 void EditorCanvas::withColour(qint32 colour, const std::function<void()>& draw) {

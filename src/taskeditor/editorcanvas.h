@@ -70,7 +70,8 @@ public:
 
     // ---- Command words ----------------------------------------------------------------------------------------------
     // "TASK", "ACTUAL", "PAINT", "AVISO", "SIMULA", "SIMVAL", "SIMLED", "HIGCON", "HIGLIG", "HIGCLS", "CONEX",
-    // and, without a window around, "LOAD" and "INIC" (hide every task window and repaint); other words answer "".
+    // and, without a window around, "LOAD" (refresh the task caches, then "INIC") and "INIC" (hide every task
+    // window and repaint); other words answer "".
     QString Controledit(const QString& word, const QString& args);
     // "INIC" without the window's own steps: hides every task window, brings the current state into the focus
     // task, repaints and sets the edit-mode word "EDIT".

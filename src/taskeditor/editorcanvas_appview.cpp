@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "drawing/drawingsummaryport.h"
-#include "editcontrol/editstateport.h"
+#include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
 #include "store/classcore.h"
 #include "taskeditor/simdisplay.h"
@@ -37,9 +37,9 @@ void EditorCanvas::Dibujaeditor() {
     m_diferidos.clear();
     m_pinesBloque = QStringLiteral("|");
 
-    const QString focus = editstate().Tareasabiertas(1);
+    const QString focus = Moduleedita::Tareasabiertas(1);
     m_tareaFoco = focus.isEmpty() ? 0 : static_cast<int>(Val(Mid(focus, 4)));
-    m_estadoActual = editstate().Leeestado();
+    m_estadoActual = Moduleedita::Leeestado();
     m_tareaHmi = Mid(core().Regpropval(QStringLiteral(":DVC000"), QStringLiteral("8")), 5, 2);
 
     QString connections;
@@ -63,7 +63,7 @@ void EditorCanvas::Dibujaeditor() {
     Dibujadiferidos();
     c.flush();
 
-    const QString open = editstate().Tareasabiertas(0);
+    const QString open = Moduleedita::Tareasabiertas(0);
     Ocultaventanas(open);
     for (int p = 1; p + 7 <= Len(open); p += 8) Dibujatarea(Mid(open, p, 7));
     for (auto& w : m_windows) w->flush();

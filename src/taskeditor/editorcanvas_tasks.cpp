@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "editing/readableport.h"
 #include "platform/basictext.h"
 #include "store/classcore.h"
 
@@ -91,7 +90,7 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
         const int triples = (static_cast<int>(items.size()) - 4) / 3;
         const auto maneuverText = [&](int t) {
             const int k = 4 + 3 * t;
-            return readable().Presentaaccion(items.value(k + 1), QString()) + kBar + Mid(items.value(k), 2) +
+            return core().Presentaaccion(items.value(k + 1), QString()) + kBar + Mid(items.value(k), 2) +
                    QStringLiteral("¦NOLK¦MNB");
         };
         const auto locked = [&](int t) { return items.value(4 + 3 * t + 2) == QLatin1String("X"); };

@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "editing/readableport.h"
 #include "platform/basictext.h"
 #include "shell/optionport.h"
+#include "store/classcore.h"
 
 using namespace txt;
 
@@ -121,7 +121,7 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         const QChar digit = third.isEmpty() ? QLatin1Char('0') : third.at(0);
         const int curve = digit.isDigit() ? digit.digitValue() : 0;
         const QString id = Mid(key, 2);
-        const QString condition = QStringLiteral("If ") + readable().Presentacondiciones(items.at(g + 5), QString());
+        const QString condition = QStringLiteral("If ") + core().Presentacondiciones(items.at(g + 5), QString());
         const bool hovered = id == m_seleccion;
         const bool anterior = target == QLatin1String(";DTN006=Anterior");
         const QString link = anterior ? QStringLiteral("ANTR") : lock == QLatin1String("X") ? QStringLiteral("BLOQ")

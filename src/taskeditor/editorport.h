@@ -10,8 +10,6 @@ class EditorPort {
 public:
     virtual ~EditorPort() = default;
     virtual QString Controledit(const QString& word, const QString& argument) = 0;
-    // The simulated-time clock changed (Moduleedita::Relojactual() holds its text and visibility).
-    virtual void Muestrareloj() {}
 
     // Without an editor window every word is ignored and answers "".
     static EditorPort& nullImpl();

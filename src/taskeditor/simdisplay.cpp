@@ -4,7 +4,6 @@
 #include <QVector>
 
 #include "platform/basictext.h"
-#include "taskeditor/editorport.h"
 #include "taskeditor/surface.h"
 
 using namespace txt;
@@ -74,9 +73,9 @@ Table& leds() {
     return t;
 }
 
-Reloj& reloj() {
-    static Reloj r;
-    return r;
+QPointF& lugarReloj() {
+    static QPointF p(14760, 120);
+    return p;
 }
 
 }  // namespace
@@ -113,38 +112,11 @@ void Pintaled(Surface& surface, const QString& argument, qint32 lit, qint32 unli
     surface.box(x - 35, y - 35, 70, 70, on ? lit : unlit, true);
 }
 
-void Relojsimulacion(const QString& word) {
-    Reloj& r = reloj();
-    if (word == QLatin1String("HID_TIM")) {
-        r.visible = false;
-    } else if (word == QLatin1String("SHW_TIM")) {
-        r.visible = true;
-    } else if (word == QLatin1String("INI_TIM")) {
-        r.counter = 0;
-        Relojsimulacion(QStringLiteral("CAL_TIM"));
-        Relojsimulacion(QStringLiteral("SHW_TIM"));
-        return;
-    } else if (word == QLatin1String("AVZ_TIM")) {
-        r.counter += 2;
-        Relojsimulacion(QStringLiteral("CAL_TIM"));
-        return;
-    } else if (word == QLatin1String("CAL_TIM")) {
-        const qint32 c = r.counter;
-        r.text = QString::number(c / 6000) + QLatin1Char(':') + QString::number((c / 100) % 60) + QLatin1Char('.') +
-                 QString::number(c % 100);
-    } else {
-        return;
-    }
-    editor().Muestrareloj();
-}
-
 void Ubicareloj(double canvasWidth, double canvasTop) {
-    Reloj& r = reloj();
-    r.left = canvasWidth - kRelojAncho - 2480;
-    r.top = canvasTop + 40;
+    lugarReloj() = QPointF(canvasWidth - kRelojAncho - 2480, canvasTop + 40);
 }
 
-const Reloj& Relojactual() { return reloj(); }
+QPointF posicionReloj() { return lugarReloj(); }
 
 QString Posiciontexto(double value, int width) { return ZeroFill(RoundEven(value), width); }
 

@@ -1,10 +1,11 @@
 #pragma once
 // Simulation display on the editor: the value and indicator position tables that the application view fills
 // while it draws, the two painters that show a simulated value or light an indicator in place without a
-// repaint, and the simulated-time clock. Entries are texts: an eight-character key (":", the last six
+// repaint, and the place of the simulated-time clock. Entries are texts: an eight-character key (":", the last six
 // characters of the item's reference, "="), then the numbers joined by "," and a closing "$" (value entries
 // x, y, width, height of the value box; indicator entries x, y of the indicator's centre). Numbers are zero
 // filled (five digits for positions, four for sizes) and keep their sign when negative.
+#include <QPointF>
 #include <QString>
 
 class Surface;
@@ -28,20 +29,11 @@ void Pintavalor(Surface& surface, const QString& argument, qint32 background);
 // above 0); a 70 by 70 box in the lit or unlit colour centred on the indicator.
 void Pintaled(Surface& surface, const QString& argument, qint32 lit, qint32 unlit);
 
-// The simulated-time clock: a counter of hundredths of a second and the text shown ("0:0:0.0" at first).
-struct Reloj {
-    qint32 counter = 0;
-    QString text = QStringLiteral("0:0:0.0");
-    bool visible = false;
-    double left = 14760;
-    double top = 120;
-};
-// "HID_TIM", "SHW_TIM", "INI_TIM", "AVZ_TIM" (two hundredths more), "CAL_TIM"; other words do nothing. The
-// editor window is told of every change.
-void Relojsimulacion(const QString& word);
-// Places the clock in the canvas's top right corner.
+// Places the simulated-time clock (kept by the edit state) in the canvas's top right corner: Left = the canvas
+// width - the clock's width - 2480, Top = the canvas's top + 40.
 void Ubicareloj(double canvasWidth, double canvasTop);
-const Reloj& Relojactual();
+// Where the clock stands on the canvas (twips).
+QPointF posicionReloj();
 constexpr double kRelojAncho = 1095;
 constexpr double kRelojAlto = 285;
 

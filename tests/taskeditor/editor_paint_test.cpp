@@ -64,7 +64,7 @@ TEST_F(EditorPaint, TaskWindowsAreTheOpenTasksWithTheFocusOnTop) {
     EXPECT_EQ(view.title(1).height, 245);
 
     // Closing task 1 and painting again hides its window and title.
-    state.open = QStringLiteral(";TSK000:");
+    setOpen(QStringLiteral(";TSK000:"));
     paint();
     EXPECT_FALSE(view.window(1).visible());
     EXPECT_FALSE(view.title(1).visible);
@@ -72,7 +72,7 @@ TEST_F(EditorPaint, TaskWindowsAreTheOpenTasksWithTheFocusOnTop) {
 }
 
 TEST_F(EditorPaint, StatesAndManeuvers) {
-    state.current = QStringLiteral("EST001TSK000");
+    Moduleedita::Fijaestado(QStringLiteral("EST001TSK000"));
     paint();
     const QStringList w0 = windowOps(0).ops;
     // The default state's box, the current state's bold title, a locked maneuver on grey.
@@ -145,21 +145,28 @@ TEST_F(EditorPaint, ConexReportsTheBlockPins) {
 
 TEST_F(EditorPaint, ActualMarksAndRepaintsTaskOpensTheFirstTask) {
     const int start = view.paintCount();
+    Moduleedita::Fijamodo(QStringLiteral("MENU"));
     view.Controledit(QStringLiteral("ACTUAL"), QString());
+    EXPECT_EQ(Moduleedita::Leemodo(), QStringLiteral("MENU"));  // an empty argument keeps the edit mode
     view.Controledit(QStringLiteral("ACTUAL"), QStringLiteral("OCULTA"));
+    EXPECT_EQ(Moduleedita::Leemodo(), QStringLiteral("OCULTA"));
     EXPECT_EQ(view.paintCount(), start + 2);
-    EXPECT_EQ(state.calls, QStringList({"Fijamodo(OCULTA)"}));
     EXPECT_EQ(indicatorFake.calls.filter(QStringLiteral("Marcamodificado(SAVE,-1)")).size(), 2);
     EXPECT_EQ(indicatorFake.calls.filter(QStringLiteral("Marcacompilar(SAVE)")).size(), 2);
 
     view.Controledit(QStringLiteral("TASK"), QString());  // a task window is open: nothing
-    EXPECT_EQ(state.calls.size(), 1);
-    state.open.clear();
+    EXPECT_TRUE(opener.opened.isEmpty());
+    setOpen(QString());
     view.Controledit(QStringLiteral("TASK"), QString());
-    EXPECT_EQ(state.calls.last(), QStringLiteral("Abretarea(TSK000)"));
+    EXPECT_EQ(opener.opened, QStringList({"TSK000"}));
 
+    // "INIC" brings the current state into the focus task, repaints and sets the edit mode "EDIT".
+    setOpen(QStringLiteral(";TSK001:;TSK000:"));
+    Moduleedita::Fijaestado(QStringLiteral("EST000TSK001"));
     view.Controledit(QStringLiteral("INIC"), QString());
-    EXPECT_EQ(state.calls.mid(2), QStringList({"Estadoenfoque", "Fijamodo(EDIT)"}));
+    EXPECT_EQ(Moduleedita::Leeestado(), QStringLiteral("EST000TSK000"));
+    EXPECT_EQ(Moduleedita::Leemodo(), QStringLiteral("EDIT"));
+    EXPECT_EQ(view.paintCount(), start + 3);
 }
 
 TEST_F(EditorPaint, PaintWithoutAnApplicationOnlyClearsTheCanvas) {
@@ -240,7 +247,7 @@ TEST_F(EditorPaint, CurvedTransitionsFollowTheirArcTables) {
     EXPECT_EQ(zonesOfKind(QStringLiteral("MVC")).filter(QStringLiteral("ORG000TSK000")).size(), 0);
     // The return to the previous state: a box "Anterior", one arrowed arc from its source, locked grey label.
     EXPECT_TRUE(hasOp(w0, QStringLiteral("text 3780,2720 'Anterior' &H000000")));
-    EXPECT_TRUE(hasOp(w0, QStringLiteral("fill 4920,2720 1270,220 &HD0D0D0")));
+    EXPECT_TRUE(hasOp(w0, QStringLiteral("fill 4920,2720 1970,220 &HD0D0D0")));
 }
 
 TEST_F(EditorPaint, ElementsOutsideTheirWindowDrawNothing) {
@@ -261,7 +268,7 @@ TEST_F(EditorPaint, TasksThatCannotBeDrawnAreSkippedAndLogged) {
     t.replace(QStringLiteral("</TSK>"), extra);
     t.replace(QStringLiteral("|10500;3000;8000;5000|"), QStringLiteral("|10500;3000|"));
     setText(t);
-    state.open = QStringLiteral(";TSK024:;TSK001:;TSK000:");
+    setOpen(QStringLiteral(";TSK024:;TSK001:;TSK000:"));
     paint();
     EXPECT_EQ(zonesOfKind(QStringLiteral("SEC")), QStringList({"1000,3000-10000,8000 PRINCIPAL - Base = 10 Hz¦TSK000¦NOLK¦SEC¦WIN¦0¦0¦1¦1"}));
     EXPECT_EQ(zonesOfKind(QStringLiteral("SZS")).size(), 1);
@@ -278,7 +285,7 @@ TEST_F(EditorPaint, ShortTaskRecordsAndTasksWithoutStates) {
     QString t = text();
     t.replace(QStringLiteral("</TSK>"), QStringLiteral("<;TSK005>CORTA||0|0\r\n<ESTTSK005>Estados\r\n</ESTTSK005>\r\n</TSK005>\r\n</TSK>"));
     setText(t);
-    state.open = QStringLiteral(";TSK005:;TSK000:");
+    setOpen(QStringLiteral(";TSK005:;TSK000:"));
     paint();
     const Surface& w = view.window(5);
     EXPECT_TRUE(w.visible());

@@ -1,6 +1,6 @@
 #pragma once
 // Support of the task editor tests: a surface that records what is drawn, text metrics of fixed widths (so that
-// layouts and zones can be worked out by hand), recording fakes of the ports the editor reads, and a fixture
+// layouts and zones can be worked out by hand), recording fakes of the ports the editor reaches, and a fixture
 // with an editor on the test's application object.
 #include <QMap>
 #include <QString>
@@ -10,7 +10,7 @@
 
 #include "drawing/drawingsummaryport.h"
 #include "editcontrol/editstateport.h"
-#include "editing/readableport.h"
+#include "editcontrol/moduleedita.h"
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
 #include "shell/optionport.h"
@@ -79,38 +79,11 @@ protected:
     }
 };
 
-// The open-task list and the current state as a test sets them; records the words the editor sends.
-class FakeEditState : public EditStatePort {
+// Records the tasks the editor asks the edit controllers to open.
+class FakeOpener : public EditStatePort {
 public:
-    QString open;
-    QString current;
-    QStringList calls;
-    QString Tareasabiertas(int k) override {
-        if (k <= 0) return open;
-        if (txt::Len(open) - 8 * k < 0) return QString();
-        const QString task = txt::Mid(open, txt::Len(open) - 8 * k + 2, 6);
-        return task.startsWith(QLatin1String("TSK")) ? task : QString();
-    }
-    QString Leeestado() override { return current; }
-    QString Estadoenfoque() override {
-        calls << QStringLiteral("Estadoenfoque");
-        return current;
-    }
-    void Fijamodo(const QString& word) override { calls << QStringLiteral("Fijamodo(%1)").arg(word); }
-    void Abretarea(const QString& reference) override { calls << QStringLiteral("Abretarea(%1)").arg(reference); }
-};
-
-// Readable texts that show which tokens they came from: an action reads "a." target " = " complement, a
-// condition "(" operand ") " and a second line "__".
-class FakeReadable : public ReadablePort {
-public:
-    QString Presentacondiciones(const QString& e, const QString&) override {
-        return QStringLiteral("(") + txt::Mid(txt::Item(e, 1, QStringLiteral(";")), 12) + QStringLiteral(") \r\n__");
-    }
-    QString Presentaaccion(const QString& e, const QString&) override {
-        return QStringLiteral("a.") + txt::Mid(txt::Item(e, 1, QStringLiteral(";")), 12) + QStringLiteral(" = ") +
-               txt::Mid(txt::Item(e, 3, QStringLiteral(";")), 12);
-    }
+    QStringList opened;
+    void Abretarea(const QString& reference) override { opened << reference; }
 };
 
 class FakeOptions : public OptionPort {
@@ -136,8 +109,10 @@ protected:
         : view(fixedMetrics(), [](const TextMetrics& m) { return std::make_unique<RecordingSurface>(m); }) {
         Moduleedita::Borraposicion(QStringLiteral("ALL"));
         Moduleedita::Borraled(QStringLiteral("ALL"));
+        Moduleedita::resetState();
         forgetOps();
     }
+    ~EditorTest() override { Moduleedita::resetState(); }
 
     void forgetOps() {
         canvasOps().ops.clear();
@@ -146,9 +121,11 @@ protected:
 
     RecordingSurface& canvasOps() { return static_cast<RecordingSurface&>(view.canvas()); }
     RecordingSurface& windowOps(int n) { return static_cast<RecordingSurface&>(view.window(n)); }
-    void loadFixture() {
-        setText(fixtureText());
-        state.open = QStringLiteral(";TSK001:;TSK000:");
+    // The fixture opens task 1, then task 0 (the focus).
+    void loadFixture() { setText(fixtureText()); }
+    // Replaces the open-task list (field 3 of ":DVC010").
+    void setOpen(const QString& list) {
+        core.Regpropsave(QStringLiteral(":DVC010"), QStringLiteral("|||") + (list.isEmpty() ? QStringLiteral("*") : list));
     }
     QString paint() { return view.Controledit(QStringLiteral("PAINT"), QString()); }
     // The zones whose key has the given kind (item 3), as "x0,y0-x1,y1 key".
@@ -163,10 +140,8 @@ protected:
     }
 
     PortGuard<Classcore> coreGuard{&core};
-    FakeEditState state;
-    PortGuard<EditStatePort> stateGuard{&state};
-    FakeReadable readableFake;
-    PortGuard<ReadablePort> readableGuard{&readableFake};
+    FakeOpener opener;
+    PortGuard<EditStatePort> openerGuard{&opener};
     FakeOptions optionFake;
     PortGuard<OptionPort> optionGuard{&optionFake};
     FakeSummary summaryFake;

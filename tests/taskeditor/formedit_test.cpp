@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "editcontrol/moduleedita.h"
 #include "platform/twips.h"
 #include "taskeditor/imagesurface.h"
 #include "taskeditor/ui/formedit.h"
@@ -96,7 +97,7 @@ TEST_F(FormeditTest, ClosingIsRefusedAndShowRepaints) {
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->view().paintCount(), paints + 1);
     // "LOAD" and "INIC" hide every task window first; the paint shows the open ones again.
-    state.open = QStringLiteral(";TSK000:");
+    setOpen(QStringLiteral(";TSK000:"));
     form->Controledit(QStringLiteral("INIC"), QString());
     EXPECT_FALSE(form->taskWindow(1)->isVisible());
     EXPECT_TRUE(form->taskWindow(0)->isVisible());
@@ -104,7 +105,6 @@ TEST_F(FormeditTest, ClosingIsRefusedAndShowRepaints) {
 
 TEST_F(FormeditTest, SimulatedTimeClock) {
     EXPECT_FALSE(form->clock()->isVisible());  // hidden by the window's load
-    PortGuard<EditorPort> guard(form.get());
     Moduleedita::Relojsimulacion(QStringLiteral("INI_TIM"));
     Moduleedita::Relojsimulacion(QStringLiteral("AVZ_TIM"));
     EXPECT_TRUE(form->clock()->isVisible());

@@ -80,23 +80,9 @@ TEST_F(SimDisplay, PintaledThresholdAndMask) {
     EXPECT_TRUE(surface.ops.isEmpty());
 }
 
-TEST_F(SimDisplay, SimulatedTimeClock) {
-    const int before = static_cast<int>(editorFake.calls.size());
-    Moduleedita::Relojsimulacion(QStringLiteral("INI_TIM"));
-    EXPECT_EQ(Moduleedita::Relojactual().text, QStringLiteral("0:0.0"));
-    EXPECT_TRUE(Moduleedita::Relojactual().visible);
-    for (int i = 0; i < 3251; ++i) Moduleedita::Relojsimulacion(QStringLiteral("AVZ_TIM"));
-    EXPECT_EQ(Moduleedita::Relojactual().counter, 6502);
-    EXPECT_EQ(Moduleedita::Relojactual().text, QStringLiteral("1:5.2"));
-    Moduleedita::Relojsimulacion(QStringLiteral("HID_TIM"));
-    EXPECT_FALSE(Moduleedita::Relojactual().visible);
-    Moduleedita::Relojsimulacion(QStringLiteral("OTRO"));
-    EXPECT_EQ(Moduleedita::Relojactual().counter, 6502);  // kept until the next start
-    EXPECT_EQ(static_cast<int>(editorFake.calls.size()), before);  // the clock is not a command word
-
+TEST_F(SimDisplay, ClockPlace) {
     Moduleedita::Ubicareloj(19335, 0);
-    EXPECT_EQ(Moduleedita::Relojactual().left, 19335 - 1095 - 2480);
-    EXPECT_EQ(Moduleedita::Relojactual().top, 40);
+    EXPECT_EQ(Moduleedita::posicionReloj(), QPointF(19335 - 1095 - 2480, 40));
 }
 
 }  // namespace

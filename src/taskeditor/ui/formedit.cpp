@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
 #include "platform/twips.h"
 #include "shell/optionport.h"
+#include "store/classcore.h"
 #include "taskeditor/imagesurface.h"
 #include "taskeditor/simdisplay.h"
 #include "taskeditor/textmetrics.h"
@@ -182,13 +184,25 @@ Formedit::Formedit(QWidget* parent) : QWidget(parent), m_view(TextMetrics::canva
     m_resume->setFont(TextMetrics::summaryFont().font(false));
     m_resume->hide();
 
+    // The simulated-time clock is kept by the edit state; this window shows it.
+    Moduleedita::setRelojView([this](const QString& text, bool visible) {
+        m_clock->setText(text);
+        placeClock();
+        m_clock->setVisible(visible);
+    });
+
     placeCanvas();
     // The window's load: re-initialise the view, then hide the simulated-time clock.
     Picturecontrol(QStringLiteral("LOAD"), 0, 0, 0, 0);
     Moduleedita::Relojsimulacion(QStringLiteral("HID_TIM"));
 }
 
-Formedit::~Formedit() = default;
+Formedit::~Formedit() { Moduleedita::setRelojView({}); }
+
+void Formedit::placeClock() {
+    const QPointF at = Moduleedita::posicionReloj();
+    m_clock->setGeometry(twips::rectPx(at.x(), at.y(), Moduleedita::kRelojAncho, Moduleedita::kRelojAlto));
+}
 
 void Formedit::placeCanvas() {
     const QSize size = this->size();
@@ -223,6 +237,7 @@ void Formedit::Picturecontrol(const QString& word, int button, double x, double 
     Q_UNUSED(y);
     Q_UNUSED(index);
     if (word == QLatin1String("LOAD")) {
+        core().LoadTask(Moduleedita::Cuentaregistros(QStringLiteral(";TSK")));
         Picturecontrol(QStringLiteral("INIC"), button, x, y, index);
     } else if (word == QLatin1String("INIC")) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized()) {
@@ -277,14 +292,7 @@ void Formedit::sync() {
         m_status->raise();
         m_resume->raise();
     }
-    Muestrareloj();
-}
-
-void Formedit::Muestrareloj() {
-    const Moduleedita::Reloj& r = Moduleedita::Relojactual();
-    m_clock->setText(r.text);
-    m_clock->setGeometry(twips::rectPx(r.left, r.top, Moduleedita::kRelojAncho, Moduleedita::kRelojAlto));
-    m_clock->setVisible(r.visible);
+    placeClock();
 }
 
 QString Formedit::Presentaresumen(const QString& word, const QString& reference, double x, double y, double width) {

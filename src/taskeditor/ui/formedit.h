@@ -22,7 +22,6 @@ public:
 
     // The command words of the other subsystems ("SHOW", "LOAD", "INIC" and those of EditorCanvas).
     QString Controledit(const QString& word, const QString& argument) override;
-    void Muestrareloj() override;
 
     // The editor's event procedure: "LOAD" and "INIC" re-initialise the view; the mouse words ("DOWN", "MOVE",
     // "MSUP", "DBCK", points in canvas twips) are taken by the mouse state machine.
@@ -48,6 +47,7 @@ protected:
 private:
     void sync();
     void placeCanvas();
+    void placeClock();
 
     EditorCanvas m_view;
     QWidget* m_canvasWidget = nullptr;
