@@ -15,7 +15,7 @@
 
 namespace {
 
-// The generated application with all 24 task windows open, the focus on the last one.
+// The generated application with all 24 task windows open, the focus on the last one, direct connections.
 Classcore& application() {
     static Classcore core;
     static const bool loaded = [] {
@@ -24,6 +24,10 @@ Classcore& application() {
         for (int t = 0; t < 24; ++t) open += QStringLiteral(";TSK") + appgen::n3(t) + QLatin1Char(':');
         text.replace(QStringLiteral("<:DVC010>Tareas abiertas|0|0|;TSK000:;TSK001:|"),
                      QStringLiteral("<:DVC010>Tareas abiertas|0|0|") + open + QLatin1Char('|'));
+        // The settings the application view reads, as every application has them.
+        text.replace(QStringLiteral("<:DVC003>"), QStringLiteral("<:DVC000>Dispositivo||||||||TSK000||\r\n"
+                                                                 "<:DVC009>Eventos|0|||||||\r\n"
+                                                                 "<:DVC011>Aplicación|0|0||||||\r\n<:DVC003>"));
         core.setCoreText(text);
         return true;
     }();

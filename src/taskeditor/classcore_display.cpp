@@ -1,5 +1,6 @@
 // Display texts of the task editor: what the application view and one task window show, composed from the
 // application text. These operations only read the text; they never change the model.
+#define QT_USE_QSTRINGBUILDER  // concatenations build each text in one allocation
 #include "store/classcore.h"
 
 #include <vector>
@@ -29,7 +30,7 @@ QString positionText(const QString& value) {
 void Classcore::Recorreregistros(const QString& prefix, const QString& block, int from, int limit,
                                  const std::function<bool(const QString&, const QStringList&, int)>& visit) {
     const QStringView text(m_corefile);
-    if (limit > 0 && text.left(limit).indexOf(kLfLt + block + QLatin1Char('>'), from) < 0) return;
+    if (limit > 0 && text.left(limit).indexOf(QString(kLfLt + block + QLatin1Char('>')), from) < 0) return;
     const QString next = kLfLt + prefix;
     int pos = 0;
     int end = 0;
@@ -149,7 +150,7 @@ QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QStrin
     QString sequence = Replace(geometry, QStringLiteral(";"), kPipe) + kPipe + field(t, 13) + kPipe + pstrTask + kPipe +
                        field(t, 0) + QStringLiteral(" - ") + field(t, 11) + kPipe + field(t, 12);
 
-    const auto entry = [](const QStringList& f, const QString& third, const QString& key) {
+    const auto entry = [](const QStringList& f, const QString& third, const QString& key) -> QString {
         return kPipe + field(f, 1) + kPipe + field(f, 2) + kPipe + third + kPipe + key + kPipe + field(f, 0) + kPipe +
                field(f, 4) + kPipe + field(f, 6) + kPipe;
     };

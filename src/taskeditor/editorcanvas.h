@@ -171,6 +171,8 @@ private:
     double leftOf(int n) { return n < 0 ? 0 : window(n).left(); }
     double topOf(int n) { return n < 0 ? 0 : window(n).top(); }
     bool windowIndexValid(int n) const { return n >= 0 && n < kWindows; }
+    // Whether a point lies within 1000 twips around task window n: elements placed farther away draw nothing.
+    bool nearWindow(int n, double x, double y);
     void withColour(qint32 colour, const std::function<void()>& draw);
     void readPositions(const QString& positions);
     void stateCentre(const QString& state, double wx, double wy, double dx, double dy, double& x, double& y) const;

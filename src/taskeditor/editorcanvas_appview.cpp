@@ -1,6 +1,7 @@
 // The whole-editor paint and the application view: the input and output columns with their indicators and
 // value boxes, the top-right indicator, one block per task with its pins, and the connection lines, routed
 // directly or along buses.
+#define QT_USE_QSTRINGBUILDER  // concatenations build each text in one allocation
 #include "taskeditor/editorcanvas.h"
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "drawing/drawingsummaryport.h"
 #include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
+#include "taskeditor/numbertext.h"
 #include "store/classcore.h"
 #include "taskeditor/simdisplay.h"
 
@@ -38,7 +40,7 @@ void EditorCanvas::Dibujaeditor() {
     m_pinesBloque = QStringLiteral("|");
 
     const QString focus = Moduleedita::Tareasabiertas(1);
-    m_tareaFoco = focus.isEmpty() ? 0 : static_cast<int>(Val(Mid(focus, 4)));
+    m_tareaFoco = focus.isEmpty() ? 0 : static_cast<int>(numbertext::value(Mid(focus, 4)));
     m_estadoActual = Moduleedita::Leeestado();
     m_tareaHmi = Mid(core().Regpropval(QStringLiteral(":DVC000"), QStringLiteral("8")), 5, 2);
 
@@ -56,7 +58,7 @@ void EditorCanvas::Dibujaeditor() {
         const QString summary = drawingsummary().Resumendibujo(Mid(m_docref, 14 * i - 33, 6));
         Dibujabloque(QStringLiteral("2000|1500|1100|1100|400|250|") + parts.at(i), summary);
     }
-    if (Val(core().Regpropval(QStringLiteral(":DVC011"), QStringLiteral("2"))) <= 0)
+    if (numbertext::value(core().Regpropval(QStringLiteral(":DVC011"), QStringLiteral("2"))) <= 0)
         Conexionesdirectas(connections);
     else
         Conexionesbus(connections);
@@ -78,7 +80,7 @@ struct Column {
 
 Column column(const QString& layout) {
     const QStringList f = layout.split(QLatin1Char('|'));
-    Column c{Val(f.value(0)), Val(f.value(1)), Val(f.value(2)), Val(f.value(3)), Val(f.value(4)), f.mid(5)};
+    Column c{numbertext::value(f.value(0)), numbertext::value(f.value(1)), numbertext::value(f.value(2)), numbertext::value(f.value(3)), numbertext::value(f.value(4)), f.mid(5)};
     return c;
 }
 
@@ -151,8 +153,8 @@ void EditorCanvas::Dibujasalidas(const QString& layout) {
 }
 
 void EditorCanvas::Dibujaled(const QString& layout) {
-    const double x = Val(Item(layout, 0, QStringLiteral("|")));
-    const double y = Val(Item(layout, 1, QStringLiteral("|"))) + m_offsetApp;
+    const double x = numbertext::value(Item(layout, 0, QStringLiteral("|")));
+    const double y = numbertext::value(Item(layout, 1, QStringLiteral("|"))) + m_offsetApp;
     m_canvas->circle(x, y, 80);
     Moduleedita::Escribeled(QStringLiteral(":LED000=") + posicion(x) + QLatin1Char(',') + posicion(y) +
                             QLatin1Char('$'));
@@ -161,13 +163,13 @@ void EditorCanvas::Dibujaled(const QString& layout) {
 void EditorCanvas::Dibujabloque(const QString& layout, const QString& summary) {
     const QStringList f = layout.split(QLatin1Char('|'));
     const auto field = [&](int n) { return f.value(n); };
-    const double width = Val(field(0));
-    const double inLength = Val(field(2));
-    const double outLength = Val(field(3));
-    const double first = Val(field(4));
-    const double pitch = Val(field(5));
-    const double x = Val(field(6));
-    const double y = qMax(0.0, Val(field(7))) + m_offsetApp;
+    const double width = numbertext::value(field(0));
+    const double inLength = numbertext::value(field(2));
+    const double outLength = numbertext::value(field(3));
+    const double first = numbertext::value(field(4));
+    const double pitch = numbertext::value(field(5));
+    const double x = numbertext::value(field(6));
+    const double y = qMax(0.0, numbertext::value(field(7))) + m_offsetApp;
     m_pinesBloque += field(9) + QLatin1Char('|') + field(10) + QLatin1Char('|');
 
     int inputs = 0;
@@ -221,7 +223,7 @@ struct Ends {
 std::vector<Ends> connectionEnds(const QString& connections, const ZoneMap& zones) {
     std::vector<Ends> out;
     for (const QString& entry : connections.split(QLatin1Char('|'))) {
-        const QStringList parts = (entry + QLatin1Char('=')).split(QLatin1Char('='));
+        const QStringList parts = QString(entry + QLatin1Char('=')).split(QLatin1Char('='));
         const QString destination = parts.value(0);
         if (destination.isEmpty()) continue;
         const QString source = parts.value(1);

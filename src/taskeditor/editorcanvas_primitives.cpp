@@ -1,11 +1,13 @@
 // Drawing primitives of the editor: labels with their connection points, titled boxes, rounded frames, handles,
 // corner buttons, button strips and their tips, text printing and fitting; the deferred drawing list and the two
 // boxes of the application view. Most primitives register the zone of what they draw.
+#define QT_USE_QSTRINGBUILDER  // concatenations build each text in one allocation
 #include "taskeditor/editorcanvas.h"
 
 #include <cmath>
 
 #include "platform/basictext.h"
+#include "taskeditor/numbertext.h"
 #include "shell/indicatorport.h"
 #include "taskeditor/textmetrics.h"
 
@@ -86,8 +88,8 @@ void EditorCanvas::Cajatitulo(double x, double y, double w, double h, qint32 col
     m_zonas.Agregazona(x, y, w, h, key);
     Surface& s = *m_canvas;
     s.box(x, y, w, h, colour, true);
-    const double a = Val(keyItem(key, 9));
-    const double b = Val(keyItem(key, 10));
+    const double a = numbertext::value(keyItem(key, 9));
+    const double b = numbertext::value(keyItem(key, 10));
     const QString title = Ajustatexto(keyItem(key, 0), w - a - b);
     Imprimelienzo(title, x + a + (w - a - b - s.textWidth(title)) / 2, y);
 }
@@ -97,8 +99,8 @@ void EditorCanvas::Cajatitulotarea(double x, double y, double w, double h, qint3
     m_zonas.Agregazona(x, y, w, h, key);
     Surface& s = window(n);
     s.box(x - s.left(), y - s.top(), w, h, colour, true);
-    const double a = Val(keyItem(key, 9));
-    const double b = Val(keyItem(key, 10));
+    const double a = numbertext::value(keyItem(key, 9));
+    const double b = numbertext::value(keyItem(key, 10));
     const QString title = Ajustatextotarea(keyItem(key, 0), w - a - b, n);
     if (bold == -1) s.setBold(true);
     Imprimetarea(title, x + a + (w - a - b - s.textWidth(title)) / 2, y, n);
@@ -209,7 +211,7 @@ void EditorCanvas::Ayudaboton(const QString& strip, const QString& zoneKind, int
                                   "Documentación estado;;Agregar Maniobra");
     else
         return;
-    const int b = static_cast<int>(RoundEven(Val(Mid(zoneKind, 4)))) & 7;
+    const int b = static_cast<int>(RoundEven(numbertext::value(Mid(zoneKind, 4)))) & 7;
     const QString caption = Item(captions, b, QStringLiteral(";"));
     const bool onWindow = strip != QLatin1String("BTB") && windowIndexValid(n);
     if (caption.isEmpty()) {

@@ -1,10 +1,12 @@
 // Task windows: one window per open task, placed at the geometry stored in the task record, with its title, its
 // states and special blocks, their maneuvers, the task's transitions and origins, and the window's handles.
+#define QT_USE_QSTRINGBUILDER  // concatenations build each text in one allocation
 #include "taskeditor/editorcanvas.h"
 
 #include <cmath>
 
 #include "platform/basictext.h"
+#include "taskeditor/numbertext.h"
 #include "store/classcore.h"
 
 using namespace txt;
@@ -30,7 +32,7 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
 
     // A window exists for the tasks 0 to 23 only, and is placed from a four-part geometry: a task that cannot be
     // drawn is skipped and logged, and the other windows are still drawn.
-    const int n = static_cast<int>(Val(Mid(taskKey, 5)));
+    const int n = static_cast<int>(numbertext::value(Mid(taskKey, 5)));
     if (n < 0 || n >= kWindows || Mid(taskKey, 5).isEmpty()) {
         logTask(taskKey, 340);
         return;
@@ -39,13 +41,13 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
         logTask(taskKey, 9);
         return;
     }
-    const double x = Val(header.at(0));
-    const double y = Val(header.at(1));
-    const double w = Val(header.at(2));
-    const double h = Val(header.at(3));
+    const double x = numbertext::value(header.at(0));
+    const double y = numbertext::value(header.at(1));
+    const double w = numbertext::value(header.at(2));
+    const double h = numbertext::value(header.at(3));
     m_offsets.cache(n, header.at(4));
-    const double dx = Val(m_offsets.Leedesplazamiento(0, n));
-    const double dy = Val(m_offsets.Leedesplazamiento(1, n));
+    const double dx = numbertext::value(m_offsets.Leedesplazamiento(0, n));
+    const double dy = numbertext::value(m_offsets.Leedesplazamiento(1, n));
     const QString id = Mid(taskKey, 2);
     m_zonas.addWindow(m_zonas.count(), id);
     const QString windowKey = Right(QStringLiteral("00") + QString::number(n), 2) + QLatin1Char(':') + header.at(6) +
@@ -63,7 +65,7 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
         const QString stateKey = items.at(2);
         const QString stateId = Mid(stateKey, 2);
         m_zonas.addWindow(m_zonas.count(), QStringLiteral("EST") + Mid(stateKey, 5));
-        const int number = static_cast<int>(Val(Mid(stateKey, 5, 3)));
+        const int number = static_cast<int>(numbertext::value(Mid(stateKey, 5, 3)));
         const QString element = stateId + QLatin1Char(':') + items.at(3) + QStringLiteral("¦EST") + Mid(stateKey, 5) +
                                 QStringLiteral("¦NOLK");
         double X = 0;
@@ -71,15 +73,15 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
         QString stateKinds;
         if (number >= 600) {
             if (b > 4 || Mid(flags, 2 * b - 1, 1) == QLatin1String("1")) {
-                X = x + Val(items.at(0));
+                X = x + numbertext::value(items.at(0));
                 Y = y + row;
                 stateKinds = QStringLiteral("ETD:BTG:NME:NOT:NOT:NOT");
                 Cajaestado(element, stateKinds, X, Y, 2000, 1000, 0xF0F0F0);
                 row += 1100;
             }
         } else {
-            X = dx + x + Val(items.at(0));
-            Y = dy + y + Val(items.at(1));
+            X = dx + x + numbertext::value(items.at(0));
+            Y = dy + y + numbertext::value(items.at(1));
             stateKinds = QStringLiteral("ETD:BTE:NME:NOT:NOT:MVE");
             Cajaestado(element, stateKinds, X, Y, 2000, 1000, stateKey == defaultState ? 0xF0E0F0 : 0xF0F0F0);
         }
@@ -88,7 +90,7 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
         // Maneuvers: three inline, or all of them in a widened box drawn over the window while hovered.
         double offset = 400;
         const int triples = (static_cast<int>(items.size()) - 4) / 3;
-        const auto maneuverText = [&](int t) {
+        const auto maneuverText = [&](int t) -> QString {
             const int k = 4 + 3 * t;
             return core().Presentaaccion(items.value(k + 1), QString()) + kBar + Mid(items.value(k), 2) +
                    QStringLiteral("¦NOLK¦MNB");
@@ -128,8 +130,10 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
                 offset += lineHeight;
             }
         } else {
-            for (int t = 0; t < triples && t < 3; ++t)
+            for (int t = 0; t < triples && t < 3; ++t) {
+                if (!nearWindow(n, X + 40, Y + offset)) continue;  // a line that draws nothing takes no height
                 offset += Lineamaniobra(X + 40, Y + offset, 1800, locked(t) ? 0xC8C8C8 : 0, n, maneuverText(t));
+            }
         }
     }
     Dibujadiferidos();
@@ -137,7 +141,7 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
 }
 
 void EditorCanvas::TskPrint(const QString& windowKey, const QString& kinds, double x, double y, double w, double h) {
-    const int n = static_cast<int>(Val(Left(windowKey, 2)));
+    const int n = static_cast<int>(numbertext::value(Left(windowKey, 2)));
     if (!windowIndexValid(n)) return;
     Surface& s = window(n);
     s.setGeometry(x, y, w, h);
@@ -163,7 +167,7 @@ void EditorCanvas::TskPrint(const QString& windowKey, const QString& kinds, doub
 
 void EditorCanvas::Marcoventana(const QString& windowKey, const QString& kinds, double x, double y, double w,
                                 double h) {
-    const int n = static_cast<int>(Val(Left(windowKey, 2)));
+    const int n = static_cast<int>(numbertext::value(Left(windowKey, 2)));
     if (!windowIndexValid(n)) return;
     Surface& s = window(n);
     const QString rest = Mid(windowKey, 4);
@@ -195,12 +199,12 @@ void EditorCanvas::Ocultaventanas(const QString& openTasks) {
 
 void EditorCanvas::Cajaestado(const QString& element, const QString& kinds, double x, double y, double w, double h,
                               qint32 colour) {
-    const int n = static_cast<int>(Val(Mid(element, 11, 2)));
+    const int n = static_cast<int>(numbertext::value(Mid(element, 11, 2)));
     if (!windowIndexValid(n)) return;
+    if (!nearWindow(n, x, y)) return;
     Surface& s = window(n);
     const double L = s.left();
     const double T = s.top();
-    if (!(L - 1000 < x && x < L + s.width() + 1000 && T - 1000 < y && y < T + s.height() + 1000)) return;
     const QString rest = Mid(element, 14);
     const double strip = s.textHeight(rest) + 40;
     s.box(x - L, y - T, w, h, colour, true);
@@ -226,11 +230,15 @@ void EditorCanvas::Cajaestado(const QString& element, const QString& kinds, doub
     }
 }
 
-double EditorCanvas::Lineamaniobra(double x, double y, double w, qint32 colour, int n, const QString& text) {
-    Surface& s = window(n);
+bool EditorCanvas::nearWindow(int n, double x, double y) {
+    const Surface& s = window(n);
     const double L = s.left();
     const double T = s.top();
-    if (!(L - 1000 < x && x < L + s.width() + 1000 && T - 1000 < y && y < T + s.height() + 1000)) return 0;
+    return L - 1000 < x && x < L + s.width() + 1000 && T - 1000 < y && y < T + s.height() + 1000;
+}
+
+double EditorCanvas::Lineamaniobra(double x, double y, double w, qint32 colour, int n, const QString& text) {
+    if (!nearWindow(n, x, y)) return 0;
     const QString key = text + QStringLiteral("¦ETD¦0¦0¦1¦1");
     double width = w;
     const double height = Textotarea(x + 20, y, width, 1, colour, -1, n, key);

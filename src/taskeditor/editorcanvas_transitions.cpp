@@ -2,11 +2,13 @@
 // the label point to the target state, straight or made of quarter-ellipse arcs, with its arrowhead and the
 // condition label "If " and the readable condition. Origins are drawn at once; transition labels go on the
 // deferred list so that they lie over the states.
+#define QT_USE_QSTRINGBUILDER  // concatenations build each text in one allocation
 #include "taskeditor/editorcanvas.h"
 
 #include <cmath>
 
 #include "platform/basictext.h"
+#include "taskeditor/numbertext.h"
 #include "shell/optionport.h"
 #include "store/classcore.h"
 
@@ -94,7 +96,7 @@ void EditorCanvas::readPositions(const QString& positions) {
         const QString id = Mid(entry, eq + 1);
         if (m_posiciones.contains(id)) continue;
         const QString xy = Left(entry, eq - 1);
-        m_posiciones.insert(id, QPointF(Val(Item(xy, 0, QStringLiteral(":"))), Val(Item(xy, 1, QStringLiteral(":")))));
+        m_posiciones.insert(id, QPointF(numbertext::value(Item(xy, 0, QStringLiteral(":"))), numbertext::value(Item(xy, 1, QStringLiteral(":")))));
     }
 }
 
@@ -115,13 +117,12 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         const QString key = items.at(g + 3);
         const QString target = items.at(g + 4);
         const QString lock = items.at(g + 6);
-        const int n = static_cast<int>(Val(Right(key, 3)));
+        const int n = static_cast<int>(numbertext::value(Right(key, 3)));
         if (!windowIndexValid(n) || key.isEmpty()) continue;
         Surface& s = window(n);
         const QChar digit = third.isEmpty() ? QLatin1Char('0') : third.at(0);
         const int curve = digit.isDigit() ? digit.digitValue() : 0;
         const QString id = Mid(key, 2);
-        const QString condition = QStringLiteral("If ") + core().Presentacondiciones(items.at(g + 5), QString());
         const bool hovered = id == m_seleccion;
         const bool anterior = target == QLatin1String(";DTN006=Anterior");
         const QString link = anterior ? QStringLiteral("ANTR") : lock == QLatin1String("X") ? QStringLiteral("BLOQ")
@@ -129,13 +130,18 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         const double width = hovered ? 10000 : 2000;
         const int limit = hovered ? 99 : 1;
         const qint32 background = lock == QLatin1String("X") ? 0xD0D0D0 : hovered ? 0xFFFFFF : 0xF0F0EA;
-        const QString label = condition + kBar + id + kBar + link;
+        // The condition is read only for a label that will be drawn (within 1000 twips of its window).
+        const auto label = [&](double x, double y) -> QString {
+            if (!nearWindow(n, x, y)) return QString();
+            return QStringLiteral("If ") + core().Presentacondiciones(items.at(g + 5), QString()) + kBar + id + kBar +
+                   link;
+        };
 
         double tx = 0;
         double ty = 0;
         stateCentre(Mid(target, 2), wx, wy, dx, dy, tx, ty);
-        const double px = wx + dx + Val(items.at(g));
-        const double py = wy + dy + Val(items.at(g + 1));
+        const double px = wx + dx + numbertext::value(items.at(g));
+        const double py = wy + dy + numbertext::value(items.at(g + 1));
         const double L = s.left();
         const double T = s.top();
 
@@ -159,11 +165,11 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
                 s.box(X + 50 - L, Y + 100 - T, -W - 100, -200);
                 Imprimetarea(text, X - W, Y - 100, n);
                 arrival(X, Y);
-                Etiquetacondicion(X + 60, Y, width, limit, background, n, QStringLiteral("N:") + label);
+                Etiquetacondicion(X + 60, Y, width, limit, background, n, QStringLiteral("N:") + label(X + 60, Y));
             } else {
                 labelBox(text, px, py);
                 arrival(px, py);
-                Etiquetacondicion(px, py, width, limit, background, n, QStringLiteral("S:") + label);
+                Etiquetacondicion(px, py, width, limit, background, n, QStringLiteral("S:") + label(px, py));
             }
             continue;
         }
@@ -182,6 +188,7 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
             s.line(sx - L, sy - T, px - L, py - T);
             Flecharecta(px, py, tx, ty, n);
         }
+        if (!nearWindow(n, px, py)) continue;  // its label would draw nothing
         DeferredItem item;
         item.kind = DeferredItem::Condition;
         item.x = px;
@@ -190,17 +197,16 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         item.lineLimit = limit;
         item.colour = background;
         item.window = n;
-        item.text = QStringLiteral("S:") + label;
+        item.text = QStringLiteral("S:") + label(px, py);
         m_diferidos.push_back(item);
     }
 }
 
 void EditorCanvas::Etiquetacondicion(double x, double y, double w, int lineLimit, qint32 colour, int n,
                                      const QString& text) {
-    Surface& s = window(n);
-    const double L = s.left();
-    const double T = s.top();
-    if (!(L - 1000 < x && x < L + s.width() + 1000 && T - 1000 < y && y < T + s.height() + 1000)) return;
+    if (!nearWindow(n, x, y)) return;
+    const double L = window(n).left();
+    const double T = window(n).top();
     const QString key = Mid(text, 3) + QStringLiteral("¦CND¦TRN¦0¦0¦1¦1");
     const double h = Textotarea(x + 120, y - 280, w, lineLimit, colour, 0, n, key);
     m_zonas.Agregazona(x + 120, y - 280, w, h, key);

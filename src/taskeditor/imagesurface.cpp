@@ -106,8 +106,10 @@ void ImageSurface::fill(int x0, int y0, int x1, int y1, QRgb c) {
     x1 = qMin(x1, m_image.width() - 1);
     y1 = qMin(y1, m_image.height() - 1);
     if (x0 > x1 || y0 > y1) return;
+    uchar* base = m_image.bits();
+    const qsizetype stride = m_image.bytesPerLine();
     for (int y = y0; y <= y1; ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+        QRgb* line = reinterpret_cast<QRgb*>(base + y * stride);
         std::fill(line + x0, line + x1 + 1, c);
     }
 }
@@ -124,6 +126,8 @@ void ImageSurface::plot(int x0, int y0, int x1, int y1, QRgb c) {
     const int w = m_image.width();
     const int h = m_image.height();
     if (qMax(x0, x1) < 0 || qMax(y0, y1) < 0 || qMin(x0, x1) >= w || qMin(y0, y1) >= h) return;
+    uchar* base = m_image.bits();
+    const qsizetype stride = m_image.bytesPerLine();
     // Bresenham, both ends included.
     const int dx = std::abs(x1 - x0);
     const int dy = -std::abs(y1 - y0);
@@ -131,7 +135,7 @@ void ImageSurface::plot(int x0, int y0, int x1, int y1, QRgb c) {
     const int sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     for (;;) {
-        if (x0 >= 0 && y0 >= 0 && x0 < w && y0 < h) reinterpret_cast<QRgb*>(m_image.scanLine(y0))[x0] = c;
+        if (x0 >= 0 && y0 >= 0 && x0 < w && y0 < h) reinterpret_cast<QRgb*>(base + y0 * stride)[x0] = c;
         if (x0 == x1 && y0 == y1) break;
         const int e2 = 2 * err;
         if (e2 >= dy) {

@@ -69,9 +69,10 @@ void Surface::arc(double cx, double cy, double r, double start, double end, doub
 
 void Surface::print(const QString& text) {
     doText(currentX, currentY, text, m_fore, m_bold);
-    touch(QRectF(currentX, currentY, textWidth(text), textHeight(text)));
+    const double height = textHeight(text);
+    if (!m_allDirty) touch(QRectF(currentX, currentY, textWidth(text), height));
     currentX = 0;
-    currentY += textHeight(text);
+    currentY += height;
 }
 
 double Surface::textWidth(const QString& text) const { return m_metrics.width(text, m_bold); }

@@ -1,6 +1,7 @@
 #include "taskeditor/zonemap.h"
 
 #include "platform/basictext.h"
+#include "taskeditor/numbertext.h"
 #include "store/classcore.h"
 
 using namespace txt;
@@ -54,10 +55,10 @@ void ZoneMap::Buscazona(double x, double y, HitRecord& hit) {
         hit.kind = item(3);
         hit.klass = item(4);
         if (hit.kind == QLatin1String("SZS") || hit.kind.startsWith(QLatin1String("MV"))) {
-            hit.left = Val(item(5));
-            hit.top = Val(item(6));
-            hit.width = Val(item(7));
-            hit.height = Val(item(8));
+            hit.left = numbertext::value(item(5));
+            hit.top = numbertext::value(item(6));
+            hit.width = numbertext::value(item(7));
+            hit.height = numbertext::value(item(8));
         } else if (hit.kind.startsWith(QLatin1String("BT"))) {
             const int b = static_cast<int>(hit.offsetX / 260);
             hit.kind += QString::number(b);
@@ -105,7 +106,7 @@ int ZoneMap::lookup(const QHash<QString, int>& index, const QString& list, const
     const int p = InStr(list, QLatin1Char('=') + text);
     if (p < 5) return 0;
     const int bar = InStrRev(list, QStringLiteral("|"), p);
-    return static_cast<int>(Val(Mid(list, bar + 1, p - bar - 1)));
+    return static_cast<int>(numbertext::value(Mid(list, bar + 1, p - bar - 1)));
 }
 
 int ZoneMap::Zonaetiqueta(const QString& text) const { return lookup(m_labelIndex, m_labels, text); }
@@ -167,7 +168,7 @@ QString ZoneMap::Conexioninterfaz(const QString& reference, const QString& recon
 
 int ZoneMap::Numerotarea(const QString& reference) {
     if (Len(reference) < 8 && !reference.startsWith(QLatin1String("TSK"))) return 100;
-    return static_cast<int>(Val(Right(reference, 3)));
+    return static_cast<int>(numbertext::value(Right(reference, 3)));
 }
 
 // ---- View offsets -------------------------------------------------------------------------------------------------
