@@ -64,52 +64,55 @@ QString Classcore::Listacolumna(const QString& kind, const QString& label, QStri
 
 QString Classcore::Bloquestareas(QString& connections, QString& docrefs) {
     QString blocks;
-    Recorreregistros(QStringLiteral(";TSK"), QStringLiteral("TSK"), 0, 0,
-                     [&](const QString& key, const QStringList& f, int lineEnd) {
-        if (f.size() < 2 || f.at(0).isEmpty()) return false;
-        m_lineasTarea.insert(key, InStrRev(m_corefile, kLfLt + key + QLatin1Char('>'), lineEnd));
-        const QString id = Mid(key, 2);
-        const int taskEnd = InStr(m_corefile, kCrLfClose + id + QLatin1Char('>'), lineEnd);
-        QString part = QStringLiteral("<!>") + field(f, 2) + kPipe + field(f, 3) + kPipe + f.at(0) + kBar +
-                       QStringLiteral("FBK") + Right(key, 3);
+    Recorreregistros(
+        QStringLiteral(";TSK"), QStringLiteral("TSK"), 0, 0,
+        [&](const QString& key, const QStringList& f, int lineEnd) {
+            if (f.size() < 2 || f.at(0).isEmpty()) return false;
+            m_lineasTarea.insert(key, InStrRev(m_corefile, kLfLt + key + QLatin1Char('>'), lineEnd));
+            const QString id = Mid(key, 2);
+            const int taskEnd = InStr(m_corefile, kCrLfClose + id + QLatin1Char('>'), lineEnd);
+            QString part = QStringLiteral("<!>") + field(f, 2) + kPipe + field(f, 3) + kPipe + f.at(0) + kBar +
+                           QStringLiteral("FBK") + Right(key, 3);
 
-        // The drawing of the task's own documentation block: a "DO$=" that comes before the block's closing
-        // marker (a later one belongs to a state or another task).
-        QString drawing = QStringLiteral("XXX000");
-        const int marker = InStr(m_corefile, QStringLiteral("/DOC000") + id, lineEnd);
-        const int doc = marker > 0 ? static_cast<int>(QStringView(m_corefile).left(marker).indexOf(u"DO$=", lineEnd)) + 1 : 0;
-        if (doc > 0) drawing = Mid(m_corefile, doc + 4, 6);
-        docrefs += key + QLatin1Char('=') + drawing;
+            // The drawing of the task's own documentation block: a "DO$=" that comes before the block's closing
+            // marker (a later one belongs to a state or another task).
+            QString drawing = QStringLiteral("XXX000");
+            const int marker = InStr(m_corefile, QStringLiteral("/DOC000") + id, lineEnd);
+            const int doc =
+                marker > 0 ? static_cast<int>(QStringView(m_corefile).left(marker).indexOf(u"DO$=", lineEnd)) + 1 : 0;
+            if (doc > 0) drawing = Mid(m_corefile, doc + 4, 6);
+            docrefs += key + QLatin1Char('=') + drawing;
 
-        // Input pins, output pins and connection records of the task.
-        const auto pins = [&](const QString& kind, bool output) {
-            QString text;
-            Recorreregistros(QLatin1Char(':') + kind, kind + id, lineEnd, taskEnd,
-                             [&](const QString& pin, const QStringList& p, int) {
-                if (p.size() < 2 || p.at(0).isEmpty()) return false;
-                const QString link = field(p, 3);
-                text += QLatin1Char(';') + p.at(0) + kBar + Mid(pin, 2) + kBar + Mid(link, 2);
-                if (!link.isEmpty()) {
-                    if (!output)
-                        connections += kPipe + pin + QLatin1Char('=') + link;
-                    else if (Mid(link, 2, 3) != QLatin1String("VRI"))
-                        connections += kPipe + link + QLatin1Char('=') + pin;
-                }
-                return true;
-            });
-            part += kPipe + Mid(text, 2);
-        };
-        pins(QStringLiteral("TIN"), false);
-        pins(QStringLiteral("TOT"), true);
-        Recorreregistros(QStringLiteral(":CNX"), QStringLiteral("CNX") + id, lineEnd, taskEnd,
-                         [&](const QString&, const QStringList& c, int) {
-            if (c.size() < 2 || c.at(0).isEmpty()) return false;
-            if (!field(c, 3).isEmpty()) connections += kPipe + field(c, 5) + QLatin1Char('=') + field(c, 3);
+            // Input pins, output pins and connection records of the task.
+            const auto pins = [&](const QString& kind, bool output) {
+                QString text;
+                Recorreregistros(QLatin1Char(':') + kind, kind + id, lineEnd, taskEnd,
+                                 [&](const QString& pin, const QStringList& p, int) {
+                                     if (p.size() < 2 || p.at(0).isEmpty()) return false;
+                                     const QString link = field(p, 3);
+                                     text += QLatin1Char(';') + p.at(0) + kBar + Mid(pin, 2) + kBar + Mid(link, 2);
+                                     if (!link.isEmpty()) {
+                                         if (!output)
+                                             connections += kPipe + pin + QLatin1Char('=') + link;
+                                         else if (Mid(link, 2, 3) != QLatin1String("VRI"))
+                                             connections += kPipe + link + QLatin1Char('=') + pin;
+                                     }
+                                     return true;
+                                 });
+                part += kPipe + Mid(text, 2);
+            };
+            pins(QStringLiteral("TIN"), false);
+            pins(QStringLiteral("TOT"), true);
+            Recorreregistros(QStringLiteral(":CNX"), QStringLiteral("CNX") + id, lineEnd, taskEnd,
+                             [&](const QString&, const QStringList& c, int) {
+                                 if (c.size() < 2 || c.at(0).isEmpty()) return false;
+                                 if (!field(c, 3).isEmpty())
+                                     connections += kPipe + field(c, 5) + QLatin1Char('=') + field(c, 3);
+                                 return true;
+                             });
+            blocks += part;
             return true;
         });
-        blocks += part;
-        return true;
-    });
     return Mid(blocks, 4);
 }
 
@@ -159,10 +162,11 @@ QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QStrin
     QString result;
     Recorreregistros(QStringLiteral(":ORG"), QStringLiteral("ORG") + id, lineEnd, taskEnd,
                      [&](const QString& key, const QStringList& f, int) {
-        if (f.size() < 2 || f.at(0).isEmpty()) return false;
-        result += entry(f, Right(QLatin1Char('0') + field(f, 3), 1) + QLatin1Char(':') + field(f, 5), key);
-        return true;
-    });
+                         if (f.size() < 2 || f.at(0).isEmpty()) return false;
+                         result +=
+                             entry(f, Right(QLatin1Char('0') + field(f, 3), 1) + QLatin1Char(':') + field(f, 5), key);
+                         return true;
+                     });
 
     // The states first, then each state's maneuvers and transitions, looked for before the next state's line.
     struct State {
@@ -173,9 +177,9 @@ QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QStrin
     std::vector<State> states;
     Recorreregistros(QStringLiteral(";EST"), QStringLiteral("EST") + id, lineEnd, taskEnd,
                      [&](const QString& key, const QStringList& f, int stateEnd) {
-        states.push_back(State{key, f, stateEnd});
-        return true;
-    });
+                         states.push_back(State{key, f, stateEnd});
+                         return true;
+                     });
     QString positions;
     for (size_t i = 0; i < states.size(); ++i) {
         const State& st = states[i];
@@ -183,20 +187,20 @@ QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QStrin
         const QString state = Mid(st.key, 2);
         const int limit = i + 1 < states.size() ? states[i + 1].lineEnd : taskEnd;
         sequence += QStringLiteral("<$>") + field(f, 1) + kPipe + field(f, 2) + kPipe + st.key + kPipe + field(f, 0);
-        positions += kPipe + positionText(field(f, 1)) + QLatin1Char(':') + positionText(field(f, 2)) +
-                     QLatin1Char('=') + state;
+        positions +=
+            kPipe + positionText(field(f, 1)) + QLatin1Char(':') + positionText(field(f, 2)) + QLatin1Char('=') + state;
         Recorreregistros(QStringLiteral(":MNB"), QStringLiteral("MNB") + state, st.lineEnd, limit,
                          [&](const QString& mnb, const QStringList& m, int) {
-            if (m.size() < 2 || m.at(1).isEmpty()) return false;
-            sequence += kPipe + mnb + kPipe + m.at(1) + kPipe + field(m, 4);
-            return true;
-        });
+                             if (m.size() < 2 || m.at(1).isEmpty()) return false;
+                             sequence += kPipe + mnb + kPipe + m.at(1) + kPipe + field(m, 4);
+                             return true;
+                         });
         Recorreregistros(QStringLiteral(":TRN"), QStringLiteral("TRN") + state, st.lineEnd, limit,
                          [&](const QString& trn, const QStringList& r, int) {
-            if (r.size() < 2 || r.at(0).isEmpty()) return false;
-            result += entry(r, field(r, 3), trn);
-            return true;
-        });
+                             if (r.size() < 2 || r.at(0).isEmpty()) return false;
+                             result += entry(r, field(r, 3), trn);
+                             return true;
+                         });
     }
 
     pstrSecuence = sequence;

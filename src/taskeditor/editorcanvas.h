@@ -44,9 +44,9 @@ struct DeferredItem {
     double width = 0;
     double height = 0;
     qint32 colour = 0;
-    QString tag;      // blocks: "FBK" and three digits
-    QString summary;  // blocks: the documentation summary
-    int window = 0;   // maneuvers and conditions
+    QString tag;        // blocks: "FBK" and three digits
+    QString summary;    // blocks: the documentation summary
+    int window = 0;     // maneuvers and conditions
     int lineLimit = 1;  // conditions
 };
 
@@ -99,7 +99,8 @@ public:
     const QString& ayudaLienzo() const { return m_ayudaLienzo; }
     const QString& ayudaVentana(int n) const { return m_ayudaVentana.at(static_cast<size_t>(n)); }
 
-    // ---- Whole paint and application view ----------------------------------------------------------------------------
+    // ---- Whole paint and application view
+    // ----------------------------------------------------------------------------
     void Dibujaeditor();
     void Dibujaentradas(const QString& layout);
     void Dibujasalidas(const QString& layout);
@@ -113,7 +114,8 @@ public:
     double Carrilizquierdo(double xd);
     double Carrilhorizontal(double ys, double yd);
 
-    // ---- Task windows -------------------------------------------------------------------------------------------------
+    // ---- Task windows
+    // -------------------------------------------------------------------------------------------------
     void Dibujatarea(const QString& taskKey);
     void TskPrint(const QString& windowKey, const QString& kinds, double x, double y, double w, double h);
     void Marcoventana(const QString& windowKey, const QString& kinds, double x, double y, double w, double h);
@@ -125,21 +127,24 @@ public:
                       const QString& text);
     double Textolienzo(double x, double y, double& w, int lineLimit, qint32 colour, int fixed, const QString& text);
 
-    // ---- Transitions and origins -------------------------------------------------------------------------------------
+    // ---- Transitions and origins
+    // -------------------------------------------------------------------------------------
     void Dibujatransiciones(const QString& list, const QString& positions, double wx, double wy, double dx, double dy);
     void Etiquetacondicion(double x, double y, double w, int lineLimit, qint32 colour, int n, const QString& text);
     void Flecharecta(double x1, double y1, double x2, double y2, int n);
     void Arcosalida(double x1, double y1, double x2, double y2, int curve, int n, int arrowhead);
     void Arcollegada(double x1, double y1, double x2, double y2, int curve, int n);
 
-    // ---- Deferred drawing list and application-view boxes ------------------------------------------------------------
+    // ---- Deferred drawing list and application-view boxes
+    // ------------------------------------------------------------
     void Agregadiferido(const DeferredItem& item) { m_diferidos.push_back(item); }
     void Dibujadiferidos();
     void Cajabloque(const QString& name, const QString& kinds, double x, double y, double w, double h, qint32 colour,
                     const QString& summary);
     void Cajaetiqueta(const QString& text, double x, double y, double w, double h, qint32 colour);
 
-    // ---- Primitives ---------------------------------------------------------------------------------------------------
+    // ---- Primitives
+    // ---------------------------------------------------------------------------------------------------
     void Etiquetacentro(const QString& key, double x, double y, double w);
     void Etiquetaderecha(const QString& key, double x, double y, double w);
     void Puntoconexion(const QString& key, double x, double y);
@@ -157,13 +162,15 @@ public:
     void Barrabotones(double x, double y, double width, int n, const QString& key);
     void Ayudaboton(const QString& strip, const QString& zoneKind, int n);
 
-    // ---- Text positions -------------------------------------------------------------------------------------------------
+    // ---- Text positions
+    // -------------------------------------------------------------------------------------------------
     int Posiciontexto(const QString& text, double x, double y);
     int Posicionlinea(const QString& line, double x);
 
-    // ---- Summary label ---------------------------------------------------------------------------------------------------
-    // The caption of the summary label for a task reference ("TSK" nnn): the summary of its documentation drawing,
-    // each line framed by three blanks; "" when the task is not in the documentation list or has no summary.
+    // ---- Summary label
+    // --------------------------------------------------------------------------------------------------- The caption
+    // of the summary label for a task reference ("TSK" nnn): the summary of its documentation drawing, each line framed
+    // by three blanks; "" when the task is not in the documentation list or has no summary.
     QString Textoresumen(const QString& reference);
 
 private:

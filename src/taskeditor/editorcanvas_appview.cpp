@@ -45,8 +45,7 @@ void EditorCanvas::Dibujaeditor() {
     m_tareaHmi = Mid(core().Regpropval(QStringLiteral(":DVC000"), QStringLiteral("8")), 5, 2);
 
     QString connections;
-    const QStringList parts =
-        core().Getapp(connections, m_reconn, m_docref).split(QStringLiteral("<!>"));
+    const QStringList parts = core().Getapp(connections, m_reconn, m_docref).split(QStringLiteral("<!>"));
     m_caption = parts.value(0);
     m_zonas.Iniciazonas(0, 0, c.width(), c.height(), m_caption);
 
@@ -80,7 +79,8 @@ struct Column {
 
 Column column(const QString& layout) {
     const QStringList f = layout.split(QLatin1Char('|'));
-    Column c{numbertext::value(f.value(0)), numbertext::value(f.value(1)), numbertext::value(f.value(2)), numbertext::value(f.value(3)), numbertext::value(f.value(4)), f.mid(5)};
+    Column c{numbertext::value(f.value(0)), numbertext::value(f.value(1)), numbertext::value(f.value(2)),
+             numbertext::value(f.value(3)), numbertext::value(f.value(4)), f.mid(5)};
     return c;
 }
 
@@ -108,11 +108,12 @@ void EditorCanvas::Dibujaentradas(const QString& layout) {
             box = 0xE0F8FF;
         }
         Cajaetiqueta(p0, col.x, y, col.w, col.h, box);
-        Moduleedita::Escribeposicion(QLatin1Char(':') + key + QLatin1Char('=') + posicion(col.x + 20) + QLatin1Char(',') +
-                                     posicion(y + 20) + QLatin1Char(',') + medida(col.w - 40) + QLatin1Char(',') +
-                                     medida(col.h - 40) + QLatin1Char('$'));
+        Moduleedita::Escribeposicion(QLatin1Char(':') + key + QLatin1Char('=') + posicion(col.x + 20) +
+                                     QLatin1Char(',') + posicion(y + 20) + QLatin1Char(',') + medida(col.w - 40) +
+                                     QLatin1Char(',') + medida(col.h - 40) + QLatin1Char('$'));
         const bool lit = Right(p1, 6) == m_higlig;
-        withColour(lit ? kMagenta : 0, [&] { Etiquetaderecha(p1 + QStringLiteral("¦NOLK¦ENT"), col.x + col.w, ym, col.l); });
+        withColour(lit ? kMagenta : 0,
+                   [&] { Etiquetaderecha(p1 + QStringLiteral("¦NOLK¦ENT"), col.x + col.w, ym, col.l); });
         if (p2 == QLatin1String("AVN")) gap += 0.4 * col.h;
         ++r;
     }
@@ -140,9 +141,9 @@ void EditorCanvas::Dibujasalidas(const QString& layout) {
             box = 0xF8FFF0;
         }
         Cajaetiqueta(p0, col.x, y, col.w, col.h, box);
-        Moduleedita::Escribeposicion(QLatin1Char(':') + key + QLatin1Char('=') + posicion(col.x + 20) + QLatin1Char(',') +
-                                     posicion(y + 20) + QLatin1Char(',') + medida(col.w - 40) + QLatin1Char(',') +
-                                     medida(col.h - 40) + QLatin1Char('$'));
+        Moduleedita::Escribeposicion(QLatin1Char(':') + key + QLatin1Char('=') + posicion(col.x + 20) +
+                                     QLatin1Char(',') + posicion(y + 20) + QLatin1Char(',') + medida(col.w - 40) +
+                                     QLatin1Char(',') + medida(col.h - 40) + QLatin1Char('$'));
         const QString pin = ZoneMap::Conexioninterfaz(key, m_reconn);
         const bool lit = Right(p1, 6) == m_higlig || pin == m_higcon;
         withColour(lit ? kMagenta : 0,
@@ -241,8 +242,7 @@ void EditorCanvas::Conexionesdirectas(const QString& connections) {
     m_carrilC = 100;
     m_carrilB = 0;
     for (const Ends& e : connectionEnds(connections, m_zonas)) {
-        const bool lit =
-            !m_higlig.isEmpty() && (Mid(e.destination, 2) == m_higlig || Mid(e.source, 2) == m_higlig);
+        const bool lit = !m_higlig.isEmpty() && (Mid(e.destination, 2) == m_higlig || Mid(e.source, 2) == m_higlig);
         withColour(lit ? kMagenta : 0, [&] { Lineaconexion(e.xs, e.ys, e.xd, e.yd); });
     }
 }
@@ -299,8 +299,7 @@ void EditorCanvas::Conexionesbus(const QString& connections) {
     for (int i = 0; i < n; ++i) lane[static_cast<size_t>(i)] = 2500 + i * spacing;
 
     for (const Ends& e : connectionEnds(connections, m_zonas)) {
-        const bool lit =
-            !m_higlig.isEmpty() && (Mid(e.destination, 2) == m_higlig || Mid(e.source, 2) == m_higlig);
+        const bool lit = !m_higlig.isEmpty() && (Mid(e.destination, 2) == m_higlig || Mid(e.source, 2) == m_higlig);
         withColour(lit ? kMagenta : 0, [&] {
             int i = n - 1;
             for (int k = 0; k <= n - 2; ++k)
@@ -333,8 +332,10 @@ void EditorCanvas::Conexionesbus(const QString& connections) {
         if (low <= 0) continue;
         const double x = lane[static_cast<size_t>(i)];
         s.line(x, low - 100, x, m_offsetApp + 200);
-        if (i < n / 2.0) s.line(x, m_offsetApp + 200, x + 100, m_offsetApp + 100);
-        else s.line(x, m_offsetApp + 200, x - 100, m_offsetApp + 100);
+        if (i < n / 2.0)
+            s.line(x, m_offsetApp + 200, x + 100, m_offsetApp + 100);
+        else
+            s.line(x, m_offsetApp + 200, x - 100, m_offsetApp + 100);
     }
     s.setLineWidth(1);
 }

@@ -57,7 +57,8 @@ void EditorCanvas::Etiquetaderecha(const QString& key, double x, double y, doubl
     s.print(name);
     s.line(x, y, x + w, y);
     const int zone = m_zonas.count();
-    m_zonas.Agregazona(x, y - h, w + 100, h + 30, key + kBar + QStringLiteral("RIGT") + kBar + QStringLiteral("0¦0¦1¦1"));
+    m_zonas.Agregazona(x, y - h, w + 100, h + 30,
+                       key + kBar + QStringLiteral("RIGT") + kBar + QStringLiteral("0¦0¦1¦1"));
     m_zonas.addLabel(zone, Item(key, 1, kBar));
     Puntoconexion(ZoneMap::Antesultimo(key), x + w, y);
 }
@@ -107,7 +108,8 @@ void EditorCanvas::Cajatitulotarea(double x, double y, double w, double h, qint3
     if (bold == -1) s.setBold(false);
 }
 
-// ---- Handles and buttons ----------------------------------------------------------------------------------------------
+// ---- Handles and buttons
+// ----------------------------------------------------------------------------------------------
 
 void EditorCanvas::Manijamover(double x, double y, double w, double h, int surface, const QString& key) {
     Surface& s = surfaceOf(surface);
@@ -136,7 +138,8 @@ void EditorCanvas::Manijatamano(double x, double y, double w, double h, int surf
     m_zonas.Agregazona(x - w, y - h, w, h, key);
 }
 
-// ---- Text -------------------------------------------------------------------------------------------------------------
+// ---- Text
+// -------------------------------------------------------------------------------------------------------------
 
 void EditorCanvas::Imprimelienzo(const QString& text, double x, double y) {
     m_canvas->currentX = x;
@@ -178,7 +181,8 @@ QString EditorCanvas::Ajustatextotarea(const QString& text, double width, int n)
 void EditorCanvas::Barrabotones(double x, double y, double width, int n, const QString& key) {
     const QString strip = Right(key, 3);
     if (strip == QLatin1String("BTB")) {
-        static const qint32 colours[8] = {0xC0FFFF, 0xB0F0E0, 0xB0FFB0, 0xFFC0A8, 0xFFB0B8, 0xFFC0FF, 0xC0B0F0, 0xFFFFC0};
+        static const qint32 colours[8] = {0xC0FFFF, 0xB0F0E0, 0xB0FFB0, 0xFFC0A8,
+                                          0xFFB0B8, 0xFFC0FF, 0xC0B0F0, 0xFFFFC0};
         m_zonas.Agregazona(x, y, width, 200, key);
         Surface& s = *m_canvas;
         for (int b = 0; b < 8; ++b) s.box(x + 250 * b, y, 250, 200, colours[b], true);
@@ -201,14 +205,17 @@ void EditorCanvas::Barrabotones(double x, double y, double width, int n, const Q
 void EditorCanvas::Ayudaboton(const QString& strip, const QString& zoneKind, int n) {
     QString captions;
     if (strip == QLatin1String("BTB"))
-        captions = QStringLiteral("Agregar Entrada;Propiedades Aplica;Propiedades Tarea;Documentación Aplica;"
-                                  "Documentación Tarea;Editar la Tarea;Clonar la Tarea;Agregar Salida");
+        captions = QStringLiteral(
+            "Agregar Entrada;Propiedades Aplica;Propiedades Tarea;Documentación Aplica;"
+            "Documentación Tarea;Editar la Tarea;Clonar la Tarea;Agregar Salida");
     else if (strip == QLatin1String("BTE"))
-        captions = QStringLiteral("Agregar Transición;Propiedades Aplicación;Propiedades Tarea;Documentación Aplica;"
-                                  "Documentación Tarea;Documentación estado;Clonar Estado;Agregar Maniobra");
+        captions = QStringLiteral(
+            "Agregar Transición;Propiedades Aplicación;Propiedades Tarea;Documentación Aplica;"
+            "Documentación Tarea;Documentación estado;Clonar Estado;Agregar Maniobra");
     else if (strip == QLatin1String("BTG"))
-        captions = QStringLiteral(";Propiedades Aplicación;Propiedades Tarea;Documentación Aplica;Documentación Tarea;"
-                                  "Documentación estado;;Agregar Maniobra");
+        captions = QStringLiteral(
+            ";Propiedades Aplicación;Propiedades Tarea;Documentación Aplica;Documentación Tarea;"
+            "Documentación estado;;Agregar Maniobra");
     else
         return;
     const int b = static_cast<int>(RoundEven(numbertext::value(Mid(zoneKind, 4)))) & 7;
@@ -220,8 +227,10 @@ void EditorCanvas::Ayudaboton(const QString& strip, const QString& zoneKind, int
         return;
     }
     const QString tip = QStringLiteral("BOTÓN: ") + caption;
-    if (onWindow) m_ayudaVentana[static_cast<size_t>(n)] = tip;
-    else m_ayudaLienzo = tip;
+    if (onWindow)
+        m_ayudaVentana[static_cast<size_t>(n)] = tip;
+    else
+        m_ayudaLienzo = tip;
     indicators().Muestraseguimiento(tip);
 }
 
@@ -232,20 +241,20 @@ void EditorCanvas::Dibujadiferidos() {
     m_diferidos.clear();
     for (const DeferredItem& d : items) {
         switch (d.kind) {
-        case DeferredItem::Block:
-            m_zonas.addWindow(m_zonas.count(), d.tag);
-            Cajabloque(d.text, d.kinds, d.x, d.y, d.width, d.height, d.colour, d.summary);
-            break;
-        case DeferredItem::State:
-            Cajaestado(d.text, d.kinds, d.x, d.y, d.width, d.height, d.colour);
-            break;
-        case DeferredItem::Maneuver:
-            if (windowIndexValid(d.window)) Lineamaniobra(d.x, d.y, d.width, d.colour, d.window, d.text);
-            break;
-        case DeferredItem::Condition:
-            if (windowIndexValid(d.window))
-                Etiquetacondicion(d.x, d.y, d.width, d.lineLimit, d.colour, d.window, d.text);
-            break;
+            case DeferredItem::Block:
+                m_zonas.addWindow(m_zonas.count(), d.tag);
+                Cajabloque(d.text, d.kinds, d.x, d.y, d.width, d.height, d.colour, d.summary);
+                break;
+            case DeferredItem::State:
+                Cajaestado(d.text, d.kinds, d.x, d.y, d.width, d.height, d.colour);
+                break;
+            case DeferredItem::Maneuver:
+                if (windowIndexValid(d.window)) Lineamaniobra(d.x, d.y, d.width, d.colour, d.window, d.text);
+                break;
+            case DeferredItem::Condition:
+                if (windowIndexValid(d.window))
+                    Etiquetacondicion(d.x, d.y, d.width, d.lineLimit, d.colour, d.window, d.text);
+                break;
         }
     }
 }
@@ -259,8 +268,9 @@ void EditorCanvas::Cajabloque(const QString& name, const QString& kinds, double 
     Cajatitulo(x, y, w, strip, colour - 32, name + kBar + Mid(kinds, 9, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1¦400¦200"));
     const QString move = Mid(kinds, 21, 3);
     if (move != QLatin1String("NOT"))
-        Manijamover(x, y, 1.2 * strip, strip, -1,
-                    name + kBar + move + QStringLiteral("¦WIN¦") + num(x) + kBar + num(y) + kBar + num(w) + kBar + num(h));
+        Manijamover(
+            x, y, 1.2 * strip, strip, -1,
+            name + kBar + move + QStringLiteral("¦WIN¦") + num(x) + kBar + num(y) + kBar + num(w) + kBar + num(h));
     const QString buttons = Mid(kinds, 5, 3);
     Barrabotones(x, y + strip, w, -1, name + kBar + buttons + QStringLiteral("¦WIN¦0¦0¦1¦1¦") + buttons);
     double width = w - 150;

@@ -102,8 +102,9 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
             for (int t = 0; t < triples; ++t) {
                 texts << maneuverText(t);
                 const QString shown = ZoneMap::Primeritem(texts.last());
-                boxWidth = qMax(boxWidth, std::round(m_canvas->textWidth(QString(shown).replace(QLatin1Char(' '),
-                                                                                                 QLatin1Char('"')))));
+                boxWidth =
+                    qMax(boxWidth,
+                         std::round(m_canvas->textWidth(QString(shown).replace(QLatin1Char(' '), QLatin1Char('"')))));
             }
             const double lineHeight = m_canvas->textHeight(items.value(4));
             const double boxHeight = qMax(900.0, triples * lineHeight + 400);
@@ -214,15 +215,18 @@ void EditorCanvas::Cajaestado(const QString& element, const QString& kinds, doub
                     Left(element, 12) == m_estadoActual ? -1 : 0);
     const QString move = Mid(kinds, 21, 3);
     if (move != QLatin1String("NOT"))
-        Manijamover(x, y, 1.2 * strip, strip, n,
-                    rest + kBar + move + QStringLiteral("¦WIN¦") + num(x) + kBar + num(y) + kBar + num(w) + kBar + num(h));
+        Manijamover(
+            x, y, 1.2 * strip, strip, n,
+            rest + kBar + move + QStringLiteral("¦WIN¦") + num(x) + kBar + num(y) + kBar + num(w) + kBar + num(h));
     const QString buttons = Mid(kinds, 5, 3);
     Barrabotones(x, y + strip, w, n, rest + kBar + buttons + QStringLiteral("¦WIN¦0¦0¦1¦1¦") + buttons);
     Marcoredondeado(x - L, y - T, w, h, n, 100);
     const QString state = Left(element, 12);
     qint32 outline = -1;
-    if (!m_simula.isEmpty() && m_simula.contains(state)) outline = 0xD00000;
-    else if (state == m_aviso) outline = 0x0000FF;
+    if (!m_simula.isEmpty() && m_simula.contains(state))
+        outline = 0xD00000;
+    else if (state == m_aviso)
+        outline = 0x0000FF;
     if (outline >= 0) {
         s.setLineWidth(2);
         s.box(x - L - 50, y - T - 50, w + 100, h + 100, outline);

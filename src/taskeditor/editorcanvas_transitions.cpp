@@ -96,7 +96,8 @@ void EditorCanvas::readPositions(const QString& positions) {
         const QString id = Mid(entry, eq + 1);
         if (m_posiciones.contains(id)) continue;
         const QString xy = Left(entry, eq - 1);
-        m_posiciones.insert(id, QPointF(numbertext::value(Item(xy, 0, QStringLiteral(":"))), numbertext::value(Item(xy, 1, QStringLiteral(":")))));
+        m_posiciones.insert(id, QPointF(numbertext::value(Item(xy, 0, QStringLiteral(":"))),
+                                        numbertext::value(Item(xy, 1, QStringLiteral(":")))));
     }
 }
 
@@ -125,8 +126,9 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         const QString id = Mid(key, 2);
         const bool hovered = id == m_seleccion;
         const bool anterior = target == QLatin1String(";DTN006=Anterior");
-        const QString link = anterior ? QStringLiteral("ANTR") : lock == QLatin1String("X") ? QStringLiteral("BLOQ")
-                                                                                              : QStringLiteral("NOLK");
+        const QString link = anterior                     ? QStringLiteral("ANTR")
+                             : lock == QLatin1String("X") ? QStringLiteral("BLOQ")
+                                                          : QStringLiteral("NOLK");
         const double width = hovered ? 10000 : 2000;
         const int limit = hovered ? 99 : 1;
         const qint32 background = lock == QLatin1String("X") ? 0xD0D0D0 : hovered ? 0xFFFFFF : 0xF0F0EA;
@@ -152,8 +154,10 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
             Imprimetarea(text, X - W - 220, Y - 280, n);
         };
         const auto arrival = [&](double X, double Y) {
-            if (curves) Arcollegada(X, Y, tx, ty, curve, n);
-            else Flecharecta(X, Y, tx, ty, n);
+            if (curves)
+                Arcollegada(X, Y, tx, ty, curve, n);
+            else
+                Flecharecta(X, Y, tx, ty, n);
         };
 
         if (Mid(key, 2, 3) == QLatin1String("ORG")) {
@@ -179,8 +183,10 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         stateCentre(Mid(key, 8), wx, wy, dx, dy, sx, sy);
         if (anterior) {
             labelBox(QStringLiteral("Anterior"), px, py);
-            if (curves) Arcosalida(sx, sy, px, py, curve, n, -1);
-            else Flecharecta(sx, sy, px, py, n);
+            if (curves)
+                Arcosalida(sx, sy, px, py, curve, n, -1);
+            else
+                Flecharecta(sx, sy, px, py, n);
         } else if (curves) {
             Arcosalida(sx, sy, px, py, curve, n, 0);
             Arcollegada(px, py, tx, ty, curve, n);
@@ -241,8 +247,10 @@ void EditorCanvas::Arcosalida(double x1, double y1, double x2, double y2, int cu
     x2 -= s.left();
     y1 -= s.top();
     y2 -= s.top();
-    if (x1 + 500 < x2) x1 += 500;
-    else if (x2 + 500 < x1) x1 -= 500;
+    if (x1 + 500 < x2)
+        x1 += 500;
+    else if (x2 + 500 < x1)
+        x1 -= 500;
     const int q = quadrant(x1, y1, x2, y2);
     const int form = (curve == 0 || curve == 3) ? 0 : 1;
     drawArc(s, kSalida[q - 1][form], x1, y1, x2, y2, arrowhead == -1);
@@ -254,8 +262,10 @@ void EditorCanvas::Arcollegada(double x1, double y1, double x2, double y2, int c
     x2 -= s.left();
     y1 -= s.top();
     y2 -= s.top();
-    if (x2 + 500 < x1) x2 += 500;
-    else if (x1 + 500 < x2) x2 -= 500;
+    if (x2 + 500 < x1)
+        x2 += 500;
+    else if (x1 + 500 < x2)
+        x2 -= 500;
     const int q = quadrant(x1, y1, x2, y2);
     const int form = (curve == 0 || curve == 1) ? 0 : 1;
     drawArc(s, kLlegada[q - 1][form], x1, y1, x2, y2, true);

@@ -116,8 +116,10 @@ int ZoneMap::Zonaventana(const QString& text) const { return lookup(m_windowInde
 void ZoneMap::Rectangulotarea(HitRecord& hit) const {
     const QString& r = hit.reference;
     QString task;
-    if (r.startsWith(QLatin1String("EST")) || r.startsWith(QLatin1String("ORG"))) task = Mid(r, 7);
-    else if (r.startsWith(QLatin1String("TRN"))) task = Mid(r, 13);
+    if (r.startsWith(QLatin1String("EST")) || r.startsWith(QLatin1String("ORG")))
+        task = Mid(r, 7);
+    else if (r.startsWith(QLatin1String("TRN")))
+        task = Mid(r, 13);
     int z = task.isEmpty() ? 0 : Zonaventana(QLatin1Char(':') + task);
     if (z < 0 || z >= count()) z = 0;
     const Zone& zone = m_zones.empty() ? Zone{} : m_zones[static_cast<size_t>(z)];

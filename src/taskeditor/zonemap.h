@@ -29,8 +29,8 @@ struct HitRecord {
     QString name;
     QString reference;
     QString link;
-    QString kind;   // for button strips with the button number appended ("BTB3")
-    QString klass;  // "WIN", "TRN", "CENT", "RIGT", "CON", "LBL", "ETD", "APP"
+    QString kind;       // for button strips with the button number appended ("BTB3")
+    QString klass;      // "WIN", "TRN", "CENT", "RIGT", "CON", "LBL", "ETD", "APP"
     int zoneIndex = 0;  // for button strips the zone's number + button number + 1000
     double ownerLeft = 0;
     double ownerTop = 0;

@@ -66,11 +66,12 @@ TEST_F(DisplayText, GetappGivesTheWorkedExample) {
     QString connect;
     QString reconn;
     QString docref;
-    EXPECT_EQ(getapp(&connect, &reconn, &docref),
-              QStringLiteral("Editor de aplicaciones de control lógico<!>INP_0¦INP000;Marcha¦INP000;|INP_1¦INP001;Paro¦"
-                             "INP001;AVN|CMD_0¦CMD000;Reset¦CMD000;AVN|AJS_0¦AJS000;Tiempo¦AJS000;<!>OUT_0¦OUT000;Motor¦"
-                             "OUT000;AVN|MON_0¦MON000;Contador¦MON000;AVN|MEM_0¦ATR000;Memoria¦ATR000;<!>3000|1500|"
-                             "PRINCIPAL¦FBK000|Arranque¦TIN000TSK000¦INP000|Salida¦TOT000TSK000¦OUT000"));
+    EXPECT_EQ(
+        getapp(&connect, &reconn, &docref),
+        QStringLiteral("Editor de aplicaciones de control lógico<!>INP_0¦INP000;Marcha¦INP000;|INP_1¦INP001;Paro¦"
+                       "INP001;AVN|CMD_0¦CMD000;Reset¦CMD000;AVN|AJS_0¦AJS000;Tiempo¦AJS000;<!>OUT_0¦OUT000;Motor¦"
+                       "OUT000;AVN|MON_0¦MON000;Contador¦MON000;AVN|MEM_0¦ATR000;Memoria¦ATR000;<!>3000|1500|"
+                       "PRINCIPAL¦FBK000|Arranque¦TIN000TSK000¦INP000|Salida¦TOT000TSK000¦OUT000"));
     EXPECT_EQ(connect, QStringLiteral("|:TIN000TSK000=:INP000|:OUT000=:TOT000TSK000"));
     EXPECT_EQ(reconn, QStringLiteral("||OUT000=TOT000TSK000"));
     EXPECT_EQ(docref, QStringLiteral(";TSK000=XXX000"));
@@ -256,12 +257,11 @@ TEST_F(DisplayText, GetsecComposesTheTaskTexts) {
     QString poslist;
     QString props;
     const QString list = core.Getsec(QStringLiteral(";TSK003"), sequence, poslist, props);
-    EXPECT_EQ(list,
-              QStringLiteral("|6000|1200|0:Inicio|:ORG000TSK003|;EST000TSK003|"
-                             "(;OPR.TST000.Tiempo;CND.CMP.>=;ARG.CTI001.0.2;); __||"
-                             "|100|-200|2:Otro|:ORG001TSK003|;EST001TSK003|c1|X|"
-                             "|10|20|3|:TRN000EST000TSK003|;EST001TSK003|c2|X|"
-                             "|1|2||:TRN000EST001TSK003|;DTN006=Anterior|c5||"));
+    EXPECT_EQ(list, QStringLiteral("|6000|1200|0:Inicio|:ORG000TSK003|;EST000TSK003|"
+                                   "(;OPR.TST000.Tiempo;CND.CMP.>=;ARG.CTI001.0.2;); __||"
+                                   "|100|-200|2:Otro|:ORG001TSK003|;EST001TSK003|c1|X|"
+                                   "|10|20|3|:TRN000EST000TSK003|;EST001TSK003|c2|X|"
+                                   "|1|2||:TRN000EST001TSK003|;DTN006=Anterior|c5||"));
     EXPECT_EQ(sequence, QStringLiteral("500|600|7000|4000|-200;300;|;TSK003|TRES - Base|1;0;1;0"
                                        "<$>150|200|;EST700TSK003|Encendido|:MNB000EST700TSK003|m700|"
                                        "<$>-100|123456|;EST000TSK003|Estado_1|:MNB000EST000TSK003|a1|X"

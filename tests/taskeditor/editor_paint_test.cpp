@@ -90,13 +90,16 @@ TEST_F(EditorPaint, StatesAndManeuvers) {
     paint();
     const QStringList lines = zonesOfKind(QStringLiteral("MNB")).filter(QStringLiteral("EST001TSK000"));
     EXPECT_EQ(lines.size(), 4);
-    EXPECT_TRUE(lines.contains(QStringLiteral("6500,4600-8480,4800 a.$Motor = $ON¦MNB003EST001TSK000¦NOLK¦MNB¦ETD¦0¦0¦1¦1")));
-    EXPECT_TRUE(zonesOfKind(QStringLiteral("ETD")).contains(QStringLiteral("6500,3600-8520,4900 Estado_2¦EST001TSK000¦NOLK¦ETD¦WIN¦0¦0¦1¦1")));
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("6500,4600-8480,4800 a.$Motor = $ON¦MNB003EST001TSK000¦NOLK¦MNB¦ETD¦0¦0¦1¦1")));
+    EXPECT_TRUE(zonesOfKind(QStringLiteral("ETD"))
+                    .contains(QStringLiteral("6500,3600-8520,4900 Estado_2¦EST001TSK000¦NOLK¦ETD¦WIN¦0¦0¦1¦1")));
     EXPECT_TRUE(hasOp(windowOps(0).ops, QStringLiteral("fill 5500,600 2020,1300 &HFFFFFF")));
 }
 
 TEST_F(EditorPaint, SimulatedAndNoticeStatesAreOutlined) {
-    EXPECT_EQ(view.Controledit(QStringLiteral("SIMULA"), QStringLiteral("RUNNSHOW:EST001TSK000")), QStringLiteral("Run"));
+    EXPECT_EQ(view.Controledit(QStringLiteral("SIMULA"), QStringLiteral("RUNNSHOW:EST001TSK000")),
+              QStringLiteral("Run"));
     forgetOps();
     EXPECT_EQ(view.Controledit(QStringLiteral("AVISO"), QStringLiteral("SHOW::EST002TSK000")), QStringLiteral("Taken"));
     EXPECT_EQ(view.aviso(), QStringLiteral("EST002TSK000"));
@@ -108,8 +111,10 @@ TEST_F(EditorPaint, SimulatedAndNoticeStatesAreOutlined) {
 
 TEST_F(EditorPaint, CommandWordsRepaintOnlyOnChange) {
     const int start = view.paintCount();
-    EXPECT_EQ(view.Controledit(QStringLiteral("SIMULA"), QStringLiteral("RUNNSHOW:EST000TSK000")), QStringLiteral("Run"));
-    EXPECT_EQ(view.Controledit(QStringLiteral("SIMULA"), QStringLiteral("RUNNSHOW:EST000TSK000")), QStringLiteral("Run"));
+    EXPECT_EQ(view.Controledit(QStringLiteral("SIMULA"), QStringLiteral("RUNNSHOW:EST000TSK000")),
+              QStringLiteral("Run"));
+    EXPECT_EQ(view.Controledit(QStringLiteral("SIMULA"), QStringLiteral("RUNNSHOW:EST000TSK000")),
+              QStringLiteral("Run"));
     EXPECT_EQ(view.paintCount(), start + 1);
     EXPECT_EQ(view.Controledit(QStringLiteral("SIMULA"), QStringLiteral("HIDE")), QStringLiteral("Close"));
     EXPECT_EQ(view.simulados(), QString());
@@ -205,7 +210,8 @@ TEST_F(EditorPaint, ConnectionRoutings) {
     EXPECT_TRUE(hasOp(ops, QStringLiteral("line 1750,1572.5 1750,2150 &H000000")));
     EXPECT_TRUE(hasOp(ops, QStringLiteral("line 6200,1905 11567.5,1905 &H000000")));
     // Bus: four lanes on a canvas wider than 18000 twips, three on one of 18000; the top bus two pixels wide.
-    setText(QString(text()).replace(QStringLiteral("<:DVC011>Aplicación|0|0|"), QStringLiteral("<:DVC011>Aplicación|0|1|")));
+    setText(QString(text()).replace(QStringLiteral("<:DVC011>Aplicación|0|0|"),
+                                    QStringLiteral("<:DVC011>Aplicación|0|1|")));
     forgetOps();
     paint();
     EXPECT_TRUE(hasOp(canvasOps().ops, QStringLiteral("line 2600,100 16734,100 &H000000 w2")));
@@ -227,8 +233,9 @@ TEST_F(EditorPaint, StraightTransitionsWithCurvesOff) {
     EXPECT_TRUE(hasOp(w0, QStringLiteral("line 3500,1100 4800,500 &H000000")));
     EXPECT_TRUE(hasOp(w0, QStringLiteral("line 4800,500 6500,1100 &H000000")));
     EXPECT_EQ(w0.filter(QStringLiteral("line 5650,800 ")).size(), 2);
-    for (const QString& op : w0.filter(QStringLiteral("arc "))) EXPECT_TRUE(op.contains(QStringLiteral(" 100,100 ")) ||
-                                                                             op.contains(QStringLiteral(" 60,60 "))) << op.toStdString();
+    for (const QString& op : w0.filter(QStringLiteral("arc ")))
+        EXPECT_TRUE(op.contains(QStringLiteral(" 100,100 ")) || op.contains(QStringLiteral(" 60,60 ")))
+            << op.toStdString();
 }
 
 TEST_F(EditorPaint, CurvedTransitionsFollowTheirArcTables) {
@@ -270,7 +277,8 @@ TEST_F(EditorPaint, TasksThatCannotBeDrawnAreSkippedAndLogged) {
     setText(t);
     setOpen(QStringLiteral(";TSK024:;TSK001:;TSK000:"));
     paint();
-    EXPECT_EQ(zonesOfKind(QStringLiteral("SEC")), QStringList({"1000,3000-10000,8000 PRINCIPAL - Base = 10 Hz¦TSK000¦NOLK¦SEC¦WIN¦0¦0¦1¦1"}));
+    EXPECT_EQ(zonesOfKind(QStringLiteral("SEC")),
+              QStringList({"1000,3000-10000,8000 PRINCIPAL - Base = 10 Hz¦TSK000¦NOLK¦SEC¦WIN¦0¦0¦1¦1"}));
     EXPECT_EQ(zonesOfKind(QStringLiteral("SZS")).size(), 1);
     EXPECT_TRUE(view.window(0).visible());
     EXPECT_FALSE(view.window(1).visible());
@@ -283,7 +291,8 @@ TEST_F(EditorPaint, ShortTaskRecordsAndTasksWithoutStates) {
     // A task record with few fields reads them as empty (default geometry); a task without states still shows
     // its window with its handles.
     QString t = text();
-    t.replace(QStringLiteral("</TSK>"), QStringLiteral("<;TSK005>CORTA||0|0\r\n<ESTTSK005>Estados\r\n</ESTTSK005>\r\n</TSK005>\r\n</TSK>"));
+    t.replace(QStringLiteral("</TSK>"),
+              QStringLiteral("<;TSK005>CORTA||0|0\r\n<ESTTSK005>Estados\r\n</ESTTSK005>\r\n</TSK005>\r\n</TSK>"));
     setText(t);
     setOpen(QStringLiteral(";TSK005:;TSK000:"));
     paint();

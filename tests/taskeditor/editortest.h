@@ -33,7 +33,8 @@ class FixedMetrics : public TextMetrics {
 public:
     double width(const QString& text, bool bold) const override {
         int widest = 0;
-        for (const QString& line : text.split(QLatin1Char('\n'))) widest = qMax(widest, static_cast<int>(QString(line).remove(QLatin1Char('\r')).size()));
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            widest = qMax(widest, static_cast<int>(QString(line).remove(QLatin1Char('\r')).size()));
         return widest * (bold ? 110.0 : 100.0);
     }
     double lineHeight(bool) const override { return 200; }
@@ -60,22 +61,25 @@ public:
 protected:
     void doClear(qint32) override { ops << QStringLiteral("clear"); }
     void doLine(double x1, double y1, double x2, double y2, qint32 c, int w) override {
-        ops << QStringLiteral("line %1,%2 %3,%4 %5%6").arg(n(x1), n(y1), n(x2), n(y2), hexColour(c),
-                                                             w > 1 ? QStringLiteral(" w%1").arg(w) : QString());
+        ops << QStringLiteral("line %1,%2 %3,%4 %5%6")
+                   .arg(n(x1), n(y1), n(x2), n(y2), hexColour(c), w > 1 ? QStringLiteral(" w%1").arg(w) : QString());
     }
     void doBox(const QRectF& r, qint32 c, bool filled, int w) override {
         ops << QStringLiteral("%1 %2,%3 %4,%5 %6%7")
                    .arg(filled ? QStringLiteral("fill") : QStringLiteral("rect"), n(r.x()), n(r.y()), n(r.width()),
                         n(r.height()), hexColour(c), w > 1 && !filled ? QStringLiteral(" w%1").arg(w) : QString());
     }
-    void doArc(double cx, double cy, double rx, double ry, double start, double end, bool full, qint32 c, int) override {
-        if (full) ops << QStringLiteral("circle %1,%2 %3 %4").arg(n(cx), n(cy), n(rx), hexColour(c));
+    void doArc(double cx, double cy, double rx, double ry, double start, double end, bool full, qint32 c,
+               int) override {
+        if (full)
+            ops << QStringLiteral("circle %1,%2 %3 %4").arg(n(cx), n(cy), n(rx), hexColour(c));
         else
-            ops << QStringLiteral("arc %1,%2 %3,%4 %5,%6 %7").arg(n(cx), n(cy), n(rx), n(ry), n(start), n(end), hexColour(c));
+            ops << QStringLiteral("arc %1,%2 %3,%4 %5,%6 %7")
+                       .arg(n(cx), n(cy), n(rx), n(ry), n(start), n(end), hexColour(c));
     }
     void doText(double x, double y, const QString& text, qint32 c, bool bold) override {
-        ops << QStringLiteral("text %1,%2 '%3' %4%5").arg(n(x), n(y), text, hexColour(c),
-                                                         bold ? QStringLiteral(" bold") : QString());
+        ops << QStringLiteral("text %1,%2 '%3' %4%5")
+                   .arg(n(x), n(y), text, hexColour(c), bold ? QStringLiteral(" bold") : QString());
     }
 };
 
@@ -105,8 +109,7 @@ public:
 // An editor on recording surfaces with fixed metrics, the test's application object and fake ports.
 class EditorTest : public StoreTest {
 protected:
-    EditorTest()
-        : view(fixedMetrics(), [](const TextMetrics& m) { return std::make_unique<RecordingSurface>(m); }) {
+    EditorTest() : view(fixedMetrics(), [](const TextMetrics& m) { return std::make_unique<RecordingSurface>(m); }) {
         Moduleedita::Borraposicion(QStringLiteral("ALL"));
         Moduleedita::Borraled(QStringLiteral("ALL"));
         Moduleedita::resetState();
@@ -125,7 +128,8 @@ protected:
     void loadFixture() { setText(fixtureText()); }
     // Replaces the open-task list (field 3 of ":DVC010").
     void setOpen(const QString& list) {
-        core.Regpropsave(QStringLiteral(":DVC010"), QStringLiteral("|||") + (list.isEmpty() ? QStringLiteral("*") : list));
+        core.Regpropsave(QStringLiteral(":DVC010"),
+                         QStringLiteral("|||") + (list.isEmpty() ? QStringLiteral("*") : list));
     }
     QString paint() { return view.Controledit(QStringLiteral("PAINT"), QString()); }
     // The zones whose key has the given kind (item 3), as "x0,y0-x1,y1 key".

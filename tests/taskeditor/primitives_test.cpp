@@ -13,8 +13,8 @@ protected:
         QStringList out;
         for (int i = from; i < view.zonas().count(); ++i) {
             const Zone& z = view.zonas().zone(i);
-            out << QStringLiteral("%1,%2-%3,%4 %5").arg(editortest::n(z.x0), editortest::n(z.y0), editortest::n(z.x1),
-                                                        editortest::n(z.y1), z.key);
+            out << QStringLiteral("%1,%2-%3,%4 %5")
+                       .arg(editortest::n(z.x0), editortest::n(z.y0), editortest::n(z.x1), editortest::n(z.y1), z.key);
         }
         return out;
     }
@@ -85,7 +85,8 @@ TEST_F(Primitives, TitledBoxesCentreBetweenTheirMargins) {
                                    "text 1050,0 'T' &H000000",
                                }));
     placeWindow();
-    view.Cajatitulotarea(2000, 3000, 2000, 240, 0xF0F0D0, 3, QStringLiteral("Estado_1¦EST000TSK003¦NOLK¦NME¦WIN¦0¦0¦1¦1¦400¦200"), -1);
+    view.Cajatitulotarea(2000, 3000, 2000, 240, 0xF0F0D0, 3,
+                         QStringLiteral("Estado_1¦EST000TSK003¦NOLK¦NME¦WIN¦0¦0¦1¦1¦400¦200"), -1);
     EXPECT_EQ(windowOps(3).ops, QStringList({"fill 1000,1000 2000,240 &HF0F0D0",
                                              "text 1660,1000 'Estado_1' &H000000 bold"}));  // centred in bold
     EXPECT_FALSE(view.window(3).bold());
@@ -140,8 +141,7 @@ TEST_F(Primitives, ButtonTips) {
     view.Ayudaboton(QStringLiteral("BTB"), QStringLiteral("BTB11"), 0);  // 11 modulo 8
     EXPECT_EQ(view.ayudaLienzo(), QStringLiteral("BOTÓN: Documentación Aplica"));
     view.Ayudaboton(QStringLiteral("XYZ"), QStringLiteral("XYZ1"), 2);
-    EXPECT_EQ(indicatorFake.calls, QStringList({"Muestraseguimiento(BOTÓN: Agregar Transición)",
-                                                "Muestraseguimiento()",
+    EXPECT_EQ(indicatorFake.calls, QStringList({"Muestraseguimiento(BOTÓN: Agregar Transición)", "Muestraseguimiento()",
                                                 "Muestraseguimiento(BOTÓN: Documentación Aplica)"}));
 }
 

@@ -45,8 +45,9 @@ TEST_F(SimDisplay, NegativePositionsSurviveTheTables) {
     EXPECT_EQ(Moduleedita::Posiciontexto(-100, 5), QStringLiteral("-0100"));
     EXPECT_EQ(Moduleedita::Posiciontexto(450, 5), QStringLiteral("00450"));
     EXPECT_EQ(Moduleedita::Posiciontexto(-40, 4), QStringLiteral("-040"));
-    Moduleedita::Escribeposicion(QStringLiteral(":INP000=") + Moduleedita::Posiciontexto(-100, 5) + QStringLiteral(",") +
-                                 Moduleedita::Posiciontexto(-2350, 5) + QStringLiteral(",0610,0160$"));
+    Moduleedita::Escribeposicion(QStringLiteral(":INP000=") + Moduleedita::Posiciontexto(-100, 5) +
+                                 QStringLiteral(",") + Moduleedita::Posiciontexto(-2350, 5) +
+                                 QStringLiteral(",0610,0160$"));
     Moduleedita::Escribeled(QStringLiteral(":INP000=-0200,-2270$"));
     Moduleedita::Pintavalor(surface, QStringLiteral(":INP000=7"), 0xFFFFFF);
     Moduleedita::Pintaled(surface, QStringLiteral(":INP000=00001>00000"), 0x0000FF, 0xFFFFFF);

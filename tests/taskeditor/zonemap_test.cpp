@@ -41,14 +41,14 @@ TEST(ZoneMap, HitTestFindsTheLastZoneAddedWithInclusiveBounds) {
         double left, top, width, height;
     };
     const Case cases[] = {
-        {100, 100, "A", "LBL", 1, 100, 100, 1000, 500},         // top left corner
-        {1100, 600, "B", "SEC", 2, 600, 300, 1000, 500},        // shared by A and B: the later zone
+        {100, 100, "A", "LBL", 1, 100, 100, 1000, 500},   // top left corner
+        {1100, 600, "B", "SEC", 2, 600, 300, 1000, 500},  // shared by A and B: the later zone
         {1100, 299, "A", "LBL", 1, 100, 100, 1000, 500},
-        {1600, 800, "B", "SEC", 2, 600, 300, 1000, 500},        // bottom right corner
+        {1600, 800, "B", "SEC", 2, 600, 300, 1000, 500},  // bottom right corner
         {50, 50, "Editor", "APP", 0, 0, 0, 19335, 8895},
         {3259, 3000, "S", "BTE0", 1003, 3000, 3000, 2000, 150},  // 259 twips in: button 0
         {3260, 3000, "S", "BTE1", 1004, 3000, 3000, 2000, 150},  // 260: button 1 although drawn from 250
-        {5100, 5100, "M", "MVE", 4, 4000, 4100, 2000, 1000},    // a move handle reports its object
+        {5100, 5100, "M", "MVE", 4, 4000, 4100, 2000, 1000},     // a move handle reports its object
         {6100, 6100, "00:T", "SZS", 5, 10, 20, 30, 40},
     };
     for (const Case& c : cases) {
@@ -117,7 +117,7 @@ TEST(ZoneMap, LabelAndWindowLists) {
     EXPECT_EQ(m.Zonaetiqueta(QStringLiteral(":INP000")), 7);  // the first entry
     EXPECT_EQ(m.Zonaetiqueta(QStringLiteral(":OUT000")), 0);  // not drawn
     EXPECT_EQ(m.Zonaventana(QStringLiteral(":TSK001")), 2);
-    EXPECT_EQ(m.Zonaventana(QStringLiteral(":EST000")), 3);   // a text is found as the start of a reference
+    EXPECT_EQ(m.Zonaventana(QStringLiteral(":EST000")), 3);  // a text is found as the start of a reference
     EXPECT_EQ(m.Zonaventana(QStringLiteral(":TSK009")), 0);
 
     HitRecord hit;

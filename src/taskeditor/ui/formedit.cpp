@@ -52,8 +52,12 @@ protected:
         p.drawImage(event->rect(), image->image(), event->rect());
     }
     // Points in canvas twips: a task window adds its Left and Top.
-    double tx(const QMouseEvent* e) { return twips::fromPx(e->position().toPoint().x()) + (m_index < 0 ? 0 : surface().left()); }
-    double ty(const QMouseEvent* e) { return twips::fromPx(e->position().toPoint().y()) + (m_index < 0 ? 0 : surface().top()); }
+    double tx(const QMouseEvent* e) {
+        return twips::fromPx(e->position().toPoint().x()) + (m_index < 0 ? 0 : surface().left());
+    }
+    double ty(const QMouseEvent* e) {
+        return twips::fromPx(e->position().toPoint().y()) + (m_index < 0 ? 0 : surface().top());
+    }
     int index() const { return m_index < 0 ? 0 : m_index; }
 
     void mousePressEvent(QMouseEvent* e) override {
@@ -66,8 +70,10 @@ protected:
         m_editor->Picturecontrol(QStringLiteral("MOVE"), buttonCode(e->buttons()), tx(e), ty(e), index());
     }
     void mouseDoubleClickEvent(QMouseEvent*) override {
-        if (m_index < 0) m_editor->Picturecontrol(QStringLiteral("DBCK"), 0, 0, 0, 0);
-        else m_editor->Picturecontrol(QStringLiteral("DBCK"), 1, surface().left(), surface().top(), m_index);
+        if (m_index < 0)
+            m_editor->Picturecontrol(QStringLiteral("DBCK"), 0, 0, 0, 0);
+        else
+            m_editor->Picturecontrol(QStringLiteral("DBCK"), 1, surface().left(), surface().top(), m_index);
     }
 
     Formedit* m_editor;
@@ -154,8 +160,8 @@ Formedit::Formedit(QWidget* parent) : QWidget(parent), m_view(TextMetrics::canva
     m_clock->setReadOnly(true);
     QFont clockFont = TextMetrics::canvasFont().font(true);
     m_clock->setFont(clockFont);
-    m_clock->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; }")
-                               .arg(styleColour(0x808080), styleColour(0x00FFFF)));
+    m_clock->setStyleSheet(
+        QStringLiteral("QLineEdit { background: %1; color: %2; }").arg(styleColour(0x808080), styleColour(0x00FFFF)));
     m_clock->hide();
 
     m_status = new QFrame(m_canvasWidget);
@@ -261,7 +267,8 @@ void Formedit::sync() {
     setWindowTitle(m_view.caption());
     QRectF dirty = m_view.canvas().takeDirty();
     if (!dirty.isEmpty())
-        m_canvasWidget->update(twips::rectPx(dirty.x(), dirty.y(), dirty.width(), dirty.height()).adjusted(-1, -1, 2, 2));
+        m_canvasWidget->update(
+            twips::rectPx(dirty.x(), dirty.y(), dirty.width(), dirty.height()).adjusted(-1, -1, 2, 2));
     const bool repainted = m_view.paintCount() != m_syncedPaint;
     m_syncedPaint = m_view.paintCount();
 
@@ -284,9 +291,8 @@ void Formedit::sync() {
         if (!d.isEmpty()) w->update(twips::rectPx(d.x(), d.y(), d.width(), d.height()).adjusted(-1, -1, 2, 2));
     }
     if (repainted) {
-        std::sort(order.begin(), order.end(), [&](int a, int b) {
-            return m_view.window(a).stacking() < m_view.window(b).stacking();
-        });
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b) { return m_view.window(a).stacking() < m_view.window(b).stacking(); });
         for (int n : order) m_taskWidgets[static_cast<size_t>(n)]->raise();
         m_clock->raise();
         m_status->raise();
