@@ -103,6 +103,23 @@ TEST_F(FormeditTest, ClosingIsRefusedAndShowRepaints) {
     EXPECT_TRUE(form->taskWindow(0)->isVisible());
 }
 
+TEST_F(FormeditTest, StatusStripFollowsTheCoordinatesOption) {
+    QWidget* strip = form->findChild<QWidget*>(QStringLiteral("Framestatus"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_FALSE(strip->isVisible());
+    optionFake.values[QStringLiteral("Opcion_VerCoordenadas")] = QStringLiteral("1");
+    form->Controledit(QStringLiteral("INIC"), QString());
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->geometry().bottom() + 1, form->canvasWidget()->height());  // along the canvas's bottom
+    form->Muestraposicion(1234.5, -60);
+    form->Muestramensaje(QStringLiteral("Estado_1"));
+    EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("Textposicion"))->text(), QStringLiteral("1234.5 , -60"));
+    EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("Textmensaje"))->text(), QStringLiteral("Estado_1"));
+    optionFake.values[QStringLiteral("Opcion_VerCoordenadas")] = QStringLiteral("0");
+    form->Controledit(QStringLiteral("INIC"), QString());
+    EXPECT_FALSE(strip->isVisible());
+}
+
 TEST_F(FormeditTest, SimulatedTimeClock) {
     EXPECT_FALSE(form->clock()->isVisible());  // hidden by the window's load
     Moduleedita::Relojsimulacion(QStringLiteral("INI_TIM"));

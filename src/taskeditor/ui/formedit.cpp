@@ -167,6 +167,7 @@ Formedit::Formedit(QWidget* parent) : QWidget(parent), m_view(TextMetrics::canva
     m_status = new QFrame(m_canvasWidget);
     m_status->setObjectName(QStringLiteral("Framestatus"));
     m_status->setFrameShape(QFrame::NoFrame);
+    m_status->setGeometry(twips::rectPx(120, 8280, 16935, 285));
     m_position = new QLineEdit(m_status);
     m_position->setObjectName(QStringLiteral("Textposicion"));
     m_position->setReadOnly(true);
@@ -238,10 +239,6 @@ QString Formedit::Controledit(const QString& word, const QString& argument) {
 }
 
 void Formedit::Picturecontrol(const QString& word, int button, double x, double y, int index) {
-    Q_UNUSED(button);
-    Q_UNUSED(x);
-    Q_UNUSED(y);
-    Q_UNUSED(index);
     if (word == QLatin1String("LOAD")) {
         core().LoadTask(Moduleedita::Cuentaregistros(QStringLiteral(";TSK")));
         Picturecontrol(QStringLiteral("INIC"), button, x, y, index);
@@ -253,14 +250,14 @@ void Formedit::Picturecontrol(const QString& word, int button, double x, double 
         }
         placeCanvas();
         const Surface& c = m_view.canvas();
-        const int statusHeight = m_status->height() > 0 ? m_status->height() : twips::toPx(285);
+        const int statusHeight = m_status->height();
         m_status->setGeometry(0, twips::toPx(c.height()) - statusHeight, twips::toPx(c.width()), statusHeight);
         m_message->setFixedWidth(std::abs(m_status->width() - m_message->x() - twips::toPx(80)));
         m_status->setVisible(options().Leeopcion(QStringLiteral("Opcion_VerCoordenadas")) == QLatin1String("1"));
         m_view.Iniciavista();
         sync();
     }
-    // Presses, moves, releases and double clicks are handled by the mouse state machine.
+    // The mouse words ("DOWN", "MOVE", "MSUP", "DBCK") are not taken here.
 }
 
 void Formedit::sync() {

@@ -23,8 +23,10 @@ public:
     // The command words of the other subsystems ("SHOW", "LOAD", "INIC" and those of EditorCanvas).
     QString Controledit(const QString& word, const QString& argument) override;
 
-    // The editor's event procedure: "LOAD" and "INIC" re-initialise the view; the mouse words ("DOWN", "MOVE",
-    // "MSUP", "DBCK", points in canvas twips) are taken by the mouse state machine.
+    // The editor's event procedure: "LOAD" refreshes the task caches and re-initialises the view like "INIC"
+    // (maximised window, canvas over the whole window, status strip, every task window hidden, then a repaint and
+    // the edit mode "EDIT"). The control events arrive here as "DOWN", "MOVE", "MSUP" and "DBCK" with a button
+    // and a point in canvas twips; they are not taken yet.
     void Picturecontrol(const QString& word, int button, double x, double y, int index);
     // "SHOW" shows the summary of the task reference's documentation drawing at (x, y) and answers "OK" (""
     // when there is none); "HIDE" hides it.
