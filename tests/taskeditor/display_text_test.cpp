@@ -92,7 +92,7 @@ TEST_F(DisplayText, GetappColumnsFollowTheGroupRules) {
     struct Case {
         const char* name;
         std::initializer_list<const char*> records;
-        const char* column;  // the input column (part 1) or, with a leading ">", the output column (part 2)
+        const char* column;  // the input column or, with a leading ">", the output column
     };
     const Case cases[] = {
         {"no command leaves AVN standing alone",
