@@ -2,8 +2,11 @@
 // starts the program and its close event, after the save question, ends it.
 #include <QApplication>
 
+#include "platform/port.h"
 #include "shell/ui/mformpal.h"
 #include "shell/ui/mformpal_ports.h"
+#include "taskeditor/editorport.h"
+#include "taskeditor/ui/formedit.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -12,6 +15,10 @@ int main(int argc, char** argv) {
 
     Mformpal window;
     MformpalPorts ports(window);
+    auto* taskEditor = new Formedit;
+    window.setTaskEditor(taskEditor);
+    PortGuard<EditorPort> editorGuard(taskEditor);
+
     if (!window.Formload()) return 0;
     window.showMaximized();
     return QApplication::exec();

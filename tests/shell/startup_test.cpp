@@ -6,7 +6,11 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <QApplication>
+#include <QLabel>
+
 #include "apptest.h"
+#include "taskeditor/ui/formedit.h"
 #include "platform/settingsstore.h"
 #include "shell/indicatorport.h"
 #include "shell/mainsettings.h"
@@ -38,6 +42,20 @@ TEST_F(AppTest, AFreshHomeStartsOnTheDefaultTemplate) {
     EXPECT_EQ(w.startupStage(), 5);
     EXPECT_EQ(w.Terminar(), 0);
     EXPECT_EQ(build.calls, (QStringList{"Controlcompila(CLRTEST,-1)", "Verificacompilar(OPEN)"}));
+}
+
+TEST_F(AppTest, TheProgramStartsWithTheTaskEditorShowingTheFirstTask) {
+    auto* taskEditor = new Formedit;
+    w.setTaskEditor(taskEditor);
+    PortGuard<EditorPort> realEditor(taskEditor);
+    ASSERT_TRUE(start());
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(taskEditor->isVisible());
+    EXPECT_TRUE(taskEditor->taskWindow(0)->isVisible());
+    EXPECT_TRUE(taskEditor->taskTitle(0)->text().contains(QStringLiteral("TAREA_1")));
+    // The maximised child window adds its own caption, as a multiple-document frame does.
+    EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Tzo-Modular 4.3.1 - ["))) << w.windowTitle().toStdString();
 }
 
 TEST_F(AppTest, TheStoredApplicationIsReopenedWithoutADialog) {

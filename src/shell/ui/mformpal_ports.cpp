@@ -7,7 +7,9 @@
 #include "shell/filedialogport.h"
 #include "shell/indicatorport.h"
 #include "shell/mainwindowport.h"
+#include "shell/mainsettings.h"
 #include "shell/modulegral_files.h"
+#include "shell/optionport.h"
 #include "shell/ui/formdlg.h"
 #include "shell/ui/mformpal.h"
 #include "shell/ui/systemdesktop.h"
@@ -97,6 +99,12 @@ private:
     Mformpal& m_main;
 };
 
+// The six editor options the main window keeps for the run.
+class Options final : public OptionPort {
+public:
+    QString Leeopcion(const QString& key) override { return Modulegral::opcion(key); }
+};
+
 // The main window's common dialog.
 class CommonDialog final : public FileDialogPort {
 public:
@@ -136,19 +144,22 @@ struct MformpalPorts::Impl {
           desktopGuard(&desktop),
           undoGuard(&undo),
           windowGuard(&window),
-          commonGuard(&common) {}
+          commonGuard(&common),
+          optionGuard(&options) {}
 
     DialogForwarder dialogs;
     SystemDesktop desktop;
     UndoControls undo;
     MainWindowAdapter window;
     CommonDialog common;
+    Options options;
     PortGuard<IndicatorPort> indicatorGuard;
     PortGuard<DialogPort> dialogGuard;
     PortGuard<DesktopPort> desktopGuard;
     PortGuard<UndoControlPort> undoGuard;
     PortGuard<MainWindowPort> windowGuard;
     PortGuard<FileDialogPort> commonGuard;
+    PortGuard<OptionPort> optionGuard;
 };
 
 MformpalPorts::MformpalPorts(Mformpal& main) : d(std::make_unique<Impl>(main)) {}
