@@ -1,28 +1,16 @@
 #include "shell/modulegral_desktop.h"
 
-#include <QCursor>
-#include <QGuiApplication>
-
 #include "platform/desktopport.h"
 #include "propsheets/propport.h"
 #include "shell/dialogport.h"
 #include "shell/mainwindowport.h"
 #include "shell/modulegral_folders.h"
+#include "shell/waitcursor.h"
 
 namespace Modulegral {
 namespace {
 
 int g_deviceManager = 0;
-
-class WaitCursor {
-public:
-    WaitCursor() {
-        if (qGuiApp) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor() {
-        if (qGuiApp) QGuiApplication::restoreOverrideCursor();
-    }
-};
 
 }  // namespace
 

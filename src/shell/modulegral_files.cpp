@@ -1,8 +1,6 @@
 #include "shell/modulegral_files.h"
 
 #include <QFileInfo>
-#include <QCursor>
-#include <QGuiApplication>
 
 #include "build/buildport.h"
 #include "drawing/moduledraw_store.h"
@@ -11,6 +9,7 @@
 #include "shell/filedialogport.h"
 #include "shell/indicatorport.h"
 #include "shell/mainwindowport.h"
+#include "shell/waitcursor.h"
 #include "simulator/simulatorport.h"
 #include "store/classcore.h"
 #include "taskeditor/editorport.h"
@@ -23,18 +22,6 @@ namespace {
 const QString kVarnok = QStringLiteral("VARNOK");
 const QString kIncompatible = QStringLiteral("Archivo No Compatible con la presente Versión de Quorvane");
 const QString kSaveQuestion = QStringLiteral("Desea Guardar los Cambios Realizados al Programa ?");
-
-class WaitCursor {
-public:
-    WaitCursor() {
-        if (qGuiApp) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor() {
-        if (qGuiApp) QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 void showIncompatible() {
     dialogs().Presentamensajes(QStringLiteral("TIME=3000"), kIncompatible, QStringLiteral("Ok"), 0, QStringLiteral("CPL"));

@@ -279,6 +279,14 @@ TEST(Mformpal, EverySimulationTickRunsOneSimulatorStep) {
     EXPECT_EQ(sim.calls.first(), QStringLiteral("PROC_SIM"));
 }
 
+TEST(Mformpal, TheSerialLinkCallbackIsReachedByItsName) {
+    Mformpal w;
+    const QStringList trace{QStringLiteral("TRAZADOR"), QStringLiteral("00FF")};
+    EXPECT_TRUE(QMetaObject::invokeMethod(&w, "Eventos_com", Q_ARG(QStringList, trace)));
+    EXPECT_TRUE(QMetaObject::invokeMethod(&w, "Eventos_com", Q_ARG(QStringList, QStringList{QStringLiteral("COMPILA")})));
+    w.Eventos_com({});
+}
+
 TEST(Mformpal, ExamplesFolderCommandOpensTheFolderSheet) {
     struct Sheets : PropPort {
         QStringList calls;

@@ -17,6 +17,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <utility>
+
 #include "platform/basictext.h"
 #include "platform/twips.h"
 #include "platform/wait.h"
@@ -129,8 +131,8 @@ Mformpal::~Mformpal() {
     if (g_instance == this) g_instance = nullptr;
     m_indicadores.setView(nullptr);
     // Tool windows are free windows: they go with the main window.
-    for (auto& [name, window] : m_loaded) delete window;
-    m_loaded.clear();
+    const std::map<QString, QWidget*> loaded = std::exchange(m_loaded, {});
+    for (const auto& [name, window] : loaded) delete window;
 }
 
 // ---- Controls ------------------------------------------------------------------------------------------------

@@ -97,7 +97,7 @@ public:
     QWidget* loadedWindow(const QString& name) const;
     // Closes and destroys a loaded window.
     void unloadToolWindow(const QString& name);
-    // The task editor, a child window of the frame shown at start-up (not owned until set; then owned).
+    // The task editor: a child window of the frame, shown at start-up; the frame takes it over.
     void setTaskEditor(QWidget* editor);
     QWidget* taskEditor() const { return m_taskEditor; }
     // The generic dialog, loaded on first use.
