@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -316,6 +317,16 @@ TEST(Mformpal, ActivarventanaShowsCaptionsAndRaises) {
     w.Activarventana(&tool, QStringLiteral("Listado de Edición"));
     EXPECT_EQ(tool.windowTitle(), QStringLiteral("Listado de Edición"));
     w.Activarventana(nullptr, QStringLiteral("x"));
+}
+
+TEST(Mformpal, WindowListSelectsOnlyExistingEntries) {
+    Mformpal w;
+    w.comboventana()->addItems({QStringLiteral("Formedit"), QStringLiteral("Formpict")});
+    w.Selcomboitem(1);
+    EXPECT_EQ(w.comboventana()->currentIndex(), 1);
+    w.Selcomboitem(2);
+    w.Selcomboitem(-1);
+    EXPECT_EQ(w.comboventana()->currentIndex(), 1);
 }
 
 TEST(Mformpal, HelpOpensThePageOfItsContext) {
