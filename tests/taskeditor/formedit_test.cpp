@@ -3,6 +3,7 @@
 #include "taskeditor/editortest.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,3 +147,21 @@ TEST_F(FormeditTest, SummaryLabel) {
 }
 
 }  // namespace
+
+TEST_F(FormeditTest, TheCanvasFollowsTheWindowAndRepaints) {
+    // A window laid out at a small size (as before the main window is first shown) gets a canvas of that size;
+    // growing the window must give the canvas the new size and draw it again.
+    form->resize(90, 40);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(twips::toPx(form->view().canvas().width()), 90);
+    form->resize(900, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(twips::toPx(form->view().canvas().width()), 900);
+    EXPECT_EQ(twips::toPx(form->view().canvas().height()), 600);
+    const QImage image = canvasImage();
+    const QColor background = image.pixelColor(image.width() - 1, image.height() - 1);
+    bool drawn = false;
+    for (int y = 0; y < image.height() && !drawn; y += 3)
+        for (int x = 0; x < image.width() && !drawn; x += 3) drawn = image.pixelColor(x, y) != background;
+    EXPECT_TRUE(drawn) << "the resized canvas was not painted";
+}

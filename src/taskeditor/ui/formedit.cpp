@@ -215,6 +215,11 @@ void Formedit::placeCanvas() {
     const QSize size = this->size();
     m_canvasWidget->setGeometry(0, 0, size.width(), size.height());
     m_view.canvas().setGeometry(0, 0, twips::fromPx(size.width()), twips::fromPx(size.height()));
+    const Surface& c = m_view.canvas();
+    const int statusHeight = m_status->height();
+    m_status->setGeometry(0, twips::toPx(c.height()) - statusHeight, twips::toPx(c.width()), statusHeight);
+    m_message->setFixedWidth(std::abs(m_status->width() - m_message->x() - twips::toPx(80)));
+    m_status->setVisible(options().Leeopcion(QStringLiteral("Opcion_VerCoordenadas")) == QLatin1String("1"));
 }
 
 QString Formedit::Controledit(const QString& word, const QString& argument) {
@@ -249,11 +254,6 @@ void Formedit::Picturecontrol(const QString& word, int button, double x, double 
             m_maximizing = false;
         }
         placeCanvas();
-        const Surface& c = m_view.canvas();
-        const int statusHeight = m_status->height();
-        m_status->setGeometry(0, twips::toPx(c.height()) - statusHeight, twips::toPx(c.width()), statusHeight);
-        m_message->setFixedWidth(std::abs(m_status->width() - m_message->x() - twips::toPx(80)));
-        m_status->setVisible(options().Leeopcion(QStringLiteral("Opcion_VerCoordenadas")) == QLatin1String("1"));
         m_view.Iniciavista();
         sync();
     }
@@ -335,5 +335,11 @@ void Formedit::resizeEvent(QResizeEvent* event) {
         m_maximizing = true;
         sub->showMaximized();
         m_maximizing = false;
+    }
+    // The canvas fills the window: a window laid out before the main window was shown, or resized with it,
+    // places its canvas again and repaints.
+    if (m_canvasWidget->size() != size()) {
+        placeCanvas();
+        Controledit(QStringLiteral("PAINT"), QString());
     }
 }
