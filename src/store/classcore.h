@@ -14,6 +14,7 @@
 //
 // The operations are split by concern over classcore_*.cpp; other subsystems add their own sections.
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -79,6 +80,92 @@ public:
     QString Listabloques(const QString& pstrFormato, const QString& pstrModo, const QString& pstrFiltro,
                          const QString& pstrPrefijo, const QString& pstrSufijo);
 
+    // ---- Model editing: records, links, conditions and actions (src/editing/) ------------------------------
+    // Adds a record of the kind of pstrReftitulo (key or key pattern: its first four characters, a free number
+    // and its owner suffix) to block pstrLimitador: at the block's end, or with "INSERT" in front of the first
+    // record whose key begins with pstrReftitulo, or with "CLOSE" after it (before the next line of its kind).
+    // An empty pstrNombre takes the kind's default name and hands it back. Answers the new key ("" when the block
+    // is missing); a new task output pin gets its intermediate variable; pbolActualiza -1 recalculates positions.
+    QString Agregaregistro(const QString& pstrReftitulo, const QString& pstrLimitador, QString& pstrNombre,
+                           int pbolSlave, const QString& pstrComplemento, int pbolActualiza,
+                           const QString& pstrMode = QString());
+    // Adds a variable in front of the variable pstrReftitulo: "ARRAY" moves the new line there and answers its
+    // key; any other mode shifts the contents of the records numbered after the reference and answers "".
+    QString Insertaregistro(const QString& pstrReftitulo, const QString& pstrLimitador, QString& pstrNombre,
+                            int pbolSlave, const QString& pstrComplemento, int pbolActualiza, const QString& pstrModo);
+    // Replaces the body of the block opened by the line "<" pstrInicial and closed by "<" pstrFinal with
+    // pstrBloque (lines joined by CR LF). Sets no mark.
+    void Reemplazabloque(const QString& pstrBloque, const QString& pstrInicial, const QString& pstrFinal);
+    // Removes the first record of block pstrLimitador whose key begins with pstrReftitulo (a structural record
+    // with its whole block), its output pins first, then clears what referred to it, its intermediate
+    // variable and its owner's connection records.
+    void Quitarregistro(const QString& pstrReftitulo, const QString& pstrLimitador, int pbolSlave, int pbolActualiza);
+    // Removes a state with its maneuvers and transitions, every transition of its task that targets it and every
+    // origin of its task that leads to it.
+    void Quitarestado(const QString& pstrReftitulo, const QString& pstrLimitador);
+
+    // The readable text of a condition token list: one comparison per line, links in front, "__" at the end.
+    QString Presentacondiciones(const QString& pstrExpresion, const QString& pstrFormato = QString());
+    // Changes one element of the condition of a TRN or ORG record (element format pstrFormato, "TIM:" in front
+    // for a time), asking for the value first when pstrMensaje is not empty. Always answers "".
+    QString Editatransicion(const QString& pstrReftitulo, const QString& pstrFormato, const QString& pstrNombre,
+                            const QString& pstrMensaje, const QString& pstrVarmode, double pnumDlgXpos,
+                            double pnumDlgYpos, double pnumCorrX, int pbolConserva);
+
+    // The readable text of an action token list: a behaviour mark ("a.", "i.", "f.") and a C-like rendering.
+    QString Presentaaccion(const QString& pstrExpresion, const QString& pstrFormato = QString());
+    // Changes one token of the maneuver pstrReftitulo, asking for the value first when pstrMensaje is not
+    // empty, and adds or removes the partner lines of a conditional block as the change requires. Answers "".
+    QString Editamaniobra(const QString& pstrReftitulo, const QString& pstrFormato, const QString& pstrNombre,
+                          const QString& pstrMensaje, const QString& pstrModo, const QString& pstrPrefijo,
+                          const QString& pstrVarmode, double pnumDlgXpos, double pnumDlgYpos, double mnumCorrX,
+                          int pbolConserva);
+    // Makes the same change (no dialog) in every maneuver, at most 16, that holds the token pstrRefvalor.
+    void Sincronizaestructuras(const QString& pstrRefvalor, const QString& pstrFormato, const QString& pstrNombre);
+    // "FIND_IF" with the key of a closing line: the key of an opening comparison line that may take an else
+    // line, or "". Any other option answers "".
+    QString Admincondicion(QString& pstrOpcion, const QString& pstrReftitulo);
+    // Removes a maneuver; an opening or closing line takes the other lines of its block with it.
+    void Quitamaniobra(const QString& pstrReftitulo, const QString& pstrLimitador);
+
+    // ---- Members of the application object and task caches (classcore_members.cpp) ------------------------------
+    // The application file's full path.
+    void Filenme(const QString& vData) { m_filenme = vData; }
+    QString Filenme() const { return m_filenme; }
+    // Slots that only keep a copy of what they are given, for the task editor.
+    void ArrIfazctrl(const QVariant& vData) { m_arrIfazctrl = vData; }
+    void ArrAppazctrl(const QVariant& vData) { m_arrAppazctrl = vData; }
+    void ArrSecctrl(const QVariant& vData) { m_arrSecctrl = vData; }
+    const QVariant& arrIfazctrl() const { return m_arrIfazctrl; }
+    const QVariant& arrAppazctrl() const { return m_arrAppazctrl; }
+    const QVariant& arrSecctrl() const { return m_arrSecctrl; }
+    // The connection list ("" the whole list; otherwise its items holding ":" vData ">", joined by "|").
+    QString Appconn(const QString& vData) const;
+    // Cached name, default state and scan frequency of task vData (0..23; "" above). TaskFrec answers "100"
+    // where the cached text reads below 1. A negative number is logged and answers "".
+    QString Taskname(int vData) const;
+    QString TaskDefl(int vData) const;
+    QString TaskFrec(int vData) const;
+    // The focus task as its number, "=;" and its key ("012=;TSK012"); "=;" when no task window is open.
+    QString TaskFocus() const;
+    // The non-empty cached task names in task order, joined by "|".
+    QString Tasklist() const;
+    // vData "": the whole application text; otherwise the body of block vData from the CR LF that ends its
+    // opening line up to the CR LF before its closing line (the rest of the text without a closing line).
+    QString Corefile(const QString& vData) const;
+    // -1 while an application text is loaded, else 0.
+    int ChkCore() const { return m_corefile.isEmpty() ? 0 : -1; }
+    // A copy of the whole application text.
+    void GetMainFile(QString& vData) const { vData = m_corefile; }
+    // The version text of the loaded file (of the program after a save).
+    QString Version(const QString& vData = QString()) const { return m_version; }
+    // -1 while a connection drag is pending, else 0.
+    int Conectando() const { return m_conectando; }
+    // Refills the task caches from the task records 000..pnumIndex (at most 023); pnumIndex <= 0 keeps them.
+    void LoadTask(int pnumIndex);
+    // The number of tasks counted in the text, cut at the first task whose cached name is empty (at most 24).
+    int Tasklistcount();
+
     // ---- Ambient tags and library texts (classcore_tags.cpp) ----------------------------------------------------
     // The library's sections, each with its markers: the LIB text, AMB, SCR, DST, BIN, RSC and the system file.
     struct LibraryTexts {
@@ -107,6 +194,25 @@ public:
     // Runs between the references of a whole library text so that window events go on; without a hook the
     // pending events of the running application are processed.
     void setEventHook(std::function<void()> hook) { m_eventHook = std::move(hook); }
+
+    // ---- Record lister (classcore_lister.cpp) -----------------------------------------------------------------
+    // One "|"-list with one item per record of the blocks named by the key prefixes of pstrFormato (";MAB":
+    // the special state blocks of task pstrTarea), the item chosen by the mode code pstrModo.
+    QString Listavariables(const QString& pstrFormato, const QString& pstrModo, int pbolGetany = 0, int pnumStart = 0,
+                           const QString& pstrSepara = QString(), const QString& pstrFiltro = QString(),
+                           const QString& pstrPrefijo = QString(), const QString& pstrSufijo = QString(),
+                           const QString& pstrExclusion = QString(), const QString& pstrTarea = QString());
+    // The number of records that Listavariables lists for pstrFormato.
+    int Cantidadvariables(const QString& pstrFormato);
+
+    // ---- Undo ring (classcore_undo.cpp) ------------------------------------------------------------------------
+    // "RESET" empties the ring (the current text its only snapshot), "BACK" records a snapshot, "UNDO" steps
+    // back one snapshot (the application then counts as modified and needing a compile, the task caches are
+    // refilled and the editor reloads), "STATUS" enables pobjBoton while a step back is available.
+    // pobjBoton names the control ("tbnDeshacer", or the Edit menu's entry), reached through undoControls().
+    void Deshacerfunc(const QString& pstrOpcion, const QString& pobjBoton = QStringLiteral("tbnDeshacer"));
+    // Bytes held by the ring's distinct snapshot texts (shared texts counted once).
+    qint64 undoRingBytes() const;
 
 private:
     friend class ClasscoreProbe;  // tests
@@ -153,6 +259,46 @@ private:
     QString Admincodigo(const QString& mode, const QString& reference, const QString& oldName, const QString& text,
                         int position);
 
+    // ---- Model editing, private part (src/editing/) ------------------------------------------------------
+    friend class EditingProbe;  // tests
+
+    // Cuts the line after the line feed at pos (":" key) or the whole block it opens (";" key). Sets no mark.
+    void Borraregistro(int pos, const QString& key);
+    // Removes the output pins of a task or routine, last first, each with its clean-up; -1 when any went.
+    int Limpiapines(const QString& key);
+    // Intermediate variables of task and routine output pins: creation, removal ("DEL") and purge ("DEBUG").
+    QString Adminintermedias(const QString& subject, const QString& second, const QString& mode);
+    // Rebuilds the connection block of the owner of a task output pin. Always "".
+    QString Actualizaconexiones(const QString& subject, const QString& second, const QString& mode);
+    // The connection engine; "DELT" removes the connection of an element.
+    QString Motorconexion(const QString& word, const QString& reference, const QString& message);
+    // The first record (key cut to seven characters) holding key as a whole field whose kind is in kinds.
+    QString Primerenlace(const QString& key, const QString& kinds);
+    // Of two keys, the one whose kind stands later in kinds; of one kind, the lower-numbered one.
+    static QString Enlacepreferido(const QString& a, const QString& b, const QString& kinds);
+    // Clears the links that refer to key; for a state key removes the transitions of its task that target state.
+    void Quitareferencias(const QString& key, const QString& unused, const QString& state, const QString& name);
+    // The condition token list with one element replaced and its neighbours kept consistent.
+    QString Armacondicion(const QString& list, const QString& format, const QString& text, const QString& recordKey);
+    // The action token list with one token replaced; request receives "ADD_MNB:" and a closing line,
+    // "DEL_MNB:" and a link token, or "FULL_MNB:" when no link number is left for a new block.
+    QString Armaaccion(const QString& list, const QString& format, const QString& value, const QString& mode,
+                       QString& request);
+    // Removes the maneuvers holding token as a whole token, except keep, at most limit of them.
+    void removeTokenHolders(const QString& token, const QString& keep, int limit);
+    // The lowest block link number from 0 to 99 whose link token occurs nowhere; -1 when none is free.
+    int freeBlockLink() const;
+    int m_limpiapines = 0;  // set while Limpiapines removes pins
+
+    // ---- Members of the application object and task caches, private part (classcore_members.cpp) -------------
+    QString m_filenme;
+    QString m_version;
+    QVariant m_arrIfazctrl, m_arrAppazctrl, m_arrSecctrl;
+    QString m_appconn;
+    int m_conectando = 0;
+    static constexpr int kTaskCache = 24;
+    QString m_taskName[kTaskCache], m_taskDefl[kTaskCache], m_taskFrec[kTaskCache];
+
     // ---- Ambient tags and library texts, private part (classcore_tags.cpp) -------------------------------------
     struct TagExpansion;
     QString Adminambiente(const QString& tag, const QString& value);
@@ -160,6 +306,12 @@ private:
     QString Expandereferencias(const QString& text);
     LibraryTexts m_lib;
     std::function<void()> m_eventHook;
+
+    // ---- Undo ring, private part (classcore_undo.cpp) ----------------------------------------------------------
+    static constexpr int kUndoSlots = 32;
+    QString m_undoSlot[kUndoSlots];
+    int m_undoOldest = 0;
+    int m_undoCurrent = 0;
 
     QString m_corefile;
 };

@@ -16,13 +16,16 @@ const QString kRefOpen = QStringLiteral("<@a>");
 const QString kRefClose = QStringLiteral("</a>");
 constexpr int kRefsPerValue = 8;
 constexpr int kMaxTagDepth = 16;
+// Tag values expanded for one reference: bounds the work of cycles that branch.
+constexpr int kMaxExpansions = 4096;
 
 }  // namespace
 
-// The tags under expansion, outermost first, and whether a reference had to be left as written.
+// The tags under expansion (outermost first), the values expanded so far and the references left as written.
 struct Classcore::TagExpansion {
     QStringList chain;
-    bool stopped = false;
+    int expansions = 0;
+    int stops = 0;
 };
 
 QString Classcore::Ambtag(const QString& vData) { return Routpath(Adminambiente(vData, QString())); }
@@ -64,16 +67,20 @@ QString Classcore::adminambiente(const QString& tag, const QString& value, TagEx
         const int c = InStr(v, kRefClose, h + Len(kRefOpen));
         if (c == 0) break;
         const QString name = Mid(v, h + Len(kRefOpen), c - h - Len(kRefOpen));
-        if (expansion.chain.contains(name) || expansion.chain.size() >= kMaxTagDepth) {
+        if (expansion.chain.contains(name) || expansion.chain.size() >= kMaxTagDepth ||
+            ++expansion.expansions > kMaxExpansions) {
             // A tag that comes back to itself has no value: its reference stays as written.
-            if (!expansion.stopped)
+            if (expansion.stops++ == 0)
                 Modulegral::Reportefallas(QStringLiteral("Classcore: Func:Adminambiente - Referencia circular: ") +
                                           expansion.chain.join(QStringLiteral(" > ")) + QStringLiteral(" > ") + name);
-            expansion.stopped = true;
-        } else {
-            v.replace(h - 1, c + Len(kRefClose) - h, adminambiente(name, QString(), expansion));
+            from = h + 1;
+            continue;
         }
-        from = h + 1;
+        const int stops = expansion.stops;
+        const QString inserted = adminambiente(name, QString(), expansion);
+        v.replace(h - 1, c + Len(kRefClose) - h, inserted);
+        // References left inside the inserted value are looked at again, unless it kept a circular one.
+        from = expansion.stops > stops ? h + Len(inserted) : h + 1;
     }
     expansion.chain.removeLast();
     return v;
@@ -93,7 +100,7 @@ QString Classcore::Expandereferencias(const QString& text) {
         const QString value = adminambiente(Mid(t, h + Len(kRefOpen), c - h - Len(kRefOpen)), QString(), expansion);
         t.replace(h - 1, c + Len(kRefClose) - h, value);
         // A value that kept a circular reference is passed over whole, so that it is not expanded again.
-        from = expansion.stopped ? h + Len(value) : h + 1;
+        from = expansion.stops > 0 ? h + Len(value) : h + 1;
     }
     return t;
 }

@@ -145,10 +145,11 @@ QString Classcore::taskTemplate(const QString& key, const QString& name, const Q
         QString c = QLatin1String(position);
         return Plantillaregistro(QStringLiteral(";EST") + QLatin1String(number) + t, n, c) + kCrLf;
     };
+    // The time base is read when the task is made.
+    const QString base = Regpropval(QStringLiteral(":SHD000"), QStringLiteral("0")) + QStringLiteral(" = ") +
+                         Regpropval(QStringLiteral(":SHD000"), QStringLiteral("1")) + QStringLiteral(" Hz");
     QString text = QLatin1Char('<') + key + QLatin1Char('>') + UCase(name) + QStringLiteral("||") + complement +
-                   QStringLiteral("|Secuencial|50|||SEQ_START||0|") + Regpropval(QStringLiteral(":SHD000"), QStringLiteral("0")) +
-                   QStringLiteral(" = ") + Regpropval(QStringLiteral(":SHD000"), QStringLiteral("1")) +
-                   QStringLiteral(" Hz|0;0;0;0||") + kCrLf;
+                   QStringLiteral("|Secuencial|50|||SEQ_START||0|") + base + QStringLiteral("|0;0;0;0||") + kCrLf;
     text += block("DOC000", "Documentación");
     text += block("TIN", "Entradas");
     text += block("TOT", "Salidas");

@@ -1,0 +1,113 @@
+// The edit state: open-task list, current state, record counter and simulated-time clock.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "editcontrol/moduleedita.h"
+#include "store/classcore.h"
+
+namespace {
+
+class EditState : public ::testing::Test {
+protected:
+    EditState() { Moduleedita::resetState(); }
+    ~EditState() override { Moduleedita::resetState(); }
+    void openTasks(const QString& list) {
+        core.setCoreText(QStringLiteral("\r\n<IFZ>x\r\n<:DVC010>Tareas abiertas|0|0|") + list +
+                         QStringLiteral("|||||\r\n</IFZ>\r\n<TSK>Tareas\r\n<;TSK000>A\r\n</TSK000>\r\n<;TSK001>B\r\n"
+                                        "</TSK001>\r\n<;TSK002>C\r\n</TSK002>\r\n</TSK>"));
+    }
+    Classcore core;
+    PortGuard<Classcore> guard{&core};
+};
+
+TEST_F(EditState, OpenTaskList) {
+    struct Case {
+        const char* list;
+        int n;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {";TSK000:;TSK002:", 0, ";TSK000:;TSK002:"},
+        {";TSK000:;TSK002:", -3, ";TSK000:;TSK002:"},
+        {";TSK000:;TSK002:", 1, "TSK002"},
+        {";TSK000:;TSK002:", 2, "TSK000"},
+        {";TSK000:;TSK002:", 3, "TSK000"},  // fewer entries: the whole list is taken from its start
+        {" ;TSK005: ", 1, "TSK005"},        // blanks trimmed
+        {" ", 0, ""},
+        {" ", 1, ""},
+        {";EST005:", 1, ""},
+        {"", 1, ""},
+    };
+    for (const Case& c : cases) {
+        openTasks(QString::fromUtf8(c.list));
+        EXPECT_EQ(Moduleedita::Tareasabiertas(c.n), QString::fromUtf8(c.answer)) << c.list << " " << c.n;
+    }
+    core.setCoreText(QString());
+    EXPECT_EQ(Moduleedita::Tareasabiertas(1), QString());
+}
+
+TEST_F(EditState, RecordCounter) {
+    openTasks(QString());
+    EXPECT_EQ(Moduleedita::Cuentaregistros(QStringLiteral(";TSK")), 3);
+    EXPECT_EQ(Moduleedita::Cuentaregistros(QStringLiteral(":DVC")), 1);
+    EXPECT_EQ(Moduleedita::Cuentaregistros(QStringLiteral("/TSK")), 4);  // a prefix: "</TSK>" counts too
+    EXPECT_EQ(Moduleedita::Cuentaregistros(QStringLiteral(";EST")), 0);
+
+    core.setCoreText(QStringLiteral("\r\n<:X>").repeated(10005));
+    EXPECT_EQ(Moduleedita::Cuentaregistros(QStringLiteral(":X")), 10000);
+}
+
+TEST_F(EditState, CurrentStateAndFocus) {
+    openTasks(QStringLiteral(";TSK001:;TSK002:"));
+    Moduleedita::Fijaestado(QStringLiteral("xx;EST012TSK002"));
+    EXPECT_EQ(Moduleedita::Leeestado(), QStringLiteral("EST012TSK002"));
+    Moduleedita::Fijaestado(QStringLiteral(";EST650TSK001"));  // special blocks never become current
+    EXPECT_EQ(Moduleedita::Leeestado(), QStringLiteral("EST012TSK002"));
+    Moduleedita::Fijaestado(QStringLiteral("sin estado"));
+    EXPECT_EQ(Moduleedita::Leeestado(), QStringLiteral("EST012TSK002"));
+    EXPECT_EQ(Moduleedita::Estadoenfoque(), QStringLiteral("EST012TSK002"));  // already in the focus task
+
+    Moduleedita::Fijaestado(QStringLiteral(";EST300TSK001"));
+    EXPECT_EQ(Moduleedita::Leeestado(), QStringLiteral("EST300TSK001"));
+    EXPECT_EQ(Moduleedita::Estadoenfoque(), QStringLiteral("EST000TSK002"));  // moved into the focus task
+
+    openTasks(QStringLiteral(" "));
+    EXPECT_EQ(Moduleedita::Estadoenfoque(), QString());
+    EXPECT_EQ(Moduleedita::Leeestado(), QString());
+
+    Moduleedita::Fijamodo(QStringLiteral("SIZE_BLOK_TSK"));
+    EXPECT_EQ(Moduleedita::Leemodo(), QStringLiteral("SIZE_BLOK_TSK"));
+
+    EXPECT_EQ(Moduleedita::Clavetarea(QStringLiteral(";EST003TSK002")), QStringLiteral("TSK002"));
+    EXPECT_EQ(Moduleedita::Clavetarea(QStringLiteral("TSK002")), QStringLiteral("TSK002"));
+    EXPECT_EQ(Moduleedita::Clavetarea(QStringLiteral("SK002")), QString());
+    EXPECT_EQ(Moduleedita::Clavetarea(QStringLiteral(";EST003")), QString());
+}
+
+TEST_F(EditState, SimulatedTimeClock) {
+    QStringList shown;
+    Moduleedita::setRelojView([&shown](const QString& text, bool visible) {
+        shown << text + (visible ? QStringLiteral("+") : QStringLiteral("-"));
+    });
+    Moduleedita::Relojsimulacion(QStringLiteral("INI_TIM"));
+    EXPECT_EQ(Moduleedita::relojTexto(), QStringLiteral("0:0.0"));
+    EXPECT_TRUE(Moduleedita::relojVisible());
+    for (int i = 0; i < 3001; ++i) Moduleedita::Relojsimulacion(QStringLiteral("AVZ_TIM"));
+    EXPECT_EQ(Moduleedita::relojTexto(), QStringLiteral("1:0.2"));  // 6002 hundredths
+    Moduleedita::Relojsimulacion(QStringLiteral("HID_TIM"));
+    EXPECT_FALSE(Moduleedita::relojVisible());
+    Moduleedita::Relojsimulacion(QStringLiteral("OTRA"));
+    EXPECT_EQ(shown.first(), QStringLiteral("0:0.0-"));  // computed, then shown
+    EXPECT_EQ(shown.at(1), QStringLiteral("0:0.0+"));
+    EXPECT_EQ(shown.last(), QStringLiteral("1:0.2-"));
+    EXPECT_EQ(shown.size(), 2 + 3001 + 1);
+
+    // Advancing keeps counting from where it was; only INI_TIM zeroes.
+    Moduleedita::Relojsimulacion(QStringLiteral("AVZ_TIM"));
+    EXPECT_EQ(Moduleedita::relojTexto(), QStringLiteral("1:0.4"));
+    Moduleedita::Relojsimulacion(QStringLiteral("INI_TIM"));
+    EXPECT_EQ(Moduleedita::relojTexto(), QStringLiteral("0:0.0"));
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The undo ring: 32 snapshots, 31 steps back, no redo, the enabled state of the undo controls, and what an
+// undo leaves marked.
+#include "store/storetest.h"
+
+#include "shell/undocontrolport.h"
+
+namespace {
+
+// Records the enabled state given to each control as "control=1" or "control=0".
+class FakeUndoControls : public UndoControlPort {
+public:
+    QStringList calls;
+    void Habilitacontrol(const QString& control, bool enabled) override {
+        calls << control + (enabled ? QStringLiteral("=1") : QStringLiteral("=0"));
+    }
+    QString last() const { return calls.isEmpty() ? QString() : calls.last(); }
+};
+
+class UndoRing : public StoreTest {
+protected:
+    QString state(int n) { return QStringLiteral("\r\n<PRG>v%1\r\n</PRG>").arg(n); }
+    void edit(int n) {
+        setText(state(n));
+        core.Deshacerfunc(QStringLiteral("BACK"));
+    }
+    void undo() { core.Deshacerfunc(QStringLiteral("UNDO")); }
+    QString status() {
+        core.Deshacerfunc(QStringLiteral("STATUS"));
+        return controls.last();
+    }
+
+    PortGuard<Classcore> coreGuard{&core};
+    FakeUndoControls controls;
+    PortGuard<UndoControlPort> controlsGuard{&controls};
+    FakeEditor editorFake;
+    PortGuard<EditorPort> editorGuard{&editorFake};
+};
+
+TEST_F(UndoRing, ResetLeavesNothingToUndo) {
+    setText(state(0));
+    core.Deshacerfunc(QStringLiteral("RESET"));
+    EXPECT_EQ(controls.calls, QStringList{QStringLiteral("tbnDeshacer=0")});
+    EXPECT_EQ(status(), QStringLiteral("tbnDeshacer=0"));
+    undo();
+    EXPECT_EQ(text(), state(0));
+    EXPECT_EQ(editorFake.calls, QStringList{QStringLiteral("LOAD|")});  // the editor reloads anyway
+    EXPECT_TRUE(indicatorFake.calls.isEmpty());                       // nothing restored, nothing marked
+    // An unchanged text records no snapshot.
+    core.Deshacerfunc(QStringLiteral("BACK"));
+    EXPECT_EQ(status(), QStringLiteral("tbnDeshacer=0"));
+    // Unknown words do nothing.
+    controls.calls.clear();
+    core.Deshacerfunc(QStringLiteral("REDO"));
+    EXPECT_TRUE(controls.calls.isEmpty());
+}
+
+TEST_F(UndoRing, OneStepBackMarksTheApplicationModifiedAndNeedingACompile) {
+    setText(state(0));
+    core.Deshacerfunc(QStringLiteral("RESET"));
+    edit(1);
+    EXPECT_EQ(status(), QStringLiteral("tbnDeshacer=1"));
+    indicatorFake.modified = false;  // saved and built since
+    indicatorFake.needsCompile = false;
+    undo();
+    EXPECT_EQ(text(), state(0));
+    EXPECT_EQ(controls.last(), QStringLiteral("tbnDeshacer=0"));
+    EXPECT_EQ(indicatorFake.calls,
+              (QStringList{QStringLiteral("Marcamodificado(SAVE,0)"), QStringLiteral("Marcacompilar(SAVE)")}));
+    EXPECT_TRUE(indicatorFake.modified);
+    EXPECT_TRUE(indicatorFake.needsCompile);
+    EXPECT_EQ(editorFake.calls, QStringList{QStringLiteral("LOAD|")});
+}
+
+TEST_F(UndoRing, ThirtyTwoSnapshotsThirtyOneStepsBack) {
+    setText(state(0));
+    core.Deshacerfunc(QStringLiteral("RESET"));
+    for (int n = 1; n <= 40; ++n) edit(n);
+    for (int n = 39; n >= 9; --n) {
+        undo();
+        EXPECT_EQ(text(), state(n));
+    }
+    EXPECT_EQ(controls.last(), QStringLiteral("tbnDeshacer=0"));
+    undo();  // the 32nd step finds nothing
+    EXPECT_EQ(text(), state(9));
+    EXPECT_EQ(controls.last(), QStringLiteral("tbnDeshacer=0"));
+    EXPECT_EQ(editorFake.calls.size(), 32);
+}
+
+TEST_F(UndoRing, NoRedo) {
+    setText(state(0));
+    core.Deshacerfunc(QStringLiteral("RESET"));
+    edit(1);
+    edit(2);
+    edit(3);
+    undo();
+    undo();
+    EXPECT_EQ(text(), state(1));
+    edit(7);  // takes the place after the restored state: 2 and 3 are gone
+    undo();
+    EXPECT_EQ(text(), state(1));
+    undo();
+    EXPECT_EQ(text(), state(0));
+    EXPECT_EQ(status(), QStringLiteral("tbnDeshacer=0"));
+}
+
+TEST_F(UndoRing, StatusSetsTheControlItIsGiven) {
+    setText(state(0));
+    core.Deshacerfunc(QStringLiteral("RESET"), QStringLiteral("mnvEdiciones"));
+    edit(1);
+    core.Deshacerfunc(QStringLiteral("STATUS"), QStringLiteral("mnvEdiciones"));
+    EXPECT_EQ(controls.calls, (QStringList{QStringLiteral("mnvEdiciones=0"), QStringLiteral("mnvEdiciones=1")}));
+}
+
+TEST_F(UndoRing, TheTaskCachesFollowTheRestoredText) {
+    const auto task = [](int n, const char* name) {
+        return QStringLiteral("\r\n<;TSK%1>%2||1|2|Secuencial|50|||SEQ_START||0|x|0;0;0;0||\r\n</TSK%1>")
+            .arg(n, 3, 10, QLatin1Char('0'))
+            .arg(QLatin1String(name));
+    };
+    const QString two = QStringLiteral("\r\n<TSK>Tareas") + task(0, "A") + task(1, "B") + QStringLiteral("\r\n</TSK>");
+    const QString three = QStringLiteral("\r\n<TSK>Tareas") + task(0, "A") + task(1, "B") + task(2, "C") +
+                          QStringLiteral("\r\n</TSK>");
+    setText(QStringLiteral("\r\n<TSK>Tareas\r\n</TSK>"));
+    core.Deshacerfunc(QStringLiteral("RESET"));
+    setText(two);
+    core.Deshacerfunc(QStringLiteral("BACK"));
+    setText(three);
+    core.Deshacerfunc(QStringLiteral("BACK"));
+    core.LoadTask(3);
+    EXPECT_EQ(core.Tasklist(), QStringLiteral("A|B|C"));
+    undo();
+    EXPECT_EQ(core.Tasklist(), QStringLiteral("A|B"));
+    EXPECT_EQ(core.Tasklistcount(), 2);
+    undo();  // back to no task at all
+    EXPECT_EQ(core.Tasklist(), QString());
+    EXPECT_EQ(core.Tasklistcount(), 0);
+}
+
+TEST_F(UndoRing, TheRingHoldsOneTextPerDistinctSnapshot) {
+    setText(QString(1000, QLatin1Char('x')));
+    core.Deshacerfunc(QStringLiteral("RESET"));
+    const qint64 one = core.undoRingBytes();
+    EXPECT_GE(one, 2000);
+    core.Deshacerfunc(QStringLiteral("BACK"));  // unchanged: nothing recorded
+    EXPECT_EQ(core.undoRingBytes(), one);
+    setText(QString(1000, QLatin1Char('y')));
+    core.Deshacerfunc(QStringLiteral("BACK"));
+    EXPECT_GE(core.undoRingBytes(), 2 * one - 64);
+    core.Deshacerfunc(QStringLiteral("RESET"));  // unreachable snapshots are let go
+    EXPECT_LE(core.undoRingBytes(), one + 64);
+}
+
+}  // namespace
