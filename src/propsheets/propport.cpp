@@ -2,14 +2,14 @@
 
 namespace {
 
-class NullProperties final : public PropertyPort {
+class NullProp final : public PropPort {
 public:
     QString Propcontrol(const QString&, const QString&) override { return {}; }
 };
 
 }  // namespace
 
-PropertyPort& PropertyPort::nullImpl() {
-    static NullProperties impl;
+PropPort& PropPort::nullImpl() {
+    static NullProp impl;
     return impl;
 }

@@ -1,17 +1,18 @@
 #pragma once
-// The property window (Formprop) as other subsystems open its sheets: a sheet kind word and its argument.
+// The property window (Formprop) as the main window reaches it: a sheet kind word ("PERIFERICOS", "COMUNICA",
+// "APLICA", "TAREA", "TRAZADO", "DISPLAY", "DIRLIST", "IMPORT") and its argument open that sheet.
 #include <QString>
 
 #include "platform/port.h"
 
-class PropertyPort {
+class PropPort {
 public:
-    virtual ~PropertyPort() = default;
-    // "PERIFERICOS", "COMUNICA", "APLICA", "TAREA", "TRAZADO", "DISPLAY", "DIRLIST", "IMPORT", "CONSTANTE"...
+    virtual ~PropPort() = default;
+    // Opens the property window with the sheet of that kind; callers ignore the answer.
     virtual QString Propcontrol(const QString& kind, const QString& argument) = 0;
 
-    // Without the property window no sheet opens.
-    static PropertyPort& nullImpl();
+    // Without the property window no sheet opens and the answer is "".
+    static PropPort& nullImpl();
 };
 
-inline PropertyPort& propertySheets() { return Port<PropertyPort>::get(); }
+inline PropPort& propertySheets() { return Port<PropPort>::get(); }

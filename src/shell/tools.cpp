@@ -11,7 +11,7 @@
 #include "shell/indicatorport.h"
 #include "shell/tools_trace.h"
 #include "shell/toolsport.h"
-#include "simulator/simport.h"
+#include "simulator/simulatorport.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
 #include "taskeditor/editorport.h"
@@ -46,10 +46,20 @@ void buttonIdle() {
 
 QString finTrazado();
 
-// The main window's serial callback: a completed scan pass comes back to the controller.
-void scanCallback(const QStringList& arguments) {
-    if (arguments.value(0) == QLatin1String("TRAZADOR"))
-        Modulegral::Controlherramientas(QStringLiteral("TRAZADOR"), arguments.value(1));
+// The target the serial-link service calls by name after every scan pass, as it calls the main window's
+// Eventos_com: a completed pass comes back to the controller as "TRAZADOR".
+class ScanTarget : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void Eventos_com(const QStringList& pstrArgumentos) {
+        if (pstrArgumentos.value(0) == QLatin1String("TRAZADOR"))
+            Modulegral::Controlherramientas(QStringLiteral("TRAZADOR"), pstrArgumentos.value(1));
+    }
+};
+
+QObject* scanTarget() {
+    static ScanTarget target;
+    return &target;
 }
 
 QString iniTrazado() {
@@ -64,9 +74,9 @@ QString iniTrazado() {
         Split(core().Regpropval(QStringLiteral(":DVC014"), QStringLiteral("ALL")) + QStringLiteral("|||||||||"),
               QStringLiteral("|"));
     if (Val(settings.at(1)) == 0) settings[1] = recordField(QStringLiteral(":DVC003"), 2);
-    comm().Modbuscontrol(QStringLiteral("SETBAUD"), Val(settings.at(1)) > 0 ? settings.at(1) : QStringLiteral("9600"));
+    commLink().Modbuscontrol(QStringLiteral("SETBAUD"), Val(settings.at(1)) > 0 ? settings.at(1) : QStringLiteral("9600"));
 
-    if (!comm().Modbuscontrol(QStringLiteral("ESTADO"), QString()).startsWith(QLatin1String("COM"))) {
+    if (!commLink().Modbuscontrol(QStringLiteral("ESTADO"), QString()).startsWith(QLatin1String("COM"))) {
         message(QStringLiteral("Para Trazar Variables Debe Abrir el Puerto"));
         return QString();
     }
@@ -92,14 +102,14 @@ QString iniTrazado() {
         return QString();
     }
 
-    comm().Modbuscontrol(QStringLiteral("TRAZADO"), QStringLiteral("Eventos_com|TRAZADOR"), scanCallback);
-    simulator().Controlsimula(QStringLiteral("LOAD_EIP"), QString(), QString());
-    simulator().Controlsimula(QStringLiteral("LOAD_EOT"), QString(), QString());
+    commLink().Modbuscontrol(QStringLiteral("TRAZADO"), QStringLiteral("Eventos_com|TRAZADOR"), scanTarget());
+    simulators().Controlsimula(QStringLiteral("LOAD_EIP"), QString(), QString());
+    simulators().Controlsimula(QStringLiteral("LOAD_EOT"), QString(), QString());
     g_state.Imagenentradas = QString(32, QLatin1Char('0'));
     g_state.Imagensalidas = QString(36, QLatin1Char('0'));
     g_state.Clavesestados = plan.stateKeys;
     g_state.Mapabarrido = plan.directory;
-    comm().Modbuscontrol(QStringLiteral("BARRIDO"), plan.scanList);
+    commLink().Modbuscontrol(QStringLiteral("BARRIDO"), plan.scanList);
     g_state.Tareastrazadas = plan.tracedTasks;
     buttonRunning(QStringLiteral("Finalizar Trazado del Autómata"));
     return QString();
@@ -107,45 +117,45 @@ QString iniTrazado() {
 
 QString finTrazado() {
     if (g_state.Tareastrazadas.isEmpty()) return QString();
-    simulator().Ubicaeestados(QStringLiteral(";EST000") + Mid(g_state.Tareastrazadas, 5, 6), QStringLiteral("HIDE"));
+    simulators().Ubicaeestados(QStringLiteral(";EST000") + Mid(g_state.Tareastrazadas, 5, 6), QStringLiteral("HIDE"));
     g_state.Tareastrazadas.clear();
     buttonIdle();
-    comm().Modbuscontrol(QStringLiteral("BARRIDO"), QStringLiteral("OFF"));
-    comm().Modbuscontrol(QStringLiteral("SETBAUD"), QStringLiteral("38400"));
+    commLink().Modbuscontrol(QStringLiteral("BARRIDO"), QStringLiteral("OFF"));
+    commLink().Modbuscontrol(QStringLiteral("SETBAUD"), QStringLiteral("38400"));
     editor().Controledit(QStringLiteral("PAINT"), QString());
     return QString();
 }
 
 QString trazador(const QString& image) {
     const QString shown = tracedStates(g_state.Tareastrazadas, g_state.Clavesestados, image);
-    if (!simulator().Ubicaeestados(shown, QString())) {
+    if (!simulators().Ubicaeestados(shown, QString())) {
         finTrazado();
         buttonIdle();
-        comm().Modbuscontrol(QStringLiteral("BARRIDO"), QStringLiteral("OFF"));
-        comm().Modbuscontrol(QStringLiteral("SETBAUD"), QStringLiteral("38400"));
+        commLink().Modbuscontrol(QStringLiteral("BARRIDO"), QStringLiteral("OFF"));
+        commLink().Modbuscontrol(QStringLiteral("SETBAUD"), QStringLiteral("38400"));
         return QString();
     }
     copyTracedValues(g_state.Mapabarrido, image, g_state.Imagenentradas, g_state.Imagensalidas);
-    simulator().Controlsimula(QStringLiteral("SET_TIP"), g_state.Imagenentradas, QString());
-    simulator().Controlsimula(QStringLiteral("SET_TOT"), g_state.Imagensalidas, QString());
+    simulators().Controlsimula(QStringLiteral("SET_TIP"), g_state.Imagenentradas, QString());
+    simulators().Controlsimula(QStringLiteral("SET_TOT"), g_state.Imagensalidas, QString());
     return QString();
 }
 
 QString writeClock(const QString& word) {
     if (word == QLatin1String("SND_RTCK") && !clockOnConnect()) return QString();
     const QDateTime now = g_clock ? g_clock() : QDateTime::currentDateTime();
-    comm().Modbuscontrol(QStringLiteral("SETBAUD"), QStringLiteral("9600"));
-    comm().Modbuscontrol(QStringLiteral("ENVIA"), clockFrame(word, deviceNumber(), now));
+    commLink().Modbuscontrol(QStringLiteral("SETBAUD"), QStringLiteral("9600"));
+    commLink().Modbuscontrol(QStringLiteral("ENVIA"), clockFrame(word, deviceNumber(), now));
     Modulegral::Esperageneral(100);
-    comm().Modbuscontrol(QStringLiteral("SETBAUD"), QStringLiteral("38400"));
+    commLink().Modbuscontrol(QStringLiteral("SETBAUD"), QStringLiteral("38400"));
     return QString();
 }
 
 QString finSimula() {
-    simulator().Controlsimula(QStringLiteral("FIN_SIM"), QString(), QString());
-    if (simulator().Leemodosimula() == QLatin1String("RUNNING")) simulator().Fijamodosimula(QStringLiteral("STOPED"));
+    simulators().Controlsimula(QStringLiteral("FIN_SIM"), QString(), QString());
+    if (simulators().Leemodosimula() == QLatin1String("RUNNING")) simulators().Fijamodosimula(QStringLiteral("STOPED"));
     if (!g_state.Tareasimulada.isEmpty()) {
-        simulator().Ubicaeestados(QStringLiteral(";EST000") + Mid(g_state.Tareasimulada, 6), QStringLiteral("HIDE"));
+        simulators().Ubicaeestados(QStringLiteral(";EST000") + Mid(g_state.Tareasimulada, 6), QStringLiteral("HIDE"));
         g_state.Tareasimulada.clear();
         buttonIdle();
     }
@@ -157,10 +167,10 @@ QString iniSimula() {
         message(QStringLiteral("Se Debe Abrir la Tarea que se Desea Simular"));
         return QString();
     }
-    simulator().Controlsimula(QStringLiteral("LOAD_SIP"), QString(), QString());
-    simulator().Controlsimula(QStringLiteral("LOAD_SOT"), QString(), QString());
-    simulator().Fijamodosimula(QStringLiteral("RUNNING"));
-    simulator().Controlsimula(QStringLiteral("INIC_SIM"), QString(), QString());
+    simulators().Controlsimula(QStringLiteral("LOAD_SIP"), QString(), QString());
+    simulators().Controlsimula(QStringLiteral("LOAD_SOT"), QString(), QString());
+    simulators().Fijamodosimula(QStringLiteral("RUNNING"));
+    simulators().Controlsimula(QStringLiteral("INIC_SIM"), QString(), QString());
     g_state.Tareasimulada = core().TaskFocus();
     buttonRunning(QStringLiteral("Finalizar Simulación del Autómata"));
     return QString();
@@ -171,20 +181,20 @@ QString simulacion(const QString& status) {
     QString outputs = parts.value(1);
     if (!parts.value(0).isEmpty()) {
         const QString states = simulatedStateList(g_state.Tareasimulada, parts.at(0));
-        if (states != g_state.Ultimosestados && !simulator().Ubicaeestados(states, QString())) {
+        if (states != g_state.Ultimosestados && !simulators().Ubicaeestados(states, QString())) {
             finSimula();
             outputs.clear();
             buttonIdle();
         }
         g_state.Ultimosestados = states;
     }
-    if (!outputs.isEmpty()) simulator().Controlsimula(QStringLiteral("SET_SOT"), outputs, QString());
+    if (!outputs.isEmpty()) simulators().Controlsimula(QStringLiteral("SET_SOT"), outputs, QString());
     return QString();
 }
 
 QString graficador() {
     QString list = g_state.Listagrafica;
-    tracer().Inicgraficador(list);
+    tracerWindows().Inicgraficador(list);
     if (list != g_state.Listagrafica) {
         g_state.Listagrafica = list;
         indicators().Marcamodificado(QStringLiteral("SAVE"), 0);
@@ -193,10 +203,10 @@ QString graficador() {
 }
 
 QString finDebug() {
-    if (simulator().Leemodosimula() != QLatin1String("DEBUGGING")) return QString();
+    if (simulators().Leemodosimula() != QLatin1String("DEBUGGING")) return QString();
     Moduleedita::Relojsimulacion(QStringLiteral("HID_TIM"));
-    simulator().Fijamodosimula(QStringLiteral("STOPED"));
-    simulator().Ubicaeestados(QStringLiteral(";EST200TSK000"), QStringLiteral("HIDE"));
+    simulators().Fijamodosimula(QStringLiteral("STOPED"));
+    simulators().Ubicaeestados(QStringLiteral(";EST200TSK000"), QStringLiteral("HIDE"));
     buttonIdle();
     return QString();
 }
@@ -220,7 +230,7 @@ QString Controlherramientas(const QString& Ordenherramienta, const QString& pstr
 
     if (is("GRAFICADOR")) return graficador();
     if (is("REMOTO")) {
-        tracer().Controlremoto(QString(), QString());
+        tracerWindows().Controlremoto(QString(), QString());
         return QString();
     }
     if (is("LADDER") || is("CIRCUIT")) {
@@ -231,11 +241,11 @@ QString Controlherramientas(const QString& Ordenherramienta, const QString& pstr
     if (is("SIMULACION")) return simulacion(pstrComplemento);
     if (is("FIN_SIMULA")) return finSimula();
     if (is("INI_DEBUG")) {
-        simulator().Controlsimula(QStringLiteral("LOAD_SIP"), QString(), QString());
-        simulator().Controlsimula(QStringLiteral("LOAD_SOT"), QString(), QString());
-        simulator().Fijamodosimula(QStringLiteral("DEBUGGING"));
+        simulators().Controlsimula(QStringLiteral("LOAD_SIP"), QString(), QString());
+        simulators().Controlsimula(QStringLiteral("LOAD_SOT"), QString(), QString());
+        simulators().Fijamodosimula(QStringLiteral("DEBUGGING"));
         Moduleedita::Relojsimulacion(QStringLiteral("INI_TIM"));
-        simulator().Ejecutacontinuo();
+        simulators().Ejecutacontinuo();
         return QString();
     }
     if (is("PROC_DEBUG")) {
@@ -247,7 +257,7 @@ QString Controlherramientas(const QString& Ordenherramienta, const QString& pstr
     if (is("INI_TRAZADO")) return iniTrazado();
     if (is("STAT_TRAZA")) {
         const QString traced = g_state.Tareastrazadas;
-        simulator().Fijamodosimula(QStringLiteral("STOPED"));
+        simulators().Fijamodosimula(QStringLiteral("STOPED"));
         return traced;
     }
     if (is("TRAZADOR")) return trazador(pstrComplemento);
@@ -266,3 +276,5 @@ QString Controlherramientas(const QString& Ordenherramienta, const QString& pstr
 }
 
 }  // namespace Modulegral
+
+#include "tools.moc"

@@ -6,8 +6,8 @@ class NullTracer final : public TracerPort {
 public:
     void Inicgraficador(QString&) override {}
     void AdminPltmenu(const QString&, int) override {}
-    void setPlotterLeft(int) override {}
     void Controlremoto(const QString&, const QString&) override {}
+    void setPlotterLeft(int) override {}
     void placeRemoto(int, int) override {}
     void hideRemoto() override {}
 };

@@ -1,5 +1,7 @@
 #pragma once
-// The trace plotter (Formplot) and the gateway configuration window (Formremoto) as the shell reaches them.
+// The trace plotter (Formplot) and the gateway configuration window (Formremoto) as the main window and the
+// tool controller reach them. Both are tool windows the main window places and hides; the plotter is loaded
+// hidden at start-up.
 #include <QString>
 
 #include "platform/port.h"
@@ -7,20 +9,20 @@
 class TracerPort {
 public:
     virtual ~TracerPort() = default;
-    // Opens the plotter with the grid list (when not empty) and hands its current grid list back in it.
+    // Opens the plotter with the grid list (kept when "") and hands its current grid list back.
     virtual void Inicgraficador(QString& gridList) = 0;
-    // The plotter's popup menu kept in the main window ("Edicores" with the clicked item's index).
-    virtual void AdminPltmenu(const QString& word, int index) = 0;
-    // Sets the plotter window's left edge (twips).
-    virtual void setPlotterLeft(int left) = 0;
-    // Shows the gateway window modeless in front; both arguments are ignored.
+    // The plotter's popup menu: "Edicores" with the index of the clicked item; other words are ignored.
+    virtual void AdminPltmenu(const QString& menuWord, int index) = 0;
+    // Shows the gateway configuration window; both arguments are ignored.
     virtual void Controlremoto(const QString& word, const QString& argument) = 0;
-    // Places (twips over the screen) and hides the gateway window.
+    // The plotter window's left edge (twips).
+    virtual void setPlotterLeft(int left) = 0;
+    // Places (left and top in twips over the screen) and hides the gateway configuration window.
     virtual void placeRemoto(int left, int top) = 0;
     virtual void hideRemoto() = 0;
 
-    // Without the tracer windows nothing opens and the grid list comes back unchanged.
+    // Without the windows nothing opens and the grid list stays as it was.
     static TracerPort& nullImpl();
 };
 
-inline TracerPort& tracer() { return Port<TracerPort>::get(); }
+inline TracerPort& tracerWindows() { return Port<TracerPort>::get(); }

@@ -10,9 +10,10 @@
 
 #include "drawing/drawingport.h"
 #include "propsheets/propport.h"
+#include <QObject>
 #include "seriallink/commport.h"
 #include "shell/toolsport.h"
-#include "simulator/simport.h"
+#include "simulator/simulatorport.h"
 #include "tracer/tracerport.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -25,14 +26,13 @@ public:
     QString breakstat = QStringLiteral("0");
     int rts = 0;
     int dtr = 0;
-    Callback target;
+    QObject* target = nullptr;
 
-    QString Commcontrol(const QString& word, const QString& argument) override {
+    QString Commcontrol(const QString& word, const QString& argument, QObject*) override {
         calls << QStringLiteral("COM|%1|%2").arg(word, argument);
         return answer(word);
     }
-    QString Modbuscontrol(const QString& word, const QString& argument, const Callback& t,
-                          const QString& mode) override {
+    QString Modbuscontrol(const QString& word, const QString& argument, QObject* t, const QString& mode) override {
         calls << QStringLiteral("MB|%1|%2").arg(word, argument);
         if (word == QLatin1String("TRAZADO")) target = t;
         return answer(word);
@@ -128,7 +128,7 @@ public:
     }
 };
 
-class FakeProperties : public PropertyPort {
+class FakeProperties : public PropPort {
 public:
     QStringList calls;
     QString Propcontrol(const QString& kind, const QString& argument) override {

@@ -90,7 +90,7 @@ protected:
     FakeDrawing draw;
     PortGuard<DrawingPort> drawGuard{&draw};
     FakeProperties props;
-    PortGuard<PropertyPort> propsGuard{&props};
+    PortGuard<PropPort> propsGuard{&props};
     FakeTraceButton button;
     PortGuard<TraceButtonPort> buttonGuard{&button};
     FakeDialogs dialogs;
@@ -125,17 +125,20 @@ TEST_F(ToolsTest, TraceStartsTheScanOfTheOpenTasksAndTheirTracedVariables) {
 
 TEST_F(ToolsTest, EachScanPassShowsStatesAndValuesThroughTheRegisteredCallback) {
     startTrace();
-    ASSERT_TRUE(comm.target);
+    ASSERT_NE(comm.target, nullptr);
+    const auto pass = [&](const QString& prefix, const QString& image) {
+        QMetaObject::invokeMethod(comm.target, "Eventos_com", Q_ARG(QStringList, (QStringList{prefix, image})));
+    };
     const QString image = QStringLiteral("82000081") + QStringLiteral("11112222") + QStringLiteral("3333") +
                           QStringLiteral("44445555") + QStringLiteral("6666");
-    comm.target({QStringLiteral("TRAZADOR"), image});
+    pass(QStringLiteral("TRAZADOR"), image);
     EXPECT_EQ(sim.calls,
               (QStringList{"UBICA|;EST001TSK000;EST000TSK003|",
                            QStringLiteral("SET_TIP|11112222") + QStringLiteral("44445555") + QString(16, '0') + "|",
                            QStringLiteral("SET_TOT|00003333") + QStringLiteral("6666") + QString(24, '0') + "|"}));
     // Another prefix is not a scan pass.
     sim.calls.clear();
-    comm.target({QStringLiteral("COMPILA"), image});
+    pass(QStringLiteral("COMPILA"), image);
     EXPECT_TRUE(sim.calls.isEmpty());
 }
 
@@ -187,7 +190,7 @@ TEST_F(ToolsTest, ATraceTooLargeForTheScanListIsRefused) {
     comm.port = QStringLiteral("COM3");
     run("INI_TRAZADO");
     ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(comm.target == nullptr);
+    EXPECT_EQ(comm.target, nullptr);
     EXPECT_FALSE(comm.modbus().join(' ').contains(QLatin1String("BARRIDO")));
     EXPECT_EQ(tools::state().Tareastrazadas, QString());
 }

@@ -1,4 +1,4 @@
-#include "simulator/simport.h"
+#include "simulator/simulatorport.h"
 
 #include "platform/basictext.h"
 #include "taskeditor/editorport.h"
@@ -7,17 +7,14 @@ namespace {
 
 class NullSimulator final : public SimulatorPort {
 public:
-    void Fijamodosimula(const QString& word) override { m_mode = word; }
-    QString Leemodosimula() override { return m_mode; }
+    void Fijamodosimula(const QString&) override {}
+    QString Leemodosimula() override { return {}; }
     QString Controlsimula(const QString&, const QString&, const QString&) override { return {}; }
     void Ejecutacontinuo() override {}
     bool Ubicaeestados(const QString& states, const QString& mode) override {
         const QString word = txt::Left(mode + QStringLiteral("SHOW"), 4);
         return !editor().Controledit(QStringLiteral("SIMULA"), word + QLatin1Char(':') + states).isEmpty();
     }
-
-private:
-    QString m_mode;
 };
 
 }  // namespace
