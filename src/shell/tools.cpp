@@ -9,6 +9,7 @@
 #include "seriallink/commport.h"
 #include "shell/dialogport.h"
 #include "shell/indicatorport.h"
+#include "shell/mainwindowport.h"
 #include "shell/tools_trace.h"
 #include "shell/toolsport.h"
 #include "simulator/simulatorport.h"
@@ -235,6 +236,14 @@ QString Controlherramientas(const QString& Ordenherramienta, const QString& pstr
     }
     if (is("LADDER") || is("CIRCUIT")) {
         drawings().Controlpict(w, QString());
+        return QString();
+    }
+    if (is("IMPORTASK")) {
+        if (core().Importaobjetos(QStringLiteral("IMP_TAREAS"), mainWindow().GetDirname(), pstrComplemento) ==
+            QLatin1String("OK"))
+            dialogs().Presentamensajes(QStringLiteral("TIME=5000"),
+                                       QStringLiteral("Debe Completar la Interconexión de las Tareas Agregadas"),
+                                       QStringLiteral("Ok"), 200, QStringLiteral("CPL"));
         return QString();
     }
     if (is("INI_SIMULA")) return iniSimula();

@@ -214,6 +214,52 @@ public:
     // Bytes held by the ring's distinct snapshot texts (shared texts counted once).
     qint64 undoRingBytes() const;
 
+    // ---- Application and library files (classcore_files*.cpp, classcore_upgrade*.cpp) ----------------------
+    // Opens the application file at path with the library file its LIB block names (read by its file name
+    // from the program folder's Kvl folder), runs the load-time upgrades and merges and hands the drawing
+    // section to the drawing store. Answers -1 when the application and a library of this program's type were
+    // read. Otherwise answers 0 and the store keeps the application it held before (an unreadable file, a
+    // missing library, a library whose "$TIPOAMB" is not "VARNOK", the last one refused with a message).
+    int Leerarchivo(const QString& path);
+    // Writes the application file: header with the program's version, LIB text, the application text, CR LF,
+    // complement (the drawing section) and "//Final del Documento". path "" writes to Filenme and hands it
+    // back; another path becomes Filenme. Answers false when the file could not be written (already shown).
+    bool Guardarchivo(QString& path, const QString& complement);
+    // The library file name of the LIB text; when there is none the user picks a library file and its file
+    // name becomes the LIB text (also "" for a cancelled dialog).
+    QString Libreria();
+    // Sets the LIB text to name, with ".Kvl" appended unless it already ends so in any case.
+    void setLibreria(const QString& name);
+    // Moves the saved, named application to a compatible library chosen by the user, saving and reopening it.
+    void Cambiarlibreria();
+
+    // ---- Routine code, display messages and documentation texts (classcore_code.cpp) -------------------------
+    // The code of a textual function (reference "COD" number, optionally "." and more), its braces and the line
+    // breaks next to them left out; "ALL_COD" every textual function's body, each followed by CR LF.
+    QString Rutcode(const QString& vData, int vDatshf = 0);
+    // Replaces the code of a textual function; the text after its closing brace is dropped.
+    void setRutcode(const QString& vData, int vDatshf, const QString& vDatval);
+    // Field 0 of the first message whose key begins with vData; with "" the list of the messages.
+    QString Lcdstr(const QString& vData);
+    // Adds a message (vData "") or changes or (vDatval "") removes the message vData and its uses.
+    void setLcdstr(const QString& vData, const QString& vDatval);
+    // The body of the documentation block of an owner ("APP", "TSK" number, a state's block name), every line
+    // with its CR LF; "ERROR:NO_DOC" when the block is missing or broken.
+    QString Documento(const QString& vData);
+    // Replaces that body; sets no mark.
+    void setDocumento(const QString& vData, const QString& vDatval);
+
+    // ---- Load services of the editing, build and simulator subsystems ------------------------------------------
+    // Arrays of a kind's variables and their initial values; "ADJUST" fits the initial-value table of the kind
+    // (field 3 of the record marked "FIND=>" kind) to twice the kind's total length.
+    QString Adminarreglo(const QString& pstrOpcion, const QString& pstrReftitulo, const QString& pstrNombre,
+                         float pnumDlgXpos, float pnumDlgYpos, float pnumCorrX);
+    // The device identity 1..64 (field 4 of ":DVC003"): "INIC" reads it and builds the identity menu, "SELEC"
+    // reads it (2 outside 1..64) after a load, "CHOOSE" stores menu index + 1. Answers "".
+    QString AdminIdentidad(const QString& pstrOpcion, const QString& pstrArgumento);
+    // Rebuilds the trace register map (blocks EIP and EOT) from the counts of ":DVC014" fields 3 to 8.
+    void Actualizatrazados();
+
     // ---- Task import (classcore_import.cpp) --------------------------------------------------------------------
     // "LOD_TAREAS": the grid text of the tasks that the application files (*.Kvr) of folder pstrArgumentos offer:
     // the row count (three digits), "|", the folder, the column layout and the rows "file;task;description;key"
@@ -321,6 +367,30 @@ private:
     QString m_undoSlot[kUndoSlots];
     int m_undoOldest = 0;
     int m_undoCurrent = 0;
+
+    // ---- Application and library files, private part (classcore_files*.cpp, classcore_upgrade*.cpp) -----------
+    friend class FilesProbe;  // tests
+    void Vaciasecciones();
+    void Leesistema(const QString& library);
+    void Incluyesistema(QString& text);
+    void Quitagrupos(const QString& list);
+    void Fusionagrupo(const QString& group, const QString& container, const QString& library,
+                      const QString& caption);
+    QString Fusionaregistro(const QString& line, QString& body);
+    void Actualizaversion();
+    void Convierteterminales();
+    bool readDocument(const QString& path, QString& drawings);
+    void upgradeFirstPass(int version);
+    void mergeLibrary();
+    void upgradeSecondPass(int version);
+    void convertTables(const QString& control, const QString& kind);
+
+    // ---- Routine code, display messages and documentation texts, private part (classcore_code.cpp) ------------
+    void Guardamensaje(const QString& reference, const QString& text);
+    QString Admindocumento(const QString& mode, const QString& ownerId, QString text);
+
+    // ---- Load services, private part ------------------------------------------------------------------------
+    int m_identidad = 0;  // device identity copy
 
     // ---- Task import, private part (classcore_import.cpp) ----------------------------------------------------
     // The task text with its pins renamed after its task number, each output pin with a new intermediate variable.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/fakes.h"
+#include "common/testenv.h"
 #include "editcontrol/moduleedita.h"
 #include "shell/tools.h"
 #include "shell/toolfakes.h"
@@ -342,6 +343,20 @@ TEST_F(ToolsTest, ViewsAndSheetsOpenThroughTheirOwners) {
     EXPECT_EQ(plot.calls, QStringList{"Controlremoto||"});
     EXPECT_EQ(draw.calls, (QStringList{"Controlpict|LADDER|", "Controlpict|CIRCUIT|"}));
     EXPECT_EQ(props.calls, QStringList{"IMPORT|Ejemplos desde la Web|EXAMPLE|"});
+}
+
+TEST_F(ToolsTest, ImportedTasksAskForTheirConnections) {
+    // A cancelled import shows nothing.
+    EXPECT_EQ(run("IMPORTASK"), QString());
+    ASSERT_EQ(dialogs.calls.size(), 1);
+    EXPECT_TRUE(dialogs.calls.at(0).startsWith(QLatin1String("ITK|OK_NO_ESC_WAIT_TIME=60000|")));
+    // A task arrives: the user is told to connect it.
+    dialogs.calls.clear();
+    dialogs.answers << QStringLiteral("Origen.Kvr|BETA|TSK001|") + testenv::fixture(QStringLiteral("import/apps"));
+    EXPECT_EQ(run("IMPORTASK", QStringLiteral("10|20")), QString());
+    EXPECT_EQ(dialogs.calls.value(1),
+              QStringLiteral("MSG|TIME=5000|Debe Completar la Interconexión de las Tareas Agregadas|Ok|200|CPL"));
+    EXPECT_TRUE(app.coreText().contains(QLatin1String("<;TSK001>BETA||10|20|")));
 }
 
 TEST_F(ToolsTest, UnknownWordsDoNothing) {

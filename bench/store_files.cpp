@@ -1,0 +1,76 @@
+// Opening and saving a 1 MB application file with the shipped S08SH32 library: the whole load (read, library,
+// system file, upgrades and merges of every load, trace map, includes, drawing section) and the whole save.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "appgen.h"
+#include "drawing/moduledraw_store.h"
+#include "platform/ansicodec.h"
+#include "shell/modulegral_folders.h"
+#include "store/classcore.h"
+
+namespace {
+
+// A program folder holding the shipped library and a work folder holding the 1 MB application file, saved
+// once after a first load so that the file already carries everything a load merges into it.
+struct Fixture {
+    QTemporaryDir program;
+    QTemporaryDir work;
+    Modulegral::FolderOverride folders{work.path(), program.path()};
+    QString path = work.path() + QStringLiteral("/Banco.Kvr");
+    Classcore core;
+    bool ready = false;
+
+    Fixture() {
+        QDir().mkpath(program.path() + QStringLiteral("/Kvl"));
+        QDir().mkpath(work.path() + QStringLiteral("/Bin"));
+        for (const char* name : {"S08SH32.Kvl", "S08SH32.Sys"})
+            QFile::copy(QStringLiteral(VARNOK_DATA_DIR "/Kvl/") + QLatin1String(name),
+                        program.path() + QStringLiteral("/Kvl/") + QLatin1String(name));
+        Port<Classcore>::install(&core);
+        const QString file = QStringLiteral("//ARCHIVO FUENTE DE CONTROL SECUENCIAL GRAFICO (Vr.4.3.1)\r\n<LIB>Libreria\r\n"
+                                            "S08SH32.Kvl\r\n</LIB>") +
+                             appgen::applicationOfSize(1 << 20) + QStringLiteral("\r\n//Final del Documento\r\n");
+        ansi::writeFileAtomic(path, file);
+        QString saved = path;
+        ready = core.Leerarchivo(path) == -1 && core.Guardarchivo(saved, Moduledraw::Textodibujos());
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void BM_OpenApplicationFile(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError("fixture not opened");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(f.core.Leerarchivo(f.path));
+    state.counters["file_bytes"] = static_cast<double>(QFileInfo(f.path).size());
+    state.counters["text_chars"] = static_cast<double>(f.core.coreText().size());
+}
+
+void BM_SaveApplicationFile(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready || f.core.Leerarchivo(f.path) != -1) {
+        state.SkipWithError("fixture not opened");
+        return;
+    }
+    QString path = f.work.path() + QStringLiteral("/Copia.Kvr");
+    for (auto _ : state) benchmark::DoNotOptimize(f.core.Guardarchivo(path, Moduledraw::Textodibujos()));
+    state.counters["file_bytes"] = static_cast<double>(QFileInfo(path).size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenApplicationFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveApplicationFile)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,28 @@
+// The controller's device identity: its bus number 1 to 64, kept in field 4 of ":DVC003" and shown in the main
+// window's identity menu.
+#include "store/classcore.h"
+
+#include "platform/basictext.h"
+#include "shell/indicatorport.h"
+#include "shell/mainwindowport.h"
+
+using namespace txt;
+
+QString Classcore::AdminIdentidad(const QString& pstrOpcion, const QString& pstrArgumento) {
+    const QString record = QStringLiteral(":DVC003");
+    if (pstrOpcion == QLatin1String("INIC")) {
+        m_identidad = qBound(-32768, ValInt(Regpropval(record, QStringLiteral("4"))), 32767);
+        mainWindow().Identview(m_identidad, 64);
+    } else if (pstrOpcion == QLatin1String("SELEC")) {
+        m_identidad = ValInt(Regpropval(record, QStringLiteral("4")));
+        if (m_identidad < 1 || m_identidad > 64) m_identidad = 2;
+        mainWindow().Identview(m_identidad, 0);
+    } else if (pstrOpcion == QLatin1String("CHOOSE")) {
+        m_identidad = qBound(-32768, ValInt(pstrArgumento) + 1, 32767);
+        Regpropsave(record, QStringLiteral("||||") + QString::number(m_identidad));
+        mainWindow().Identview(m_identidad, 0);
+        indicators().Marcamodificado(QStringLiteral("SAVE"), -1);
+        indicators().Marcacompilar(QStringLiteral("SAVE"));
+    }
+    return QString();
+}

@@ -1,0 +1,301 @@
+// Application and library files: open, save, the library name and the change of library, the system file and
+// the include lines of the code template.
+#include "store/classcore.h"
+
+#include "build/buildport.h"
+#include "drawing/moduledraw_store.h"
+#include "platform/basictext.h"
+#include "shell/dialogport.h"
+#include "shell/filedialogport.h"
+#include "shell/indicatorport.h"
+#include "shell/mainwindowport.h"
+#include "shell/modulegral_version.h"
+#include "simulator/modulesimula_pseudo.h"
+#include "store/coretext.h"
+#include "store/modulegral.h"
+
+using namespace txt;
+using namespace coretext;
+
+namespace {
+
+const QString kHeader = QStringLiteral("//ARCHIVO FUENTE DE CONTROL SECUENCIAL GRAFICO (Vr.");
+const QString kEnd = QStringLiteral("//Final del Documento");
+const QString kIncompatible = QStringLiteral("Archivo No Compatible con la presente Versión de Quorvane");
+const QString kNotValid = QStringLiteral("La Librería Seleccionada No es Válida");
+
+// The program folder's library folder, with its trailing separator.
+QString libraryFolder() { return Modulegral::programFolder() + QStringLiteral("/Kvl/"); }
+
+// Where the library of a LIB name is read: its file name only, in the library folder, so that a name holding
+// folders or ".." never reaches a file outside it ("", "." and ".." name the folder itself, which cannot be read).
+QString libraryPath(const QString& name) {
+    QString file = Modulegral::Partearchivo(QStringLiteral("FILE"), name, QString());
+    if (file == QLatin1String(".") || file == QLatin1String("..")) file.clear();
+    return libraryFolder() + file;
+}
+
+// The LIB text of a library name.
+QString libText(const QString& name) {
+    return kCrLf + QStringLiteral("<LIB>Libreria") + kCrLf + name + kCrLf + QStringLiteral("</LIB>");
+}
+
+// The name a LIB text holds: its body with every CR LF removed.
+QString libName(const QString& lib) {
+    const int open = InStr(lib, kCrLfLt + QStringLiteral("LIB>"));
+    if (open == 0) return QString();
+    const int eol = InStr(lib, kCrLf, open + 2);
+    if (eol == 0) return QString();
+    const int close = InStr(lib, kCrLfClose + QStringLiteral("LIB>"), eol);
+    const QString body = close > 0 ? Mid(lib, eol, close - eol) : Mid(lib, eol);
+    return Replace(body, kCrLf, QString());
+}
+
+// The body of the block name of a text (from the CR LF that ends its opening line up to the CR LF before its
+// closing line), without that leading CR LF; "" when the block is missing.
+QString blockBody(const QString& text, const QString& name) {
+    const int open = InStr(text, kCrLfLt + name + QLatin1Char('>'));
+    if (open == 0) return QString();
+    const int eol = InStr(text, kCrLf, open + 2);
+    if (eol == 0) return QString();
+    const int close = InStr(text, kCrLfClose + name + QLatin1Char('>'), eol);
+    if (close == 0) return Mid(text, eol + 2);
+    return close > eol ? Mid(text, eol + 2, close - eol - 2) : QString();
+}
+
+// Field n of a record text, read after six "|" were added (a missing field reads "").
+QString recordField(const QString& record, int n) {
+    return field(Split(record + QStringLiteral("||||||"), QStringLiteral("|")), n);
+}
+
+void showRefusal(const QString& text) {
+    dialogs().Presentamensajes(QStringLiteral("TIME=3000"), text, QStringLiteral("Ok"), 0, QStringLiteral("CPL"));
+}
+
+// Holds the modified and needs-compile marks that a load sets, and passes them on only when the load is kept.
+class HeldMarks final : public IndicatorPort {
+public:
+    explicit HeldMarks(IndicatorPort& real) : m_real(real) {}
+    void Marcamodificado(const QString& word, int undo) override {
+        if (word == QLatin1String("SAVE")) m_modified = true;
+        else m_real.Marcamodificado(word, undo);
+    }
+    int Estamodificado() override { return m_real.Estamodificado(); }
+    void Marcacompilar(const QString& word) override {
+        if (word == QLatin1String("SAVE")) m_compile = true;
+        else m_real.Marcacompilar(word);
+    }
+    int Requierecompilar() override { return m_real.Requierecompilar(); }
+    void Muestraprogreso(const QString& t, const QString& m, const QString& o) override { m_real.Muestraprogreso(t, m, o); }
+    void Muestraestado(const QString& t, int f, int b, bool bold) override { m_real.Muestraestado(t, f, b, bold); }
+    void Muestraseguimiento(const QString& t) override { m_real.Muestraseguimiento(t); }
+    void passOn() {
+        if (m_modified) m_real.Marcamodificado(QStringLiteral("SAVE"), 0);
+        if (m_compile) m_real.Marcacompilar(QStringLiteral("SAVE"));
+    }
+
+private:
+    IndicatorPort& m_real;
+    bool m_modified = false;
+    bool m_compile = false;
+};
+
+}  // namespace
+
+// ---- Open ------------------------------------------------------------------------------------------------------
+
+int Classcore::Leerarchivo(const QString& path) {
+    // Operations of other subsystems that the load calls reach this object as the program's one.
+    PortGuard<Classcore> self(this);
+    // What the open replaces, kept until the new application has proved to be one of this program.
+    struct Held {
+        QString corefile;
+        LibraryTexts lib;
+        QString filenme, version, pseudo;
+        int identidad;
+    } const previous{m_corefile, m_lib, m_filenme, m_version, Modulesimula::pseudocodigo(), m_identidad};
+
+    HeldMarks marks(indicators());
+    QString drawings;
+    bool libraryRead = false;
+    {
+        PortGuard<IndicatorPort> held(&marks);
+        libraryRead = readDocument(path, drawings);
+    }
+    if (libraryRead && Ambtag(QStringLiteral("$TIPOAMB")) == QLatin1String("VARNOK")) {
+        Moduledraw::Cargadibujos(drawings);
+        marks.passOn();
+        return -1;
+    }
+    if (libraryRead) showRefusal(kIncompatible);
+    m_corefile = previous.corefile;
+    m_lib = previous.lib;
+    m_filenme = previous.filenme;
+    m_version = previous.version;
+    Modulesimula::Fijapseudocodigo(previous.pseudo);
+    if (libraryRead && m_identidad != previous.identidad) {
+        m_identidad = previous.identidad;
+        mainWindow().Identview(m_identidad, 0);
+    }
+    return 0;
+}
+
+// Reads the file and its library into this object, upgrades and merges; true when the library was read.
+bool Classcore::readDocument(const QString& path, QString& drawings) {
+    Vaciasecciones();
+    m_filenme = path;
+    drawings.clear();
+    const QString text = Modulegral::Retrieve(path);
+    if (text.isEmpty() || text == QLatin1String("ERROR")) return false;
+
+    const int vr = InStr(text, QStringLiteral("(Vr."));
+    if (vr == 0) {
+        m_version.clear();
+    } else {
+        const int close = InStr(text, QStringLiteral(")"), vr + 4);
+        m_version = close > 0 ? Mid(text, vr + 4, close - vr - 4) : Mid(text, vr + 4);
+    }
+    Extraemarcado(text, QStringLiteral("PRG"), m_corefile);
+    Extraemarcado(text, QStringLiteral("LIB"), m_lib.lib);
+    Extraemarcado(text, QStringLiteral("DIB"), drawings);
+
+    const QString library = Modulegral::Retrieve(libraryPath(Libreria()));
+    const bool read = !library.isEmpty() && library != QLatin1String("ERROR");
+    if (read) {
+        Leesistema(library);
+        Extraemarcado(library, QStringLiteral("AMB"), m_lib.amb);
+        Extraemarcado(library, QStringLiteral("SCR"), m_lib.scr);
+        Extraemarcado(library, QStringLiteral("DST"), m_lib.dst);
+        Extraemarcado(library, QStringLiteral("RSC"), m_lib.rsc);
+        AdminIdentidad(QStringLiteral("SELEC"), QString());
+    }
+    Actualizaversion();
+    Incluyesistema(m_lib.dst);
+    return read;
+}
+
+void Classcore::Vaciasecciones() {
+    m_corefile.clear();
+    const QString system = m_lib.sys;
+    m_lib = LibraryTexts();
+    m_lib.sys = system;
+}
+
+// ---- Save ------------------------------------------------------------------------------------------------------
+
+bool Classcore::Guardarchivo(QString& path, const QString& complement) {
+    if (path.isEmpty()) path = m_filenme;
+    else m_filenme = path;
+    m_version = Modulegral::Versionprograma(QStringLiteral("TEXT"));
+    const QString text = kHeader + m_version + QLatin1Char(')') + m_lib.lib + m_corefile + kCrLf + complement + kEnd;
+    return Modulegral::Savefile(path, text);
+}
+
+// ---- Library name ----------------------------------------------------------------------------------------------
+
+QString Classcore::Libreria() {
+    const QString name = libName(m_lib.lib);
+    if (!name.isEmpty()) return name;
+    const QString chosen = fileDialogs().Dialogoabrir(QString(), mainWindow().GetLibDir(),
+                                                      QStringLiteral("Librerias Quorvane (*.Kvl)|*.Kvl"),
+                                                      QStringLiteral("Seleccione la Plataforma"));
+    const QString file = Modulegral::Partearchivo(QStringLiteral("FILE"), chosen, QString());
+    m_lib.lib = libText(file);
+    return file;
+}
+
+void Classcore::setLibreria(const QString& name) {
+    m_lib.lib = libText(Right(name, 4).toUpper() == QLatin1String(".KVL") ? name : name + QStringLiteral(".Kvl"));
+}
+
+// ---- Change of library -----------------------------------------------------------------------------------------
+
+void Classcore::Cambiarlibreria() {
+    // Only a saved application with a file of its own can be written and read back under the new library.
+    if (indicators().Estamodificado() == -1 || mainWindow().GetAppname().isEmpty()) {
+        showRefusal(QStringLiteral("Debe Salvar el Programa Antes de Cambiar de Librería"));
+        return;
+    }
+    const QString current = Libreria();
+    const QString chosen = fileDialogs().Dialogoabrir(current, libraryFolder(),
+                                                      QStringLiteral("Aplicaciones Quorvane (*.kvl)|*.kvl"),
+                                                      QStringLiteral("Seleccione el Autómata"));
+    if (chosen.isEmpty() || chosen == current || Right(chosen, Len(current)).toUpper() == current.toUpper()) {
+        showRefusal(kNotValid);
+        return;
+    }
+    const QString library = Modulegral::Retrieve(chosen);
+    if (library.isEmpty() || library == QLatin1String("ERROR")) return;
+
+    QString own;
+    QString offered;
+    Extraemarcado(m_lib.rsc, QStringLiteral(":AUTPRP"), own);
+    Extraemarcado(library, QStringLiteral(":AUTPRP"), offered);
+    const QString models = recordField(own, 3);
+    if (models.isEmpty() || !models.contains(recordField(offered, 1))) {
+        showRefusal(kNotValid);
+        return;
+    }
+
+    const QString oldLib = m_lib.lib;
+    QString newLib = m_lib.lib;
+    Extraemarcado(library, QStringLiteral("LIB"), newLib);
+    // The application is read back from the program's library folder: the library must be found there.
+    const QString installed = Modulegral::Retrieve(libraryPath(libName(newLib)), -1);
+    if (installed.isEmpty() || installed == QLatin1String("ERROR")) {
+        showRefusal(kNotValid);
+        return;
+    }
+    m_lib.lib = newLib;
+
+    QString path = mainWindow().GetDirname() + mainWindow().GetAppname();
+    if (!Guardarchivo(path, Moduledraw::Textodibujos())) {
+        m_lib.lib = oldLib;
+        return;
+    }
+    mainWindow().RetardoCore(1000);
+    const int reopened = Leerarchivo(path);
+    buildPort().Verificacompilar(QStringLiteral("OPEN"));
+    if (reopened != -1) {
+        // The application stays as it was: its file is written back under its old library.
+        m_lib.lib = oldLib;
+        Guardarchivo(path, Moduledraw::Textodibujos());
+        return;
+    }
+    dialogs().Presentamensajes(QStringLiteral("TIME=10000"),
+                               QStringLiteral("La Librería ha Sido Cambiada") + kCrLf + kCrLf +
+                                   QStringLiteral("Es Posible que deba Reconfigurar Entradas"),
+                               QStringLiteral("Ok"), 0, QString());
+}
+
+// ---- System file and include lines -----------------------------------------------------------------------------
+
+void Classcore::Leesistema(const QString& library) {
+    QString path = Routpath(blockBody(library, QStringLiteral("SYS")));
+#ifndef Q_OS_WIN
+    // Library files written for Windows separate folders with "\".
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+#endif
+    if (path.isEmpty()) {
+        m_lib.sys.clear();
+        return;
+    }
+    const QString text = Modulegral::Retrieve(path);
+    m_lib.sys = text == QLatin1String("ERROR") ? QString() : text;
+}
+
+void Classcore::Incluyesistema(QString& text) {
+    const QString include = kCrLf + QStringLiteral("@INCLUDE_SYS <");
+    int from = 1;
+    for (int n = 0; n < 999; ++n) {
+        const int p = InStr(text, include, from);
+        if (p == 0) return;
+        const int lt = p + Len(include) - 1;
+        const int gt = InStr(text, QStringLiteral(">"), lt + 1);
+        const int eol = InStr(text, kCrLf, p + 2);
+        if (gt == 0 || eol == 0 || gt > eol) return;
+        const QString replacement = blockBody(m_lib.sys, Mid(text, lt + 1, gt - lt - 1));
+        text.replace(p + 1, eol - p - 2, replacement);
+        from = p + 1;
+    }
+}

@@ -1,0 +1,148 @@
+// Services of other subsystems that every load runs: the set-point table fit, the device identity, the operand
+// list translation and the simulator's pseudo-code.
+#include "build/modulecompila_operands.h"
+#include "filestest.h"
+
+namespace {
+
+using LoadServices = FilesTest;
+
+TEST_F(LoadServices, SetPointTableIsFittedToTwiceTheTotalLength) {
+    struct Row {
+        const char* group;
+        const char* table;
+        const char* after;
+    } rows[] = {
+        {"<AJS>Ajustes|3||1|", "0;1", "0;1;0;0;0;0"},
+        {"<AJS>Ajustes|1||1|", "5;6;7;8", "5;6"},
+        {"<AJS>Ajustes|2||2|", "1;;2", "1;0;2;0"},
+        {"<AJS>Ajustes|0||0|", "1;2;3", "1;2;3"},  // no length: nothing changes
+        {"<AJS>Ajustes", "1;2;3", "1;2;3"},
+    };
+    for (const Row& r : rows) {
+        setText(lines({"<PRG>P", r.group, "</AJS>", "<TBL>T", "<:TBL001>Tbl_Ajustes||FIND=>AJS|X||||", "</TBL>", "</PRG>"})
+                    .replace(QStringLiteral("|X|"), QLatin1Char('|') + QString::fromUtf8(r.table) + QLatin1Char('|')));
+        EXPECT_EQ(core.Adminarreglo(QStringLiteral("ADJUST"), QStringLiteral(":AJS000"), QStringLiteral("AJS"), 0, 0, 0), QString());
+        EXPECT_EQ(core.Regpropval(QStringLiteral(":TBL001"), QStringLiteral("3")), QString::fromUtf8(r.after)) << r.group << r.table;
+    }
+    // Without a record marked "FIND=>AJS" nothing is written.
+    setText(lines({"<PRG>P", "<AJS>Ajustes|3||1|", "</AJS>", "</PRG>"}));
+    core.Adminarreglo(QStringLiteral("ADJUST"), QStringLiteral(":AJS000"), QStringLiteral("AJS"), 0, 0, 0);
+    EXPECT_EQ(text(), lines({"<PRG>P", "<AJS>Ajustes|3||1|", "</AJS>", "</PRG>"}));
+}
+
+TEST_F(LoadServices, DeviceIdentityIsReadRangedAndChosen) {
+    const auto app = [](const char* identity) {
+        return lines({"<PRG>P", "<DVC>D", "<:DVC003>Mod_Bus|1|9600|0|X||||||", "</DVC>", "</PRG>"})
+            .replace(QStringLiteral("|X|"), QLatin1Char('|') + QString::fromUtf8(identity) + QLatin1Char('|'));
+    };
+    struct Row {
+        const char* stored;
+        int selected;
+    } rows[] = {{"7", 7}, {"64", 64}, {"0", 2}, {"70", 2}, {"", 2}, {"abc", 2}, {"1", 1}};
+    for (const Row& r : rows) {
+        setText(app(r.stored));
+        mainWindowFake.calls.clear();
+        core.AdminIdentidad(QStringLiteral("SELEC"), QString());
+        EXPECT_EQ(files.identity(), r.selected) << r.stored;
+        EXPECT_EQ(mainWindowFake.calls, QStringList{QStringLiteral("Identview(%1,0)").arg(r.selected)}) << r.stored;
+        EXPECT_EQ(text(), app(r.stored));  // the record is not rewritten
+    }
+
+    setText(app("70"));
+    mainWindowFake.calls.clear();
+    core.AdminIdentidad(QStringLiteral("INIC"), QString());
+    EXPECT_EQ(mainWindowFake.calls, QStringList{QStringLiteral("Identview(70,64)")});
+
+    mainWindowFake.calls.clear();
+    core.AdminIdentidad(QStringLiteral("CHOOSE"), QStringLiteral("9"));
+    EXPECT_EQ(core.Regpropval(QStringLiteral(":DVC003"), QStringLiteral("4")), QStringLiteral("10"));
+    EXPECT_EQ(mainWindowFake.calls, QStringList{QStringLiteral("Identview(10,0)")});
+    EXPECT_TRUE(indicatorFake.calls.contains(QStringLiteral("Marcamodificado(SAVE,-1)")));
+    EXPECT_TRUE(indicatorFake.calls.contains(QStringLiteral("Marcacompilar(SAVE)")));
+
+    mainWindowFake.calls.clear();
+    EXPECT_EQ(core.AdminIdentidad(QStringLiteral("OTRA"), QStringLiteral("3")), QString());
+    EXPECT_TRUE(mainWindowFake.calls.isEmpty());
+}
+
+TEST_F(LoadServices, OperandCodesBecomeTheLibraryOperators) {
+    Classcore::LibraryTexts lib;
+    lib.amb = lines({"<AMB>", "<:$OPRMED>ACC:m_med", "<:$OPROUT>ACC:m_out", "</AMB>"});
+    files.setLib(lib);
+    struct Row {
+        const char* source;
+        const char* stored;
+        const char* after;
+    } rows[] = {
+        {"INP001;OUT004", "&m_med(9)", "&m_med(1);&m_out(4)"},
+        {"INP001;OUT004", "", "m_med(1);&m_out(4)"},  // over an empty field the leading "&" is the fill marker
+        {"CMD012", "x", "&(12)"},                    // a kind without its operator tag
+        {"", "x", "x"},                              // an empty source changes nothing
+    };
+    for (const Row& r : rows) {
+        setText(lines({"<PRG>P", "<:TBL003>Rdr|1|FIND=>RDR|S||R||", "<:TBL004>Rdi|1|FIND=>RDI|D||||", "</PRG>"})
+                    .replace(QStringLiteral("|S|"), QLatin1Char('|') + QString::fromUtf8(r.source) + QLatin1Char('|'))
+                    .replace(QStringLiteral("|D|"), QLatin1Char('|') + QString::fromUtf8(r.stored) + QLatin1Char('|')));
+        Modulecompila::Traduceoperandos(QStringLiteral(":TBL003[03]"), QStringLiteral(":TBL004[03]"));
+        EXPECT_EQ(core.Regpropval(QStringLiteral(":TBL004"), QStringLiteral("ALL")),
+                  QStringLiteral("Rdi|1|FIND=>RDI|%1||||").arg(QString::fromUtf8(r.after)))
+            << r.source << "|" << r.stored;
+    }
+}
+
+TEST_F(LoadServices, PseudoCodeIsCutToItsBlocks) {
+    struct Row {
+        const char* given;
+        const char* kept;
+    } rows[] = {
+        {"texto {C000 JPA $$$$ #03 x} {0080 MV1 0080 #1 x} resto", "{C000 JPA $$$$ #03 x} {0080 MV1 0080 #1 x}"},
+        {"sin bloques", "sin bloques"},
+        {"antes {C000 x", "{C000 x"},
+        {"} solo cierre", "} solo cierre"},
+        {"a}b", "a}"},
+        {"", ""},
+    };
+    for (const Row& r : rows) {
+        Modulesimula::Fijapseudocodigo(QString::fromUtf8(r.given));
+        EXPECT_EQ(Modulesimula::pseudocodigo(), QString::fromUtf8(r.kept)) << r.given;
+    }
+}
+
+TEST_F(LoadServices, TraceMapIsRebuiltFromTheTracedCounts) {
+    const auto app = [](const char* counts) {
+        return lines({"<PRG>P", "<IFZ>I", "<INP>E", "<:INP000>a|4.2|p=0|", "<:INP001>b|0|p=4|", "<:INP002>c|1|p=5|", "</INP>",
+                      "<OUT>S", "<:OUT000>d|1|p=0|", "</OUT>", "<CMD>C", "<:CMD000>e||p=0|", "</CMD>", "<MON>M",
+                      "<:MON000>f|2|p=0|", "</MON>", "<EIP>Trazado de Entradas", "<:EIP000>viejo", "</EIP>",
+                      "<EOT>Trazado de Salidas", "</EOT>", "<DVC>D", "<:DVC014>Trazado|SYSTEM|200|X", "</DVC>", "</IFZ>",
+                      "</PRG>"})
+            .replace(QStringLiteral("|X\r\n"), QLatin1Char('|') + QString::fromUtf8(counts) + QStringLiteral("\r\n"));
+    };
+    setText(app("2|2|1|0|2|0"));
+    core.Actualizatrazados();
+    int a = 0;
+    int b = 0;
+    EXPECT_EQ(core.Leepropgrupo(QStringLiteral("EIP"), QStringLiteral("ALL"), a, b), QStringLiteral("Trazado de Entradas"));
+    EXPECT_TRUE(text().contains(lines({"<EIP>Trazado de Entradas", "<:EIP000>:INP000|0|400|p=0|0|65535|4|IP00|||",
+                                       "<:EIP001>:INP001|0|400|p=4|0|65535|1|IP01|||",
+                                       "<:EIP002>:CMD000|0|1|p=5|0|65535|1|IP02|||", "</EIP>"})));
+    // A missing variable record counts one word; the fourth output item is OT03.
+    EXPECT_TRUE(text().contains(lines({"<EOT>Trazado de Salidas", "<:EOT000>:OUT000|0|1|p=0|0|65535|1|OT00|||",
+                                       "<:EOT001>:OUT001|0|1|p=1|0|65535|1|OT01|||",
+                                       "<:EOT002>:MON000|0|1|p=2|0|65535|2|OT02|||",
+                                       "<:EOT003>:MON001|0|1|p=4|0|65535|1|OT03|||", "</EOT>"})));
+    EXPECT_EQ(marks(), 0);
+
+    // With no counts both blocks stay, empty.
+    setText(app("0|0|0|0|0|0"));
+    core.Actualizatrazados();
+    EXPECT_TRUE(text().contains(lines({"<EIP>Trazado de Entradas", "", "</EIP>", "<EOT>Trazado de Salidas", "", "</EOT>"})));
+
+    // A map block the application lacks is not made.
+    setText(lines({"<PRG>P", "<INP>E", "<:INP000>a|1|p=0|", "</INP>", "<:DVC014>Trazado|SYSTEM|200|1|0|0|0|0|0", "</PRG>"}));
+    const QString before = text();
+    core.Actualizatrazados();
+    EXPECT_EQ(text(), before);
+}
+
+}  // namespace
