@@ -13,7 +13,9 @@
 // and what it leaves in them when it finds nothing, is part of its contract: callers chain them.
 //
 // The operations are split by concern over classcore_*.cpp; other subsystems add their own sections.
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -79,6 +81,18 @@ public:
     // The special state blocks of a task (pstrFormato ";EST6##" and the task's owner suffix) as a "|" list.
     QString Listabloques(const QString& pstrFormato, const QString& pstrModo, const QString& pstrFiltro,
                          const QString& pstrPrefijo, const QString& pstrSufijo);
+
+    // ---- Display texts of the task editor (taskeditor/classcore_display.cpp) --------------------------------
+    // What one task window shows: answers the origin and transition list ("|" x "|" y "|" third "|" key "|"
+    // target "|" condition "|" lock "|" per entry, origins first); pstrSecuence gets the header and one segment
+    // per state joined by "<$>", pstrPoslist has "|" X ":" Y "=" state id appended per state, pstrProps gets the
+    // default state and "|". A missing task answers "" and leaves the three texts as they were. Fields that a
+    // record lacks read as empty.
+    QString Getsec(const QString& pstrTask, QString& pstrSecuence, QString& pstrPoslist, QString& pstrProps);
+    // What the application view shows: the caption, the input column, the output column and one block per task,
+    // joined by "<!>". pstrConnect has "|" destination "=" source appended per connection; pstrReconn becomes "|"
+    // and the output-side entries; pstrDocref the 14-character drawing reference of every task.
+    QString Getapp(QString& pstrConnect, QString& pstrReconn, QString& pstrDocref);
 
     // ---- Model editing: records, links, conditions and actions (src/editing/) ------------------------------
     // Adds a record of the kind of pstrReftitulo (key or key pattern: its first four characters, a free number
@@ -313,6 +327,19 @@ private:
     // ---- Routine and task code (classcore_code.cpp) ------------------------------------------------------------
     QString Admincodigo(const QString& mode, const QString& reference, const QString& oldName, const QString& text,
                         int position);
+
+    // ---- Display texts of the task editor, private part (taskeditor/classcore_display.cpp) -------------------
+    QString Listacolumna(const QString& kind, const QString& label, QString& list);
+    QString Bloquestareas(QString& connections, QString& docrefs);
+    // Visits the records with the key prefix inside the block, in text order, at most 1000, searching the block
+    // after position from (and, with a limit above 0, only where it opens before the limit); the visitor gets the
+    // whole key, the fields and the position of the line's CR, and answers false to stop. No search runs past the
+    // block's closing line.
+    void Recorreregistros(const QString& prefix, const QString& block, int from, int limit,
+                          const std::function<bool(const QString&, const QStringList&, int)>& visit);
+    // Where each task record was last seen (the LF before its line), checked against the text before use: task
+    // keys are unique, so a record found there is the one a search from the start would find.
+    QHash<QString, int> m_lineasTarea;
 
     // ---- Model editing, private part (src/editing/) ------------------------------------------------------
     friend class EditingProbe;  // tests

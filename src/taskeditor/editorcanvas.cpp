@@ -1,0 +1,159 @@
+// The editor's surfaces, its command words and the small services of its view state.
+#include "taskeditor/editorcanvas.h"
+
+#include <new>
+
+#include "drawing/drawingsummaryport.h"
+#include "editcontrol/editstateport.h"
+#include "editcontrol/moduleedita.h"
+#include "platform/basictext.h"
+#include "shell/indicatorport.h"
+#include "store/classcore.h"
+#include "store/modulegral.h"
+#include "taskeditor/imagesurface.h"
+#include "taskeditor/simdisplay.h"
+#include "taskeditor/textmetrics.h"
+
+using namespace txt;
+
+namespace {
+
+constexpr qint32 kCanvasBack = 0xECF6FC;
+constexpr qint32 kWindowBack = 0xFFFCF8;
+
+}  // namespace
+
+EditorCanvas::EditorCanvas(const TextMetrics& metrics, SurfaceFactory factory) : m_metrics(metrics) {
+    if (!factory) factory = [](const TextMetrics& m) { return std::make_unique<ImageSurface>(m); };
+    m_canvas = factory(metrics);
+    m_canvas->setBackColor(kCanvasBack);
+    m_canvas->setGeometry(0, 0, 19335, 8895);
+    m_canvas->clear();
+    for (auto& w : m_windows) {
+        w = factory(metrics);
+        w->setBackColor(kWindowBack);
+        w->setGeometry(0, 0, 5415, 3975);
+        w->setVisible(false);
+        w->clear();
+    }
+}
+
+EditorCanvas::~EditorCanvas() = default;
+
+QString EditorCanvas::Controledit(const QString& word, const QString& args) {
+    QString answer;
+    try {
+        if (word == QLatin1String("PAINT")) {
+            if (core().ChkCore() == -1) {
+                Dibujaeditor();
+            } else {
+                m_canvas->clear();
+                m_canvas->flush();
+            }
+        } else if (word == QLatin1String("TASK")) {
+            if (Moduleedita::Tareasabiertas(0).isEmpty()) editstate().Abretarea(QStringLiteral("TSK000"));
+        } else if (word == QLatin1String("ACTUAL")) {
+            if (!args.isEmpty()) Moduleedita::Fijamodo(args);
+            indicators().Marcamodificado(QStringLiteral("SAVE"), -1);
+            indicators().Marcacompilar(QStringLiteral("SAVE"));
+            Controledit(QStringLiteral("PAINT"), QString());
+        } else if (word == QLatin1String("AVISO") || word == QLatin1String("SIMULA")) {
+            const bool aviso = word == QLatin1String("AVISO");
+            QString& kept = aviso ? m_aviso : m_simula;
+            if (Left(args, 4) == QLatin1String("HIDE")) {
+                kept.clear();
+                answer = QStringLiteral("Close");
+            } else {
+                answer = aviso ? QStringLiteral("Taken") : QStringLiteral("Run");
+                const QString text = Mid(args, 7);
+                if (text != kept) {
+                    kept = text;
+                    Controledit(QStringLiteral("PAINT"), QString());
+                }
+            }
+        } else if (word == QLatin1String("SIMVAL")) {
+            Moduleedita::Pintavalor(*m_canvas, args, 0xFFFFFF);
+            m_canvas->flush();
+        } else if (word == QLatin1String("SIMLED")) {
+            Moduleedita::Pintaled(*m_canvas, args, 0x0000FF, 0xFFFFFF);
+            m_canvas->flush();
+        } else if (word == QLatin1String("HIGCON")) {
+            if (args != QLatin1String("NOLK")) m_higcon = args;
+        } else if (word == QLatin1String("HIGLIG")) {
+            if (args != QLatin1String("NOLK")) m_higlig = args;
+        } else if (word == QLatin1String("HIGCLS")) {
+            m_higlig.clear();
+            m_higcon.clear();
+        } else if (word == QLatin1String("CONEX")) {
+            QString s = QStringLiteral("||") + m_pinesBloque;
+            s.replace(QLatin1Char(';'), QLatin1Char('|'));
+            s.replace(QChar(0xA6), QStringLiteral(">=<:"));
+            s.replace(QLatin1Char('|'), QStringLiteral(">|<"));
+            s += QStringLiteral(">|");
+            s.remove(QStringLiteral("<>|"));
+            answer = s.mid(1);
+        } else if (word == QLatin1String("LOAD")) {
+            core().LoadTask(Moduleedita::Cuentaregistros(QStringLiteral(";TSK")));
+            Iniciavista();
+        } else if (word == QLatin1String("INIC")) {
+            Iniciavista();
+        }
+    } catch (const std::bad_alloc&) {
+        Modulegral::Reportefallas(QStringLiteral("Formedit: Func:Controledit - 7"));
+    } catch (...) {
+        Modulegral::Reportefallas(QStringLiteral("Formedit: Func:Controledit - 5"));
+    }
+    return answer;
+}
+
+void EditorCanvas::Iniciavista() {
+    for (int i = 0; i < kWindows; ++i) {
+        window(i).setVisible(false);
+        m_titles[static_cast<size_t>(i)].visible = false;
+    }
+    Moduleedita::Estadoenfoque();
+    Controledit(QStringLiteral("PAINT"), QString());
+    Moduleedita::Fijamodo(QStringLiteral("EDIT"));
+}
+
+void EditorCanvas::withColour(qint32 colour, const std::function<void()>& draw) {
+    if (colour == 0) {
+        draw();
+        return;
+    }
+    m_canvas->setForeColor(colour);
+    draw();
+    m_canvas->setForeColor(0);
+}
+
+void EditorCanvas::logTask(const QString& taskKey, int number) {
+    Modulegral::Reportefallas(QStringLiteral("Formedit: Sub:Dibujatarea - %1 - %2").arg(number).arg(taskKey));
+}
+
+int EditorCanvas::Posicionlinea(const QString& line, double x) {
+    for (int n = 1; n <= Len(line); ++n)
+        if (m_canvas->textWidth(Left(line, n)) >= x - 25) return n;
+    return Len(line) + 1;
+}
+
+int EditorCanvas::Posiciontexto(const QString& text, double x, double y) {
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    const double h = m_canvas->textHeight(lines.value(0));
+    int total = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        if ((i + 1) * h > y) return total + Posicionlinea(lines.at(i), x);
+        total += Len(lines.at(i)) + 2;
+    }
+    return total;
+}
+
+QString EditorCanvas::Textoresumen(const QString& reference) {
+    const int p = InStr(m_docref, QLatin1Char(';') + reference + QLatin1Char('='));
+    if (p == 0 || reference.isEmpty()) return QString();
+    const QString summary = drawingsummary().Resumendibujo(Mid(m_docref, p + 8, 6));
+    if (summary.isEmpty()) return QString();
+    const QString crlf = QStringLiteral("\r\n");
+    QString caption = QStringLiteral("   ") + summary + crlf;
+    caption.replace(crlf, QStringLiteral("   \r\n   "));
+    return caption;
+}

@@ -1,0 +1,219 @@
+#pragma once
+// The drawing side of the task editor (Formedit) without widgets: the canvas of the application view and the 24
+// task windows as retained surfaces in twips, the zone map and the lists every paint rebuilds, the editor view
+// state the command words set, and every drawing operation (primitives, application view, task windows,
+// transitions, deferred items). The window class wraps it, places its widgets from the surfaces' geometry and
+// blits their pictures.
+//
+// All coordinates handed to the drawing operations are canvas coordinates; an operation that draws on task
+// window n subtracts that window's Left and Top, while zones are always registered in canvas coordinates.
+#include <QHash>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "taskeditor/surface.h"
+#include "taskeditor/zonemap.h"
+
+class TextMetrics;
+
+// The title label of a task window (Labeltsk n), in the window's own coordinates.
+struct TitleLabel {
+    QString caption;
+    bool bold = false;
+    bool visible = false;
+    double left = 0;
+    double top = 0;
+    double width = 5415;
+    double height = 375;
+};
+
+// One item of the deferred drawing list: drawn over everything else of its view, in the order appended.
+struct DeferredItem {
+    enum Kind { Block, State, Maneuver, Condition };
+    Kind kind = Block;
+    QString text;   // block name text, element text, maneuver text or label text
+    QString kinds;  // zone-kind set (blocks and states)
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    qint32 colour = 0;
+    QString tag;        // blocks: "FBK" and three digits
+    QString summary;    // blocks: the documentation summary
+    int window = 0;     // maneuvers and conditions
+    int lineLimit = 1;  // conditions
+};
+
+class EditorCanvas {
+public:
+    static constexpr int kWindows = 24;
+    using SurfaceFactory = std::function<std::unique_ptr<Surface>(const TextMetrics&)>;
+
+    // Surfaces come from the factory (pictures by default), measured with the given metrics.
+    explicit EditorCanvas(const TextMetrics& metrics, SurfaceFactory factory = {});
+    ~EditorCanvas();
+    EditorCanvas(const EditorCanvas&) = delete;
+    EditorCanvas& operator=(const EditorCanvas&) = delete;
+
+    Surface& canvas() { return *m_canvas; }
+    Surface& window(int n) { return *m_windows.at(static_cast<size_t>(n)); }
+    const TitleLabel& title(int n) const { return m_titles.at(static_cast<size_t>(n)); }
+    const QString& caption() const { return m_caption; }
+    // Counts whole-editor paints, so that a window can tell when to place its widgets again.
+    int paintCount() const { return m_paints; }
+
+    // ---- Command words ----------------------------------------------------------------------------------------------
+    // "TASK", "ACTUAL", "PAINT", "AVISO", "SIMULA", "SIMVAL", "SIMLED", "HIGCON", "HIGLIG", "HIGCLS", "CONEX",
+    // and, without a window around, "LOAD" (refresh the task caches, then "INIC") and "INIC" (hide every task
+    // window and repaint); other words answer "".
+    QString Controledit(const QString& word, const QString& args);
+    // "INIC" without the window's own steps: hides every task window, brings the current state into the focus
+    // task, repaints and sets the edit-mode word "EDIT".
+    void Iniciavista();
+
+    // ---- Editor view state ------------------------------------------------------------------------------------------
+    ZoneMap& zonas() { return m_zonas; }
+    HitRecord& hit() { return m_hit; }
+    ViewOffsets& offsets() { return m_offsets; }
+    const QString& simulados() const { return m_simula; }
+    const QString& aviso() const { return m_aviso; }
+    const QString& pinResaltado() const { return m_higlig; }
+    const QString& conexionResaltada() const { return m_higcon; }
+    const QString& pinesBloque() const { return m_pinesBloque; }
+    const QString& listaReconexion() const { return m_reconn; }
+    const QString& listaDocumentos() const { return m_docref; }
+    double desplazamientoVertical() const { return m_offsetApp; }
+    void setDesplazamientoVertical(double v) { m_offsetApp = v; }
+    const QString& seleccion() const { return m_seleccion; }
+    void setSeleccion(const QString& marker) { m_seleccion = marker; }
+    const QString& tipoResumen() const { return m_tipoResumen; }
+    void setTipoResumen(const QString& kind) { m_tipoResumen = kind; }
+    const std::vector<DeferredItem>& diferidos() const { return m_diferidos; }
+    // Tool tips of the canvas and of the task windows, set by the button tips.
+    const QString& ayudaLienzo() const { return m_ayudaLienzo; }
+    const QString& ayudaVentana(int n) const { return m_ayudaVentana.at(static_cast<size_t>(n)); }
+
+    // ---- Whole paint and application view
+    // ----------------------------------------------------------------------------
+    void Dibujaeditor();
+    void Dibujaentradas(const QString& layout);
+    void Dibujasalidas(const QString& layout);
+    void Dibujaled(const QString& layout);
+    void Dibujabloque(const QString& layout, const QString& summary);
+    void Conexionesdirectas(const QString& connections);
+    void Lineaconexion(double xs, double ys, double xd, double yd);
+    void Conexionesbus(const QString& connections);
+    double Carrilcentral(double xs, double xd);
+    double Carrilderecho(double xs);
+    double Carrilizquierdo(double xd);
+    double Carrilhorizontal(double ys, double yd);
+
+    // ---- Task windows
+    // -------------------------------------------------------------------------------------------------
+    void Dibujatarea(const QString& taskKey);
+    void TskPrint(const QString& windowKey, const QString& kinds, double x, double y, double w, double h);
+    void Marcoventana(const QString& windowKey, const QString& kinds, double x, double y, double w, double h);
+    void Ocultaventanas(const QString& openTasks);
+    void Cajaestado(const QString& element, const QString& kinds, double x, double y, double w, double h,
+                    qint32 colour);
+    double Lineamaniobra(double x, double y, double w, qint32 colour, int n, const QString& text);
+    double Textotarea(double x, double y, double& w, int lineLimit, qint32 colour, int fixed, int n,
+                      const QString& text);
+    double Textolienzo(double x, double y, double& w, int lineLimit, qint32 colour, int fixed, const QString& text);
+
+    // ---- Transitions and origins
+    // -------------------------------------------------------------------------------------
+    void Dibujatransiciones(const QString& list, const QString& positions, double wx, double wy, double dx, double dy);
+    void Etiquetacondicion(double x, double y, double w, int lineLimit, qint32 colour, int n, const QString& text);
+    void Flecharecta(double x1, double y1, double x2, double y2, int n);
+    void Arcosalida(double x1, double y1, double x2, double y2, int curve, int n, int arrowhead);
+    void Arcollegada(double x1, double y1, double x2, double y2, int curve, int n);
+
+    // ---- Deferred drawing list and application-view boxes
+    // ------------------------------------------------------------
+    void Agregadiferido(const DeferredItem& item) { m_diferidos.push_back(item); }
+    void Dibujadiferidos();
+    void Cajabloque(const QString& name, const QString& kinds, double x, double y, double w, double h, qint32 colour,
+                    const QString& summary);
+    void Cajaetiqueta(const QString& text, double x, double y, double w, double h, qint32 colour);
+
+    // ---- Primitives
+    // ---------------------------------------------------------------------------------------------------
+    void Etiquetacentro(const QString& key, double x, double y, double w);
+    void Etiquetaderecha(const QString& key, double x, double y, double w);
+    void Puntoconexion(const QString& key, double x, double y);
+    // Surface -1 is the canvas, 0 to 23 a task window.
+    void Marcoredondeado(double x, double y, double w, double h, int surface, double radius);
+    void Cajatitulo(double x, double y, double w, double h, qint32 colour, const QString& key);
+    void Cajatitulotarea(double x, double y, double w, double h, qint32 colour, int n, const QString& key, int bold);
+    void Manijamover(double x, double y, double w, double h, int surface, const QString& key);
+    void Botonesquina(double x, double y, double w, double h, qint32 colour, int surface, const QString& key);
+    void Manijatamano(double x, double y, double w, double h, int surface, const QString& key);
+    void Imprimelienzo(const QString& text, double x, double y);
+    void Imprimetarea(const QString& text, double x, double y, int n);
+    QString Ajustatexto(const QString& text, double width);
+    QString Ajustatextotarea(const QString& text, double width, int n);
+    void Barrabotones(double x, double y, double width, int n, const QString& key);
+    void Ayudaboton(const QString& strip, const QString& zoneKind, int n);
+
+    // ---- Text positions
+    // -------------------------------------------------------------------------------------------------
+    int Posiciontexto(const QString& text, double x, double y);
+    int Posicionlinea(const QString& line, double x);
+
+    // ---- Summary label
+    // --------------------------------------------------------------------------------------------------- The caption
+    // of the summary label for a task reference ("TSK" nnn): the summary of its documentation drawing, each line framed
+    // by three blanks; "" when the task is not in the documentation list or has no summary.
+    QString Textoresumen(const QString& reference);
+
+private:
+    Surface& surfaceOf(int n) { return n < 0 ? *m_canvas : window(n); }
+    double leftOf(int n) { return n < 0 ? 0 : window(n).left(); }
+    double topOf(int n) { return n < 0 ? 0 : window(n).top(); }
+    bool windowIndexValid(int n) const { return n >= 0 && n < kWindows; }
+    // Whether a point lies within 1000 twips around task window n: elements placed farther away draw nothing.
+    bool nearWindow(int n, double x, double y);
+    void withColour(qint32 colour, const std::function<void()>& draw);
+    void readPositions(const QString& positions);
+    void stateCentre(const QString& state, double wx, double wy, double dx, double dy, double& x, double& y) const;
+    void logTask(const QString& taskKey, int number);
+
+    const TextMetrics& m_metrics;
+    std::unique_ptr<Surface> m_canvas;
+    std::array<std::unique_ptr<Surface>, kWindows> m_windows;
+    std::array<TitleLabel, kWindows> m_titles;
+    std::array<QString, kWindows> m_ayudaVentana;
+    QString m_ayudaLienzo;
+    int m_stacking = 0;
+    int m_paints = 0;
+
+    QString m_caption = QStringLiteral("Formedit");
+    ZoneMap m_zonas;
+    HitRecord m_hit;
+    ViewOffsets m_offsets;
+    std::vector<DeferredItem> m_diferidos;
+    QString m_simula;
+    QString m_aviso;
+    QString m_higlig;
+    QString m_higcon;
+    QString m_pinesBloque;
+    QString m_reconn;
+    QString m_docref;
+    QString m_seleccion;
+    QString m_tipoResumen;
+    double m_offsetApp = 0;
+    int m_tareaFoco = 0;
+    QString m_estadoActual;
+    QString m_tareaHmi;
+    QHash<QString, QPointF> m_posiciones;  // the position list of the task window being drawn
+    double m_carrilA = 0;
+    double m_carrilB = 0;
+    double m_carrilC = 100;
+};

@@ -1,0 +1,341 @@
+// The whole-editor paint and the application view: the input and output columns with their indicators and
+// value boxes, the top-right indicator, one block per task with its pins, and the connection lines, routed
+// directly or along buses.
+#define QT_USE_QSTRINGBUILDER  // concatenations build each text in one allocation
+#include "taskeditor/editorcanvas.h"
+
+#include <cmath>
+
+#include "drawing/drawingsummaryport.h"
+#include "editcontrol/moduleedita.h"
+#include "platform/basictext.h"
+#include "taskeditor/numbertext.h"
+#include "store/classcore.h"
+#include "taskeditor/simdisplay.h"
+
+using namespace txt;
+
+namespace {
+
+const QString kBar = QString(QChar(0xA6));
+constexpr qint32 kMagenta = 0xFF00FF;
+
+QString num(double v) { return NumText(v); }
+
+QString posicion(double v) { return Moduleedita::Posiciontexto(v, 5); }
+QString medida(double v) { return Moduleedita::Posiciontexto(v, 4); }
+
+}  // namespace
+
+void EditorCanvas::Dibujaeditor() {
+    ++m_paints;
+    Surface& c = *m_canvas;
+    c.setForeColor(0);
+    c.setLineWidth(1);
+    c.clear();
+    Moduleedita::Ubicareloj(c.width(), c.top());
+    Moduleedita::Borraposicion(QStringLiteral("ALL"));
+    Moduleedita::Borraled(QStringLiteral("ALL"));
+    m_diferidos.clear();
+    m_pinesBloque = QStringLiteral("|");
+
+    const QString focus = Moduleedita::Tareasabiertas(1);
+    m_tareaFoco = focus.isEmpty() ? 0 : static_cast<int>(numbertext::value(Mid(focus, 4)));
+    m_estadoActual = Moduleedita::Leeestado();
+    m_tareaHmi = Mid(core().Regpropval(QStringLiteral(":DVC000"), QStringLiteral("8")), 5, 2);
+
+    QString connections;
+    const QStringList parts = core().Getapp(connections, m_reconn, m_docref).split(QStringLiteral("<!>"));
+    m_caption = parts.value(0);
+    m_zonas.Iniciazonas(0, 0, c.width(), c.height(), m_caption);
+
+    Dibujaentradas(QStringLiteral("650|200|1100|350|250|") + parts.value(1));
+    Dibujasalidas(QStringLiteral("650|200|1100|") + num(c.width() - 1100) + QStringLiteral("|250|") + parts.value(2));
+    Dibujaled(num(c.width() - 305) + QStringLiteral("|130"));
+    for (int i = 3; i < parts.size(); ++i) {
+        if (parts.at(i).isEmpty()) continue;
+        const QString summary = drawingsummary().Resumendibujo(Mid(m_docref, 14 * i - 33, 6));
+        Dibujabloque(QStringLiteral("2000|1500|1100|1100|400|250|") + parts.at(i), summary);
+    }
+    if (numbertext::value(core().Regpropval(QStringLiteral(":DVC011"), QStringLiteral("2"))) <= 0)
+        Conexionesdirectas(connections);
+    else
+        Conexionesbus(connections);
+    Dibujadiferidos();
+    c.flush();
+
+    const QString open = Moduleedita::Tareasabiertas(0);
+    Ocultaventanas(open);
+    for (int p = 1; p + 7 <= Len(open); p += 8) Dibujatarea(Mid(open, p, 7));
+    for (auto& w : m_windows) w->flush();
+}
+
+namespace {
+
+struct Column {
+    double w, h, l, x, y;
+    QStringList items;
+};
+
+Column column(const QString& layout) {
+    const QStringList f = layout.split(QLatin1Char('|'));
+    Column c{numbertext::value(f.value(0)), numbertext::value(f.value(1)), numbertext::value(f.value(2)),
+             numbertext::value(f.value(3)), numbertext::value(f.value(4)), f.mid(5)};
+    return c;
+}
+
+}  // namespace
+
+void EditorCanvas::Dibujaentradas(const QString& layout) {
+    Column col = column(layout);
+    Surface& s = *m_canvas;
+    const double top = col.y + m_offsetApp;
+    double gap = 0;
+    int r = 0;
+    for (const QString& item : col.items) {
+        const QString p0 = Item(item, 0, QStringLiteral(";"));
+        const QString p1 = Item(item, 1, QStringLiteral(";"));
+        const QString p2 = Item(item, 2, QStringLiteral(";"));
+        if (p1.isEmpty()) continue;
+        const double y = r * col.h * 115 / 100 + gap + top;
+        const double ym = y + col.h / 2;
+        const QString key = Right(p0, 6);
+        qint32 box = 0xF8F0FF;
+        if (p0.startsWith(QLatin1String("INP"))) {
+            s.circle(col.x - 150, ym, 80);
+            Moduleedita::Escribeled(QLatin1Char(':') + key + QLatin1Char('=') + posicion(col.x - 150) +
+                                    QLatin1Char(',') + posicion(ym) + QLatin1Char('$'));
+            box = 0xE0F8FF;
+        }
+        Cajaetiqueta(p0, col.x, y, col.w, col.h, box);
+        Moduleedita::Escribeposicion(QLatin1Char(':') + key + QLatin1Char('=') + posicion(col.x + 20) +
+                                     QLatin1Char(',') + posicion(y + 20) + QLatin1Char(',') + medida(col.w - 40) +
+                                     QLatin1Char(',') + medida(col.h - 40) + QLatin1Char('$'));
+        const bool lit = Right(p1, 6) == m_higlig;
+        withColour(lit ? kMagenta : 0,
+                   [&] { Etiquetaderecha(p1 + QStringLiteral("¦NOLK¦ENT"), col.x + col.w, ym, col.l); });
+        if (p2 == QLatin1String("AVN")) gap += 0.4 * col.h;
+        ++r;
+    }
+}
+
+void EditorCanvas::Dibujasalidas(const QString& layout) {
+    Column col = column(layout);
+    Surface& s = *m_canvas;
+    const double top = col.y + m_offsetApp;
+    double gap = 0;
+    int r = 0;
+    for (const QString& item : col.items) {
+        const QString p0 = Item(item, 0, QStringLiteral(";"));
+        const QString p1 = Item(item, 1, QStringLiteral(";"));
+        const QString p2 = Item(item, 2, QStringLiteral(";"));
+        if (p1.isEmpty()) continue;
+        const double y = r * col.h * 115 / 100 + gap + top;
+        const double ym = y + col.h / 2;
+        const QString key = Right(p0, 6);
+        qint32 box = 0xFFF4F4;
+        if (p0.startsWith(QLatin1String("OUT"))) {
+            s.circle(col.x + col.w + 150, ym, 80);
+            Moduleedita::Escribeled(QLatin1Char(':') + key + QLatin1Char('=') + posicion(col.x + col.w + 150) +
+                                    QLatin1Char(',') + posicion(ym) + QLatin1Char('$'));
+            box = 0xF8FFF0;
+        }
+        Cajaetiqueta(p0, col.x, y, col.w, col.h, box);
+        Moduleedita::Escribeposicion(QLatin1Char(':') + key + QLatin1Char('=') + posicion(col.x + 20) +
+                                     QLatin1Char(',') + posicion(y + 20) + QLatin1Char(',') + medida(col.w - 40) +
+                                     QLatin1Char(',') + medida(col.h - 40) + QLatin1Char('$'));
+        const QString pin = ZoneMap::Conexioninterfaz(key, m_reconn);
+        const bool lit = Right(p1, 6) == m_higlig || pin == m_higcon;
+        withColour(lit ? kMagenta : 0,
+                   [&] { Etiquetacentro(p1 + kBar + pin + QStringLiteral("¦QIT"), col.x, ym, col.l); });
+        if (p2 == QLatin1String("AVN")) gap += 0.4 * col.h;
+        ++r;
+    }
+}
+
+void EditorCanvas::Dibujaled(const QString& layout) {
+    const double x = numbertext::value(Item(layout, 0, QStringLiteral("|")));
+    const double y = numbertext::value(Item(layout, 1, QStringLiteral("|"))) + m_offsetApp;
+    m_canvas->circle(x, y, 80);
+    Moduleedita::Escribeled(QStringLiteral(":LED000=") + posicion(x) + QLatin1Char(',') + posicion(y) +
+                            QLatin1Char('$'));
+}
+
+void EditorCanvas::Dibujabloque(const QString& layout, const QString& summary) {
+    const QStringList f = layout.split(QLatin1Char('|'));
+    const auto field = [&](int n) { return f.value(n); };
+    const double width = numbertext::value(field(0));
+    const double inLength = numbertext::value(field(2));
+    const double outLength = numbertext::value(field(3));
+    const double first = numbertext::value(field(4));
+    const double pitch = numbertext::value(field(5));
+    const double x = numbertext::value(field(6));
+    const double y = qMax(0.0, numbertext::value(field(7))) + m_offsetApp;
+    m_pinesBloque += field(9) + QLatin1Char('|') + field(10) + QLatin1Char('|');
+
+    int inputs = 0;
+    int outputs = 0;
+    if (inLength > 0) {
+        const QStringList pins = Split(field(9), QStringLiteral(";"));
+        for (int k = 0; k < pins.size(); ++k) {
+            const QString& pin = pins.at(k);
+            const bool lit = !m_higlig.isEmpty() && pin.endsWith(m_higlig);
+            withColour(lit ? kMagenta : 0,
+                       [&] { Etiquetacentro(pin + QStringLiteral("¦VIN"), x, y + first + k * pitch, inLength); });
+        }
+        inputs = static_cast<int>(pins.size());
+    }
+    if (outLength > 0) {
+        const QStringList pins = Split(field(10), QStringLiteral(";"));
+        for (int k = 0; k < pins.size(); ++k) {
+            const QString& pin = pins.at(k);
+            const bool lit = !m_higlig.isEmpty() && (pin.endsWith(m_higlig) || Left(Right(pin, 19), 12) == m_higlig);
+            withColour(lit ? kMagenta : 0, [&] {
+                Etiquetaderecha(pin + QStringLiteral("¦VOT"), x + width, y + first + k * pitch, outLength);
+            });
+        }
+        outputs = static_cast<int>(pins.size());
+    }
+    const int rows = qMax(qMax(inputs, outputs), 3);
+    DeferredItem block;
+    block.kind = DeferredItem::Block;
+    block.text = field(8) + QStringLiteral("¦NOLK");
+    block.kinds = QStringLiteral("BLK:BTB:NMB:NOT:NOT:MVB");
+    block.x = x;
+    block.y = y;
+    block.width = width;
+    block.height = rows * pitch + first - 50;
+    block.colour = 15790335;
+    block.tag = ZoneMap::Ultimoitem(field(8));
+    block.summary = summary;
+    m_diferidos.push_back(block);
+}
+
+namespace {
+
+// The two ends of a connection: the right edge of its source label's zone, 25 above its bottom, and the left
+// edge and bottom of its destination label's zone.
+struct Ends {
+    QString destination;
+    QString source;
+    double xs, ys, xd, yd;
+};
+
+std::vector<Ends> connectionEnds(const QString& connections, const ZoneMap& zones) {
+    std::vector<Ends> out;
+    for (const QString& entry : connections.split(QLatin1Char('|'))) {
+        const QStringList parts = QString(entry + QLatin1Char('=')).split(QLatin1Char('='));
+        const QString destination = parts.value(0);
+        if (destination.isEmpty()) continue;
+        const QString source = parts.value(1);
+        const Zone& s = zones.zone(qBound(0, zones.Zonaetiqueta(source), zones.count() - 1));
+        const Zone& d = zones.zone(qBound(0, zones.Zonaetiqueta(destination), zones.count() - 1));
+        out.push_back(Ends{destination, source, s.x1, s.y1 - 25, d.x0, d.y1});
+    }
+    return out;
+}
+
+}  // namespace
+
+void EditorCanvas::Conexionesdirectas(const QString& connections) {
+    m_carrilA = 0;
+    m_carrilC = 100;
+    m_carrilB = 0;
+    for (const Ends& e : connectionEnds(connections, m_zonas)) {
+        const bool lit = !m_higlig.isEmpty() && (Mid(e.destination, 2) == m_higlig || Mid(e.source, 2) == m_higlig);
+        withColour(lit ? kMagenta : 0, [&] { Lineaconexion(e.xs, e.ys, e.xd, e.yd); });
+    }
+}
+
+void EditorCanvas::Lineaconexion(double xs, double ys, double xd, double yd) {
+    Surface& s = *m_canvas;
+    if (xs < xd) {
+        const double m = Carrilcentral(xs, xd);
+        s.line(xs, ys, m, ys);
+        s.line(m, ys, m, yd);
+        s.line(m, yd, xd, yd);
+        return;
+    }
+    const double r = Carrilderecho(xs);
+    const double l = Carrilizquierdo(xd);
+    const double h = Carrilhorizontal(ys, yd);
+    s.line(xs, ys, r, ys);
+    s.line(r, ys, r, h);
+    s.line(r, h, l, h);
+    s.line(l, h, l, yd);
+    s.line(l, yd, xd, yd);
+}
+
+double EditorCanvas::Carrilcentral(double xs, double xd) {
+    const double v = (xs + xd) / 2 - m_carrilA;
+    m_carrilA += 50;
+    return v;
+}
+
+double EditorCanvas::Carrilderecho(double xs) {
+    const double v = xs + m_carrilA;
+    m_carrilA += 50;
+    return v;
+}
+
+double EditorCanvas::Carrilizquierdo(double xd) {
+    const double v = xd - m_carrilC;
+    m_carrilC += 50;
+    return v;
+}
+
+double EditorCanvas::Carrilhorizontal(double ys, double yd) {
+    const double v = m_carrilB + (ys + yd) / 2;
+    m_carrilB += 50;
+    return v;
+}
+
+void EditorCanvas::Conexionesbus(const QString& connections) {
+    Surface& s = *m_canvas;
+    const int n = s.width() > 18000 ? 4 : 3;
+    const double spacing = std::floor((s.width() - 5000) / (n - 1));
+    std::vector<double> lane(static_cast<size_t>(n));
+    std::vector<double> lowest(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; ++i) lane[static_cast<size_t>(i)] = 2500 + i * spacing;
+
+    for (const Ends& e : connectionEnds(connections, m_zonas)) {
+        const bool lit = !m_higlig.isEmpty() && (Mid(e.destination, 2) == m_higlig || Mid(e.source, 2) == m_higlig);
+        withColour(lit ? kMagenta : 0, [&] {
+            int i = n - 1;
+            for (int k = 0; k <= n - 2; ++k)
+                if (lane[static_cast<size_t>(k)] > e.xs) {
+                    i = k;
+                    break;
+                }
+            lowest[static_cast<size_t>(i)] = qMax(lowest[static_cast<size_t>(i)], e.ys);
+            const double li = lane[static_cast<size_t>(i)];
+            s.line(e.xs, e.ys, li - 100, e.ys);
+            s.line(li - 100, e.ys, li, e.ys - 100);
+            int j = 0;
+            for (int k = n - 1; k >= 1; --k)
+                if (lane[static_cast<size_t>(k)] < e.xd) {
+                    j = k;
+                    break;
+                }
+            lowest[static_cast<size_t>(j)] = qMax(lowest[static_cast<size_t>(j)], e.yd);
+            const double lj = lane[static_cast<size_t>(j)];
+            s.line(e.xd, e.yd, lj + 100, e.yd);
+            s.line(lj + 100, e.yd, lj, e.yd - 100);
+        });
+    }
+
+    s.setLineWidth(2);
+    const double top = m_offsetApp + 100;
+    s.line(lane.front() + 100, top, lane.back() - 100, top);
+    for (int i = 0; i < n; ++i) {
+        const double low = lowest[static_cast<size_t>(i)];
+        if (low <= 0) continue;
+        const double x = lane[static_cast<size_t>(i)];
+        s.line(x, low - 100, x, m_offsetApp + 200);
+        if (i < n / 2.0)
+            s.line(x, m_offsetApp + 200, x + 100, m_offsetApp + 100);
+        else
+            s.line(x, m_offsetApp + 200, x - 100, m_offsetApp + 100);
+    }
+    s.setLineWidth(1);
+}

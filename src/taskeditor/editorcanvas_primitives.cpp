@@ -1,0 +1,288 @@
+// Drawing primitives of the editor: labels with their connection points, titled boxes, rounded frames, handles,
+// corner buttons, button strips and their tips, text printing and fitting; the deferred drawing list and the two
+// boxes of the application view. Most primitives register the zone of what they draw.
+#define QT_USE_QSTRINGBUILDER  // concatenations build each text in one allocation
+#include "taskeditor/editorcanvas.h"
+
+#include <cmath>
+
+#include "platform/basictext.h"
+#include "taskeditor/numbertext.h"
+#include "shell/indicatorport.h"
+#include "taskeditor/textmetrics.h"
+
+using namespace txt;
+
+namespace {
+
+const QString kBar = QString(QChar(0xA6));
+
+QString num(double v) { return NumText(v); }
+
+// Item n of a zone key, without splitting the whole key.
+QString keyItem(const QString& key, int n) {
+    qsizetype from = 0;
+    for (int i = 0; i < n; ++i) {
+        from = key.indexOf(QChar(0xA6), from);
+        if (from < 0) return QString();
+        ++from;
+    }
+    const qsizetype to = key.indexOf(QChar(0xA6), from);
+    return key.mid(from, to < 0 ? -1 : to - from);
+}
+
+}  // namespace
+
+// ---- Labels ---------------------------------------------------------------------------------------------------------
+
+void EditorCanvas::Etiquetacentro(const QString& key, double x, double y, double w) {
+    Surface& s = *m_canvas;
+    const double h = s.textHeight(key);
+    const QString name = Ajustatexto(ZoneMap::Primeritem(key), w - 100);
+    s.currentX = x - 60 - s.textWidth(name);
+    s.currentY = y - h;
+    s.print(name);
+    s.line(x - w, y, x, y);
+    const int zone = m_zonas.count();
+    m_zonas.Agregazona(x - w, y - h, w, h, key + kBar + QStringLiteral("CENT") + kBar + QStringLiteral("0¦0¦1¦1"));
+    m_zonas.addLabel(zone, Item(key, 1, kBar));
+}
+
+void EditorCanvas::Etiquetaderecha(const QString& key, double x, double y, double w) {
+    Surface& s = *m_canvas;
+    const double h = s.textHeight(key);
+    const QString name = Ajustatexto(ZoneMap::Primeritem(key), w - 100);
+    s.currentX = x + 60;
+    s.currentY = y - h;
+    s.print(name);
+    s.line(x, y, x + w, y);
+    const int zone = m_zonas.count();
+    m_zonas.Agregazona(x, y - h, w + 100, h + 30,
+                       key + kBar + QStringLiteral("RIGT") + kBar + QStringLiteral("0¦0¦1¦1"));
+    m_zonas.addLabel(zone, Item(key, 1, kBar));
+    Puntoconexion(ZoneMap::Antesultimo(key), x + w, y);
+}
+
+void EditorCanvas::Puntoconexion(const QString& key, double x, double y) {
+    Surface& s = *m_canvas;
+    s.box(x + 25, y - 25, 50, 50, 0xC0C0C0, true);
+    s.circle(x + 50, y, 50);
+    m_zonas.Agregazona(x - 60, y - 110, 220, 220, key + QStringLiteral("¦CON¦CON¦0¦0¦1¦1"));
+}
+
+// ---- Boxes and frames -----------------------------------------------------------------------------------------------
+
+void EditorCanvas::Marcoredondeado(double x, double y, double w, double h, int surface, double radius) {
+    Surface& s = surfaceOf(surface);
+    const double r = radius == 0 ? 100 : radius;
+    s.line(x + r, y, x + w - r, y);
+    s.line(x + r, y + h, x + w - r, y + h);
+    s.line(x, y + r, x, y + h - r);
+    s.line(x + w, y + r, x + w, y + h - r);
+    s.arc(x + r, y + r, r, 1.571, 3.1415, 1);
+    s.arc(x + w - r, y + r, r, 0, 1.571, 1);
+    s.arc(x + r, y + h - r, r, 3.1415, 4.712, 1);
+    s.arc(x + w - r, y + h - r, r, 4.712, 6.283, 1);
+}
+
+void EditorCanvas::Cajatitulo(double x, double y, double w, double h, qint32 colour, const QString& key) {
+    m_zonas.Agregazona(x, y, w, h, key);
+    Surface& s = *m_canvas;
+    s.box(x, y, w, h, colour, true);
+    const double a = numbertext::value(keyItem(key, 9));
+    const double b = numbertext::value(keyItem(key, 10));
+    const QString title = Ajustatexto(keyItem(key, 0), w - a - b);
+    Imprimelienzo(title, x + a + (w - a - b - s.textWidth(title)) / 2, y);
+}
+
+void EditorCanvas::Cajatitulotarea(double x, double y, double w, double h, qint32 colour, int n, const QString& key,
+                                   int bold) {
+    m_zonas.Agregazona(x, y, w, h, key);
+    Surface& s = window(n);
+    s.box(x - s.left(), y - s.top(), w, h, colour, true);
+    const double a = numbertext::value(keyItem(key, 9));
+    const double b = numbertext::value(keyItem(key, 10));
+    const QString title = Ajustatextotarea(keyItem(key, 0), w - a - b, n);
+    if (bold == -1) s.setBold(true);
+    Imprimetarea(title, x + a + (w - a - b - s.textWidth(title)) / 2, y, n);
+    if (bold == -1) s.setBold(false);
+}
+
+// ---- Handles and buttons
+// ----------------------------------------------------------------------------------------------
+
+void EditorCanvas::Manijamover(double x, double y, double w, double h, int surface, const QString& key) {
+    Surface& s = surfaceOf(surface);
+    const double cx = x + w / 2 - leftOf(surface);
+    const double cy = y + h / 2 - topOf(surface);
+    s.box(cx - 80, cy - 20, 40, 40, colour::kFore, true);
+    s.box(cx + 40, cy - 20, 40, 40, colour::kFore, true);
+    s.box(cx - 20, cy - 80, 40, 40, colour::kFore, true);
+    s.box(cx - 20, cy + 40, 40, 40, colour::kFore, true);
+    m_zonas.Agregazona(x, y, w, h, key);
+}
+
+void EditorCanvas::Botonesquina(double x, double y, double w, double h, qint32 colour, int surface,
+                                const QString& key) {
+    Surface& s = surfaceOf(surface);
+    const double cx = x - w / 2 - leftOf(surface);
+    const double cy = y + h / 2 - topOf(surface);
+    s.box(cx - 60, cy - 60, 120, 120, colour, true);
+    s.circle(cx, cy, 80);
+    m_zonas.Agregazona(x - w, y, w, h, key);
+}
+
+void EditorCanvas::Manijatamano(double x, double y, double w, double h, int surface, const QString& key) {
+    Surface& s = surfaceOf(surface);
+    s.circle(x - w / 2 - leftOf(surface), y - h / 2 - topOf(surface), 60);
+    m_zonas.Agregazona(x - w, y - h, w, h, key);
+}
+
+// ---- Text
+// -------------------------------------------------------------------------------------------------------------
+
+void EditorCanvas::Imprimelienzo(const QString& text, double x, double y) {
+    m_canvas->currentX = x;
+    m_canvas->currentY = y;
+    m_canvas->print(text);
+}
+
+void EditorCanvas::Imprimetarea(const QString& text, double x, double y, int n) {
+    Surface& s = window(n);
+    s.currentX = x - s.left();
+    s.currentY = y - s.top();
+    s.print(text);
+}
+
+namespace {
+
+// The first k characters, k the share of the width that the text's measured width allows.
+QString fitted(const QString& text, double width, double measured) {
+    if (width <= 0) return QString();
+    const qint64 k = RoundEven(width / (measured + 1) * Len(text));
+    if (k >= Len(text)) return text;
+    return Left(text, static_cast<int>(qMax<qint64>(k, 0)));
+}
+
+}  // namespace
+
+QString EditorCanvas::Ajustatexto(const QString& text, double width) {
+    if (width <= 0) return QString();
+    return fitted(text, width, m_canvas->textWidth(text));
+}
+
+QString EditorCanvas::Ajustatextotarea(const QString& text, double width, int n) {
+    if (width <= 0) return QString();
+    return fitted(text, width, window(n).textWidth(QString(text).replace(QLatin1Char(' '), QLatin1Char('"'))));
+}
+
+// ---- Button strips --------------------------------------------------------------------------------------------------
+
+void EditorCanvas::Barrabotones(double x, double y, double width, int n, const QString& key) {
+    const QString strip = Right(key, 3);
+    if (strip == QLatin1String("BTB")) {
+        static const qint32 colours[8] = {0xC0FFFF, 0xB0F0E0, 0xB0FFB0, 0xFFC0A8,
+                                          0xFFB0B8, 0xFFC0FF, 0xC0B0F0, 0xFFFFC0};
+        m_zonas.Agregazona(x, y, width, 200, key);
+        Surface& s = *m_canvas;
+        for (int b = 0; b < 8; ++b) s.box(x + 250 * b, y, 250, 200, colours[b], true);
+        for (int b = 1; b < 8; b += 2) s.box(x + 250 * b, y, 250, 200, 0x808080);
+        s.box(x, y, width, 200);
+    } else if (strip == QLatin1String("BTE") || strip == QLatin1String("BTG")) {
+        const bool state = strip == QLatin1String("BTE");
+        const qint32 colours[8] = {state ? 0xC0C0C0 : 0xF0F0F0, 0xB0F0E0, 0xB0FFB0, 0xFFC0A8, 0xFFB0B8, 0xFFA0D0,
+                                   state ? 0xB8A8E8 : 0xF0F0F0, 0xC0E0FF};
+        m_zonas.Agregazona(x, y, width, 150, key);
+        Surface& s = window(n);
+        const double wx = x - s.left();
+        const double wy = y - s.top();
+        for (int b = 0; b < 8; ++b) s.box(wx + 250 * b, wy, 250, 150, colours[b], true);
+        for (int b = 1; b < 8; b += 2) s.box(wx + 250 * b, wy, 250, 150, 0x808080);
+        s.box(wx, wy, width, 150);
+    }
+}
+
+void EditorCanvas::Ayudaboton(const QString& strip, const QString& zoneKind, int n) {
+    QString captions;
+    if (strip == QLatin1String("BTB"))
+        captions = QStringLiteral(
+            "Agregar Entrada;Propiedades Aplica;Propiedades Tarea;Documentación Aplica;"
+            "Documentación Tarea;Editar la Tarea;Clonar la Tarea;Agregar Salida");
+    else if (strip == QLatin1String("BTE"))
+        captions = QStringLiteral(
+            "Agregar Transición;Propiedades Aplicación;Propiedades Tarea;Documentación Aplica;"
+            "Documentación Tarea;Documentación estado;Clonar Estado;Agregar Maniobra");
+    else if (strip == QLatin1String("BTG"))
+        captions = QStringLiteral(
+            ";Propiedades Aplicación;Propiedades Tarea;Documentación Aplica;Documentación Tarea;"
+            "Documentación estado;;Agregar Maniobra");
+    else
+        return;
+    const int b = static_cast<int>(RoundEven(numbertext::value(Mid(zoneKind, 4)))) & 7;
+    const QString caption = Item(captions, b, QStringLiteral(";"));
+    const bool onWindow = strip != QLatin1String("BTB") && windowIndexValid(n);
+    if (caption.isEmpty()) {
+        if (onWindow) m_ayudaVentana[static_cast<size_t>(n)].clear();
+        indicators().Muestraseguimiento(QString());
+        return;
+    }
+    const QString tip = QStringLiteral("BOTÓN: ") + caption;
+    if (onWindow)
+        m_ayudaVentana[static_cast<size_t>(n)] = tip;
+    else
+        m_ayudaLienzo = tip;
+    indicators().Muestraseguimiento(tip);
+}
+
+// ---- Deferred drawing list and application-view boxes ---------------------------------------------------------------
+
+void EditorCanvas::Dibujadiferidos() {
+    const std::vector<DeferredItem> items = std::move(m_diferidos);
+    m_diferidos.clear();
+    for (const DeferredItem& d : items) {
+        switch (d.kind) {
+            case DeferredItem::Block:
+                m_zonas.addWindow(m_zonas.count(), d.tag);
+                Cajabloque(d.text, d.kinds, d.x, d.y, d.width, d.height, d.colour, d.summary);
+                break;
+            case DeferredItem::State:
+                Cajaestado(d.text, d.kinds, d.x, d.y, d.width, d.height, d.colour);
+                break;
+            case DeferredItem::Maneuver:
+                if (windowIndexValid(d.window)) Lineamaniobra(d.x, d.y, d.width, d.colour, d.window, d.text);
+                break;
+            case DeferredItem::Condition:
+                if (windowIndexValid(d.window))
+                    Etiquetacondicion(d.x, d.y, d.width, d.lineLimit, d.colour, d.window, d.text);
+                break;
+        }
+    }
+}
+
+void EditorCanvas::Cajabloque(const QString& name, const QString& kinds, double x, double y, double w, double h,
+                              qint32 colour, const QString& summary) {
+    Surface& s = *m_canvas;
+    const double strip = s.textHeight(name) + 40;
+    s.box(x, y, w, h, colour, true);
+    m_zonas.Agregazona(x, y, w, h, name + kBar + Mid(kinds, 1, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1"));
+    Cajatitulo(x, y, w, strip, colour - 32, name + kBar + Mid(kinds, 9, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1¦400¦200"));
+    const QString move = Mid(kinds, 21, 3);
+    if (move != QLatin1String("NOT"))
+        Manijamover(
+            x, y, 1.2 * strip, strip, -1,
+            name + kBar + move + QStringLiteral("¦WIN¦") + num(x) + kBar + num(y) + kBar + num(w) + kBar + num(h));
+    const QString buttons = Mid(kinds, 5, 3);
+    Barrabotones(x, y + strip, w, -1, name + kBar + buttons + QStringLiteral("¦WIN¦0¦0¦1¦1¦") + buttons);
+    double width = w - 150;
+    const int lines = static_cast<int>(std::floor((h - strip - 100) / (strip + 1)));
+    if (lines > 0) Textolienzo(x + 50, y + strip + 220, width, lines, 0, -1, summary);
+    Marcoredondeado(x, y, w, h, -1, 100);
+}
+
+void EditorCanvas::Cajaetiqueta(const QString& text, double x, double y, double w, double h, qint32 colour) {
+    Surface& s = *m_canvas;
+    s.box(x, y, w, h, colour, true);
+    s.box(x, y, w, h);
+    m_zonas.Agregazona(x, y, w, h, text + QStringLiteral("¦NOLK¦LBL¦LBL¦0¦0¦1¦1"));
+    Imprimelienzo(Ajustatexto(ZoneMap::Primeritem(text), 0.9 * w), x + 40, y);
+}

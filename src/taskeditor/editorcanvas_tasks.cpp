@@ -1,0 +1,299 @@
+// Task windows: one window per open task, placed at the geometry stored in the task record, with its title, its
+// states and special blocks, their maneuvers, the task's transitions and origins, and the window's handles.
+#define QT_USE_QSTRINGBUILDER  // concatenations build each text in one allocation
+#include "taskeditor/editorcanvas.h"
+
+#include <cmath>
+
+#include "platform/basictext.h"
+#include "taskeditor/numbertext.h"
+#include "store/classcore.h"
+
+using namespace txt;
+
+namespace {
+
+const QString kBar = QString(QChar(0xA6));
+constexpr double kTitleHeight = 315;
+
+QString num(double v) { return NumText(v); }
+
+}  // namespace
+
+void EditorCanvas::Dibujatarea(const QString& taskKey) {
+    QString sequence;
+    QString positions;
+    QString props;
+    const QString list = core().Getsec(taskKey, sequence, positions, props);
+    if (sequence.isEmpty()) return;
+    const QString defaultState = Item(props, 0, QStringLiteral("|"));
+    const QStringList segments = sequence.split(QStringLiteral("<$>"));
+    const QStringList header = segments.at(0).split(QLatin1Char('|'));
+
+    // A window exists for the tasks 0 to 23 only, and is placed from a four-part geometry: a task that cannot be
+    // drawn is skipped and logged, and the other windows are still drawn.
+    const int n = static_cast<int>(numbertext::value(Mid(taskKey, 5)));
+    if (n < 0 || n >= kWindows || Mid(taskKey, 5).isEmpty()) {
+        logTask(taskKey, 340);
+        return;
+    }
+    if (header.size() < 8) {
+        logTask(taskKey, 9);
+        return;
+    }
+    const double x = numbertext::value(header.at(0));
+    const double y = numbertext::value(header.at(1));
+    const double w = numbertext::value(header.at(2));
+    const double h = numbertext::value(header.at(3));
+    m_offsets.cache(n, header.at(4));
+    const double dx = numbertext::value(m_offsets.Leedesplazamiento(0, n));
+    const double dy = numbertext::value(m_offsets.Leedesplazamiento(1, n));
+    const QString id = Mid(taskKey, 2);
+    m_zonas.addWindow(m_zonas.count(), id);
+    const QString windowKey = Right(QStringLiteral("00") + QString::number(n), 2) + QLatin1Char(':') + header.at(6) +
+                              kBar + id + QStringLiteral("¦NOLK");
+    const QString kinds = QStringLiteral("SEC:BTN:CPS:CMX:SZS:MVS");
+    TskPrint(windowKey, kinds, x, y, w, h);
+
+    const QString flags = header.at(7);
+    Dibujatransiciones(list, positions, x, y, dx, dy);
+
+    double row = 400;
+    for (int b = 1; b < segments.size(); ++b) {
+        const QStringList items = segments.at(b).split(QLatin1Char('|'));
+        if (items.size() < 4) continue;
+        const QString stateKey = items.at(2);
+        const QString stateId = Mid(stateKey, 2);
+        m_zonas.addWindow(m_zonas.count(), QStringLiteral("EST") + Mid(stateKey, 5));
+        const int number = static_cast<int>(numbertext::value(Mid(stateKey, 5, 3)));
+        const QString element = stateId + QLatin1Char(':') + items.at(3) + QStringLiteral("¦EST") + Mid(stateKey, 5) +
+                                QStringLiteral("¦NOLK");
+        double X = 0;
+        double Y = 0;
+        QString stateKinds;
+        if (number >= 600) {
+            if (b > 4 || Mid(flags, 2 * b - 1, 1) == QLatin1String("1")) {
+                X = x + numbertext::value(items.at(0));
+                Y = y + row;
+                stateKinds = QStringLiteral("ETD:BTG:NME:NOT:NOT:NOT");
+                Cajaestado(element, stateKinds, X, Y, 2000, 1000, 0xF0F0F0);
+                row += 1100;
+            }
+        } else {
+            X = dx + x + numbertext::value(items.at(0));
+            Y = dy + y + numbertext::value(items.at(1));
+            stateKinds = QStringLiteral("ETD:BTE:NME:NOT:NOT:MVE");
+            Cajaestado(element, stateKinds, X, Y, 2000, 1000, stateKey == defaultState ? 0xF0E0F0 : 0xF0F0F0);
+        }
+        if (X <= 0) continue;
+
+        // Maneuvers: three inline, or all of them in a widened box drawn over the window while hovered.
+        double offset = 400;
+        const int triples = (static_cast<int>(items.size()) - 4) / 3;
+        const auto maneuverText = [&](int t) -> QString {
+            const int k = 4 + 3 * t;
+            return core().Presentaaccion(items.value(k + 1), QString()) + kBar + Mid(items.value(k), 2) +
+                   QStringLiteral("¦NOLK¦MNB");
+        };
+        const auto locked = [&](int t) { return items.value(4 + 3 * t + 2) == QLatin1String("X"); };
+        if (m_seleccion.startsWith(QLatin1String("MNB")) && Mid(m_seleccion, 7) == stateId) {
+            QStringList texts;
+            double boxWidth = 1900;
+            for (int t = 0; t < triples; ++t) {
+                texts << maneuverText(t);
+                const QString shown = ZoneMap::Primeritem(texts.last());
+                boxWidth =
+                    qMax(boxWidth,
+                         std::round(m_canvas->textWidth(QString(shown).replace(QLatin1Char(' '), QLatin1Char('"')))));
+            }
+            const double lineHeight = m_canvas->textHeight(items.value(4));
+            const double boxHeight = qMax(900.0, triples * lineHeight + 400);
+            DeferredItem box;
+            box.kind = DeferredItem::State;
+            box.text = element;
+            box.kinds = stateKinds;
+            box.x = X;
+            box.y = Y;
+            box.width = boxWidth + 120;
+            box.height = boxHeight + 100;
+            box.colour = 16777215;
+            m_diferidos.push_back(box);
+            for (int t = 0; t < triples; ++t) {
+                DeferredItem line;
+                line.kind = DeferredItem::Maneuver;
+                line.x = X;
+                line.y = Y + offset;
+                line.width = boxWidth;
+                line.colour = locked(t) ? 0xC8C8C8 : 0xFFFFFF;
+                line.window = n;
+                line.text = texts.at(t);
+                m_diferidos.push_back(line);
+                offset += lineHeight;
+            }
+        } else {
+            for (int t = 0; t < triples && t < 3; ++t) {
+                if (!nearWindow(n, X + 40, Y + offset)) continue;  // a line that draws nothing takes no height
+                offset += Lineamaniobra(X + 40, Y + offset, 1800, locked(t) ? 0xC8C8C8 : 0, n, maneuverText(t));
+            }
+        }
+    }
+    Dibujadiferidos();
+    Marcoventana(windowKey, kinds, x, y, w, h);
+}
+
+void EditorCanvas::TskPrint(const QString& windowKey, const QString& kinds, double x, double y, double w, double h) {
+    const int n = static_cast<int>(numbertext::value(Left(windowKey, 2)));
+    if (!windowIndexValid(n)) return;
+    Surface& s = window(n);
+    s.setGeometry(x, y, w, h);
+    s.setForeColor(0);
+    s.setLineWidth(1);
+    s.setBold(false);
+    s.clear();
+    s.setVisible(true);
+    s.setStacking(++m_stacking);
+    const QString rest = Mid(windowKey, 4);
+    m_zonas.Agregazona(x, y, w, h, rest + kBar + Left(kinds, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1"));
+    TitleLabel& t = m_titles[static_cast<size_t>(n)];
+    t.bold = n == m_tareaFoco;
+    t.caption = ZoneMap::Primeritem(rest);
+    if (Left(windowKey, 2) == m_tareaHmi) t.caption += QStringLiteral("   ( Hmi )");
+    t.left = 300;
+    t.top = 70;
+    t.width = std::fabs(w - 1000);
+    t.height = std::fabs(kTitleHeight - 70);
+    t.visible = true;
+    m_zonas.Agregazona(x, y, w, kTitleHeight, rest + QStringLiteral("¦CPS¦WIN¦0¦0¦1¦1"));
+}
+
+void EditorCanvas::Marcoventana(const QString& windowKey, const QString& kinds, double x, double y, double w,
+                                double h) {
+    const int n = static_cast<int>(numbertext::value(Left(windowKey, 2)));
+    if (!windowIndexValid(n)) return;
+    Surface& s = window(n);
+    const QString rest = Mid(windowKey, 4);
+    s.box(30, 30, s.width() - 60, 285, 0xFFFFE0, true);
+    s.line(0, kTitleHeight, s.width(), kTitleHeight);
+    Manijamover(x + 40, y + 40, 220, 200, n,
+                rest + QStringLiteral("¦MVS¦WIN¦") + num(x) + kBar + num(y) + kBar + num(w) + kBar + num(h));
+    const double button = 0.9 * kTitleHeight;
+    const QString corner = Mid(kinds, 13, 2);
+    Botonesquina(x + w, y, button, kTitleHeight, 0xC0C0FF, n, rest + kBar + corner + QStringLiteral("1¦WIN¦0¦0¦1¦1"));
+    Botonesquina(x + w - button, y, button, kTitleHeight, 0xFFC0C0, n,
+                 rest + kBar + corner + QStringLiteral("2¦WIN¦0¦0¦1¦1"));
+    Manijatamano(x + w, y + h, kTitleHeight, kTitleHeight, n,
+                 windowKey + kBar + Mid(kinds, 17, 3) + QStringLiteral("¦WIN¦") + num(x) + kBar + num(y) + kBar +
+                     num(w) + kBar + num(h));
+    Marcoredondeado(15, 15, s.width() - 30, s.height() - 30, n, 100);
+}
+
+void EditorCanvas::Ocultaventanas(const QString& openTasks) {
+    for (int i = 0; i < kWindows; ++i) {
+        Surface& s = window(i);
+        if (!s.visible()) continue;
+        if (!openTasks.contains(QStringLiteral(";TSK") + ZeroFill(static_cast<qint64>(i), 3))) {
+            s.setVisible(false);
+            m_titles[static_cast<size_t>(i)].visible = false;
+        }
+    }
+}
+
+void EditorCanvas::Cajaestado(const QString& element, const QString& kinds, double x, double y, double w, double h,
+                              qint32 colour) {
+    const int n = static_cast<int>(numbertext::value(Mid(element, 11, 2)));
+    if (!windowIndexValid(n)) return;
+    if (!nearWindow(n, x, y)) return;
+    Surface& s = window(n);
+    const double L = s.left();
+    const double T = s.top();
+    const QString rest = Mid(element, 14);
+    const double strip = s.textHeight(rest) + 40;
+    s.box(x - L, y - T, w, h, colour, true);
+    m_zonas.Agregazona(x, y, w, h, rest + kBar + Left(kinds, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1"));
+    Cajatitulotarea(x, y, w, strip, colour - 32, n,
+                    rest + kBar + Mid(kinds, 9, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1¦400¦200"),
+                    Left(element, 12) == m_estadoActual ? -1 : 0);
+    const QString move = Mid(kinds, 21, 3);
+    if (move != QLatin1String("NOT"))
+        Manijamover(
+            x, y, 1.2 * strip, strip, n,
+            rest + kBar + move + QStringLiteral("¦WIN¦") + num(x) + kBar + num(y) + kBar + num(w) + kBar + num(h));
+    const QString buttons = Mid(kinds, 5, 3);
+    Barrabotones(x, y + strip, w, n, rest + kBar + buttons + QStringLiteral("¦WIN¦0¦0¦1¦1¦") + buttons);
+    Marcoredondeado(x - L, y - T, w, h, n, 100);
+    const QString state = Left(element, 12);
+    qint32 outline = -1;
+    if (!m_simula.isEmpty() && m_simula.contains(state))
+        outline = 0xD00000;
+    else if (state == m_aviso)
+        outline = 0x0000FF;
+    if (outline >= 0) {
+        s.setLineWidth(2);
+        s.box(x - L - 50, y - T - 50, w + 100, h + 100, outline);
+        s.setLineWidth(1);
+    }
+}
+
+bool EditorCanvas::nearWindow(int n, double x, double y) {
+    const Surface& s = window(n);
+    const double L = s.left();
+    const double T = s.top();
+    return L - 1000 < x && x < L + s.width() + 1000 && T - 1000 < y && y < T + s.height() + 1000;
+}
+
+double EditorCanvas::Lineamaniobra(double x, double y, double w, qint32 colour, int n, const QString& text) {
+    if (!nearWindow(n, x, y)) return 0;
+    const QString key = text + QStringLiteral("¦ETD¦0¦0¦1¦1");
+    double width = w;
+    const double height = Textotarea(x + 20, y, width, 1, colour, -1, n, key);
+    m_zonas.Agregazona(x, y, w + 80, height, key);
+    return height;
+}
+
+double EditorCanvas::Textotarea(double x, double y, double& w, int lineLimit, qint32 colour, int fixed, int n,
+                                const QString& text) {
+    Surface& s = window(n);
+    QStringList lines = ZoneMap::Primeritem(text).split(QStringLiteral("\r\n")).mid(0, qMax(0, lineLimit));
+    double height = 0;
+    double widest = 0;
+    QList<double> heights;
+    for (QString& line : lines) {
+        line = Ajustatextotarea(line, w, n);
+        widest = qMax(widest, s.textWidth(QString(line).replace(QLatin1Char(' '), QLatin1Char('"'))));
+        heights << s.textHeight(line);
+        height += heights.last();
+    }
+    if (fixed == 0 && w > widest) w = widest;
+    const double L = s.left();
+    const double T = s.top();
+    if (colour > 0) s.box(x - L, y - T, w + 70, height + 20, colour, true);
+    double at = y;
+    for (int i = 0; i < lines.size(); ++i) {
+        Imprimetarea(lines.at(i), x + 40, at, n);
+        at += heights.at(i);
+    }
+    return height;
+}
+
+double EditorCanvas::Textolienzo(double x, double y, double& w, int lineLimit, qint32 colour, int fixed,
+                                 const QString& text) {
+    Surface& s = *m_canvas;
+    QStringList lines = text.split(QStringLiteral("\r\n")).mid(0, qMax(0, lineLimit));
+    double height = 0;
+    double widest = 0;
+    QList<double> heights;
+    for (QString& line : lines) {
+        line = Ajustatexto(line, w);
+        widest = qMax(widest, s.textWidth(line));
+        heights << s.textHeight(line);
+        height += heights.last();
+    }
+    if (fixed == 0 && w > widest) w = widest;
+    if (colour > 0) s.box(x, y, w + 80, height, colour, true);
+    double at = y;
+    for (int i = 0; i < lines.size(); ++i) {
+        Imprimelienzo(lines.at(i), x + 40, at);
+        at += heights.at(i);
+    }
+    return height;
+}

@@ -1,0 +1,272 @@
+// Transitions and origins inside a task window: a path from the source state (or the origin's label) through
+// the label point to the target state, straight or made of quarter-ellipse arcs, with its arrowhead and the
+// condition label "If " and the readable condition. Origins are drawn at once; transition labels go on the
+// deferred list so that they lie over the states.
+#define QT_USE_QSTRINGBUILDER  // concatenations build each text in one allocation
+#include "taskeditor/editorcanvas.h"
+
+#include <cmath>
+
+#include "platform/basictext.h"
+#include "taskeditor/numbertext.h"
+#include "shell/optionport.h"
+#include "store/classcore.h"
+
+using namespace txt;
+
+namespace {
+
+const QString kBar = QString(QChar(0xA6));
+
+QString num(double v) { return NumText(v); }
+
+constexpr double kQ1 = 1.570796;
+constexpr double kQ2 = 3.141592;
+constexpr double kQ3 = 4.712388;
+constexpr double kQ4 = 6.273184;
+
+// One row of the arc tables: the centre as offsets from the two points' coordinates, the angles, the tip and
+// its two strokes. Centre and tip coordinates pick x1/x2 and y1/y2 and add a shift.
+struct ArcRow {
+    bool cxFromEnd;
+    double cxShift;
+    bool cyFromEnd;
+    double cyShift;
+    double start;
+    double end;
+    bool txFromEnd;
+    double txShift;
+    bool tyFromEnd;
+    double tyShift;
+    double s1x, s1y, s2x, s2y;
+};
+
+// Rows by quadrant 1 to 4, form A then form B.
+const ArcRow kSalida[4][2] = {
+    {{false, 0, true, 0, 0, kQ1, true, 0, true, -120, 100, -100, -100, -100},
+     {true, 0, false, 0, kQ2, kQ3, true, -120, true, 0, -100, 100, -100, -100}},
+    {{true, 0, false, 0, kQ1, kQ2, true, -120, true, 0, -100, 100, -100, -100},
+     {false, 0, true, 0, kQ3, kQ4, true, 0, true, 120, 100, 100, -100, 100}},
+    {{false, 0, true, 0, kQ2, kQ3, true, 0, true, 120, 100, 100, -100, 100},
+     {true, 0, false, 0, 0, kQ1, true, 120, true, 0, 100, 100, 100, -100}},
+    {{true, 0, false, 0, kQ3, kQ4, true, 120, true, 0, 100, 100, 100, -100},
+     {false, 0, true, 0, kQ1, kQ2, true, 0, true, -120, 100, -100, -100, -100}},
+};
+
+const ArcRow kLlegada[4][2] = {
+    {{false, 200, true, 0, 0, kQ1, false, 200, false, 0, -100, 100, -100, -100},
+     {true, 0, false, 200, kQ2, kQ3, false, 0, false, 200, 100, -100, -100, -100}},
+    {{true, 0, false, -200, kQ1, kQ2, false, 0, false, -200, 100, 100, -100, 100},
+     {false, 200, true, 0, kQ3, kQ4, false, 200, false, 0, -100, 100, -100, -100}},
+    {{false, -200, true, 0, kQ2, kQ3, false, -200, false, 0, 100, 100, 100, -100},
+     {true, 0, false, -200, 0, kQ1, false, 0, false, -200, 100, 100, -100, 100}},
+    {{true, 0, false, 200, kQ3, kQ4, false, 0, false, 200, 100, -100, -100, -100},
+     {false, -200, true, 0, kQ1, kQ2, false, -200, false, 0, 100, 100, 100, -100}},
+};
+
+int quadrant(double x1, double y1, double x2, double y2) {
+    if (y2 > y1) return x2 > x1 ? 1 : 4;
+    return x2 > x1 ? 2 : 3;
+}
+
+void drawArc(Surface& s, const ArcRow& row, double x1, double y1, double x2, double y2, bool arrowhead) {
+    const double ex = std::fabs(x2 - x1);
+    const double ey = std::fabs(y2 - y1);
+    const double r = ex <= ey ? ey : ex;
+    const double aspect = ey / (ex + 1);
+    const double cx = (row.cxFromEnd ? x2 : x1) + row.cxShift;
+    const double cy = (row.cyFromEnd ? y2 : y1) + row.cyShift;
+    s.arc(cx, cy, r, row.start, row.end, aspect);
+    if (!arrowhead) return;
+    const double tx = (row.txFromEnd ? x2 : x1) + row.txShift;
+    const double ty = (row.tyFromEnd ? y2 : y1) + row.tyShift;
+    s.line(tx, ty, tx + row.s1x, ty + row.s1y);
+    s.line(tx, ty, tx + row.s2x, ty + row.s2y);
+}
+
+}  // namespace
+
+// The position list read once per window: the "x:y" in front of each "=" and state id (the first entry of an
+// id wins, as a search of the list would find it).
+void EditorCanvas::readPositions(const QString& positions) {
+    m_posiciones.clear();
+    for (const QString& entry : positions.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        const int eq = InStr(entry, QStringLiteral("="));
+        if (eq == 0) continue;
+        const QString id = Mid(entry, eq + 1);
+        if (m_posiciones.contains(id)) continue;
+        const QString xy = Left(entry, eq - 1);
+        m_posiciones.insert(id, QPointF(numbertext::value(Item(xy, 0, QStringLiteral(":"))),
+                                        numbertext::value(Item(xy, 1, QStringLiteral(":")))));
+    }
+}
+
+void EditorCanvas::stateCentre(const QString& state, double wx, double wy, double dx, double dy, double& x,
+                               double& y) const {
+    const QPointF p = m_posiciones.value(state);
+    x = p.x() + wx + dx + 1000;
+    y = p.y() + wy + dy + 500;
+}
+
+void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positions, double wx, double wy, double dx,
+                                      double dy) {
+    const QStringList items = Mid(list, 2).split(QLatin1Char('|'));
+    readPositions(positions);
+    const bool curves = options().Leeopcion(QStringLiteral("Opcion_LineasCurvas")) == QLatin1String("1");
+    for (int g = 0; g + 7 < items.size(); g += 8) {
+        const QString third = items.at(g + 2);
+        const QString key = items.at(g + 3);
+        const QString target = items.at(g + 4);
+        const QString lock = items.at(g + 6);
+        const int n = static_cast<int>(numbertext::value(Right(key, 3)));
+        if (!windowIndexValid(n) || key.isEmpty()) continue;
+        Surface& s = window(n);
+        const QChar digit = third.isEmpty() ? QLatin1Char('0') : third.at(0);
+        const int curve = digit.isDigit() ? digit.digitValue() : 0;
+        const QString id = Mid(key, 2);
+        const bool hovered = id == m_seleccion;
+        const bool anterior = target == QLatin1String(";DTN006=Anterior");
+        const QString link = anterior                     ? QStringLiteral("ANTR")
+                             : lock == QLatin1String("X") ? QStringLiteral("BLOQ")
+                                                          : QStringLiteral("NOLK");
+        const double width = hovered ? 10000 : 2000;
+        const int limit = hovered ? 99 : 1;
+        const qint32 background = lock == QLatin1String("X") ? 0xD0D0D0 : hovered ? 0xFFFFFF : 0xF0F0EA;
+        // The condition is read only for a label that will be drawn (within 1000 twips of its window).
+        const auto label = [&](double x, double y) -> QString {
+            if (!nearWindow(n, x, y)) return QString();
+            return QStringLiteral("If ") + core().Presentacondiciones(items.at(g + 5), QString()) + kBar + id + kBar +
+                   link;
+        };
+
+        double tx = 0;
+        double ty = 0;
+        stateCentre(Mid(target, 2), wx, wy, dx, dy, tx, ty);
+        const double px = wx + dx + numbertext::value(items.at(g));
+        const double py = wy + dy + numbertext::value(items.at(g + 1));
+        const double L = s.left();
+        const double T = s.top();
+
+        // The box and text of an origin's or a return's label, left of and above its point.
+        const auto labelBox = [&](const QString& text, double X, double Y) {
+            const double W = s.textWidth(text);
+            s.box(X - 160 - L, Y - 80 - T, -W - 100, -200);
+            Imprimetarea(text, X - W - 220, Y - 280, n);
+        };
+        const auto arrival = [&](double X, double Y) {
+            if (curves)
+                Arcollegada(X, Y, tx, ty, curve, n);
+            else
+                Flecharecta(X, Y, tx, ty, n);
+        };
+
+        if (Mid(key, 2, 3) == QLatin1String("ORG")) {
+            const QString text = Ajustatextotarea(Mid(third, 3), 1200, n);
+            if (UCase(text) == QLatin1String("INICIO")) {
+                const double X = tx - 2600;
+                const double Y = ty - 300;
+                const double W = s.textWidth(text);
+                s.box(X + 50 - L, Y + 100 - T, -W - 100, -200);
+                Imprimetarea(text, X - W, Y - 100, n);
+                arrival(X, Y);
+                Etiquetacondicion(X + 60, Y, width, limit, background, n, QStringLiteral("N:") + label(X + 60, Y));
+            } else {
+                labelBox(text, px, py);
+                arrival(px, py);
+                Etiquetacondicion(px, py, width, limit, background, n, QStringLiteral("S:") + label(px, py));
+            }
+            continue;
+        }
+
+        double sx = 0;
+        double sy = 0;
+        stateCentre(Mid(key, 8), wx, wy, dx, dy, sx, sy);
+        if (anterior) {
+            labelBox(QStringLiteral("Anterior"), px, py);
+            if (curves)
+                Arcosalida(sx, sy, px, py, curve, n, -1);
+            else
+                Flecharecta(sx, sy, px, py, n);
+        } else if (curves) {
+            Arcosalida(sx, sy, px, py, curve, n, 0);
+            Arcollegada(px, py, tx, ty, curve, n);
+        } else {
+            s.line(sx - L, sy - T, px - L, py - T);
+            Flecharecta(px, py, tx, ty, n);
+        }
+        if (!nearWindow(n, px, py)) continue;  // its label would draw nothing
+        DeferredItem item;
+        item.kind = DeferredItem::Condition;
+        item.x = px;
+        item.y = py;
+        item.width = width;
+        item.lineLimit = limit;
+        item.colour = background;
+        item.window = n;
+        item.text = QStringLiteral("S:") + label(px, py);
+        m_diferidos.push_back(item);
+    }
+}
+
+void EditorCanvas::Etiquetacondicion(double x, double y, double w, int lineLimit, qint32 colour, int n,
+                                     const QString& text) {
+    if (!nearWindow(n, x, y)) return;
+    const double L = window(n).left();
+    const double T = window(n).top();
+    const QString key = Mid(text, 3) + QStringLiteral("¦CND¦TRN¦0¦0¦1¦1");
+    const double h = Textotarea(x + 120, y - 280, w, lineLimit, colour, 0, n, key);
+    m_zonas.Agregazona(x + 120, y - 280, w, h, key);
+    if (text.startsWith(QLatin1String("S:")))
+        Manijamover(x - 120, y - 120, 240, 240, n,
+                    Mid(text, 3) + QStringLiteral("¦MVC¦TRN¦") + num(x - 120) + kBar + num(y - 280) + kBar + num(w) +
+                        kBar + QStringLiteral("240"));
+    if (lineLimit >= 99) Marcoredondeado(x - L + 120, y - T - 310, w + 60, h + 80, n, 60);
+}
+
+void EditorCanvas::Flecharecta(double x1, double y1, double x2, double y2, int n) {
+    Surface& s = window(n);
+    x1 -= s.left();
+    x2 -= s.left();
+    y1 -= s.top();
+    y2 -= s.top();
+    s.line(x1, y1, x2, y2);
+    const double ex = x2 - x1;
+    const double ey = y2 - y1;
+    const double len = std::floor(std::sqrt(ex * ex + ey * ey));
+    const double u = ex / (len + 1) * 100;
+    const double v = ey / (len + 1) * 100;
+    const double mx = (4 * x1 + 4 * x2) / 8;
+    const double my = (4 * y1 + 4 * y2) / 8;
+    s.line(mx, my, mx - v - u, my + u - v);
+    s.line(mx, my, mx + v - u, my - v - u);
+}
+
+void EditorCanvas::Arcosalida(double x1, double y1, double x2, double y2, int curve, int n, int arrowhead) {
+    Surface& s = window(n);
+    x1 -= s.left();
+    x2 -= s.left();
+    y1 -= s.top();
+    y2 -= s.top();
+    if (x1 + 500 < x2)
+        x1 += 500;
+    else if (x2 + 500 < x1)
+        x1 -= 500;
+    const int q = quadrant(x1, y1, x2, y2);
+    const int form = (curve == 0 || curve == 3) ? 0 : 1;
+    drawArc(s, kSalida[q - 1][form], x1, y1, x2, y2, arrowhead == -1);
+}
+
+void EditorCanvas::Arcollegada(double x1, double y1, double x2, double y2, int curve, int n) {
+    Surface& s = window(n);
+    x1 -= s.left();
+    x2 -= s.left();
+    y1 -= s.top();
+    y2 -= s.top();
+    if (x2 + 500 < x1)
+        x2 += 500;
+    else if (x1 + 500 < x2)
+        x2 -= 500;
+    const int q = quadrant(x1, y1, x2, y2);
+    const int form = (curve == 0 || curve == 1) ? 0 : 1;
+    drawArc(s, kLlegada[q - 1][form], x1, y1, x2, y2, true);
+}

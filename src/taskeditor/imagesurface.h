@@ -1,0 +1,42 @@
+#pragma once
+// A surface that keeps its drawing in an image of logical pixels (15 twips each): the retained picture that a
+// window blits when it paints.
+#include <QImage>
+
+#include <memory>
+
+#include "taskeditor/surface.h"
+
+class QPainter;
+
+class ImageSurface : public Surface {
+public:
+    explicit ImageSurface(const TextMetrics& metrics);
+    ~ImageSurface() override;
+
+    // The picture; pending drawing is ended first.
+    const QImage& image();
+    void flush() override;
+
+protected:
+    void doResize() override;
+    void doClear(qint32 back) override;
+    void doLine(double x1, double y1, double x2, double y2, qint32 c, int width) override;
+    void doBox(const QRectF& r, qint32 c, bool filled, int width) override;
+    void doArc(double cx, double cy, double rx, double ry, double start, double end, bool full, qint32 c,
+               int width) override;
+    void doText(double x, double y, const QString& text, qint32 c, bool bold) override;
+
+private:
+    QPainter& painter();
+    void setPen(qint32 c, int width);
+    // One-pixel lines (both ends included) and filled rectangles (corners included), clipped to the picture.
+    void plot(int x0, int y0, int x1, int y1, QRgb c);
+    void fill(int x0, int y0, int x1, int y1, QRgb c);
+
+    QImage m_image;
+    std::unique_ptr<QPainter> m_painter;
+    qint32 m_penColour = -2;
+    int m_penWidth = -1;
+    int m_fontBold = -1;
+};

@@ -1,0 +1,339 @@
+#include "taskeditor/ui/formedit.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "editcontrol/moduleedita.h"
+#include "platform/basictext.h"
+#include "platform/twips.h"
+#include "shell/optionport.h"
+#include "store/classcore.h"
+#include "taskeditor/imagesurface.h"
+#include "taskeditor/simdisplay.h"
+#include "taskeditor/textmetrics.h"
+
+namespace {
+
+constexpr int kCanvasIndex = -1;
+
+int buttonCode(Qt::MouseButtons b) {
+    int code = 0;
+    if (b & Qt::LeftButton) code |= 1;
+    if (b & Qt::RightButton) code |= 2;
+    if (b & Qt::MiddleButton) code |= 4;
+    return code;
+}
+
+QString styleColour(qint32 bgr) { return colour::toQColor(bgr).name(); }
+
+// A widget that blits one retained surface of the editor and forwards its mouse events.
+class SurfaceWidget : public QWidget {
+public:
+    SurfaceWidget(Formedit* editor, int index, QWidget* parent) : QWidget(parent), m_editor(editor), m_index(index) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(true);
+    }
+
+protected:
+    Surface& surface() { return m_index < 0 ? m_editor->view().canvas() : m_editor->view().window(m_index); }
+
+    void paintEvent(QPaintEvent* event) override {
+        auto* image = dynamic_cast<ImageSurface*>(&surface());
+        if (!image) return;
+        QPainter p(this);
+        p.drawImage(event->rect(), image->image(), event->rect());
+    }
+    // Points in canvas twips: a task window adds its Left and Top.
+    double tx(const QMouseEvent* e) {
+        return twips::fromPx(e->position().toPoint().x()) + (m_index < 0 ? 0 : surface().left());
+    }
+    double ty(const QMouseEvent* e) {
+        return twips::fromPx(e->position().toPoint().y()) + (m_index < 0 ? 0 : surface().top());
+    }
+    int index() const { return m_index < 0 ? 0 : m_index; }
+
+    void mousePressEvent(QMouseEvent* e) override {
+        m_editor->Picturecontrol(QStringLiteral("DOWN"), buttonCode(e->buttons() | e->button()), tx(e), ty(e), index());
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        m_editor->Picturecontrol(QStringLiteral("MSUP"), buttonCode(e->button()), tx(e), ty(e), index());
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        m_editor->Picturecontrol(QStringLiteral("MOVE"), buttonCode(e->buttons()), tx(e), ty(e), index());
+    }
+    void mouseDoubleClickEvent(QMouseEvent*) override {
+        if (m_index < 0)
+            m_editor->Picturecontrol(QStringLiteral("DBCK"), 0, 0, 0, 0);
+        else
+            m_editor->Picturecontrol(QStringLiteral("DBCK"), 1, surface().left(), surface().top(), m_index);
+    }
+
+    Formedit* m_editor;
+    int m_index;
+};
+
+// The title label of a task window, forwarding presses and moves with the window's and its own offsets.
+class TitleWidget : public QLabel {
+public:
+    TitleWidget(Formedit* editor, int index, QWidget* parent) : QLabel(parent), m_editor(editor), m_index(index) {
+        setAlignment(Qt::AlignCenter);
+        setMouseTracking(true);
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, colour::toQColor(0xFFFFE0));
+        pal.setColor(QPalette::WindowText, Qt::black);
+        setPalette(pal);
+        setFont(TextMetrics::canvasFont().font(false));
+    }
+
+protected:
+    double tx(const QMouseEvent* e) {
+        const Surface& w = m_editor->view().window(m_index);
+        return w.left() + twips::fromPx(x()) + twips::fromPx(e->position().toPoint().x());
+    }
+    double ty(const QMouseEvent* e) {
+        const Surface& w = m_editor->view().window(m_index);
+        return w.top() + twips::fromPx(y()) + twips::fromPx(e->position().toPoint().y());
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        m_editor->Picturecontrol(QStringLiteral("DOWN"), buttonCode(e->buttons() | e->button()), tx(e), ty(e), m_index);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        m_editor->Picturecontrol(QStringLiteral("MOVE"), buttonCode(e->buttons()), tx(e), ty(e), m_index);
+    }
+
+    Formedit* m_editor;
+    int m_index;
+};
+
+// The summary label: its press stands for the block whose summary it shows.
+class ResumeWidget : public QLabel {
+public:
+    ResumeWidget(Formedit* editor, QWidget* parent) : QLabel(parent), m_editor(editor) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        m_editor->view().hit().kind = m_editor->view().tipoResumen();
+        m_editor->Picturecontrol(QStringLiteral("DOWN"), buttonCode(e->buttons() | e->button()),
+                                 twips::fromPx(x() + e->position().toPoint().x()),
+                                 twips::fromPx(y() + e->position().toPoint().y()), 0);
+    }
+
+    Formedit* m_editor;
+};
+
+}  // namespace
+
+Formedit::Formedit(QWidget* parent) : QWidget(parent), m_view(TextMetrics::canvasFont()) {
+    setWindowTitle(QStringLiteral("Formedit"));
+    setObjectName(QStringLiteral("Formedit"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colour::toQColor(0xECF6FC));
+    setPalette(pal);
+    resize(twips::toPx(19080), twips::toPx(9105));
+
+    m_canvasWidget = new SurfaceWidget(this, kCanvasIndex, this);
+    m_canvasWidget->setObjectName(QStringLiteral("Pictureedit"));
+    for (int n = 0; n < EditorCanvas::kWindows; ++n) {
+        auto* w = new SurfaceWidget(this, n, m_canvasWidget);
+        w->setObjectName(QStringLiteral("Picturetsk%1").arg(n));
+        w->hide();
+        m_taskWidgets[static_cast<size_t>(n)] = w;
+        auto* t = new TitleWidget(this, n, w);
+        t->setObjectName(QStringLiteral("Labeltsk%1").arg(n));
+        t->hide();
+        m_titles[static_cast<size_t>(n)] = t;
+    }
+
+    m_clock = new QLineEdit(QStringLiteral("0:0:0.0"), m_canvasWidget);
+    m_clock->setObjectName(QStringLiteral("TextSimTime"));
+    m_clock->setAlignment(Qt::AlignCenter);
+    m_clock->setReadOnly(true);
+    QFont clockFont = TextMetrics::canvasFont().font(true);
+    m_clock->setFont(clockFont);
+    m_clock->setStyleSheet(
+        QStringLiteral("QLineEdit { background: %1; color: %2; }").arg(styleColour(0x808080), styleColour(0x00FFFF)));
+    m_clock->hide();
+
+    m_status = new QFrame(m_canvasWidget);
+    m_status->setObjectName(QStringLiteral("Framestatus"));
+    m_status->setFrameShape(QFrame::NoFrame);
+    m_status->setGeometry(twips::rectPx(120, 8280, 16935, 285));
+    m_position = new QLineEdit(m_status);
+    m_position->setObjectName(QStringLiteral("Textposicion"));
+    m_position->setReadOnly(true);
+    m_position->setAlignment(Qt::AlignCenter);
+    m_message = new QLineEdit(m_status);
+    m_message->setObjectName(QStringLiteral("Textmensaje"));
+    m_message->setReadOnly(true);
+    for (QLineEdit* e : {m_position, m_message})
+        e->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(styleColour(0xE0E0E0)));
+    m_position->setGeometry(0, 0, twips::toPx(1455), twips::toPx(285));
+    m_message->setGeometry(twips::toPx(1540), 0, twips::toPx(9350), twips::toPx(285));
+    m_status->hide();
+
+    m_resume = new ResumeWidget(this, m_canvasWidget);
+    m_resume->setObjectName(QStringLiteral("Labelresume"));
+    m_resume->setFrameShape(QFrame::Box);
+    m_resume->setAutoFillBackground(true);
+    QPalette rp = m_resume->palette();
+    rp.setColor(QPalette::Window, colour::toQColor(0xF0F0FF));
+    m_resume->setPalette(rp);
+    m_resume->setFont(TextMetrics::summaryFont().font(false));
+    m_resume->hide();
+
+    // The simulated-time clock is kept by the edit state; this window shows it.
+    Moduleedita::setRelojView([this](const QString& text, bool visible) {
+        m_clock->setText(text);
+        placeClock();
+        m_clock->setVisible(visible);
+    });
+
+    placeCanvas();
+    // The window's load: re-initialise the view, then hide the simulated-time clock.
+    Picturecontrol(QStringLiteral("LOAD"), 0, 0, 0, 0);
+    Moduleedita::Relojsimulacion(QStringLiteral("HID_TIM"));
+}
+
+Formedit::~Formedit() { Moduleedita::setRelojView({}); }
+
+void Formedit::placeClock() {
+    const QPointF at = Moduleedita::posicionReloj();
+    m_clock->setGeometry(twips::rectPx(at.x(), at.y(), Moduleedita::kRelojAncho, Moduleedita::kRelojAlto));
+}
+
+void Formedit::placeCanvas() {
+    const QSize size = this->size();
+    m_canvasWidget->setGeometry(0, 0, size.width(), size.height());
+    m_view.canvas().setGeometry(0, 0, twips::fromPx(size.width()), twips::fromPx(size.height()));
+}
+
+QString Formedit::Controledit(const QString& word, const QString& argument) {
+    QString answer;
+    if (word == QLatin1String("SHOW")) {
+        show();
+        raise();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            sub->show();
+            sub->raise();
+        }
+        Controledit(QStringLiteral("LOAD"), QString());
+        return answer;
+    }
+    if (word == QLatin1String("LOAD") || word == QLatin1String("INIC")) {
+        Picturecontrol(word, 1, 0, 0, 0);
+        return answer;
+    }
+    answer = m_view.Controledit(word, argument);
+    sync();
+    return answer;
+}
+
+void Formedit::Picturecontrol(const QString& word, int button, double x, double y, int index) {
+    if (word == QLatin1String("LOAD")) {
+        core().LoadTask(Moduleedita::Cuentaregistros(QStringLiteral(";TSK")));
+        Picturecontrol(QStringLiteral("INIC"), button, x, y, index);
+    } else if (word == QLatin1String("INIC")) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized()) {
+            m_maximizing = true;
+            sub->showMaximized();
+            m_maximizing = false;
+        }
+        placeCanvas();
+        const Surface& c = m_view.canvas();
+        const int statusHeight = m_status->height();
+        m_status->setGeometry(0, twips::toPx(c.height()) - statusHeight, twips::toPx(c.width()), statusHeight);
+        m_message->setFixedWidth(std::abs(m_status->width() - m_message->x() - twips::toPx(80)));
+        m_status->setVisible(options().Leeopcion(QStringLiteral("Opcion_VerCoordenadas")) == QLatin1String("1"));
+        m_view.Iniciavista();
+        sync();
+    }
+    // The mouse words ("DOWN", "MOVE", "MSUP", "DBCK") are not taken here.
+}
+
+void Formedit::sync() {
+    setWindowTitle(m_view.caption());
+    QRectF dirty = m_view.canvas().takeDirty();
+    if (!dirty.isEmpty())
+        m_canvasWidget->update(
+            twips::rectPx(dirty.x(), dirty.y(), dirty.width(), dirty.height()).adjusted(-1, -1, 2, 2));
+    const bool repainted = m_view.paintCount() != m_syncedPaint;
+    m_syncedPaint = m_view.paintCount();
+
+    std::array<int, EditorCanvas::kWindows> order{};
+    for (int n = 0; n < EditorCanvas::kWindows; ++n) {
+        order[static_cast<size_t>(n)] = n;
+        Surface& s = m_view.window(n);
+        QWidget* w = m_taskWidgets[static_cast<size_t>(n)];
+        w->setGeometry(twips::rectPx(s.left(), s.top(), s.width(), s.height()));
+        w->setVisible(s.visible());
+        const TitleLabel& t = m_view.title(n);
+        QLabel* label = m_titles[static_cast<size_t>(n)];
+        label->setText(t.caption);
+        QFont f = label->font();
+        f.setBold(t.bold);
+        label->setFont(f);
+        label->setGeometry(twips::rectPx(t.left, t.top, t.width, t.height));
+        label->setVisible(t.visible);
+        const QRectF d = s.takeDirty();
+        if (!d.isEmpty()) w->update(twips::rectPx(d.x(), d.y(), d.width(), d.height()).adjusted(-1, -1, 2, 2));
+    }
+    if (repainted) {
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b) { return m_view.window(a).stacking() < m_view.window(b).stacking(); });
+        for (int n : order) m_taskWidgets[static_cast<size_t>(n)]->raise();
+        m_clock->raise();
+        m_status->raise();
+        m_resume->raise();
+    }
+    placeClock();
+}
+
+QString Formedit::Presentaresumen(const QString& word, const QString& reference, double x, double y, double width) {
+    if (word == QLatin1String("HIDE")) {
+        m_resume->hide();
+        return QString();
+    }
+    if (word != QLatin1String("SHOW")) return QString();
+    QString caption = m_view.Textoresumen(reference);
+    if (caption.isEmpty()) return QString();
+    // The label sizes itself to its caption; a label narrower than the block is widened with blanks.
+    m_resume->setText(caption);
+    m_resume->adjustSize();
+    if (width + 100 > twips::fromPx(m_resume->width())) {
+        caption += txt::Space(static_cast<int>(txt::RoundEven(width / 48)));
+        m_resume->setText(caption);
+        m_resume->adjustSize();
+    }
+    m_resume->move(twips::toPx(x), twips::toPx(y));
+    m_resume->show();
+    m_resume->raise();
+    return QStringLiteral("OK");
+}
+
+void Formedit::Muestraposicion(double x, double y) {
+    m_position->setText(txt::NumText(x) + QStringLiteral(" , ") + txt::NumText(y));
+}
+
+void Formedit::Muestramensaje(const QString& text) { m_message->setText(text); }
+
+void Formedit::closeEvent(QCloseEvent* event) { event->ignore(); }
+
+void Formedit::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_maximizing) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized()) {
+        m_maximizing = true;
+        sub->showMaximized();
+        m_maximizing = false;
+    }
+}

@@ -1,0 +1,203 @@
+#include "taskeditor/zonemap.h"
+
+#include "platform/basictext.h"
+#include "taskeditor/numbertext.h"
+#include "store/classcore.h"
+
+using namespace txt;
+
+namespace {
+
+const QString kBar = QString(QChar(0xA6));
+
+QString num(double v) { return NumText(v); }
+
+}  // namespace
+
+void ZoneMap::Iniciazonas(double left, double top, double width, double height, const QString& caption) {
+    m_zones.clear();
+    m_labels.clear();
+    m_windows.clear();
+    m_labelIndex.clear();
+    m_windowIndex.clear();
+    const QString key = caption + kBar + QStringLiteral("TSK") + kBar + QStringLiteral("NOLK") + kBar +
+                        QStringLiteral("APP") + kBar + QStringLiteral("APP") + kBar + num(left) + kBar + num(top) +
+                        kBar + num(width) + kBar + num(height);
+    m_zones.push_back(Zone{left, top, width, height, key});
+}
+
+void ZoneMap::Agregazona(double x, double y, double width, double height, const QString& key) {
+    m_zones.push_back(Zone{x, y, x + width, y + height, key});
+}
+
+void ZoneMap::Buscazona(double x, double y, HitRecord& hit) {
+    int a = -1;
+    for (int i = count() - 1; i >= 0; --i) {
+        const Zone& z = m_zones[static_cast<size_t>(i)];
+        if (z.x0 <= x && x <= z.x1 && z.y0 <= y && y <= z.y1) {
+            a = i;
+            break;
+        }
+    }
+    if (a >= 0) {
+        const Zone& z = m_zones[static_cast<size_t>(a)];
+        hit.offsetX = x - z.x0;
+        hit.offsetY = y - z.y0;
+        hit.left = z.x0;
+        hit.top = z.y0;
+        hit.width = z.x1 - z.x0;
+        hit.height = z.y1 - z.y0;
+        const QStringList items = z.key.split(kBar);
+        const auto item = [&](int n) { return n < items.size() ? items.at(n) : QString(); };
+        hit.name = item(0);
+        hit.reference = item(1);
+        hit.link = item(2);
+        hit.kind = item(3);
+        hit.klass = item(4);
+        if (hit.kind == QLatin1String("SZS") || hit.kind.startsWith(QLatin1String("MV"))) {
+            hit.left = numbertext::value(item(5));
+            hit.top = numbertext::value(item(6));
+            hit.width = numbertext::value(item(7));
+            hit.height = numbertext::value(item(8));
+        } else if (hit.kind.startsWith(QLatin1String("BT"))) {
+            const int b = static_cast<int>(hit.offsetX / 260);
+            hit.kind += QString::number(b);
+            a = a + b + 1000;
+        }
+        hit.zoneIndex = a;
+    }
+    if (a == m_lastHit) {
+        hit.change = QStringLiteral("RUN");
+    } else {
+        m_lastHit = a;
+        hit.change = QStringLiteral("TRG");
+    }
+}
+
+QString ZoneMap::dump() const {
+    QString out;
+    for (int i = 0; i < count(); ++i) {
+        const Zone& z = m_zones[static_cast<size_t>(i)];
+        QString key = z.key;
+        key.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        out += QStringLiteral("%1: %2,%3-%4,%5 %6\n").arg(i).arg(num(z.x0), num(z.y0), num(z.x1), num(z.y1), key);
+    }
+    return out;
+}
+
+void ZoneMap::addLabel(int zone, const QString& reference) {
+    m_labels += QStringLiteral("|000") + QString::number(zone) + QStringLiteral("=:") + reference;
+    const QString k = QLatin1Char(':') + reference;
+    if (!m_labelIndex.contains(k)) m_labelIndex.insert(k, zone);  // the first entry of a reference wins
+}
+
+void ZoneMap::addWindow(int zone, const QString& reference) {
+    m_windows += QLatin1Char('|') + ZeroFill(static_cast<qint64>(zone), 4) + QStringLiteral("=:") + reference;
+    const QString k = QLatin1Char(':') + reference;
+    if (!m_windowIndex.contains(k)) m_windowIndex.insert(k, zone);
+}
+
+int ZoneMap::lookup(const QHash<QString, int>& index, const QString& list, const QString& text) const {
+    // Whole references are found through the index; any other text is looked for in the list itself, as the
+    // text after an "=".
+    if (text.isEmpty()) return 0;
+    const auto hit = index.constFind(text);
+    if (hit != index.constEnd()) return *hit;
+    const int p = InStr(list, QLatin1Char('=') + text);
+    if (p < 5) return 0;
+    const int bar = InStrRev(list, QStringLiteral("|"), p);
+    return static_cast<int>(numbertext::value(Mid(list, bar + 1, p - bar - 1)));
+}
+
+int ZoneMap::Zonaetiqueta(const QString& text) const { return lookup(m_labelIndex, m_labels, text); }
+
+int ZoneMap::Zonaventana(const QString& text) const { return lookup(m_windowIndex, m_windows, text); }
+
+void ZoneMap::Rectangulotarea(HitRecord& hit) const {
+    const QString& r = hit.reference;
+    QString task;
+    if (r.startsWith(QLatin1String("EST")) || r.startsWith(QLatin1String("ORG")))
+        task = Mid(r, 7);
+    else if (r.startsWith(QLatin1String("TRN")))
+        task = Mid(r, 13);
+    int z = task.isEmpty() ? 0 : Zonaventana(QLatin1Char(':') + task);
+    if (z < 0 || z >= count()) z = 0;
+    const Zone& zone = m_zones.empty() ? Zone{} : m_zones[static_cast<size_t>(z)];
+    hit.ownerLeft = zone.x0;
+    hit.ownerTop = zone.y0;
+    hit.ownerWidth = zone.x1 - zone.x0;
+    hit.ownerHeight = zone.y1 - zone.y0;
+}
+
+QString ZoneMap::Partezona(const QString& text, const QString& delimiter, int n) {
+    m_parts = Split(text, delimiter);
+    return Itemzona(n);
+}
+
+QString ZoneMap::Itemzona(int n) const { return n >= 0 && n < m_parts.size() ? m_parts.at(n) : QString(); }
+
+QString ZoneMap::Primeritem(const QString& key) {
+    const int p = InStr(key, kBar);
+    return p == 0 ? key : Left(key, p - 1);
+}
+
+QString ZoneMap::Antesultimo(const QString& key) {
+    const int p = InStrRev(key, kBar);
+    return p <= 1 ? QString() : Left(key, p - 1);
+}
+
+QString ZoneMap::Ultimoitem(const QString& key) {
+    const int p = InStrRev(key, kBar);
+    return p == 0 ? key : Mid(key, p + 1);
+}
+
+QString ZoneMap::Posicionlista(const QString& key, const QString& list) {
+    if (key.isEmpty()) return QString();
+    const int p = InStr(list, QLatin1Char('=') + key);
+    if (p < 12) return QString();
+    // The entry's "x:y" runs from the "|" in front of it; with five-character coordinates these are the eleven
+    // characters before the "=", and a wider (signed) coordinate still reads whole.
+    const int bar = InStrRev(list, QStringLiteral("|"), p);
+    if (bar == 0 || p - bar - 1 < 11) return Mid(list, p - 11, 11);
+    return Mid(list, bar + 1, p - bar - 1);
+}
+
+QString ZoneMap::Conexioninterfaz(const QString& reference, const QString& reconn) {
+    const int p = InStrRev(reconn, QLatin1Char('|') + reference + QLatin1Char('='));
+    if (p == 0) return QStringLiteral("NOLK");
+    return Mid(reconn, p + Len(reference) + 2, 12);
+}
+
+int ZoneMap::Numerotarea(const QString& reference) {
+    if (Len(reference) < 8 && !reference.startsWith(QLatin1String("TSK"))) return 100;
+    return static_cast<int>(numbertext::value(Right(reference, 3)));
+}
+
+// ---- View offsets -------------------------------------------------------------------------------------------------
+
+void ViewOffsets::cache(int task, const QString& offset) {
+    if (task >= 0 && task < kTasks) m_offsets[task] = offset;
+}
+
+const QString& ViewOffsets::cached(int task) const {
+    static const QString none;
+    return task >= 0 && task < kTasks ? m_offsets[task] : none;
+}
+
+void ViewOffsets::Guardadesplazamiento(const QString& text, int task) {
+    if (text.isEmpty() || task < 0 || task >= kTasks) return;
+    QStringList parts = m_offsets[task].split(QLatin1Char(';'));
+    while (parts.size() < 3) parts << QString();
+    parts = parts.mid(0, 3);
+    const QStringList incoming = (text + QStringLiteral(";;")).split(QLatin1Char(';'));
+    for (int i = 0; i < 3; ++i)
+        if (i < incoming.size() && !incoming.at(i).isEmpty()) parts[i] = incoming.at(i);
+    m_offsets[task] = parts.join(QLatin1Char(';'));
+    core().Regpropsave(QStringLiteral(";TSK") + ZeroFill(static_cast<qint64>(task), 3),
+                       QStringLiteral("|||||||||||||") + m_offsets[task], 0, 0, QString(), 0);
+}
+
+QString ViewOffsets::Leedesplazamiento(int i, int task) {
+    if (task >= 0 && task < kTasks) m_parts = Split(m_offsets[task], QStringLiteral(";"));
+    return i >= 0 && i < m_parts.size() ? m_parts.at(i) : QString();
+}

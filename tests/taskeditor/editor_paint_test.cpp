@@ -1,0 +1,316 @@
+// The whole-editor paint of a fixture application (two open tasks, the focus on task 0) on recording surfaces
+// with fixed metrics: the zone map it leaves, the task windows, the simulation and highlight marks, the
+// transitions, and the tasks that cannot be drawn.
+#include "taskeditor/editortest.h"
+
+#include <QFile>
+
+using editortest::EditorTest;
+
+namespace {
+
+class EditorPaint : public EditorTest {
+protected:
+    EditorPaint() { loadFixture(); }
+    QStringList windowLines(int n, const QString& prefix) { return windowOps(n).ops.filter(prefix); }
+    bool hasOp(const QStringList& ops, const QString& op) { return ops.contains(op); }
+};
+
+TEST_F(EditorPaint, ZoneMapMatchesItsExpectedTable) {
+    paint();
+    QFile f(testenv::fixture(QStringLiteral("taskeditor/editor_zones.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList expected = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList actual = view.zonas().dump().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (int i = 0; i < actual.size(); ++i) EXPECT_EQ(actual.at(i), expected.at(i));
+
+    EXPECT_EQ(view.zonas().labelList(),
+              QStringLiteral("|0002=:INP000|0005=:INP001|0008=:CMD000|00011=:AJS000|00014=:OUT000|00016=:MON000"
+                             "|00018=:ATR000|00019=:TIN000TSK000|00020=:TIN001TSK000|00021=:TOT000TSK000"
+                             "|00023=:TOT001TSK000|00025=:TIN000TSK001"));
+    // Hidden special blocks keep their window-list entries, with the number of the next zone.
+    EXPECT_EQ(view.zonas().windowList(),
+              QStringLiteral("|0026=:FBK000|0030=:FBK001|0034=:TSK001|0038=:EST700TSK001|0038=:EST750TSK001"
+                             "|0038=:EST800TSK001|0038=:EST900TSK001|0038=:EST000TSK001|0049=:TSK000"
+                             "|0052=:EST700TSK000|0056=:EST750TSK000|0056=:EST800TSK000|0056=:EST900TSK000"
+                             "|0056=:EST000TSK000|0062=:EST001TSK000|0069=:EST002TSK000"));
+    EXPECT_EQ(Moduleedita::Tablaposiciones(),
+              QStringLiteral(":INP000=00370,00270,0610,0160$:INP001=00370,00500,0610,0160$:CMD000=00370,00810,0610,"
+                             "0160$:AJS000=00370,01120,0610,0160$:OUT000=18255,00270,0610,0160$:MON000=18255,00580,"
+                             "0610,0160$:ATR000=18255,00890,0610,0160$"));
+    EXPECT_EQ(Moduleedita::Tablaleds(),
+              QStringLiteral(":INP000=00200,00350$:INP001=00200,00580$:OUT000=19035,00350$:LED000=19030,00130$"));
+    EXPECT_EQ(errorLog(), QString());
+}
+
+TEST_F(EditorPaint, TaskWindowsAreTheOpenTasksWithTheFocusOnTop) {
+    paint();
+    EXPECT_EQ(view.caption(), QStringLiteral("Editor de aplicaciones de control lógico"));
+    const Surface& w0 = view.window(0);
+    const Surface& w1 = view.window(1);
+    EXPECT_TRUE(w0.visible());
+    EXPECT_TRUE(w1.visible());
+    EXPECT_EQ(QRectF(w0.left(), w0.top(), w0.width(), w0.height()), QRectF(1000, 3000, 9000, 5000));
+    EXPECT_EQ(QRectF(w1.left(), w1.top(), w1.width(), w1.height()), QRectF(10500, 3000, 8000, 5000));
+    EXPECT_GT(w0.stacking(), w1.stacking());
+    for (int i = 2; i < EditorCanvas::kWindows; ++i) EXPECT_FALSE(view.window(i).visible()) << i;
+
+    EXPECT_EQ(view.title(0).caption, QStringLiteral("PRINCIPAL - Base = 10 Hz"));
+    EXPECT_TRUE(view.title(0).bold);
+    EXPECT_EQ(view.title(1).caption, QStringLiteral("AUXILIAR - Base = 10 Hz   ( Hmi )"));
+    EXPECT_FALSE(view.title(1).bold);
+    EXPECT_EQ(view.title(1).width, 7000);
+    EXPECT_EQ(view.title(1).height, 245);
+
+    // Closing task 1 and painting again hides its window and title.
+    setOpen(QStringLiteral(";TSK000:"));
+    paint();
+    EXPECT_FALSE(view.window(1).visible());
+    EXPECT_FALSE(view.title(1).visible);
+    EXPECT_TRUE(view.window(0).visible());
+}
+
+TEST_F(EditorPaint, StatesAndManeuvers) {
+    Moduleedita::Fijaestado(QStringLiteral("EST001TSK000"));
+    paint();
+    const QStringList w0 = windowOps(0).ops;
+    // The default state's box, the current state's bold title, a locked maneuver on grey.
+    EXPECT_TRUE(hasOp(w0, QStringLiteral("fill 2500,600 2000,1000 &HF0E0F0")));
+    EXPECT_TRUE(hasOp(w0, QStringLiteral("fill 5500,600 2000,1000 &HF0F0F0")));
+    EXPECT_EQ(w0.filter(QStringLiteral("'Estado_2' &H000000 bold")).size(), 1);
+    EXPECT_EQ(w0.filter(QStringLiteral("'Estado_1' &H000000 bold")).size(), 0);
+    EXPECT_TRUE(hasOp(w0, QStringLiteral("fill 2560,1200 1870,220 &HC8C8C8")));
+    // Only three of the four maneuvers of Estado_2 show.
+    EXPECT_EQ(zonesOfKind(QStringLiteral("MNB")).filter(QStringLiteral("EST001TSK000")).size(), 3);
+
+    // Hovered, they all show in a widened white box drawn over the window after its states.
+    view.setSeleccion(QStringLiteral("MNB000EST001TSK000"));
+    forgetOps();
+    paint();
+    const QStringList lines = zonesOfKind(QStringLiteral("MNB")).filter(QStringLiteral("EST001TSK000"));
+    EXPECT_EQ(lines.size(), 4);
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("6500,4600-8480,4800 a.$Motor = $ON¦MNB003EST001TSK000¦NOLK¦MNB¦ETD¦0¦0¦1¦1")));
+    EXPECT_TRUE(zonesOfKind(QStringLiteral("ETD"))
+                    .contains(QStringLiteral("6500,3600-8520,4900 Estado_2¦EST001TSK000¦NOLK¦ETD¦WIN¦0¦0¦1¦1")));
+    EXPECT_TRUE(hasOp(windowOps(0).ops, QStringLiteral("fill 5500,600 2020,1300 &HFFFFFF")));
+}
+
+TEST_F(EditorPaint, SimulatedAndNoticeStatesAreOutlined) {
+    EXPECT_EQ(view.Controledit(QStringLiteral("SIMULA"), QStringLiteral("RUNNSHOW:EST001TSK000")),
+              QStringLiteral("Run"));
+    forgetOps();
+    EXPECT_EQ(view.Controledit(QStringLiteral("AVISO"), QStringLiteral("SHOW::EST002TSK000")), QStringLiteral("Taken"));
+    EXPECT_EQ(view.aviso(), QStringLiteral("EST002TSK000"));
+    const QStringList w0 = windowOps(0).ops;
+    EXPECT_TRUE(hasOp(w0, QStringLiteral("rect 5450,550 2100,1100 &HD00000 w2")));
+    EXPECT_TRUE(hasOp(w0, QStringLiteral("rect 5450,2550 2100,1100 &H0000FF w2")));
+    EXPECT_EQ(w0.filter(QStringLiteral(" w2")).size(), 2);
+}
+
+TEST_F(EditorPaint, CommandWordsRepaintOnlyOnChange) {
+    const int start = view.paintCount();
+    EXPECT_EQ(view.Controledit(QStringLiteral("SIMULA"), QStringLiteral("RUNNSHOW:EST000TSK000")),
+              QStringLiteral("Run"));
+    EXPECT_EQ(view.Controledit(QStringLiteral("SIMULA"), QStringLiteral("RUNNSHOW:EST000TSK000")),
+              QStringLiteral("Run"));
+    EXPECT_EQ(view.paintCount(), start + 1);
+    EXPECT_EQ(view.Controledit(QStringLiteral("SIMULA"), QStringLiteral("HIDE")), QStringLiteral("Close"));
+    EXPECT_EQ(view.simulados(), QString());
+    EXPECT_EQ(view.paintCount(), start + 1);
+
+    // A notice argument shorter than seven characters keeps an empty key: no repaint when none was kept.
+    EXPECT_EQ(view.Controledit(QStringLiteral("AVISO"), QStringLiteral("SHOW")), QStringLiteral("Taken"));
+    EXPECT_EQ(view.paintCount(), start + 1);
+    view.Controledit(QStringLiteral("AVISO"), QStringLiteral("SHOW::EST000TSK000"));
+    EXPECT_EQ(view.paintCount(), start + 2);
+    EXPECT_EQ(view.Controledit(QStringLiteral("AVISO"), QStringLiteral("HIDE")), QStringLiteral("Close"));
+    EXPECT_EQ(view.paintCount(), start + 2);
+
+    view.Controledit(QStringLiteral("HIGLIG"), QStringLiteral("INP003"));
+    view.Controledit(QStringLiteral("HIGLIG"), QStringLiteral("NOLK"));
+    view.Controledit(QStringLiteral("HIGCON"), QStringLiteral("TOT000TSK001"));
+    EXPECT_EQ(view.pinResaltado(), QStringLiteral("INP003"));
+    EXPECT_EQ(view.conexionResaltada(), QStringLiteral("TOT000TSK001"));
+    view.Controledit(QStringLiteral("HIGCLS"), QStringLiteral("x"));
+    EXPECT_EQ(view.pinResaltado() + view.conexionResaltada(), QString());
+    EXPECT_EQ(view.paintCount(), start + 2);
+    EXPECT_EQ(view.Controledit(QStringLiteral("OTRA"), QStringLiteral("x")), QString());
+}
+
+TEST_F(EditorPaint, ConexReportsTheBlockPins) {
+    EXPECT_EQ(view.Controledit(QStringLiteral("CONEX"), QString()), QStringLiteral("|"));  // before any paint
+    paint();
+    EXPECT_EQ(view.Controledit(QStringLiteral("CONEX"), QString()),
+              QStringLiteral("|<Arranque>=<:TIN000TSK000>=<:INP000>|<Orden>=<:TIN001TSK000>=<:CMD000>|<Salida>=<:"
+                             "TOT000TSK000>=<:OUT000>|<Cuenta>=<:TOT001TSK000>=<:VRI000>|<Entrada>=<:TIN000TSK001>=<:"
+                             "INP001>|"));
+}
+
+TEST_F(EditorPaint, ActualMarksAndRepaintsTaskOpensTheFirstTask) {
+    const int start = view.paintCount();
+    Moduleedita::Fijamodo(QStringLiteral("MENU"));
+    view.Controledit(QStringLiteral("ACTUAL"), QString());
+    EXPECT_EQ(Moduleedita::Leemodo(), QStringLiteral("MENU"));  // an empty argument keeps the edit mode
+    view.Controledit(QStringLiteral("ACTUAL"), QStringLiteral("OCULTA"));
+    EXPECT_EQ(Moduleedita::Leemodo(), QStringLiteral("OCULTA"));
+    EXPECT_EQ(view.paintCount(), start + 2);
+    EXPECT_EQ(indicatorFake.calls.filter(QStringLiteral("Marcamodificado(SAVE,-1)")).size(), 2);
+    EXPECT_EQ(indicatorFake.calls.filter(QStringLiteral("Marcacompilar(SAVE)")).size(), 2);
+
+    view.Controledit(QStringLiteral("TASK"), QString());  // a task window is open: nothing
+    EXPECT_TRUE(opener.opened.isEmpty());
+    setOpen(QString());
+    view.Controledit(QStringLiteral("TASK"), QString());
+    EXPECT_EQ(opener.opened, QStringList({"TSK000"}));
+
+    // "INIC" brings the current state into the focus task, repaints and sets the edit mode "EDIT".
+    setOpen(QStringLiteral(";TSK001:;TSK000:"));
+    Moduleedita::Fijaestado(QStringLiteral("EST000TSK001"));
+    view.Controledit(QStringLiteral("INIC"), QString());
+    EXPECT_EQ(Moduleedita::Leeestado(), QStringLiteral("EST000TSK000"));
+    EXPECT_EQ(Moduleedita::Leemodo(), QStringLiteral("EDIT"));
+    EXPECT_EQ(view.paintCount(), start + 3);
+}
+
+TEST_F(EditorPaint, PaintWithoutAnApplicationOnlyClearsTheCanvas) {
+    paint();
+    setText(QString());
+    forgetOps();
+    const int zones = view.zonas().count();
+    paint();
+    EXPECT_EQ(canvasOps().ops, QStringList({"clear"}));
+    EXPECT_EQ(view.zonas().count(), zones);
+}
+
+TEST_F(EditorPaint, HighlightedPinColoursItsLabelAndConnections) {
+    view.Controledit(QStringLiteral("HIGLIG"), QStringLiteral("INP000"));
+    paint();
+    const QStringList ops = canvasOps().ops;
+    EXPECT_TRUE(hasOp(ops, QStringLiteral("text 1060,150 'Marcha' &HFF00FF")));
+    EXPECT_TRUE(hasOp(ops, QStringLiteral("text 1060,380 'Paro' &H000000")));
+    EXPECT_TRUE(hasOp(ops, QStringLiteral("text 2140,1700 'Arranque' &HFF00FF")));  // the pin linked to it
+    // The connection from the input's label back to the pin's label.
+    EXPECT_TRUE(hasOp(ops, QStringLiteral("line 2200,355 2200,1127.5 &HFF00FF")));
+    // The input's label (name, line, connection point), the pin's label (name, line) and five path segments.
+    EXPECT_EQ(ops.filter(QStringLiteral("&HFF00FF")).size(), 3 + 2 + 5);
+    EXPECT_TRUE(hasOp(ops, QStringLiteral("line 2200,895 2250,895 &H000000")));  // black again after it
+}
+
+TEST_F(EditorPaint, ConnectionRoutings) {
+    paint();
+    // Direct: each connection takes its own lane, 50 from the previous one: two backward connections right of
+    // their sources, left of their destinations and along horizontal lanes, then a forward one left of its
+    // midpoint.
+    const QStringList ops = canvasOps().ops;
+    EXPECT_TRUE(hasOp(ops, QStringLiteral("line 2200,355 2200,1127.5 &H000000")));
+    EXPECT_TRUE(hasOp(ops, QStringLiteral("line 1800,1127.5 1800,1900 &H000000")));
+    EXPECT_TRUE(hasOp(ops, QStringLiteral("line 2250,895 2250,1572.5 &H000000")));
+    EXPECT_TRUE(hasOp(ops, QStringLiteral("line 1750,1572.5 1750,2150 &H000000")));
+    EXPECT_TRUE(hasOp(ops, QStringLiteral("line 6200,1905 11567.5,1905 &H000000")));
+    // Bus: four lanes on a canvas wider than 18000 twips, three on one of 18000; the top bus two pixels wide.
+    setText(QString(text()).replace(QStringLiteral("<:DVC011>Aplicación|0|0|"),
+                                    QStringLiteral("<:DVC011>Aplicación|0|1|")));
+    forgetOps();
+    paint();
+    EXPECT_TRUE(hasOp(canvasOps().ops, QStringLiteral("line 2600,100 16734,100 &H000000 w2")));
+    view.canvas().setGeometry(0, 0, 18000, 8895);
+    forgetOps();
+    paint();
+    EXPECT_TRUE(hasOp(canvasOps().ops, QStringLiteral("line 2600,100 15400,100 &H000000 w2")));
+    view.canvas().setGeometry(0, 0, 18001, 8895);
+    forgetOps();
+    paint();
+    EXPECT_TRUE(hasOp(canvasOps().ops, QStringLiteral("line 2600,100 15399,100 &H000000 w2")));
+}
+
+TEST_F(EditorPaint, StraightTransitionsWithCurvesOff) {
+    optionFake.values[QStringLiteral("Opcion_LineasCurvas")] = QStringLiteral("0");
+    paint();
+    const QStringList w0 = windowOps(0).ops;
+    // Estado_1 -> label point -> Estado_2: a plain line, then a line with its arrowhead halfway.
+    EXPECT_TRUE(hasOp(w0, QStringLiteral("line 3500,1100 4800,500 &H000000")));
+    EXPECT_TRUE(hasOp(w0, QStringLiteral("line 4800,500 6500,1100 &H000000")));
+    EXPECT_EQ(w0.filter(QStringLiteral("line 5650,800 ")).size(), 2);
+    for (const QString& op : w0.filter(QStringLiteral("arc ")))
+        EXPECT_TRUE(op.contains(QStringLiteral(" 100,100 ")) || op.contains(QStringLiteral(" 60,60 ")))
+            << op.toStdString();
+}
+
+TEST_F(EditorPaint, CurvedTransitionsFollowTheirArcTables) {
+    paint();
+    const QStringList w0 = windowOps(0).ops;
+    // Leaving Estado_1 (3500,1100) for the label point (4800,500): quadrant 2, form A, start shifted by 500.
+    EXPECT_EQ(w0.filter(QStringLiteral("arc 4800,1100 800,599.25")).size(), 1);
+    EXPECT_EQ(w0.filter(QStringLiteral(" 1.570796,3.141592 ")).size(), 1);
+    // Arriving at Estado_2 (6500,1100) from (4800,500): quadrant 1, form A, end shifted by 500, the arrowhead
+    // at the start.
+    EXPECT_EQ(w0.filter(QStringLiteral("arc 5000,1100 1200,599.5")).size(), 1);
+    EXPECT_TRUE(hasOp(w0, QStringLiteral("line 5000,500 4900,600 &H000000")));
+    EXPECT_TRUE(hasOp(w0, QStringLiteral("line 5000,500 4900,400 &H000000")));
+    // The start origin stands 2600 left of and 300 above its target's centre, with no move handle.
+    EXPECT_TRUE(hasOp(w0, QStringLiteral("text 300,700 'Inicio' &H000000")));
+    EXPECT_EQ(zonesOfKind(QStringLiteral("MVC")).filter(QStringLiteral("ORG000TSK000")).size(), 0);
+    // The return to the previous state: a box "Anterior", one arrowed arc from its source, locked grey label.
+    EXPECT_TRUE(hasOp(w0, QStringLiteral("text 3780,2720 'Anterior' &H000000")));
+    EXPECT_TRUE(hasOp(w0, QStringLiteral("fill 4920,2720 1970,220 &HD0D0D0")));
+}
+
+TEST_F(EditorPaint, ElementsOutsideTheirWindowDrawNothing) {
+    setText(QString(text()).replace(QStringLiteral("|1;0;0;0|0;0;|"), QStringLiteral("|1;0;0;0|-20000;0;|")));
+    paint();
+    EXPECT_EQ(zonesOfKind(QStringLiteral("ETD")).filter(QStringLiteral("TSK000")).size(), 1);  // the special block
+    EXPECT_EQ(zonesOfKind(QStringLiteral("CND")).filter(QStringLiteral("TSK000")).size(), 0);
+    EXPECT_TRUE(view.zonas().windowList().contains(QStringLiteral("=:EST002TSK000")));
+    EXPECT_EQ(view.offsets().cached(0), QStringLiteral("-20000;0;"));
+}
+
+// A task numbered 24 or more, or whose window geometry is malformed, is skipped and logged; the other windows,
+// the focus window included, are still drawn and get their zones.
+TEST_F(EditorPaint, TasksThatCannotBeDrawnAreSkippedAndLogged) {
+    const QString extra = QStringLiteral(
+        "<;TSK024>SOBRANTE||0|0|Secuencial|50||1000;1000;4000;3000|||0|X|0;0;0;0|||\r\n</TSK024>\r\n</TSK>");
+    QString t = text();
+    t.replace(QStringLiteral("</TSK>"), extra);
+    t.replace(QStringLiteral("|10500;3000;8000;5000|"), QStringLiteral("|10500;3000|"));
+    setText(t);
+    setOpen(QStringLiteral(";TSK024:;TSK001:;TSK000:"));
+    paint();
+    EXPECT_EQ(zonesOfKind(QStringLiteral("SEC")),
+              QStringList({"1000,3000-10000,8000 PRINCIPAL - Base = 10 Hz¦TSK000¦NOLK¦SEC¦WIN¦0¦0¦1¦1"}));
+    EXPECT_EQ(zonesOfKind(QStringLiteral("SZS")).size(), 1);
+    EXPECT_TRUE(view.window(0).visible());
+    EXPECT_FALSE(view.window(1).visible());
+    const QString log = errorLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("Formedit: Sub:Dibujatarea - 340 - ;TSK024"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Formedit: Sub:Dibujatarea - 9 - ;TSK001"))) << log.toStdString();
+}
+
+TEST_F(EditorPaint, ShortTaskRecordsAndTasksWithoutStates) {
+    // A task record with few fields reads them as empty (default geometry); a task without states still shows
+    // its window with its handles.
+    QString t = text();
+    t.replace(QStringLiteral("</TSK>"),
+              QStringLiteral("<;TSK005>CORTA||0|0\r\n<ESTTSK005>Estados\r\n</ESTTSK005>\r\n</TSK005>\r\n</TSK>"));
+    setText(t);
+    setOpen(QStringLiteral(";TSK005:;TSK000:"));
+    paint();
+    const Surface& w = view.window(5);
+    EXPECT_TRUE(w.visible());
+    EXPECT_EQ(QRectF(w.left(), w.top(), w.width(), w.height()), QRectF(3000, 2000, 10000, 7000));
+    EXPECT_EQ(zonesOfKind(QStringLiteral("SZS")).size(), 2);
+    EXPECT_EQ(errorLog(), QString());
+}
+
+TEST_F(EditorPaint, SummariesOfTaskBlocks) {
+    summaryFake.summaries[QStringLiteral("DRW003")] = QStringLiteral("Bombeo\r\nAuxiliar");
+    paint();
+    EXPECT_EQ(summaryFake.asked, QStringList({"XXX000", "DRW003"}));
+    EXPECT_TRUE(hasOp(canvasOps().ops, QStringLiteral("text 6090,760 'Bombeo' &H000000")));
+    EXPECT_EQ(view.Textoresumen(QStringLiteral("TSK001")), QStringLiteral("   Bombeo   \r\n   Auxiliar   \r\n   "));
+    EXPECT_EQ(view.Textoresumen(QStringLiteral("TSK000")), QString());
+    EXPECT_EQ(view.Textoresumen(QStringLiteral("TSK009")), QString());
+}
+
+}  // namespace

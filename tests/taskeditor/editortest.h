@@ -1,0 +1,158 @@
+#pragma once
+// Support of the task editor tests: a surface that records what is drawn, text metrics of fixed widths (so that
+// layouts and zones can be worked out by hand), recording fakes of the ports the editor reaches, and a fixture
+// with an editor on the test's application object.
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "drawing/drawingsummaryport.h"
+#include "editcontrol/editstateport.h"
+#include "editcontrol/moduleedita.h"
+#include "platform/ansicodec.h"
+#include "platform/basictext.h"
+#include "shell/optionport.h"
+#include "store/storetest.h"
+#include "taskeditor/editorcanvas.h"
+#include "taskeditor/simdisplay.h"
+#include "taskeditor/surface.h"
+#include "taskeditor/textmetrics.h"
+
+namespace editortest {
+
+// The application text of tests/fixtures/taskeditor/editor.txt: two tasks, both open, the focus on task 0.
+inline QString fixtureText() { return ansi::readFile(testenv::fixture(QStringLiteral("taskeditor/editor.txt"))).text; }
+
+inline QString hexColour(qint32 c) { return QStringLiteral("&H") + txt::HexPad(c, 6); }
+inline QString n(double v) { return txt::NumText(v); }
+
+// Every character 100 twips wide (110 in bold), every line 200 high.
+class FixedMetrics : public TextMetrics {
+public:
+    double width(const QString& text, bool bold) const override {
+        int widest = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            widest = qMax(widest, static_cast<int>(QString(line).remove(QLatin1Char('\r')).size()));
+        return widest * (bold ? 110.0 : 100.0);
+    }
+    double lineHeight(bool) const override { return 200; }
+    QFont font(bool bold) const override {
+        QFont f;
+        f.setBold(bold);
+        return f;
+    }
+};
+
+inline const FixedMetrics& fixedMetrics() {
+    static FixedMetrics m;
+    return m;
+}
+
+// Records every drawing operation as one line: "line x1,y1 x2,y2 &Hcolour w", "fill x,y w,h &Hcolour",
+// "rect x,y w,h &Hcolour w", "arc cx,cy rx,ry start,end &Hcolour", "circle cx,cy r &Hcolour", "text x,y 'text'
+// &Hcolour [bold]", "clear".
+class RecordingSurface : public Surface {
+public:
+    explicit RecordingSurface(const TextMetrics& m) : Surface(m) {}
+    QStringList ops;
+
+protected:
+    void doClear(qint32) override { ops << QStringLiteral("clear"); }
+    void doLine(double x1, double y1, double x2, double y2, qint32 c, int w) override {
+        ops << QStringLiteral("line %1,%2 %3,%4 %5%6")
+                   .arg(n(x1), n(y1), n(x2), n(y2), hexColour(c), w > 1 ? QStringLiteral(" w%1").arg(w) : QString());
+    }
+    void doBox(const QRectF& r, qint32 c, bool filled, int w) override {
+        ops << QStringLiteral("%1 %2,%3 %4,%5 %6%7")
+                   .arg(filled ? QStringLiteral("fill") : QStringLiteral("rect"), n(r.x()), n(r.y()), n(r.width()),
+                        n(r.height()), hexColour(c), w > 1 && !filled ? QStringLiteral(" w%1").arg(w) : QString());
+    }
+    void doArc(double cx, double cy, double rx, double ry, double start, double end, bool full, qint32 c,
+               int) override {
+        if (full)
+            ops << QStringLiteral("circle %1,%2 %3 %4").arg(n(cx), n(cy), n(rx), hexColour(c));
+        else
+            ops << QStringLiteral("arc %1,%2 %3,%4 %5,%6 %7")
+                       .arg(n(cx), n(cy), n(rx), n(ry), n(start), n(end), hexColour(c));
+    }
+    void doText(double x, double y, const QString& text, qint32 c, bool bold) override {
+        ops << QStringLiteral("text %1,%2 '%3' %4%5")
+                   .arg(n(x), n(y), text, hexColour(c), bold ? QStringLiteral(" bold") : QString());
+    }
+};
+
+// Records the tasks the editor asks the edit controllers to open.
+class FakeOpener : public EditStatePort {
+public:
+    QStringList opened;
+    void Abretarea(const QString& reference) override { opened << reference; }
+};
+
+class FakeOptions : public OptionPort {
+public:
+    QMap<QString, QString> values;
+    QString Leeopcion(const QString& key) override { return values.value(key, OptionPort::nullImpl().Leeopcion(key)); }
+};
+
+class FakeSummary : public DrawingSummaryPort {
+public:
+    QMap<QString, QString> summaries;
+    QStringList asked;
+    QString Resumendibujo(const QString& key) override {
+        asked << key;
+        return summaries.value(key);
+    }
+};
+
+// An editor on recording surfaces with fixed metrics, the test's application object and fake ports.
+class EditorTest : public StoreTest {
+protected:
+    EditorTest() : view(fixedMetrics(), [](const TextMetrics& m) { return std::make_unique<RecordingSurface>(m); }) {
+        Moduleedita::Borraposicion(QStringLiteral("ALL"));
+        Moduleedita::Borraled(QStringLiteral("ALL"));
+        Moduleedita::resetState();
+        forgetOps();
+    }
+    ~EditorTest() override { Moduleedita::resetState(); }
+
+    void forgetOps() {
+        canvasOps().ops.clear();
+        for (int i = 0; i < EditorCanvas::kWindows; ++i) windowOps(i).ops.clear();
+    }
+
+    RecordingSurface& canvasOps() { return static_cast<RecordingSurface&>(view.canvas()); }
+    RecordingSurface& windowOps(int n) { return static_cast<RecordingSurface&>(view.window(n)); }
+    // The fixture opens task 1, then task 0 (the focus).
+    void loadFixture() { setText(fixtureText()); }
+    // Replaces the open-task list (field 3 of ":DVC010").
+    void setOpen(const QString& list) {
+        core.Regpropsave(QStringLiteral(":DVC010"),
+                         QStringLiteral("|||") + (list.isEmpty() ? QStringLiteral("*") : list));
+    }
+    QString paint() { return view.Controledit(QStringLiteral("PAINT"), QString()); }
+    // The zones whose key has the given kind (item 3), as "x0,y0-x1,y1 key".
+    QStringList zonesOfKind(const QString& kind) {
+        QStringList out;
+        for (int i = 0; i < view.zonas().count(); ++i) {
+            const Zone& z = view.zonas().zone(i);
+            if (txt::Item(z.key, 3, QString(QChar(0xA6))) == kind)
+                out << QStringLiteral("%1,%2-%3,%4 %5").arg(n(z.x0), n(z.y0), n(z.x1), n(z.y1), z.key);
+        }
+        return out;
+    }
+
+    PortGuard<Classcore> coreGuard{&core};
+    FakeOpener opener;
+    PortGuard<EditStatePort> openerGuard{&opener};
+    FakeOptions optionFake;
+    PortGuard<OptionPort> optionGuard{&optionFake};
+    FakeSummary summaryFake;
+    PortGuard<DrawingSummaryPort> summaryGuard{&summaryFake};
+    FakeEditor editorFake;
+    PortGuard<EditorPort> editorGuard{&editorFake};
+    EditorCanvas view;
+};
+
+}  // namespace editortest

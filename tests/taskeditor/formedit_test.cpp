@@ -1,0 +1,148 @@
+// The editor window, rendered offscreen with the pinned font: what a "PAINT" of the fixture application shows,
+// the small areas that "SIMVAL" and "SIMLED" change, and the window's own behaviour.
+#include "taskeditor/editortest.h"
+
+#include <QCloseEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "editcontrol/moduleedita.h"
+#include "platform/twips.h"
+#include "taskeditor/imagesurface.h"
+#include "taskeditor/ui/formedit.h"
+
+using editortest::EditorTest;
+
+namespace {
+
+class FormeditTest : public EditorTest {
+protected:
+    FormeditTest() {
+        loadFixture();
+        form = std::make_unique<Formedit>();
+        form->show();
+    }
+    QColor at(const QImage& image, double x, double y) { return image.pixelColor(twips::toPx(x), twips::toPx(y)); }
+    QImage canvasImage() { return static_cast<ImageSurface&>(form->view().canvas()).image().copy(); }
+    // The bounding rectangle, in pixels, of the pixels that differ.
+    static QRect changed(const QImage& a, const QImage& b) {
+        QRect r;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) r = r.united(QRect(x, y, 1, 1));
+        return r;
+    }
+
+    std::unique_ptr<Formedit> form;
+};
+
+TEST_F(FormeditTest, PaintShowsTheApplicationViewAndTheOpenTaskWindows) {
+    form->Controledit(QStringLiteral("PAINT"), QString());
+    const QImage shot = form->grab().toImage();
+    // The application view: an input box, a memory box, a task block's body.
+    EXPECT_EQ(at(shot, 700, 400), colour::toQColor(0xE0F8FF));
+    const double right = twips::fromPx(form->width()) - 1100;
+    EXPECT_EQ(at(shot, right + 600, 1020), colour::toQColor(0xFFF4F4));
+    EXPECT_EQ(at(shot, 4900, 2500), colour::toQColor(15790335));
+    // The task windows: task 0 with its default state's box, task 1 with its background.
+    EXPECT_EQ(at(shot, 5450, 4550), colour::toQColor(0xF0E0F0));
+    EXPECT_EQ(at(shot, 17000, 7000), colour::toQColor(0xFFFCF8));
+    EXPECT_EQ(at(shot, 16000, 3170), colour::toQColor(0xFFFFE0));  // task 1's title
+
+    QWidget* w0 = form->taskWindow(0);
+    EXPECT_TRUE(w0->isVisible());
+    EXPECT_EQ(w0->geometry(), twips::rectPx(1000, 3000, 9000, 5000));
+    EXPECT_TRUE(form->taskWindow(1)->isVisible());
+    EXPECT_FALSE(form->taskWindow(2)->isVisible());
+    EXPECT_EQ(form->taskTitle(0)->text(), QStringLiteral("PRINCIPAL - Base = 10 Hz"));
+    EXPECT_TRUE(form->taskTitle(0)->font().bold());
+    EXPECT_FALSE(form->taskTitle(1)->font().bold());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Editor de aplicaciones de control lógico"));
+    // The focus window lies over the other one.
+    const QObjectList children = form->canvasWidget()->children();
+    EXPECT_GT(children.indexOf(w0), children.indexOf(form->taskWindow(1)));
+}
+
+TEST_F(FormeditTest, SimvalAndSimledChangeOnlyTheirSmallAreas) {
+    form->Controledit(QStringLiteral("PAINT"), QString());
+    const QImage before = canvasImage();
+    form->Controledit(QStringLiteral("SIMVAL"), QStringLiteral(":INP000=25"));
+    const QImage value = canvasImage();
+    const QRect v = changed(before, value);
+    EXPECT_FALSE(v.isEmpty());
+    EXPECT_TRUE(twips::rectPx(370, 270, 610, 160).adjusted(-1, -1, 1, 1).contains(v)) << v.x() << "," << v.y();
+
+    form->Controledit(QStringLiteral("SIMLED"), QStringLiteral(":INP000=00001>00000"));
+    const QImage led = canvasImage();
+    const QRect l = changed(value, led);
+    EXPECT_TRUE(twips::rectPx(165, 315, 70, 70).adjusted(-1, -1, 1, 1).contains(l));
+    EXPECT_EQ(at(led, 200, 350), colour::toQColor(0x0000FF));
+    form->Controledit(QStringLiteral("SIMLED"), QStringLiteral(":INP000=00000>00000"));
+    EXPECT_EQ(at(canvasImage(), 200, 350), colour::toQColor(0xFFFFFF));
+
+    // An item the last paint did not draw changes nothing.
+    const QImage now = canvasImage();
+    form->Controledit(QStringLiteral("SIMVAL"), QStringLiteral(":INP009=25"));
+    form->Controledit(QStringLiteral("SIMLED"), QStringLiteral(":OUT009=00001>00000"));
+    EXPECT_TRUE(changed(now, canvasImage()).isEmpty());
+}
+
+TEST_F(FormeditTest, ClosingIsRefusedAndShowRepaints) {
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    form->hide();
+    const int paints = form->view().paintCount();
+    EXPECT_EQ(form->Controledit(QStringLiteral("SHOW"), QString()), QString());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->view().paintCount(), paints + 1);
+    // "LOAD" and "INIC" hide every task window first; the paint shows the open ones again.
+    setOpen(QStringLiteral(";TSK000:"));
+    form->Controledit(QStringLiteral("INIC"), QString());
+    EXPECT_FALSE(form->taskWindow(1)->isVisible());
+    EXPECT_TRUE(form->taskWindow(0)->isVisible());
+}
+
+TEST_F(FormeditTest, StatusStripFollowsTheCoordinatesOption) {
+    QWidget* strip = form->findChild<QWidget*>(QStringLiteral("Framestatus"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_FALSE(strip->isVisible());
+    optionFake.values[QStringLiteral("Opcion_VerCoordenadas")] = QStringLiteral("1");
+    form->Controledit(QStringLiteral("INIC"), QString());
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->geometry().bottom() + 1, form->canvasWidget()->height());  // along the canvas's bottom
+    form->Muestraposicion(1234.5, -60);
+    form->Muestramensaje(QStringLiteral("Estado_1"));
+    EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("Textposicion"))->text(), QStringLiteral("1234.5 , -60"));
+    EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("Textmensaje"))->text(), QStringLiteral("Estado_1"));
+    optionFake.values[QStringLiteral("Opcion_VerCoordenadas")] = QStringLiteral("0");
+    form->Controledit(QStringLiteral("INIC"), QString());
+    EXPECT_FALSE(strip->isVisible());
+}
+
+TEST_F(FormeditTest, SimulatedTimeClock) {
+    EXPECT_FALSE(form->clock()->isVisible());  // hidden by the window's load
+    Moduleedita::Relojsimulacion(QStringLiteral("INI_TIM"));
+    Moduleedita::Relojsimulacion(QStringLiteral("AVZ_TIM"));
+    EXPECT_TRUE(form->clock()->isVisible());
+    EXPECT_EQ(form->clock()->text(), QStringLiteral("0:0.2"));
+    Moduleedita::Relojsimulacion(QStringLiteral("HID_TIM"));
+    EXPECT_FALSE(form->clock()->isVisible());
+}
+
+TEST_F(FormeditTest, SummaryLabel) {
+    summaryFake.summaries[QStringLiteral("DRW003")] = QStringLiteral("Bombeo auxiliar");
+    form->Controledit(QStringLiteral("PAINT"), QString());
+    EXPECT_EQ(form->Presentaresumen(QStringLiteral("SHOW"), QStringLiteral("TSK000"), 100, 100, 2000), QString());
+    EXPECT_FALSE(form->summaryLabel()->isVisible());
+    EXPECT_EQ(form->Presentaresumen(QStringLiteral("SHOW"), QStringLiteral("TSK001"), 3000, 1500, 9000),
+              QStringLiteral("OK"));
+    EXPECT_TRUE(form->summaryLabel()->isVisible());
+    EXPECT_TRUE(form->summaryLabel()->text().startsWith(QStringLiteral("   Bombeo auxiliar   \r\n   ")));
+    EXPECT_TRUE(form->summaryLabel()->text().endsWith(txt::Space(188)));  // 9000 / 48, widened to the block
+    EXPECT_EQ(form->summaryLabel()->pos(), QPoint(200, 100));
+    form->Presentaresumen(QStringLiteral("HIDE"), QString(), 0, 0, 0);
+    EXPECT_FALSE(form->summaryLabel()->isVisible());
+}
+
+}  // namespace

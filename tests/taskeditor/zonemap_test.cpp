@@ -1,0 +1,206 @@
+// The zone map: the hit test and its record, the label and window lists, key items and the view offsets.
+#include "taskeditor/editortest.h"
+
+#include "taskeditor/zonemap.h"
+
+using editortest::EditorTest;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Editor");
+
+ZoneMap mapWithZones() {
+    ZoneMap m;
+    m.Iniciazonas(0, 0, 19335, 8895, kCaption);
+    m.Agregazona(100, 100, 1000, 500, QStringLiteral("A¦INP000¦NOLK¦LBL¦LBL¦0¦0¦1¦1"));
+    m.Agregazona(600, 300, 1000, 500, QStringLiteral("B¦TSK001¦NOLK¦SEC¦WIN¦0¦0¦1¦1"));
+    m.Agregazona(3000, 3000, 2000, 150, QStringLiteral("S¦EST000TSK001¦NOLK¦BTE¦WIN¦0¦0¦1¦1¦BTE"));
+    m.Agregazona(5000, 5000, 200, 200, QStringLiteral("M¦EST000TSK001¦NOLK¦MVE¦WIN¦4000¦4100¦2000¦1000"));
+    m.Agregazona(6000, 6000, 315, 315, QStringLiteral("00:T¦TSK001¦NOLK¦SZS¦WIN¦10¦20¦30¦40"));
+    return m;
+}
+
+TEST(ZoneMap, ZoneZeroIsTheWholeCanvas) {
+    ZoneMap m;
+    m.Iniciazonas(0, 0, 19335, 8895, kCaption);
+    ASSERT_EQ(m.count(), 1);
+    EXPECT_EQ(m.zone(0).key, QStringLiteral("Editor¦TSK¦NOLK¦APP¦APP¦0¦0¦19335¦8895"));
+    HitRecord hit;
+    m.Buscazona(19335, 8895, hit);  // its far corner is inside
+    EXPECT_EQ(hit.kind, QStringLiteral("APP"));
+    EXPECT_EQ(hit.change, QStringLiteral("RUN"));  // the first hit on zone 0 after creation
+}
+
+TEST(ZoneMap, HitTestFindsTheLastZoneAddedWithInclusiveBounds) {
+    ZoneMap m = mapWithZones();
+    struct Case {
+        double x, y;
+        const char* name;
+        const char* kind;
+        int index;
+        double left, top, width, height;
+    };
+    const Case cases[] = {
+        {100, 100, "A", "LBL", 1, 100, 100, 1000, 500},   // top left corner
+        {1100, 600, "B", "SEC", 2, 600, 300, 1000, 500},  // shared by A and B: the later zone
+        {1100, 299, "A", "LBL", 1, 100, 100, 1000, 500},
+        {1600, 800, "B", "SEC", 2, 600, 300, 1000, 500},  // bottom right corner
+        {50, 50, "Editor", "APP", 0, 0, 0, 19335, 8895},
+        {3259, 3000, "S", "BTE0", 1003, 3000, 3000, 2000, 150},  // 259 twips in: button 0
+        {3260, 3000, "S", "BTE1", 1004, 3000, 3000, 2000, 150},  // 260: button 1 although drawn from 250
+        {5100, 5100, "M", "MVE", 4, 4000, 4100, 2000, 1000},     // a move handle reports its object
+        {6100, 6100, "00:T", "SZS", 5, 10, 20, 30, 40},
+    };
+    for (const Case& c : cases) {
+        HitRecord hit;
+        m.Buscazona(c.x, c.y, hit);
+        EXPECT_EQ(hit.name, QString::fromUtf8(c.name)) << c.x << "," << c.y;
+        EXPECT_EQ(hit.kind, QString::fromUtf8(c.kind)) << c.x << "," << c.y;
+        EXPECT_EQ(hit.zoneIndex, c.index) << c.x << "," << c.y;
+        EXPECT_EQ(hit.left, c.left);
+        EXPECT_EQ(hit.top, c.top);
+        EXPECT_EQ(hit.width, c.width);
+        EXPECT_EQ(hit.height, c.height);
+    }
+    HitRecord hit;
+    m.Buscazona(1100, 600, hit);
+    EXPECT_EQ(hit.offsetX, 500);
+    EXPECT_EQ(hit.offsetY, 300);
+    EXPECT_EQ(hit.reference, QStringLiteral("TSK001"));
+    EXPECT_EQ(hit.link, QStringLiteral("NOLK"));
+    EXPECT_EQ(hit.klass, QStringLiteral("WIN"));
+}
+
+TEST(ZoneMap, ZoneChangeWord) {
+    ZoneMap m = mapWithZones();
+    HitRecord hit;
+    m.Buscazona(3520, 3010, hit);  // button 2
+    EXPECT_EQ(hit.change, QStringLiteral("TRG"));
+    m.Buscazona(3600, 3100, hit);  // the same button
+    EXPECT_EQ(hit.change, QStringLiteral("RUN"));
+    m.Buscazona(3800, 3010, hit);  // button 3 of the same strip
+    EXPECT_EQ(hit.change, QStringLiteral("TRG"));
+    EXPECT_EQ(hit.kind, QStringLiteral("BTE3"));
+    // Outside the canvas nothing is hit: only the word changes, the rest stays.
+    m.Buscazona(-10, -10, hit);
+    EXPECT_EQ(hit.change, QStringLiteral("TRG"));
+    EXPECT_EQ(hit.kind, QStringLiteral("BTE3"));
+    EXPECT_EQ(hit.zoneIndex, 1006);
+    m.Buscazona(-10, -10, hit);
+    EXPECT_EQ(hit.change, QStringLiteral("RUN"));
+}
+
+TEST(ZoneMap, HasNoFixedCapacity) {
+    ZoneMap m;
+    m.Iniciazonas(0, 0, 19335, 8895, kCaption);
+    for (int i = 0; i < 20000; ++i) m.Agregazona(i, 0, 1, 1, QStringLiteral("Z%1¦R¦NOLK¦ETD¦WIN¦0¦0¦1¦1").arg(i));
+    EXPECT_EQ(m.count(), 20001);
+    HitRecord hit;
+    m.Buscazona(15000.5, 0.5, hit);
+    EXPECT_EQ(hit.name, QStringLiteral("Z15000"));
+    EXPECT_EQ(hit.zoneIndex, 15001);
+    // Lists keep numbers past 9999 whole.
+    m.addLabel(12345, QStringLiteral("INP003"));
+    m.addWindow(10007, QStringLiteral("EST000TSK001"));
+    EXPECT_EQ(m.Zonaetiqueta(QStringLiteral(":INP003")), 12345);
+    EXPECT_EQ(m.Zonaventana(QStringLiteral(":EST000TSK001")), 10007);
+}
+
+TEST(ZoneMap, LabelAndWindowLists) {
+    ZoneMap m = mapWithZones();
+    m.addLabel(7, QStringLiteral("INP000"));
+    m.addLabel(9, QStringLiteral("INP000"));
+    m.addWindow(2, QStringLiteral("TSK001"));
+    m.addWindow(3, QStringLiteral("EST000TSK001"));
+    EXPECT_EQ(m.labelList(), QStringLiteral("|0007=:INP000|0009=:INP000"));
+    EXPECT_EQ(m.windowList(), QStringLiteral("|0002=:TSK001|0003=:EST000TSK001"));
+    EXPECT_EQ(m.Zonaetiqueta(QStringLiteral(":INP000")), 7);  // the first entry
+    EXPECT_EQ(m.Zonaetiqueta(QStringLiteral(":OUT000")), 0);  // not drawn
+    EXPECT_EQ(m.Zonaventana(QStringLiteral(":TSK001")), 2);
+    EXPECT_EQ(m.Zonaventana(QStringLiteral(":EST000")), 3);  // a text is found as the start of a reference
+    EXPECT_EQ(m.Zonaventana(QStringLiteral(":TSK009")), 0);
+
+    HitRecord hit;
+    hit.reference = QStringLiteral("EST000TSK001");
+    m.Rectangulotarea(hit);
+    EXPECT_EQ(hit.ownerLeft, 600);
+    EXPECT_EQ(hit.ownerWidth, 1000);
+    hit.reference = QStringLiteral("TRN000EST000TSK009");  // a window that was not drawn: the whole canvas
+    m.Rectangulotarea(hit);
+    EXPECT_EQ(hit.ownerWidth, 19335);
+    EXPECT_EQ(hit.ownerHeight, 8895);
+}
+
+TEST(ZoneMap, KeyItems) {
+    struct Case {
+        const char* key;
+        const char* first;
+        const char* beforeLast;
+        const char* last;
+    };
+    const Case cases[] = {
+        {"A¦B¦C", "A", "A¦B", "C"},
+        {"ABC", "ABC", "", "ABC"},
+        {"¦B", "", "", "B"},
+        {"A¦", "A", "A", ""},
+    };
+    for (const Case& c : cases) {
+        const QString key = QString::fromUtf8(c.key);
+        EXPECT_EQ(ZoneMap::Primeritem(key), QString::fromUtf8(c.first)) << c.key;
+        EXPECT_EQ(ZoneMap::Antesultimo(key), QString::fromUtf8(c.beforeLast)) << c.key;
+        EXPECT_EQ(ZoneMap::Ultimoitem(key), QString::fromUtf8(c.last)) << c.key;
+    }
+    ZoneMap m;
+    EXPECT_EQ(m.Partezona(QStringLiteral("a¦b¦c"), QStringLiteral("¦"), 1), QStringLiteral("b"));
+    EXPECT_EQ(m.Itemzona(2), QStringLiteral("c"));
+    EXPECT_EQ(m.Itemzona(3), QString());
+
+    EXPECT_EQ(ZoneMap::Numerotarea(QStringLiteral("TSK005")), 5);
+    EXPECT_EQ(ZoneMap::Numerotarea(QStringLiteral("EST002TSK007")), 7);
+    EXPECT_EQ(ZoneMap::Numerotarea(QStringLiteral("MNB000")), 100);
+
+    const QString reconn = QStringLiteral("||OUT000=TOT000TSK000|OUT000=TOT001TSK002");
+    EXPECT_EQ(ZoneMap::Conexioninterfaz(QStringLiteral("OUT000"), reconn), QStringLiteral("TOT001TSK002"));
+    EXPECT_EQ(ZoneMap::Conexioninterfaz(QStringLiteral("MON000"), reconn), QStringLiteral("NOLK"));
+}
+
+TEST(ZoneMap, PositionListKeepsNegativeCoordinates) {
+    const QString list = QStringLiteral("|00150:00200=EST700TSK003|-0100:23456=EST000TSK003|-12345:-0050=EST001TSK003");
+    EXPECT_EQ(ZoneMap::Posicionlista(QStringLiteral("EST700TSK003"), list), QStringLiteral("00150:00200"));
+    EXPECT_EQ(ZoneMap::Posicionlista(QStringLiteral("EST000TSK003"), list), QStringLiteral("-0100:23456"));
+    EXPECT_EQ(ZoneMap::Posicionlista(QStringLiteral("EST001TSK003"), list), QStringLiteral("-12345:-0050"));
+    EXPECT_EQ(ZoneMap::Posicionlista(QStringLiteral("EST009TSK003"), list), QString());
+}
+
+class ViewOffsetTest : public EditorTest {};
+
+TEST_F(ViewOffsetTest, GuardadesplazamientoMergesAndWritesFieldThirteen) {
+    setText(lines({"<TSK>Tareas", "<;TSK002>T|1|2|3|4|5|6|7|8|9|10|11|12|-200;300;|14", "</TSK>", ""}));
+    ViewOffsets& o = view.offsets();
+    o.cache(2, QStringLiteral("-200;300;"));
+    o.Guardadesplazamiento(QStringLiteral("1200"), 2);  // only the first part changes
+    EXPECT_EQ(o.cached(2), QStringLiteral("1200;300;"));
+    EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK002"), QStringLiteral("13")), QStringLiteral("1200;300;"));
+    o.Guardadesplazamiento(QStringLiteral(";-50"), 2);  // only the second part changes
+    EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK002"), QStringLiteral("13")), QStringLiteral("1200;-50;"));
+    EXPECT_EQ(o.Leedesplazamiento(1, 2), QStringLiteral("-50"));
+    EXPECT_EQ(o.Leedesplazamiento(0, 24), QStringLiteral("1200"));  // reuses the parts of the previous call
+    const QString before = text();
+    o.Guardadesplazamiento(QStringLiteral("5"), 24);
+    o.Guardadesplazamiento(QString(), 2);
+    EXPECT_EQ(text(), before);
+}
+
+TEST_F(ViewOffsetTest, TextPositions) {
+    // Fixed metrics: 100 twips per character, 200 per line.
+    EXPECT_EQ(view.Posicionlinea(QStringLiteral("abcd"), 25), 1);
+    EXPECT_EQ(view.Posicionlinea(QStringLiteral("abcd"), 225), 2);
+    EXPECT_EQ(view.Posicionlinea(QStringLiteral("abcd"), 226), 3);
+    EXPECT_EQ(view.Posicionlinea(QStringLiteral("abcd"), 9000), 5);
+    const QString text = QStringLiteral("abcd\r\nefgh");
+    EXPECT_EQ(view.Posiciontexto(text, 150, 100), 2);
+    EXPECT_EQ(view.Posiciontexto(text, 150, 300), 6 + 2);
+    EXPECT_EQ(view.Posiciontexto(text, 150, 500), 12);  // below every line
+}
+
+}  // namespace
