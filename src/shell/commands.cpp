@@ -406,4 +406,10 @@ void itemClicked(const QString& array, int index) {
     else if (is("AdminTxtmenu")) textWindow().AdminTxtmenu(route.word, index);
 }
 
+void singleItemClicked(const QString& owner, const QString& word) {
+    if (owner == QLatin1String("Menuaplicacion")) editMenus().Menuaplicacion(word, 0);
+    else if (owner == QLatin1String("Menutarea")) editMenus().Menutarea(word, 0, QString());
+    else if (owner == QLatin1String("AdminEvnmenu")) eventsEditor().AdminEvnmenu(word, 0);
+}
+
 }  // namespace commands

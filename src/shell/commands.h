@@ -87,5 +87,8 @@ void Menureloj(const QString& word);
 
 // The click of item index of an item array of the menu bar or a popup, forwarded to its owner.
 void itemClicked(const QString& array, int index);
+// The click of a single item with a handler of its own ("Ocultar este Menú" of the editors' popups), given by
+// its owner and word.
+void singleItemClicked(const QString& owner, const QString& word);
 
 }  // namespace commands
