@@ -5,7 +5,6 @@ namespace {
 class NullBuild final : public BuildPort {
 public:
     void Verificacompilar(const QString&) override {}
-    QString Controlcompila(const QString&, int) override { return {}; }
 };
 
 }  // namespace

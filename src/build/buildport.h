@@ -1,6 +1,6 @@
 #pragma once
-// What the document store and the main window need of the build subsystem before the build itself exists: the
-// build batch reference (Modulegral.Verificacompilar) and the build controller (Modulecompila.Controlcompila).
+// What the document store and the shell need of the build subsystem before the build itself exists: the build
+// batch reference (Modulegral.Verificacompilar) and the build controller (Modulecompila.Controlcompila).
 #include <QString>
 
 #include "platform/port.h"
@@ -10,11 +10,11 @@ public:
     virtual ~BuildPort() = default;
     // "OPEN" remembers the current build batch text; "VERIFY" rewrites the batch when it changed.
     virtual void Verificacompilar(const QString& word) = 0;
-    // The build and download controller: "COMPILAR", "VERSION", "QUEMAR", "ACTUAL", "KORTEST", "KORINIC",
-    // "CLRTEST"; flag -1 when the program starts it, 0 when the user does. Failures are reported by the build.
-    virtual QString Controlcompila(const QString& word, int flag) = 0;
+    // A build command word ("CLRTEST", "COMPILAR", "QUEMAR", ...); flag -1 when the program rather than the user
+    // asks. Callers here ignore the answer.
+    virtual QString Controlcompila(const QString& word, int flag) { return QString(); }
 
-    // Without the build subsystem nothing is remembered and nothing is built or downloaded.
+    // Without the build subsystem nothing is remembered.
     static BuildPort& nullImpl();
 };
 
