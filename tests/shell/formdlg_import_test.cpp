@@ -1,4 +1,5 @@
 #include <QFrame>
+#include <QPointer>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -152,4 +153,11 @@ TEST_F(FormdlgImportTest, ToolTipsShowTheTrimmedCellUnderThePointer) {
 TEST_F(FormdlgImportTest, WithoutTheFrameTheKindAnswersAtOnce) {
     Formdlg bare;
     EXPECT_EQ(bare.Importatareas(QLatin1String(kMode), QStringLiteral("x"), QStringLiteral("a|b|c"), apps()), QString());
+}
+
+TEST(FormdlgImportLifetime, TheFrameGoesWithItsDialog) {
+    auto* dialog = new Formdlg;
+    QPointer<FormdlgImport> frame = new FormdlgImport(dialog);
+    delete dialog;
+    EXPECT_TRUE(frame.isNull());
 }

@@ -40,7 +40,7 @@ Qt::Alignment alignmentOf(int code) {
 
 }  // namespace
 
-FormdlgImport::FormdlgImport(Formdlg* dialog) : m_dlg(dialog) {
+FormdlgImport::FormdlgImport(Formdlg* dialog) : QObject(dialog), m_dlg(dialog) {
     m_frameimport = new QFrame(dialog);
     m_frameimport->setObjectName(QStringLiteral("Frameimport"));
     m_frameimport->setGeometry(twips::rectPx(kFrameLeft, 0, kFrameWidth, m_frameHeight));
@@ -89,7 +89,10 @@ FormdlgImport::FormdlgImport(Formdlg* dialog) : m_dlg(dialog) {
     dialog->setFrame(QStringLiteral("ITK"), this);
 }
 
-FormdlgImport::~FormdlgImport() { m_dlg->setFrame(QStringLiteral("ITK"), nullptr); }
+FormdlgImport::~FormdlgImport() {
+    // Going with its dialog, there is nothing to unregister from.
+    if (m_dlg) m_dlg->setFrame(QStringLiteral("ITK"), nullptr);
+}
 
 QString FormdlgImport::Controlimporta(const QString& word, const QString& argument, const QString& extra) {
     if (word == QLatin1String("IMP_LOAD")) {

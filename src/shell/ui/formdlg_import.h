@@ -1,8 +1,10 @@
 #pragma once
 // The task import frame of the generic dialog (kind ITK): a grid of the tasks that the application files of one
 // folder offer, a folder list to change the folder, and the selection the dialog answers with
-// ("file|task|key|folder"). Registered with Formdlg::setFrame("ITK") by its constructor.
+// ("file|task|key|folder"). Registered with Formdlg::setFrame("ITK") by its constructor; a child of the dialog,
+// so it goes with it.
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include "shell/ui/formdlg_frame.h"
@@ -51,7 +53,7 @@ private:
     QString chosenFolder() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    Formdlg* m_dlg;
+    QPointer<Formdlg> m_dlg;
     QFrame* m_frameimport = nullptr;
     QLabel* m_textlabelimport = nullptr;
     QTableWidget* m_grid = nullptr;
