@@ -40,7 +40,7 @@ Qt::Alignment alignmentOf(int code) {
 
 }  // namespace
 
-FormdlgImport::FormdlgImport(Formdlg* dialog) : QObject(dialog), m_dlg(dialog) {
+FormdlgImport::FormdlgImport(Formdlg* dialog) : m_dlg(dialog) {
     m_frameimport = new QFrame(dialog);
     m_frameimport->setObjectName(QStringLiteral("Frameimport"));
     m_frameimport->setGeometry(twips::rectPx(kFrameLeft, 0, kFrameWidth, m_frameHeight));
@@ -87,11 +87,15 @@ FormdlgImport::FormdlgImport(Formdlg* dialog) : QObject(dialog), m_dlg(dialog) {
     m_frameimport->hide();
 
     dialog->setFrame(QStringLiteral("ITK"), this);
+    // The frame's widgets go with the dialog; a frame made with new goes with it too.
+    connect(dialog, &QObject::destroyed, this, [this] {
+        m_dialogGone = true;
+        delete this;
+    });
 }
 
 FormdlgImport::~FormdlgImport() {
-    // Going with its dialog, there is nothing to unregister from.
-    if (m_dlg) m_dlg->setFrame(QStringLiteral("ITK"), nullptr);
+    if (!m_dialogGone) m_dlg->setFrame(QStringLiteral("ITK"), nullptr);
 }
 
 QString FormdlgImport::Controlimporta(const QString& word, const QString& argument, const QString& extra) {

@@ -1,10 +1,9 @@
 #pragma once
 // The task import frame of the generic dialog (kind ITK): a grid of the tasks that the application files of one
 // folder offer, a folder list to change the folder, and the selection the dialog answers with
-// ("file|task|key|folder"). Registered with Formdlg::setFrame("ITK") by its constructor; a child of the dialog,
-// so it goes with it.
+// ("file|task|key|folder"). Registered with Formdlg::setFrame("ITK") by its constructor; an object made with new
+// goes with its dialog.
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include "shell/ui/formdlg_frame.h"
@@ -53,7 +52,8 @@ private:
     QString chosenFolder() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    QPointer<Formdlg> m_dlg;
+    Formdlg* m_dlg;
+    bool m_dialogGone = false;
     QFrame* m_frameimport = nullptr;
     QLabel* m_textlabelimport = nullptr;
     QTableWidget* m_grid = nullptr;
