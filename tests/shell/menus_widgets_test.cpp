@@ -128,3 +128,45 @@ TEST_F(MenusWidgetsTest, TheToolbarRunsKeysAndItsArrowsOpenMenus) {
     menus.setButtonPicture(QStringLiteral("tbnTrazar"), 22);
     EXPECT_EQ(menus.buttonPicture(QStringLiteral("tbnTrazar")), 22);
 }
+
+TEST(MenusWidgetsAdoption, MenusAndToolbarTheWindowHasAreTakenOver) {
+    FakeHost host;
+    PortGuard<CommandHost> hostGuard{&host};
+    FakeComm comm;
+    PortGuard<CommPort> commGuard{&comm};
+    FakeTracer plot;
+    PortGuard<TracerPort> plotGuard{&plot};
+
+    QMainWindow window;
+    auto* bar = new QToolBar(&window);
+    bar->setObjectName(QStringLiteral("Toolbar"));
+    window.addToolBar(bar);
+    auto* save = new QToolButton(bar);
+    save->setObjectName(QStringLiteral("tbnGuardar"));
+    bar->addWidget(save);
+    int ownClicks = 0;
+    QObject::connect(save, &QToolButton::clicked, [&ownClicks] { ++ownClicks; });
+    QMenu* port = window.menuBar()->addMenu(QStringLiteral("Puerto :  CERRADO"));
+    port->setObjectName(QStringLiteral("mnvPuerto"));
+    for (int i = 0; i < 7; ++i) port->addAction(QStringLiteral("p%1").arg(i))->setData(i);
+    auto* debug = new QMenu(&window);
+    debug->setObjectName(QStringLiteral("mnuDepuracion"));
+    for (int i = 0; i < 3; ++i) debug->addAction(QStringLiteral("d%1").arg(i))->setData(i);
+
+    MainMenus menus(&window);
+    const QList<QAction*> titles = window.menuBar()->actions();
+    ASSERT_EQ(titles.size(), 11);
+    EXPECT_EQ(titles.at(0)->text(), QStringLiteral("&Archivo"));
+    EXPECT_EQ(titles.at(8), port->menuAction());
+    EXPECT_EQ(menus.menu(QStringLiteral("mnuDepuracion")), debug);
+    EXPECT_EQ(menus.toolbar(), bar);
+
+    port->actions().at(6)->trigger();
+    EXPECT_TRUE(comm.calls.contains(QStringLiteral("AdminPuerto|SEL|6")));
+    debug->actions().at(0)->trigger();
+    EXPECT_EQ(plot.calls, (QStringList{"PlotLeft|0", "Inicgraficador|"}));
+    save->click();
+    EXPECT_EQ(ownClicks, 1);
+    EXPECT_FALSE(host.calls.contains(QStringLiteral("Guardaraplicacion|SAVE")));
+    EXPECT_EQ(save->popupMode(), QToolButton::MenuButtonPopup);
+}

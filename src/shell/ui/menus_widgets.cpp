@@ -34,10 +34,19 @@ void clicked(QAction* action) {
 }  // namespace
 
 MainMenus::MainMenus(QMainWindow* window) : QObject(window) {
+    // Menus the window already has (its port, identity and debugging menus) are taken over as they are; the
+    // other titles are put in front of them in their order.
+    QList<QAction*> bar;
     for (const auto& title : menus::menuBar()) {
-        QMenu* m = buildMenu(QLatin1String(title.name), QString::fromUtf8(title.caption),
-                             title.items ? QLatin1String(title.items) : QString(), window);
-        window->menuBar()->addMenu(m);
+        const QString name = QLatin1String(title.name);
+        QMenu* m = window->findChild<QMenu*>(name);
+        if (m) {
+            adoptMenu(m, title.items ? QLatin1String(title.items) : QString());
+        } else {
+            m = buildMenu(name, QString::fromUtf8(title.caption), title.items ? QLatin1String(title.items) : QString(),
+                          window);
+        }
+        bar << m->menuAction();
         if (title.word) {
             const QString word = QLatin1String(title.word);
             connect(m, &QMenu::aboutToShow, this, [word] {
@@ -46,8 +55,16 @@ MainMenus::MainMenus(QMainWindow* window) : QObject(window) {
             });
         }
     }
+    for (QAction* a : bar) window->menuBar()->removeAction(a);
+    window->menuBar()->addActions(bar);
+
     for (const auto& title : menus::popupMenus()) {
         const QString name = QLatin1String(title.name);
+        const QString array = QLatin1String(title.items);
+        if (QMenu* existing = window->findChild<QMenu*>(name)) {
+            adoptMenu(existing, array);
+            continue;
+        }
         QMenu* m = new QMenu(window);
         m->setObjectName(name);
         m_menus[name] = m;
@@ -60,7 +77,6 @@ MainMenus::MainMenus(QMainWindow* window) : QObject(window) {
             m->addSeparator()->setObjectName(quit == QLatin1String("mnuEvnEdicorequit") ? QStringLiteral("mnuEvnEdicorequitsepr")
                                                                                         : quit.chopped(4) + QStringLiteral("separa"));
         }
-        const QString array = QLatin1String(title.items);
         m_arrayMenu[array] = m;
         const auto* items = menus::menuArray(array);
         for (int i = 0; items && i < static_cast<int>(items->items.size()); ++i) addItem(array, i, m);
@@ -70,6 +86,19 @@ MainMenus::MainMenus(QMainWindow* window) : QObject(window) {
         }
     }
     buildToolbar(window);
+}
+
+void MainMenus::adoptMenu(QMenu* m, const QString& array) {
+    m_menus[m->objectName()] = m;
+    if (array.isEmpty()) return;
+    m_arrayMenu[array] = m;
+    QList<QAction*>& list = m_items[array];
+    list.clear();
+    for (QAction* a : m->actions()) list << a;
+    // Its items, those it loads later included, reach their owner with the index each carries as its data.
+    connect(m, &QMenu::triggered, this, [array](QAction* action) {
+        commands::itemClicked(array, action->data().toInt());
+    });
 }
 
 QMenu* MainMenus::buildMenu(const QString& name, const QString& caption, const QString& array, QWidget* parent) {
@@ -169,23 +198,33 @@ void MainMenus::popup(const QString& name) {
 }
 
 void MainMenus::buildToolbar(QMainWindow* window) {
-    m_toolbar = new QToolBar(window);
-    m_toolbar->setObjectName(QStringLiteral("Toolbar"));
-    m_toolbar->setMovable(false);
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // A toolbar the window already has keeps its buttons and their clicks; its arrows and pointer moves are added.
+    m_toolbar = window->findChild<QToolBar*>(QStringLiteral("Toolbar"));
+    const bool adopted = m_toolbar != nullptr;
+    if (!adopted) {
+        m_toolbar = new QToolBar(window);
+        m_toolbar->setObjectName(QStringLiteral("Toolbar"));
+        m_toolbar->setMovable(false);
+        m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        window->addToolBar(Qt::TopToolBarArea, m_toolbar);
+    }
     m_toolbar->setMouseTracking(true);
     m_toolbar->installEventFilter(this);
-    window->addToolBar(Qt::TopToolBarArea, m_toolbar);
     for (const auto& b : menus::toolbarButtons()) {
         const QString key = QLatin1String(b.key);
         if (key.startsWith(QLatin1String("spr_"))) {
-            m_toolbar->addSeparator()->setObjectName(key);
+            if (!adopted) m_toolbar->addSeparator()->setObjectName(key);
             continue;
         }
-        auto* button = new QToolButton(m_toolbar);
-        button->setObjectName(key);
-        button->setText(key.mid(3));
-        if (b.tooltip) button->setToolTip(QString::fromUtf8(b.tooltip));
+        QToolButton* button = adopted ? m_toolbar->findChild<QToolButton*>(key) : nullptr;
+        if (!button) {
+            button = new QToolButton(m_toolbar);
+            button->setObjectName(key);
+            button->setText(key.mid(3));
+            if (b.tooltip) button->setToolTip(QString::fromUtf8(b.tooltip));
+            connect(button, &QToolButton::clicked, this, [key] { commands::Ejecutacomando(key); });
+            m_toolbar->addWidget(button);
+        }
         button->setMouseTracking(true);
         button->installEventFilter(this);
         if (b.dropDown) {
@@ -193,11 +232,9 @@ void MainMenus::buildToolbar(QMainWindow* window) {
             button->setPopupMode(QToolButton::MenuButtonPopup);
             button->setMenu(new QMenu(button));
         }
-        connect(button, &QToolButton::clicked, this, [key] { commands::Ejecutacomando(key); });
-        m_toolbar->addWidget(button);
         m_buttons[key] = button;
     }
-    setButtonPicture(QStringLiteral("tbnTrazar"), 37);
+    if (!adopted) setButtonPicture(QStringLiteral("tbnTrazar"), 37);
 }
 
 void MainMenus::setButtonToolTip(const QString& key, const QString& tooltip) {

@@ -2,7 +2,8 @@
 // The main window's menu bar, hidden popup menus and toolbar, built from the command tables. Every menu item is
 // a QAction named "<array>(<index>)" whose data is its help-context number; a click reaches the commands
 // through its item array, a menu-bar title refreshes its items when it opens, a toolbar button runs its key and
-// its drop-down arrow the key of its menu.
+// its drop-down arrow the key of its menu. Menus and a toolbar the window already has (by object name) are
+// taken over: their items are routed by the index each carries as its data, their buttons keep their clicks.
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -47,6 +48,7 @@ private:
     QMenu* buildMenu(const QString& name, const QString& caption, const QString& array, QWidget* parent);
     QAction* addItem(const QString& array, int index, QMenu* into);
     QAction* addSingle(QMenu* into, const QString& name, const QString& caption);
+    void adoptMenu(QMenu* m, const QString& array);
     void buildToolbar(QMainWindow* window);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
