@@ -1,12 +1,27 @@
+// The program: one application object, the main window and the windows it hosts; the main window's load event
+// starts the program and its close event, after the save question, ends it.
 #include <QApplication>
 
+#include "platform/port.h"
 #include "shell/ui/mformpal.h"
+#include "shell/ui/commands_host.h"
+#include "shell/ui/mformpal_ports.h"
+#include "taskeditor/editorport.h"
+#include "taskeditor/ui/formedit.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Varnok"));
+
     Mformpal window;
+    MformpalPorts ports(window);
+    MformpalCommands commands(window);
+    auto* taskEditor = new Formedit;
+    window.setTaskEditor(taskEditor);
+    PortGuard<EditorPort> editorGuard(taskEditor);
+
+    if (!window.Formload()) return 0;
     window.showMaximized();
     return QApplication::exec();
 }

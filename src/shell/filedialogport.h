@@ -1,5 +1,6 @@
 #pragma once
-// The system's open-file dialog of the main window (Modulegral.Dialogoabrir), as logic code reaches it.
+// The system's open-file and save-file dialogs of the main window (Modulegral.Dialogoabrir, Dialogoguardar), as
+// logic code reaches them.
 #include <QString>
 
 #include "platform/port.h"
@@ -11,6 +12,11 @@ public:
     // pairs joined by "|", no mode prefix); answers the chosen path, "" when the user cancels.
     virtual QString Dialogoabrir(const QString& fileName, const QString& folder, const QString& filter,
                                  const QString& title) = 0;
+    // The save dialog, with the same arguments; it asks before an existing file is replaced.
+    virtual QString Dialogoguardar(const QString& fileName, const QString& folder, const QString& filter,
+                                   const QString& title) {
+        return QString();
+    }
 
     // Without the main window every dialog is cancelled.
     static FileDialogPort& nullImpl();

@@ -15,6 +15,17 @@ public:
 
 }  // namespace
 
+void MainWindowPort::SetAppName(const QString&, int) {}
+void MainWindowPort::Tituloapp(const QString&) {}
+void MainWindowPort::SetLibDir(const QString&) {}
+QString MainWindowPort::GetNewfileDir() { return Modulegral::Rutatrabajo() + QStringLiteral("/Kvn/"); }
+void MainWindowPort::SetNewfileDir(const QString&) {}
+QString MainWindowPort::GetExampleDir() { return Modulegral::Rutatrabajo() + QStringLiteral("/Kvr/Examples/"); }
+void MainWindowPort::SetExampleDir(const QString&) {}
+QString MainWindowPort::GetTemplateDir() { return Modulegral::Rutatrabajo() + QStringLiteral("/Kvp/"); }
+void MainWindowPort::SetTemplateDir(const QString&) {}
+int MainWindowPort::Terminar() { return 0; }
+
 MainWindowPort& MainWindowPort::nullImpl() {
     static NullMainWindow impl;
     return impl;

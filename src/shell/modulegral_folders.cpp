@@ -8,6 +8,7 @@ namespace {
 
 QString g_workOverride;
 QString g_programOverride;
+std::optional<QString> g_documentsOverride;
 
 QString withoutTrailingSeparator(QString path) {
     while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))) path.chop(1);
@@ -21,10 +22,14 @@ QString programFolder() {
     return withoutTrailingSeparator(QCoreApplication::applicationDirPath());
 }
 
+QString Rutamisdocumentos() {
+    if (g_documentsOverride) return withoutTrailingSeparator(g_documentsOverride->trimmed());
+    return withoutTrailingSeparator(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).trimmed());
+}
+
 QString Rutatrabajo() {
     if (!g_workOverride.isEmpty()) return g_workOverride;
-    const QString documents = withoutTrailingSeparator(
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).trimmed());
+    const QString documents = Rutamisdocumentos();
     if (documents.isEmpty()) return programFolder();
     return documents + QStringLiteral("/Quorvane/Varnok");
 }
@@ -39,5 +44,11 @@ FolderOverride::~FolderOverride() {
     g_workOverride = m_oldWork;
     g_programOverride = m_oldProgram;
 }
+
+DocumentsOverride::DocumentsOverride(const QString& documents) : m_old(g_documentsOverride) {
+    g_documentsOverride = documents;
+}
+
+DocumentsOverride::~DocumentsOverride() { g_documentsOverride = m_old; }
 
 }  // namespace Modulegral

@@ -1,7 +1,10 @@
 #pragma once
 // The work folder and the program folder, from which every path of the work tree and of the installed files
-// is built. Tests point both at temporary folders with FolderOverride.
+// is built, and the user's documents folder below which the work folder lies. Tests point them at temporary
+// folders with FolderOverride and DocumentsOverride.
 #include <QString>
+
+#include <optional>
 
 namespace Modulegral {
 
@@ -11,6 +14,9 @@ QString Rutatrabajo();
 
 // The folder of the program's executable, without a trailing separator.
 QString programFolder();
+
+// The user's documents folder without a trailing separator, or "" when the system gives none.
+QString Rutamisdocumentos();
 
 // While alive, Rutatrabajo() and programFolder() answer the given folders ("" keeps the normal answer).
 class FolderOverride {
@@ -23,6 +29,18 @@ public:
 private:
     QString m_oldWork;
     QString m_oldProgram;
+};
+
+// While alive, Rutamisdocumentos() answers the given folder; "" stands for a system that gives none.
+class DocumentsOverride {
+public:
+    explicit DocumentsOverride(const QString& documents);
+    ~DocumentsOverride();
+    DocumentsOverride(const DocumentsOverride&) = delete;
+    DocumentsOverride& operator=(const DocumentsOverride&) = delete;
+
+private:
+    std::optional<QString> m_old;
 };
 
 }  // namespace Modulegral

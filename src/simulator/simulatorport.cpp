@@ -10,14 +10,14 @@ public:
     void Fijamodosimula(const QString&) override {}
     QString Leemodosimula() override { return {}; }
     QString Controlsimula(const QString&, const QString&, const QString&) override { return {}; }
-    void Ejecutacontinuo() override {}
-    bool Ubicaeestados(const QString& states, const QString& mode) override {
-        const QString word = txt::Left(mode + QStringLiteral("SHOW"), 4);
-        return !editor().Controledit(QStringLiteral("SIMULA"), word + QLatin1Char(':') + states).isEmpty();
-    }
 };
 
 }  // namespace
+
+bool SimulatorPort::Ubicaeestados(const QString& states, const QString& mode) {
+    const QString word = txt::Left(mode + QStringLiteral("SHOW"), 4);
+    return !editor().Controledit(QStringLiteral("SIMULA"), word + QLatin1Char(':') + states).isEmpty();
+}
 
 SimulatorPort& SimulatorPort::nullImpl() {
     static NullSimulator impl;

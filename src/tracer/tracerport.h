@@ -16,10 +16,10 @@ public:
     // Shows the gateway configuration window; both arguments are ignored.
     virtual void Controlremoto(const QString& word, const QString& argument) = 0;
     // The plotter window's left edge (twips).
-    virtual void setPlotterLeft(int left) = 0;
+    virtual void setPlotterLeft(int left) {}
     // Places (left and top in twips over the screen) and hides the gateway configuration window.
-    virtual void placeRemoto(int left, int top) = 0;
-    virtual void hideRemoto() = 0;
+    virtual void placeRemoto(int left, int top) {}
+    virtual void hideRemoto() {}
 
     // Without the windows nothing opens and the grid list stays as it was.
     static TracerPort& nullImpl();

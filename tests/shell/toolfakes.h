@@ -16,8 +16,6 @@
 #include "simulator/simulatorport.h"
 #include "tracer/tracerport.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 // Records "Word|argument" of both services; "ESTADO" answers the port state, "BREAKSTAT" the break switch.
 class FakeComm : public CommPort {
 public:

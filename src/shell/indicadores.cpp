@@ -1,0 +1,103 @@
+#include "shell/indicadores.h"
+
+#include <algorithm>
+
+#include "platform/basictext.h"
+#include "store/classcore.h"
+
+using namespace txt;
+
+namespace {
+
+const QString kSave = QStringLiteral("SAVE");
+const QString kReset = QStringLiteral("RESET");
+const QString kDisable = QStringLiteral("DISABLE");
+const QString kEnable = QStringLiteral("ENABLE");
+constexpr int kLabelWidth = 127;
+
+void undoRing(const QString& word) { core().Deshacerfunc(word, Indicadores::undoButton()); }
+
+}  // namespace
+
+const QString& Indicadores::undoButton() {
+    static const QString name = QStringLiteral("tbnDeshacer");
+    return name;
+}
+
+void Indicadores::showSave(bool modified) {
+    m_saveColour = modified ? kModified : kClean;
+    if (m_view)
+        m_view->showMark(IndicatorView::Mark::Save, m_saveColour, modified ? 41 : 3,
+                         modified ? QStringLiteral("Guardar Aplicación Editada en Disco")
+                                  : QStringLiteral("Guardar Aplicación en Disco"));
+}
+
+void Indicadores::showCompile(bool changed) {
+    m_compileColour = changed ? kChanged : kClean;
+    if (m_view)
+        m_view->showMark(IndicatorView::Mark::Compile, m_compileColour, changed ? 39 : 9,
+                         changed ? QStringLiteral("Compilar la Aplicación Editada")
+                                 : QStringLiteral("Compilar la Aplicación"));
+}
+
+void Indicadores::Marcamodificado(const QString& word, int undo) {
+    if (word == kReset) {
+        m_saveSuspended = 0;
+        showSave(false);
+        undoRing(kReset);
+    } else if (word == kDisable) {
+        m_saveSuspended = -1;
+    } else if (word == kEnable) {
+        m_saveSuspended = 0;
+    }
+    if (m_saveSuspended == 0 && word != kEnable) {
+        if (word == kSave) {
+            showSave(true);
+            if (undo == -1) undoRing(QStringLiteral("BACK"));
+        } else {
+            showSave(false);
+        }
+    }
+    undoRing(QStringLiteral("STATUS"));
+}
+
+void Indicadores::Marcacompilar(const QString& word) {
+    if (word == kReset) m_compileSuspended = 0;
+    else if (word == kDisable) m_compileSuspended = -1;
+    else if (word == kEnable) m_compileSuspended = 0;
+    if (m_compileSuspended == 0 && word != kEnable) showCompile(word == kSave);
+}
+
+void Indicadores::Muestraprogreso(const QString& text, const QString& mode, const QString& owner) {
+    if (mode == QLatin1String("MSG")) {
+        if (owner == m_lastOwner || m_lastOwner == QLatin1String("PRG")) return;
+        Muestraestado(text, kMessageFore, 0, false);
+        m_lastOwner = owner;
+        return;
+    }
+    Muestraestado(QString(), 0, 0, false);
+    if (text.startsWith(QLatin1Char('#'))) {
+        // The counter is a 16-bit number.
+        m_step = static_cast<int>(std::clamp<qint64>(RoundEven(Val(QStringLiteral("0") + Mid(text, 2))), -32768, 32767));
+        if (m_view) m_view->selectStatus(0, false);
+    } else {
+        if (!text.isEmpty()) m_label = text;
+        if (m_step < 32767) ++m_step;
+        const QString line = Right(QStringLiteral("   ") + QString::number(m_step), 3) + QStringLiteral(":  ") +
+                             Left(m_label + QString(kLabelWidth, QLatin1Char(' ')), kLabelWidth);
+        Muestraestado(line, 0, 0, false);
+        if (m_view) {
+            if (mode == QLatin1String("NO_FOCUS")) m_view->selectStatus(0, false);
+            else m_view->selectStatus(qMax(0, m_step / 2), true);
+        }
+    }
+    if (!owner.isEmpty()) m_lastOwner = Trim(owner);
+}
+
+void Indicadores::Muestraestado(const QString& text, int foreColor, int backColor, bool bold) {
+    if (m_view) m_view->writeStatus(text, foreColor, backColor, bold);
+}
+
+void Indicadores::Muestraseguimiento(const QString& text) {
+    if (m_view) m_view->writeTracking(text);
+}

@@ -1,0 +1,48 @@
+#include "shell/modulegral_desktop.h"
+
+#include "platform/desktopport.h"
+#include "propsheets/propport.h"
+#include "shell/dialogport.h"
+#include "shell/mainwindowport.h"
+#include "shell/modulegral_folders.h"
+#include "shell/waitcursor.h"
+
+namespace Modulegral {
+namespace {
+
+int g_deviceManager = 0;
+
+}  // namespace
+
+QString helpPage(const QString& topic) {
+    QString page = QStringLiteral("index.html");
+    if (topic == QLatin1String("APP")) page = QStringLiteral("1030.html");
+    else if (topic == QLatin1String("SEC")) page = QStringLiteral("1020.html");
+    else if (topic == QLatin1String("CON")) page = QStringLiteral("1040.html");
+    return programFolder() + QStringLiteral("/help/") + page;
+}
+
+void Muestraayuda(const QString&, const QString&, const QString& topic) {
+    WaitCursor busy;
+    desktop().openDocument(helpPage(topic));
+}
+
+int Administradoractivo() { return g_deviceManager; }
+
+void Abreadministrador() {
+    if (g_deviceManager) return;
+    g_deviceManager = -1;
+    dialogs().Presentamensajes(QStringLiteral("TIME=4000"),
+                               QStringLiteral("El Administrador de Dispositivos no Existe en este Sistema"),
+                               QStringLiteral("Ok"), 0, QString());
+    g_deviceManager = 0;
+}
+
+void Rutaejemplos(const QString& word, const QString&) {
+    if (word != QLatin1String("EXAMPLE")) return;
+    propertySheets().Propcontrol(QStringLiteral("DIRLIST"),
+                                 mainWindow().GetExampleDir() +
+                                     QStringLiteral("|EXAMPLE|Selección del Directorio para los Ejemplos"));
+}
+
+}  // namespace Modulegral

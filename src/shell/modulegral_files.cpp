@@ -1,0 +1,194 @@
+#include "shell/modulegral_files.h"
+
+#include <QFileInfo>
+
+#include "build/buildport.h"
+#include "drawing/moduledraw_store.h"
+#include "platform/basictext.h"
+#include "shell/dialogport.h"
+#include "shell/filedialogport.h"
+#include "shell/indicatorport.h"
+#include "shell/mainwindowport.h"
+#include "shell/waitcursor.h"
+#include "simulator/simulatorport.h"
+#include "store/classcore.h"
+#include "taskeditor/editorport.h"
+
+using namespace txt;
+
+namespace Modulegral {
+namespace {
+
+const QString kVarnok = QStringLiteral("VARNOK");
+const QString kIncompatible = QStringLiteral("Archivo No Compatible con la presente Versión de Quorvane");
+const QString kSaveQuestion = QStringLiteral("Desea Guardar los Cambios Realizados al Programa ?");
+
+void showIncompatible() {
+    dialogs().Presentamensajes(QStringLiteral("TIME=3000"), kIncompatible, QStringLiteral("Ok"), 0, QStringLiteral("CPL"));
+}
+
+// The save question of New and Open. Answers false when the command is abandoned: "Cancelar", no answer, or a
+// save that was asked for but wrote nothing (so unsaved work is never replaced).
+bool saveQuestion() {
+    if (indicators().Estamodificado() != -1) return true;
+    const QString answer = dialogs().Confirmaopcion(QStringLiteral("OK_ESC_NO_WAIT_TIME=5000"), kSaveQuestion,
+                                                    QStringLiteral("Sí|No|Cancelar"), QString(), 0);
+    if (answer == QLatin1String("OK")) return Guardaraplicacion(QStringLiteral("SAVE"));
+    return answer == QLatin1String("NO");
+}
+
+// Puts the simulators back to idle, the indicators clean and the build out of test mode after a load.
+void afterLoad(const QString& caption) {
+    indicators().Marcamodificado(QStringLiteral("RESET"), 0);
+    buildPort().Controlcompila(QStringLiteral("CLRTEST"), -1);
+    mainWindow().Tituloapp(caption);
+    buildPort().Verificacompilar(QStringLiteral("OPEN"));
+}
+
+}  // namespace
+
+QString carpetaDialogo(const QString& fileName, const QString& folder) {
+    if (!folder.isEmpty()) return folder;
+    const int sep = qMax(InStrRev(fileName, QStringLiteral("\\")), InStrRev(fileName, QStringLiteral("/")));
+    return sep > 1 ? Left(fileName, sep - 1) : QString();
+}
+
+QString dialogFilter(const QString& filter) {
+    const QStringList parts = Split(filter, QStringLiteral("|"));
+    QStringList entries;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts.at(i).trimmed();
+        const int open = description.lastIndexOf(QLatin1Char('('));
+        if (open > 0 && description.endsWith(QLatin1Char(')'))) description = description.left(open).trimmed();
+        QStringList patterns;
+        for (const QString& p : Split(parts.at(i + 1), QStringLiteral(";")))
+            for (const QString& variant : {p, p.toLower(), p.toUpper()})
+                if (!variant.isEmpty() && !patterns.contains(variant)) patterns << variant;
+        entries << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+QString Dialogoabrir(const QString& fileName, const QString& folder, const QString& filter, const QString& title) {
+    return fileDialogs().Dialogoabrir(fileName, carpetaDialogo(fileName, folder), filter, title);
+}
+
+QString Dialogoguardar(const QString& fileName, const QString& folder, const QString& filter, const QString& title) {
+    return fileDialogs().Dialogoguardar(fileName, carpetaDialogo(fileName, folder), filter, title);
+}
+
+QString Abrirarchivo(QString& fileName, const QString& folder, const QString& filter, const QString& title) {
+    QString path;
+    if (Left(filter, 3) == QLatin1String("DG:") || fileName.isEmpty()) {
+        path = Dialogoabrir(fileName, folder, Mid(filter, 4), title);
+    } else if (QFileInfo(fileName).isFile()) {
+        path = fileName;
+    }
+    if (path.isEmpty()) return QString();
+    WaitCursor busy;
+    fileName = path;
+    if (core().Leerarchivo(path) == -1) return core().Ambtag(QStringLiteral("$TIPOAMB"));
+    return QString();
+}
+
+void Guardararchivo(const QString& complement, QString& fileName, const QString& folder, const QString& filter,
+                    const QString& title) {
+    if (Left(filter, 3) == QLatin1String("AS:") || fileName.isEmpty()) {
+        const QString chosen = Dialogoguardar(fileName, folder, Mid(filter, 4), title);
+        fileName = chosen;
+        if (chosen.isEmpty()) return;
+    }
+    WaitCursor busy;
+    // A failed write (already shown to the user) counts as nothing written.
+    if (!core().Guardarchivo(fileName, complement)) fileName.clear();
+}
+
+QString Nuevaaplicacion(const QString& plantilla) {
+    const QString sendClock = core().Regpropval(QStringLiteral(":DVC012"), QStringLiteral("5"), QString());
+    if (!saveQuestion()) return QString();
+    QString name = plantilla;
+    const QString tag = Abrirarchivo(name, mainWindow().GetNewfileDir(),
+                                     QStringLiteral("ND:Plantillas Quorvane (*.Kvn)|*.Kvn"),
+                                     QStringLiteral("Seleccione la Plantilla"));
+    if (!tag.isEmpty()) {
+        simulators().Fijamodosimula(QString());
+        if (tag == kVarnok) {
+            if (plantilla.isEmpty()) {
+                mainWindow().SetAppName(QStringLiteral("CLEAR"), 0);
+                mainWindow().SetNewfileDir(name);
+            }
+            afterLoad(QString());
+        } else {
+            showIncompatible();
+        }
+        // The new application keeps the send-date-and-time switch of the one it replaces.
+        const qint64 bit = RoundEven(Val(sendClock)) & 1;
+        core().Regpropsave(QStringLiteral(":DVC012"), QStringLiteral("|||||") + QString::number(bit), 0, 0, QString(), 0);
+    }
+    editor().Controledit(QStringLiteral("TASK"), QString());
+    editor().Controledit(QStringLiteral("SHOW"), QString());
+    return tag;
+}
+
+QString Abriraplicacion(const QString& mode, QString& folder, QString& filter, QString& title) {
+    if (folder.isEmpty()) folder = mainWindow().GetDirname();
+    if (filter.isEmpty()) filter = QStringLiteral("ND:Aplicaciones Quorvane (*.Kvr)|*.Kvr");
+    if (title.isEmpty()) title = QStringLiteral("Abrir una Aplicación");
+    if (!saveQuestion()) return QString();
+    QString name = mode == QLatin1String("DIALOG") ? QString() : mainWindow().GetDirname() + mainWindow().GetAppname();
+    const QString tag = Abrirarchivo(name, folder, filter, title);
+    if (tag == kVarnok) {
+        simulators().Fijamodosimula(QString());
+        if (!name.isEmpty()) {
+            if (title.endsWith(QLatin1String("Plantilla"))) {
+                mainWindow().SetTemplateDir(name);
+                mainWindow().SetAppName(QStringLiteral("CLEAR"), 0);
+            } else if (title.endsWith(QLatin1String("Ejemplo"))) {
+                mainWindow().SetAppName(QStringLiteral("CLEAR"), 0);
+            } else {
+                mainWindow().SetAppName(name, 0);
+            }
+        }
+        afterLoad(name);
+    } else if (!tag.isEmpty()) {
+        showIncompatible();
+    }
+    editor().Controledit(QStringLiteral("SHOW"), QString());
+    return tag;
+}
+
+bool Guardaraplicacion(const QString& mode) {
+    const QString complement = Moduledraw::Textodibujos();
+    QString name;
+    QString filter;
+    QString title = QStringLiteral("Guardar una Aplicación");
+    const QString folder = mainWindow().GetDirname();
+    if (mode == QLatin1String("SAVEAS")) {
+        name = mainWindow().GetAppname();
+        filter = QStringLiteral("AS:Aplicaciones Quorvane (*.Kvr)|*.Kvr|Plantillas Quorvane  (*.Kvn)|*.Kvn|"
+                                "Prototipos Quorvane  (*.Kvp)|*.Kvp");
+        title = QStringLiteral("Guardar una Plantilla");
+    } else if (mode == QLatin1String("SAVE")) {
+        const QString appname = mainWindow().GetAppname();
+        if (!appname.isEmpty()) {
+            name = folder + appname;
+            filter = QStringLiteral("SV:Aplicaciones Quorvane (*.Kvr)|*.Kvr");
+        } else {
+            filter = QStringLiteral("AS:Aplicaciones Quorvane (*.Kvr)|*.Kvr");
+        }
+    } else {
+        return false;
+    }
+    Guardararchivo(complement, name, folder, filter, title);
+    if (name.isEmpty()) return false;
+    dialogs().Presentamensajes(QStringLiteral("TIME=500"), QStringLiteral("Archivo Guardado en Disco"),
+                               QStringLiteral("Ok"), 0, QStringLiteral("CPL"));
+    if (UCase(Right(name, 4)) != QLatin1String(".KVN")) {
+        mainWindow().SetAppName(name, 0);
+        indicators().Marcamodificado(QStringLiteral("CLEAR"), 0);
+        mainWindow().Tituloapp(name);
+    }
+    return true;
+}
+
+}  // namespace Modulegral

@@ -1,0 +1,346 @@
+// New, Open (application, example, prototype), Save and Save As with their questions and dialogs, and the
+// shut-down question; saves that write nothing never count as saved.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "apptest.h"
+#include "shell/indicatorport.h"
+#include "shell/modulegral_files.h"
+#include "platform/settingsstore.h"
+#include "seriallink/commport.h"
+#include "store/modulegral.h"
+
+namespace {
+
+const QString kSaveQuestion = QStringLiteral("Desea Guardar los Cambios Realizados al Programa ?");
+
+class FileCommandsTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        ASSERT_TRUE(start());
+        dialogs.calls.clear();
+        editor.calls.clear();
+        build.calls.clear();
+        simulator.calls.clear();
+    }
+    // An edit of the application, as every editing command makes it: the splice marks, the command's end
+    // records an undo step.
+    void edit() {
+        store.Regpropsave(QStringLiteral(":DVC011"), QStringLiteral("|1"));
+        indicators().Marcamodificado(QStringLiteral("SAVE"), -1);
+    }
+    QString open(const QString& mode, QString folder = {}, QString filter = {}, QString title = {}) {
+        return Modulegral::Abriraplicacion(mode, folder, filter, title);
+    }
+    QString header(const QString& path) const { return text(path).left(57); }
+};
+
+TEST_F(FileCommandsTest, NewFromAPickedTemplateLeavesTheApplicationUnnamedAndKeepsTheClockSwitch) {
+    store.Regpropsave(QStringLiteral(":DVC012"), QStringLiteral("|||||1"));
+    w.SetAppName(work + QStringLiteral("/Kvr/Viejo.Kvr"), 0);
+    indicators().Marcamodificado(QStringLiteral("CLEAR"), 0);
+    QDir().mkpath(root.path() + QStringLiteral("/Otra/Kvn"));
+    const QString picked = root.path() + QStringLiteral("/Otra/Kvn/Mio.Kvn");
+    QFile::copy(testenv::programDir() + QStringLiteral("/Kvn/Base.Kvn"), picked);
+    files.answers << picked;
+
+    EXPECT_EQ(Modulegral::Nuevaaplicacion(QString()), QStringLiteral("VARNOK"));
+
+    EXPECT_EQ(files.calls, QStringList{QStringLiteral("OPEN|Seleccione la Plantilla||") + work +
+                                       QStringLiteral("/Kvn/|Plantillas Quorvane (*.Kvn)|*.Kvn")});
+    EXPECT_EQ(store.Filenme(), picked);
+    EXPECT_EQ(w.GetAppname(), QString());
+    EXPECT_EQ(w.GetNewfileDir(), root.path() + QStringLiteral("/Otra/Kvn/"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tzo-Modular 4.3.1"));
+    EXPECT_EQ(store.Regpropval(QStringLiteral(":DVC012"), QStringLiteral("5")), QStringLiteral("1"));
+    EXPECT_EQ(simulator.calls, QStringList{QStringLiteral("Fijamodosimula()")});
+    EXPECT_EQ(build.calls, (QStringList{"Controlcompila(CLRTEST,-1)", "Verificacompilar(OPEN)"}));
+    EXPECT_EQ(editor.calls, (QStringList{"TASK|", "SHOW|"}));
+    EXPECT_TRUE(questions().isEmpty());
+}
+
+TEST_F(FileCommandsTest, ACancelledTemplateDialogChangesNothingButShowsTheEditor) {
+    const QString before = store.coreText();
+    EXPECT_EQ(Modulegral::Nuevaaplicacion(QString()), QString());
+    EXPECT_EQ(store.coreText(), before);
+    EXPECT_EQ(indicators().Estamodificado(), 0);  // the switch is not written back into an unchanged application
+    EXPECT_EQ(editor.calls, (QStringList{"TASK|", "SHOW|"}));
+}
+
+TEST_F(FileCommandsTest, TheSaveQuestionOfNewAndOpen) {
+    struct Case {
+        const char* answer;
+        bool proceeds;
+    } const cases[] = {{"ESC", false}, {"NO", true}};
+    for (const Case& c : cases) {
+        edit();
+        dialogs.calls.clear();
+        editor.calls.clear();
+        files.calls.clear();
+        dialogs.answers << QLatin1String(c.answer) << QLatin1String(c.answer);
+        Modulegral::Nuevaaplicacion(QString());
+        open(QStringLiteral("DIALOG"));
+        EXPECT_EQ(questions(), QStringList(2, QStringLiteral("CFM|OK_ESC_NO_WAIT_TIME=5000|") + kSaveQuestion +
+                                                  QStringLiteral("|Sí|No|Cancelar")))
+            << c.answer;
+        EXPECT_EQ(files.calls.size(), c.proceeds ? 2 : 0) << c.answer;
+        EXPECT_EQ(editor.calls.isEmpty(), !c.proceeds) << c.answer;
+    }
+}
+
+TEST_F(FileCommandsTest, YesToTheSaveQuestionGoesOnOnlyWhenTheSaveWrote) {
+    edit();
+    const QString before = store.coreText();
+    dialogs.answers << QStringLiteral("OK");
+    files.answers.clear();  // the save dialog of the unnamed application is cancelled
+    EXPECT_EQ(Modulegral::Nuevaaplicacion(QString()), QString());
+    EXPECT_EQ(files.calls.size(), 1);
+    EXPECT_TRUE(files.calls.first().startsWith(QLatin1String("SAVE|")));
+    EXPECT_EQ(store.coreText(), before);
+    EXPECT_EQ(indicators().Estamodificado(), -1);
+
+    const QString target = work + QStringLiteral("/Kvr/Guardada.Kvr");
+    const QString other = sampleApplication(QStringLiteral("Otra.Kvr"));
+    dialogs.answers << QStringLiteral("OK");
+    files.answers << target << other;
+    EXPECT_EQ(open(QStringLiteral("DIALOG")), QStringLiteral("VARNOK"));
+    EXPECT_TRUE(text(target).contains(QStringLiteral("<:DVC011>Opciones_Edicion|1|")));
+    EXPECT_EQ(store.Filenme(), other);
+    EXPECT_EQ(w.GetAppname(), QStringLiteral("Otra.Kvr"));
+}
+
+TEST_F(FileCommandsTest, OpeningAnApplicationAnExampleAndAPrototype) {
+    const QString app = sampleApplication(QStringLiteral("Planta.Kvr"));
+    files.answers << app;
+    EXPECT_EQ(open(QStringLiteral("DIALOG")), QStringLiteral("VARNOK"));
+    // The stored default of the application folder has no separator at its end.
+    EXPECT_EQ(files.calls.last(), QString(QStringLiteral("OPEN|Abrir una Aplicación||") + work +
+                                          QStringLiteral("/Kvr|Aplicaciones Quorvane (*.Kvr)|*.Kvr")));
+    EXPECT_EQ(w.GetAppname(), QStringLiteral("Planta.Kvr"));
+    EXPECT_EQ(w.GetDirname(), work + QStringLiteral("/Kvr/"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tzo-Modular   [ ") + app + QStringLiteral(" ]"));
+    EXPECT_EQ(indicators().Estamodificado(), 0);
+    EXPECT_EQ(simulator.mode, QString());
+
+    QDir().mkpath(work + QStringLiteral("/Kvr/Examples"));
+    const QString example = work + QStringLiteral("/Kvr/Examples/Ej.Kvr");
+    QFile::copy(app, example);
+    files.answers << example;
+    EXPECT_EQ(open(QStringLiteral("DIALOG"), w.GetExampleDir(), QStringLiteral("ND:Ejemplos Quorvane (*.Kvr)|*.Kvr"),
+                   QStringLiteral("Abrir un Ejemplo")),
+              QStringLiteral("VARNOK"));
+    EXPECT_EQ(w.GetAppname(), QString());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tzo-Modular   [ ") + example + QStringLiteral(" ]"));
+    // Edited and saved plainly, an example asks for a name in the work folder's applications.
+    edit();
+    files.calls.clear();
+    Modulegral::Guardaraplicacion(QStringLiteral("SAVE"));
+    EXPECT_EQ(files.calls, QStringList{QStringLiteral("SAVE|Guardar una Aplicación||") + work +
+                                       QStringLiteral("/Kvr/|Aplicaciones Quorvane (*.Kvr)|*.Kvr")});
+    EXPECT_EQ(text(example), text(app));
+
+    QDir().mkpath(root.path() + QStringLiteral("/Protos/Kvp"));
+    const QString proto = root.path() + QStringLiteral("/Protos/Kvp/P.Kvp");
+    QFile::copy(app, proto);
+    files.answers << proto;
+    dialogs.answers << QStringLiteral("NO");
+    EXPECT_EQ(open(QStringLiteral("DIALOG"), w.GetTemplateDir(), QStringLiteral("ND:Plantillas Quorvane (*.Kvp)|*.Kvp"),
+                   QStringLiteral("Abrir una Plantilla")),
+              QStringLiteral("VARNOK"));
+    EXPECT_EQ(w.GetTemplateDir(), root.path() + QStringLiteral("/Protos/Kvp/"));
+    EXPECT_EQ(w.GetAppname(), QString());
+}
+
+TEST_F(FileCommandsTest, ReopeningAMissingFileReadsAndShowsNothing) {
+    w.SetAppName(work + QStringLiteral("/Kvr/NoEsta.Kvr"), 0);
+    const QString before = store.coreText();
+    EXPECT_EQ(open(QString()), QString());
+    EXPECT_EQ(store.coreText(), before);
+    EXPECT_TRUE(files.calls.isEmpty());
+    EXPECT_TRUE(dialogs.calls.isEmpty());
+    EXPECT_EQ(editor.calls, QStringList{QStringLiteral("SHOW|")});
+}
+
+TEST_F(FileCommandsTest, SaveWritesANamedApplicationWithoutADialog) {
+    const QString app = sampleApplication(QStringLiteral("Planta.Kvr"));
+    files.answers << app;
+    open(QStringLiteral("DIALOG"));
+    edit();
+    files.calls.clear();
+    dialogs.calls.clear();
+
+    EXPECT_TRUE(Modulegral::Guardaraplicacion(QStringLiteral("SAVE")));
+
+    EXPECT_TRUE(files.calls.isEmpty());
+    EXPECT_EQ(dialogs.calls, QStringList{QStringLiteral("MSG|TIME=500|Archivo Guardado en Disco|Ok|0|CPL")});
+    EXPECT_EQ(header(app), QStringLiteral("//ARCHIVO FUENTE DE CONTROL SECUENCIAL GRAFICO (Vr.4.3.1)"));
+    EXPECT_TRUE(text(app).contains(QStringLiteral("<:DVC011>Opciones_Edicion|1|")));
+    EXPECT_TRUE(text(app).endsWith(QStringLiteral("//Final del Documento\r\n")));
+    EXPECT_EQ(indicators().Estamodificado(), 0);
+    EXPECT_TRUE(w.toolButton(QStringLiteral("tbnDeshacer"))->isEnabled());  // a save keeps the undo ring
+}
+
+TEST_F(FileCommandsTest, AFailedWriteIsNotReportedAsSaved) {
+    w.SetAppName(root.path() + QStringLiteral("/NoHayCarpeta/Planta.Kvr"), 0);
+    edit();
+    dialogs.calls.clear();
+    EXPECT_FALSE(Modulegral::Guardaraplicacion(QStringLiteral("SAVE")));
+    EXPECT_FALSE(dialogs.messages().contains(QStringLiteral("Archivo Guardado en Disco")));
+    EXPECT_TRUE(dialogs.messages().first().startsWith(QStringLiteral("Error: Falla de Escritura en Archivo  ")));
+    EXPECT_EQ(indicators().Estamodificado(), -1);
+    EXPECT_EQ(w.GetAppname(), QStringLiteral("Planta.Kvr"));
+}
+
+TEST_F(FileCommandsTest, SaveAsOffersEveryKindAndATemplateLeavesTheApplicationAsItWas) {
+    const QString app = sampleApplication(QStringLiteral("Planta.Kvr"));
+    files.answers << app;
+    open(QStringLiteral("DIALOG"));
+    edit();
+    files.calls.clear();
+    const QString tmpl = work + QStringLiteral("/Kvn/Nueva.Kvn");
+    files.answers << tmpl;
+
+    EXPECT_TRUE(Modulegral::Guardaraplicacion(QStringLiteral("SAVEAS")));
+
+    EXPECT_EQ(files.calls, QStringList{QStringLiteral("SAVE|Guardar una Plantilla|Planta.Kvr|") + work +
+                                       QStringLiteral("/Kvr/|Aplicaciones Quorvane (*.Kvr)|*.Kvr|Plantillas Quorvane  "
+                                                      "(*.Kvn)|*.Kvn|Prototipos Quorvane  (*.Kvp)|*.Kvp")});
+    EXPECT_TRUE(QFileInfo(tmpl).isFile());
+    EXPECT_EQ(w.GetAppname(), QStringLiteral("Planta.Kvr"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tzo-Modular   [ ") + app + QStringLiteral(" ]"));
+    EXPECT_EQ(indicators().Estamodificado(), -1);
+
+    const QString renamed = work + QStringLiteral("/Kvr/Renombrada.Kvr");
+    files.answers << renamed;
+    EXPECT_TRUE(Modulegral::Guardaraplicacion(QStringLiteral("SAVEAS")));
+    EXPECT_EQ(w.GetAppname(), QStringLiteral("Renombrada.Kvr"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tzo-Modular   [ ") + renamed + QStringLiteral(" ]"));
+    EXPECT_EQ(indicators().Estamodificado(), 0);
+
+    edit();
+    dialogs.calls.clear();
+    EXPECT_FALSE(Modulegral::Guardaraplicacion(QStringLiteral("SAVEAS")));  // dialog cancelled
+    EXPECT_TRUE(dialogs.calls.isEmpty());
+    EXPECT_EQ(indicators().Estamodificado(), -1);
+    EXPECT_FALSE(Modulegral::Guardaraplicacion(QStringLiteral("OTRO")));
+}
+
+TEST(FileDialogFolder, TheFileNamesFolderWhenNoneIsGiven) {
+    struct Case {
+        const char* file;
+        const char* folder;
+        const char* expected;
+    } const cases[] = {
+        {"/a/b/c.Kvr", "/x/", "/x/"}, {"/a/b/c.Kvr", "", "/a/b"}, {"C:\\a\\c.Kvr", "", "C:\\a"},
+        {"c.Kvr", "", ""},            {"/c.Kvr", "", ""},        {"\\c.Kvr", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Modulegral::carpetaDialogo(QLatin1String(c.file), QLatin1String(c.folder)), QLatin1String(c.expected))
+            << c.file;
+}
+
+TEST(FileDialogFilter, PairsBecomeQtFiltersMatchingAnyCase) {
+    EXPECT_EQ(Modulegral::dialogFilter(QStringLiteral("Aplicaciones Quorvane (*.Kvr)|*.Kvr")),
+              QStringLiteral("Aplicaciones Quorvane (*.Kvr *.kvr *.KVR)"));
+    EXPECT_EQ(Modulegral::dialogFilter(QStringLiteral("Aplicaciones Quorvane (*.Kvr)|*.Kvr|Plantillas Quorvane  (*.Kvn)|*.Kvn")),
+              QStringLiteral("Aplicaciones Quorvane (*.Kvr *.kvr *.KVR);;Plantillas Quorvane (*.Kvn *.kvn *.KVN)"));
+    EXPECT_EQ(Modulegral::dialogFilter(QStringLiteral("Trazas|*.trz;*.txt")),
+              QStringLiteral("Trazas (*.trz *.TRZ *.txt *.TXT)"));
+    EXPECT_EQ(Modulegral::dialogFilter(QString()), QString());
+    EXPECT_EQ(Modulegral::dialogFilter(QStringLiteral("Sin patrón")), QString());
+}
+
+// ---- Shut-down --------------------------------------------------------------------------------------------------
+
+class ShutdownTest : public FileCommandsTest {};
+
+TEST_F(ShutdownTest, ANamedUnchangedApplicationOnlyAsksWhetherToLeave) {
+    const QString app = sampleApplication(QStringLiteral("Planta.Kvr"));
+    files.answers << app;
+    open(QStringLiteral("DIALOG"));
+    dialogs.calls.clear();
+    dialogs.answers << QStringLiteral("ESC");
+    EXPECT_EQ(w.QueryUnload(), 1);
+    EXPECT_EQ(questions(), QStringList{QStringLiteral("CFM|OK_ESC_WAIT_TIME=5000|Desea Salir del Programa ?|Sí||No salir")});
+    EXPECT_EQ(w.Terminar(), 0);
+
+    dialogs.answers << QStringLiteral("OK");
+    EXPECT_EQ(w.QueryUnload(), 0);
+    EXPECT_EQ(w.Terminar(), -1);
+}
+
+TEST_F(ShutdownTest, AnUnnamedApplicationAlwaysGetsTheSaveQuestion) {
+    dialogs.answers << QStringLiteral("ESC");
+    EXPECT_EQ(w.QueryUnload(), 1);
+    EXPECT_EQ(questions(), QStringList{QStringLiteral("CFM|OK_ESC_NO_WAIT_TIME=5000|") + kSaveQuestion +
+                                       QStringLiteral("|Sí|No|No salir")});
+    dialogs.answers << QStringLiteral("NO");
+    EXPECT_EQ(w.QueryUnload(), 0);
+    EXPECT_TRUE(files.calls.isEmpty());
+}
+
+TEST_F(ShutdownTest, YesClosesOnlyWhenTheSaveWrote) {
+    edit();
+    dialogs.answers << QStringLiteral("OK");  // the save dialog is cancelled
+    EXPECT_EQ(w.QueryUnload(), 1);
+    EXPECT_EQ(w.Terminar(), 0);
+    EXPECT_EQ(indicators().Estamodificado(), -1);
+
+    w.SetAppName(root.path() + QStringLiteral("/NoHayCarpeta/Planta.Kvr"), 0);
+    dialogs.answers << QStringLiteral("OK");  // the write fails
+    EXPECT_EQ(w.QueryUnload(), 1);
+    EXPECT_EQ(indicators().Estamodificado(), -1);
+
+    const QString target = work + QStringLiteral("/Kvr/Final.Kvr");
+    w.SetAppName(QStringLiteral("CLEAR"), 0);
+    dialogs.answers << QStringLiteral("OK");
+    files.answers << target;
+    EXPECT_EQ(w.QueryUnload(), 0);
+    EXPECT_TRUE(QFileInfo(target).isFile());
+    EXPECT_EQ(w.Terminar(), -1);
+}
+
+TEST_F(ShutdownTest, ClosingWritesTheSettingsTellsTheLinkAndUnloadsTheToolWindows) {
+    struct Comm : CommPort {
+        QStringList calls;
+        QString Commcontrol(const QString& word, const QString& arg, QObject*) override {
+            calls << word + QLatin1Char('|') + arg;
+            return QStringLiteral("CERRADO");
+        }
+        QString Modbuscontrol(const QString&, const QString&, QObject*, const QString&) override { return {}; }
+        QString AdminPuerto(const QString&, int) override { return {}; }
+        void AdminCommenu(const QString&, int) override {}
+        void Instaladriver(const QString&) override {}
+        int Checkrts() override { return 0; }
+        void setCheckrts(int) override {}
+        int Checkdtr() override { return 0; }
+        void setCheckdtr(int) override {}
+    } comm;
+    PortGuard<CommPort> commGuard(&comm);
+    w.registerToolWindow(QStringLiteral("Formtext"), [](Mformpal& m) { return new QWidget(&m, Qt::Tool); });
+    w.toolWindow(QStringLiteral("Formtext"));
+    w.SetNewfileDir(root.path() + QStringLiteral("/Kvn/x.Kvn"));
+    dialogs.answers << QStringLiteral("NO");
+
+    EXPECT_TRUE(w.close());
+
+    EXPECT_EQ(comm.calls, QStringList{QStringLiteral("FINALIZA|")});
+    EXPECT_EQ(w.loadedWindow(QStringLiteral("Formtext")), nullptr);
+    EXPECT_EQ(settingsstore::GetSetting(QStringLiteral("Options"), QStringLiteral("Directorio_Nuevo")),
+              root.path() + QStringLiteral("/Kvn/"));
+}
+
+TEST_F(ShutdownTest, AClosingThatIsCancelledKeepsEverything) {
+    edit();
+    dialogs.answers << QStringLiteral("ESC");
+    EXPECT_FALSE(w.close());
+    EXPECT_FALSE(settingsstore::hasSetting(QStringLiteral("Options"), QStringLiteral("Directorio_Nuevo")));
+    EXPECT_EQ(indicators().Estamodificado(), -1);
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#pragma once
+// Helpers of the shell tests: a temporary documents and program folder, the settings group emptied, and
+// recording fakes of the desktop and the file dialogs.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <ostream>
+
+#include "build/buildport.h"
+#include "common/testenv.h"
+#include "platform/desktopport.h"
+#include "platform/port.h"
+#include "shell/filedialogport.h"
+#include "shell/modulegral_folders.h"
+#include "simulator/simulatorport.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace shelltest {
+
+// Empties the settings group of the main window.
+inline void clearSettings() {
+    QSettings store(QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Varnok"));
+    store.remove(QStringLiteral("Options"));
+    store.sync();
+}
+
+// Writes a file, creating its folder.
+inline void put(const QString& path, const QByteArray& bytes = QByteArrayLiteral("content")) {
+    ASSERT_TRUE(testenv::writeBytes(path, bytes)) << path.toStdString();
+}
+
+// A temporary documents folder and program folder; the work folder follows the documents folder.
+class Folders {
+public:
+    Folders()
+        : docs(m_root.path() + QStringLiteral("/docs")),
+          program(m_root.path() + QStringLiteral("/prog")),
+          work(docs + QStringLiteral("/Quorvane/Varnok")),
+          m_docsGuard(docs),
+          m_programGuard(QString(), program) {
+        QDir().mkpath(docs);
+        QDir().mkpath(program);
+    }
+    QString root() const { return m_root.path(); }
+
+private:
+    QTemporaryDir m_root;
+
+public:
+    const QString docs;
+    const QString program;
+    const QString work;
+
+private:
+    Modulegral::DocumentsOverride m_docsGuard;
+    Modulegral::FolderOverride m_programGuard;
+};
+
+// Records messages and opened documents instead of showing them.
+class RecordingDesktop : public DesktopPort {
+public:
+    QStringList boxes;
+    QStringList opened;
+    void MsgBox(const QString& text) override { boxes << text; }
+    int ReleaseCapture() override { return 1; }
+    bool openDocument(const QString& target) override {
+        opened << target;
+        return true;
+    }
+};
+
+// Records the file dialogs as "OPEN|title|file|folder|filter" or "SAVE|..." and answers from a queue (an empty
+// queue cancels).
+class FakeFileDialogs : public FileDialogPort {
+public:
+    QStringList calls;
+    QStringList answers;
+    QString Dialogoabrir(const QString& file, const QString& folder, const QString& filter, const QString& title) override {
+        return record(QStringLiteral("OPEN"), file, folder, filter, title);
+    }
+    QString Dialogoguardar(const QString& file, const QString& folder, const QString& filter, const QString& title) override {
+        return record(QStringLiteral("SAVE"), file, folder, filter, title);
+    }
+
+private:
+    QString record(const QString& kind, const QString& file, const QString& folder, const QString& filter,
+                   const QString& title) {
+        calls << QStringList{kind, title, file, folder, filter}.join(QLatin1Char('|'));
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+};
+
+// Records the build words as "Verificacompilar(word)" and "Controlcompila(word,flag)".
+class FakeBuild : public BuildPort {
+public:
+    QStringList calls;
+    void Verificacompilar(const QString& word) override { calls << QStringLiteral("Verificacompilar(%1)").arg(word); }
+    QString Controlcompila(const QString& word, int flag) override {
+        calls << QStringLiteral("Controlcompila(%1,%2)").arg(word).arg(flag);
+        return QString();
+    }
+};
+
+// Keeps the simulation mode word and records the simulator words.
+class FakeSimulator : public SimulatorPort {
+public:
+    QString mode = QStringLiteral("RUNNING");
+    QStringList calls;
+    void Fijamodosimula(const QString& word) override {
+        mode = word;
+        calls << QStringLiteral("Fijamodosimula(%1)").arg(word);
+    }
+    QString Leemodosimula() override { return mode; }
+    QString Controlsimula(const QString& word, const QString&, const QString&) override {
+        calls << word;
+        return QString();
+    }
+};
+
+}  // namespace shelltest
