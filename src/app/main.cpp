@@ -4,6 +4,7 @@
 
 #include "platform/port.h"
 #include "shell/ui/mformpal.h"
+#include "shell/ui/commands_host.h"
 #include "shell/ui/mformpal_ports.h"
 #include "taskeditor/editorport.h"
 #include "taskeditor/ui/formedit.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
 
     Mformpal window;
     MformpalPorts ports(window);
+    MformpalCommands commands(window);
     auto* taskEditor = new Formedit;
     window.setTaskEditor(taskEditor);
     PortGuard<EditorPort> editorGuard(taskEditor);

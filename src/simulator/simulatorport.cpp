@@ -1,5 +1,8 @@
 #include "simulator/simulatorport.h"
 
+#include "platform/basictext.h"
+#include "taskeditor/editorport.h"
+
 namespace {
 
 class NullSimulator final : public SimulatorPort {
@@ -10,6 +13,11 @@ public:
 };
 
 }  // namespace
+
+bool SimulatorPort::Ubicaeestados(const QString& states, const QString& mode) {
+    const QString word = txt::Left(mode + QStringLiteral("SHOW"), 4);
+    return !editor().Controledit(QStringLiteral("SIMULA"), word + QLatin1Char(':') + states).isEmpty();
+}
 
 SimulatorPort& SimulatorPort::nullImpl() {
     static NullSimulator impl;

@@ -274,6 +274,15 @@ public:
     // Rebuilds the trace register map (blocks EIP and EOT) from the counts of ":DVC014" fields 3 to 8.
     void Actualizatrazados();
 
+    // ---- Task import (classcore_import.cpp) --------------------------------------------------------------------
+    // "LOD_TAREAS": the grid text of the tasks that the application files (*.Kvr) of folder pstrArgumentos offer:
+    // the row count (three digits), "|", the folder, the column layout and the rows "file;task;description;key"
+    // joined by ":". "IMP_TAREAS": asks for a task in the import dialog (default folder pstrArgumentos) and adds
+    // it as the last task under a free number and name, with the messages, constants and tables it refers to,
+    // its drawings and renamed pins; pstrComplemento "x|y" places it in the application view, "" staggers it
+    // from its source position. Answers "OK" when a task was imported, else "" with the application unchanged.
+    QString Importaobjetos(const QString& pstrOpcion, const QString& pstrArgumentos, const QString& pstrComplemento);
+
 private:
     friend class ClasscoreProbe;  // tests
 
@@ -409,6 +418,15 @@ private:
 
     // ---- Load services, private part ------------------------------------------------------------------------
     int m_identidad = 0;  // device identity copy
+
+    // ---- Task import, private part (classcore_import.cpp) ----------------------------------------------------
+    // The task text with its pins renamed after its task number, each output pin with a new intermediate variable.
+    QString Renombrapines(const QString& task);
+    QString listImportableTasks(const QString& folder);
+    QString importTask(const QString& folder, const QString& position);
+    QString importReferences(const QString& sourceText, int from);
+    void rebuildTableDirectory();
+    int m_importOffset = 0;  // staggers imported tasks; never reset
 
     QString m_corefile;
 };

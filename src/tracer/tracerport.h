@@ -15,6 +15,11 @@ public:
     virtual void AdminPltmenu(const QString& menuWord, int index) = 0;
     // Shows the gateway configuration window; both arguments are ignored.
     virtual void Controlremoto(const QString& word, const QString& argument) = 0;
+    // The plotter window's left edge (twips).
+    virtual void setPlotterLeft(int left) {}
+    // Places (left and top in twips over the screen) and hides the gateway configuration window.
+    virtual void placeRemoto(int left, int top) {}
+    virtual void hideRemoto() {}
 
     // Without the windows nothing opens and the grid list stays as it was.
     static TracerPort& nullImpl();

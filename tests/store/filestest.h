@@ -41,6 +41,10 @@ class FakeBuild : public BuildPort {
 public:
     QStringList calls;
     void Verificacompilar(const QString& word) override { calls << word; }
+    QString Controlcompila(const QString& word, int flag) override {
+        calls << QStringLiteral("Controlcompila(%1,%2)").arg(word).arg(flag);
+        return {};
+    }
 };
 
 // Reaches the private file operations.

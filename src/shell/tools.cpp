@@ -1,0 +1,289 @@
+#include "shell/tools.h"
+
+#include <QCoreApplication>
+
+#include "drawing/drawingport.h"
+#include "editcontrol/moduleedita.h"
+#include "platform/basictext.h"
+#include "propsheets/propport.h"
+#include "seriallink/commport.h"
+#include "shell/dialogport.h"
+#include "shell/indicatorport.h"
+#include "shell/mainwindowport.h"
+#include "shell/tools_trace.h"
+#include "shell/toolsport.h"
+#include "simulator/simulatorport.h"
+#include "store/classcore.h"
+#include "store/modulegral.h"
+#include "taskeditor/editorport.h"
+#include "tracer/tracerport.h"
+
+using namespace txt;
+
+namespace tools {
+
+namespace {
+
+ToolState g_state;
+std::function<QDateTime()> g_clock;
+
+// Field n of a record, "" when the record or the field is missing.
+QString recordField(const QString& key, int n) {
+    return Modulegral::Itemlista(n, QStringLiteral("|"), core().Regpropval(key, QStringLiteral("ALL")));
+}
+
+QString deviceNumber() { return Modulegral::Rellenados(recordField(QStringLiteral(":DVC003"), 4)); }
+
+bool clockOnConnect() { return Val(recordField(QStringLiteral(":DVC012"), 5)) > 0; }
+
+void message(const QString& text) {
+    dialogs().Presentamensajes(QStringLiteral("TIME=3000"), text, QStringLiteral("Ok"), 0, QStringLiteral("CPL"));
+}
+
+void buttonRunning(const QString& tooltip) { traceButton().setTraceButton(22, tooltip); }
+void buttonIdle() {
+    traceButton().setTraceButton(37, QStringLiteral("Trazar / Simular  la Operación del Autómata"));
+}
+
+QString finTrazado();
+
+// The target the serial-link service calls by name after every scan pass, as it calls the main window's
+// Eventos_com: a completed pass comes back to the controller as "TRAZADOR".
+class ScanTarget : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void Eventos_com(const QStringList& pstrArgumentos) {
+        if (pstrArgumentos.value(0) == QLatin1String("TRAZADOR"))
+            Modulegral::Controlherramientas(QStringLiteral("TRAZADOR"), pstrArgumentos.value(1));
+    }
+};
+
+QObject* scanTarget() {
+    static ScanTarget target;
+    return &target;
+}
+
+QString iniTrazado() {
+    if (!g_state.Tareastrazadas.isEmpty()) return finTrazado();
+
+    const QString openTasks = Trim(recordField(QStringLiteral(":DVC010"), 3));
+    if (Left(openTasks, 4) != QLatin1String(";TSK")) {
+        message(QStringLiteral("Se Debe Abrir la Tarea que se Desea Trazar"));
+        return QString();
+    }
+    QStringList settings =
+        Split(core().Regpropval(QStringLiteral(":DVC014"), QStringLiteral("ALL")) + QStringLiteral("|||||||||"),
+              QStringLiteral("|"));
+    if (Val(settings.at(1)) == 0) settings[1] = recordField(QStringLiteral(":DVC003"), 2);
+    commLink().Modbuscontrol(QStringLiteral("SETBAUD"), Val(settings.at(1)) > 0 ? settings.at(1) : QStringLiteral("9600"));
+
+    if (!commLink().Modbuscontrol(QStringLiteral("ESTADO"), QString()).startsWith(QLatin1String("COM"))) {
+        message(QStringLiteral("Para Trazar Variables Debe Abrir el Puerto"));
+        return QString();
+    }
+
+    TraceInput in;
+    in.period = settings.at(2);
+    in.device = deviceNumber();
+    in.inputRecords = core().Cantidadvariables(QStringLiteral(":INP"));
+    for (int i = 0; i < 6; ++i) in.counts[i] = static_cast<int>(RoundEven(Val(settings.at(3 + i))));
+    in.openTasks = openTasks;
+    in.stateKeys = [](const QString& entry) {
+        return core().Listavariables(QStringLiteral(";EST") + Mid(entry, 2, 6), QStringLiteral("ST"), 0, 0, QString(),
+                                     QStringLiteral("600"));
+    };
+    in.registerCount = [](bool eip, int n) {
+        const QString key = (eip ? QStringLiteral(":EIP") : QStringLiteral(":EOT")) + ZeroFill(n, 3);
+        return ValInt(recordField(key, 6));
+    };
+    const TracePlan plan = planTrace(in);
+    // Positions and lengths have two digits in the scan list: a larger image cannot be scanned.
+    if (!plan.fits) {
+        message(QStringLiteral("Demasiadas Variables para Trazar: Reduzca las Variables Trazadas"));
+        return QString();
+    }
+
+    commLink().Modbuscontrol(QStringLiteral("TRAZADO"), QStringLiteral("Eventos_com|TRAZADOR"), scanTarget());
+    simulators().Controlsimula(QStringLiteral("LOAD_EIP"), QString(), QString());
+    simulators().Controlsimula(QStringLiteral("LOAD_EOT"), QString(), QString());
+    g_state.Imagenentradas = QString(32, QLatin1Char('0'));
+    g_state.Imagensalidas = QString(36, QLatin1Char('0'));
+    g_state.Clavesestados = plan.stateKeys;
+    g_state.Mapabarrido = plan.directory;
+    commLink().Modbuscontrol(QStringLiteral("BARRIDO"), plan.scanList);
+    g_state.Tareastrazadas = plan.tracedTasks;
+    buttonRunning(QStringLiteral("Finalizar Trazado del Autómata"));
+    return QString();
+}
+
+QString finTrazado() {
+    if (g_state.Tareastrazadas.isEmpty()) return QString();
+    simulators().Ubicaeestados(QStringLiteral(";EST000") + Mid(g_state.Tareastrazadas, 5, 6), QStringLiteral("HIDE"));
+    g_state.Tareastrazadas.clear();
+    buttonIdle();
+    commLink().Modbuscontrol(QStringLiteral("BARRIDO"), QStringLiteral("OFF"));
+    commLink().Modbuscontrol(QStringLiteral("SETBAUD"), QStringLiteral("38400"));
+    editor().Controledit(QStringLiteral("PAINT"), QString());
+    return QString();
+}
+
+QString trazador(const QString& image) {
+    const QString shown = tracedStates(g_state.Tareastrazadas, g_state.Clavesestados, image);
+    if (!simulators().Ubicaeestados(shown, QString())) {
+        finTrazado();
+        buttonIdle();
+        commLink().Modbuscontrol(QStringLiteral("BARRIDO"), QStringLiteral("OFF"));
+        commLink().Modbuscontrol(QStringLiteral("SETBAUD"), QStringLiteral("38400"));
+        return QString();
+    }
+    copyTracedValues(g_state.Mapabarrido, image, g_state.Imagenentradas, g_state.Imagensalidas);
+    simulators().Controlsimula(QStringLiteral("SET_TIP"), g_state.Imagenentradas, QString());
+    simulators().Controlsimula(QStringLiteral("SET_TOT"), g_state.Imagensalidas, QString());
+    return QString();
+}
+
+QString writeClock(const QString& word) {
+    if (word == QLatin1String("SND_RTCK") && !clockOnConnect()) return QString();
+    const QDateTime now = g_clock ? g_clock() : QDateTime::currentDateTime();
+    commLink().Modbuscontrol(QStringLiteral("SETBAUD"), QStringLiteral("9600"));
+    commLink().Modbuscontrol(QStringLiteral("ENVIA"), clockFrame(word, deviceNumber(), now));
+    Modulegral::Esperageneral(100);
+    commLink().Modbuscontrol(QStringLiteral("SETBAUD"), QStringLiteral("38400"));
+    return QString();
+}
+
+QString finSimula() {
+    simulators().Controlsimula(QStringLiteral("FIN_SIM"), QString(), QString());
+    if (simulators().Leemodosimula() == QLatin1String("RUNNING")) simulators().Fijamodosimula(QStringLiteral("STOPED"));
+    if (!g_state.Tareasimulada.isEmpty()) {
+        simulators().Ubicaeestados(QStringLiteral(";EST000") + Mid(g_state.Tareasimulada, 6), QStringLiteral("HIDE"));
+        g_state.Tareasimulada.clear();
+        buttonIdle();
+    }
+    return QString();
+}
+
+QString iniSimula() {
+    if (Mid(core().TaskFocus(), 5, 4) != QLatin1String(";TSK")) {
+        message(QStringLiteral("Se Debe Abrir la Tarea que se Desea Simular"));
+        return QString();
+    }
+    simulators().Controlsimula(QStringLiteral("LOAD_SIP"), QString(), QString());
+    simulators().Controlsimula(QStringLiteral("LOAD_SOT"), QString(), QString());
+    simulators().Fijamodosimula(QStringLiteral("RUNNING"));
+    simulators().Controlsimula(QStringLiteral("INIC_SIM"), QString(), QString());
+    g_state.Tareasimulada = core().TaskFocus();
+    buttonRunning(QStringLiteral("Finalizar Simulación del Autómata"));
+    return QString();
+}
+
+QString simulacion(const QString& status) {
+    const QStringList parts = Split(status + QLatin1Char('|'), QStringLiteral("|"));
+    QString outputs = parts.value(1);
+    if (!parts.value(0).isEmpty()) {
+        const QString states = simulatedStateList(g_state.Tareasimulada, parts.at(0));
+        if (states != g_state.Ultimosestados && !simulators().Ubicaeestados(states, QString())) {
+            finSimula();
+            outputs.clear();
+            buttonIdle();
+        }
+        g_state.Ultimosestados = states;
+    }
+    if (!outputs.isEmpty()) simulators().Controlsimula(QStringLiteral("SET_SOT"), outputs, QString());
+    return QString();
+}
+
+QString graficador() {
+    QString list = g_state.Listagrafica;
+    tracerWindows().Inicgraficador(list);
+    if (list != g_state.Listagrafica) {
+        g_state.Listagrafica = list;
+        indicators().Marcamodificado(QStringLiteral("SAVE"), 0);
+    }
+    return QString();
+}
+
+QString finDebug() {
+    if (simulators().Leemodosimula() != QLatin1String("DEBUGGING")) return QString();
+    Moduleedita::Relojsimulacion(QStringLiteral("HID_TIM"));
+    simulators().Fijamodosimula(QStringLiteral("STOPED"));
+    simulators().Ubicaeestados(QStringLiteral(";EST200TSK000"), QStringLiteral("HIDE"));
+    buttonIdle();
+    return QString();
+}
+
+}  // namespace
+
+const ToolState& state() { return g_state; }
+
+void resetState() { g_state = ToolState(); }
+
+void setClock(std::function<QDateTime()> clock) { g_clock = std::move(clock); }
+
+}  // namespace tools
+
+namespace Modulegral {
+
+QString Controlherramientas(const QString& Ordenherramienta, const QString& pstrComplemento) {
+    using namespace tools;
+    const QString& w = Ordenherramienta;
+    const auto is = [&w](const char* word) { return w == QLatin1String(word); };
+
+    if (is("GRAFICADOR")) return graficador();
+    if (is("REMOTO")) {
+        tracerWindows().Controlremoto(QString(), QString());
+        return QString();
+    }
+    if (is("LADDER") || is("CIRCUIT")) {
+        drawings().Controlpict(w, QString());
+        return QString();
+    }
+    if (is("IMPORTASK")) {
+        if (core().Importaobjetos(QStringLiteral("IMP_TAREAS"), mainWindow().GetDirname(), pstrComplemento) ==
+            QLatin1String("OK"))
+            dialogs().Presentamensajes(QStringLiteral("TIME=5000"),
+                                       QStringLiteral("Debe Completar la Interconexión de las Tareas Agregadas"),
+                                       QStringLiteral("Ok"), 200, QStringLiteral("CPL"));
+        return QString();
+    }
+    if (is("INI_SIMULA")) return iniSimula();
+    if (is("SIMULACION")) return simulacion(pstrComplemento);
+    if (is("FIN_SIMULA")) return finSimula();
+    if (is("INI_DEBUG")) {
+        simulators().Controlsimula(QStringLiteral("LOAD_SIP"), QString(), QString());
+        simulators().Controlsimula(QStringLiteral("LOAD_SOT"), QString(), QString());
+        simulators().Fijamodosimula(QStringLiteral("DEBUGGING"));
+        Moduleedita::Relojsimulacion(QStringLiteral("INI_TIM"));
+        simulators().Ejecutacontinuo();
+        return QString();
+    }
+    if (is("PROC_DEBUG")) {
+        Moduleedita::Relojsimulacion(QStringLiteral("AVZ_TIM"));
+        QCoreApplication::processEvents();
+        return QString();
+    }
+    if (is("FIN_DEBUG")) return finDebug();
+    if (is("INI_TRAZADO")) return iniTrazado();
+    if (is("STAT_TRAZA")) {
+        const QString traced = g_state.Tareastrazadas;
+        simulators().Fijamodosimula(QStringLiteral("STOPED"));
+        return traced;
+    }
+    if (is("TRAZADOR")) return trazador(pstrComplemento);
+    if (is("FIN_TRAZADO")) return finTrazado();
+    if (is("READ_AUTO")) return clockOnConnect() ? QStringLiteral("OK") : QStringLiteral("XX");
+    if (is("FIX_HOUR") || is("FIX_DATE") || is("SND_RTCK")) return writeClock(w);
+    if (is("FIX_AUTO")) {
+        core().Regpropsave(QStringLiteral(":DVC012"), clockOnConnect() ? QStringLiteral("|||||0") : QStringLiteral("|||||1"));
+        return QString();
+    }
+    if (is("DOWNEXAMPLE")) {
+        propertySheets().Propcontrol(QStringLiteral("IMPORT"), QStringLiteral("Ejemplos desde la Web|EXAMPLE|"));
+        return QString();
+    }
+    return QString();
+}
+
+}  // namespace Modulegral
+
+#include "tools.moc"

@@ -1,0 +1,66 @@
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "apptest.h"
+#include "shell/formtextport.h"
+#include "shell/toolfakes.h"
+#include "shell/toolsport.h"
+#include "shell/ui/commands_host.h"
+#include "shell/ui/formdlg.h"
+#include "shell/ui/formtext.h"
+#include "shell/ui/menus_widgets.h"
+
+namespace {
+
+class CommandsHostTest : public AppTest {
+protected:
+    MformpalCommands commands{w};
+    FakeTracer plot;
+    PortGuard<TracerPort> plotGuard{&plot};
+};
+
+}  // namespace
+
+TEST_F(CommandsHostTest, TheMainWindowCarriesTheCommandsMenusAndWindows) {
+    ASSERT_TRUE(start());
+    const QList<QAction*> titles = w.menuBar()->actions();
+    ASSERT_EQ(titles.size(), 11);
+    EXPECT_EQ(titles.at(0)->text(), QStringLiteral("&Archivo"));
+    EXPECT_EQ(titles.at(8), w.portMenu()->menuAction());
+    EXPECT_EQ(titles.at(10), w.identityMenu()->menuAction());
+
+    // A toolbar click runs its command.
+    w.toolButton(QStringLiteral("tbnGraficar"))->click();
+    EXPECT_EQ(plot.calls, (QStringList{"hideRemoto", "Inicgraficador|"}));
+
+    // The trace button's look.
+    traceButton().setTraceButton(22, QStringLiteral("Finalizar Simulación del Autómata"));
+    EXPECT_EQ(traceButton().traceButtonPicture(), 22);
+    EXPECT_EQ(w.toolButton(QStringLiteral("tbnTrazar"))->toolTip(), QStringLiteral("Finalizar Simulación del Autómata"));
+    traceButton().setTraceButton(37, QStringLiteral("Trazar / Simular  la Operación del Autómata"));
+    EXPECT_EQ(traceButton().traceButtonPicture(), 37);
+
+    // The text window is a tool window of the main window.
+    textWindow().Presentalistado(QStringLiteral("uno\r\ndos"), QStringLiteral("Listado de Edición"));
+    auto* text = qobject_cast<Formtext*>(w.loadedWindow(QStringLiteral("Formtext")));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_EQ(text->windowTitle(), QStringLiteral("Listado de Edición"));
+    EXPECT_EQ(text->box()->toPlainText(), QStringLiteral("uno\ndos"));
+
+    // The dialog carries the task import frame.
+    ASSERT_NE(w.dialogWindow(), nullptr);
+    EXPECT_NE(w.dialogWindow()->findChild<QTableWidget*>(QStringLiteral("MSFlexGridimport")), nullptr);
+
+    // Opening "&Edición" lists the textual functions and sets the undo entry.
+    commands.menus().setItemEnabled(QStringLiteral("mnvEdiciones"), 0, true);
+    emit commands.menus().menu(QStringLiteral("mnvEdicion"))->aboutToShow();
+    const QString first = store.Listavariables(QStringLiteral(";COD"), QString()).section(QLatin1Char('|'), 0, 0);
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(commands.menus().itemCaption(QStringLiteral("mnvEdicion_B"), 0), first.section(QLatin1Char('.'), 1));
+    EXPECT_FALSE(commands.menus().item(QStringLiteral("mnvEdiciones"), 0)->isEnabled());
+}
