@@ -13,6 +13,7 @@ struct ToolbarButton {
     const char* key;
     const char* tooltip;  // nullptr for a separator (its key starts with "spr_") and for "tbnPrueba"
     bool dropDown;        // carries a drop-down arrow
+    int image;            // position of its first picture in the toolbar's image list (0 for a separator)
 };
 // The buttons left to right.
 const std::vector<ToolbarButton>& toolbarButtons();

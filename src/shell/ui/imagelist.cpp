@@ -1,57 +1,160 @@
 #include "shell/ui/imagelist.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
 
 namespace imagelist {
 namespace {
 
-struct Look {
-    QColor fill;
-    QString glyph;
-};
+constexpr int kSize = 20;
 
-// Colours and glyphs by position; positions not listed get a neutral tile with their number.
-Look lookOf(int index) {
-    switch (index) {
-    case 1: return {QColor(0xF0, 0xF0, 0xF0), QStringLiteral("N")};
-    case 2: return {QColor(0xF5, 0xD7, 0x7A), QStringLiteral("A")};
-    case 3: return {QColor(0xE0, 0xE0, 0xE0), QStringLiteral("G")};
-    case 4: return {QColor(0xD0, 0xD0, 0xF0), QStringLiteral("G+")};
-    case 5: return {QColor(0xE8, 0xE8, 0xE8), QStringLiteral("I")};
-    case 6: return {QColor(0xF0, 0xD0, 0xD0), QStringLiteral("X")};
-    case 7: return {QColor(0xD0, 0xE8, 0xF0), QStringLiteral("C")};
-    case 8: return {QColor(0xD8, 0xF0, 0xD0), QStringLiteral("P")};
-    case 9: return {QColor(0xE0, 0xE0, 0xE0), QStringLiteral("{}")};
-    case 10: return {QColor(0xF0, 0xE8, 0xD0), QStringLiteral("<")};
-    case 22: return {QColor(0xF0, 0x60, 0x60), QStringLiteral("■")};
-    case 37: return {QColor(0x80, 0xD0, 0x80), QStringLiteral("▶")};
-    case 39: return {QColor(0x80, 0xFF, 0xFF), QStringLiteral("{}")};
-    case 41: return {QColor(0x80, 0xFF, 0x80), QStringLiteral("G")};
-    default: return {QColor(0xE8, 0xE8, 0xE8), QString::number(index)};
-    }
-}
+QIcon standard(QStyle::StandardPixmap which) { return QApplication::style()->standardIcon(which); }
 
-QIcon draw(int index) {
-    const Look look = lookOf(index);
-    QPixmap pix(20, 20);
+// A picture drawn on a 20 x 20 canvas.
+template <class Draw>
+QIcon drawn(Draw draw) {
+    QPixmap pix(kSize, kSize);
     pix.fill(Qt::transparent);
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(0x60, 0x60, 0x60));
-    p.setBrush(look.fill);
-    p.drawRoundedRect(QRectF(1.5, 1.5, 17, 17), 3, 3);
-    QFont f = p.font();
-    f.setPixelSize(look.glyph.size() > 1 ? 9 : 12);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::black);
-    p.drawText(QRectF(0, 0, 20, 20), Qt::AlignCenter, look.glyph);
+    draw(p);
     return QIcon(pix);
+}
+
+// A standard picture with a small coloured dot in its lower right corner (a pending change).
+QIcon withDot(const QIcon& base, const QColor& dot) {
+    return drawn([&](QPainter& p) {
+        p.drawPixmap(0, 0, base.pixmap(kSize, kSize));
+        p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
+        p.setBrush(dot);
+        p.drawEllipse(QRectF(12.5, 12.5, 6.5, 6.5));
+    });
+}
+
+QIcon glyph(const QString& text, const QColor& colour, int pixelSize = 15) {
+    return drawn([&](QPainter& p) {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(pixelSize);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(colour);
+        p.drawText(QRectF(0, 0, kSize, kSize), Qt::AlignCenter, text);
+    });
+}
+
+QIcon braces(const QColor& fill) {
+    return drawn([&](QPainter& p) {
+        p.setPen(QPen(QColor(0x50, 0x50, 0x50), 1));
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(1.5, 1.5, 17, 17), 3, 3);
+        QFont f(QStringLiteral("DejaVu Sans Mono"));
+        f.setPixelSize(12);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(QRectF(0, 0, kSize, kSize), Qt::AlignCenter, QStringLiteral("{}"));
+    });
+}
+
+// A controller: a chip with pins, and an arrow or mark above it.
+QIcon chip(const QString& mark, const QColor& colour) {
+    return drawn([&](QPainter& p) {
+        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+        for (int x = 5; x <= 15; x += 3) p.drawLine(x, 10, x, 19);
+        p.setBrush(QColor(0x30, 0x30, 0x30));
+        p.drawRect(QRectF(3.5, 11.5, 13, 6));
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(11);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(colour);
+        p.drawText(QRectF(0, -1, kSize, 12), Qt::AlignCenter, mark);
+    });
+}
+
+QIcon chart() {
+    return drawn([](QPainter& p) {
+        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+        p.drawLine(3, 2, 3, 17);
+        p.drawLine(3, 17, 18, 17);
+        QPainterPath wave;
+        wave.moveTo(4, 13);
+        wave.lineTo(8, 6);
+        wave.lineTo(11, 11);
+        wave.lineTo(14, 4);
+        wave.lineTo(18, 9);
+        p.setPen(QPen(QColor(0x10, 0x70, 0xD0), 2));
+        p.drawPath(wave);
+    });
+}
+
+QIcon printer() {
+    return drawn([](QPainter& p) {
+        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(5.5, 2.5, 9, 6));
+        p.setBrush(QColor(0xB0, 0xB0, 0xB0));
+        p.drawRoundedRect(QRectF(2.5, 8.5, 15, 6), 1.5, 1.5);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(5.5, 12.5, 9, 5));
+    });
+}
+
+QIcon pages() {
+    return drawn([](QPainter& p) {
+        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+        p.setBrush(QColor(0xE8, 0xE8, 0xE8));
+        p.drawRect(QRectF(3.5, 2.5, 9, 11));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(7.5, 6.5, 9, 11));
+    });
+}
+
+QIcon clipboard() {
+    return drawn([](QPainter& p) {
+        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+        p.setBrush(QColor(0xC8, 0x9A, 0x5C));
+        p.drawRoundedRect(QRectF(3.5, 3.5, 13, 15), 1.5, 1.5);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(6.5, 6.5, 7, 9));
+        p.setBrush(QColor(0x80, 0x80, 0x80));
+        p.drawRect(QRectF(7.5, 1.5, 5, 3));
+    });
+}
+
+QIcon make(int index) {
+    switch (index) {
+    case 1: return standard(QStyle::SP_FileIcon);
+    case 2: return standard(QStyle::SP_DirOpenIcon);
+    case 3: return standard(QStyle::SP_DialogSaveButton);
+    case 41: return withDot(standard(QStyle::SP_DialogSaveButton), QColor(0x80, 0xFF, 0x80));
+    case 4: return withDot(standard(QStyle::SP_DialogSaveButton), QColor(0xF0, 0xC0, 0x40));
+    case 5: return printer();
+    case 6: return glyph(QStringLiteral("✂"), QColor(0x30, 0x30, 0x30), 16);
+    case 7: return pages();
+    case 8: return clipboard();
+    case 9: return braces(QColor(0xE0, 0xE0, 0xE0));
+    case 39: return braces(QColor(0x80, 0xFF, 0xFF));
+    case 10: return standard(QStyle::SP_ArrowBack);
+    case 11: return glyph(QStringLiteral("⇄"), QColor(0x20, 0x60, 0xA0), 16);
+    case 12: return chip(QStringLiteral("↓"), QColor(0x10, 0x80, 0x10));
+    case 13: return chip(QStringLiteral("±"), QColor(0x10, 0x60, 0xC0));
+    case 14: return chip(QStringLiteral("✓"), QColor(0x10, 0x80, 0x10));
+    case 15: return chip(QStringLiteral("↻"), QColor(0xC0, 0x50, 0x10));
+    case 16: return chart();
+    case 17: return glyph(QStringLiteral("⚙"), QColor(0x50, 0x50, 0x50), 17);
+    case 18: return standard(QStyle::SP_DialogHelpButton);
+    case 22: return standard(QStyle::SP_MediaStop);
+    case 37: return standard(QStyle::SP_MediaPlay);
+    default: return QIcon();
+    }
 }
 
 }  // namespace
 
-QIcon picture(int index) { return draw(index); }
+QIcon picture(int index) { return make(index); }
 
 }  // namespace imagelist

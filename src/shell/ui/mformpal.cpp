@@ -24,6 +24,7 @@
 #include "platform/wait.h"
 #include "shell/modulegral_tools.h"
 #include "shell/ui/formdlg.h"
+#include "shell/menus_tables.h"
 #include "shell/ui/imagelist.h"
 #include "shell/ui/modulegral_forms.h"
 #include "simulator/simulatorport.h"
@@ -37,41 +38,6 @@ Mformpal* g_instance = nullptr;
 // A colour number (blue, green, red) as a colour.
 QColor colourOf(qint32 bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
-struct ToolbarButton {
-    const char* key;  // "" for a separator
-    const char* tooltip;
-    int image;
-};
-
-// The toolbar, left to right.
-const ToolbarButton kToolbar[] = {
-    {"tbnNuevo", "Nueva Aplicación", 1},
-    {"tbnAbrir", "Abrir Aplicación Existente", 2},
-    {"tbnGuardar", "Guardar Aplicación en Disco", 3},
-    {"tbnGuardarcomo", "Guardar Aplicación Asignando Nombre", 4},
-    {"", "", 0},
-    {"tbnImprimir", "Imprimir la Documentación", 5},
-    {"", "", 0},
-    {"tbnCortar", "Cortar Bloque de Programa", 6},
-    {"tbnCopiar", "Copiar Bloque de Programa", 7},
-    {"tbnPegar", "Pegar Bloque de Programa", 8},
-    {"tbnDeshacer", "Deshacer Último Cambio", 10},
-    {"", "", 0},
-    {"tbnCompilar", "Compilar la Aplicación", 9},
-    {"tbnConectar", "Conectar al Autómata", 11},
-    {"tbnQuemar", "Enviar Secuencia al Autómata", 12},
-    {"tbnActualizar", "Enviar Cambios al Autómata", 13},
-    {"", "", 0},
-    {"tbnTestKor", "Enviar Test al Autómata", 14},
-    {"tbnInicKor", "Enviar Reinicio al Autómata", 15},
-    {"tbnTrazar", "Trazar / Simular la Operación del Autómata", 37},
-    {"", "", 0},
-    {"tbnGraficar", "Graficar Variables", 16},
-    {"tbnGateConf", "Herramientas de Servicio", 17},
-    {"", "", 0},
-    {"tbnAyuda", "Ayudas de Varnok", 18},
-    {"tbnPrueba", "", 19},
-};
 
 // The buttons that need an open port; no port is open when the program starts.
 const char* const kPortButtons[] = {"tbnQuemar", "tbnActualizar", "tbnTestKor", "tbnInicKor"};
@@ -145,19 +111,21 @@ void Mformpal::buildToolbar() {
     m_toolbar->setFixedHeight(twips::toPx(420));
     m_toolbar->setIconSize(QSize(20, 20));
     addToolBar(Qt::TopToolBarArea, m_toolbar);
-    for (const ToolbarButton& b : kToolbar) {
-        if (!*b.key) {
-            m_toolbar->addSeparator();
+    for (const menus::ToolbarButton& b : menus::toolbarButtons()) {
+        const QString key = QLatin1String(b.key);
+        if (key.startsWith(QLatin1String("spr_"))) {
+            m_toolbar->addSeparator()->setObjectName(key);
             continue;
         }
-        const QString key = QLatin1String(b.key);
         auto* button = new QToolButton(m_toolbar);
         button->setObjectName(key);
         button->setIcon(imagelist::picture(b.image));
-        button->setToolTip(QString::fromUtf8(b.tooltip));
+        if (b.tooltip) button->setToolTip(QString::fromUtf8(b.tooltip));
         button->setAutoRaise(true);
         connect(button, &QToolButton::clicked, this, [this, key] { emit commandRequested(key); });
-        m_toolbar->addWidget(button);
+        QAction* slot = m_toolbar->addWidget(button);
+        // The test button has no picture, tooltip or action: it is kept for the command tables but not shown.
+        if (key == QLatin1String("tbnPrueba")) slot->setVisible(false);
         m_buttons[key] = button;
     }
     for (const char* key : kPortButtons) m_buttons[QLatin1String(key)]->setEnabled(false);
@@ -250,6 +218,7 @@ int Mformpal::framebuttLeftTwips() const {
     for (QAction* action : m_toolbar->actions()) {
         QWidget* w = m_toolbar->widgetForAction(action);
         if (w == m_framebutt) break;
+        if (!action->isVisible()) continue;
         x += (action->isSeparator() ? st->pixelMetric(QStyle::PM_ToolBarSeparatorExtent, nullptr, m_toolbar)
                                     : (w ? w->sizeHint().width() : 0)) +
              spacing;
