@@ -213,6 +213,12 @@ private:
     QString m_estadoActual;
     QString m_tareaHmi;
     QHash<QString, QPointF> m_posiciones;  // the position list of the task window being drawn
+    // The readable texts of the actions and conditions of the task window being drawn, each composed once: a
+    // window shows the same few expressions many times, and the model does not change while it is drawn.
+    const QString& accionLegible(const QString& expression);
+    const QString& condicionLegible(const QString& expression);
+    QHash<QString, QString> m_accionesLegibles;
+    QHash<QString, QString> m_condicionesLegibles;
     double m_carrilA = 0;
     double m_carrilB = 0;
     double m_carrilC = 100;

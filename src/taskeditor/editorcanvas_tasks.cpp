@@ -20,7 +20,15 @@ QString num(double v) { return NumText(v); }
 
 }  // namespace
 
+const QString& EditorCanvas::accionLegible(const QString& expression) {
+    auto hit = m_accionesLegibles.constFind(expression);
+    if (hit == m_accionesLegibles.constEnd())
+        hit = m_accionesLegibles.insert(expression, core().Presentaaccion(expression, QString()));
+    return *hit;
+}
+
 void EditorCanvas::Dibujatarea(const QString& taskKey) {
+    m_accionesLegibles.clear();
     QString sequence;
     QString positions;
     QString props;
@@ -92,7 +100,7 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
         const int triples = (static_cast<int>(items.size()) - 4) / 3;
         const auto maneuverText = [&](int t) -> QString {
             const int k = 4 + 3 * t;
-            return core().Presentaaccion(items.value(k + 1), QString()) + kBar + Mid(items.value(k), 2) +
+            return accionLegible(items.value(k + 1)) + kBar + Mid(items.value(k), 2) +
                    QStringLiteral("¦NOLK¦MNB");
         };
         const auto locked = [&](int t) { return items.value(4 + 3 * t + 2) == QLatin1String("X"); };

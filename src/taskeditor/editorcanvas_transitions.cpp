@@ -108,8 +108,16 @@ void EditorCanvas::stateCentre(const QString& state, double wx, double wy, doubl
     y = p.y() + wy + dy + 500;
 }
 
+const QString& EditorCanvas::condicionLegible(const QString& expression) {
+    auto hit = m_condicionesLegibles.constFind(expression);
+    if (hit == m_condicionesLegibles.constEnd())
+        hit = m_condicionesLegibles.insert(expression, core().Presentacondiciones(expression, QString()));
+    return *hit;
+}
+
 void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positions, double wx, double wy, double dx,
                                       double dy) {
+    m_condicionesLegibles.clear();
     const QStringList items = Mid(list, 2).split(QLatin1Char('|'));
     readPositions(positions);
     const bool curves = options().Leeopcion(QStringLiteral("Opcion_LineasCurvas")) == QLatin1String("1");
@@ -135,8 +143,7 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         // The condition is read only for a label that will be drawn (within 1000 twips of its window).
         const auto label = [&](double x, double y) -> QString {
             if (!nearWindow(n, x, y)) return QString();
-            return QStringLiteral("If ") + core().Presentacondiciones(items.at(g + 5), QString()) + kBar + id + kBar +
-                   link;
+            return QStringLiteral("If ") + condicionLegible(items.at(g + 5)) + kBar + id + kBar + link;
         };
 
         double tx = 0;
