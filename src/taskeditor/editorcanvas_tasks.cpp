@@ -20,23 +20,36 @@ QString num(double v) { return NumText(v); }
 
 }  // namespace
 
-const QString& EditorCanvas::accionLegible(const QString& expression) {
+const QString& EditorCanvas::accionLegible(QStringView expression) {
     auto hit = m_accionesLegibles.constFind(expression);
     if (hit == m_accionesLegibles.constEnd())
-        hit = m_accionesLegibles.insert(expression, core().Presentaaccion(expression, QString()));
+        hit = m_accionesLegibles.insert(expression, core().Presentaaccion(expression.toString(), QString()));
     return *hit;
 }
 
+namespace {
+
+// Empties a table keyed by views of texts that are about to go.
+template <class Table>
+struct Forget {
+    Table& table;
+    ~Forget() { table.clear(); }
+};
+
+}  // namespace
+
 void EditorCanvas::Dibujatarea(const QString& taskKey) {
     m_accionesLegibles.clear();
+    const Forget<decltype(m_accionesLegibles)> forget{m_accionesLegibles};
     QString sequence;
     QString positions;
     QString props;
     const QString list = core().Getsec(taskKey, sequence, positions, props);
     if (sequence.isEmpty()) return;
     const QString defaultState = Item(props, 0, QStringLiteral("|"));
-    const QStringList segments = sequence.split(QStringLiteral("<$>"));
-    const QStringList header = segments.at(0).split(QLatin1Char('|'));
+    // The texts are read in place: segments, header and state items are views of the sequence.
+    const QList<QStringView> segments = QStringView(sequence).split(u"<$>");
+    const QList<QStringView> header = segments.at(0).split(u'|');
 
     // A window exists for the tasks 0 to 23 only, and is placed from a four-part geometry: a task that cannot be
     // drawn is skipped and logged, and the other windows are still drawn.
@@ -53,7 +66,7 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
     const double y = numbertext::value(header.at(1));
     const double w = numbertext::value(header.at(2));
     const double h = numbertext::value(header.at(3));
-    m_offsets.cache(n, header.at(4));
+    m_offsets.cache(n, header.at(4).toString());
     const double dx = numbertext::value(m_offsets.Leedesplazamiento(0, n));
     const double dy = numbertext::value(m_offsets.Leedesplazamiento(1, n));
     const QString id = Mid(taskKey, 2);
@@ -63,24 +76,24 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
     const QString kinds = QStringLiteral("SEC:BTN:CPS:CMX:SZS:MVS");
     TskPrint(windowKey, kinds, x, y, w, h);
 
-    const QString flags = header.at(7);
+    const QStringView flags = header.at(7);
     Dibujatransiciones(list, positions, x, y, dx, dy);
 
     double row = 400;
     for (int b = 1; b < segments.size(); ++b) {
-        const QStringList items = segments.at(b).split(QLatin1Char('|'));
+        const QList<QStringView> items = segments.at(b).split(u'|');
         if (items.size() < 4) continue;
-        const QString stateKey = items.at(2);
-        const QString stateId = Mid(stateKey, 2);
-        m_zonas.addWindow(m_zonas.count(), QStringLiteral("EST") + Mid(stateKey, 5));
-        const int number = static_cast<int>(numbertext::value(Mid(stateKey, 5, 3)));
-        const QString element = stateId + QLatin1Char(':') + items.at(3) + QStringLiteral("¦EST") + Mid(stateKey, 5) +
+        const QStringView stateKey = items.at(2);
+        const QStringView stateId = stateKey.mid(1);
+        m_zonas.addWindow(m_zonas.count(), QStringLiteral("EST") + stateKey.mid(4));
+        const int number = static_cast<int>(numbertext::value(stateKey.mid(4, 3)));
+        const QString element = stateId + QLatin1Char(':') + items.at(3) + QStringLiteral("¦EST") + stateKey.mid(4) +
                                 QStringLiteral("¦NOLK");
         double X = 0;
         double Y = 0;
         QString stateKinds;
         if (number >= 600) {
-            if (b > 4 || Mid(flags, 2 * b - 1, 1) == QLatin1String("1")) {
+            if (b > 4 || flags.mid(2 * b - 2, 1) == u"1") {
                 X = x + numbertext::value(items.at(0));
                 Y = y + row;
                 stateKinds = QStringLiteral("ETD:BTG:NME:NOT:NOT:NOT");
@@ -100,10 +113,10 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
         const int triples = (static_cast<int>(items.size()) - 4) / 3;
         const auto maneuverText = [&](int t) -> QString {
             const int k = 4 + 3 * t;
-            return accionLegible(items.value(k + 1)) + kBar + Mid(items.value(k), 2) +
+            return accionLegible(items.value(k + 1)) + kBar + items.value(k).mid(1) +
                    QStringLiteral("¦NOLK¦MNB");
         };
-        const auto locked = [&](int t) { return items.value(4 + 3 * t + 2) == QLatin1String("X"); };
+        const auto locked = [&](int t) { return items.value(4 + 3 * t + 2) == u"X"; };
         if (m_seleccion.startsWith(QLatin1String("MNB")) && Mid(m_seleccion, 7) == stateId) {
             QStringList texts;
             double boxWidth = 1900;
@@ -114,7 +127,7 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
                     qMax(boxWidth,
                          std::round(m_canvas->textWidth(QString(shown).replace(QLatin1Char(' '), QLatin1Char('"')))));
             }
-            const double lineHeight = m_canvas->textHeight(items.value(4));
+            const double lineHeight = m_canvas->textHeight(items.value(4).toString());
             const double boxHeight = qMax(900.0, triples * lineHeight + 400);
             DeferredItem box;
             box.kind = DeferredItem::State;
