@@ -7,6 +7,7 @@
 
 #include "platform/basictext.h"
 #include "taskeditor/numbertext.h"
+#include "taskeditor/textviews.h"
 #include "store/classcore.h"
 
 using namespace txt;
@@ -48,8 +49,10 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
     if (sequence.isEmpty()) return;
     const QString defaultState = Item(props, 0, QStringLiteral("|"));
     // The texts are read in place: segments, header and state items are views of the sequence.
-    const QList<QStringView> segments = QStringView(sequence).split(u"<$>");
-    const QList<QStringView> header = segments.at(0).split(u'|');
+    textviews::Parts segments;
+    textviews::split(sequence, u"<$>", segments);
+    textviews::Parts header;
+    textviews::split(segments.at(0), u'|', header);
 
     // A window exists for the tasks 0 to 23 only, and is placed from a four-part geometry: a task that cannot be
     // drawn is skipped and logged, and the other windows are still drawn.
@@ -80,8 +83,9 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
     Dibujatransiciones(list, positions, x, y, dx, dy);
 
     double row = 400;
+    textviews::Parts items;
     for (int b = 1; b < segments.size(); ++b) {
-        const QList<QStringView> items = segments.at(b).split(u'|');
+        textviews::split(segments.at(b), u'|', items);
         if (items.size() < 4) continue;
         const QStringView stateKey = items.at(2);
         const QStringView stateId = stateKey.mid(1);

@@ -9,6 +9,7 @@
 
 #include "platform/basictext.h"
 #include "taskeditor/numbertext.h"
+#include "taskeditor/textviews.h"
 #include "shell/optionport.h"
 #include "store/classcore.h"
 
@@ -143,7 +144,8 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
     m_condicionesLegibles.clear();
     const ForgetViews forget{m_posiciones, m_condicionesLegibles};
     // The list is read in place: its items are views of it.
-    const QList<QStringView> items = QStringView(list).mid(1).split(u'|');
+    textviews::Parts items;
+    textviews::split(QStringView(list).mid(1), u'|', items);
     readPositions(positions);
     const bool curves = options().Leeopcion(QStringLiteral("Opcion_LineasCurvas")) == QLatin1String("1");
     for (int g = 0; g + 7 < items.size(); g += 8) {
