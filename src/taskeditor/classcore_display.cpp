@@ -57,7 +57,7 @@ qsizetype scanFor(QStringView text, char16_t c, qsizetype from) {
 
 // The first CR LF at or after from, -1 when none.
 qsizetype scanForLineEnd(QStringView text, qsizetype from) {
-    for (qsizetype i = scanFor(text, u'\r', from); i >= 0; i = scanFor(text, u'\r', i + 1))
+    for (qsizetype i = text.indexOf(u'\r', from); i >= 0; i = text.indexOf(u'\r', i + 1))
         if (i + 1 < text.size() && text[i + 1] == u'\n') return i;
     return -1;
 }
@@ -86,9 +86,9 @@ class Classcore::LineIndex {
 public:
     LineIndex(QStringView text, qsizetype from, qsizetype to) : m_from(qMax<qsizetype>(from, 0)) {
         m_to = qBound(m_from, to, text.size());
-        const QChar* const data = text.data();
-        for (qsizetype i = m_from; i < m_to; ++i)
-            if (data[i] == u'\n') m_feeds.push_back(i);
+        const QStringView stretch = text.left(m_to);
+        for (qsizetype i = stretch.indexOf(u'\n', m_from); i >= 0; i = stretch.indexOf(u'\n', i + 1))
+            m_feeds.push_back(i);
     }
 
     // The first occurrence of the needle at or after from that lies wholly inside the text (the application text
