@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <cwchar>
 
 #include "platform/twips.h"
 #include "taskeditor/textmetrics.h"
@@ -27,6 +29,18 @@ int px(double t) {
 // Whether a rectangle of pixels (already normalised) can touch the image: drawing wholly outside it is skipped.
 bool touches(const QImage& image, double x0, double y0, double x1, double y1) {
     return x1 >= -4 && y1 >= -4 && x0 <= image.width() + 4 && y0 <= image.height() + 4;
+}
+
+// Sets n pixels of a row: through the C library's wide-character fill where a wide character is a pixel's size,
+// which uses the widest stores of the machine.
+void fillRow(QRgb* row, qsizetype n, QRgb c) {
+    if constexpr (sizeof(wchar_t) == sizeof(QRgb)) {
+        wchar_t value;
+        std::memcpy(&value, &c, sizeof value);
+        std::wmemset(reinterpret_cast<wchar_t*>(row), value, static_cast<size_t>(n));
+    } else {
+        std::fill_n(row, n, c);
+    }
 }
 
 QRgb rgb(qint32 bgr) { return qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
@@ -364,10 +378,7 @@ void ImageSurface::fill(int x0, int y0, int x1, int y1, QRgb c) {
     if (x0 > x1 || y0 > y1) return;
     uchar* base = m_image.bits();
     const qsizetype stride = m_image.bytesPerLine();
-    for (int y = y0; y <= y1; ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(base + y * stride);
-        std::fill(line + x0, line + x1 + 1, c);
-    }
+    for (int y = y0; y <= y1; ++y) fillRow(reinterpret_cast<QRgb*>(base + y * stride) + x0, x1 - x0 + 1, c);
 }
 
 void ImageSurface::plot(int x0, int y0, int x1, int y1, QRgb c) {
