@@ -62,6 +62,21 @@ qsizetype scanForLineEnd(QStringView text, qsizetype from) {
     return -1;
 }
 
+// The first occurrence of the needle wholly inside the text at or after from, -1 when none, found through the
+// library's search for one of its characters (at anchor) that is rare in the text, such as the "/" of a closing
+// line.
+qsizetype findAnchored(QStringView text, QStringView needle, qsizetype from, qsizetype anchor) {
+    from = qMax<qsizetype>(from, 0);
+    const qsizetype last = text.size() - needle.size();
+    const QChar rare = needle.at(anchor);
+    for (qsizetype i = text.indexOf(rare, from + anchor); i >= 0; i = text.indexOf(rare, i + 1)) {
+        const qsizetype p = i - anchor;
+        if (p > last) return -1;
+        if (text.mid(p, needle.size()) == needle) return p;
+    }
+    return -1;
+}
+
 // A coordinate of the position list: five characters, the last ones of the zero-filled text; a negative
 // number keeps its sign in front ("-0100") instead of becoming "0-100".
 QString positionText(QStringView value) {
@@ -189,14 +204,14 @@ QString Classcore::Bloquestareas(QString& connections, QString& docrefs) {
         const QString taskKey = key.toString();
         m_lineasTarea.insert(taskKey, InStrRev(m_corefile, kLfLt + taskKey + QLatin1Char('>'), lineEnd));
         const QString id = Mid(taskKey, 2);
-        const int taskEnd = InStr(m_corefile, kCrLfClose + id + QLatin1Char('>'), lineEnd);
+        const int taskEnd = static_cast<int>(findAnchored(m_corefile, QString(kCrLfClose + id + QLatin1Char('>')), lineEnd - 1, 3)) + 1;
         QString part = QStringLiteral("<!>") + f.field(2) + kPipe + f.field(3) + kPipe + f.at(0) + kBar +
                        QStringLiteral("FBK") + key.right(3);
 
         // The drawing of the task's own documentation block: a "DO$=" that comes before the block's closing
         // marker (a later one belongs to a state or another task).
         QString drawing = QStringLiteral("XXX000");
-        const int marker = InStr(m_corefile, QStringLiteral("/DOC000") + id, lineEnd);
+        const int marker = static_cast<int>(findAnchored(m_corefile, QString(QStringLiteral("/DOC000") + id), lineEnd - 1, 0)) + 1;
         const int doc =
             marker > 0 ? static_cast<int>(QStringView(m_corefile).left(marker).indexOf(u"DO$=", lineEnd)) + 1 : 0;
         if (doc > 0) drawing = Mid(m_corefile, doc + 4, 6);
@@ -279,7 +294,7 @@ QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QStrin
                f.field(4) + kPipe + f.field(6) + kPipe;
     };
 
-    const int taskEnd = InStr(m_corefile, kCrLfClose + id + QLatin1Char('>'), lineEnd);
+    const int taskEnd = static_cast<int>(findAnchored(m_corefile, QString(kCrLfClose + id + QLatin1Char('>')), lineEnd - 1, 3)) + 1;
     // The walks below search the task's own lines, over and over: its line feeds are found once.
     const LineIndex lines(m_corefile, lineEnd - 1, taskEnd > 0 ? taskEnd + 1 : 0);
     QString result;
