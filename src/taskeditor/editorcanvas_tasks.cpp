@@ -275,18 +275,49 @@ double EditorCanvas::Lineamaniobra(double x, double y, double w, qint32 colour, 
     return height;
 }
 
+namespace {
+
+// A line of a task window text fitted to the width as Ajustatextotarea fits it, and (measured) the width of what
+// is kept with its blanks measured as quotes, all from one measured copy of the line.
+QString fittedLine(const Surface& s, QStringView line, double width, double& measured) {
+    if (width <= 0) {
+        measured = s.textWidth(QString());
+        return QString();
+    }
+    QString shown = line.toString();
+    shown.replace(QLatin1Char(' '), QLatin1Char('"'));
+    const double full = s.textWidth(shown);
+    const qint64 k = RoundEven(width / (full + 1) * line.size());
+    if (k >= line.size()) {
+        measured = full;
+        return line.toString();
+    }
+    const qsizetype keep = static_cast<qsizetype>(qMax<qint64>(k, 0));
+    measured = s.textWidth(shown.left(keep));
+    return keep == 0 ? QString() : line.left(keep).toString();
+}
+
+}  // namespace
+
 double EditorCanvas::Textotarea(double x, double y, double& w, int lineLimit, qint32 colour, int fixed, int n,
                                 const QString& text) {
     Surface& s = window(n);
-    QStringList lines = ZoneMap::Primeritem(text).split(QStringLiteral("\r\n")).mid(0, qMax(0, lineLimit));
+    // The lines of the text's first item, at most lineLimit of them, each fitted to the width.
+    const QStringView whole(text);
+    const qsizetype bar = whole.indexOf(QChar(0xA6));
+    textviews::Parts parts;
+    textviews::split(bar < 0 ? whole : whole.left(bar), u"\r\n", parts);
+    const qsizetype count = qMin<qsizetype>(parts.size(), qMax(0, lineLimit));
+    QVarLengthArray<QString, 4> lines;
+    QVarLengthArray<double, 4> heights;
     double height = 0;
     double widest = 0;
-    QList<double> heights;
-    for (QString& line : lines) {
-        line = Ajustatextotarea(line, w, n);
-        widest = qMax(widest, s.textWidth(QString(line).replace(QLatin1Char(' '), QLatin1Char('"'))));
-        heights << s.textHeight(line);
-        height += heights.last();
+    for (qsizetype i = 0; i < count; ++i) {
+        double measured = 0;
+        lines.append(fittedLine(s, parts.at(i), w, measured));
+        widest = qMax(widest, measured);
+        heights.append(s.textHeight(lines.back()));
+        height += heights.back();
     }
     if (fixed == 0 && w > widest) w = widest;
     const double L = s.left();
