@@ -298,6 +298,11 @@ QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QStrin
     // The walks below search the task's own lines, over and over: its line feeds are found once.
     const LineIndex lines(m_corefile, lineEnd - 1, taskEnd > 0 ? taskEnd + 1 : 0);
     QString result;
+    // Both texts are made of parts of the task's records, so the task's length bounds them.
+    if (taskEnd > lineEnd) {
+        sequence.reserve(sequence.size() + taskEnd - lineEnd);
+        result.reserve(taskEnd - lineEnd);
+    }
     const Pattern originBlock{u"ORG", id};
     Recorreregistros(u":ORG", originBlock.view(), lineEnd, taskEnd, [&](QStringView key, const RecordFields& f, int) {
         if (f.size() < 2 || f.at(0).isEmpty()) return false;
