@@ -21,23 +21,22 @@ inline void split(QStringView text, QChar separator, Parts& parts) {
     parts.append(QStringView(data + start, size - start));
 }
 
-// A separator of several characters; matches do not overlap, the first one found from the left wins.
+// A separator of several characters, found through the library's search for its first character; matches do
+// not overlap, the first one found from the left wins.
 inline void split(QStringView text, QStringView separator, Parts& parts) {
     parts.clear();
-    const QChar* const data = text.data();
-    const qsizetype size = text.size();
     const qsizetype width = separator.size();
     qsizetype start = 0;
-    for (qsizetype i = 0; width > 0 && i + width <= size;) {
-        if (data[i] == separator.front() && QStringView(data + i, width) == separator) {
-            parts.append(QStringView(data + start, i - start));
-            i += width;
-            start = i;
+    for (qsizetype i = width > 0 ? text.indexOf(separator.front()) : -1; i >= 0 && i + width <= text.size();) {
+        if (text.mid(i, width) == separator) {
+            parts.append(text.mid(start, i - start));
+            start = i + width;
+            i = text.indexOf(separator.front(), start);
         } else {
-            ++i;
+            i = text.indexOf(separator.front(), i + 1);
         }
     }
-    parts.append(QStringView(data + start, size - start));
+    parts.append(text.mid(start));
 }
 
 }  // namespace textviews
