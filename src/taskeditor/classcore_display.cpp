@@ -204,14 +204,16 @@ QString Classcore::Bloquestareas(QString& connections, QString& docrefs) {
         const QString taskKey = key.toString();
         m_lineasTarea.insert(taskKey, InStrRev(m_corefile, kLfLt + taskKey + QLatin1Char('>'), lineEnd));
         const QString id = Mid(taskKey, 2);
-        const int taskEnd = static_cast<int>(findAnchored(m_corefile, QString(kCrLfClose + id + QLatin1Char('>')), lineEnd - 1, 3)) + 1;
+        const int taskEnd =
+            static_cast<int>(findAnchored(m_corefile, QString(kCrLfClose + id + QLatin1Char('>')), lineEnd - 1, 3)) + 1;
         QString part = QStringLiteral("<!>") + f.field(2) + kPipe + f.field(3) + kPipe + f.at(0) + kBar +
                        QStringLiteral("FBK") + key.right(3);
 
         // The drawing of the task's own documentation block: a "DO$=" that comes before the block's closing
         // marker (a later one belongs to a state or another task).
         QString drawing = QStringLiteral("XXX000");
-        const int marker = static_cast<int>(findAnchored(m_corefile, QString(QStringLiteral("/DOC000") + id), lineEnd - 1, 0)) + 1;
+        const int marker =
+            static_cast<int>(findAnchored(m_corefile, QString(QStringLiteral("/DOC000") + id), lineEnd - 1, 0)) + 1;
         const int doc =
             marker > 0 ? static_cast<int>(QStringView(m_corefile).left(marker).indexOf(u"DO$=", lineEnd)) + 1 : 0;
         if (doc > 0) drawing = Mid(m_corefile, doc + 4, 6);
@@ -240,11 +242,13 @@ QString Classcore::Bloquestareas(QString& connections, QString& docrefs) {
         pins(u"TIN", false);
         pins(u"TOT", true);
         const Pattern connectionBlock{u"CNX", id};
-        Recorreregistros(u":CNX", connectionBlock.view(), lineEnd, taskEnd, [&](QStringView, const RecordFields& c, int) {
-            if (c.size() < 2 || c.at(0).isEmpty()) return false;
-            if (!c.field(3).isEmpty()) connections += kPipe + c.field(5) + QLatin1Char('=') + c.field(3);
-            return true;
-        });
+        Recorreregistros(u":CNX", connectionBlock.view(), lineEnd, taskEnd,
+                         [&](QStringView, const RecordFields& c, int) {
+                             if (c.size() < 2 || c.at(0).isEmpty()) return false;
+                             if (!c.field(3).isEmpty())
+                                 connections += kPipe + c.field(5) + QLatin1Char('=') + c.field(3);
+                             return true;
+                         });
         blocks += part;
         return true;
     });
@@ -294,7 +298,8 @@ QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QStrin
                f.field(4) + kPipe + f.field(6) + kPipe;
     };
 
-    const int taskEnd = static_cast<int>(findAnchored(m_corefile, QString(kCrLfClose + id + QLatin1Char('>')), lineEnd - 1, 3)) + 1;
+    const int taskEnd =
+        static_cast<int>(findAnchored(m_corefile, QString(kCrLfClose + id + QLatin1Char('>')), lineEnd - 1, 3)) + 1;
     // The walks below search the task's own lines, over and over: its line feeds are found once.
     const LineIndex lines(m_corefile, lineEnd - 1, taskEnd > 0 ? taskEnd + 1 : 0);
     QString result;
@@ -304,14 +309,17 @@ QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QStrin
         result.reserve(taskEnd - lineEnd);
     }
     const Pattern originBlock{u"ORG", id};
-    Recorreregistros(u":ORG", originBlock.view(), lineEnd, taskEnd, [&](QStringView key, const RecordFields& f, int) {
-        if (f.size() < 2 || f.at(0).isEmpty()) return false;
-        // The last character of field 3 ("0" when it is empty), ":" and field 5.
-        const QStringView curve = f.field(3).isEmpty() ? QStringView(u"0") : f.field(3).right(1);
-        const QString third = curve + QLatin1Char(':') + f.field(5);
-        entry(result, f, third, key);
-        return true;
-    }, &lines);
+    Recorreregistros(
+        u":ORG", originBlock.view(), lineEnd, taskEnd,
+        [&](QStringView key, const RecordFields& f, int) {
+            if (f.size() < 2 || f.at(0).isEmpty()) return false;
+            // The last character of field 3 ("0" when it is empty), ":" and field 5.
+            const QStringView curve = f.field(3).isEmpty() ? QStringView(u"0") : f.field(3).right(1);
+            const QString third = curve + QLatin1Char(':') + f.field(5);
+            entry(result, f, third, key);
+            return true;
+        },
+        &lines);
 
     // The states first, then each state's maneuvers and transitions, looked for before the next state's line.
     struct State {
@@ -323,11 +331,13 @@ QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QStrin
     };
     std::vector<State> states;
     const Pattern stateBlock{u"EST", id};
-    Recorreregistros(u";EST", stateBlock.view(), lineEnd, taskEnd,
-                     [&](QStringView key, const RecordFields& f, int stateEnd) {
-                         states.push_back(State{key, f.field(0), f.field(1), f.field(2), stateEnd});
-                         return true;
-                     }, &lines);
+    Recorreregistros(
+        u";EST", stateBlock.view(), lineEnd, taskEnd,
+        [&](QStringView key, const RecordFields& f, int stateEnd) {
+            states.push_back(State{key, f.field(0), f.field(1), f.field(2), stateEnd});
+            return true;
+        },
+        &lines);
     QString positions;
     for (size_t i = 0; i < states.size(); ++i) {
         const State& st = states[i];
@@ -336,19 +346,23 @@ QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QStrin
         sequence += QStringLiteral("<$>") + st.x + kPipe + st.y + kPipe + st.key + kPipe + st.name;
         positions += kPipe + positionText(st.x) + QLatin1Char(':') + positionText(st.y) + QLatin1Char('=') + state;
         const Pattern maneuvers{u"MNB", state};
-        Recorreregistros(u":MNB", maneuvers.view(), st.lineEnd, limit,
-                         [&](QStringView mnb, const RecordFields& m, int) {
-                             if (m.size() < 2 || m.at(1).isEmpty()) return false;
-                             sequence += kPipe + mnb + kPipe + m.at(1) + kPipe + m.field(4);
-                             return true;
-                         }, &lines);
+        Recorreregistros(
+            u":MNB", maneuvers.view(), st.lineEnd, limit,
+            [&](QStringView mnb, const RecordFields& m, int) {
+                if (m.size() < 2 || m.at(1).isEmpty()) return false;
+                sequence += kPipe + mnb + kPipe + m.at(1) + kPipe + m.field(4);
+                return true;
+            },
+            &lines);
         const Pattern transitions{u"TRN", state};
-        Recorreregistros(u":TRN", transitions.view(), st.lineEnd, limit,
-                         [&](QStringView trn, const RecordFields& r, int) {
-                             if (r.size() < 2 || r.at(0).isEmpty()) return false;
-                             entry(result, r, r.field(3), trn);
-                             return true;
-                         }, &lines);
+        Recorreregistros(
+            u":TRN", transitions.view(), st.lineEnd, limit,
+            [&](QStringView trn, const RecordFields& r, int) {
+                if (r.size() < 2 || r.at(0).isEmpty()) return false;
+                entry(result, r, r.field(3), trn);
+                return true;
+            },
+            &lines);
     }
 
     pstrSecuence = sequence;

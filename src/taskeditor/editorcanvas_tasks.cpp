@@ -117,8 +117,7 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
         const int triples = (static_cast<int>(items.size()) - 4) / 3;
         const auto maneuverText = [&](int t) -> QString {
             const int k = 4 + 3 * t;
-            return accionLegible(items.value(k + 1)) + kBar + items.value(k).mid(1) +
-                   QStringLiteral("¦NOLK¦MNB");
+            return accionLegible(items.value(k + 1)) + kBar + items.value(k).mid(1) + QStringLiteral("¦NOLK¦MNB");
         };
         const auto locked = [&](int t) { return items.value(4 + 3 * t + 2) == u"X"; };
         if (m_seleccion.startsWith(QLatin1String("MNB")) && Mid(m_seleccion, 7) == stateId) {

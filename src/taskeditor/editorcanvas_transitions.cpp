@@ -161,7 +161,7 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         const QStringView id = key.mid(1);
         const bool hovered = id == m_seleccion;
         const bool anterior = target == u";DTN006=Anterior";
-        const QString link = anterior        ? QStringLiteral("ANTR")
+        const QString link = anterior       ? QStringLiteral("ANTR")
                              : lock == u"X" ? QStringLiteral("BLOQ")
                                             : QStringLiteral("NOLK");
         const double width = hovered ? 10000 : 2000;
