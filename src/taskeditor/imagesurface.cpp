@@ -110,6 +110,8 @@ struct Drawn {
     };
     std::vector<Span> spans;
     std::vector<QRgb> pixels;
+    mutable quint64 used = 0;  // the cache's clock when last drawn
+    qsizetype weight() const { return static_cast<qsizetype>(pixels.size() + under.size()) + 32; }
 };
 
 // Whether every pixel of the rectangle holds the colour.
@@ -123,10 +125,42 @@ bool allOf(const uchar* base, qsizetype stride, const QRect& r, QRgb colour) {
     return true;
 }
 
+// The texts kept, within a bound on their pixels. The clock counts the pictures cleared (a paint clears each of
+// its pictures): when the bound is reached, the texts not drawn in the last paints go first, and only when those
+// drawn lately fill it alone does everything go.
 struct TextCache {
+    static constexpr qsizetype kMaxPixels = qsizetype(1) << 23;
+    static constexpr quint64 kRecent = 64;
     QHash<GlyphsKey, Coverage> coverage;
     QHash<TextKey, Drawn> drawn;
-    qsizetype pixels = 0;  // kept in drawn
+    qsizetype pixels = 0;  // the weight of drawn
+    quint64 clock = 0;
+
+    void keep(const TextKey& key, Drawn&& d) {
+        const auto old = drawn.find(key);
+        if (old != drawn.end()) {
+            pixels -= old->weight();
+            drawn.erase(old);
+        }
+        const qsizetype weight = d.weight();
+        if (pixels + weight > kMaxPixels) {
+            for (auto it = drawn.begin(); it != drawn.end();) {
+                if (clock - it->used <= kRecent) {
+                    ++it;
+                    continue;
+                }
+                pixels -= it->weight();
+                it = drawn.erase(it);
+            }
+            if (pixels + weight > kMaxPixels) {
+                drawn.clear();
+                pixels = 0;
+            }
+        }
+        d.used = clock;
+        pixels += weight;
+        drawn.insert(key, std::move(d));
+    }
 };
 
 TextCache& textCache() {
@@ -237,6 +271,7 @@ bool ImageSurface::drawText(double left, double top, const QString& text, qint32
     Coverage coverage;
     if (hit != cache.drawn.constEnd()) {
         const Drawn& d = *hit;
+        d.used = cache.clock;
         if (!d.coverage.usable) return false;
         const QRect box = d.coverage.box.translated(ox, oy) & m_image.rect();
         if (box.isEmpty()) return true;  // nothing of it shows
@@ -270,7 +305,7 @@ bool ImageSurface::drawText(double left, double top, const QString& text, qint32
     d.coverage = coverage;
     const QRect box = coverage.box.translated(ox, oy) & m_image.rect();
     if (!coverage.usable || box.isEmpty()) {
-        cache.drawn.insert(key, std::move(d));
+        cache.keep(key, std::move(d));
         return coverage.usable;
     }
     d.box = box.translated(-ox, -oy);
@@ -309,12 +344,7 @@ bool ImageSurface::drawText(double left, double top, const QString& text, qint32
             keep(y, [&](int x) { return l[x] != under[x]; });
         }
     }
-    if (cache.pixels > (1 << 22)) {
-        cache.drawn.clear();
-        cache.pixels = 0;
-    }
-    cache.pixels += static_cast<qsizetype>(d.pixels.size() + d.under.size()) + 32;
-    cache.drawn.insert(key, std::move(d));
+    cache.keep(key, std::move(d));
     return true;
 }
 
@@ -364,6 +394,7 @@ void ImageSurface::doResize() {
 }
 
 void ImageSurface::doClear(qint32 back) {
+    ++textCache().clock;
     flush();
     m_image.fill(colour::toQColor(back));
 }
