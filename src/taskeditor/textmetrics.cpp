@@ -8,11 +8,6 @@
 #include "platform/twips.h"
 
 double TextMetrics::height(const QString& text, bool bold) const {
-    // Most texts are one line: a plain look for a line break first.
-    const QChar* const data = text.constData();
-    bool breaks = false;
-    for (qsizetype i = 0; i < text.size(); ++i) breaks |= (data[i] == u'\n') | (data[i] == u'\r');
-    if (!breaks) return lineHeight(bold);
     int lines = 1;
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
