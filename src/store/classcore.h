@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVarLengthArray>
 
 #include <functional>
 
@@ -331,12 +332,25 @@ private:
     // ---- Display texts of the task editor, private part (taskeditor/classcore_display.cpp) -------------------
     QString Listacolumna(const QString& kind, const QString& label, QString& list);
     QString Bloquestareas(QString& connections, QString& docrefs);
+    // The "|" fields of one record line as views of the application text, valid while the text is unchanged;
+    // an empty line has no fields.
+    struct RecordFields {
+        QVarLengthArray<QStringView, 32> items;
+        qsizetype size() const { return items.size(); }
+        QStringView at(qsizetype i) const { return items.at(i); }
+        // Field n, empty when the record lacks it.
+        QStringView field(qsizetype n) const { return n >= 0 && n < items.size() ? items.at(n) : QStringView(); }
+    };
     // Visits the records with the key prefix inside the block, in text order, at most 1000, searching the block
     // after position from (and, with a limit above 0, only where it opens before the limit); the visitor gets the
     // whole key, the fields and the position of the line's CR, and answers false to stop. No search runs past the
-    // block's closing line.
-    void Recorreregistros(const QString& prefix, const QString& block, int from, int limit,
-                          const std::function<bool(const QString&, const QStringList&, int)>& visit);
+    // block's closing line. The visitor must not change the text.
+    // With the line feeds of a stretch of the text at hand (lines), searches inside that stretch visit line
+    // starts only; the records visited are the same.
+    class LineIndex;
+    void Recorreregistros(QStringView prefix, QStringView block, int from, int limit,
+                          const std::function<bool(QStringView, const RecordFields&, int)>& visit,
+                          const LineIndex* lines = nullptr);
     // Where each task record was last seen (the LF before its line), checked against the text before use: task
     // keys are unique, so a record found there is the one a search from the start would find.
     QHash<QString, int> m_lineasTarea;

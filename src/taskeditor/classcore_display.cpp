@@ -3,6 +3,7 @@
 #define QT_USE_QSTRINGBUILDER  // concatenations build each text in one allocation
 #include "store/classcore.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/basictext.h"
@@ -17,31 +18,164 @@ namespace {
 const QString kBar = QString(QChar(0xA6));  // "¦", the item separator of display items
 const QString kPipe = QStringLiteral("|");
 
+// A short search pattern or block name joined from parts, kept off the heap.
+class Pattern {
+public:
+    Pattern(std::initializer_list<QStringView> parts) {
+        for (const QStringView part : parts) m_chars.append(part.data(), part.size());
+    }
+    QStringView view() const { return QStringView(m_chars.constData(), m_chars.size()); }
+
+private:
+    QVarLengthArray<QChar, 48> m_chars;
+};
+
+// The "|" fields of a record line (none for an empty line), as views of the line. Lines are short: a plain scan
+// beats a search call per field.
+void splitFields(QStringView line, QVarLengthArray<QStringView, 32>& items) {
+    items.clear();
+    if (line.isEmpty()) return;
+    const QChar* const data = line.data();
+    const qsizetype size = line.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] != u'|') continue;
+        items.append(QStringView(data + start, i - start));
+        start = i + 1;
+    }
+    items.append(QStringView(data + start, size - start));
+}
+
+// The first index at or after from where the character stands, -1 when none: a plain scan for the nearby
+// characters of a record line.
+qsizetype scanFor(QStringView text, char16_t c, qsizetype from) {
+    const QChar* const data = text.data();
+    for (qsizetype i = from; i < text.size(); ++i)
+        if (data[i] == c) return i;
+    return -1;
+}
+
+// The first CR LF at or after from, -1 when none.
+qsizetype scanForLineEnd(QStringView text, qsizetype from) {
+    for (qsizetype i = text.indexOf(u'\r', from); i >= 0; i = text.indexOf(u'\r', i + 1))
+        if (i + 1 < text.size() && text[i + 1] == u'\n') return i;
+    return -1;
+}
+
+// The first occurrence of the needle wholly inside the text at or after from, -1 when none, found through the
+// library's search for one of its characters (at anchor) that is rare in the text, such as the "/" of a closing
+// line.
+qsizetype findAnchored(QStringView text, QStringView needle, qsizetype from, qsizetype anchor) {
+    from = qMax<qsizetype>(from, 0);
+    const qsizetype last = text.size() - needle.size();
+    const QChar rare = needle.at(anchor);
+    for (qsizetype i = text.indexOf(rare, from + anchor); i >= 0; i = text.indexOf(rare, i + 1)) {
+        const qsizetype p = i - anchor;
+        if (p > last) return -1;
+        if (text.mid(p, needle.size()) == needle) return p;
+    }
+    return -1;
+}
+
 // A coordinate of the position list: five characters, the last ones of the zero-filled text; a negative
 // number keeps its sign in front ("-0100") instead of becoming "0-100".
-QString positionText(const QString& value) {
-    const double v = Val(value);
+QString positionText(QStringView value) {
+    bool digits = !value.isEmpty();
+    for (const QChar c : value) digits = digits && c.unicode() >= u'0' && c.unicode() <= u'9';
+    if (digits) {
+        if (value.size() >= 5) return value.right(5).toString();
+        return QString(5 - value.size(), QLatin1Char('0')) + value;
+    }
+    const QString text = value.toString();
+    const double v = Val(text);
     if (v < 0) return ZeroFill(RoundEven(v), 5);
-    return Modulegral::Rellenacinco(value);
+    return Modulegral::Rellenacinco(text);
 }
 
 }  // namespace
 
-void Classcore::Recorreregistros(const QString& prefix, const QString& block, int from, int limit,
-                                 const std::function<bool(const QString&, const QStringList&, int)>& visit) {
+// The line feeds of one stretch of the application text. The searches of a record walk look for a line start
+// ("\n<" or "\r\n<" and more): inside the stretch only the line starts are compared, past it the library's search
+// goes on.
+class Classcore::LineIndex {
+public:
+    LineIndex(QStringView text, qsizetype from, qsizetype to) : m_from(qMax<qsizetype>(from, 0)) {
+        m_to = qBound(m_from, to, text.size());
+        const QStringView stretch = text.left(m_to);
+        for (qsizetype i = stretch.indexOf(u'\n', m_from); i >= 0; i = stretch.indexOf(u'\n', i + 1))
+            m_feeds.push_back(i);
+    }
+
+    // The first occurrence of the needle at or after from that lies wholly inside the text (the application text
+    // or a start of it), -1 when none.
+    qsizetype find(QStringView text, QStringView needle, qsizetype from) const {
+        // Where the needle's line feed stands in it: a needle that does not begin a line is searched plainly.
+        qsizetype shift = -1;
+        if (!needle.isEmpty() && needle[0] == u'\n')
+            shift = 0;
+        else if (needle.size() > 1 && needle[0] == u'\r' && needle[1] == u'\n')
+            shift = 1;
+        if (shift < 0 || from < m_from) return text.indexOf(needle, qMax<qsizetype>(from, 0));
+        const qsizetype last = text.size() - needle.size();  // the last index where a match can start
+        const QChar* const data = text.data();
+        for (auto it = std::lower_bound(m_feeds.begin(), m_feeds.end(), from + shift); it != m_feeds.end(); ++it) {
+            const qsizetype p = *it - shift;
+            if (p > last) return -1;
+            qsizetype k = 0;
+            while (k < needle.size() && data[p + k] == needle[k]) ++k;
+            if (k == needle.size()) return p;
+        }
+        return text.indexOf(needle, qMax(from, m_to - shift));
+    }
+
+private:
+    qsizetype m_from;
+    qsizetype m_to;
+    std::vector<qsizetype> m_feeds;
+};
+
+void Classcore::Recorreregistros(QStringView prefix, QStringView block, int from, int limit,
+                                 const std::function<bool(QStringView, const RecordFields&, int)>& visit,
+                                 const LineIndex* lines) {
+    // Positions handed on are 1-based; the searches below work on 0-based indexes of the text.
     const QStringView text(m_corefile);
-    if (limit > 0 && text.left(limit).indexOf(QString(kLfLt + block + QLatin1Char('>')), from) < 0) return;
-    const QString next = kLfLt + prefix;
-    int pos = 0;
-    int end = 0;
-    QString key;
+    const auto search = [lines](QStringView in, QStringView needle, qsizetype at) {
+        return lines ? lines->find(in, needle, at) : in.indexOf(needle, at);
+    };
+    const Pattern opening{u"\n<", block, u">"};
+    const Pattern closing{u"\r\n</", block, u">"};
+    const Pattern nextRecord{u"\n<", prefix};
+    const QStringView next = nextRecord.view();
+    from = qMax(from, 0);
+    // The block opens after from (with a limit, wholly before it) and has a closing line.
+    const qsizetype open = search(limit > 0 ? text.left(limit) : text, opening.view(), from);
+    if (open < 0) return;
+    const qsizetype close = search(text, closing.view(), open + 1);
+    if (close < 0) return;
+    const qsizetype end = close + 1;  // the closing line's CR
+    RecordFields fields;
+    qsizetype found = search(text, next, open + 1);  // the LF in front of a record
     for (int n = 0; n < 1000; ++n) {
-        int lineEnd = Buscaregistro(prefix, block, pos, end, key, from);
-        if (lineEnd == 0) return;
-        const QString fieldText = Leelinea(lineEnd, end);
-        if (!visit(key, Split(fieldText, kPipe), lineEnd)) return;
-        // The walk ends with the block: the search for a further record never runs on past its closing line.
-        if (text.left(end).indexOf(next, lineEnd) < 0) return;
+        if (found < 0 || found + 1 >= end) return;
+        const qsizetype gt = scanFor(text, u'>', found + 2);
+        if (gt < 0) return;
+        const QStringView key = text.mid(found + 2, gt - found - 2);
+        qsizetype lineEnd = gt + 1;
+        const qsizetype cr = scanForLineEnd(text, gt + 1);
+        if (cr >= 0 && cr + 1 <= end) {
+            lineEnd = cr + 1;
+            splitFields(text.mid(gt + 1, cr - gt - 1), fields.items);
+        } else {
+            fields.items.clear();
+        }
+        if (!visit(key, fields, static_cast<int>(lineEnd))) return;
+        // The walk ends with the block: the search for a further record never runs on past its closing line. The
+        // record after this one is searched once; only when it starts inside this record's text (a key without its
+        // ">") is the block searched again from the line's end.
+        const QStringView inside = text.left(end);
+        const qsizetype following = search(inside, next, found + 1);
+        if (following < 0 || (following < lineEnd && search(inside, next, lineEnd) < 0)) return;
+        found = following;
     }
 }
 
@@ -49,13 +183,14 @@ QString Classcore::Listacolumna(const QString& kind, const QString& label, QStri
     const bool reconnect = !list.isEmpty();
     QString result;
     int n = 0;
-    Recorreregistros(QLatin1Char(':') + kind, kind, 0, 0, [&](const QString& key, const QStringList& f, int) {
+    const Pattern prefix{u":", kind};
+    Recorreregistros(prefix.view(), kind, 0, 0, [&](QStringView key, const RecordFields& f, int) {
         if (f.size() < 2 || f.at(0).isEmpty()) return false;
-        const QString k = Mid(key, 2);
+        const QStringView k = key.mid(1);
         result += kPipe + label + QLatin1Char('_') + QString::number(n) + kBar + k + QLatin1Char(';') + f.at(0) + kBar +
                   k + QLatin1Char(';');
-        const QString link = field(f, 3);
-        if (reconnect && Len(link) > 12) list += kPipe + k + QLatin1Char('=') + Mid(link, 2);
+        const QStringView link = f.field(3);
+        if (reconnect && link.size() > 12) list += kPipe + k + QLatin1Char('=') + link.mid(1);
         ++n;
         return true;
     });
@@ -64,55 +199,59 @@ QString Classcore::Listacolumna(const QString& kind, const QString& label, QStri
 
 QString Classcore::Bloquestareas(QString& connections, QString& docrefs) {
     QString blocks;
-    Recorreregistros(
-        QStringLiteral(";TSK"), QStringLiteral("TSK"), 0, 0,
-        [&](const QString& key, const QStringList& f, int lineEnd) {
-            if (f.size() < 2 || f.at(0).isEmpty()) return false;
-            m_lineasTarea.insert(key, InStrRev(m_corefile, kLfLt + key + QLatin1Char('>'), lineEnd));
-            const QString id = Mid(key, 2);
-            const int taskEnd = InStr(m_corefile, kCrLfClose + id + QLatin1Char('>'), lineEnd);
-            QString part = QStringLiteral("<!>") + field(f, 2) + kPipe + field(f, 3) + kPipe + f.at(0) + kBar +
-                           QStringLiteral("FBK") + Right(key, 3);
+    Recorreregistros(u";TSK", u"TSK", 0, 0, [&](QStringView key, const RecordFields& f, int lineEnd) {
+        if (f.size() < 2 || f.at(0).isEmpty()) return false;
+        const QString taskKey = key.toString();
+        m_lineasTarea.insert(taskKey, InStrRev(m_corefile, kLfLt + taskKey + QLatin1Char('>'), lineEnd));
+        const QString id = Mid(taskKey, 2);
+        const int taskEnd =
+            static_cast<int>(findAnchored(m_corefile, QString(kCrLfClose + id + QLatin1Char('>')), lineEnd - 1, 3)) + 1;
+        QString part = QStringLiteral("<!>") + f.field(2) + kPipe + f.field(3) + kPipe + f.at(0) + kBar +
+                       QStringLiteral("FBK") + key.right(3);
 
-            // The drawing of the task's own documentation block: a "DO$=" that comes before the block's closing
-            // marker (a later one belongs to a state or another task).
-            QString drawing = QStringLiteral("XXX000");
-            const int marker = InStr(m_corefile, QStringLiteral("/DOC000") + id, lineEnd);
-            const int doc =
-                marker > 0 ? static_cast<int>(QStringView(m_corefile).left(marker).indexOf(u"DO$=", lineEnd)) + 1 : 0;
-            if (doc > 0) drawing = Mid(m_corefile, doc + 4, 6);
-            docrefs += key + QLatin1Char('=') + drawing;
+        // The drawing of the task's own documentation block: a "DO$=" that comes before the block's closing
+        // marker (a later one belongs to a state or another task).
+        QString drawing = QStringLiteral("XXX000");
+        const int marker =
+            static_cast<int>(findAnchored(m_corefile, QString(QStringLiteral("/DOC000") + id), lineEnd - 1, 0)) + 1;
+        const int doc =
+            marker > 0 ? static_cast<int>(QStringView(m_corefile).left(marker).indexOf(u"DO$=", lineEnd)) + 1 : 0;
+        if (doc > 0) drawing = Mid(m_corefile, doc + 4, 6);
+        docrefs += taskKey + QLatin1Char('=') + drawing;
 
-            // Input pins, output pins and connection records of the task.
-            const auto pins = [&](const QString& kind, bool output) {
-                QString text;
-                Recorreregistros(QLatin1Char(':') + kind, kind + id, lineEnd, taskEnd,
-                                 [&](const QString& pin, const QStringList& p, int) {
-                                     if (p.size() < 2 || p.at(0).isEmpty()) return false;
-                                     const QString link = field(p, 3);
-                                     text += QLatin1Char(';') + p.at(0) + kBar + Mid(pin, 2) + kBar + Mid(link, 2);
-                                     if (!link.isEmpty()) {
-                                         if (!output)
-                                             connections += kPipe + pin + QLatin1Char('=') + link;
-                                         else if (Mid(link, 2, 3) != QLatin1String("VRI"))
-                                             connections += kPipe + link + QLatin1Char('=') + pin;
-                                     }
-                                     return true;
-                                 });
-                part += kPipe + Mid(text, 2);
-            };
-            pins(QStringLiteral("TIN"), false);
-            pins(QStringLiteral("TOT"), true);
-            Recorreregistros(QStringLiteral(":CNX"), QStringLiteral("CNX") + id, lineEnd, taskEnd,
-                             [&](const QString&, const QStringList& c, int) {
-                                 if (c.size() < 2 || c.at(0).isEmpty()) return false;
-                                 if (!field(c, 3).isEmpty())
-                                     connections += kPipe + field(c, 5) + QLatin1Char('=') + field(c, 3);
+        // Input pins, output pins and connection records of the task.
+        const auto pins = [&](QStringView kind, bool output) {
+            QString text;
+            const Pattern prefix{u":", kind};
+            const Pattern block{kind, id};
+            Recorreregistros(prefix.view(), block.view(), lineEnd, taskEnd,
+                             [&](QStringView pin, const RecordFields& p, int) {
+                                 if (p.size() < 2 || p.at(0).isEmpty()) return false;
+                                 const QStringView link = p.field(3);
+                                 text += QLatin1Char(';') + p.at(0) + kBar + pin.mid(1) + kBar + link.mid(1);
+                                 if (!link.isEmpty()) {
+                                     if (!output)
+                                         connections += kPipe + pin + QLatin1Char('=') + link;
+                                     else if (link.mid(1, 3) != u"VRI")
+                                         connections += kPipe + link + QLatin1Char('=') + pin;
+                                 }
                                  return true;
                              });
-            blocks += part;
-            return true;
-        });
+            part += kPipe + Mid(text, 2);
+        };
+        pins(u"TIN", false);
+        pins(u"TOT", true);
+        const Pattern connectionBlock{u"CNX", id};
+        Recorreregistros(u":CNX", connectionBlock.view(), lineEnd, taskEnd,
+                         [&](QStringView, const RecordFields& c, int) {
+                             if (c.size() < 2 || c.at(0).isEmpty()) return false;
+                             if (!c.field(3).isEmpty())
+                                 connections += kPipe + c.field(5) + QLatin1Char('=') + c.field(3);
+                             return true;
+                         });
+        blocks += part;
+        return true;
+    });
     return Mid(blocks, 4);
 }
 
@@ -153,54 +292,77 @@ QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QStrin
     QString sequence = Replace(geometry, QStringLiteral(";"), kPipe) + kPipe + field(t, 13) + kPipe + pstrTask + kPipe +
                        field(t, 0) + QStringLiteral(" - ") + field(t, 11) + kPipe + field(t, 12);
 
-    const auto entry = [](const QStringList& f, const QString& third, const QString& key) -> QString {
-        return kPipe + field(f, 1) + kPipe + field(f, 2) + kPipe + third + kPipe + key + kPipe + field(f, 0) + kPipe +
-               field(f, 4) + kPipe + field(f, 6) + kPipe;
+    // One origin or transition entry; third is the one field that differs between the two.
+    const auto entry = [](QString& out, const RecordFields& f, QStringView third, QStringView key) {
+        out += kPipe + f.field(1) + kPipe + f.field(2) + kPipe + third + kPipe + key + kPipe + f.field(0) + kPipe +
+               f.field(4) + kPipe + f.field(6) + kPipe;
     };
 
-    const int taskEnd = InStr(m_corefile, kCrLfClose + id + QLatin1Char('>'), lineEnd);
+    const int taskEnd =
+        static_cast<int>(findAnchored(m_corefile, QString(kCrLfClose + id + QLatin1Char('>')), lineEnd - 1, 3)) + 1;
+    // The walks below search the task's own lines, over and over: its line feeds are found once.
+    const LineIndex lines(m_corefile, lineEnd - 1, taskEnd > 0 ? taskEnd + 1 : 0);
     QString result;
-    Recorreregistros(QStringLiteral(":ORG"), QStringLiteral("ORG") + id, lineEnd, taskEnd,
-                     [&](const QString& key, const QStringList& f, int) {
-                         if (f.size() < 2 || f.at(0).isEmpty()) return false;
-                         result +=
-                             entry(f, Right(QLatin1Char('0') + field(f, 3), 1) + QLatin1Char(':') + field(f, 5), key);
-                         return true;
-                     });
+    // Both texts are made of parts of the task's records, so the task's length bounds them.
+    if (taskEnd > lineEnd) {
+        sequence.reserve(sequence.size() + taskEnd - lineEnd);
+        result.reserve(taskEnd - lineEnd);
+    }
+    const Pattern originBlock{u"ORG", id};
+    Recorreregistros(
+        u":ORG", originBlock.view(), lineEnd, taskEnd,
+        [&](QStringView key, const RecordFields& f, int) {
+            if (f.size() < 2 || f.at(0).isEmpty()) return false;
+            // The last character of field 3 ("0" when it is empty), ":" and field 5.
+            const QStringView curve = f.field(3).isEmpty() ? QStringView(u"0") : f.field(3).right(1);
+            const QString third = curve + QLatin1Char(':') + f.field(5);
+            entry(result, f, third, key);
+            return true;
+        },
+        &lines);
 
     // The states first, then each state's maneuvers and transitions, looked for before the next state's line.
     struct State {
-        QString key;
-        QStringList fields;
+        QStringView key;
+        QStringView name;
+        QStringView x;
+        QStringView y;
         int lineEnd;
     };
     std::vector<State> states;
-    Recorreregistros(QStringLiteral(";EST"), QStringLiteral("EST") + id, lineEnd, taskEnd,
-                     [&](const QString& key, const QStringList& f, int stateEnd) {
-                         states.push_back(State{key, f, stateEnd});
-                         return true;
-                     });
+    const Pattern stateBlock{u"EST", id};
+    Recorreregistros(
+        u";EST", stateBlock.view(), lineEnd, taskEnd,
+        [&](QStringView key, const RecordFields& f, int stateEnd) {
+            states.push_back(State{key, f.field(0), f.field(1), f.field(2), stateEnd});
+            return true;
+        },
+        &lines);
     QString positions;
     for (size_t i = 0; i < states.size(); ++i) {
         const State& st = states[i];
-        const QStringList& f = st.fields;
-        const QString state = Mid(st.key, 2);
+        const QStringView state = st.key.mid(1);
         const int limit = i + 1 < states.size() ? states[i + 1].lineEnd : taskEnd;
-        sequence += QStringLiteral("<$>") + field(f, 1) + kPipe + field(f, 2) + kPipe + st.key + kPipe + field(f, 0);
-        positions +=
-            kPipe + positionText(field(f, 1)) + QLatin1Char(':') + positionText(field(f, 2)) + QLatin1Char('=') + state;
-        Recorreregistros(QStringLiteral(":MNB"), QStringLiteral("MNB") + state, st.lineEnd, limit,
-                         [&](const QString& mnb, const QStringList& m, int) {
-                             if (m.size() < 2 || m.at(1).isEmpty()) return false;
-                             sequence += kPipe + mnb + kPipe + m.at(1) + kPipe + field(m, 4);
-                             return true;
-                         });
-        Recorreregistros(QStringLiteral(":TRN"), QStringLiteral("TRN") + state, st.lineEnd, limit,
-                         [&](const QString& trn, const QStringList& r, int) {
-                             if (r.size() < 2 || r.at(0).isEmpty()) return false;
-                             result += entry(r, field(r, 3), trn);
-                             return true;
-                         });
+        sequence += QStringLiteral("<$>") + st.x + kPipe + st.y + kPipe + st.key + kPipe + st.name;
+        positions += kPipe + positionText(st.x) + QLatin1Char(':') + positionText(st.y) + QLatin1Char('=') + state;
+        const Pattern maneuvers{u"MNB", state};
+        Recorreregistros(
+            u":MNB", maneuvers.view(), st.lineEnd, limit,
+            [&](QStringView mnb, const RecordFields& m, int) {
+                if (m.size() < 2 || m.at(1).isEmpty()) return false;
+                sequence += kPipe + mnb + kPipe + m.at(1) + kPipe + m.field(4);
+                return true;
+            },
+            &lines);
+        const Pattern transitions{u"TRN", state};
+        Recorreregistros(
+            u":TRN", transitions.view(), st.lineEnd, limit,
+            [&](QStringView trn, const RecordFields& r, int) {
+                if (r.size() < 2 || r.at(0).isEmpty()) return false;
+                entry(result, r, r.field(3), trn);
+                return true;
+            },
+            &lines);
     }
 
     pstrSecuence = sequence;

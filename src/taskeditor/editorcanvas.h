@@ -182,7 +182,7 @@ private:
     bool nearWindow(int n, double x, double y);
     void withColour(qint32 colour, const std::function<void()>& draw);
     void readPositions(const QString& positions);
-    void stateCentre(const QString& state, double wx, double wy, double dx, double dy, double& x, double& y) const;
+    void stateCentre(QStringView state, double wx, double wy, double dx, double dy, double& x, double& y) const;
     void logTask(const QString& taskKey, int number);
 
     const TextMetrics& m_metrics;
@@ -212,7 +212,15 @@ private:
     int m_tareaFoco = 0;
     QString m_estadoActual;
     QString m_tareaHmi;
-    QHash<QString, QPointF> m_posiciones;  // the position list of the task window being drawn
+    // The position list of the task window being drawn, by state id. Its keys, and those of the readable texts
+    // below, are views of the window's texts, kept only while the window is drawn.
+    QHash<QStringView, QPointF> m_posiciones;
+    // The readable texts of the actions and conditions of the task window being drawn, each composed once: a
+    // window shows the same few expressions many times, and the model does not change while it is drawn.
+    const QString& accionLegible(QStringView expression);
+    const QString& condicionLegible(QStringView expression);
+    QHash<QStringView, QString> m_accionesLegibles;
+    QHash<QStringView, QString> m_condicionesLegibles;
     double m_carrilA = 0;
     double m_carrilB = 0;
     double m_carrilC = 100;

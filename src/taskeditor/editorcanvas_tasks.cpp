@@ -7,6 +7,7 @@
 
 #include "platform/basictext.h"
 #include "taskeditor/numbertext.h"
+#include "taskeditor/textviews.h"
 #include "store/classcore.h"
 
 using namespace txt;
@@ -20,15 +21,38 @@ QString num(double v) { return NumText(v); }
 
 }  // namespace
 
+const QString& EditorCanvas::accionLegible(QStringView expression) {
+    auto hit = m_accionesLegibles.constFind(expression);
+    if (hit == m_accionesLegibles.constEnd())
+        hit = m_accionesLegibles.insert(expression, core().Presentaaccion(expression.toString(), QString()));
+    return *hit;
+}
+
+namespace {
+
+// Empties a table keyed by views of texts that are about to go.
+template <class Table>
+struct Forget {
+    Table& table;
+    ~Forget() { table.clear(); }
+};
+
+}  // namespace
+
 void EditorCanvas::Dibujatarea(const QString& taskKey) {
+    m_accionesLegibles.clear();
+    const Forget<decltype(m_accionesLegibles)> forget{m_accionesLegibles};
     QString sequence;
     QString positions;
     QString props;
     const QString list = core().Getsec(taskKey, sequence, positions, props);
     if (sequence.isEmpty()) return;
     const QString defaultState = Item(props, 0, QStringLiteral("|"));
-    const QStringList segments = sequence.split(QStringLiteral("<$>"));
-    const QStringList header = segments.at(0).split(QLatin1Char('|'));
+    // The texts are read in place: segments, header and state items are views of the sequence.
+    textviews::Parts segments;
+    textviews::split(sequence, u"<$>", segments);
+    textviews::Parts header;
+    textviews::split(segments.at(0), u'|', header);
 
     // A window exists for the tasks 0 to 23 only, and is placed from a four-part geometry: a task that cannot be
     // drawn is skipped and logged, and the other windows are still drawn.
@@ -45,7 +69,7 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
     const double y = numbertext::value(header.at(1));
     const double w = numbertext::value(header.at(2));
     const double h = numbertext::value(header.at(3));
-    m_offsets.cache(n, header.at(4));
+    m_offsets.cache(n, header.at(4).toString());
     const double dx = numbertext::value(m_offsets.Leedesplazamiento(0, n));
     const double dy = numbertext::value(m_offsets.Leedesplazamiento(1, n));
     const QString id = Mid(taskKey, 2);
@@ -55,24 +79,25 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
     const QString kinds = QStringLiteral("SEC:BTN:CPS:CMX:SZS:MVS");
     TskPrint(windowKey, kinds, x, y, w, h);
 
-    const QString flags = header.at(7);
+    const QStringView flags = header.at(7);
     Dibujatransiciones(list, positions, x, y, dx, dy);
 
     double row = 400;
+    textviews::Parts items;
     for (int b = 1; b < segments.size(); ++b) {
-        const QStringList items = segments.at(b).split(QLatin1Char('|'));
+        textviews::split(segments.at(b), u'|', items);
         if (items.size() < 4) continue;
-        const QString stateKey = items.at(2);
-        const QString stateId = Mid(stateKey, 2);
-        m_zonas.addWindow(m_zonas.count(), QStringLiteral("EST") + Mid(stateKey, 5));
-        const int number = static_cast<int>(numbertext::value(Mid(stateKey, 5, 3)));
-        const QString element = stateId + QLatin1Char(':') + items.at(3) + QStringLiteral("¦EST") + Mid(stateKey, 5) +
+        const QStringView stateKey = items.at(2);
+        const QStringView stateId = stateKey.mid(1);
+        m_zonas.addWindow(m_zonas.count(), QStringLiteral("EST") + stateKey.mid(4));
+        const int number = static_cast<int>(numbertext::value(stateKey.mid(4, 3)));
+        const QString element = stateId + QLatin1Char(':') + items.at(3) + QStringLiteral("¦EST") + stateKey.mid(4) +
                                 QStringLiteral("¦NOLK");
         double X = 0;
         double Y = 0;
         QString stateKinds;
         if (number >= 600) {
-            if (b > 4 || Mid(flags, 2 * b - 1, 1) == QLatin1String("1")) {
+            if (b > 4 || flags.mid(2 * b - 2, 1) == u"1") {
                 X = x + numbertext::value(items.at(0));
                 Y = y + row;
                 stateKinds = QStringLiteral("ETD:BTG:NME:NOT:NOT:NOT");
@@ -92,10 +117,9 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
         const int triples = (static_cast<int>(items.size()) - 4) / 3;
         const auto maneuverText = [&](int t) -> QString {
             const int k = 4 + 3 * t;
-            return core().Presentaaccion(items.value(k + 1), QString()) + kBar + Mid(items.value(k), 2) +
-                   QStringLiteral("¦NOLK¦MNB");
+            return accionLegible(items.value(k + 1)) + kBar + items.value(k).mid(1) + QStringLiteral("¦NOLK¦MNB");
         };
-        const auto locked = [&](int t) { return items.value(4 + 3 * t + 2) == QLatin1String("X"); };
+        const auto locked = [&](int t) { return items.value(4 + 3 * t + 2) == u"X"; };
         if (m_seleccion.startsWith(QLatin1String("MNB")) && Mid(m_seleccion, 7) == stateId) {
             QStringList texts;
             double boxWidth = 1900;
@@ -106,7 +130,7 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
                     qMax(boxWidth,
                          std::round(m_canvas->textWidth(QString(shown).replace(QLatin1Char(' '), QLatin1Char('"')))));
             }
-            const double lineHeight = m_canvas->textHeight(items.value(4));
+            const double lineHeight = m_canvas->textHeight(items.value(4).toString());
             const double boxHeight = qMax(900.0, triples * lineHeight + 400);
             DeferredItem box;
             box.kind = DeferredItem::State;
@@ -250,18 +274,49 @@ double EditorCanvas::Lineamaniobra(double x, double y, double w, qint32 colour, 
     return height;
 }
 
+namespace {
+
+// A line of a task window text fitted to the width as Ajustatextotarea fits it, and (measured) the width of what
+// is kept with its blanks measured as quotes, all from one measured copy of the line.
+QString fittedLine(const Surface& s, QStringView line, double width, double& measured) {
+    if (width <= 0) {
+        measured = s.textWidth(QString());
+        return QString();
+    }
+    QString shown = line.toString();
+    shown.replace(QLatin1Char(' '), QLatin1Char('"'));
+    const double full = s.textWidth(shown);
+    const qint64 k = RoundEven(width / (full + 1) * line.size());
+    if (k >= line.size()) {
+        measured = full;
+        return line.toString();
+    }
+    const qsizetype keep = static_cast<qsizetype>(qMax<qint64>(k, 0));
+    measured = s.textWidth(shown.left(keep));
+    return keep == 0 ? QString() : line.left(keep).toString();
+}
+
+}  // namespace
+
 double EditorCanvas::Textotarea(double x, double y, double& w, int lineLimit, qint32 colour, int fixed, int n,
                                 const QString& text) {
     Surface& s = window(n);
-    QStringList lines = ZoneMap::Primeritem(text).split(QStringLiteral("\r\n")).mid(0, qMax(0, lineLimit));
+    // The lines of the text's first item, at most lineLimit of them, each fitted to the width.
+    const QStringView whole(text);
+    const qsizetype bar = whole.indexOf(QChar(0xA6));
+    textviews::Parts parts;
+    textviews::split(bar < 0 ? whole : whole.left(bar), u"\r\n", parts);
+    const qsizetype count = qMin<qsizetype>(parts.size(), qMax(0, lineLimit));
+    QVarLengthArray<QString, 4> lines;
+    QVarLengthArray<double, 4> heights;
     double height = 0;
     double widest = 0;
-    QList<double> heights;
-    for (QString& line : lines) {
-        line = Ajustatextotarea(line, w, n);
-        widest = qMax(widest, s.textWidth(QString(line).replace(QLatin1Char(' '), QLatin1Char('"'))));
-        heights << s.textHeight(line);
-        height += heights.last();
+    for (qsizetype i = 0; i < count; ++i) {
+        double measured = 0;
+        lines.append(fittedLine(s, parts.at(i), w, measured));
+        widest = qMax(widest, measured);
+        heights.append(s.textHeight(lines.back()));
+        height += heights.back();
     }
     if (fixed == 0 && w > widest) w = widest;
     const double L = s.left();

@@ -9,6 +9,7 @@
 
 #include "platform/basictext.h"
 #include "taskeditor/numbertext.h"
+#include "taskeditor/textviews.h"
 #include "shell/optionport.h"
 #include "store/classcore.h"
 
@@ -90,58 +91,91 @@ void drawArc(Surface& s, const ArcRow& row, double x1, double y1, double x2, dou
 // id wins, as a search of the list would find it).
 void EditorCanvas::readPositions(const QString& positions) {
     m_posiciones.clear();
-    for (const QString& entry : positions.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-        const int eq = InStr(entry, QStringLiteral("="));
-        if (eq == 0) continue;
-        const QString id = Mid(entry, eq + 1);
+    for (const QStringView entry : QStringView(positions).split(u'|', Qt::SkipEmptyParts)) {
+        const qsizetype eq = entry.indexOf(u'=');
+        if (eq < 0) continue;
+        const QStringView id = entry.mid(eq + 1);
         if (m_posiciones.contains(id)) continue;
-        const QString xy = Left(entry, eq - 1);
-        m_posiciones.insert(id, QPointF(numbertext::value(Item(xy, 0, QStringLiteral(":"))),
-                                        numbertext::value(Item(xy, 1, QStringLiteral(":")))));
+        // "x:y": the parts before and after the first ":" (the second ending at a further ":").
+        const QStringView xy = entry.left(eq);
+        const qsizetype colon = xy.indexOf(u':');
+        QStringView first = xy;
+        QStringView second;
+        if (colon >= 0) {
+            first = xy.left(colon);
+            second = xy.mid(colon + 1);
+            const qsizetype more = second.indexOf(u':');
+            if (more >= 0) second = second.left(more);
+        }
+        m_posiciones.insert(id, QPointF(numbertext::value(first), numbertext::value(second)));
     }
 }
 
-void EditorCanvas::stateCentre(const QString& state, double wx, double wy, double dx, double dy, double& x,
+void EditorCanvas::stateCentre(QStringView state, double wx, double wy, double dx, double dy, double& x,
                                double& y) const {
     const QPointF p = m_posiciones.value(state);
     x = p.x() + wx + dx + 1000;
     y = p.y() + wy + dy + 500;
 }
 
+const QString& EditorCanvas::condicionLegible(QStringView expression) {
+    auto hit = m_condicionesLegibles.constFind(expression);
+    if (hit == m_condicionesLegibles.constEnd())
+        hit = m_condicionesLegibles.insert(expression, core().Presentacondiciones(expression.toString(), QString()));
+    return *hit;
+}
+
+namespace {
+
+// Empties the tables keyed by views of the window's texts when its transitions are drawn.
+struct ForgetViews {
+    QHash<QStringView, QPointF>& positions;
+    QHash<QStringView, QString>& conditions;
+    ~ForgetViews() {
+        positions.clear();
+        conditions.clear();
+    }
+};
+
+}  // namespace
+
 void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positions, double wx, double wy, double dx,
                                       double dy) {
-    const QStringList items = Mid(list, 2).split(QLatin1Char('|'));
+    m_condicionesLegibles.clear();
+    const ForgetViews forget{m_posiciones, m_condicionesLegibles};
+    // The list is read in place: its items are views of it.
+    textviews::Parts items;
+    textviews::split(QStringView(list).mid(1), u'|', items);
     readPositions(positions);
     const bool curves = options().Leeopcion(QStringLiteral("Opcion_LineasCurvas")) == QLatin1String("1");
     for (int g = 0; g + 7 < items.size(); g += 8) {
-        const QString third = items.at(g + 2);
-        const QString key = items.at(g + 3);
-        const QString target = items.at(g + 4);
-        const QString lock = items.at(g + 6);
-        const int n = static_cast<int>(numbertext::value(Right(key, 3)));
+        const QStringView third = items.at(g + 2);
+        const QStringView key = items.at(g + 3);
+        const QStringView target = items.at(g + 4);
+        const QStringView lock = items.at(g + 6);
+        const int n = static_cast<int>(numbertext::value(key.right(3)));
         if (!windowIndexValid(n) || key.isEmpty()) continue;
         Surface& s = window(n);
         const QChar digit = third.isEmpty() ? QLatin1Char('0') : third.at(0);
         const int curve = digit.isDigit() ? digit.digitValue() : 0;
-        const QString id = Mid(key, 2);
+        const QStringView id = key.mid(1);
         const bool hovered = id == m_seleccion;
-        const bool anterior = target == QLatin1String(";DTN006=Anterior");
-        const QString link = anterior                     ? QStringLiteral("ANTR")
-                             : lock == QLatin1String("X") ? QStringLiteral("BLOQ")
-                                                          : QStringLiteral("NOLK");
+        const bool anterior = target == u";DTN006=Anterior";
+        const QString link = anterior       ? QStringLiteral("ANTR")
+                             : lock == u"X" ? QStringLiteral("BLOQ")
+                                            : QStringLiteral("NOLK");
         const double width = hovered ? 10000 : 2000;
         const int limit = hovered ? 99 : 1;
-        const qint32 background = lock == QLatin1String("X") ? 0xD0D0D0 : hovered ? 0xFFFFFF : 0xF0F0EA;
+        const qint32 background = lock == u"X" ? 0xD0D0D0 : hovered ? 0xFFFFFF : 0xF0F0EA;
         // The condition is read only for a label that will be drawn (within 1000 twips of its window).
         const auto label = [&](double x, double y) -> QString {
             if (!nearWindow(n, x, y)) return QString();
-            return QStringLiteral("If ") + core().Presentacondiciones(items.at(g + 5), QString()) + kBar + id + kBar +
-                   link;
+            return QStringLiteral("If ") + condicionLegible(items.at(g + 5)) + kBar + id + kBar + link;
         };
 
         double tx = 0;
         double ty = 0;
-        stateCentre(Mid(target, 2), wx, wy, dx, dy, tx, ty);
+        stateCentre(target.mid(1), wx, wy, dx, dy, tx, ty);
         const double px = wx + dx + numbertext::value(items.at(g));
         const double py = wy + dy + numbertext::value(items.at(g + 1));
         const double L = s.left();
@@ -160,8 +194,8 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
                 Flecharecta(X, Y, tx, ty, n);
         };
 
-        if (Mid(key, 2, 3) == QLatin1String("ORG")) {
-            const QString text = Ajustatextotarea(Mid(third, 3), 1200, n);
+        if (key.mid(1, 3) == u"ORG") {
+            const QString text = Ajustatextotarea(third.mid(2).toString(), 1200, n);
             if (UCase(text) == QLatin1String("INICIO")) {
                 const double X = tx - 2600;
                 const double Y = ty - 300;
@@ -180,7 +214,7 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
 
         double sx = 0;
         double sy = 0;
-        stateCentre(Mid(key, 8), wx, wy, dx, dy, sx, sy);
+        stateCentre(key.mid(7), wx, wy, dx, dy, sx, sy);
         if (anterior) {
             labelBox(QStringLiteral("Anterior"), px, py);
             if (curves)

@@ -1,12 +1,15 @@
 #include "taskeditor/imagesurface.h"
 
 #include <QHash>
+#include <QHashFunctions>
 #include <QPainter>
 #include <QPen>
 #include <QStaticText>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <cwchar>
 
 #include "platform/twips.h"
 #include "taskeditor/textmetrics.h"
@@ -28,6 +31,18 @@ bool touches(const QImage& image, double x0, double y0, double x1, double y1) {
     return x1 >= -4 && y1 >= -4 && x0 <= image.width() + 4 && y0 <= image.height() + 4;
 }
 
+// Sets n pixels of a row: through the C library's wide-character fill where a wide character is a pixel's size,
+// which uses the widest stores of the machine.
+void fillRow(QRgb* row, qsizetype n, QRgb c) {
+    if constexpr (sizeof(wchar_t) == sizeof(QRgb)) {
+        wchar_t value;
+        std::memcpy(&value, &c, sizeof value);
+        std::wmemset(reinterpret_cast<wchar_t*>(row), value, static_cast<size_t>(n));
+    } else {
+        std::fill_n(row, n, c);
+    }
+}
+
 QRgb rgb(qint32 bgr) { return qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 // Laid-out texts, kept so that a text drawn again is not shaped again.
@@ -46,7 +61,292 @@ QStaticText& laidOut(const QString& text, const QFont& font) {
     return *hit;
 }
 
+// ---- Texts copied from earlier drawings
+//
+// Blending a text's glyphs into the picture is the costliest part of a paint, and a paint mostly draws the texts
+// of the one before, at the same places over the same backgrounds. The pixels a text may touch are the pixels its
+// glyphs cover, found once per text, font and fraction of a pixel by drawing it light on black (there the least
+// coverage shows). A text drawn into the picture is kept with what lay under those pixels and what it changed;
+// drawn again with the same font and colour at the same fraction of a pixel over the very same pixels, the change
+// is copied, which is the very drawing. Anywhere else the text is drawn and kept anew.
+
+struct GlyphsKey {
+    QString text;
+    int font;
+    double fractionX;  // the position's fractions of a pixel
+    double fractionY;
+    bool operator==(const GlyphsKey&) const = default;
+};
+
+size_t qHash(const GlyphsKey& k, size_t seed = 0) { return qHashMulti(seed, k.text, k.font, k.fractionX, k.fractionY); }
+
+struct TextKey {
+    GlyphsKey glyphs;
+    QRgb ink;
+    bool operator==(const TextKey&) const = default;
+};
+
+size_t qHash(const TextKey& k, size_t seed = 0) { return qHashMulti(seed, k.glyphs, k.ink); }
+
+// The pixels a text covers, from its whole-pixel position; not usable when the text is too large to be found.
+struct Coverage {
+    bool usable = false;
+    QRect box;
+};
+
+// A text as drawn at a place: the pixels it covers, those of them inside the picture, what lay under these and
+// what the drawing made of them.
+struct Drawn {
+    Coverage coverage;
+    QRect box;  // the covered pixels inside the picture, from the text's whole-pixel position
+    QRgb ground = 0;
+    std::vector<QRgb> under;  // row by row; empty when every pixel was the ground colour
+    // Stretches of rows holding the changed pixels (with short unchanged gaps, which copy as they were).
+    struct Span {
+        int y;
+        int x;
+        int length;
+        qsizetype offset;  // into pixels
+    };
+    std::vector<Span> spans;
+    std::vector<QRgb> pixels;
+    mutable quint64 used = 0;  // the cache's clock when last drawn
+    qsizetype weight() const { return static_cast<qsizetype>(pixels.size() + under.size()) + 32; }
+};
+
+// Whether every pixel of the rectangle holds the colour.
+bool allOf(const uchar* base, qsizetype stride, const QRect& r, QRgb colour) {
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(base + y * stride) + r.left();
+        QRgb other = 0;
+        for (int x = 0; x < r.width(); ++x) other |= line[x] ^ colour;
+        if (other != 0) return false;
+    }
+    return true;
+}
+
+// The texts kept, within a bound on their pixels. The clock counts the pictures cleared (a paint clears each of
+// its pictures): when the bound is reached, the texts not drawn in the last paints go first, and only when those
+// drawn lately fill it alone does everything go.
+struct TextCache {
+    static constexpr qsizetype kMaxPixels = qsizetype(1) << 23;
+    static constexpr quint64 kRecent = 64;
+    QHash<GlyphsKey, Coverage> coverage;
+    QHash<TextKey, Drawn> drawn;
+    qsizetype pixels = 0;  // the weight of drawn
+    quint64 clock = 0;
+
+    void keep(const TextKey& key, Drawn&& d) {
+        const auto old = drawn.find(key);
+        if (old != drawn.end()) {
+            pixels -= old->weight();
+            drawn.erase(old);
+        }
+        const qsizetype weight = d.weight();
+        if (pixels + weight > kMaxPixels) {
+            for (auto it = drawn.begin(); it != drawn.end();) {
+                if (clock - it->used <= kRecent) {
+                    ++it;
+                    continue;
+                }
+                pixels -= it->weight();
+                it = drawn.erase(it);
+            }
+            if (pixels + weight > kMaxPixels) {
+                drawn.clear();
+                pixels = 0;
+            }
+        }
+        d.used = clock;
+        pixels += weight;
+        drawn.insert(key, std::move(d));
+    }
+};
+
+TextCache& textCache() {
+    static TextCache cache;
+    return cache;
+}
+
+// A small number for each font, so that keys do not carry the font's description.
+int fontNumber(const QFont& font) {
+    static QHash<QString, int> numbers;
+    const QString key = font.key();
+    auto hit = numbers.constFind(key);
+    if (hit == numbers.constEnd()) hit = numbers.insert(key, static_cast<int>(numbers.size()));
+    return *hit;
+}
+
+Coverage coverageOf(const TextMetrics& metrics, const GlyphsKey& key, bool bold) {
+    Coverage coverage;
+    // Line breaks and other control characters are left to the painter.
+    for (const QChar ch : key.text)
+        if (ch.unicode() < 0x20) return coverage;
+    // A picture of the text's laid-out size with a margin; glyphs reach past their advances by a pixel or two.
+    constexpr int kMargin = 8;
+    const QFont font = metrics.font(bold);
+    const QSizeF size = laidOut(key.text, font).size();
+    const int width =
+        static_cast<int>(std::ceil(qMax(size.width(), metrics.width(key.text, bold) * kPx) * 1.25)) + 2 * kMargin;
+    const int height =
+        static_cast<int>(std::ceil(qMax(size.height(), metrics.height(key.text, bold) * kPx) * 1.25)) + 2 * kMargin;
+    // The same drawing as the picture's painter makes (same format, font, pen and hints), white on black, on a
+    // picture kept for it and cleared and clipped to the size needed.
+    static QImage image;
+    static std::unique_ptr<QPainter> p;
+    static QFont current;
+    if (image.width() < width || image.height() < height) {
+        p.reset();
+        image = QImage(qMax(width, image.width()), qMax(height, image.height()), QImage::Format_RGB32);
+        image.fill(qRgb(0, 0, 0));
+        p = std::make_unique<QPainter>(&image);
+        p->setRenderHint(QPainter::Antialiasing, false);
+        QPen pen(QColor(255, 255, 255));
+        pen.setWidth(0);
+        pen.setCosmetic(true);
+        p->setPen(pen);
+        p->setFont(font);
+        current = font;
+    }
+    // Only what the last text drew is black no more.
+    const QRgb black = qRgb(0, 0, 0);
+    static QRect drawn;
+    for (int row = drawn.top(); row <= drawn.bottom(); ++row) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+        std::fill(line + drawn.left(), line + drawn.right() + 1, black);
+    }
+    drawn = QRect();
+    if (font != current) {
+        p->setFont(font);
+        current = font;
+    }
+    p->setClipRect(QRect(0, 0, width, height));
+    p->drawStaticText(QPointF(kMargin + key.fractionX, kMargin + key.fractionY), laidOut(key.text, p->font()));
+    int x0 = width;
+    int y0 = height;
+    int x1 = -1;
+    int y1 = -1;
+    for (int row = 0; row < height; ++row) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+        QRgb any = 0;
+        for (int col = 0; col < width; ++col) any |= line[col] ^ black;
+        if (any == 0) continue;
+        int first = 0;
+        while (line[first] == black) ++first;
+        int last = width - 1;
+        while (line[last] == black) --last;
+        x0 = qMin(x0, first);
+        x1 = qMax(x1, last);
+        y0 = qMin(y0, row);
+        y1 = row;
+    }
+    if (x1 >= 0) drawn = QRect(QPoint(x0, y0), QPoint(x1, y1));
+    if (x1 < 0) {  // nothing covered: the text changes nothing
+        coverage.usable = true;
+        return coverage;
+    }
+    // A text that reaches the border of its picture may reach farther: it is always drawn.
+    if (x0 < 1 || y0 < 1 || x1 >= width - 1 || y1 >= height - 1) return coverage;
+    coverage.box = QRect(QPoint(x0 - kMargin, y0 - kMargin), QPoint(x1 - kMargin, y1 - kMargin));
+    coverage.usable = true;
+    return coverage;
+}
+
 }  // namespace
+
+bool ImageSurface::drawText(double left, double top, const QString& text, qint32 c, bool bold) {
+    // Whole-pixel shifts keep every fraction of the drawing only for positions inside the picture.
+    if (!(left >= 0 && top >= 0 && left < m_image.width() && top < m_image.height())) return false;
+    const int ox = static_cast<int>(std::floor(left));
+    const int oy = static_cast<int>(std::floor(top));
+    int& font = m_fontNumber[bold ? 1 : 0];
+    if (font < 0) font = fontNumber(metrics().font(bold));
+    TextCache& cache = textCache();
+    const TextKey key{GlyphsKey{text, font, left - ox, top - oy}, rgb(c)};
+    uchar* const base = m_image.bits();
+    const qsizetype stride = m_image.bytesPerLine();
+    const auto line = [&](int y) { return reinterpret_cast<QRgb*>(base + y * stride); };
+
+    const auto hit = cache.drawn.constFind(key);
+    Coverage coverage;
+    if (hit != cache.drawn.constEnd()) {
+        const Drawn& d = *hit;
+        d.used = cache.clock;
+        if (!d.coverage.usable) return false;
+        const QRect box = d.coverage.box.translated(ox, oy) & m_image.rect();
+        if (box.isEmpty()) return true;  // nothing of it shows
+        if (box.translated(-ox, -oy) == d.box) {
+            bool same = true;
+            if (d.under.empty()) {
+                same = allOf(base, stride, box, d.ground);
+            } else {
+                const QRgb* under = d.under.data();
+                for (int y = box.top(); y <= box.bottom() && same; ++y, under += box.width())
+                    same = std::equal(under, under + box.width(), line(y) + box.left());
+            }
+            if (same) {
+                for (const Drawn::Span& span : d.spans)
+                    std::copy_n(d.pixels.data() + span.offset, span.length, line(oy + span.y) + ox + span.x);
+                return true;
+            }
+        }
+        coverage = d.coverage;
+    } else {
+        auto found = cache.coverage.constFind(key.glyphs);
+        if (found == cache.coverage.constEnd()) {
+            if (cache.coverage.size() > 100000) cache.coverage.clear();
+            found = cache.coverage.insert(key.glyphs, coverageOf(metrics(), key.glyphs, bold));
+        }
+        coverage = *found;
+    }
+
+    // Painted, then kept with what lay under it.
+    Drawn d;
+    d.coverage = coverage;
+    const QRect box = coverage.box.translated(ox, oy) & m_image.rect();
+    if (!coverage.usable || box.isEmpty()) {
+        cache.keep(key, std::move(d));
+        return coverage.usable;
+    }
+    d.box = box.translated(-ox, -oy);
+    d.ground = line(box.top())[box.left()];
+    const bool uniform = allOf(base, stride, box, d.ground);
+    if (!uniform) {
+        d.under.reserve(static_cast<size_t>(box.width()) * static_cast<size_t>(box.height()));
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            d.under.insert(d.under.end(), line(y) + box.left(), line(y) + box.right() + 1);
+    }
+    paintText(left, top, text, c, bold);
+    // The changed pixels, in stretches that end where no changed pixel follows within a few pixels.
+    const auto keep = [&](int y, const auto& changed) {
+        const QRgb* l = line(y);
+        for (int x = box.left(); x <= box.right();) {
+            if (!changed(x)) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            int end = x + 1;
+            for (int k = end; k <= box.right() && k <= end + 8; ++k)
+                if (changed(k)) end = k + 1;
+            d.spans.push_back(Drawn::Span{y - oy, start - ox, end - start, static_cast<qsizetype>(d.pixels.size())});
+            d.pixels.insert(d.pixels.end(), l + start, l + end);
+            x = end;
+        }
+    };
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const QRgb* l = line(y);
+        if (uniform) {
+            const QRgb ground = d.ground;
+            keep(y, [&](int x) { return l[x] != ground; });
+        } else {
+            const QRgb* under = d.under.data() + static_cast<qsizetype>(y - box.top()) * box.width() - box.left();
+            keep(y, [&](int x) { return l[x] != under[x]; });
+        }
+    }
+    cache.keep(key, std::move(d));
+    return true;
+}
 
 ImageSurface::ImageSurface(const TextMetrics& metrics) : Surface(metrics) { doResize(); }
 
@@ -94,6 +394,7 @@ void ImageSurface::doResize() {
 }
 
 void ImageSurface::doClear(qint32 back) {
+    ++textCache().clock;
     flush();
     m_image.fill(colour::toQColor(back));
 }
@@ -108,10 +409,7 @@ void ImageSurface::fill(int x0, int y0, int x1, int y1, QRgb c) {
     if (x0 > x1 || y0 > y1) return;
     uchar* base = m_image.bits();
     const qsizetype stride = m_image.bytesPerLine();
-    for (int y = y0; y <= y1; ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(base + y * stride);
-        std::fill(line + x0, line + x1 + 1, c);
-    }
+    for (int y = y0; y <= y1; ++y) fillRow(reinterpret_cast<QRgb*>(base + y * stride) + x0, x1 - x0 + 1, c);
 }
 
 void ImageSurface::plot(int x0, int y0, int x1, int y1, QRgb c) {
@@ -233,6 +531,10 @@ void ImageSurface::doText(double x, double y, const QString& text, qint32 c, boo
     const double top = y * kPx;
     if (!touches(m_image, left, top, left + metrics().width(text, bold) * kPx, top + metrics().lineHeight(bold) * kPx))
         return;
+    if (!drawText(left, top, text, c, bold)) paintText(left, top, text, c, bold);
+}
+
+void ImageSurface::paintText(double left, double top, const QString& text, qint32 c, bool bold) {
     QPainter& p = painter();
     if (m_fontBold != (bold ? 1 : 0)) {
         p.setFont(metrics().font(bold));

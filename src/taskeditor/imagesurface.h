@@ -33,10 +33,15 @@ private:
     // One-pixel lines (both ends included) and filled rectangles (corners included), clipped to the picture.
     void plot(int x0, int y0, int x1, int y1, QRgb c);
     void fill(int x0, int y0, int x1, int y1, QRgb c);
+    // Draws a text at a position in pixels: copied from its earlier drawing over the same pixels, else painted and
+    // kept. False when it is to be painted only (a position outside the picture, a text too large).
+    bool drawText(double left, double top, const QString& text, qint32 c, bool bold);
+    void paintText(double left, double top, const QString& text, qint32 c, bool bold);
 
     QImage m_image;
     std::unique_ptr<QPainter> m_painter;
     qint32 m_penColour = -2;
     int m_penWidth = -1;
     int m_fontBold = -1;
+    int m_fontNumber[2] = {-1, -1};
 };

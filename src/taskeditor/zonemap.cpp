@@ -12,14 +12,32 @@ const QString kBar = QString(QChar(0xA6));
 
 QString num(double v) { return NumText(v); }
 
+// Appends a number that is not negative in decimal: its last width digits with zeros in front, as ZeroFill gives
+// them, or (width 0) all its digits.
+void appendDigits(QString& out, qint64 v, int width) {
+    char16_t digits[20];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char16_t>(u'0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    for (int i = n; i < width; ++i) out += QLatin1Char('0');
+    for (int i = (width > 0 ? qMin(n, width) : n) - 1; i >= 0; --i) out += QChar(digits[i]);
+}
+
 }  // namespace
 
 void ZoneMap::Iniciazonas(double left, double top, double width, double height, const QString& caption) {
+    // Emptied, keeping room for as many entries as the last paint made.
     m_zones.clear();
-    m_labels.clear();
-    m_windows.clear();
+    m_labels.resize(0);
+    m_windows.resize(0);
+    const qsizetype labels = m_labelIndex.size();
+    const qsizetype windows = m_windowIndex.size();
     m_labelIndex.clear();
     m_windowIndex.clear();
+    m_labelIndex.reserve(labels);
+    m_windowIndex.reserve(windows);
     const QString key = caption + kBar + QStringLiteral("TSK") + kBar + QStringLiteral("NOLK") + kBar +
                         QStringLiteral("APP") + kBar + QStringLiteral("APP") + kBar + num(left) + kBar + num(top) +
                         kBar + num(width) + kBar + num(height);
@@ -86,13 +104,25 @@ QString ZoneMap::dump() const {
 }
 
 void ZoneMap::addLabel(int zone, const QString& reference) {
-    m_labels += QStringLiteral("|000") + QString::number(zone) + QStringLiteral("=:") + reference;
+    m_labels += QLatin1String("|000");
+    if (zone >= 0)
+        appendDigits(m_labels, zone, 0);
+    else
+        m_labels += QString::number(zone);
+    m_labels += QLatin1String("=:");
+    m_labels += reference;
     const QString k = QLatin1Char(':') + reference;
     if (!m_labelIndex.contains(k)) m_labelIndex.insert(k, zone);  // the first entry of a reference wins
 }
 
 void ZoneMap::addWindow(int zone, const QString& reference) {
-    m_windows += QLatin1Char('|') + ZeroFill(static_cast<qint64>(zone), 4) + QStringLiteral("=:") + reference;
+    m_windows += QLatin1Char('|');
+    if (zone >= 0)
+        appendDigits(m_windows, zone, 4);
+    else
+        m_windows += ZeroFill(static_cast<qint64>(zone), 4);
+    m_windows += QLatin1String("=:");
+    m_windows += reference;
     const QString k = QLatin1Char(':') + reference;
     if (!m_windowIndex.contains(k)) m_windowIndex.insert(k, zone);
 }
