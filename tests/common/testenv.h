@@ -2,6 +2,8 @@
 // Paths the test programs share: the temporary home of this run, the fixtures and the program folder.
 #include <QString>
 
+#include <initializer_list>
+
 namespace testenv {
 void setHome(const QString& path);
 QString home();                        // temporary HOME of this test run
@@ -10,4 +12,16 @@ QString dataDir();                     // the source folder data/
 QString programDir();                  // the built program folder (executable and copied data)
 QByteArray readBytes(const QString& path);
 bool writeBytes(const QString& path, const QByteArray& bytes);
+
+// An application text from its lines: every line preceded by CR LF.
+inline QString lines(std::initializer_list<const char*> list) {
+    QString t;
+    for (const char* l : list) t += QStringLiteral("\r\n") + QString::fromUtf8(l);
+    return t;
+}
+inline QString lines(std::initializer_list<QString> list) {
+    QString t;
+    for (const QString& l : list) t += QStringLiteral("\r\n") + l;
+    return t;
+}
 }  // namespace testenv

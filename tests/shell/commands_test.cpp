@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/testenv.h"
+
 #include "build/buildport.h"
 #include "common/fakes.h"
 #include "editcontrol/moduleedita.h"
@@ -12,11 +14,7 @@
 
 namespace {
 
-QString lines(std::initializer_list<const char*> list) {
-    QString t;
-    for (const char* l : list) t += QStringLiteral("\r\n") + QString::fromUtf8(l);
-    return t;
-}
+using testenv::lines;
 
 QString application() {
     return lines({"<PRG>Aplicación",

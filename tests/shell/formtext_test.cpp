@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/testenv.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,11 +18,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-QString lines(std::initializer_list<const char*> list) {
-    QString t;
-    for (const char* l : list) t += QStringLiteral("\r\n") + QString::fromUtf8(l);
-    return t;
-}
+using testenv::lines;
 
 QString application() {
     return lines({"<PRG>Aplicación",

@@ -16,11 +16,7 @@ QString fixtureText(const char* name) {
     return ansi::readFile(testenv::fixture(QStringLiteral("import/") + QLatin1String(name))).text;
 }
 
-QString lines(std::initializer_list<QString> list) {
-    QString t;
-    for (const QString& l : list) t += QStringLiteral("\r\n") + l;
-    return t;
-}
+using testenv::lines;
 
 // The block of the application text from the line "<" open ">" through the line "</" name ">".
 QString blockOf(const QString& text, const QString& key) {

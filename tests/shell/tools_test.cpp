@@ -9,11 +9,7 @@
 
 namespace {
 
-QString lines(std::initializer_list<const char*> list) {
-    QString t;
-    for (const char* l : list) t += QStringLiteral("\r\n") + QString::fromUtf8(l);
-    return t;
-}
+using testenv::lines;
 
 // Two open task windows (0 and 3, task 3 with the focus), device 01, trace of two inputs, one output, one
 // command (two registers) and one monitor.

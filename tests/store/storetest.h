@@ -67,12 +67,7 @@ private:
     Classcore& c;
 };
 
-// An application text from its lines: every line preceded by CR LF.
-inline QString lines(std::initializer_list<const char*> list) {
-    QString t;
-    for (const char* l : list) t += QStringLiteral("\r\n") + QString::fromUtf8(l);
-    return t;
-}
+using testenv::lines;
 
 // The application text of the store fixture tests/fixtures/store/corefile.txt.
 inline QString fixtureCore() { return ansi::readFile(testenv::fixture(QStringLiteral("store/corefile.txt"))).text; }
