@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "store/classcore.h"
+
 namespace appgen {
 
 inline QString n3(int n) { return QString::number(n).rightJustified(3, QLatin1Char('0')); }
@@ -201,6 +203,17 @@ inline QString applicationOfSize(qsizetype bytes) {
     QString t = application(states);
     while (t.size() < bytes && states < 300) t = application(++states);
     return t;
+}
+
+// One application object holding the 1 MB text, made on first use and shared by a benchmark program.
+inline Classcore& megabyteApplication() {
+    static Classcore core;
+    static const bool loaded = [] {
+        core.setCoreText(applicationOfSize(1 << 20));
+        return true;
+    }();
+    (void)loaded;
+    return core;
 }
 
 }  // namespace appgen

@@ -7,15 +7,7 @@
 
 namespace {
 
-Classcore& application() {
-    static Classcore core;
-    static const bool loaded = [] {
-        core.setCoreText(appgen::applicationOfSize(1 << 20));
-        return true;
-    }();
-    (void)loaded;
-    return core;
-}
+Classcore& application() { return appgen::megabyteApplication(); }
 
 // Installs the benchmark's application object as the program's one, for the operations that ask for it.
 struct CoreInstalled {

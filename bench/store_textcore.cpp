@@ -7,15 +7,7 @@
 
 namespace {
 
-Classcore& application() {
-    static Classcore core;
-    static const bool loaded = [] {
-        core.setCoreText(appgen::applicationOfSize(1 << 20));
-        return true;
-    }();
-    (void)loaded;
-    return core;
-}
+Classcore& application() { return appgen::megabyteApplication(); }
 
 // The last ordinary state of the last task.
 QString lastStateSuffix() {
