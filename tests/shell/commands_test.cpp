@@ -81,7 +81,7 @@ public:
     }
 };
 
-class CommandsTest : public ::testing::Test {
+class CommandsTest : public ::testing::Test, protected ToolFakes {
 protected:
     void SetUp() override { reset(); }
     void TearDown() override {
@@ -132,28 +132,8 @@ protected:
         return take();
     }
 
-    Classcore app;
-    PortGuard<Classcore> appGuard{&app};
     FakeHost host;
     PortGuard<CommandHost> hostGuard{&host};
-    FakeComm comm;
-    PortGuard<CommPort> commGuard{&comm};
-    FakeSimulator sim;
-    PortGuard<SimulatorPort> simGuard{&sim};
-    FakeTracer plot;
-    PortGuard<TracerPort> plotGuard{&plot};
-    FakeDrawing drawing;
-    PortGuard<DrawingPort> drawingGuard{&drawing};
-    FakeProperties props;
-    PortGuard<PropPort> propsGuard{&props};
-    FakeTraceButton button;
-    PortGuard<TraceButtonPort> buttonGuard{&button};
-    FakeDialogs dialogs;
-    PortGuard<DialogPort> dialogGuard{&dialogs};
-    FakeIndicators marks;
-    PortGuard<IndicatorPort> marksGuard{&marks};
-    FakeEditor editor;
-    PortGuard<EditorPort> editorGuard{&editor};
     FakeEditing editing;
     PortGuard<ModelEditingPort> editingGuard{&editing};
     FakeEditMenus editMenus;

@@ -8,12 +8,15 @@
 #include <functional>
 #include <ostream>
 
+#include <QObject>
+
+#include "common/fakes.h"
 #include "drawing/drawingport.h"
 #include "propsheets/propport.h"
-#include <QObject>
 #include "seriallink/commport.h"
 #include "shell/toolsport.h"
 #include "simulator/simulatorport.h"
+#include "store/classcore.h"
 #include "tracer/tracerport.h"
 
 // Records "Word|argument" of both services; "ESTADO" answers the port state, "BREAKSTAT" the break switch.
@@ -144,4 +147,29 @@ public:
         tooltip = t;
     }
     int traceButtonPicture() override { return picture; }
+};
+
+// The application object and the ports the tool controller and the command executor reach, each with its
+// recording fake installed for the lifetime of a test.
+struct ToolFakes {
+    Classcore app;
+    PortGuard<Classcore> appGuard{&app};
+    FakeComm comm;
+    PortGuard<CommPort> commGuard{&comm};
+    FakeSimulator sim;
+    PortGuard<SimulatorPort> simGuard{&sim};
+    FakeTracer plot;
+    PortGuard<TracerPort> plotGuard{&plot};
+    FakeDrawing drawing;
+    PortGuard<DrawingPort> drawingGuard{&drawing};
+    FakeProperties props;
+    PortGuard<PropPort> propsGuard{&props};
+    FakeTraceButton button;
+    PortGuard<TraceButtonPort> buttonGuard{&button};
+    FakeDialogs dialogs;
+    PortGuard<DialogPort> dialogGuard{&dialogs};
+    FakeIndicators marks;
+    PortGuard<IndicatorPort> marksGuard{&marks};
+    FakeEditor editor;
+    PortGuard<EditorPort> editorGuard{&editor};
 };

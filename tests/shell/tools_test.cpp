@@ -54,7 +54,7 @@ QString traceApplication(const char* openTasks = ";TSK000:;TSK003:", const char*
                   "</PRG>"});
 }
 
-class ToolsTest : public ::testing::Test {
+class ToolsTest : public ::testing::Test, protected ToolFakes {
 protected:
     void SetUp() override {
         tools::resetState();
@@ -76,26 +76,6 @@ protected:
         sim.calls.clear();
     }
 
-    Classcore app;
-    PortGuard<Classcore> appGuard{&app};
-    FakeComm comm;
-    PortGuard<CommPort> commGuard{&comm};
-    FakeSimulator sim;
-    PortGuard<SimulatorPort> simGuard{&sim};
-    FakeTracer plot;
-    PortGuard<TracerPort> plotGuard{&plot};
-    FakeDrawing draw;
-    PortGuard<DrawingPort> drawGuard{&draw};
-    FakeProperties props;
-    PortGuard<PropPort> propsGuard{&props};
-    FakeTraceButton button;
-    PortGuard<TraceButtonPort> buttonGuard{&button};
-    FakeDialogs dialogs;
-    PortGuard<DialogPort> dialogGuard{&dialogs};
-    FakeIndicators marks;
-    PortGuard<IndicatorPort> marksGuard{&marks};
-    FakeEditor edit;
-    PortGuard<EditorPort> editGuard{&edit};
 };
 
 const char* const kScanList = "ON;200;01(08)01|03|05|00|0002:09(08)01|03|04|00|0002:17(04)01|03|04|03|0001"
@@ -144,7 +124,7 @@ TEST_F(ToolsTest, TheTraceEndsAndRestoresTheLink) {
     EXPECT_EQ(run("FIN_TRAZADO"), QString());
     EXPECT_EQ(sim.calls, QStringList{"UBICA|;EST000TSK000|HIDE"});
     EXPECT_EQ(comm.modbus(), (QStringList{"BARRIDO|OFF", "SETBAUD|38400"}));
-    EXPECT_EQ(edit.calls, QStringList{"PAINT|"});
+    EXPECT_EQ(editor.calls, QStringList{"PAINT|"});
     EXPECT_EQ(button.picture, 37);
     EXPECT_EQ(button.tooltip, QStringLiteral("Trazar / Simular  la Operación del Autómata"));
     EXPECT_EQ(run("STAT_TRAZA"), QString());
@@ -337,7 +317,7 @@ TEST_F(ToolsTest, ViewsAndSheetsOpenThroughTheirOwners) {
     run("CIRCUIT");
     run("DOWNEXAMPLE");
     EXPECT_EQ(plot.calls, QStringList{"Controlremoto||"});
-    EXPECT_EQ(draw.calls, (QStringList{"Controlpict|LADDER|", "Controlpict|CIRCUIT|"}));
+    EXPECT_EQ(drawing.calls, (QStringList{"Controlpict|LADDER|", "Controlpict|CIRCUIT|"}));
     EXPECT_EQ(props.calls, QStringList{"IMPORT|Ejemplos desde la Web|EXAMPLE|"});
 }
 
@@ -361,6 +341,6 @@ TEST_F(ToolsTest, UnknownWordsDoNothing) {
     }
     EXPECT_TRUE(comm.calls.isEmpty());
     EXPECT_TRUE(sim.calls.isEmpty());
-    EXPECT_TRUE(draw.calls.isEmpty());
+    EXPECT_TRUE(drawing.calls.isEmpty());
     EXPECT_EQ(sim.mode, QString());
 }
