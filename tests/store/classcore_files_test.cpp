@@ -214,8 +214,9 @@ TEST_F(SmallFiles, FailedOpenKeepsThePreviousApplication) {
         EXPECT_EQ(Modulesimula::pseudocodigo(), QStringLiteral("{C000 JPA $$$$ #03 x}")) << r.what;
         EXPECT_TRUE(indicatorFake.calls.filter(QStringLiteral("SAVE")).isEmpty()) << r.what;
         EXPECT_EQ(dialogFake.messages(), r.message.isEmpty() ? QStringList() : QStringList{r.message}) << r.what;
-        if (QString::fromUtf8(r.what) == QLatin1String("library of another type"))
+        if (QString::fromUtf8(r.what) == QLatin1String("library of another type")) {
             EXPECT_EQ(mainWindowFake.calls.last(), QStringLiteral("Identview(7,0)"));
+        }
     }
 }
 
@@ -258,9 +259,10 @@ TEST_F(SmallFiles, LibraryIsLookedUpByItsFileNameInTheLibraryFolder) {
         dialogFake.calls.clear();
         const QString path = application(QStringLiteral("Mini.Kvr"), QStringLiteral("\r\nMini.Kvl\r\n"), kCrLf + r.name + kCrLf);
         EXPECT_EQ(core.Leerarchivo(path), r.answer) << r.name.toStdString();
-        if (r.answer == 0)
+        if (r.answer == 0) {
             EXPECT_EQ(dialogFake.messages(), QStringList{QStringLiteral("Error al Recuperar el Archivo  ") + r.read})
                 << r.name.toStdString();
+        }
     }
 }
 
@@ -387,7 +389,9 @@ TEST_F(LibraryChange, RefusedChangesLeaveApplicationAndFileAsTheyWere) {
         EXPECT_EQ(text(), before) << r.what;
         EXPECT_EQ(testenv::readBytes(path), original) << r.what;
         EXPECT_TRUE(buildFake.calls.isEmpty()) << r.what;
-        if (r.message == mustSave) EXPECT_TRUE(fileDialogFake.calls.isEmpty()) << r.what;
+        if (r.message == mustSave) {
+            EXPECT_TRUE(fileDialogFake.calls.isEmpty()) << r.what;
+        }
     }
 }
 
