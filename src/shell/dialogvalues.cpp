@@ -1,6 +1,7 @@
 #include "shell/dialogvalues.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/basictext.h"
@@ -42,7 +43,38 @@ DialogMode parseMode(const QString& mode) {
 }
 
 double readNumber(const QString& text) {
-    return txt::Val(txt::Replace(text, QStringLiteral(","), QStringLiteral(".")));
+    // Unlike the general number reading, no "&H" prefix and no blanks inside the number: "1 2" reads 1.
+    const auto digitAt = [&text](qsizetype i) {
+        return i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9');
+    };
+    qsizetype i = 0;
+    while (i < text.size() && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t'))) ++i;
+    QByteArray number;
+    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        number += static_cast<char>(text.at(i++).unicode());
+    bool digits = false;
+    for (; digitAt(i); ++i, digits = true) number += static_cast<char>(text.at(i).unicode());
+    if (i < text.size() && (text.at(i) == QLatin1Char('.') || text.at(i) == QLatin1Char(','))) {
+        number += '.';
+        for (++i; digitAt(i); ++i, digits = true) number += static_cast<char>(text.at(i).unicode());
+    }
+    if (!digits) return 0;
+    if (i < text.size() && (text.at(i) == QLatin1Char('E') || text.at(i) == QLatin1Char('e'))) {
+        qsizetype j = i + 1;
+        QByteArray exponent = "e";
+        if (j < text.size() && (text.at(j) == QLatin1Char('+') || text.at(j) == QLatin1Char('-')))
+            exponent += static_cast<char>(text.at(j++).unicode());
+        if (digitAt(j)) {
+            for (; digitAt(j); ++j) exponent += static_cast<char>(text.at(j).unicode());
+            number += exponent;
+        }
+    }
+    bool ok = false;
+    const double v = number.toDouble(&ok);
+    if (ok && std::isfinite(v)) return v;
+    // Out of a double's range: too small reads as 0, too large as the largest number of its sign.
+    if (number.contains("e-")) return 0;
+    return number.startsWith('-') ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();
 }
 
 double readHex(const QString& text) {

@@ -24,9 +24,10 @@ struct DialogMode {
 };
 DialogMode parseMode(const QString& mode);
 
-// Numbers. Decimal reading skips blanks, reads sign, digits, point and exponent up to the first character that
-// cannot continue the number, takes a comma as the point and reads no number as 0. Hexadecimal reading takes the
-// hexadecimal digits the text starts with (after blanks) as a non-negative number.
+// Numbers. Decimal reading skips leading blanks, then reads sign, digits, point and exponent up to the first
+// character that cannot continue the number (no "&H" prefix, no blank inside: "1 2" reads 1); a comma counts as
+// the point, no number reads as 0 and a number beyond a double's range reads as the largest of its sign.
+// Hexadecimal reading takes the hexadecimal digits the text starts with (after blanks) as a non-negative number.
 double readNumber(const QString& text);
 double readHex(const QString& text);
 double readBox(const QString& text, bool hex);

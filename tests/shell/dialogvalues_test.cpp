@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "shell/dialogvalues.h"
 
 using namespace dlgval;
@@ -46,6 +48,12 @@ TEST(DialogValues, NumbersReadAndWriteAsTheEditorsShowThem) {
         {"2", false, 2},      {" 25.5", false, 25.5}, {"0,5", false, 0.5}, {"-3", false, -3},   {"12abc", false, 12},
         {"x", false, 0},      {"", false, 0},         {"1E3", false, 1000}, {"9C40", true, 40000}, {"ff", true, 255},
         {" 1A", true, 26},    {"G1", true, 0},        {"10z", true, 16},   {"FFFF", true, 65535},
+        // No prefixes and no blanks inside a number: reading stops where the number cannot go on.
+        {"&H10", false, 0},   {"&HFFFF", false, 0},   {"1 2", false, 1},   {"- 5", false, 0},  {"1.5.3", false, 1.5},
+        {"1,5,3", false, 1.5}, {"1E", false, 1},      {"2e-1x", false, 0.2}, {"1E+", false, 1}, {".5", false, 0.5},
+        {"5.", false, 5},     {"+7", false, 7},       {"1D2", false, 1},   {"\t3", false, 3},
+        {"1E999", false, std::numeric_limits<double>::max()}, {"-1E999", false, std::numeric_limits<double>::lowest()},
+        {"1E-999", false, 0},
     };
     for (const auto& r : reads) EXPECT_DOUBLE_EQ(readBox(q(r.text), r.hex), r.value) << r.text;
 

@@ -49,6 +49,14 @@ TEST_F(FormdlgValuesTest, NumberEditorStepsWithinItsRangeAndLimitsTheAnswer) {
         {"typed above the maximum", [](FormdlgValuesTest& t) { t.numberBox()->setText(q("500")); }, "500", "128"},
         {"typed below the minimum", [](FormdlgValuesTest& t) { t.numberBox()->setText(q("0,5")); }, "0,5", "2"},
         {"typed a letter", [](FormdlgValuesTest& t) { t.numberBox()->setText(q("x")); }, "x", "2"},
+        {"typed a hex prefix", [](FormdlgValuesTest& t) { t.numberBox()->setText(q("&H10")); }, "&H10", "2"},
+        {"typed with a blank inside", [](FormdlgValuesTest& t) { t.numberBox()->setText(q("1 20")); }, "1 20", "2"},
+        {"typed with a blank, then upper arrow",
+         [](FormdlgValuesTest& t) {
+             t.numberBox()->setText(q("3 5"));
+             upperArrow(t.numberSpin());
+         },
+         "4", "4"},
         {"typed, then upper arrow",
          [](FormdlgValuesTest& t) {
              t.numberBox()->setText(q("127"));
