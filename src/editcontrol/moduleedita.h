@@ -31,7 +31,8 @@ int Cuentaregistros(const QString& prefix);
 
 // ---- Simulated-time clock -------------------------------------------------------------------------------------------
 // "INI_TIM" zeroes and shows the clock, "AVZ_TIM" advances it by two hundredths, "CAL_TIM" recomputes its
-// text (minutes ":" seconds "." hundredths), "SHW_TIM" shows it, "HID_TIM" hides it; other words do nothing.
+// text (minutes ":" seconds "." hundredths; "0:0:0.0" before the first computation), "SHW_TIM" shows it,
+// "HID_TIM" hides it; other words do nothing.
 void Relojsimulacion(const QString& word);
 // The clock's text and visibility, and the view that shows them (the editor installs it; none by default).
 QString relojTexto();

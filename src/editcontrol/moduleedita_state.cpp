@@ -15,7 +15,7 @@ struct EditState {
     QString mode;
     QString state;
     qint32 clockCount = 0;
-    QString clockText;
+    QString clockText = QStringLiteral("0:0:0.0");  // the clock's text until its first computation
     bool clockVisible = false;
     std::function<void(const QString&, bool)> clockView;
 };

@@ -90,6 +90,9 @@ TEST_F(EditState, SimulatedTimeClock) {
     Moduleedita::setRelojView([&shown](const QString& text, bool visible) {
         shown << text + (visible ? QStringLiteral("+") : QStringLiteral("-"));
     });
+    // Hiding or showing before the first computation keeps the clock's initial text.
+    Moduleedita::Relojsimulacion(QStringLiteral("HID_TIM"));
+    EXPECT_EQ(shown.takeFirst(), QStringLiteral("0:0:0.0-"));
     Moduleedita::Relojsimulacion(QStringLiteral("INI_TIM"));
     EXPECT_EQ(Moduleedita::relojTexto(), QStringLiteral("0:0.0"));
     EXPECT_TRUE(Moduleedita::relojVisible());

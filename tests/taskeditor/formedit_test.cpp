@@ -122,7 +122,8 @@ TEST_F(FormeditTest, StatusStripFollowsTheCoordinatesOption) {
 }
 
 TEST_F(FormeditTest, SimulatedTimeClock) {
-    EXPECT_FALSE(form->clock()->isVisible());  // hidden by the window's load
+    EXPECT_FALSE(form->clock()->isVisible());  // hidden by the window's load, with its initial text
+    EXPECT_EQ(form->clock()->text(), QStringLiteral("0:0:0.0"));
     Moduleedita::Relojsimulacion(QStringLiteral("INI_TIM"));
     Moduleedita::Relojsimulacion(QStringLiteral("AVZ_TIM"));
     EXPECT_TRUE(form->clock()->isVisible());
