@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/port.h"
+#include "seriallink/commstandin.h"
 #include "shell/ui/mformpal.h"
 #include "shell/ui/commands_host.h"
 #include "shell/ui/mformpal_ports.h"
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Varnok"));
+
+    // Until the communications window is built, the serial link is a stand-in that opens no port.
+    CommStandIn comm;
+    PortGuard<CommPort> commGuard(&comm);
 
     Mformpal window;
     MformpalPorts ports(window);
