@@ -13,7 +13,9 @@ namespace {
 MenuItem sep() { return MenuItem{"-"}; }
 MenuItem item(const char* caption, int number = 0) { return MenuItem{caption, number}; }
 MenuItem off(const char* caption, int number) { return MenuItem{caption, number, true}; }
-MenuItem ticked(const char* caption, int number) { return MenuItem{caption, number, false, true}; }
+MenuItem ticked(const char* caption, int number) { return MenuItem{caption, number, false, true, nullptr, false, true}; }
+// An item that carries a tick mark, not ticked at start.
+MenuItem tick(const char* caption, int number) { return MenuItem{caption, number, false, false, nullptr, false, true}; }
 MenuItem sub(const char* caption, int number, const char* submenu, bool disabled = false) {
     return MenuItem{caption, number, disabled, false, submenu};
 }
@@ -72,7 +74,7 @@ const std::vector<MenuArray>& arrays() {
         a.push_back({"mnvHerramientas_B", {item("Actualizar la hora", 431), item("Actualizar la fecha", 432)}});
         a.push_back({"mnvOpciones",
                      {ticked("Envia Fecha-Hora al conectar", 501), sep(), ticked("Activado RTS en Com", 502),
-                      item("Activado DTR en Com", 503), item("Enlace Mediante Break", 505), sep(),
+                      tick("Activado DTR en Com", 503), tick("Enlace Mediante Break", 505), sep(),
                       item("Opciones de Trazado", 506), sep(), item("Seleccionar Ruta Ejemplos ...", 504)}});
         a.push_back({"mnvVentanas",
                      {off("Ventanas del programa: Aplicación y Tareas", 601), MenuItem{"-", 0, false, false, nullptr, true}}});
@@ -90,9 +92,9 @@ const std::vector<MenuArray>& arrays() {
                       item("Ver Aplicación en Ladder", 42), item("Ver Diagrama Eléctrico", 43)}});
         a.push_back({"mnuCommtools",
                      {item("Ver Dispositivos del PC", 21), item("Instalar Driver CH340", 22),
-                      item("Desinstalar CH340", 23), ticked("Activado RTS en COM", 24), item("Activado DTR en COM", 25)}});
+                      item("Desinstalar CH340", 23), ticked("Activado RTS en COM", 24), tick("Activado DTR en COM", 25)}});
         a.push_back({"mnuActualizarelojes", {item("Actualizar la Hora", 21), item("Actualizar la Fecha", 22),
-                                             item("Actualizar al conectar", 23)}});
+                                             tick("Actualizar al conectar", 23)}});
         a.push_back({"mnuDepuraciones", {item("Graficar Variables del Autómata", 21),
                                          item("Trazar desde el Automata", 22), item("Simular la aplicación", 34)}});
         a.push_back({"mnuAyudas", {item("Ver Ayudas", 21), item("http://www.quorvane.com", 26),

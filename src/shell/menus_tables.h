@@ -23,12 +23,13 @@ QString dropDownKey(const QString& buttonKey);
 // ---- Menus --------------------------------------------------------------------------------------------------------
 // One item of a menu array. number 0: no help-context number (separators, submenu titles without one).
 struct MenuItem {
-    const char* caption;  // "-" a separator
+    const char* caption;  // "-" a separator (shown as a line without text)
     int number = 0;
     bool disabled = false;
-    bool checked = false;
+    bool checked = false;           // starts ticked
     const char* submenu = nullptr;  // the item array of the submenu this item opens
     bool hidden = false;
+    bool checkable = false;  // carries a tick mark (ticked or not); every ticked item does
 };
 struct MenuArray {
     const char* name;          // item array ("mnvArchivos", "mnuTskEdicores"...)

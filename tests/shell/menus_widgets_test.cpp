@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -10,6 +12,9 @@
 #include <QStyleOptionToolButton>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
+#include <vector>
 
 #include "shell/commandfakes.h"
 #include "shell/toolfakes.h"
@@ -64,6 +69,80 @@ TEST_F(MenusWidgetsTest, TheMenuBarCarriesItsTitlesNumbersAndInitialStates) {
                               "mnuTskEdicore", "mnuEvnEdicore", "mnuComOpcion", "mnuDrwEdicion", "mnuDrwBloque",
                               "mnuPltEdicore", "mnuTxtOpcion"})
         EXPECT_NE(menus.menu(QLatin1String(popup)), nullptr) << popup;
+}
+
+TEST_F(MenusWidgetsTest, OnlyTheOptionItemsThatAreTickedCarryTickMarks) {
+    struct Case {
+        const char* array;
+        std::vector<int> checkable;
+        std::vector<int> ticked;
+    };
+    const Case cases[] = {
+        {"mnvOpciones", {0, 2, 3, 4}, {0, 2}},
+        {"mnuCommtools", {3, 4}, {3}},
+        {"mnuActualizarelojes", {2}, {}},
+        {"mnvArchivos", {}, {}},
+    };
+    for (const auto& c : cases) {
+        const QString array = QLatin1String(c.array);
+        for (int i = 0; i < menus.itemCount(array); ++i) {
+            const bool checkable = std::find(c.checkable.begin(), c.checkable.end(), i) != c.checkable.end();
+            const bool ticked = std::find(c.ticked.begin(), c.ticked.end(), i) != c.ticked.end();
+            EXPECT_EQ(menus.item(array, i)->isCheckable(), checkable) << c.array << " " << i;
+            EXPECT_EQ(menus.itemChecked(array, i), ticked) << c.array << " " << i;
+        }
+    }
+}
+
+TEST_F(MenusWidgetsTest, SeparatorsShowNoText) {
+    int separators = 0;
+    for (QMenu* m : window.findChildren<QMenu*>()) {
+        for (const QAction* a : m->actions()) {
+            if (!a->isSeparator()) continue;
+            ++separators;
+            EXPECT_TRUE(a->text().isEmpty()) << m->objectName().toStdString() << " " << a->objectName().toStdString();
+        }
+    }
+    EXPECT_GT(separators, 10);
+}
+
+TEST_F(MenusWidgetsTest, TheWindowMenuListsTheOpenChildWindows) {
+    auto* area = new QMdiArea;
+    window.setCentralWidget(area);
+    QMdiSubWindow* editor = area->addSubWindow(new QWidget);
+    editor->setWindowTitle(QStringLiteral("Aplicación"));
+    QMdiSubWindow* ladder = area->addSubWindow(new QWidget);
+    ladder->setWindowTitle(QStringLiteral("Ladder"));
+    QMdiSubWindow* hidden = area->addSubWindow(new QWidget);
+    hidden->setWindowTitle(QStringLiteral("Oculta"));
+    window.resize(800, 600);
+    window.show();
+    editor->show();
+    ladder->show();
+    hidden->hide();
+    area->setActiveSubWindow(ladder);
+
+    QMenu* menu = menus.menu(QStringLiteral("mnvVentana"));
+    ASSERT_NE(menu, nullptr);
+    const auto listed = [menu] {
+        QStringList r;
+        for (const QAction* a : menu->actions()) {
+            if (!a->isVisible()) continue;
+            if (a->isSeparator()) r << QStringLiteral("-");
+            else r << a->text() + (a->isChecked() ? QStringLiteral(" *") : QString());
+        }
+        return r;
+    };
+    emit menu->aboutToShow();
+    EXPECT_EQ(listed(), (QStringList{"Ventanas del programa: Aplicación y Tareas", "-", "&1 Aplicación", "&2 Ladder *"}));
+    // Choosing an entry brings its window to the front; the list follows at the next opening.
+    menu->actions().at(3)->trigger();
+    EXPECT_EQ(area->activeSubWindow(), editor);
+    delete ladder;
+    emit menu->aboutToShow();
+    EXPECT_EQ(listed(), (QStringList{"Ventanas del programa: Aplicación y Tareas", "-", "&1 Aplicación *"}));
+    // Entries do not reach the command router.
+    EXPECT_TRUE(hostCalls().isEmpty());
 }
 
 TEST_F(MenusWidgetsTest, ItemClicksAndTitleOpeningsReachTheCommands) {

@@ -109,8 +109,9 @@ void Formtext::Muestraopciones(const QStringList& captions) {
     QList<QAction*> actions = m_menu->actions();
     for (int i = 0; i < captions.size(); ++i) {
         QAction* action = i < actions.size() ? actions.at(i) : m_menu->addAction(QString());
-        action->setText(captions.at(i));
-        action->setSeparator(captions.at(i) == QLatin1String("-"));
+        const bool separator = captions.at(i) == QLatin1String("-");
+        action->setText(separator ? QString() : captions.at(i));
+        action->setSeparator(separator);
         action->setVisible(true);
     }
     actions = m_menu->actions();

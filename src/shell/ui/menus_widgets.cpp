@@ -3,9 +3,12 @@
 #include <QAction>
 #include <QCursor>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionToolButton>
 #include <QToolBar>
@@ -21,19 +24,13 @@ namespace {
 const char* const kArray = "menuArray";
 const char* const kIndex = "menuIndex";
 
-// Arrays whose items are ticked and unticked at run time.
-bool tickable(const QString& array) {
-    return array == QLatin1String("mnvOpciones") || array == QLatin1String("mnuCommtools") ||
-           array == QLatin1String("mnuActualizarelojes");
-}
-
 void clicked(QAction* action) {
     commands::itemClicked(action->property(kArray).toString(), action->property(kIndex).toInt());
 }
 
 }  // namespace
 
-MainMenus::MainMenus(QMainWindow* window) : QObject(window) {
+MainMenus::MainMenus(QMainWindow* window) : QObject(window), m_window(window) {
     // Menus the window already has (its port, identity and debugging menus) are taken over as they are; the
     // other titles are put in front of them in their order.
     QList<QAction*> bar;
@@ -47,6 +44,7 @@ MainMenus::MainMenus(QMainWindow* window) : QObject(window) {
                           window);
         }
         bar << m->menuAction();
+        if (name == QLatin1String("mnvVentana")) connect(m, &QMenu::aboutToShow, this, [this, m] { listChildWindows(m); });
         if (title.word) {
             const QString word = QLatin1String(title.word);
             connect(m, &QMenu::aboutToShow, this, [word] {
@@ -124,8 +122,9 @@ QAction* MainMenus::addItem(const QString& array, int index, QMenu* into) {
         // A submenu opening is the click of its item.
         connect(sub, &QMenu::aboutToShow, this, [action] { clicked(action); });
     } else {
-        action = into->addAction(QString::fromUtf8(item.caption));
-        action->setSeparator(QLatin1String(item.caption) == QLatin1String("-"));
+        const bool separator = QLatin1String(item.caption) == QLatin1String("-");
+        action = into->addAction(separator ? QString() : QString::fromUtf8(item.caption));
+        action->setSeparator(separator);
         connect(action, &QAction::triggered, this, [action] { clicked(action); });
     }
     action->setObjectName(QStringLiteral("%1(%2)").arg(array).arg(index));
@@ -133,7 +132,7 @@ QAction* MainMenus::addItem(const QString& array, int index, QMenu* into) {
     action->setProperty(kIndex, index);
     action->setData(item.number);
     action->setEnabled(!item.disabled);
-    action->setCheckable(item.checked || tickable(array));
+    action->setCheckable(item.checked || item.checkable);
     action->setChecked(item.checked);
     action->setVisible(!item.hidden);
     m_items[array].append(action);
@@ -190,6 +189,35 @@ void MainMenus::setArrayItems(const QString& array, const QStringList& captions)
         QAction* a = list.takeLast();
         into->removeAction(a);
         a->deleteLater();
+    }
+}
+
+void MainMenus::listChildWindows(QMenu* menu) {
+    for (QAction* a : std::as_const(m_windowList)) {
+        menu->removeAction(a);
+        a->deleteLater();
+    }
+    m_windowList.clear();
+    auto* area = qobject_cast<QMdiArea*>(m_window->centralWidget());
+    if (!area) return;
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : area->subWindowList())
+        if (!w->isHidden()) windows << w;
+    if (windows.isEmpty()) return;
+    m_windowList << menu->addSeparator();
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* w = windows.at(i);
+        QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(w->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(w == area->activeSubWindow());
+        QPointer<QMdiArea> frame(area);
+        QPointer<QMdiSubWindow> target(w);
+        connect(a, &QAction::triggered, this, [frame, target] {
+            if (!frame || !target) return;
+            if (target->isMinimized()) target->showNormal();
+            frame->setActiveSubWindow(target);
+        });
+        m_windowList << a;
     }
 }
 

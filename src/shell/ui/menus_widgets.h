@@ -2,7 +2,7 @@
 // The main window's menu bar, hidden popup menus and toolbar, built from the command tables. Every menu item is
 // a QAction named "<array>(<index>)" whose data is its help-context number; a click reaches the commands
 // through its item array, a menu-bar title refreshes its items when it opens, a toolbar button runs its key and
-// its drop-down arrow the key of its menu. Menus and a toolbar the window already has (by object name) are
+// its drop-down arrow the key of its menu; the "&Ventana" menu lists the frame's open child windows. Menus and a toolbar the window already has (by object name) are
 // taken over: their items are routed by the index each carries as its data, their buttons keep their clicks.
 #include <QMap>
 #include <QObject>
@@ -50,7 +50,11 @@ private:
     QAction* addSingle(QMenu* into, const QString& name, const QString& caption);
     void adoptMenu(QMenu* m, const QString& array);
     void buildToolbar(QMainWindow* window);
+    void listChildWindows(QMenu* menu);
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QMainWindow* m_window = nullptr;
+    QList<QAction*> m_windowList;  // the window list the "&Ventana" menu shows after its own items
 
     QMap<QString, QMenu*> m_menus;
     QMap<QString, QMenu*> m_arrayMenu;  // the menu that holds an item array

@@ -163,10 +163,11 @@ void Mformpal::buildMenus() {
     m_mnvPuerto->setObjectName(QStringLiteral("mnvPuerto"));
     const char* const ports[] = {"CERRADO", "EDITAR", "AGREGAR", "REVISAR", "AUTO", "-", "COM1"};
     for (const char* caption : ports) {
-        QAction* item = m_mnvPuerto->addAction(QLatin1String(caption));
+        const bool separator = QLatin1String(caption) == QLatin1String("-");
+        QAction* item = m_mnvPuerto->addAction(separator ? QString() : QString(QLatin1String(caption)));
         item->setObjectName(QStringLiteral("mnvPuertos"));
         item->setData(int(m_mnvPuertos.size()));
-        if (QLatin1String(caption) == QLatin1String("-")) item->setSeparator(true);
+        item->setSeparator(separator);
         m_mnvPuertos << item;
     }
     m_mnvIdentidad = menuBar()->addMenu(QStringLiteral("Id Kor :  1"));
