@@ -211,6 +211,19 @@ const std::vector<ToolbarButton>& toolbarButtons() {
 
 QString dropDownKey(const QString& buttonKey) { return QStringLiteral("mnu") + Mid(buttonKey, 4); }
 
+int referencePointer(const QString& key) {
+    static const QStringList noRoom{"tbnImprimir", "tbnCortar", "tbnCopiar", "tbnPegar", "tbnPrueba"};
+    int left = 0;
+    for (const ToolbarButton& b : toolbarButtons()) {
+        const QString k = QLatin1String(b.key);
+        if (noRoom.contains(k)) continue;
+        const int width = k.startsWith(QLatin1String("spr_")) ? 120 : b.dropDown ? 345 + 195 : 345;
+        if (k == key) return left + width / 2;
+        left += width;
+    }
+    return left;
+}
+
 const std::vector<MenuTitle>& menuBar() {
     static const std::vector<MenuTitle> titles{
         {"mnvArchivo", "&Archivo", 100, "mnvArchivos", "Archivo"},

@@ -19,6 +19,12 @@ struct ToolbarButton {
 const std::vector<ToolbarButton>& toolbarButtons();
 // The key the drop-down arrow of a button sends: "mnu" and the key from its fourth character on.
 QString dropDownKey(const QString& buttonKey);
+// Pointer positions over the toolbar are measured on a reference toolbar, whatever the pixels of the one shown:
+// the pointer over a button or separator stands at that item's centre there, in twips from its left edge; over
+// anything else it stands past the reference toolbar's end. On the reference toolbar buttons are 345 twips wide,
+// 195 more with a drop-down arrow, separators 120, and the buttons without an action (print, clipboard, test)
+// take no room; the port hint's band (2600 to 4000 twips) lies over the connection and download buttons.
+int referencePointer(const QString& key);
 
 // ---- Menus --------------------------------------------------------------------------------------------------------
 // One item of a menu array. number 0: no help-context number (separators, submenu titles without one).

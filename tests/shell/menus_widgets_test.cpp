@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/fakes.h"
 #include "shell/commandfakes.h"
+#include "shell/menus_tables.h"
 #include "shell/toolfakes.h"
 #include "shell/ui/menus_widgets.h"
 
@@ -206,6 +208,42 @@ TEST_F(MenusWidgetsTest, TheToolbarRunsKeysAndItsArrowsOpenMenus) {
     EXPECT_EQ(hostCalls(), QStringList{"popup|mnuAyuda"});
     menus.setButtonPicture(QStringLiteral("tbnTrazar"), 22);
     EXPECT_EQ(menus.buttonPicture(QStringLiteral("tbnTrazar")), 22);
+}
+
+// The port hint belongs to the connection and download buttons, whatever size the toolbar's buttons have.
+TEST_F(MenusWidgetsTest, ThePortHintFollowsItsButtonsWhateverTheToolbarsPixels) {
+    FakeIndicators marks;
+    PortGuard<IndicatorPort> marksGuard{&marks};
+    window.resize(1600, 400);
+    window.show();
+    const QStringList hinted{"tbnConectar", "tbnQuemar", "tbnActualizar", "tbnTestKor"};
+    const auto hovered = [&](Qt::ToolButtonStyle style, int iconSize) {
+        menus.toolbar()->setToolButtonStyle(style);
+        menus.toolbar()->setIconSize(QSize(iconSize, iconSize));
+        QApplication::processEvents();
+        QStringList out;
+        for (const auto& b : menus::toolbarButtons()) {
+            QToolButton* button = menus.button(QLatin1String(b.key));
+            if (!button || !button->isVisible()) continue;
+            marks.calls.clear();
+            const QPointF centre(button->width() / 2.0, button->height() / 2.0);
+            QMouseEvent move(QEvent::MouseMove, centre, button->mapToGlobal(centre), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(button, &move);
+            if (!marks.calls.isEmpty()) out << button->objectName();
+        }
+        return out;
+    };
+    EXPECT_EQ(hovered(Qt::ToolButtonTextOnly, 16), hinted);
+    EXPECT_EQ(hovered(Qt::ToolButtonIconOnly, 32), hinted);
+    EXPECT_EQ(hovered(Qt::ToolButtonTextBesideIcon, 24), hinted);
+    // Past the buttons there is no hint.
+    marks.calls.clear();
+    const QPointF end(menus.toolbar()->width() - 2, menus.toolbar()->height() / 2.0);
+    QMouseEvent move(QEvent::MouseMove, end, menus.toolbar()->mapToGlobal(end), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(menus.toolbar(), &move);
+    EXPECT_TRUE(marks.calls.isEmpty());
 }
 
 TEST(MenusWidgetsAdoption, MenusAndToolbarTheWindowHasAreTakenOver) {

@@ -14,7 +14,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "platform/twips.h"
 #include "seriallink/commport.h"
 #include "shell/commands.h"
 #include "shell/menus_tables.h"
@@ -290,7 +289,13 @@ bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
     if (w && event->type() == QEvent::MouseMove) {
         const QPoint p = w->mapTo(m_toolbar->window(), static_cast<QMouseEvent*>(event)->position().toPoint());
         const QPoint inBar = m_toolbar->mapFrom(m_toolbar->window(), p);
-        commands::toolbarMouseMove(twips::fromPx(inBar.x()));
+        // The pointer's place is told by the item under it, not by its pixels.
+        QString key;
+        if (QAction* a = m_toolbar->actionAt(inBar)) {
+            QWidget* item = m_toolbar->widgetForAction(a);
+            key = a->isSeparator() || !item ? a->objectName() : item->objectName();
+        }
+        commands::toolbarMouseMove(menus::referencePointer(key));
     } else if (event->type() == QEvent::MouseButtonPress) {
         auto* button = qobject_cast<QToolButton*>(watched);
         if (button && button->popupMode() == QToolButton::MenuButtonPopup) {
