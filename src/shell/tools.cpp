@@ -172,6 +172,8 @@ QString iniSimula() {
     simulators().Controlsimula(QStringLiteral("LOAD_SOT"), QString(), QString());
     simulators().Fijamodosimula(QStringLiteral("RUNNING"));
     simulators().Controlsimula(QStringLiteral("INIC_SIM"), QString(), QString());
+    // A simulation that did not start (no task simulator) leaves the trace button idle.
+    if (simulators().Leemodosimula() != QLatin1String("RUNNING")) return QString();
     g_state.Tareasimulada = core().TaskFocus();
     buttonRunning(QStringLiteral("Finalizar Simulación del Autómata"));
     return QString();

@@ -260,6 +260,17 @@ TEST_F(ToolsTest, TaskSimulationShowsTheSimulatedTasksState) {
     EXPECT_TRUE(sim.calls.isEmpty());
 }
 
+TEST_F(ToolsTest, TheTraceButtonShowsRunningOnlyWhileASimulationRuns) {
+    // Without a task simulator the mode word never reads "RUNNING": nothing runs and the button stays idle.
+    PortGuard<SimulatorPort> noSimulator{nullptr};
+    run("INI_SIMULA");
+    EXPECT_EQ(button.picture, 37);
+    EXPECT_EQ(button.tooltip, QString());
+    EXPECT_EQ(tools::state().Tareasimulada, QString());
+    run("FIN_SIMULA");
+    EXPECT_EQ(button.picture, 37);
+}
+
 TEST_F(ToolsTest, SimulationNeedsAFocusTaskAndEndsWhenTheEditorFails) {
     app.setCoreText(traceApplication(""));
     run("INI_SIMULA");
