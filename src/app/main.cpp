@@ -4,6 +4,7 @@
 
 #include "platform/port.h"
 #include "seriallink/commstandin.h"
+#include "shell/qtspanish.h"
 #include "shell/ui/mformpal.h"
 #include "shell/ui/commands_host.h"
 #include "shell/ui/mformpal_ports.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Varnok"));
+    qtspanish::install(&app);
 
     // Until the communications window is built, the serial link is a stand-in that opens no port.
     CommStandIn comm;

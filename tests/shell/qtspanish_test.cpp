@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QPushButton>
+#include <QTranslator>
+
+#include "shell/qtspanish.h"
+
+namespace {
+
+TEST(QtSpanish, StandardButtonsSpeakSpanishWhenTheTranslationIsInstalled) {
+    const QString file = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_es.qm");
+    if (!QFileInfo::exists(file)) GTEST_SKIP() << "Qt's Spanish translation is not installed: " << file.toStdString();
+    QObject owner;
+    QTranslator* translator = qtspanish::install(&owner);
+    ASSERT_NE(translator, nullptr);
+    QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    QString cancel = box.button(QDialogButtonBox::Cancel)->text();
+    QString save = box.button(QDialogButtonBox::Save)->text();
+    QCoreApplication::removeTranslator(translator);
+    EXPECT_EQ(cancel.remove(QLatin1Char('&')), QStringLiteral("Cancelar"));
+    EXPECT_EQ(save.remove(QLatin1Char('&')), QStringLiteral("Guardar"));
+    // Without it the same buttons are in English again: nothing else of the test program changed.
+    QDialogButtonBox english(QDialogButtonBox::Cancel);
+    EXPECT_EQ(english.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Cancel"));
+}
+
+}  // namespace
