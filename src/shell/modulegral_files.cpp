@@ -37,8 +37,10 @@ bool saveQuestion() {
     return answer == QLatin1String("NO");
 }
 
-// Puts the simulators back to idle, the indicators clean and the build out of test mode after a load.
+// Puts the indicators clean and the build out of test mode after a load; an old message (a failed open) leaves
+// the status line.
 void afterLoad(const QString& caption) {
+    indicators().Muestraestado(QString(), 0, 0, false);
     indicators().Marcamodificado(QStringLiteral("RESET"), 0);
     buildPort().Controlcompila(QStringLiteral("CLRTEST"), -1);
     mainWindow().Tituloapp(caption);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -101,6 +102,20 @@ TEST(Mformpal, StatusLineShowsColoursBoldnessAndTheProgressBar) {
     EXPECT_EQ(line->selectedText(), QStringLiteral(" 11: "));  // 11 \ 2 characters
     Modulegral::Muestraseguimiento(QStringLiteral("Estado_1"));
     EXPECT_EQ(w.textsegumiento()->text(), QStringLiteral("Estado_1"));
+
+    // A message longer than the line shows its start, not its scrolled end.
+    const QString longMessage = QStringLiteral(" No se Encontró la Aplicación  ") + QString(300, QLatin1Char('x'));
+    Modulegral::Muestraestado(longMessage, 0x104000, 0, 0);
+    EXPECT_EQ(line->cursorPosition(), 0);
+    EXPECT_FALSE(line->hasSelectedText());
+    QImage shown(line->size(), QImage::Format_ARGB32);
+    line->render(&shown);
+    Modulegral::Muestraestado(QStringLiteral(" No se Encontró la Aplicación  "), 0x104000, 0, 0);
+    QImage start(line->size(), QImage::Format_ARGB32);
+    line->render(&start);
+    // The part the short message covers looks the same in both.
+    const int w0 = line->fontMetrics().horizontalAdvance(QStringLiteral(" No se Encontró la Aplicación"));
+    EXPECT_EQ(shown.copy(0, 0, w0, shown.height()), start.copy(0, 0, w0, start.height()));
 }
 
 TEST(Mformpal, PortMenuFollowsTheListedPorts) {

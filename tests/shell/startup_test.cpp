@@ -89,11 +89,20 @@ TEST_F(AppTest, AStoredApplicationThatIsGoneGivesTheDefaultTemplateAndSaysSo) {
     EXPECT_TRUE(store.coreText().contains(QStringLiteral("<;TSK000>")));
     EXPECT_EQ(w.textcompila()->text(),
               QStringLiteral(" No se Encontró la Aplicación  ") + work + QStringLiteral("/Kvr/Borrada.Kvr"));
+    EXPECT_EQ(w.textcompila()->cursorPosition(), 0);  // the line shows the message's start
     // Unnamed, so that a plain save never writes the template over the vanished file's name.
     EXPECT_EQ(w.GetAppname(), QString());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Tzo-Modular 4.3.1"));
     EXPECT_TRUE(questions().isEmpty());
     EXPECT_EQ(indicators().Estamodificado(), 0);
+
+    // A later open that succeeds takes the old message away.
+    files.answers << sampleApplication(QStringLiteral("Otra.Kvr"));
+    QString folder;
+    QString filter;
+    QString title;
+    EXPECT_EQ(Modulegral::Abriraplicacion(QStringLiteral("DIALOG"), folder, filter, title), QStringLiteral("VARNOK"));
+    EXPECT_EQ(w.textcompila()->text(), QString());
 }
 
 TEST_F(AppTest, WithoutADefaultTemplateAnywhereTheProgramEnds) {

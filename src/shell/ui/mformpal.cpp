@@ -249,6 +249,8 @@ void Mformpal::writeStatus(const QString& text, qint32 foreColor, qint32 backCol
     f.setBold(bold);
     m_textcompila->setFont(f);
     m_textcompila->setText(text);
+    // The line shows the start of a text longer than itself.
+    m_textcompila->setCursorPosition(0);
 }
 
 void Mformpal::selectStatus(int length, bool takeFocus) {
