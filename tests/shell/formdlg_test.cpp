@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QLineEdit>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QPlainTextEdit>
 
 #include "common/fakes.h"
@@ -407,6 +411,24 @@ TEST_F(FormdlgTest, WindowIsPlacedOverTheMainWindowsClientArea) {
         EXPECT_EQ(placed.topTwips(), c.top) << c.y;
         EXPECT_EQ(offset, QPoint(twips::toPx(c.left), twips::toPx(c.top))) << c.x;
     }
+}
+
+TEST_F(FormdlgTest, AMessageBeforeTheMainWindowShowsIsCentredOnTheScreen) {
+    QMainWindow main;  // not shown yet, as while the program starts
+    main.setCentralWidget(new QWidget);
+    main.resize(1000, 700);
+    Formdlg early(&main);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect placed;
+    at(0, [&] {
+        placed = early.geometry();
+        early.Forzarcierre();
+    });
+    early.Presentamensajes(q("TIME=3000"), q("Archivo No Compatible con la presente Versión de Quorvane"), q("Ok"));
+    EXPECT_GE(placed.left(), screen.left());
+    EXPECT_GE(placed.top(), screen.top());
+    EXPECT_LE(std::abs(placed.center().x() - screen.center().x()), 8) << placed.center().x();
+    EXPECT_LE(std::abs(placed.center().y() - screen.center().y()), 24) << placed.center().y();
 }
 
 // A frame that records what the dialog asks of it.

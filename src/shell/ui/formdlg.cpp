@@ -292,12 +292,13 @@ void Formdlg::placeButtons(const dlgval::DialogMode& mode) {
 
 void Formdlg::placeWindow(double x, double y, double corrX) {
     QRect client;
-    if (m_placement) {
+    if (m_placement && m_placement->isVisible()) {
         QWidget* area = m_placement;
         if (auto* main = qobject_cast<QMainWindow*>(m_placement); main && main->centralWidget())
             area = main->centralWidget();
         client = QRect(area->mapToGlobal(QPoint(0, 0)), area->size());
-    } else if (QScreen* s = QGuiApplication::primaryScreen()) {
+    } else if (QScreen* s = m_placement ? m_placement->screen() : QGuiApplication::primaryScreen()) {
+        // Before the main window shows (while the program starts) the dialog stands over the screen.
         client = s->availableGeometry();
     }
     const double left = dlgval::dialogLeft(x, corrX, twips::fromPx(client.width()), m_widthTwips);

@@ -31,7 +31,8 @@ public:
     enum ButtonIndex { OkButton = 0, NoButton = 1, EscButton = 2 };
 
     // placement: the main window; the dialog is placed over its client area (its central widget) and stays
-    // above it. Positions passed to the editors are twips over that client area.
+    // above it, or over the screen while the main window is not shown. Positions passed to the editors are
+    // twips over that area.
     explicit Formdlg(QWidget* placement = nullptr);
     ~Formdlg() override;
 
