@@ -44,5 +44,8 @@ QString carpetaDialogo(const QString& fileName, const QString& folder);
 // "description (patterns)" joined by ";;"; each pattern also in lower and upper case, since this system's file
 // names are case-sensitive.
 QString dialogFilter(const QString& filter);
+// The extension of a file-dialog filter entry's first pattern, without its dot ("Aplicaciones Quorvane (*.Kvr
+// *.kvr *.KVR)" gives "Kvr"); "" when that pattern is not "*." and an extension.
+QString filterExtension(const QString& entry);
 
 }  // namespace Modulegral

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include "apptest.h"
+#include "shell/filedialogport.h"
 #include "shell/indicatorport.h"
 #include "shell/modulegral_files.h"
 #include "platform/settingsstore.h"
@@ -253,6 +256,40 @@ TEST(FileDialogFilter, PairsBecomeQtFiltersMatchingAnyCase) {
               QStringLiteral("Trazas (*.trz *.TRZ *.txt *.TXT)"));
     EXPECT_EQ(Modulegral::dialogFilter(QString()), QString());
     EXPECT_EQ(Modulegral::dialogFilter(QStringLiteral("Sin patrón")), QString());
+}
+
+// The main window's own save dialog: a name typed without an extension gets the chosen filter's one.
+TEST(FileDialogSave, ANameWithoutAnExtensionGetsTheChosenFiltersOne) {
+    QTemporaryDir folder;
+    Mformpal main;
+    MformpalPorts ports(main);
+    const QString filter =
+        QStringLiteral("Aplicaciones Quorvane (*.Kvr)|*.Kvr|Plantillas Quorvane  (*.Kvn)|*.Kvn|Prototipos Quorvane  (*.Kvp)|*.Kvp");
+    struct Case {
+        int filter;  // the filter chosen in the dialog, -1 to keep the first
+        const char* typed;
+        const char* saved;
+    };
+    const Case cases[] = {{-1, "nueva", "nueva.Kvr"}, {1, "plantilla", "plantilla.Kvn"}, {-1, "con.punto.Kvr", "con.punto.Kvr"},
+                          {2, "otra.txt", "otra.txt"}};
+    for (const Case& c : cases) {
+        QTimer::singleShot(0, &main, [&] {
+            auto* dialog = main.findChild<QFileDialog*>();
+            ASSERT_NE(dialog, nullptr);
+            if (c.filter >= 0) {
+                const QStringList entries = dialog->nameFilters();
+                dialog->selectNameFilter(entries.at(c.filter));
+                emit dialog->filterSelected(entries.at(c.filter));
+            }
+            dialog->selectFile(QLatin1String(c.typed));
+            static_cast<QDialog*>(dialog)->accept();  // the dialog's own accept, as its Save button does
+        });
+        const QString saved = fileDialogs().Dialogoguardar(QString(), folder.path(), filter, QStringLiteral("Guardar"));
+        EXPECT_EQ(QFileInfo(saved).fileName(), QLatin1String(c.saved)) << c.typed;
+    }
+    EXPECT_EQ(Modulegral::filterExtension(QStringLiteral("Trazas (*.trz *.TRZ)")), QStringLiteral("trz"));
+    EXPECT_EQ(Modulegral::filterExtension(QStringLiteral("Todos (*)")), QString());
+    EXPECT_EQ(Modulegral::filterExtension(QStringLiteral("Sin patrón")), QString());
 }
 
 // ---- Shut-down --------------------------------------------------------------------------------------------------

@@ -124,6 +124,13 @@ private:
         QFileDialog dialog(&m_main, title, folder, Modulegral::dialogFilter(filter));
         dialog.setAcceptMode(mode);
         dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        if (mode == QFileDialog::AcceptSave) {
+            // A name saved without an extension gets the one of the chosen filter (".Kvr").
+            dialog.setDefaultSuffix(Modulegral::filterExtension(dialog.selectedNameFilter()));
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
+                dialog.setDefaultSuffix(Modulegral::filterExtension(chosen));
+            });
+        }
         if (!fileName.isEmpty()) dialog.selectFile(fileName);
         if (dialog.exec() != QDialog::Accepted) return QString();
         return dialog.selectedFiles().value(0);
