@@ -6,10 +6,13 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QPlainTextEdit>
 
 #include "common/fakes.h"
 #include "platform/twips.h"
+#include "shell/commands.h"
 #include "shell/formdlg_fixture.h"
 #include "shell/ui/formdlg_frame.h"
 
@@ -411,6 +414,24 @@ TEST_F(FormdlgTest, WindowIsPlacedOverTheMainWindowsClientArea) {
         EXPECT_EQ(placed.topTwips(), c.top) << c.y;
         EXPECT_EQ(offset, QPoint(twips::toPx(c.left), twips::toPx(c.top))) << c.x;
     }
+}
+
+TEST_F(FormdlgTest, TheAboutMessageFitsWithoutAScrollBar) {
+    int scroll = -1;
+    int lines = 0;
+    bool shownBar = true;
+    at(0, [&] {
+        auto* box = child<QPlainTextEdit>(q("Textmensaje"));
+        QApplication::processEvents();  // the box lays its text out
+        scroll = box->verticalScrollBar()->maximum();
+        lines = box->document()->lineCount();
+        shownBar = box->verticalScrollBar()->isVisible() || box->horizontalScrollBar()->isVisible();
+        dlg.Forzarcierre();
+    });
+    dlg.Presentamensajes(q("TIME=20000"), commands::aboutText(), q("Ok"));
+    EXPECT_EQ(lines, 4);  // no line is wrapped
+    EXPECT_EQ(scroll, 0);
+    EXPECT_FALSE(shownBar);
 }
 
 TEST_F(FormdlgTest, AMessageBeforeTheMainWindowShowsIsCentredOnTheScreen) {

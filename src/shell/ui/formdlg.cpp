@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
 
 #include "platform/basictext.h"
@@ -18,6 +19,7 @@
 #include "shell/indicatorport.h"
 #include "shell/modulegral_version.h"
 #include "shell/ui/formdlg_frame.h"
+#include "taskeditor/textmetrics.h"
 
 namespace {
 
@@ -61,7 +63,9 @@ Formdlg::Formdlg(QWidget* placement)
     m_textmensaje = new QPlainTextEdit(m_framemensaje);
     m_textmensaje->setObjectName(QStringLiteral("Textmensaje"));
     m_textmensaje->setReadOnly(true);
-    m_textmensaje->setFont(bold);
+    // The program's pinned font at 8.25 points: four lines of a message fit the box without a scroll bar.
+    m_textmensaje->setFont(TextMetrics::canvasFont().font(true));
+    m_textmensaje->document()->setDocumentMargin(2);
     m_textmensaje->setFocusPolicy(Qt::NoFocus);
     m_textmensaje->setGeometry(twips::rectPx(120, 120, 4695, 975));
 
