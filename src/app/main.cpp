@@ -7,6 +7,7 @@
 #include "shell/qtspanish.h"
 #include "shell/ui/mformpal.h"
 #include "shell/ui/commands_host.h"
+#include "shell/ui/imagelist.h"
 #include "shell/ui/mformpal_ports.h"
 #include "taskeditor/editorport.h"
 #include "taskeditor/ui/formedit.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Varnok"));
+    QApplication::setWindowIcon(imagelist::programIcon());
     qtspanish::install(&app);
 
     // Until the communications window is built, the serial link is a stand-in that opens no port.

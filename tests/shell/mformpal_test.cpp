@@ -61,6 +61,18 @@ TEST(Mformpal, MainWindowCarriesTheProgramCaption) {
     EXPECT_EQ(Mformpal::instance(), &w);
 }
 
+TEST(Mformpal, TheMainWindowHasTheProgramsOwnIcon) {
+    Mformpal w;
+    const QIcon icon = w.windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(48, 48)));
+    const QImage big = icon.pixmap(64, 64).toImage();
+    EXPECT_EQ(big.pixelColor(0, 0).alpha(), 0);      // a rounded tile
+    EXPECT_EQ(big.pixelColor(32, 4).alpha(), 255);   // drawn, not empty
+    EXPECT_NE(big.pixelColor(32, 4), big.pixelColor(20, 17));  // the first state stands on the tile
+}
+
 TEST(Mformpal, ToolbarButtonsCarryTheirTooltipsAndTheMarksDriveSaveAndCompile) {
     Mformpal w;
     const char* const tips[][2] = {{"tbnNuevo", "Nueva Aplicación"}, {"tbnGuardar", "Guardar Aplicación en Disco"},

@@ -157,4 +157,48 @@ QIcon make(int index) {
 
 QIcon picture(int index) { return make(index); }
 
+QIcon programIcon() {
+    // Drawn on a 64-unit square at every size a window manager asks for: two states of a sequence joined by
+    // a transition, and a lit indicator, on a tile.
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pix(size, size);
+        pix.fill(Qt::transparent);
+        QPainter p(&pix);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 64.0, size / 64.0);
+        QLinearGradient tile(0, 0, 0, 64);
+        tile.setColorAt(0, QColor(0x22, 0x7A, 0x96));
+        tile.setColorAt(1, QColor(0x12, 0x45, 0x5A));
+        p.setPen(Qt::NoPen);
+        p.setBrush(tile);
+        p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+        p.setPen(QPen(QColor(0x0C, 0x2C, 0x3A), 2));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(7, 9, 26, 17), 5, 5);
+        p.setBrush(QColor(0xCC, 0xF2, 0xFF));
+        p.drawRoundedRect(QRectF(31, 38, 26, 17), 5, 5);
+        QPainterPath transition;
+        transition.moveTo(20, 26);
+        transition.quadTo(20, 46.5, 28, 46.5);
+        p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(transition);
+        QPainterPath head;
+        head.moveTo(31, 46.5);
+        head.lineTo(24, 41.5);
+        head.lineTo(24, 51.5);
+        head.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawPath(head);
+        p.setPen(QPen(QColor(0x0C, 0x2C, 0x3A), 1.5));
+        p.setBrush(QColor(0x7C, 0xE8, 0x3C));
+        p.drawEllipse(QPointF(48, 18), 6, 6);
+        p.end();
+        icon.addPixmap(pix);
+    }
+    return icon;
+}
+
 }  // namespace imagelist

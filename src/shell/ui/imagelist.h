@@ -8,4 +8,7 @@ namespace imagelist {
 // unsaved changes, 9 and 39 the compile button compiled and changed, 22 and 37 the trace button running and idle.
 QIcon picture(int index);
 
+// The program's own icon (its windows and the window manager's lists), drawn at the usual sizes.
+QIcon programIcon();
+
 }  // namespace imagelist

@@ -70,6 +70,7 @@ Mformpal* Mformpal::instance() { return g_instance; }
 Mformpal::Mformpal(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Mformpal"));
     setWindowTitle(QStringLiteral("Secuenciador Microcontrolado"));
+    setWindowIcon(imagelist::programIcon());
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MDIClient"));
     setCentralWidget(m_mdi);
