@@ -1,9 +1,9 @@
 #pragma once
-// A dialog under test, with actions scheduled into its wait and a watchdog that ends a dialog left waiting.
+// A dialog under test, counting its time-outs on a clock of the test's own (it moves only when the test
+// advances it), with actions scheduled into its wait and a watchdog that ends a dialog left waiting.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <ostream>
+#include <vector>
 
 #include "shell/ui/formdlg.h"
 
@@ -19,22 +20,47 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 class FormdlgTest : public ::testing::Test {
 public:
     Formdlg dlg;
+    qint64 now = 0;   // the dialogs' clock, in milliseconds
     QObject actions;  // owns the scheduled actions; they die with the test
     QTimer watchdog;
     bool watchdogFired = false;
+    std::vector<Formdlg*> dialogs{&dlg};  // the dialogs on the test's clock
 
     void SetUp() override {
+        dlg.setClock([this] { return now; });
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, &actions, [this] {
             watchdogFired = true;
-            dlg.Forzarcierre();
+            now += 100000000;
+            for (Formdlg* d : dialogs) {
+                d->timerstatusTick();
+                d->Forzarcierre();
+            }
         });
         watchdog.start(10000);
     }
     void TearDown() override { EXPECT_FALSE(watchdogFired) << "a dialog was left waiting"; }
 
+    // Puts another dialog on the test's clock and under the watchdog.
+    void watch(Formdlg& d) {
+        d.setClock([this] { return now; });
+        dialogs.push_back(&d);
+    }
+    // Moves the clock on and delivers the dialogs' timer ticks, as the timer would when its time comes.
+    void advance(int ms) {
+        now += ms;
+        for (Formdlg* d : dialogs) d->timerstatusTick();
+    }
+
     // Runs fn ms milliseconds from now (inside the dialog's wait when one is running).
     void at(int ms, std::function<void()> fn) { QTimer::singleShot(ms, &actions, std::move(fn)); }
+    // Runs fn inside a dialog call's wait as soon as its window shows.
+    void whenShown(std::function<void()> fn) {
+        at(0, [this, fn] {
+            if (dlg.isVisible() && dlg.isBusy()) fn();
+            else whenShown(fn);
+        });
+    }
 
     template <class W>
     W* child(const QString& name) {
@@ -43,7 +69,6 @@ public:
         return w;
     }
 
-    QTimer* timer() { return child<QTimer>(QStringLiteral("Timerstatus")); }
     QWidget* focusHolder() { return child<QWidget>(QStringLiteral("Textfocus")); }
 
     static void key(QWidget* w, int k, const QString& text = QString()) {

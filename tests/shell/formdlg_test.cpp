@@ -128,17 +128,39 @@ TEST_F(FormdlgTest, TextEditorStartsSelectedAndAnswersInTheModesCase) {
 }
 
 TEST_F(FormdlgTest, TimeOutEndsAWaitingDialogAsCancelled) {
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(dlg.Confirmaopcion(q("OK_ESC_WAIT_TIME=60"), q("¿Salir?"), q("Sí||No salir")), q("ESC"));
-    EXPECT_GE(clock.elapsed(), 55);
+    bool waitingBefore = false;
+    at(0, [&] {
+        advance(5999);
+        waitingBefore = dlg.isVisible() && unanswered();
+        advance(1);
+    });
+    EXPECT_EQ(dlg.Confirmaopcion(q("OK_ESC_WAIT_TIME=6000"), q("¿Salir?"), q("Sí||No salir")), q("ESC"));
+    EXPECT_TRUE(waitingBefore);
     EXPECT_FALSE(dlg.isVisible());
+    at(0, [&] { advance(40); });
     EXPECT_EQ(dlg.Editavalor(q("OK_NO_WAIT_TIME=40"), q("m"), q("Aceptar|Cancelar"), q("5|1|0|9")), QString());
+    at(0, [&] { advance(40); });
     EXPECT_EQ(dlg.Editatiempo(q("OK_NO_WAIT_TIME=40"), q("m"), q("Aceptar|Cancelar"), q("1:2")), QString());
-    clock.restart();
+    at(0, [&] { advance(50); });
     dlg.Presentamensajes(q("TIME=50"), q("Guardado"), q("Ok"));
-    EXPECT_GE(clock.elapsed(), 45);
     EXPECT_FALSE(dlg.isTimerOn());
+}
+
+// The timer goes off when its interval has passed on the clock, whenever its ticks come.
+TEST_F(FormdlgTest, AnEarlyTickWaitsForTheRestOfTheTimeOut) {
+    qint64 leftAfterEarlyTick = -2;
+    bool waitingAfterEarlyTick = false;
+    at(0, [&] {
+        now += 1500;
+        dlg.timerstatusTick();
+        leftAfterEarlyTick = dlg.timeOutRemaining();
+        waitingAfterEarlyTick = dlg.isTimerOn() && unanswered();
+        advance(500);
+    });
+    EXPECT_EQ(dlg.Confirmaopcion(q("OK_NO_WAIT_TIME=2000"), q("m"), q("Sí|No")), q("ESC"));
+    EXPECT_EQ(leftAfterEarlyTick, 500);
+    EXPECT_TRUE(waitingAfterEarlyTick);
+    EXPECT_EQ(dlg.timeOutRemaining(), -1);
 }
 
 TEST_F(FormdlgTest, NoTimeOutWithoutANumberOrWithZero) {
@@ -162,7 +184,7 @@ TEST_F(FormdlgTest, NoTimeOutWithoutANumberOrWithZero) {
     EXPECT_FALSE(dlg.isVisible());
 }
 
-// Each case runs one dialog with a 2 s time-out, acts after 100 ms and reads how long the time-out still has.
+// Each case runs one dialog with a 2 s time-out, acts 1 s later and reads how long the time-out still has.
 TEST_F(FormdlgTest, InputKeysAndSomeButtonsRestartTheTimeOut) {
     struct Case {
         const char* name;
@@ -210,18 +232,18 @@ TEST_F(FormdlgTest, InputKeysAndSomeButtonsRestartTheTimeOut) {
         {"Todos", days, [](FormdlgTest& t) { t.dlg.button(Formdlg::EscButton)->click(); }, false},
     };
     for (const auto& c : cases) {
-        int remaining = -1;
+        qint64 remaining = -1;
         bool stillWaiting = false;
-        at(100, [&] {
+        at(0, [&] {
+            now += 1000;
             c.act(*this);
-            remaining = timer()->remainingTime();
+            remaining = dlg.timeOutRemaining();
             stillWaiting = unanswered();
             dlg.Forzarcierre();
         });
         c.open(dlg);
         EXPECT_TRUE(stillWaiting) << c.name;
-        if (c.restarts) EXPECT_GT(remaining, 1950) << c.name;
-        else EXPECT_LT(remaining, 1950) << c.name;
+        EXPECT_EQ(remaining, c.restarts ? 2000 : 1000) << c.name;
     }
 }
 
@@ -249,11 +271,9 @@ TEST_F(FormdlgTest, ActivatingTheMainWindowCancelsAWaitingQuestion) {
     main.resize(300, 200);
     main.show();
     Formdlg question(&main);
-    QElapsedTimer clock;
-    clock.start();
+    watch(question);  // its time-out never comes: only the activation can end it
     at(100, [&] { main.activateWindow(); });
     EXPECT_EQ(question.Confirmaopcion(q("OK_NO_WAIT_TIME=5000"), q("¿Guardar?"), q("Sí|No")), q("ESC"));
-    EXPECT_LT(clock.elapsed(), 4000);  // ended by the activation, not by the time-out
     // Shown again, the dialog is not cancelled by the activation changes its hiding caused.
     at(100, [&] { enter(question.findChild<QWidget*>(q("Textfocus"))); });
     EXPECT_EQ(question.Confirmaopcion(q("OK_NO_WAIT_TIME=5000"), q("¿Guardar?"), q("Sí|No")), q("OK"));
@@ -262,7 +282,7 @@ TEST_F(FormdlgTest, ActivatingTheMainWindowCancelsAWaitingQuestion) {
 TEST_F(FormdlgTest, ButtonPressedAsTheTimeOutEndsKeepsItsAnswer) {
     at(30, [&] {
         dlg.button(Formdlg::OkButton)->click();
-        dlg.timerstatusTick();
+        advance(5000);
     });
     EXPECT_EQ(dlg.Confirmaopcion(q("OK_NO_WAIT_TIME=5000"), q("m"), q("Sí|No")), q("OK"));
 }
@@ -303,19 +323,15 @@ TEST_F(FormdlgTest, DialogAskedForWhileAnotherWaitsEndsBothAsCancelled) {
     };
     for (const auto& o : outers) {
         for (const auto& n : nesteds) {
+            // No time-out comes on the test's clock: both calls end without anybody answering.
             QString nestedAnswer = q("unset");
-            qint64 nestedTime = -1;
             bool hiddenAfterNested = false;
             at(30, [&] {
-                QElapsedTimer clock;
-                clock.start();
                 nestedAnswer = n.call(dlg);
-                nestedTime = clock.elapsed();
                 hiddenAfterNested = !dlg.isVisible();
             });
             EXPECT_EQ(o.outer(dlg), q(o.outerAnswer)) << o.name << " / " << n.name;
             EXPECT_EQ(nestedAnswer, q(n.answer)) << o.name << " / " << n.name;
-            EXPECT_LT(nestedTime, 1000) << o.name << " / " << n.name;
             EXPECT_TRUE(hiddenAfterNested) << o.name << " / " << n.name;
             EXPECT_FALSE(dlg.isBusy());
         }
@@ -331,6 +347,7 @@ TEST_F(FormdlgTest, CallWithoutWaitReturnsAtOnceAndLeavesTheWindowShown) {
     EXPECT_FALSE(dlg.isBusy());
     EXPECT_EQ(dlg.Editavalor(q("OK_NO"), q("m"), q("Sí|No"), q("3|1|0|9")), QString());
     EXPECT_TRUE(dlg.isVisible());
+    at(0, [&] { advance(20); });
     EXPECT_EQ(dlg.Confirmaopcion(q("OK_WAIT_TIME=20"), q("m"), q("Sí")), q("ESC"));
     EXPECT_FALSE(dlg.isVisible());
     // Closed from outside, a waiting dialog is cancelled; a dialog left shown just closes.
@@ -353,19 +370,18 @@ TEST_F(FormdlgTest, MessageWaitsItsInitialDelayThenWritesTheStatusLine) {
     QStringList callsDuringDelay;
     bool shownAfterDelay = false;
     QStringList callsAfterDelay;
-    at(50, [&] {
+    at(0, [&] {
+        advance(149);
         shownDuringDelay = dlg.isVisible();
         callsDuringDelay = status.calls;
+        advance(1);
+        whenShown([&] {
+            shownAfterDelay = true;
+            callsAfterDelay = status.calls;
+            enter(focusHolder());
+        });
     });
-    at(300, [&] {
-        shownAfterDelay = dlg.isVisible();
-        callsAfterDelay = status.calls;
-        enter(focusHolder());
-    });
-    QElapsedTimer clock;
-    clock.start();
     dlg.Presentamensajes(q("TIME=3000"), q("Compilación Exitosa"), q("Ok"), 150, q("CPL"));
-    EXPECT_GE(clock.elapsed(), 290);
     EXPECT_FALSE(shownDuringDelay);
     EXPECT_TRUE(callsDuringDelay.isEmpty());
     EXPECT_TRUE(shownAfterDelay);
@@ -374,22 +390,21 @@ TEST_F(FormdlgTest, MessageWaitsItsInitialDelayThenWritesTheStatusLine) {
 
     // Without "CPL" nothing reaches the status line.
     status.calls.clear();
+    whenShown([&] { advance(20); });
     dlg.Presentamensajes(q("TIME=20"), q("Otro"), q("Ok"), 0, q("cpl"));
     EXPECT_TRUE(status.calls.isEmpty());
 }
 
+// The delay of 8 s never ends on the test's clock: only the dialog asked for during it can end it.
 TEST_F(FormdlgTest, DialogDuringAnInitialDelayRunsAndEndsTheDelay) {
     QString inner;
-    at(50, [&] {
-        at(50, [&] { enter(focusHolder()); });
+    at(0, [&] {
+        whenShown([&] { enter(focusHolder()); });
         inner = dlg.Confirmaopcion(q("OK_NO_WAIT_TIME=5000"), q("n"), q("Sí|No"));
-        at(50, [&] { enter(focusHolder()); });
+        whenShown([&] { enter(focusHolder()); });
     });
-    QElapsedTimer clock;
-    clock.start();
     dlg.Presentamensajes(q("TIME=5000"), q("m"), q("Ok"), 8000);
     EXPECT_EQ(inner, q("OK"));
-    EXPECT_LT(clock.elapsed(), 4000);
 }
 
 TEST_F(FormdlgTest, WindowIsPlacedOverTheMainWindowsClientArea) {
@@ -492,13 +507,11 @@ private:
     Formdlg& m_dlg;
 };
 
+// Nobody answers and no time-out comes on the test's clock: the calls end by themselves.
 TEST_F(FormdlgTest, KindsOfOtherFramesAnswerCancelledUntilTheirFrameIsThere) {
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_EQ(dlg.Importatareas(q("OK_NO_ESC_WAIT_TIME=60000"), q("Importar"), q("Importar|Explorar|Cancelar"), q("/")),
               QString());
     EXPECT_EQ(dlg.Editatabla(q("OK_ESC_WAIT"), q("Tabla"), q("Aceptar||Cancelar"), q("1;2;3")), QString());
-    EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_FALSE(dlg.isBusy());
 }

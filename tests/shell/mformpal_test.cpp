@@ -156,25 +156,20 @@ TEST(Mformpal, IdentityMenuGrowsAndShowsTheIdentity) {
     EXPECT_EQ(w.identityMenu()->title(), QStringLiteral("Id Kor :  12"));
 }
 
+// Asserted by the order of events: the nested delay returns inside the event that asked for it, while the
+// outer delay's timer still runs with its own interval.
 TEST(Mformpal, DelayWaitsWithEventsAndANestedDelayReturnsAtOnce) {
     Mformpal w;
-    qint64 nested = -1;
     bool tickSeen = false;
+    bool nestedReturnedWhileOuterWaits = false;
     QTimer::singleShot(20, &w, [&] {
         tickSeen = true;
-        QElapsedTimer t;
-        t.start();
-        w.RetardoCore(2000);
-        nested = t.elapsed();
+        w.RetardoCore(600000);
+        nestedReturnedWhileOuterWaits = w.timerretardo()->isActive() && w.timerretardo()->interval() == 150;
     });
-    QElapsedTimer t;
-    t.start();
     w.RetardoCore(150);
-    EXPECT_GE(t.elapsed(), 140);
-    EXPECT_LT(t.elapsed(), 1500);
     EXPECT_TRUE(tickSeen);
-    EXPECT_GE(nested, 0);
-    EXPECT_LT(nested, 100);
+    EXPECT_TRUE(nestedReturnedWhileOuterWaits);
     EXPECT_FALSE(w.timerretardo()->isActive());
 }
 
@@ -301,7 +296,8 @@ TEST(Mformpal, EverySimulationTickRunsOneSimulatorStep) {
     w.timersim()->start();
     QElapsedTimer clock;
     clock.start();
-    while (sim.calls.size() < 2 && clock.elapsed() < 2000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    // A generous bound that only a broken timer reaches; the loop ends at the second tick.
+    while (sim.calls.size() < 2 && clock.elapsed() < 60000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     w.timersim()->stop();
     EXPECT_GE(sim.calls.size(), 2);
     EXPECT_EQ(sim.calls.first(), QStringLiteral("PROC_SIM"));

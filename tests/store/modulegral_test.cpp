@@ -338,33 +338,38 @@ TEST_F(BaseServices, ReportefallasShowsTheSystemMessageWhenTheLogCannotBeWritten
     EXPECT_EQ(desktopFake.calls.size(), 1);
 }
 
+// Asserted by the order of events, not by their duration: timers that are due go off in the order of their times.
 TEST_F(BaseServices, WaitsLetEventsRunAndANestedWaitEndsBoth) {
-    QElapsedTimer clock;
-    clock.start();
+    bool earlierEventRan = false;
+    QTimer::singleShot(5, [&] { earlierEventRan = true; });
     Esperageneral(30);
-    EXPECT_GE(clock.elapsed(), 25);
+    EXPECT_TRUE(earlierEventRan);
 
-    // A second wait on the same timer re-arms it: the outer wait ends with the inner one.
+    // A second wait on the same timer re-arms it: the outer wait ends with the inner one, long before its own end.
     bool nestedRan = false;
     QTimer::singleShot(10, [&] {
         Esperageneral(20);
         nestedRan = true;
     });
-    clock.restart();
-    Esperageneral(2000);
+    QElapsedTimer clock;
+    clock.start();
+    Esperageneral(120000);
     EXPECT_TRUE(nestedRan);
-    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_LT(clock.elapsed(), 60000);
 
-    // The two waits use their own timers.
+    // The two waits use their own timers: the build wait goes on after a general wait inside it ended.
     bool generalEnded = false;
+    bool buildWaitWentOn = false;
+    bool buildWaitReturned = false;
     QTimer::singleShot(5, [&] {
         Esperageneral(10);
         generalEnded = true;
     });
-    clock.restart();
-    Esperacompila(60);
+    QTimer::singleShot(300, [&] { buildWaitWentOn = generalEnded && !buildWaitReturned; });
+    Esperacompila(600);
+    buildWaitReturned = true;
     EXPECT_TRUE(generalEnded);
-    EXPECT_GE(clock.elapsed(), 55);
+    EXPECT_TRUE(buildWaitWentOn);
 }
 
 TEST_F(BaseServices, WindowOutputsGoThroughThePorts) {

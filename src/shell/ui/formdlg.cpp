@@ -1,6 +1,7 @@
 #include "shell/ui/formdlg.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -12,6 +13,8 @@
 #include <QScreen>
 #include <QTextDocument>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "platform/basictext.h"
 #include "platform/twips.h"
@@ -48,6 +51,14 @@ Formdlg::Formdlg(QWidget* placement)
     setModal(false);
     setWindowTitle(QStringLiteral("Tzo-Modular para KOR  Vr.") + Modulegral::Versionprograma(QStringLiteral("TEXT")));
 
+    m_clock = [] {
+        static QElapsedTimer monotonic = [] {
+            QElapsedTimer t;
+            t.start();
+            return t;
+        }();
+        return monotonic.elapsed();
+    };
     m_timerstatus = new QTimer(this);
     m_timerstatus->setObjectName(QStringLiteral("Timerstatus"));
     m_timerstatus->setSingleShot(true);
@@ -545,6 +556,7 @@ void Formdlg::timerOff() {
 // The timer counts as on even with interval 0, when it never goes off.
 void Formdlg::timerOnNow() {
     m_timerOn = true;
+    m_timerStart = m_clock();
     if (m_interval > 0) m_timerstatus->start(m_interval);
     else m_timerstatus->stop();
 }
@@ -557,8 +569,21 @@ void Formdlg::Reiniciatiempo() {
 void Formdlg::timerstatusTick() {
     if (m_tickGuard) return;
     m_tickGuard = -1;
-    timerOff();
+    const qint64 left = timeOutRemaining();
+    if (left > 0) m_timerstatus->start(static_cast<int>(std::min<qint64>(left, m_interval)));
+    else timerOff();
     m_tickGuard = 0;
+}
+
+void Formdlg::setClock(std::function<qint64()> clock) {
+    if (!clock) return;
+    m_clock = std::move(clock);
+    m_timerStart = m_clock();
+}
+
+qint64 Formdlg::timeOutRemaining() const {
+    if (!m_timerOn || m_interval <= 0) return -1;
+    return std::max<qint64>(0, m_interval - (m_clock() - m_timerStart));
 }
 
 // ---- Layout and state ----

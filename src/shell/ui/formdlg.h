@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <map>
 
 #include "shell/dialogport.h"
@@ -89,8 +90,14 @@ public:
 
     // Another window of the program became active: an unanswered dialog ends as cancelled.
     void windowDeactivated();
-    // A tick of the inactivity timer.
+    // A tick of the inactivity timer: the timer goes off once its interval has passed on the dialog's clock;
+    // an earlier tick only waits for the rest.
     void timerstatusTick();
+    // The clock the time-out and the initial delay count on, in milliseconds; by default the computer's
+    // monotonic clock. Tests give their own and deliver the ticks with timerstatusTick().
+    void setClock(std::function<qint64()> clock);
+    // Milliseconds left before the timer goes off on the dialog's clock; -1 while it is off or never goes off.
+    qint64 timeOutRemaining() const;
 
     // State read by frames and tests.
     QPushButton* button(int index) const;
@@ -160,6 +167,8 @@ private:
     int m_tickGuard = 0;  // set while a tick is handled
     bool m_timerOn = false;
     int m_interval = 0;
+    qint64 m_timerStart = 0;  // when the timer was last switched on, on m_clock
+    std::function<qint64()> m_clock;
     bool m_wasActive = false;
     int m_widthTwips = 5280;
     int m_heightTwips = 2300;
