@@ -13,7 +13,9 @@ namespace {
 MenuItem sep() { return MenuItem{"-"}; }
 MenuItem item(const char* caption, int number = 0) { return MenuItem{caption, number}; }
 MenuItem off(const char* caption, int number) { return MenuItem{caption, number, true}; }
-MenuItem ticked(const char* caption, int number) { return MenuItem{caption, number, false, true, nullptr, false, true}; }
+MenuItem ticked(const char* caption, int number) {
+    return MenuItem{caption, number, false, true, nullptr, false, true};
+}
 // An item that carries a tick mark, not ticked at start.
 MenuItem tick(const char* caption, int number) { return MenuItem{caption, number, false, false, nullptr, false, true}; }
 MenuItem sub(const char* caption, int number, const char* submenu, bool disabled = false) {
@@ -92,7 +94,8 @@ const std::vector<MenuArray>& arrays() {
                       item("Ver Aplicación en Ladder", 42), item("Ver Diagrama Eléctrico", 43)}});
         a.push_back({"mnuCommtools",
                      {item("Ver Dispositivos del PC", 21), item("Instalar Driver CH340", 22),
-                      item("Desinstalar CH340", 23), ticked("Activado RTS en COM", 24), tick("Activado DTR en COM", 25)}});
+                      item("Desinstalar CH340", 23), ticked("Activado RTS en COM", 24),
+                      tick("Activado DTR en COM", 25)}});
         a.push_back({"mnuActualizarelojes", {item("Actualizar la Hora", 21), item("Actualizar la Fecha", 22),
                                              tick("Actualizar al conectar", 23)}});
         a.push_back({"mnuDepuraciones", {item("Graficar Variables del Autómata", 21),

@@ -75,7 +75,8 @@ QString filterExtension(const QString& entry) {
     const qsizetype open = entry.lastIndexOf(QLatin1Char('('));
     const qsizetype close = entry.lastIndexOf(QLatin1Char(')'));
     if (open < 0 || close < open) return QString();
-    const QString first = entry.mid(open + 1, close - open - 1).section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    const QString first =
+        entry.mid(open + 1, close - open - 1).section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
     if (!first.startsWith(QLatin1String("*.")) || first.size() < 3) return QString();
     const QString extension = first.mid(2);
     return extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')) ? QString() : extension;

@@ -263,14 +263,16 @@ TEST(FileDialogSave, ANameWithoutAnExtensionGetsTheChosenFiltersOne) {
     QTemporaryDir folder;
     Mformpal main;
     MformpalPorts ports(main);
-    const QString filter =
-        QStringLiteral("Aplicaciones Quorvane (*.Kvr)|*.Kvr|Plantillas Quorvane  (*.Kvn)|*.Kvn|Prototipos Quorvane  (*.Kvp)|*.Kvp");
+    const QString filter = QStringLiteral(
+        "Aplicaciones Quorvane (*.Kvr)|*.Kvr|Plantillas Quorvane  (*.Kvn)|*.Kvn|Prototipos Quorvane  (*.Kvp)|*.Kvp");
     struct Case {
         int filter;  // the filter chosen in the dialog, -1 to keep the first
         const char* typed;
         const char* saved;
     };
-    const Case cases[] = {{-1, "nueva", "nueva.Kvr"}, {1, "plantilla", "plantilla.Kvn"}, {-1, "con.punto.Kvr", "con.punto.Kvr"},
+    const Case cases[] = {{-1, "nueva", "nueva.Kvr"},
+                          {1, "plantilla", "plantilla.Kvn"},
+                          {-1, "con.punto.Kvr", "con.punto.Kvr"},
                           {2, "otra.txt", "otra.txt"}};
     for (const Case& c : cases) {
         QTimer::singleShot(0, &main, [&] {

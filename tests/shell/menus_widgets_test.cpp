@@ -136,7 +136,8 @@ TEST_F(MenusWidgetsTest, TheWindowMenuListsTheOpenChildWindows) {
         return r;
     };
     emit menu->aboutToShow();
-    EXPECT_EQ(listed(), (QStringList{"Ventanas del programa: Aplicación y Tareas", "-", "&1 Aplicación", "&2 Ladder *"}));
+    EXPECT_EQ(listed(),
+              (QStringList{"Ventanas del programa: Aplicación y Tareas", "-", "&1 Aplicación", "&2 Ladder *"}));
     // Choosing an entry brings its window to the front; the list follows at the next opening.
     menu->actions().at(3)->trigger();
     EXPECT_EQ(area->activeSubWindow(), editor);

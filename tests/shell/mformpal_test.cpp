@@ -297,7 +297,8 @@ TEST(Mformpal, EverySimulationTickRunsOneSimulatorStep) {
     QElapsedTimer clock;
     clock.start();
     // A generous bound that only a broken timer reaches; the loop ends at the second tick.
-    while (sim.calls.size() < 2 && clock.elapsed() < 60000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    while (sim.calls.size() < 2 && clock.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     w.timersim()->stop();
     EXPECT_GE(sim.calls.size(), 2);
     EXPECT_EQ(sim.calls.first(), QStringLiteral("PROC_SIM"));

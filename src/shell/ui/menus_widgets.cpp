@@ -43,7 +43,8 @@ MainMenus::MainMenus(QMainWindow* window) : QObject(window), m_window(window) {
                           window);
         }
         bar << m->menuAction();
-        if (name == QLatin1String("mnvVentana")) connect(m, &QMenu::aboutToShow, this, [this, m] { listChildWindows(m); });
+        if (name == QLatin1String("mnvVentana"))
+            connect(m, &QMenu::aboutToShow, this, [this, m] { listChildWindows(m); });
         if (title.word) {
             const QString word = QLatin1String(title.word);
             connect(m, &QMenu::aboutToShow, this, [word] {

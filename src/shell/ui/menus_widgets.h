@@ -2,8 +2,9 @@
 // The main window's menu bar, hidden popup menus and toolbar, built from the command tables. Every menu item is
 // a QAction named "<array>(<index>)" whose data is its help-context number; a click reaches the commands
 // through its item array, a menu-bar title refreshes its items when it opens, a toolbar button runs its key and
-// its drop-down arrow the key of its menu; the "&Ventana" menu lists the frame's open child windows. Menus and a toolbar the window already has (by object name) are
-// taken over: their items are routed by the index each carries as its data, their buttons keep their clicks.
+// its drop-down arrow the key of its menu; the "&Ventana" menu lists the frame's open child windows. Menus and a
+// toolbar the window already has (by object name) are taken over: their items are routed by the index each
+// carries as its data, their buttons keep their clicks.
 #include <QMap>
 #include <QObject>
 #include <QString>
