@@ -9,6 +9,8 @@
 #include "shell/ui/commands_host.h"
 #include "shell/ui/imagelist.h"
 #include "shell/ui/mformpal_ports.h"
+#include "simulator/modulesimula_commands.h"
+#include "simulator/simulatorport.h"
 #include "taskeditor/editorport.h"
 #include "taskeditor/ui/formedit.h"
 
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
     auto* taskEditor = new Formedit;
     window.setTaskEditor(taskEditor);
     PortGuard<EditorPort> editorGuard(taskEditor);
+    PortGuard<SimulatorPort> simulatorGuard(&Modulesimula::port());
 
     if (!window.Formload()) return 0;
     window.showMaximized();

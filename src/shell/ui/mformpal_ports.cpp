@@ -1,6 +1,7 @@
 #include "shell/ui/mformpal_ports.h"
 
 #include <QFileDialog>
+#include <QTimer>
 
 #include "platform/port.h"
 #include "shell/dialogport.h"
@@ -14,6 +15,7 @@
 #include "shell/ui/mformpal.h"
 #include "shell/ui/systemdesktop.h"
 #include "shell/undocontrolport.h"
+#include "simulator/simtimerport.h"
 
 namespace {
 
@@ -138,6 +140,21 @@ private:
     Mformpal& m_main;
 };
 
+// Timersim, which the task simulator starts and stops.
+class SimulationTimer final : public SimulationTimerPort {
+public:
+    explicit SimulationTimer(Mformpal& main) : m_main(main) {}
+    void setSimulationTimer(int intervalMs, bool enabled) override {
+        QTimer* timer = m_main.timersim();
+        timer->setInterval(intervalMs);
+        if (enabled) timer->start();
+        else timer->stop();
+    }
+
+private:
+    Mformpal& m_main;
+};
+
 }  // namespace
 
 struct MformpalPorts::Impl {
@@ -146,13 +163,15 @@ struct MformpalPorts::Impl {
           undo(main),
           window(main),
           common(main),
+          timer(main),
           indicatorGuard(&main.indicadores()),
           dialogGuard(&dialogs),
           desktopGuard(&desktop),
           undoGuard(&undo),
           windowGuard(&window),
           commonGuard(&common),
-          optionGuard(&options) {}
+          optionGuard(&options),
+          timerGuard(&timer) {}
 
     DialogForwarder dialogs;
     SystemDesktop desktop;
@@ -160,6 +179,7 @@ struct MformpalPorts::Impl {
     MainWindowAdapter window;
     CommonDialog common;
     Options options;
+    SimulationTimer timer;
     PortGuard<IndicatorPort> indicatorGuard;
     PortGuard<DialogPort> dialogGuard;
     PortGuard<DesktopPort> desktopGuard;
@@ -167,6 +187,7 @@ struct MformpalPorts::Impl {
     PortGuard<MainWindowPort> windowGuard;
     PortGuard<FileDialogPort> commonGuard;
     PortGuard<OptionPort> optionGuard;
+    PortGuard<SimulationTimerPort> timerGuard;
 };
 
 MformpalPorts::MformpalPorts(Mformpal& main) : d(std::make_unique<Impl>(main)) {}

@@ -1,0 +1,233 @@
+#include "simulator/modulesimula_commands.h"
+
+#include <memory>
+
+#include "platform/basictext.h"
+#include "shell/dialogport.h"
+#include "shell/indicatorport.h"
+#include "shell/modulegral_tools.h"
+#include "simulator/simtimerport.h"
+#include "simulator/simulatorport.h"
+#include "simulator/tasksimulator.h"
+#include "store/classcore.h"
+#include "store/modulegral.h"
+#include "taskeditor/editorport.h"
+
+using namespace txt;
+
+namespace {
+
+constexpr int kTick = 40;  // ms between two passes of the task simulator
+
+struct State {
+    QString mode;
+    QString inputs;   // simulated input list: items key;field 0;...;field 5 joined by "|"
+    QString outputs;  // simulated output list
+    QString tracedInputs;
+    QString tracedOutputs;
+    QString inputImage;
+};
+
+State g_state;
+
+void wire(TaskSimulator& s) {
+    s.setInputSource([] { return Modulesimula::Controlsimula(QStringLiteral("READ_SIP"), QString(), QString()); });
+    s.setPublisher(
+        [](const QString& status) { Modulegral::Controlherramientas(QStringLiteral("SIMULACION"), status); });
+    s.setDivisionNote([] {
+        indicators().Muestraprogreso(QStringLiteral("División por Cero en la Simulación: el Resultado es 0"),
+                                     QStringLiteral("MSG"), QStringLiteral("SIM"));
+    });
+}
+
+std::unique_ptr<TaskSimulator>& simulatorInstance() {
+    static std::unique_ptr<TaskSimulator> s;
+    if (!s) {
+        s = std::make_unique<TaskSimulator>();
+        wire(*s);
+    }
+    return s;
+}
+
+QString listing(const char* prefix, const char* mode) {
+    return core().Listavariables(QLatin1String(prefix), QLatin1String(mode));
+}
+
+// The items of a list until the first empty one, each split at ";" (key, then fields 0 to 5).
+QList<QStringList> itemsOf(const QString& list) {
+    QList<QStringList> items;
+    for (const QString& item : Split(list, QStringLiteral("|"))) {
+        if (item.isEmpty()) break;
+        items.append(item.split(QLatin1Char(';')));
+    }
+    return items;
+}
+
+void paintValue(const QString& key, const QString& value) {
+    editor().Controledit(QStringLiteral("SIMVAL"), key + QLatin1Char('=') + value);
+}
+
+void paintLed(const QString& key, const QString& value, const QString& threshold) {
+    editor().Controledit(QStringLiteral("SIMLED"), key + QLatin1Char('=') + Modulegral::Rellenacinco(value) +
+                                                       QLatin1Char('>') + Modulegral::Rellenacinco(threshold));
+}
+
+// Word n of a hex word text as a number 0 to 65535; false when the text holds no such word.
+bool hexWord(const QString& hex, int n, int& value) {
+    const QString digits = Mid(hex, 4 * n + 1, 4);
+    if (digits.size() < 4) return false;
+    value = ValInt(QStringLiteral("&H") + digits) & 0xFFFF;
+    return true;
+}
+
+void paintInputs(const QString& list, const QString& gap) {
+    for (const QStringList& f : itemsOf(list)) {
+        paintValue(f.value(1), gap + f.value(2));
+        paintLed(f.value(1), f.value(2), f.value(3));
+    }
+}
+
+void loadInputs() {
+    g_state.inputs = listing(":SIP", "SI");
+    if (g_state.inputs.isEmpty()) return;
+    paintInputs(g_state.inputs, QStringLiteral("  "));
+    QString values;
+    QString flags;
+    for (const QStringList& f : itemsOf(g_state.inputs)) {
+        values += QString::asprintf("%04X", static_cast<unsigned>(ValInt(f.value(2))) & 0xFFFFu);
+        flags += Val(f.value(2)) > Val(f.value(3)) ? QStringLiteral("FF") : QStringLiteral("00");
+    }
+    Modulesimula::Cargaentradas(values + QLatin1Char('|') + flags);
+}
+
+// The simulated input whose field 0 is ":" + reference: its record key and fields 0 to 5.
+bool findInput(const QString& reference, QStringList& item) {
+    if (reference.isEmpty()) return false;
+    const int at = InStr(g_state.inputs, QStringLiteral(";:") + reference);
+    if (at <= 7) return false;
+    const int start = at - 7;
+    const int end = InStr(g_state.inputs, QStringLiteral("|"), start);
+    item = (end > 0 ? Mid(g_state.inputs, start, end - start) : Mid(g_state.inputs, start)).split(QLatin1Char(';'));
+    return true;
+}
+
+void paintLedWord(const QString& hex) {
+    int led = 0;
+    if (hexWord(hex, 0, led)) paintLed(QStringLiteral(":LED000"), QString::number(led), QStringLiteral("0"));
+}
+
+// Traced items: the value of each is word p + offset, p from its field 3 ("p=" and the position).
+void paintTraced(const QString& list, const QString& hex, int offset, const char* ledKind) {
+    for (const QStringList& f : itemsOf(list)) {
+        int value = 0;
+        if (!hexWord(hex, ValInt(Mid(f.value(4), 3)) + offset, value)) continue;
+        paintValue(f.value(1), QString::number(value));
+        if (f.value(1).startsWith(QLatin1String(ledKind))) paintLed(f.value(1), QString::number(value), f.value(3));
+    }
+}
+
+QString inicSim() {
+    TaskSimulator& s = Modulesimula::taskSimulator();
+    s.Creaentorno(core());
+    const QString program = s.Traduceaplicacion(core().Corefile(QStringLiteral("APP")) + QStringLiteral("\r\n"));
+    if (s.taskOutOfRange() >= 0) {
+        s.setProgram(QString());
+        simulationTimer().setSimulationTimer(kTick, false);
+        dialogs().Presentamensajes(QStringLiteral("TIME=3000"),
+                                   QStringLiteral("No se Puede Simular la Tarea %1: Solo se Simulan las Tareas 0 a %2")
+                                       .arg(s.taskOutOfRange())
+                                       .arg(TaskSimulator::kTasks - 1),
+                                   QStringLiteral("Ok"), 0, QStringLiteral("CPL"));
+        return QStringLiteral("ERROR");
+    }
+    s.setProgram(program);
+    simulationTimer().setSimulationTimer(kTick, true);
+    return QString();
+}
+
+class TaskSimulatorPort final : public SimulatorPort {
+public:
+    void Fijamodosimula(const QString& word) override { Modulesimula::Fijamodosimula(word); }
+    QString Leemodosimula() override { return Modulesimula::Leemodosimula(); }
+    QString Controlsimula(const QString& word, const QString& argument, const QString& argument2) override {
+        return Modulesimula::Controlsimula(word, argument, argument2);
+    }
+};
+
+}  // namespace
+
+namespace Modulesimula {
+
+void Fijamodosimula(const QString& word) { g_state.mode = word; }
+
+QString Leemodosimula() { return g_state.mode; }
+
+void Cargaentradas(const QString& image) { g_state.inputImage = image; }
+
+QString inputImage() { return g_state.inputImage; }
+
+TaskSimulator& taskSimulator() { return *simulatorInstance(); }
+
+SimulatorPort& port() {
+    static TaskSimulatorPort impl;
+    return impl;
+}
+
+void resetState() {
+    g_state = State();
+    simulatorInstance() = std::make_unique<TaskSimulator>();
+    wire(*simulatorInstance());
+}
+
+QString Controlsimula(const QString& word, const QString& argument, const QString& argument2) {
+    const auto is = [&word](const char* w) { return word == QLatin1String(w); };
+    if (is("LOAD_SIP")) {
+        loadInputs();
+    } else if (is("LOAD_SOT")) {
+        g_state.outputs = listing(":SOT", "SI");
+    } else if (is("GET_SIP")) {
+        QStringList item;
+        if (findInput(argument, item)) return core().Regpropval(item.value(0), QStringLiteral("1"));
+    } else if (is("CHG_SIP")) {
+        QStringList item;
+        if (!findInput(argument, item)) return QString();
+        const QString value = !argument2.isEmpty()                      ? argument2
+                              : Val(item.value(2)) > Val(item.value(3)) ? item.value(5)
+                                                                        : item.value(6);
+        core().Regpropsave(item.value(0), QLatin1Char('|') + value + QLatin1Char('|'));
+        loadInputs();
+    } else if (is("READ_SIP")) {
+        return listing(":SIP", "SV");
+    } else if (is("SET_SOT")) {
+        paintLedWord(argument);
+        const QList<QStringList> outputs = itemsOf(g_state.outputs);
+        for (int i = 0; i < outputs.size(); ++i) {
+            int value = 0;
+            if (!hexWord(argument, i + 1, value)) continue;
+            const QStringList& f = outputs.at(i);
+            paintValue(f.value(1), QString::number(value));
+            paintLed(f.value(1), QString::number(value), f.value(3));
+        }
+        paintInputs(g_state.inputs, QString());
+    } else if (is("LOAD_EIP")) {
+        g_state.tracedInputs = listing(":EIP", "SI");
+        paintInputs(g_state.tracedInputs, QStringLiteral("  "));
+    } else if (is("LOAD_EOT")) {
+        g_state.tracedOutputs = listing(":EOT", "SI");
+    } else if (is("SET_TIP")) {
+        paintTraced(g_state.tracedInputs, argument, 0, ":INP");
+    } else if (is("SET_TOT")) {
+        paintLedWord(argument);
+        paintTraced(g_state.tracedOutputs, argument, 1, ":OUT");
+    } else if (is("INIC_SIM")) {
+        return inicSim();
+    } else if (is("PROC_SIM")) {
+        taskSimulator().Ejecutaciclo();
+        taskSimulator().Publicaestados();
+    } else if (is("FIN_SIM")) {
+        simulationTimer().setSimulationTimer(kTick, false);
+    }
+    return QString();
+}
+
+}  // namespace Modulesimula
