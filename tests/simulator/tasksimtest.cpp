@@ -1,6 +1,5 @@
-#include "simulator/tasksimtest.h"
-
 #include "platform/basictext.h"
+#include "simulator/tasksimlines.h"
 
 namespace tasksimtest {
 
@@ -34,9 +33,10 @@ QStringList taskLines(int task, const QStringList& inputs, const QStringList& ou
       << QStringLiteral("</CNX%1>").arg(t) << QStringLiteral("<ORG%1>Orígenes").arg(t);
     for (int i = 0; i < origins.size(); ++i) l << QStringLiteral("<:ORG%1%2>%3").arg(n3(i), t, origins.at(i));
     l << QStringLiteral("</ORG%1>").arg(t) << QStringLiteral("<EST%1>Estados").arg(t);
-    for (const State& s : states) {
+    for (qsizetype i = 0; i < states.size(); ++i) {
+        const State& s = states.at(i);
         const QString k = QStringLiteral("EST") + n3(s.number) + t;
-        l << QStringLiteral("<;%1>Estado_%2|5000|450|||||").arg(k).arg(s.number + 1)
+        l << QStringLiteral("<;%1>Estado_%2|%3|600|||||").arg(k).arg(s.number + 1).arg(1500 + 2500 * i)
           << QStringLiteral("<DOC000%1>").arg(k) << QStringLiteral("</DOC000%1>").arg(k)
           << QStringLiteral("<MNB%1>Maniobras").arg(k);
         for (int m = 0; m < s.maneuvers.size(); ++m) {

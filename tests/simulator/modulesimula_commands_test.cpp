@@ -1,0 +1,207 @@
+// The simulator's command words: the item lists, what they paint into the editor, the simulated inputs the
+// editor changes, and the task simulation started, stepped and stopped through the tool controller.
+#include "shell/modulegral_tools.h"
+#include "simulator/simulatorport.h"
+#include "simulator/tasksimtest.h"
+
+using namespace tasksimtest;
+
+namespace {
+
+QString run(const char* word, const QString& argument = QString(), const QString& argument2 = QString()) {
+    return Modulesimula::Controlsimula(QString::fromUtf8(word), argument, argument2);
+}
+
+// A small controller description: three simulated inputs and outputs, traced items of every kind.
+QString description() {
+    return testenv::lines({"<PRG>P",
+                           "<IFZ>I",
+                           "<SIP>Entradas Simuladas",
+                           "<:SIP000>:INP000|500|400||0|1023||IN00",
+                           "<:SIP001>:INP001|0|0||0|65535||IN01",
+                           "<:SIP002>:INP002|-1|400||0|1023||IN02",
+                           "</SIP>",
+                           "<SOT>Salidas Simuladas",
+                           "<:SOT000>:OUT000|0|0|||||QT00",
+                           "<:SOT001>:OUT001|0|0|||||QT01",
+                           "<:SOT002>:OUT002|0|400|||||QT02",
+                           "</SOT>",
+                           "<EIP>Trazado de Entradas",
+                           "<:EIP000>:INP008|0|400|p=0|0|65535|1|IP00|||",
+                           "<:EIP001>:CMD000|0|1|p=1|0|65535|1|IP01|||",
+                           "<:EIP002>:AJS000|0|1|p=3|0|65535|1|IP02|||",
+                           "</EIP>",
+                           "<EOT>Trazado de Salidas",
+                           "<:EOT000>:OUT000|0|1|p=0|0|65535|1|OT00|||",
+                           "<:EOT001>:MON000|0|1|p=1|0|65535|2|OT01|||",
+                           "<:EOT002>:ATR000|0|1|p=3|0|65535|1|OT02|||",
+                           "</EOT>",
+                           "</IFZ>",
+                           "</PRG>"});
+}
+
+class Commands : public TaskSimTest {
+protected:
+    Commands() { setText(description()); }
+    // The editor calls since the last look.
+    QStringList painted() { return std::exchange(editorFake.calls, {}); }
+};
+
+TEST_F(Commands, LoadingTheSimulatedInputsPaintsThemAndHandsTheImageOver) {
+    EXPECT_EQ(run("LOAD_SIP"), QString());
+    EXPECT_EQ(painted(),
+              (QStringList{"SIMVAL|:INP000=  500", "SIMLED|:INP000=00500>00400", "SIMVAL|:INP001=  0",
+                           "SIMLED|:INP001=00000>00000", "SIMVAL|:INP002=  -1", "SIMLED|:INP002=000-1>00400"}));
+    EXPECT_EQ(Modulesimula::inputImage(), QStringLiteral("01F40000FFFF|FF0000"));
+    EXPECT_EQ(run("READ_SIP"), QStringLiteral("IN00=:INP000=500|IN01=:INP001=0|IN02=:INP002=-1"));
+
+    // Without simulated inputs nothing is painted and nothing handed over.
+    Modulesimula::Cargaentradas(QString());
+    setText(testenv::lines({"<PRG>P", "</PRG>"}));
+    run("LOAD_SIP");
+    EXPECT_TRUE(painted().isEmpty());
+    EXPECT_EQ(Modulesimula::inputImage(), QString());
+}
+
+TEST_F(Commands, TheEditorReadsAndChangesSimulatedInputs) {
+    run("LOAD_SIP");
+    painted();
+    EXPECT_EQ(run("GET_SIP", QStringLiteral("INP000")), QStringLiteral("500"));
+    EXPECT_EQ(run("GET_SIP", QString()), QString());
+    EXPECT_EQ(run("GET_SIP", QStringLiteral("INP007")), QString());
+
+    // A toggle writes field 4 or field 5 by the threshold; a value is written as it is.
+    run("CHG_SIP", QStringLiteral("INP001"));
+    EXPECT_EQ(core.Regpropval(QStringLiteral(":SIP001"), QStringLiteral("ALL")),
+              QStringLiteral(":INP001|65535|0||0|65535||IN01"));
+    EXPECT_EQ(painted().mid(2, 2), (QStringList{"SIMVAL|:INP001=  65535", "SIMLED|:INP001=65535>00000"}));
+    EXPECT_EQ(Modulesimula::inputImage(), QStringLiteral("01F4FFFFFFFF|FFFF00"));
+    run("CHG_SIP", QStringLiteral("INP001"));
+    EXPECT_EQ(run("GET_SIP", QStringLiteral("INP001")), QStringLiteral("0"));
+    run("CHG_SIP", QStringLiteral("INP000"), QStringLiteral("12"));
+    EXPECT_EQ(run("GET_SIP", QStringLiteral("INP000")), QStringLiteral("12"));
+    painted();
+    run("CHG_SIP", QStringLiteral("INP009"), QStringLiteral("12"));
+    EXPECT_TRUE(painted().isEmpty());
+}
+
+TEST_F(Commands, SimulatedOutputsAndTheLed) {
+    run("LOAD_SIP");
+    run("LOAD_SOT");
+    painted();
+    run("SET_SOT", QStringLiteral("FFFF") + QStringLiteral("0001") + QStringLiteral("0000") + QStringLiteral("0190") +
+                       QString(20, QLatin1Char('0')));
+    EXPECT_EQ(painted(), (QStringList{"SIMLED|:LED000=65535>00000", "SIMVAL|:OUT000=1", "SIMLED|:OUT000=00001>00000",
+                                      "SIMVAL|:OUT001=0", "SIMLED|:OUT001=00000>00000", "SIMVAL|:OUT002=400",
+                                      "SIMLED|:OUT002=00400>00400", "SIMVAL|:INP000=500", "SIMLED|:INP000=00500>00400",
+                                      "SIMVAL|:INP001=0", "SIMLED|:INP001=00000>00000", "SIMVAL|:INP002=-1",
+                                      "SIMLED|:INP002=000-1>00400"}));
+    // Outputs whose word the text does not hold are left as they are.
+    run("SET_SOT", QStringLiteral("00000002"));
+    EXPECT_EQ(painted().mid(0, 3),
+              (QStringList{"SIMLED|:LED000=00000>00000", "SIMVAL|:OUT000=2", "SIMLED|:OUT000=00002>00000"}));
+}
+
+TEST_F(Commands, TracedItemsArePaintedFromTheirRegisterPositions) {
+    run("LOAD_EIP");
+    EXPECT_EQ(painted(),
+              (QStringList{"SIMVAL|:INP008=  0", "SIMLED|:INP008=00000>00400", "SIMVAL|:CMD000=  0",
+                           "SIMLED|:CMD000=00000>00001", "SIMVAL|:AJS000=  0", "SIMLED|:AJS000=00000>00001"}));
+    run("LOAD_EOT");
+    EXPECT_TRUE(painted().isEmpty());
+    run("SET_TIP", QStringLiteral("0191000200030004"));
+    EXPECT_EQ(painted(), (QStringList{"SIMVAL|:INP008=401", "SIMLED|:INP008=00401>00400", "SIMVAL|:CMD000=2",
+                                      "SIMVAL|:AJS000=4"}));
+    run("SET_TOT", QStringLiteral("0001000A000B000C000D"));
+    EXPECT_EQ(painted(), (QStringList{"SIMLED|:LED000=00001>00000", "SIMVAL|:OUT000=10", "SIMLED|:OUT000=00010>00001",
+                                      "SIMVAL|:MON000=11", "SIMVAL|:ATR000=13"}));
+    EXPECT_EQ(run("SET_TRAZA", QStringLiteral("0001")), QString());
+    EXPECT_TRUE(painted().isEmpty());
+}
+
+TEST_F(Commands, TheModeWord) {
+    EXPECT_EQ(Modulesimula::Leemodosimula(), QString());
+    SimulatorPort& port = Modulesimula::port();
+    port.Fijamodosimula(QStringLiteral("RUNNING"));
+    EXPECT_EQ(port.Leemodosimula(), QStringLiteral("RUNNING"));
+    EXPECT_EQ(port.Controlsimula(QStringLiteral("GET_SIP"), QStringLiteral("INP000"), QString()), QString());
+}
+
+// The task simulation as the tool controller runs it: a task that switches output QT01 on in its first state and
+// moves on to its second state when input IN00 is on.
+class Simulation : public TaskSimTest {
+protected:
+    Simulation() {
+        setText(application(taskLines(
+            0, {QStringLiteral("Marcha=:INP000")}, {QStringLiteral("Motor=:OUT001")},
+            {QStringLiteral(";EST000TSK000|6000|1200||") + timeCondition(QStringLiteral(">="), QStringLiteral("0.1")) +
+             QStringLiteral("|Inicio|||")},
+            {{0,
+              {letOn(QStringLiteral("TOT000.$Motor"))},
+              {QStringLiteral(";EST001TSK000|") + onCondition(QStringLiteral("TIN000"), QStringLiteral("Marcha"))}},
+             {1, {}, {}}})));
+        editorFake.answers.insert(QStringLiteral("SIMULA"), QStringLiteral("Run"));
+    }
+    QString tool(const char* word) { return Modulegral::Controlherramientas(QString::fromUtf8(word), QString()); }
+    // One tick of the simulation timer.
+    void tick() { Modulesimula::port().Controlsimula(QStringLiteral("PROC_SIM"), QString(), QString()); }
+    QStringList marks() const { return editorFake.calls.filter(QStringLiteral("SIMULA|")); }
+
+    PortGuard<SimulatorPort> simulatorGuard{&Modulesimula::port()};
+};
+
+TEST_F(Simulation, TheToolControllerStartsStepsAndStopsIt) {
+    tool("INI_SIMULA");
+    EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("RUNNING"));
+    EXPECT_EQ(timerFake.calls, (QStringList{"40|on"}));
+    EXPECT_EQ(Modulesimula::taskSimulator().program().count(QStringLiteral("\r\nTSK")), 1);
+
+    tick();  // the start pseudo-state, for 0.1 s (2 passes)
+    tick();
+    tick();  // the start transition: state 000 is shown
+    tick();  // state 000 runs: its output is on
+    EXPECT_EQ(marks(), (QStringList{"SIMULA|SHOW:;EST127TSK000", "SIMULA|SHOW:;EST000TSK000"}));
+    EXPECT_TRUE(editorFake.calls.contains(QStringLiteral("SIMVAL|:OUT001=65535")));
+
+    editorFake.calls.clear();
+    run("CHG_SIP", QStringLiteral("INP000"));  // the editor's click on the input
+    tick();
+    tick();
+    EXPECT_EQ(marks(), (QStringList{"SIMULA|SHOW:;EST001TSK000"}));
+    EXPECT_TRUE(editorFake.calls.contains(QStringLiteral("SIMVAL|:OUT001=0")));
+    EXPECT_TRUE(editorFake.calls.contains(QStringLiteral("SIMVAL|:INP000=1023")));
+
+    tool("FIN_SIMULA");
+    EXPECT_EQ(timerFake.calls, (QStringList{"40|on", "40|off"}));
+    EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("STOPED"));
+    EXPECT_EQ(marks().last(), QStringLiteral("SIMULA|HIDE:;EST000TSK000"));
+}
+
+TEST_F(Simulation, ATaskBeyondTheStoreIsRefused) {
+    setText(application(taskLines(0, {}, {}, {}, {{0, {}, {}}}) + taskLines(25, {}, {}, {}, {{0, {}, {}}})));
+    tool("INI_SIMULA");
+    EXPECT_EQ(dialogFake.messages(),
+              (QStringList{"No se Puede Simular la Tarea 25: Solo se Simulan las Tareas 0 a 23"}));
+    EXPECT_EQ(timerFake.calls, (QStringList{"40|off"}));
+    EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("STOPED"));
+    EXPECT_EQ(tools::state().Tareasimulada, QString());
+    EXPECT_TRUE(Modulesimula::taskSimulator().program().isEmpty());
+}
+
+TEST_F(Simulation, ADivisionByZeroIsNotedOnTheStatusLine) {
+    setText(application(taskLines(
+        0, {}, {},
+        {QStringLiteral(";EST000TSK000|6000|1200||") + timeCondition(QStringLiteral(">="), QStringLiteral("0")) +
+         QStringLiteral("|Inicio|||")},
+        {{0,
+          {QStringLiteral("FLG.BHV000.All;VAR.SYS000.$Acumulador_A;FNC.ASG./=;CPL.CTE002.0;XTN.NOV000.No_Var")},
+          {}}})));
+    tool("INI_SIMULA");
+    tick();
+    EXPECT_TRUE(indicatorFake.calls.filter(QStringLiteral("Muestraprogreso")).isEmpty());
+    tick();
+    EXPECT_EQ(indicatorFake.calls.filter(QStringLiteral("Muestraprogreso")),
+              (QStringList{"Muestraprogreso(División por Cero en la Simulación: el Resultado es 0,MSG,SIM)"}));
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// "Simular" in the whole program, rendered offscreen: the main window's command starts the task simulation of
+// the focus task, every tick of the main window's timer runs a pass whose states and outputs the task editor
+// shows, and stopping the simulation gives the editing view back.
+#include <QCoreApplication>
+#include <QImage>
+#include <QMetaObject>
+#include <QTimer>
+
+#include "platform/basictext.h"
+#include "platform/twips.h"
+#include "shell/apptest.h"
+#include "shell/commands.h"
+#include "shell/modulegral_files.h"
+#include "shell/tools.h"
+#include "shell/toolsport.h"
+#include "shell/ui/commands_host.h"
+#include "simulator/modulesimula_commands.h"
+#include "simulator/simulatorport.h"
+#include "simulator/tasksimlines.h"
+#include "simulator/tasksimulator.h"
+#include "store/modulegral.h"
+#include "taskeditor/imagesurface.h"
+#include "taskeditor/simdisplay.h"
+#include "taskeditor/surface.h"
+#include "taskeditor/ui/formedit.h"
+
+namespace {
+
+using namespace tasksimtest;
+
+class SimularTest : public AppTest {
+protected:
+    SimularTest() {
+        Modulesimula::resetState();
+        tools::resetState();
+    }
+    ~SimularTest() override {
+        Modulesimula::resetState();
+        tools::resetState();
+    }
+
+    // The default template with one task: state 000 switches the first output on and goes to state 001 when
+    // the first input is on.
+    QString fixtureApplication() {
+        const QString base = ansi::readFile(testenv::programDir() + QStringLiteral("/Kvn/Base.Kvn")).text;
+        const qsizetype from = base.indexOf(QStringLiteral("\r\n<TSK>Tareas"));
+        const qsizetype to = base.indexOf(QStringLiteral("\r\n</TSK>"));
+        const QStringList task = taskLines(
+            0, {QStringLiteral("ENTRA_1=:INP000")}, {QStringLiteral("SALIDA_1=:OUT000")},
+            {QStringLiteral(";EST000TSK000|6000|1200||") + timeCondition(QStringLiteral(">="), QStringLiteral("0.2")) +
+             QStringLiteral("|Inicio|||")},
+            {{0,
+              {letOn(QStringLiteral("TOT000.$SALIDA_1"))},
+              {QStringLiteral(";EST001TSK000|") + onCondition(QStringLiteral("TIN000"), QStringLiteral("ENTRA_1"))}},
+             {1, {}, {}}});
+        const QString path = work + QStringLiteral("/Kvr/Simula.Kvr");
+        QDir().mkpath(work + QStringLiteral("/Kvr"));
+        EXPECT_TRUE(ansi::writeFileAtomic(
+            path, base.left(from) + QStringLiteral("\r\n<TSK>Tareas") + textOf(task) + base.mid(to)));
+        return path;
+    }
+    void open(const QString& path) {
+        w.SetAppName(path, 0);
+        QString folder, filter, title;
+        ASSERT_EQ(Modulegral::Abriraplicacion(QString(), folder, filter, title), QStringLiteral("VARNOK"));
+    }
+    // One timeout of the main window's simulation timer, without waiting for it.
+    void tick() { ASSERT_TRUE(QMetaObject::invokeMethod(w.timersim(), "timeout", Qt::DirectConnection)); }
+    QImage canvas() { return static_cast<ImageSurface&>(form->view().canvas()).image().copy(); }
+    // The colour at the centre of the first output's indicator, as the last paint placed it.
+    static QColor ledColour(const QImage& image) {
+        const QString entry =
+            Modulegral::Textoentre(Moduleedita::Tablaleds(), QStringLiteral(":OUT000="), QStringLiteral("$"));
+        return image.pixelColor(twips::toPx(txt::Val(txt::Item(entry, 0, QStringLiteral(",")))),
+                                twips::toPx(txt::Val(txt::Item(entry, 1, QStringLiteral(",")))));
+    }
+    QImage taskWindow() { return static_cast<ImageSurface&>(form->view().window(0)).image().copy(); }
+
+    Formedit* form = [this] {
+        auto* f = new Formedit;
+        w.setTaskEditor(f);  // the main window owns it
+        return f;
+    }();
+    PortGuard<EditorPort> formGuard{form};
+    PortGuard<SimulatorPort> simulatorGuard{&Modulesimula::port()};
+    MformpalCommands commands{w};
+};
+
+TEST_F(SimularTest, TheProgramSimulatesTheFocusTaskOnTheEditor) {
+    ASSERT_TRUE(start());
+    w.show();
+    open(fixtureApplication());
+    QCoreApplication::processEvents();
+    form->Controledit(QStringLiteral("PAINT"), QString());
+    const QImage editingCanvas = canvas();
+    const QImage editingTask = taskWindow();
+    ASSERT_TRUE(Moduleedita::Tablaleds().contains(QStringLiteral(":OUT000=")));
+
+    commands::Ejecutacomando(QStringLiteral("tbnSimular"));
+    EXPECT_TRUE(w.timersim()->isActive());
+    EXPECT_EQ(w.timersim()->interval(), 40);
+    EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("RUNNING"));
+    EXPECT_EQ(traceButton().traceButtonPicture(), 22);
+
+    for (int pass = 0; pass < 7; ++pass) tick();
+    EXPECT_EQ(form->view().simulados(), QStringLiteral("EST000TSK000"));
+    EXPECT_FALSE(taskWindow() == editingTask);  // the current state is marked
+    EXPECT_FALSE(canvas() == editingCanvas);    // the output's value and indicator
+    EXPECT_EQ(ledColour(canvas()), colour::toQColor(0x0000FF));
+    EXPECT_NE(ledColour(editingCanvas), colour::toQColor(0x0000FF));
+    EXPECT_EQ(Modulesimula::taskSimulator().Leevariable(QStringLiteral("QT00")), 65535);
+
+    // A click on the input (the editor's word for it) moves the task on.
+    Modulesimula::Controlsimula(QStringLiteral("CHG_SIP"), QStringLiteral("INP000"), QString());
+    tick();
+    EXPECT_EQ(form->view().simulados(), QStringLiteral("EST001TSK000"));
+
+    // The stop command ends the simulation and the next paint shows the application as it is edited.
+    commands::Ejecutacomando(QStringLiteral("mnuTrazar"));
+    EXPECT_FALSE(w.timersim()->isActive());
+    EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("STOPED"));
+    EXPECT_EQ(traceButton().traceButtonPicture(), 37);
+    EXPECT_EQ(form->view().simulados(), QString());
+    form->Controledit(QStringLiteral("PAINT"), QString());
+    EXPECT_TRUE(taskWindow() == editingTask);
+    EXPECT_TRUE(canvas() == editingCanvas);
+}
+
+}  // namespace
