@@ -38,9 +38,8 @@ Simulation& simulation() {
         text.insert(text.indexOf(ifz) + ifz.size(), controllerDescription());
         s.core.setCoreText(text);
         s.sim.Creaentorno(s.core);
-        s.sim.setInputSource([] {
-            return simulation().core.Listavariables(QStringLiteral(":SIP"), QStringLiteral("SV"));
-        });
+        s.sim.setInputSource(
+            [] { return simulation().core.Listavariables(QStringLiteral(":SIP"), QStringLiteral("SV")); });
         const QString program = s.sim.Traduceaplicacion(text + QStringLiteral("\r\n"));
         s.tasks = static_cast<int>(program.count(QStringLiteral("\r\nTSK")));
         s.sim.setProgram(program);
