@@ -60,22 +60,14 @@ TaskSimulator::Cmp TaskSimulator::cmpOf(const QString& w) {
 
 bool TaskSimulator::compare(qint32 a, Cmp cmp, qint32 b) {
     switch (cmp) {
-        case Cmp::Gt:
-            return a > b;
-        case Cmp::Lt:
-            return a < b;
-        case Cmp::Ge:
-            return a >= b;
-        case Cmp::Le:
-            return a <= b;
-        case Cmp::Eq:
-            return a == b;
-        case Cmp::Ne:
-            return a != b;
-        case Cmp::An:
-            return (a & b) > 0;
-        case Cmp::None:
-            break;
+    case Cmp::Gt: return a > b;
+    case Cmp::Lt: return a < b;
+    case Cmp::Ge: return a >= b;
+    case Cmp::Le: return a <= b;
+    case Cmp::Eq: return a == b;
+    case Cmp::Ne: return a != b;
+    case Cmp::An: return (a & b) > 0;
+    case Cmp::None: break;
     }
     return false;
 }
@@ -85,10 +77,8 @@ int TaskSimulator::Evaluacomparacion(qint32 a, const QString& op, qint32 b) {
 }
 
 void TaskSimulator::Combinaresultado(bool& result, bool orLink, bool value) {
-    if (orLink && value)
-        result = true;
-    else if (!orLink && !value)
-        result = false;
+    if (orLink && value) result = true;
+    else if (!orLink && !value) result = false;
 }
 
 qint32 TaskSimulator::calculate(qint32 a, Op op, qint32 b) {
@@ -96,36 +86,28 @@ qint32 TaskSimulator::calculate(qint32 a, Op op, qint32 b) {
     const quint32 ua = static_cast<quint32>(a);
     const quint32 ub = static_cast<quint32>(b);
     switch (op) {
-        case Op::Set:
-            return a;
-        case Op::Add:
-            return static_cast<qint32>(ua + ub);
-        case Op::Sub:
-            return static_cast<qint32>(ua - ub);
-        case Op::Or:
-            return a | b;
-        case Op::And:
-            return a & b;
-        case Op::Xor:
-            return a ^ b;
-        case Op::Mul:
-            return static_cast<qint32>(ua * ub);
-        case Op::Div:
-            if (b == 0) {
-                m_divided = true;
-                return 0;
-            }
-            if (b == -1) return static_cast<qint32>(0u - ua);
-            return a / b;
-        case Op::Shr:
-            if (b < 0 || b > 31) return a < 0 ? -1 : 0;
-            return a >> b;
-        case Op::Shl:
-            if (b < 0 || b > 31) return 0;
-            return static_cast<qint32>(ua << b);
-        case Op::CondSet:
-        case Op::None:
-            break;
+    case Op::Set: return a;
+    case Op::Add: return static_cast<qint32>(ua + ub);
+    case Op::Sub: return static_cast<qint32>(ua - ub);
+    case Op::Or: return a | b;
+    case Op::And: return a & b;
+    case Op::Xor: return a ^ b;
+    case Op::Mul: return static_cast<qint32>(ua * ub);
+    case Op::Div:
+        if (b == 0) {
+            m_divided = true;
+            return 0;
+        }
+        if (b == -1) return static_cast<qint32>(0u - ua);
+        return a / b;
+    case Op::Shr:
+        if (b < 0 || b > 31) return a < 0 ? -1 : 0;
+        return a >> b;
+    case Op::Shl:
+        if (b < 0 || b > 31) return 0;
+        return static_cast<qint32>(ua << b);
+    case Op::CondSet:
+    case Op::None: break;
     }
     return 0;
 }
@@ -159,12 +141,9 @@ int TaskSimulator::taskVariable(const char* prefix, int task) const {
 
 qint32 TaskSimulator::read(const Operand& operand, int task) const {
     switch (operand.kind) {
-        case Operand::Kind::Literal:
-            return operand.value;
-        case Operand::Kind::Variable:
-            return valueOf(operand.slot);
-        case Operand::Kind::Time:
-            return valueOf(taskVariable("SC", task));
+    case Operand::Kind::Literal: return operand.value;
+    case Operand::Kind::Variable: return valueOf(operand.slot);
+    case Operand::Kind::Time: return valueOf(taskVariable("SC", task));
     }
     return 0;
 }
@@ -189,35 +168,34 @@ TaskSimulator::Action TaskSimulator::compileAction(const QString& line) const {
     const QString op = words.value(1);
     a.op = opOf(op);
     switch (a.op) {
-        case Op::Set:
-            a.kind = Action::Kind::Assign;
-            a.a = operandOf(Mid(text, 8));
-            break;
-        case Op::Add:
-        case Op::Sub:
-        case Op::Mul:
-        case Op::Div:
-            a.kind = op.size() == 2 ? Action::Kind::Calc : Action::Kind::None;
-            a.a = operandOf(Mid(text, 9));
-            break;
-        case Op::Or:
-        case Op::And:
-        case Op::Xor:
-        case Op::Shr:
-        case Op::Shl:
-            a.kind = op.size() == 3 ? Action::Kind::Calc : Action::Kind::None;
-            a.a = operandOf(Mid(text, 10));
-            break;
-        case Op::CondSet:
-            a.kind = Action::Kind::Conditional;
-            a.a = operandOf(words.value(2));
-            a.cmp = cmpOf(words.value(3));
-            a.b = operandOf(words.value(4));
-            a.x = operandOf(words.value(5));
-            a.y = operandOf(words.value(6));
-            break;
-        case Op::None:
-            break;
+    case Op::Set:
+        a.kind = Action::Kind::Assign;
+        a.a = operandOf(Mid(text, 8));
+        break;
+    case Op::Add:
+    case Op::Sub:
+    case Op::Mul:
+    case Op::Div:
+        a.kind = op.size() == 2 ? Action::Kind::Calc : Action::Kind::None;
+        a.a = operandOf(Mid(text, 9));
+        break;
+    case Op::Or:
+    case Op::And:
+    case Op::Xor:
+    case Op::Shr:
+    case Op::Shl:
+        a.kind = op.size() == 3 ? Action::Kind::Calc : Action::Kind::None;
+        a.a = operandOf(Mid(text, 10));
+        break;
+    case Op::CondSet:
+        a.kind = Action::Kind::Conditional;
+        a.a = operandOf(words.value(2));
+        a.cmp = cmpOf(words.value(3));
+        a.b = operandOf(words.value(4));
+        a.x = operandOf(words.value(5));
+        a.y = operandOf(words.value(6));
+        break;
+    case Op::None: break;
     }
     return a;
 }
@@ -284,10 +262,8 @@ void TaskSimulator::setProgram(const QString& program) {
     QHash<QString, std::vector<int>> closing;  // "CLS" nnn -> its lines
     for (int i = 0; i < texts.size(); ++i) {
         const QString head = Left(texts.at(i), 6);
-        if (head.startsWith(QLatin1String("END")))
-            lastEnd.insert(head, i);
-        else if (head.startsWith(QLatin1String("CLS")))
-            closing[head].push_back(i);
+        if (head.startsWith(QLatin1String("END"))) lastEnd.insert(head, i);
+        else if (head.startsWith(QLatin1String("CLS"))) closing[head].push_back(i);
     }
 
     m_lines.resize(static_cast<size_t>(texts.size()));
@@ -298,7 +274,7 @@ void TaskSimulator::setProgram(const QString& program) {
         Line& l = m_lines[static_cast<size_t>(i)];
         if (kind == QLatin1String("TSK")) {
             l.kind = Line::Kind::Tsk;
-            l.cls = lastEnd.value(QStringLiteral("END") + digits, -1) > i ? 1 : 0;
+            l.ends = lastEnd.value(QStringLiteral("END") + digits, -1) > i;
         } else if (kind == QLatin1String("RST")) {
             l.kind = Line::Kind::Rst;
             l.slot = slotOf(Mid(text, 5, 4));
@@ -377,7 +353,7 @@ void TaskSimulator::Cierraciclo(int task) {
     const qint32 v = valueOf(taskVariable("ST", task));
     const qint32 entry =
         task >= 0 && task < static_cast<int>(m_entryValues.size()) ? m_entryValues[static_cast<size_t>(task)] : 0;
-    if (v > 127 && v != entry) setValue(taskVariable("SA", task), entry + 1);
+    if (v > 127 && v != entry) setValue(taskVariable("SA", task), calculate(entry, Op::Add, 1));
     const int time = taskVariable("SC", task);
     setValue(time, calculate(valueOf(time), Op::Add, 1));
 }
@@ -399,20 +375,13 @@ int TaskSimulator::findStateLine(int from, int state, int task) const {
 
 void TaskSimulator::runAction(const Action& a, int task) {
     switch (a.kind) {
-        case Action::Kind::None:
-            break;
-        case Action::Kind::Constant:
-            setValue(a.target, a.constant);
-            break;
-        case Action::Kind::Assign:
-            setValue(a.target, read(a.a, task));
-            break;
-        case Action::Kind::Calc:
-            setValue(a.target, calculate(valueOf(a.target), a.op, read(a.a, task)));
-            break;
-        case Action::Kind::Conditional:
-            setValue(a.target, compare(read(a.a, task), a.cmp, read(a.b, task)) ? read(a.x, task) : read(a.y, task));
-            break;
+    case Action::Kind::None: break;
+    case Action::Kind::Constant: setValue(a.target, a.constant); break;
+    case Action::Kind::Assign: setValue(a.target, read(a.a, task)); break;
+    case Action::Kind::Calc: setValue(a.target, calculate(valueOf(a.target), a.op, read(a.a, task))); break;
+    case Action::Kind::Conditional:
+        setValue(a.target, compare(read(a.a, task), a.cmp, read(a.b, task)) ? read(a.x, task) : read(a.y, task));
+        break;
     }
 }
 
@@ -423,29 +392,14 @@ bool TaskSimulator::holds(const Line& line, int task) const {
         const Term& t = m_terms[static_cast<size_t>(i)];
         bool value = false;
         switch (t.kind) {
-            case Term::Kind::LinkOr:
-                orLink = true;
-                continue;
-            case Term::Kind::LinkAnd:
-                orLink = false;
-                continue;
-            case Term::Kind::On:
-                value = read(t.left, task) > 0;
-                break;
-            case Term::Kind::Off:
-                value = read(t.left, task) == 0;
-                break;
-            case Term::Kind::Edge:
-                value = t.slot >= 0 && m_edges[static_cast<size_t>(t.slot)];
-                break;
-            case Term::Kind::Compare:
-                value = compare(read(t.left, task), t.cmp, read(t.right, task));
-                break;
-            case Term::Kind::Time:
-                value = Tiempoestado(task, read(t.right, task)) == -1;
-                break;
-            case Term::Kind::False:
-                break;
+        case Term::Kind::LinkOr: orLink = true; continue;
+        case Term::Kind::LinkAnd: orLink = false; continue;
+        case Term::Kind::On: value = read(t.left, task) > 0; break;
+        case Term::Kind::Off: value = read(t.left, task) == 0; break;
+        case Term::Kind::Edge: value = t.slot >= 0 && m_edges[static_cast<size_t>(t.slot)]; break;
+        case Term::Kind::Compare: value = compare(read(t.left, task), t.cmp, read(t.right, task)); break;
+        case Term::Kind::Time: value = Tiempoestado(task, read(t.right, task)) == -1; break;
+        case Term::Kind::False: break;
         }
         Combinaresultado(result, orLink, value);
     }
@@ -461,52 +415,46 @@ void TaskSimulator::Ejecutaciclo() {
     for (int handled = 0; i < m_lines.size() && handled < kLinesPerPass; ++handled) {
         const Line& l = m_lines[i];
         switch (l.kind) {
-            case Line::Kind::Tsk:
-                if (l.cls == 0)
-                    i = m_lines.size();
-                else
-                    ++i;
-                break;
-            case Line::Kind::Rst:
-                setValue(l.slot, 0);
-                ++i;
-                break;
-            case Line::Kind::Sec: {
-                m_currentTask = l.task;
-                m_clsLine = l.cls;
-                if (l.cls < 0) {
-                    i = m_lines.size();
-                    break;
-                }
-                const int state = findStateLine(static_cast<int>(i), enterState(l.task) + 1, l.task);
-                i = static_cast<size_t>(state >= 0 ? state : l.cls);
+        case Line::Kind::Tsk:
+            if (l.ends) ++i;
+            else i = m_lines.size();
+            break;
+        case Line::Kind::Rst:
+            setValue(l.slot, 0);
+            ++i;
+            break;
+        case Line::Kind::Sec: {
+            m_currentTask = l.task;
+            m_clsLine = l.cls;
+            if (l.cls < 0) {
+                i = m_lines.size();
                 break;
             }
-            case Line::Kind::Mnb:
-                runAction(m_actions[static_cast<size_t>(l.index)], m_currentTask);
-                ++i;
-                break;
-            case Line::Kind::Trn:
-                if (holds(l, m_currentTask))
-                    Cambiaestado(m_currentTask, l.target < 0 ? valueOf(taskVariable("SA", m_currentTask))
-                                                             : static_cast<qint32>(l.target));
-                ++i;
-                break;
-            case Line::Kind::Brk:
-                if (m_clsLine >= 0)
-                    i = static_cast<size_t>(m_clsLine);
-                else
-                    ++i;
-                break;
-            case Line::Kind::End:
-                Cierraciclo(m_currentTask);
-                ++i;
-                break;
-            case Line::Kind::Est:
-            case Line::Kind::Cls:
-            case Line::Kind::Other:
-                ++i;
-                break;
+            const int state = findStateLine(static_cast<int>(i), enterState(l.task) + 1, l.task);
+            i = static_cast<size_t>(state >= 0 ? state : l.cls);
+            break;
+        }
+        case Line::Kind::Mnb:
+            runAction(m_actions[static_cast<size_t>(l.index)], m_currentTask);
+            ++i;
+            break;
+        case Line::Kind::Trn:
+            if (holds(l, m_currentTask))
+                Cambiaestado(m_currentTask,
+                             l.target < 0 ? valueOf(taskVariable("SA", m_currentTask)) : static_cast<qint32>(l.target));
+            ++i;
+            break;
+        case Line::Kind::Brk:
+            if (m_clsLine >= 0) i = static_cast<size_t>(m_clsLine);
+            else ++i;
+            break;
+        case Line::Kind::End:
+            Cierraciclo(m_currentTask);
+            ++i;
+            break;
+        case Line::Kind::Est:
+        case Line::Kind::Cls:
+        case Line::Kind::Other: ++i; break;
         }
     }
     if (m_divided && m_divisionNote) m_divisionNote();

@@ -58,18 +58,14 @@ QString TaskSimulator::Traducecondicion(const QString& tokenList) const {
             const QString cmp = Mid(op, 9);
             if (op.startsWith(QLatin1String("CND.CMP.")) && isComparison(cmp) && cmp != QLatin1String(">="))
                 out += QStringLiteral("TIME ") + cmp + QLatin1Char(' ') + limit;
-            else
-                out += QStringLiteral("TIME T> ") + limit;
+            else out += QStringLiteral("TIME T> ") + limit;
         } else if (op == QLatin1String("CND.LOG.?")) {
             // The logic state is told by the argument's reference; its text is the library's word for it.
             const QString reference = Mid(argument, 5, 3);
             QString test = Mid(argument, 12);
-            if (reference == QLatin1String("ONN"))
-                test = QStringLiteral("ON");
-            else if (reference == QLatin1String("OFF"))
-                test = QStringLiteral("OFF");
-            else if (reference == QLatin1String("ASC"))
-                test = QStringLiteral("EDGE");
+            if (reference == QLatin1String("ONN")) test = QStringLiteral("ON");
+            else if (reference == QLatin1String("OFF")) test = QStringLiteral("OFF");
+            else if (reference == QLatin1String("ASC")) test = QStringLiteral("EDGE");
             out += name(operand) + QStringLiteral(" ?") + test;
         } else if (op.startsWith(QLatin1String("CND.CMP.")) && isComparison(Mid(op, 9))) {
             out += name(operand) + QLatin1Char(' ') + Mid(op, 9) + QLatin1Char(' ') + name(argument);

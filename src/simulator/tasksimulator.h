@@ -9,14 +9,16 @@
 //   state blocks ESTsss sfx / MNB{action}... / TRN{ESTddd sfx,(condition)}... / BRKsss sfx,
 //   CLSnnn, the "Todos" TRN lines, ENDnnn
 // where sfx is "TSK" + nnn and program state sss is the application state + 1 (000 is the start pseudo-state).
-// Conditions are terms "(name ?ON)", "(a op b)" or "(TIME T> passes)" joined by ");OR;(" or ");AN;(" and folded
-// left to right; actions are "t = ON|SET|RESET|x", "t op x" or "t =? a cmp b x y".
+// Conditions are terms "(name ?ON|OFF|EDGE)", "(a op b)", "(TIME T> passes)" (at least that long) or
+// "(TIME op passes)" joined by ");OR;(" or ");AN;(" and folded left to right; actions are "t = ON|SET|RESET|x",
+// "t op x" or "t =? a cmp b x y".
 //
 // The store, the alias map and the program are texts in the documented layouts at the boundary; inside they are
 // vectors with a hash by name, and the program is parsed once into lines with their operands resolved.
 #include <QHash>
 #include <QString>
 #include <QStringList>
+
 #include <array>
 #include <functional>
 #include <vector>
@@ -121,7 +123,8 @@ private:
         enum class Kind : quint8 { Other, Tsk, Rst, Sec, Est, Mnb, Trn, Brk, Cls, End } kind = Kind::Other;
         int task = 0;       // SEC: the task
         int slot = -1;      // RST: the variable
-        int cls = -1;       // SEC: its CLS line; TSK: 0 when no END line of its number follows
+        int cls = -1;       // SEC: its CLS line
+        bool ends = false;  // TSK: an END line of its number follows
         int target = 0;     // TRN: program state, -1 for the previous state
         int index = -1;     // MNB: action, TRN: first term
         int count = 0;      // TRN: terms
