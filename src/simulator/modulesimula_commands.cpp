@@ -133,6 +133,7 @@ QString inicSim() {
     if (s.taskOutOfRange() >= 0) {
         s.setProgram(QString());
         simulationTimer().setSimulationTimer(kTick, false);
+        Modulesimula::Fijamodosimula(QStringLiteral("STOPED"));
         dialogs().Presentamensajes(QStringLiteral("TIME=3000"),
                                    QStringLiteral("No se Puede Simular la Tarea %1: Solo se Simulan las Tareas 0 a %2")
                                        .arg(s.taskOutOfRange())

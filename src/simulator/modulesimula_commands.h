@@ -15,7 +15,7 @@ QString Leemodosimula();
 
 // Command words, compared exactly; any other word does nothing. Answers "" except "GET_SIP" (field 1 of the
 // input's record), "READ_SIP" (the read-in list) and "INIC_SIM" when the application cannot be simulated (a task
-// numbered 24 or more: the user is told and nothing runs; the answer is "ERROR").
+// numbered 24 or more: the user is told, nothing runs, the mode word becomes "STOPED" and the answer is "ERROR").
 QString Controlsimula(const QString& word, const QString& argument, const QString& argument2);
 
 // The simulated inputs for the CPU simulator: values as four hex digits each, "|", a flag "FF" or "00" each.
