@@ -245,7 +245,9 @@ TEST_F(Interpreter, ProgramsInputsAndPasses) {
         for (const QString& e : r.expected) names << e.section(QLatin1Char('='), 0, 0);
         EXPECT_EQ(values(names), r.expected) << r.what;
         const QString states = QString::fromUtf8(r.states);
-        if (!states.isEmpty()) EXPECT_EQ(sim.statusText().left(states.size()), states) << r.what;
+        if (!states.isEmpty()) {
+            EXPECT_EQ(sim.statusText().left(states.size()), states) << r.what;
+        }
     }
 }
 
@@ -274,8 +276,9 @@ TEST_F(Interpreter, ClocksAndFlashersOver200Passes) {
             if (v != last.at(i)) ++changes[i];
             last[i] = v;
         }
-        if (p == 2) EXPECT_EQ(sim.Leevariable(QStringLiteral("CK00")), 65535);
-        if (p == 3) EXPECT_EQ(sim.Leevariable(QStringLiteral("CK00")), 0);
+        if (p == 2 || p == 3) {
+            EXPECT_EQ(sim.Leevariable(QStringLiteral("CK00")), p == 2 ? 65535 : 0);
+        }
     }
     EXPECT_EQ(on, (QList<int>{100, 10, 1}));
     EXPECT_EQ(changes, (QList<int>{100, 50, 25, 12, 6, 3, 1, 0}));
