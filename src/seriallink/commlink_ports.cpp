@@ -1,0 +1,293 @@
+// The port list, the port and options menus, the driver installer, the connection search and the port control.
+#include "platform/basictext.h"
+#include "platform/desktopport.h"
+#include "seriallink/commlink.h"
+#include "seriallink/commview.h"
+#include "seriallink/linktexts.h"
+#include "shell/commands.h"
+#include "shell/dialogport.h"
+#include "shell/indicatorport.h"
+#include "store/modulegral.h"
+
+using namespace txt;
+using namespace linktext;
+
+namespace {
+
+// A candidate entry's port name: a device name or path as written ("ttyUSB0", "/dev/pts/3"), or a port
+// number; "" for an entry that is neither (a word, a number below 1).
+QString candidateName(const QString& entry) {
+    const QString e = Trim(entry);
+    if (e.startsWith(QLatin1Char('/')) || e.startsWith(QLatin1String("tty"))) return e;
+    const qint64 n = RoundEven(Val(e));
+    return n >= 1 ? QString::number(n) : QString();
+}
+
+// Names that reach the same device compare equal ("ttyS0" and "/dev/ttyS0").
+QString deviceKey(const QString& name) {
+    return name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name;
+}
+
+bool isDeviceName(const QString& text) {
+    return text.startsWith(QLatin1Char('/')) || text.startsWith(QLatin1String("tty"));
+}
+
+}  // namespace
+
+int Commlink::Detectapuertos() {
+    bool anyEntry = false;
+    for (const QString& e : m_set.candidates) anyEntry = anyEntry || !Trim(e).isEmpty();
+    if (!anyEntry) m_set.candidates = Split(kDefaultPorts, QStringLiteral(","));
+
+    m_portList.clear();
+    m_rows = QStringList{kCerrado, kEditar, kAgregar, kRevisar, kAuto, kSeparator};
+    m_selected = -1;
+    m_boxText.clear();
+    showPortBox();
+    if (m_line.isOpen()) {
+        m_line.close();
+        forgetPages();
+    }
+
+    // The system's ports first, then the candidate entries, each device once.
+    QStringList names = m_ports.availablePorts();
+    for (const QString& entry : m_set.candidates) {
+        const QString name = candidateName(entry);
+        if (!name.isEmpty()) names << name;
+    }
+    QStringList seen;
+    for (const QString& name : names) {
+        const QString key = deviceKey(name);
+        if (seen.contains(key)) continue;
+        seen << key;
+        m_line.setPortName(name);
+        if (m_line.open()) {
+            m_rows << QStringLiteral("COM") + name;
+            m_portList += QStringLiteral(";COM") + name;
+        }
+        if (m_line.isOpen()) m_line.close();
+    }
+    showPortBox();
+    m_view.Modeportview(0, QStringLiteral("LST:") + Mid(m_portList, 2));
+    m_view.setMirrorRows(QStringList());
+    selectRow(0);
+    QStringList mirror = m_rows;
+    mirror.replace(4, QStringLiteral(" "));
+    m_view.setMirrorRows(mirror);
+    return int(m_rows.size());
+}
+
+void Commlink::Editalista() {
+    const QString answer = Trim(m_view.inputBox(QStringLiteral("Agregue o Quite Puertos de La Lista"),
+                                                m_set.candidates.join(QLatin1Char(','))));
+    m_set.candidates = Split(answer.isEmpty() ? kDefaultPorts : answer, QStringLiteral(","));
+    selectRow(0);
+}
+
+void Commlink::Agregaport() {
+    const QString answer = Trim(m_view.inputBox(QStringLiteral("Digite el Número del Puerto a Agregar"), QString()));
+    // A number names a port as the list does; on this system a device name or path does too.
+    if (Val(answer) > 0)
+        m_rows << QStringLiteral("COM") + NumText(Val(answer));
+    else if (isDeviceName(answer))
+        m_rows << QStringLiteral("COM") + answer;
+    showPortBox();
+    selectRow(0);
+}
+
+QString Commlink::AdminPuerto(const QString& pstrOpcion, int pnumIndex) {
+    if (pstrOpcion == QLatin1String("GOT")) {
+        m_comboTag = QStringLiteral("PROG");
+    } else if (pstrOpcion == QLatin1String("SEL")) {
+        if (pnumIndex == 3)
+            indicators().Muestraprogreso(QStringLiteral("Actualizando la lista de Puertos ... Espere unos Segundos"),
+                                         QStringLiteral("MSG"), QStringLiteral("REV"));
+        const QString answer = Commcontrol(QStringLiteral("COMBO_CLICK"), QString::number(pnumIndex));
+        if (answer != kCerrado) {
+            indicators().Muestraprogreso(
+                QStringLiteral("Puerto Serial Conectado a través de  [ ") + m_boxText + QStringLiteral(" ]"),
+                QStringLiteral("MSG"), QStringLiteral("CON"));
+            m_view.toolWord(QStringLiteral("SND_RTCK"), QString());
+        } else if (pnumIndex != 3) {
+            indicators().Muestraprogreso(QStringLiteral("Puerto Serial Desconectado"), QStringLiteral("MSG"),
+                                         QStringLiteral("DES"));
+            m_view.toolWord(QStringLiteral("FIN_TRAZADO"), QString());
+        }
+    } else if (pstrOpcion == QLatin1String("SET")) {
+        m_view.Modeportview(pnumIndex > 0 ? pnumIndex : 0, QString());
+    }
+    return QString();
+}
+
+void Commlink::AdminCommenu(const QString& pstrOpcion, int pnumIndex) {
+    if (pstrOpcion != QLatin1String("Opciones")) return;
+    Instaladriver(commandHost().itemCaption(QStringLiteral("mnuComOpciones"), pnumIndex));
+}
+
+// This system has no driver installer to run: the cable's chip is served by the system's own driver.
+void Commlink::Instaladriver(const QString& pstrOpcion) {
+    const bool port = Left(m_boxText, 3) == QLatin1String("COM");
+    if (pstrOpcion == QLatin1String("Iniciar")) {
+        m_view.popupOptions();
+    } else if (pstrOpcion == QLatin1String("Instalar CH340")) {
+        if (port)
+            desktop().MsgBox(QStringLiteral("No es Necesario Instalar el Driver...\r\nEl Puerto Ya Está Conectado."));
+        else
+            dialogs().Presentamensajes(QStringLiteral("TIME=4000"),
+                                       QStringLiteral("El Instalador del Driver CH340 no Existe en este Sistema"),
+                                       QStringLiteral("Ok"), 0, QString());
+    } else if (pstrOpcion == QLatin1String("Desinstalar CH340")) {
+        if (port)
+            desktop().MsgBox(
+                QStringLiteral("Debe Cerrar el Puerto Antes de Desinstalar el Driver.\r\n"
+                               "Asegurese de que el cable Esté Desconectado del PC."));
+        else
+            dialogs().Presentamensajes(QStringLiteral("TIME=4000"),
+                                       QStringLiteral("El Instalador del Driver CH340 no Existe en este Sistema"),
+                                       QStringLiteral("Ok"), 0, QString());
+    }
+}
+
+bool Commlink::applyLineSettings(const QString& settingsText) {
+    // Pseudo-terminals and some adapters have no control lines: that is no failure of the port.
+    m_line.setDtr(m_set.dtr > 0);
+    m_line.setRts(m_set.rts > 0);
+    m_line.setNoHandshake();
+    return m_line.setSettings(settingsText);
+}
+
+QString Commlink::portFailureText() const {
+    switch (m_line.lastError()) {
+    case LineError::InUse: return kOtraAplicacion;
+    case LineError::NotFound:
+        return m_line.portName().isEmpty() ? QStringLiteral("No Hay un Puerto Serial Elegido")
+                                           : QStringLiteral("No se Encuentra el Puerto Serial ") + m_line.portName();
+    default: return QStringLiteral("Falla del Puerto Serial ") + m_line.portName();
+    }
+}
+
+void Commlink::forgetPages() {
+    m_remembered.clear();
+    m_rememberedPort.clear();
+    m_rememberedDevice.clear();
+}
+
+// One row of a search: opens its port with the line settings and probes it; true when something answered.
+bool Commlink::openRow(int row, const QString& mode) {
+    const QString name = Mid(m_rows.at(row), 4);
+    if (m_line.isOpen()) m_line.close();
+    m_line.setPortName(name);
+    if (!m_line.open()) return false;
+    if (m_set.baud < 150) m_set.baud = 9600;
+    if (m_set.defaultBaud < 150) m_set.defaultBaud = 9600;
+    applyLineSettings(serialline::settingsFor(m_set.defaultBaud));
+    if (mode == QLatin1String("COMM")) {
+        m_owner = QStringLiteral("PLOT");
+        return true;
+    }
+    if (Left(m_set.bootloaderType, 1) == QLatin1String("1")) {
+        if (Buscaprogramador(QStringLiteral("BUSCA_DIRECTO")) != QLatin1String("Ok")) return false;
+        m_owner = QStringLiteral("BOOT");
+        return true;
+    }
+    QString expected = QStringLiteral("61,_");
+    QString answer;
+    Transaccion(QStringLiteral("11,_"), expected, answer, 0);
+    m_programmerFound.clear();
+    m_echoMode.clear();
+    m_deviceType.clear();
+    expected = QStringLiteral("61,_");
+    if (Transaccion(QStringLiteral("11,_"), expected, answer, 0)) {
+        m_programmerFound = QStringLiteral("1");
+        m_owner = QStringLiteral("PROG");
+        return true;
+    }
+    if (Buscaprogramador(QStringLiteral("BUSCAR")) != QLatin1String("Ok")) return false;
+    m_owner = QStringLiteral("FRMW");
+    return true;
+}
+
+void Commlink::Conectapuerto(int open, const QString& mode) {
+    if (open == 0) {
+        if (!m_line.isOpen()) return;
+        m_line.close();
+        forgetPages();
+        Escribeconsola(QStringLiteral("El Puerto Serial Ha Sido Desconectado"), QStringLiteral("LIN"));
+        selectRow(0);
+        AdminPuerto(QStringLiteral("SET"), 0);
+        return;
+    }
+    if (m_rows.size() <= kFixedRows) return;
+    Escribeconsola(QStringLiteral("Buscando Puertos ... Espere por Favor"), QStringLiteral("INI"));
+    int first = 0;
+    int last = -1;
+    const bool all = UCase(m_boxText) == kAuto;
+    if (all) {
+        first = kFixedRows;
+        last = int(m_rows.size()) - 1;
+    } else if (m_selected >= kFixedRows) {
+        first = last = m_selected;
+    } else {
+        selectRow(0);
+        AdminPuerto(QStringLiteral("SET"), 0);
+        return;
+    }
+    // Another port, or the same one opened again, may lead to another device.
+    forgetPages();
+    bool opened = false;
+    int row = first;
+    for (; row <= last; ++row) {
+        const bool found = openRow(row, mode);
+        opened = opened || m_line.isOpen();
+        if (found) break;
+        if (m_line.isOpen()) m_line.close();
+        if (!all) break;
+    }
+    if (m_line.isOpen() && row <= last) {
+        Escribeconsola(QStringLiteral("Conectado a Puerto  COM") + m_line.portName(), QStringLiteral("LIN"));
+        selectRowQuiet(row);
+        AdminPuerto(QStringLiteral("SET"), row);
+        Controlespejo(QStringLiteral("INIC"));
+        return;
+    }
+    Escribeconsola(QStringLiteral("No se Pudo Conectar al Puerto Serial"), QStringLiteral("LIN"));
+    selectRow(0);
+    AdminPuerto(QStringLiteral("SET"), 0);
+    if (row <= last) return;
+    if (opened) {
+        Escribeconsola(
+            QStringLiteral("No se Encuentra el Programador  ...  Intente Prendiendo y Apagando el Programador"),
+            QStringLiteral("LIN"));
+    } else {
+        Escribeconsola(QStringLiteral("No hay Puertos Disponibles"), QStringLiteral("LIN"));
+        Escribeconsola(QStringLiteral("Consulte  al Proveedor del P.C."), QString());
+    }
+    selectRow(0);
+    AdminPuerto(QStringLiteral("SET"), 0);
+}
+
+int Commlink::Controlpuerto(int open, const QString& settingsText) {
+    if (open != -1) return -1;
+    int step = 1;
+    if (!m_line.isOpen() && !m_line.open()) {
+        const int number = m_line.lastError() == LineError::InUse      ? kErrPortInUse
+                           : m_line.lastError() == LineError::NotFound ? kErrPortInvalid
+                                                                       : kErrPortFailure;
+        Modulegral::Reportefallas(QStringLiteral("Formcom: Func:Controlpuerto - %1 - %2").arg(number).arg(step));
+        Escribeconsola(portFailureText(), QStringLiteral("LIN"));
+        return 0;
+    }
+    step = 7;
+    const QString text =
+        settingsText.isEmpty() ? serialline::settingsFor(m_set.defaultBaud) : settingsText + QStringLiteral(",n,8,1");
+    if (!applyLineSettings(text)) {
+        Modulegral::Reportefallas(
+            QStringLiteral("Formcom: Func:Controlpuerto - %1 - %2").arg(kErrPortFailure).arg(step));
+        Escribeconsola(QStringLiteral("Falla del Puerto Serial ") + m_line.portName(), QStringLiteral("LIN"));
+        return 0;
+    }
+    m_boxText = QStringLiteral("COM") + m_line.portName();
+    showPortBox();
+    Controlespejo(QStringLiteral("INIC"));
+    return -1;
+}

@@ -1,0 +1,169 @@
+// The firmware download through the micro-bootloader: the image read and cut into pages, the controller found,
+// and every page sent with the block protocol (header, "W", data, sum of the data).
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include "platform/ansicodec.h"
+#include "platform/basictext.h"
+#include "seriallink/commlink.h"
+#include "seriallink/commview.h"
+#include "seriallink/linktexts.h"
+#include "store/modulegral.h"
+
+using namespace txt;
+using namespace linktext;
+
+namespace {
+
+const QString kSearchBauds = QStringLiteral("38400___9600____19200___57600___115200__38400___");
+constexpr char kBlockCommand = 0x34;
+constexpr int kHeaderTries = 2;
+
+QByteArray header(const FirmwarePage& page) {
+    QByteArray h;
+    h.append(char(page.address >> 8));
+    h.append(char(page.address & 0xFF));
+    h.append(char(page.data.size() >> 8));
+    h.append(char(page.data.size() & 0xFF));
+    h.append(kBlockCommand);
+    return h;
+}
+
+char sumOf(const QByteArray& data) {
+    unsigned sum = 0;
+    for (char c : data) sum += static_cast<unsigned char>(c);
+    return char(sum & 0xFF);
+}
+
+}  // namespace
+
+int Commlink::download(const QString& word, const QString& mode) {
+    m_downloadFailure.clear();
+    Escribeconsola(QString(), QStringLiteral("INI"));
+    setProgress(m_progressMin, m_progressMax, m_progressMin);
+    if (word == QLatin1String("FULL")) forgetPages();
+    if (Controlpuerto(-1, QString()) == 0) {
+        m_downloadFailure = portFailureText();
+        return 0;
+    }
+    int result = 0;
+    auto failLine = [this](const QString& text) {
+        m_downloadFailure = text;
+        Escribeconsola(kCrLf + text + kCrLf, QStringLiteral("CAT"));
+    };
+    auto failConsole = [this](const QString& text) {
+        m_downloadFailure = text;
+        Escribeconsola(text + kCrLf, QStringLiteral("INI"));
+    };
+
+    const QString path = tag(QStringLiteral("$BURNFILE"));
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        failConsole(QStringLiteral("EL PROGRAMA NO FUE COMPILADO ADECUADAMENTE"));
+    } else {
+        const QString image = Modulegral::Retrieve(path, 0);
+        const FirmwareTransfer transfer =
+            image == QLatin1String("ERROR")
+                ? FirmwareTransfer{}
+                : firmware::buildTransfer(image, m_flashEnd, mode == QLatin1String("FULLPROG"));
+        if (!transfer.ok) {
+            failConsole(QStringLiteral("EL PROGRAMA NO TIENE EL FORMATO ADECUADO"));
+        } else {
+            if (m_rememberedPort != m_line.portName()) forgetPages();
+            bool unchanged = !m_remembered.empty();
+            for (const FirmwarePage& page : transfer.pages)
+                unchanged =
+                    unchanged && std::find(m_remembered.begin(), m_remembered.end(), page) != m_remembered.end();
+            if (unchanged) {
+                failLine(QStringLiteral("EL PROGRAMA NO ES ACTUALIZABLE"));
+            } else if (!findController()) {
+                if (m_downloadFailure.isEmpty()) failLine(QStringLiteral("DISPOSITIVO NO PREPARADO"));
+            } else {
+                // Pages remembered for another device tell nothing about this one.
+                if (m_rememberedDevice != m_deviceType) m_remembered.clear();
+                m_rememberedPort = m_line.portName();
+                m_rememberedDevice = m_deviceType;
+                const int charTime = characterTime(m_set.baud);
+                const int maximum = int(transfer.pages.size()) + 1;
+                setProgress(0, maximum, 0);
+                bool complete = true;
+                for (const FirmwarePage& page : transfer.pages) {
+                    const bool known = std::find(m_remembered.begin(), m_remembered.end(), page) != m_remembered.end();
+                    if (!known) {
+                        // The device's page is unknown from here on until it is accepted again.
+                        std::erase_if(m_remembered, [&](const FirmwarePage& p) { return p.address == page.address; });
+                        const PageResult sent = sendPage(page, charTime);
+                        const QString at = HexPad(page.address, 4);
+                        if (sent == PageResult::NotReady)
+                            failLine(QStringLiteral("DISPOSITIVO NO PREPARADO EN PAGINA ") + at);
+                        else if (sent == PageResult::BadSum)
+                            failLine(QStringLiteral("ERROR DE GRABACION, DISPOSITIVO NO PREPARADO EN DATOS DE ") + at);
+                        else if (sent == PageResult::LineFault) {
+                            m_downloadFailure = portFailureText();
+                            reportPortFailure(QStringLiteral("Function Serialuboot"));
+                        }
+                        if (sent != PageResult::Accepted) {
+                            complete = false;
+                            break;
+                        }
+                        m_remembered.push_back(page);
+                    }
+                    if (m_progressValue < m_progressMax) setProgress(0, maximum, m_progressValue + 1);
+                }
+                if (complete) {
+                    m_remembered = transfer.pages;
+                    Escribeconsola(kCrLf + QStringLiteral("DISPOSITIVO PROGRAMADO EN MODO USUARIO") + kCrLf,
+                                   QStringLiteral("CAT"));
+                    m_downloadFailure.clear();
+                    result = -1;
+                }
+            }
+        }
+    }
+    Controlpuerto(0, QString());
+    return result;
+}
+
+bool Commlink::findController() {
+    qint32 passBaud = m_set.baud;
+    for (int pass = 0; pass < 6; ++pass) {
+        const int charTime = characterTime(passBaud);
+        m_line.setSettings(serialline::settingsFor(passBaud));
+        Purgapuerto();
+        Escribeconsola(kCrLf + QString::number(pass + 1) + QStringLiteral(":  Revisando a ") +
+                           QString::number(passBaud) + QStringLiteral(" Baud  \t"),
+                       QStringLiteral("CAT"));
+        for (int attempt = 1; attempt <= 15; ++attempt) {
+            const QByteArray answer = identifyStep(charTime, 2);
+            if (!answer.isEmpty()) {
+                m_deviceType = answer.size() > 1 ? HexPad(static_cast<unsigned char>(answer.at(1)), 2) : QString();
+                Escribeconsola(kCrLf + kCrLf + QStringLiteral("Programando el Dispositivo ...") + kCrLf,
+                               QStringLiteral("CAT"));
+                m_set.baud = passBaud;
+                return true;
+            }
+            if (!m_line.isOpen()) {
+                m_downloadFailure = portFailureText();
+                reportPortFailure(QStringLiteral("Function Serialuboot"));
+                return false;
+            }
+            Escribeconsola(Hex(attempt) + QStringLiteral("  "), QStringLiteral("CAT"));
+            Retardocom(charTime);
+        }
+        passBaud = ValInt(Mid(kSearchBauds, pass * 8 + 1, 8));
+    }
+    return false;
+}
+
+Commlink::PageResult Commlink::sendPage(const FirmwarePage& page, int charTime) {
+    bool ready = false;
+    for (int attempt = 0; attempt < kHeaderTries && !ready; ++attempt) {
+        Retardocom(5 * charTime);
+        if (!sendStep(header(page), 0, 0)) return PageResult::LineFault;
+        ready = receiveStep(1, charTime, 40) == QByteArrayLiteral("W");
+    }
+    if (!ready) return PageResult::NotReady;
+    if (!sendStep(page.data, 0, 0)) return PageResult::LineFault;
+    const QByteArray sum = receiveStep(1, charTime, 50);
+    return sum.size() == 1 && sum.at(0) == sumOf(page.data) ? PageResult::Accepted : PageResult::BadSum;
+}

@@ -1,0 +1,78 @@
+#include "seriallink/linkclock.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+void LinkClock::delay(int ms) {
+    startDelayTimer(ms);
+    while (delayTimerActive()) processEvents();
+}
+
+bool LinkClock::processUntil(const std::function<bool()>& done, int limitMs) {
+    const qint64 end = nowMs() + limitMs;
+    while (!done()) {
+        if (nowMs() >= end) return false;
+        processEvents();
+    }
+    return true;
+}
+
+namespace {
+
+class QtTimer final : public LinkTimer {
+public:
+    explicit QtTimer(std::function<void()> tick) {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, tick = std::move(tick)] {
+            if (tick) tick();
+        });
+    }
+    void start(int ms) override {
+        m_timer.stop();
+        m_timer.setInterval(ms > 0 ? ms : 0);
+        if (ms > 0) m_timer.start();
+    }
+    void stop() override { m_timer.stop(); }
+    bool isActive() const override { return m_timer.isActive(); }
+    int interval() const override { return m_timer.interval(); }
+
+private:
+    QTimer m_timer;
+};
+
+}  // namespace
+
+struct QtLinkClock::Impl {
+    QElapsedTimer elapsed;
+    QTimer delay;
+    QTimer wake;  // bounds each wait for events, so conditions that change without an event are seen too
+};
+
+QtLinkClock::QtLinkClock() : d(std::make_unique<Impl>()) {
+    d->elapsed.start();
+    d->delay.setSingleShot(true);
+    d->delay.setTimerType(Qt::PreciseTimer);
+    d->wake.setSingleShot(true);
+    d->wake.setInterval(2);
+    d->wake.setTimerType(Qt::PreciseTimer);
+}
+
+QtLinkClock::~QtLinkClock() = default;
+
+qint64 QtLinkClock::nowMs() { return d->elapsed.elapsed(); }
+
+void QtLinkClock::processEvents() {
+    if (!QCoreApplication::instance()) return;
+    if (!d->wake.isActive()) d->wake.start();
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void QtLinkClock::startDelayTimer(int ms) { d->delay.start(ms > 0 ? ms : 0); }
+void QtLinkClock::stopDelayTimer() { d->delay.stop(); }
+bool QtLinkClock::delayTimerActive() const { return d->delay.isActive(); }
+
+std::unique_ptr<LinkTimer> QtLinkClock::makeTimer(std::function<void()> tick) {
+    return std::make_unique<QtTimer>(std::move(tick));
+}

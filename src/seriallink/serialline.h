@@ -1,0 +1,70 @@
+#pragma once
+// The serial-port component of the communications window: one port chosen by name, opened and closed, with
+// its line settings, its control lines and its two buffers. Bytes are raw 8-bit in both directions. The
+// program uses a QSerialPort behind it; tests use a recording fake.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Why the last operation on the port failed.
+enum class LineError {
+    None,
+    NotFound,  // no device of that name
+    InUse,     // held by another program, or no permission to open it
+    NotOpen,   // the port is closed
+    Other,     // any other failure of the device
+};
+
+class SerialLine {
+public:
+    virtual ~SerialLine() = default;
+
+    // A port name is the system's device name ("ttyUSB0") or a device path ("/dev/pts/3").
+    virtual void setPortName(const QString& name) = 0;
+    virtual QString portName() const = 0;
+    // Opens the port with the settings it keeps; false with lastError() set when it cannot be opened.
+    virtual bool open() = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual LineError lastError() const = 0;
+
+    // Baud, parity, data bits and stop bits as "38400,n,8,1": taken at once when open, kept for the next
+    // opening otherwise. False for a text it cannot take or a port that refuses it.
+    virtual bool setSettings(const QString& settings) = 0;
+    virtual QString settings() const = 0;
+    // The baud of the settings.
+    virtual qint32 baud() const = 0;
+    // Control lines and the break state; false when the device refuses them (pseudo-terminals have no DTR,
+    // RTS or BREAK).
+    virtual bool setDtr(bool on) = 0;
+    virtual bool setRts(bool on) = 0;
+    virtual bool setBreak(bool on) = 0;
+    // No hardware or software handshaking.
+    virtual bool setNoHandshake() = 0;
+
+    // Queues bytes for sending; -1 with the port closed.
+    virtual qint64 write(const QByteArray& bytes) = 0;
+    // Bytes queued and not yet sent.
+    virtual qint64 bytesToWrite() const = 0;
+    // Bytes received and not yet read.
+    virtual qint64 bytesAvailable() = 0;
+    // At most max received bytes, oldest first.
+    virtual QByteArray read(qint64 max) = 0;
+    virtual QByteArray readAll() = 0;
+};
+
+// The serial ports the system knows of, by name.
+class PortEnumerator {
+public:
+    virtual ~PortEnumerator() = default;
+    virtual QStringList availablePorts() = 0;
+};
+
+namespace serialline {
+
+// The baud of a settings text ("9600,n,8,1" -> 9600); 0 when the text does not begin with a number.
+qint32 baudOf(const QString& settings);
+// "baud,n,8,1".
+QString settingsFor(qint32 baud);
+
+}  // namespace serialline
