@@ -4,6 +4,7 @@
 
 #include "platform/port.h"
 #include "seriallink/commstandin.h"
+#include "seriallink/ui/formcom.h"
 #include "shell/qtspanish.h"
 #include "shell/ui/mformpal.h"
 #include "shell/ui/commands_host.h"
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(imagelist::programIcon());
     qtspanish::install(&app);
 
-    // Until the communications window is built, the serial link is a stand-in that opens no port.
+    // Until the communications window is loaded, the serial link is a stand-in that opens no port.
     CommStandIn comm;
     PortGuard<CommPort> commGuard(&comm);
 
@@ -32,6 +33,13 @@ int main(int argc, char** argv) {
     window.setTaskEditor(taskEditor);
     PortGuard<EditorPort> editorGuard(taskEditor);
     PortGuard<SimulatorPort> simulatorGuard(&Modulesimula::port());
+    // The communications window owns the serial port; it is loaded hidden when the program starts and is the
+    // serial link from then on.
+    window.registerToolWindow(QStringLiteral("Formcom"), [](Mformpal& main) {
+        auto* comm = new Formcom(&main);
+        comm->Formload();
+        return comm;
+    });
 
     if (!window.Formload()) return 0;
     window.showMaximized();

@@ -1,0 +1,244 @@
+#include "seriallink/ui/formcom.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+#include "platform/twips.h"
+#include "seriallink/commlink.h"
+#include "seriallink/linkclock.h"
+#include "seriallink/qtserialline.h"
+#include "shell/modulegral_desktop.h"
+#include "shell/modulegral_tools.h"
+#include "shell/ui/mformpal.h"
+#include "shell/ui/modulegral_forms.h"
+
+namespace {
+
+const char* const kCaptions[5] = {"Conectar", "Instalar Driver", "Programa", "Actualizar", "Dispositivos"};
+// Left, top, width and height in twips of the buttons, by index.
+const int kButtonPlaces[5][4] = {
+    {240, 60, 1095, 375}, {120, 60, 1215, 375}, {2640, 60, 1095, 375}, {3840, 60, 1095, 375}, {1440, 60, 1095, 375}};
+
+}  // namespace
+
+struct Formcom::Owned {
+    QtSerialLine line;
+    SystemPortEnumerator ports;
+    QtLinkClock clock;
+};
+
+Formcom::Formcom(QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_owned(std::make_unique<Owned>()),
+      m_main(mainWindow) {
+    init(m_owned->line, m_owned->ports, m_owned->clock);
+}
+
+Formcom::Formcom(QWidget* mainWindow, SerialLine& line, PortEnumerator& ports, LinkClock& clock)
+    : QWidget(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_main(mainWindow) {
+    init(line, ports, clock);
+}
+
+Formcom::~Formcom() {
+    m_guard.reset();
+    m_link.reset();
+}
+
+void Formcom::init(SerialLine& line, PortEnumerator& ports, LinkClock& clock) {
+    m_link = std::make_unique<Commlink>(line, ports, clock, *this);
+    m_guard = std::make_unique<PortGuard<CommPort>>(m_link.get());
+    build();
+}
+
+void Formcom::build() {
+    setObjectName(QStringLiteral("Formcom"));
+    setWindowTitle(QStringLiteral("Comunicaciones Secuenciador"));
+    setFixedSize(twips::toPx(8400), twips::toPx(4545));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    for (int i = 0; i < 5; ++i) {
+        auto* b = new QPushButton(QString::fromUtf8(kCaptions[i]), this);
+        b->setObjectName(QStringLiteral("Commandcom%1").arg(i));
+        b->setGeometry(
+            twips::rectPx(kButtonPlaces[i][0], kButtonPlaces[i][1], kButtonPlaces[i][2], kButtonPlaces[i][3]));
+        connect(b, &QPushButton::clicked, this, [this, i] {
+            m_textcom->setFocus();
+            m_link->Commandcom_Click(i);
+        });
+        m_buttons[i] = b;
+    }
+    m_buttons[0]->setVisible(false);
+
+    m_comboport = new QComboBox(this);
+    m_comboport->setObjectName(QStringLiteral("Comboport"));
+    m_comboport->setEditable(true);
+    m_comboport->setGeometry(twips::rectPx(5160, 80, 1335, 315));
+    m_comboport->installEventFilter(this);
+    connect(m_comboport, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        if (!m_updating) m_link->selectRow(index);
+    });
+
+    m_checkdtr = new QCheckBox(QStringLiteral("DTR"), this);
+    m_checkdtr->setObjectName(QStringLiteral("Checkdtr"));
+    m_checkdtr->setGeometry(twips::rectPx(6720, 120, 735, 255));
+    connect(m_checkdtr, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_updating) m_link->setCheckdtr(on ? 1 : 0);
+    });
+    m_checkrts = new QCheckBox(QStringLiteral("RTS"), this);
+    m_checkrts->setObjectName(QStringLiteral("Checkrts"));
+    m_checkrts->setGeometry(twips::rectPx(7560, 120, 735, 255));
+    m_checkrts->setChecked(true);
+    connect(m_checkrts, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_updating) m_link->setCheckrts(on ? 1 : 0);
+    });
+
+    m_textcom = new QPlainTextEdit(this);
+    m_textcom->setObjectName(QStringLiteral("Textcom"));
+    m_textcom->setReadOnly(true);
+    m_textcom->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont font = m_textcom->font();
+    font.setBold(true);
+    m_textcom->setFont(font);
+    m_textcom->setGeometry(twips::rectPx(120, 480, 8175, 3615));
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("ProgressBarcom"));
+    m_progress->setGeometry(twips::rectPx(240, 4200, 8055, 255));
+    m_progress->setTextVisible(false);
+}
+
+void Formcom::Formload() { m_link->Formload(m_main); }
+
+QPushButton* Formcom::commandcom(int index) const { return index >= 0 && index < 5 ? m_buttons[index] : nullptr; }
+
+void Formcom::consoleChanged(const QString& text) {
+    m_textcom->setPlainText(text);
+    m_textcom->verticalScrollBar()->setValue(m_textcom->verticalScrollBar()->maximum());
+    QTextCursor cursor = m_textcom->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    m_textcom->setTextCursor(cursor);
+}
+
+void Formcom::progressChanged(int minimum, int maximum, int value, bool visible) {
+    m_progress->setRange(minimum, maximum);
+    m_progress->setValue(value);
+    m_progress->setVisible(visible);
+}
+
+void Formcom::portBoxChanged(const QStringList& rows, int selected, const QString& text) {
+    m_updating = true;
+    QStringList shown;
+    for (int i = 0; i < m_comboport->count(); ++i) shown << m_comboport->itemText(i);
+    if (shown != rows) {
+        m_comboport->clear();
+        m_comboport->addItems(rows);
+    }
+    m_comboport->setCurrentIndex(selected);
+    m_comboport->setEditText(text);
+    m_updating = false;
+}
+
+void Formcom::buttonsChanged(const QList<bool>& enabled) {
+    for (int i = 0; i < 5 && i < enabled.size(); ++i) m_buttons[i]->setEnabled(enabled.at(i));
+}
+
+void Formcom::checksChanged(int dtr, int rts) {
+    m_updating = true;
+    m_checkdtr->setChecked(dtr > 0);
+    m_checkrts->setChecked(rts > 0);
+    m_updating = false;
+}
+
+void Formcom::showWindow() {
+    show();
+    raise();
+}
+
+void Formcom::setBusyPointer(bool busy) {
+    if (busy)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+void Formcom::setMirror(QObject* box) { m_mirror = qobject_cast<QComboBox*>(box); }
+
+void Formcom::setMirrorRows(const QStringList& rows) {
+    if (!m_mirror) return;
+    m_mirror->clear();
+    m_mirror->addItems(rows);
+}
+
+void Formcom::setMirrorText(const QString& text) {
+    if (!m_mirror) return;
+    if (m_mirror->isEditable()) {
+        m_mirror->setEditText(text);
+    } else {
+        const int i = m_mirror->findText(text);
+        if (i >= 0) m_mirror->setCurrentIndex(i);
+    }
+}
+
+QString Formcom::inputBox(const QString& prompt, const QString& deflt) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, windowTitle(), prompt, QLineEdit::Normal, deflt, &ok);
+    return ok ? text : QString();
+}
+
+void Formcom::popupOptions() {
+    QMenu menu(this);
+    for (const char* caption : {"Salir de este Menú", "", "Instalar CH340", "", "Desinstalar CH340"}) {
+        if (!*caption)
+            menu.addSeparator();
+        else
+            menu.addAction(QString::fromUtf8(caption));
+    }
+    if (QAction* chosen = menu.exec(mapToGlobal(m_buttons[1]->geometry().bottomLeft())))
+        m_link->Instaladriver(chosen->text());
+}
+
+void Formcom::Modeportview(int index, const QString& listing) {
+    if (Mformpal* main = Mformpal::instance()) main->Modeportview(index, listing);
+}
+
+QString Formcom::toolWord(const QString& word, const QString& argument) {
+    return Modulegral::Controlherramientas(word, argument);
+}
+
+void Formcom::Habilitacomandos(const QString& word) { Modulegral::Habilitacomandos(word); }
+int Formcom::Administradoractivo() { return Modulegral::Administradoractivo(); }
+void Formcom::Abreadministrador() { Modulegral::Abreadministrador(); }
+
+void Formcom::closeEvent(QCloseEvent* event) {
+    if (m_link->queryClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+// The window hides when another window of the program becomes active (its own dialogs and menus do not count).
+void Formcom::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || isActiveWindow() || !isVisible()) return;
+    QWidget* active = QApplication::activeWindow();
+    for (QWidget* w = active; w; w = w->parentWidget())
+        if (w == this) return;
+    if (active) hide();
+}
+
+bool Formcom::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_comboport && event->type() == QEvent::FocusIn) m_link->setComboTag(QStringLiteral("COMM"));
+    return QWidget::eventFilter(watched, event);
+}
