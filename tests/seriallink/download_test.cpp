@@ -1,0 +1,243 @@
+// The firmware download against the emulated controller on the fake port: full and changed-page downloads,
+// every failure with its console line, interrupted downloads, and the pages remembered per device.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "platform/ansicodec.h"
+#include "seriallink/firmwareimage.h"
+#include "seriallink/linkrig.h"
+
+using namespace testimage;
+
+namespace {
+
+// A program of three pages and a bit, a data record, and the reset vector in its own short record.
+Memory program(int variant = 0) {
+    Memory m;
+    for (int a = 0xE000; a < 0xE610; ++a) m[a] = static_cast<unsigned char>((a * 7 + variant) % 251);
+    m[0xFFFE] = 0xE0;
+    m[0xFFFF] = 0x00;
+    return m;
+}
+const Memory kData{{0x0100, 0x80}, {0x0101, 0x90}, {0x0102, 0x01}};
+
+struct DownloadRig : LinkRig {
+    DownloadRig() {
+        havePorts({QStringLiteral("ttyUSB0")});
+        connectModbus(QStringLiteral("ttyUSB0"));
+        link->Commcontrol(QStringLiteral("FIJATIPO"), QStringLiteral("COREPROG"));
+        link->Commcontrol(QStringLiteral("FLSHFIN"), QStringLiteral("FC00"));
+        tags[QStringLiteral("$BURNFILE")] = dir.path() + QStringLiteral("/xx.s19");
+        device();
+    }
+    void writeImage(const Memory& m) {
+        ansi::writeFileAtomic(tags.value(QStringLiteral("$BURNFILE")), image(recordsOf(m), recordsOf(kData)));
+    }
+    QString run(const char* word) { return link->Commcontrol(QLatin1String(word), QString()); }
+    // Addresses whose flash byte differs from the image.
+    QList<int> differences(const Memory& m) {
+        QList<int> r;
+        Memory all = m;
+        all.insert(kData.begin(), kData.end());
+        for (const auto& [a, v] : all)
+            if (static_cast<unsigned char>(device().flash.at(a)) != v) r << a;
+        return r;
+    }
+    QTemporaryDir dir;
+};
+
+const QList<quint16> kAllPages{0x0100, 0xE000, 0xE200, 0xE400, 0xE600, 0xFFFE};
+
+TEST(Download, FullDownloadLeavesTheFlashEqualToTheImage) {
+    DownloadRig rig;
+    rig.writeImage(program());
+    EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"));
+    EXPECT_TRUE(rig.differences(program()).isEmpty());
+    EXPECT_EQ(rig.device().blocks, kAllPages);
+    EXPECT_TRUE(rig.console().endsWith(QStringLiteral("DISPOSITIVO PROGRAMADO EN MODO USUARIO\r\n")));
+    EXPECT_TRUE(rig.console().contains(QStringLiteral("Programando el Dispositivo ...")));
+    EXPECT_EQ(rig.view.progressMax, 7);
+    EXPECT_EQ(rig.view.progressValue, 6);
+    // The window's buttons come back: "Programa" and "Actualizar" usable while a port is shown.
+    EXPECT_EQ(rig.link->Commandenable(QStringLiteral("?")).mid(2, 2), QStringLiteral("EE"));
+}
+
+TEST(Download, EveryHeaderWaitsFiveCharacterTimes) {
+    DownloadRig rig;
+    rig.writeImage(program());
+    rig.clock.delays.clear();
+    rig.run("PROGRAMA");
+    EXPECT_EQ(std::count(rig.clock.delays.begin(), rig.clock.delays.end(), 30), 6);  // 5 x 6 ms at 38400
+}
+
+TEST(Download, UpdateSendsOnlyTheChangedPages) {
+    DownloadRig rig;
+    rig.writeImage(program());
+    // Right after the start nothing is remembered: every page goes.
+    EXPECT_EQ(rig.run("ACTUALIZA"), QStringLiteral("COMttyUSB0"));
+    EXPECT_EQ(rig.device().blocks, kAllPages);
+
+    // The same image again: nothing is sent, not even the identify query.
+    const QByteArray before = rig.line.written;
+    EXPECT_EQ(rig.run("ACTUALIZA"), QStringLiteral("ERROR: EL PROGRAMA NO ES ACTUALIZABLE"));
+    EXPECT_EQ(rig.line.written, before);
+    EXPECT_TRUE(rig.console().endsWith(QStringLiteral("\r\nEL PROGRAMA NO ES ACTUALIZABLE\r\n")));
+
+    // One byte changed in the second page: only that page goes.
+    Memory changed = program();
+    changed[0xE2F0] = 0x55;
+    rig.writeImage(changed);
+    rig.device().blocks.clear();
+    EXPECT_EQ(rig.run("ACTUALIZA"), QStringLiteral("COMttyUSB0"));
+    EXPECT_EQ(rig.device().blocks, QList<quint16>{0xE200});
+    EXPECT_TRUE(rig.differences(changed).isEmpty());
+
+    // A full download sends everything whatever was remembered.
+    rig.device().blocks.clear();
+    rig.run("PROGRAMA");
+    EXPECT_EQ(rig.device().blocks, kAllPages);
+}
+
+TEST(Download, RememberedPagesBelongToOnePortAndOneDevice) {
+    DownloadRig rig;
+    rig.writeImage(program());
+    rig.run("PROGRAMA");
+    // Another controller type on the line: its pages are unknown, all go, not only the changed one.
+    Memory changed = program();
+    changed[0xE010] = 0x33;
+    rig.writeImage(changed);
+    rig.device().deviceType = 0x2B;
+    rig.device().blocks.clear();
+    EXPECT_EQ(rig.run("ACTUALIZA"), QStringLiteral("COMttyUSB0"));
+    EXPECT_EQ(rig.device().blocks, kAllPages);
+    // The port closed and opened again: all go.
+    rig.link->Commcontrol(QStringLiteral("LIBERA"), QString());
+    EXPECT_TRUE(rig.link->rememberedPages().empty());
+    rig.connectModbus(QStringLiteral("ttyUSB0"));
+    rig.device().blocks.clear();
+    rig.run("ACTUALIZA");
+    EXPECT_EQ(rig.device().blocks, kAllPages);
+}
+
+TEST(Download, EveryFailureHasItsLineAndAFailedResult) {
+    struct Case {
+        const char* name;
+        std::function<void(ControllerCore&)> fault;
+        const char* line;
+        QList<quint16> blocks;
+    };
+    const std::vector<Case> cases = {
+        {"silent", [](ControllerCore& c) { c.faults.silent = true; }, "DISPOSITIVO NO PREPARADO", {}},
+        {"wrong first byte", [](ControllerCore& c) { c.faults.wrongFirstByte = true; }, "DISPOSITIVO NO PREPARADO", {}},
+        {"NAK on a page",
+         [](ControllerCore& c) { c.faults.nakPage = 0xE200; },
+         "DISPOSITIVO NO PREPARADO EN PAGINA E200",
+         {0x0100, 0xE000}},
+        {"wrong sum",
+         [](ControllerCore& c) { c.faults.wrongSum = true; },
+         "ERROR DE GRABACION, DISPOSITIVO NO PREPARADO EN DATOS DE 0100",
+         {0x0100}},
+        {"cable cut",
+         [](ControllerCore& c) { c.faults.silentAfterBlocks = 3; },
+         "DISPOSITIVO NO PREPARADO EN PAGINA E400",
+         {0x0100, 0xE000, 0xE200}},
+    };
+    for (const Case& c : cases) {
+        DownloadRig rig;
+        rig.writeImage(program());
+        c.fault(rig.device());
+        const QString answer = rig.run("PROGRAMA");
+        EXPECT_EQ(answer, QStringLiteral("ERROR: ") + QLatin1String(c.line)) << c.name;
+        EXPECT_TRUE(rig.console().endsWith(QStringLiteral("\r\n") + QLatin1String(c.line) + QStringLiteral("\r\n")))
+            << c.name;
+        EXPECT_FALSE(rig.console().contains(QStringLiteral("DISPOSITIVO PROGRAMADO"))) << c.name;
+        EXPECT_EQ(rig.device().blocks, c.blocks) << c.name;
+        EXPECT_TRUE(rig.line.isOpen()) << c.name;
+    }
+}
+
+TEST(Download, ImageFaultsStopBeforeTheLine) {
+    DownloadRig rig;
+    EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("ERROR: EL PROGRAMA NO FUE COMPILADO ADECUADAMENTE"));
+    EXPECT_EQ(rig.console(), QStringLiteral("EL PROGRAMA NO FUE COMPILADO ADECUADAMENTE\r\n"));
+    ansi::writeFileAtomic(rig.tags.value(QStringLiteral("$BURNFILE")), QStringLiteral("S1 nada\r\n"));
+    EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("ERROR: EL PROGRAMA NO TIENE EL FORMATO ADECUADO"));
+    rig.writeImage(program());
+    rig.link->Commcontrol(QStringLiteral("FLSHFIN"), QStringLiteral("F000"));  // markers elsewhere
+    EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("ERROR: EL PROGRAMA NO TIENE EL FORMATO ADECUADO"));
+    EXPECT_EQ(rig.device().identifies, 0);
+}
+
+TEST(Download, InterruptedAnywhereASecondDownloadProgramsFully) {
+    // Bytes that reach the controller in a whole download, found by one clean run.
+    int total = 0;
+    {
+        DownloadRig rig;
+        rig.writeImage(program());
+        rig.run("PROGRAMA");
+        total = int(rig.device().received.size());
+    }
+    ASSERT_GT(total, 1500);
+    for (const char* second : {"PROGRAMA", "ACTUALIZA"}) {
+        for (int cut = 10; cut < total; cut += 97) {
+            DownloadRig rig;
+            rig.writeImage(program());
+            rig.device().faults.cutAfterBytes = cut;
+            EXPECT_TRUE(rig.run("PROGRAMA").startsWith(QStringLiteral("ERROR: "))) << cut;
+            rig.device().faults.cutAfterBytes = -1;
+            rig.device().received.clear();
+            EXPECT_EQ(rig.run(second), QStringLiteral("COMttyUSB0")) << second << " after a cut at " << cut;
+            EXPECT_TRUE(rig.differences(program()).isEmpty()) << second << " after a cut at " << cut;
+        }
+    }
+}
+
+TEST(Download, UpdateInterruptedAfterAnotherImageStillCompletes) {
+    DownloadRig rig;
+    rig.writeImage(program(0));
+    rig.run("PROGRAMA");
+    Memory next = program(0);
+    for (int a = 0xE200; a < 0xE600; ++a) next[a] = static_cast<unsigned char>(a & 0x7F);
+    rig.writeImage(next);
+    rig.device().faults.silentAfterBlocks = 1;
+    rig.device().blocks.clear();
+    EXPECT_TRUE(rig.run("ACTUALIZA").startsWith(QStringLiteral("ERROR: ")));
+    rig.device().faults = ControllerFaults{};
+    rig.device().blocks.clear();
+    EXPECT_EQ(rig.run("ACTUALIZA"), QStringLiteral("COMttyUSB0"));
+    EXPECT_EQ(rig.device().blocks, (QList<quint16>{0xE400}));
+    EXPECT_TRUE(rig.differences(next).isEmpty());
+}
+
+TEST(Download, SearchStartsAtTheCurrentBaudAndKeepsTheOneThatAnswered) {
+    DownloadRig rig;
+    rig.writeImage(program());
+    rig.link->Commcontrol(QStringLiteral("SETBAUD"), QStringLiteral("57600,1200,9600"));
+    rig.device().answerBaud = 57600;
+    rig.line.events.clear();
+    EXPECT_EQ(rig.run("ACTUALIZA"), QStringLiteral("COMttyUSB0"));
+    EXPECT_EQ(rig.link->settings().baud, 57600);
+    // The port opens at the default baud; the first identify pass runs at the current one.
+    EXPECT_EQ(rig.line.eventTexts().filter(QStringLiteral("SET")).mid(0, 2),
+              (QStringList{"SET 9600,n,8,1", "SET 57600,n,8,1"}));
+
+    rig.device().answerBaud = 19200;
+    rig.run("PROGRAMA");
+    EXPECT_EQ(rig.link->settings().baud, 19200);
+    EXPECT_TRUE(rig.console().contains(QStringLiteral("4:  Revisando a 19200 Baud  \t")));
+}
+
+TEST(Download, ShownDownloadHidesTheWindowAfterward) {
+    DownloadRig rig;
+    rig.writeImage(program());
+    rig.view.calls.clear();
+    EXPECT_EQ(rig.link->Commcontrol(QStringLiteral("PROGRAMA"), QStringLiteral("SHOW")), QStringLiteral("COMttyUSB0"));
+    EXPECT_EQ(rig.view.calls.filter(QRegularExpression(QStringLiteral("^(show|hide)$"))),
+              (QStringList{"show", "hide"}));
+    EXPECT_EQ(rig.link->windowMode(), QStringLiteral("PROGRAMA"));
+    EXPECT_EQ(rig.clock.delays.back(), 2000);
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+#include "seriallink/linkrig.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+#include "platform/ansicodec.h"
+#include "platform/port.h"
+#include "shell/modulegral_folders.h"
+
+// ---- FakeClock -------------------------------------------------------------------------------------------------
+
+struct FakeClock::Timer final : LinkTimer {
+    Timer(FakeClock& c, std::function<void()> t) : clock(c), tick(std::move(t)) { clock.m_timers.push_back(this); }
+    ~Timer() override { std::erase(clock.m_timers, this); }
+    void start(int ms) override {
+        period = ms;
+        active = ms > 0;
+        due = clock.now + ms;
+    }
+    void stop() override { active = false; }
+    bool isActive() const override { return active; }
+    int interval() const override { return period; }
+
+    FakeClock& clock;
+    std::function<void()> tick;
+    int period = 0;
+    bool active = false;
+    qint64 due = 0;
+};
+
+void FakeClock::startDelayTimer(int ms) {
+    delays.push_back(ms);
+    m_delayActive = true;
+    m_delayDue = now + std::max(ms, 0);
+}
+
+std::unique_ptr<LinkTimer> FakeClock::makeTimer(std::function<void()> tick) {
+    return std::make_unique<Timer>(*this, std::move(tick));
+}
+
+void FakeClock::at(qint64 time, std::function<void()> action) {
+    m_actions.emplace(std::max(time, now), std::move(action));
+}
+
+void FakeClock::advance(qint64 ms) {
+    const qint64 target = now + ms;
+    for (;;) {
+        // The earliest of: a scheduled action, the delay timer, a periodic timer.
+        qint64 due = target + 1;
+        int kind = 0;
+        Timer* timer = nullptr;
+        if (!m_actions.empty() && m_actions.begin()->first < due) {
+            due = m_actions.begin()->first;
+            kind = 1;
+        }
+        if (m_delayActive && m_delayDue < due) {
+            due = m_delayDue;
+            kind = 2;
+        }
+        for (Timer* t : m_timers) {
+            if (t->active && t->due < due) {
+                due = t->due;
+                kind = 3;
+                timer = t;
+            }
+        }
+        if (kind == 0) break;
+        if (due > now) now = due;
+        if (kind == 1) {
+            auto action = std::move(m_actions.begin()->second);
+            m_actions.erase(m_actions.begin());
+            action();
+        } else if (kind == 2) {
+            m_delayActive = false;
+        } else {
+            timer->due = now + std::max(timer->period, 1);
+            timer->tick();
+        }
+    }
+    if (now < target) now = target;
+}
+
+// ---- FakeLine --------------------------------------------------------------------------------------------------
+
+FakeLine::FakeLine(FakeClock& clock) : m_clock(clock) {}
+
+QStringList FakeLine::eventTexts() const {
+    QStringList r;
+    for (const Event& e : events) r << e.what;
+    return r;
+}
+
+void FakeLine::attach(ControllerCore& peer, const QString& port) { m_peers[port] = &peer; }
+
+void FakeLine::deliver(const QByteArray& bytes, int delayMs) {
+    m_clock.at(m_clock.now + delayMs, [this, bytes] {
+        if (m_open) m_input += bytes;
+    });
+}
+
+bool FakeLine::open() {
+    m_error = LineError::None;
+    if (m_open) return true;
+    if (!existing.contains(m_name)) {
+        m_error = LineError::NotFound;
+        return false;
+    }
+    if (busy.contains(m_name)) {
+        m_error = LineError::InUse;
+        return false;
+    }
+    m_open = true;
+    m_input.clear();
+    m_txDoneAt = m_clock.now;
+    log(QStringLiteral("OPEN ") + m_name);
+    return true;
+}
+
+void FakeLine::close() {
+    if (!m_open) return;
+    m_open = false;
+    m_input.clear();
+    log(QStringLiteral("CLOSE"));
+}
+
+bool FakeLine::setSettings(const QString& settings) {
+    if (serialline::baudOf(settings) <= 0) return false;
+    m_settings = settings;
+    log(QStringLiteral("SET ") + settings);
+    return true;
+}
+
+bool FakeLine::setDtr(bool on) {
+    if (!m_open || refuseControlLines) return false;
+    log(QStringLiteral("DTR %1").arg(on));
+    return true;
+}
+
+bool FakeLine::setRts(bool on) {
+    if (!m_open || refuseControlLines) return false;
+    log(QStringLiteral("RTS %1").arg(on));
+    return true;
+}
+
+bool FakeLine::setBreak(bool on) {
+    if (!m_open || refuseControlLines) return false;
+    log(QStringLiteral("BREAK %1").arg(on));
+    return true;
+}
+
+bool FakeLine::setNoHandshake() {
+    if (!m_open) return false;
+    log(QStringLiteral("FLOW"));
+    return true;
+}
+
+qint64 FakeLine::write(const QByteArray& bytes) {
+    if (!m_open) {
+        m_error = LineError::NotOpen;
+        return -1;
+    }
+    written += bytes;
+    log(QStringLiteral("WRITE ") + hexOf(bytes));
+    const qint32 b = baud() > 0 ? baud() : 9600;
+    const qint64 start = std::max(m_txDoneAt, m_clock.now);
+    m_txDoneAt = start + (qint64(bytes.size()) * 10000 + b - 1) / b;
+    const qint32 lineBaud = baud();
+    ControllerCore* peer = m_peers.value(m_name, m_peers.value(QString()));
+    if (peer) {
+        // The peer hears the bytes as they come off the wire, a few at a time.
+        constexpr int kPiece = 16;
+        for (qsizetype i = 0; i < bytes.size(); i += kPiece) {
+            const QByteArray piece = bytes.mid(i, kPiece);
+            const qint64 at = start + ((i + piece.size()) * 10000 + b - 1) / b;
+            m_clock.at(at, [this, peer, piece, lineBaud] {
+                if (m_open) peer->receive(piece, m_clock.now, lineBaud);
+            });
+        }
+    } else if (onWrite) {
+        onWrite(bytes);
+    }
+    return bytes.size();
+}
+
+qint64 FakeLine::bytesToWrite() const {
+    if (!m_open || m_clock.now >= m_txDoneAt) return 0;
+    const qint32 b = baud() > 0 ? baud() : 9600;
+    return std::max<qint64>(1, (m_txDoneAt - m_clock.now) * b / 10000);
+}
+
+QByteArray FakeLine::read(qint64 max) {
+    const QByteArray r = m_input.left(max);
+    m_input.remove(0, r.size());
+    return r;
+}
+
+QByteArray FakeLine::readAll() {
+    const QByteArray r = m_input;
+    m_input.clear();
+    return r;
+}
+
+// ---- LinkRig ---------------------------------------------------------------------------------------------------
+
+struct LinkRig::Guards {
+    explicit Guards(LinkRig& rig)
+        : folders(work.path(), QString()),
+          dialogGuard(&rig.dialogs),
+          indicatorGuard(&rig.indicators),
+          desktopGuard(&rig.desktop) {
+        QDir(work.path()).mkpath(QStringLiteral("Bin"));
+    }
+    QTemporaryDir work;
+    Modulegral::FolderOverride folders;
+    PortGuard<DialogPort> dialogGuard;
+    PortGuard<IndicatorPort> indicatorGuard;
+    PortGuard<DesktopPort> desktopGuard;
+};
+
+LinkRig::LinkRig() {
+    QSettings(QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Varnok"))
+        .remove(QStringLiteral("Options"));
+    m_guards = std::make_unique<Guards>(*this);
+    link = std::make_unique<Commlink>(line, ports, clock, view);
+    link->setTagReader([this](const QString& name) { return tags.value(name); });
+}
+
+LinkRig::~LinkRig() {
+    link.reset();
+    m_guards.reset();
+}
+
+void LinkRig::havePorts(const QStringList& names) {
+    for (const QString& n : names) line.existing.insert(n);
+    ports.names = names;
+    link->Commcontrol(QStringLiteral("INICIO"), QString());
+}
+
+QString LinkRig::connectModbus(const QString& name) {
+    return link->Modbuscontrol(QStringLiteral("COMBO_SEL"), QString::number(rowOf(name))),
+           link->Commcontrol(QStringLiteral("ESTADO"), QString());
+}
+
+ControllerCore& LinkRig::device(const QString& port) {
+    std::unique_ptr<ControllerCore>& d = m_devices[port];
+    if (!d) {
+        // Answers reach the program only while this device's port is the open one.
+        d = std::make_unique<ControllerCore>([this, port](const QByteArray& bytes, int delayMs) {
+            if (port.isEmpty() || line.portName() == port) line.deliver(bytes, delayMs);
+        });
+        line.attach(*d, port);
+    }
+    return *d;
+}
+
+int LinkRig::rowOf(const QString& name) const { return int(link->portRows().indexOf(QStringLiteral("COM") + name)); }
+
+QString errorLog() { return ansi::readFile(Modulegral::Rutatrabajo() + QStringLiteral("/Bin/AppErr.log")).text; }
+
+QString hexOf(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex(' ').toUpper()); }
+
+QByteArray bytesOf(const char* hex) { return QByteArray::fromHex(QByteArray(hex)); }
