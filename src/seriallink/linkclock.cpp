@@ -7,14 +7,14 @@
 
 void LinkClock::delay(int ms) {
     startDelayTimer(ms);
-    while (delayTimerActive()) processEvents();
+    while (delayTimerActive()) waitForEvents();
 }
 
 bool LinkClock::processUntil(const std::function<bool()>& done, int limitMs) {
     const qint64 end = nowMs() + limitMs;
     while (!done()) {
         if (nowMs() >= end) return false;
-        processEvents();
+        waitForEvents();
     }
     return true;
 }
@@ -64,9 +64,20 @@ QtLinkClock::~QtLinkClock() = default;
 qint64 QtLinkClock::nowMs() { return d->elapsed.elapsed(); }
 
 void QtLinkClock::processEvents() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtLinkClock::waitForEvents() {
     if (!QCoreApplication::instance()) return;
     if (!d->wake.isActive()) d->wake.start();
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+// The delay timer itself ends the wait: no other wake-up is needed.
+void QtLinkClock::delay(int ms) {
+    startDelayTimer(ms);
+    if (!QCoreApplication::instance()) return;
+    while (delayTimerActive()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void QtLinkClock::startDelayTimer(int ms) { d->delay.start(ms > 0 ? ms : 0); }

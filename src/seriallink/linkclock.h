@@ -23,8 +23,10 @@ public:
     virtual ~LinkClock() = default;
     // Milliseconds since an arbitrary start.
     virtual qint64 nowMs() = 0;
-    // Processes pending window events once (waits a little for one when none is pending).
+    // Processes the window events that are pending, without waiting for more.
     virtual void processEvents() = 0;
+    // Processes window events, waiting a little for one when none is pending.
+    virtual void waitForEvents() = 0;
     // The delay timer: one single-shot timer for all the waits of the link. Starting it while it runs
     // restarts it, so every wait running on it ends at its next tick.
     virtual void startDelayTimer(int ms) = 0;
@@ -33,7 +35,7 @@ public:
     virtual std::unique_ptr<LinkTimer> makeTimer(std::function<void()> tick) = 0;
 
     // Waits on the delay timer, processing window events, until it has fired.
-    void delay(int ms);
+    virtual void delay(int ms);
     // Processes window events until done() holds or limitMs passed; true when done() ended the wait.
     bool processUntil(const std::function<bool()>& done, int limitMs);
 };
@@ -45,6 +47,8 @@ public:
     ~QtLinkClock() override;
     qint64 nowMs() override;
     void processEvents() override;
+    void waitForEvents() override;
+    void delay(int ms) override;
     void startDelayTimer(int ms) override;
     void stopDelayTimer() override;
     bool delayTimerActive() const override;

@@ -67,7 +67,7 @@ void Commlink::Recibeprogramador(QString& answer, int count, int timeoutMs) {
     m_clock.startDelayTimer(timeoutMs);
     const int wanted = count + m_echoCount;
     for (;;) {
-        m_clock.processEvents();
+        m_clock.waitForEvents();
         if (!m_line.isOpen()) break;
         if (m_line.bytesAvailable() >= wanted) {
             answer = Mid(frameText(m_line.readAll().left(wanted)), 3 * m_echoCount + 1);

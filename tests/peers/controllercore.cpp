@@ -1,5 +1,8 @@
 #include "peers/controllercore.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const QByteArray kIdentify = QByteArrayLiteral("Tzo?");
@@ -38,7 +41,12 @@ QByteArray ControllerCore::crc(const QByteArray& bytes) {
 void ControllerCore::reply(const QByteArray& bytes, int extraDelay) {
     if (faults.silent || bytes.isEmpty()) return;
     if (faults.cutAfterBytes >= 0 && received.size() >= faults.cutAfterBytes) return;
-    m_send(bytes, replyDelayMs + extraDelay);
+    int wire = 0;
+    if (wireBaud > 0) {
+        const double due = m_wireDue + bytes.size() * 10000.0 / wireBaud;
+        wire = int(std::ceil(std::max(0.0, due - double(m_now))));
+    }
+    m_send(bytes, replyDelayMs + extraDelay + wire);
 }
 
 void ControllerCore::receive(const QByteArray& bytesIn, qint64 nowMs, qint32 baud) {
@@ -48,6 +56,8 @@ void ControllerCore::receive(const QByteArray& bytesIn, qint64 nowMs, qint32 bau
         if (bytes.isEmpty()) return;
     }
     received += bytes;
+    m_now = nowMs;
+    if (wireBaud > 0) m_wireDue = std::max(m_wireDue, double(nowMs)) + bytes.size() * 10000.0 / wireBaud;
     if (faults.echo) m_send(bytes, 1);
     if (answerBaud > 0 && baud > 0 && baud != answerBaud) {
         // At another baud the controller hears garbage.

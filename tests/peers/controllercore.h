@@ -39,6 +39,9 @@ public:
     quint8 slaveId = 1;
     qint32 answerBaud = 0;  // the only baud the controller understands; 0: any
     int replyDelayMs = 3;
+    // Above 0: the controller answers as if every byte took its wire time at this baud, both ways (a
+    // pseudo-terminal moves bytes at once).
+    qint32 wireBaud = 0;
     QByteArray programmerAnswer;  // answer to the probe byte 0x11; empty: no programmer
 
     QByteArray flash = QByteArray(0x10000, char(0xFF));
@@ -70,6 +73,8 @@ private:
     State m_state = State::Run;
     QByteArray m_buffer;
     qint64 m_lastRx = -1000000;
+    qint64 m_now = 0;
+    double m_wireDue = 0;  // when the bytes received so far would have arrived on a real line
     bool m_restartPending = false;
     quint16 m_blockAddress = 0;
     int m_blockLeft = 0;

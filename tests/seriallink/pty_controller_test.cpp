@@ -1,0 +1,175 @@
+// The serial link on a real port: QSerialPort on a pseudo-terminal whose other end is the emulated controller,
+// in real time. The waits are generous and the assertions are about what happened, never how long it took.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QEventLoop>
+#include <QObject>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "peers/ptycontroller.h"
+#include "platform/ansicodec.h"
+#include "platform/settingsstore.h"
+#include "seriallink/firmwareimage.h"
+#include "seriallink/linkrig.h"
+#include "seriallink/qtserialline.h"
+#include "shell/modulegral_folders.h"
+
+using namespace testimage;
+
+namespace {
+
+class ScanSink : public QObject {
+    Q_OBJECT
+public:
+    QStringList images;
+    Q_INVOKABLE void Eventos_com(const QStringList& e) { images << e.value(1); }
+};
+
+struct PtyRig {
+    PtyRig() {
+        QSettings(QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Varnok"))
+            .remove(QStringLiteral("Options"));
+        QDir(work.path()).mkpath(QStringLiteral("Bin"));
+        link.setTagReader([this](const QString& name) { return tags.value(name); });
+        tags[QStringLiteral("$TIPOPROG")] = QStringLiteral("COREPROG");
+        tags[QStringLiteral("$FINFLASH")] = QStringLiteral("FC00");
+        tags[QStringLiteral("$BURNFILE")] = work.path() + QStringLiteral("/xx.s19");
+        // The pseudo-terminal is not in the system's list: the candidate list names it.
+        settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Lista_Puertos"), controller.slavePath());
+        settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Habilita_Break"), QStringLiteral(" 0"));
+        link.Commcontrol(QStringLiteral("INICIO"), QString());
+        link.Commcontrol(QStringLiteral("FIJATIPO"), QStringLiteral("COREPROG"));
+    }
+    ~PtyRig() { line.close(); }
+
+    QString row() const {
+        return QString::number(link.portRows().indexOf(QStringLiteral("COM") + controller.slavePath()));
+    }
+    void writeImage(const Memory& m) {
+        ansi::writeFileAtomic(tags.value(QStringLiteral("$BURNFILE")), image(recordsOf(m)));
+    }
+    QList<int> differences(const Memory& m) {
+        QList<int> r;
+        for (const auto& [a, v] : m)
+            if (static_cast<unsigned char>(controller.core().flash.at(a)) != v) r << a;
+        return r;
+    }
+
+    QTemporaryDir work;
+    Modulegral::FolderOverride folders{work.path(), QString()};
+    FakeDialogs dialogs;
+    FakeIndicators indicators;
+    PortGuard<DialogPort> dialogGuard{&dialogs};
+    PortGuard<IndicatorPort> indicatorGuard{&indicators};
+    PtyController controller;
+    QtSerialLine line;
+    QtLinkClock clock;
+    FakePorts ports;
+    RecordingView view;
+    QMap<QString, QString> tags;
+    Commlink link{line, ports, clock, view};
+};
+
+Memory program(int variant = 0) {
+    Memory m;
+    for (int a = 0xE000; a < 0xE500; ++a) m[a] = static_cast<unsigned char>((a * 5 + variant) % 253);
+    return m;
+}
+
+TEST(PtyController, SearchFindsTheControllerAndDownloadsProgramIt) {
+    PtyRig rig;
+    ASSERT_TRUE(rig.controller.ok());
+    ASSERT_NE(rig.row(), QStringLiteral("-1")) << "the pseudo-terminal did not open";
+
+    const QString status = rig.link.Commcontrol(QStringLiteral("COMBO_CLICK"), rig.row());
+    EXPECT_EQ(status, QStringLiteral("COM") + rig.controller.slavePath());
+    EXPECT_EQ(rig.link.ownerWord(), QStringLiteral("BOOT"));
+    EXPECT_TRUE(rig.link.consoleText().contains(QStringLiteral("Dispositivo Detectado ... 1A")));
+    EXPECT_EQ(rig.link.flashEnd(), 0xFC00);
+
+    rig.writeImage(program());
+    EXPECT_EQ(rig.link.Commcontrol(QStringLiteral("PROGRAMA"), QString()), status)
+        << rig.link.consoleText().toStdString();
+    EXPECT_TRUE(rig.differences(program()).isEmpty());
+    EXPECT_EQ(rig.controller.core().blocks, (QList<quint16>{0xE000, 0xE200, 0xE400}));
+
+    // An update sends only the page that changed.
+    Memory changed = program();
+    changed[0xE433] = 0x00;
+    rig.writeImage(changed);
+    rig.controller.core().blocks.clear();
+    EXPECT_EQ(rig.link.Commcontrol(QStringLiteral("ACTUALIZA"), QString()), status);
+    EXPECT_EQ(rig.controller.core().blocks, QList<quint16>{0xE400});
+    EXPECT_TRUE(rig.differences(changed).isEmpty());
+}
+
+TEST(PtyController, FaultSwitchesGiveTheirLinesAndAFailedResult) {
+    struct Case {
+        const char* name;
+        std::function<void(ControllerCore&)> fault;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"wrong sum", [](ControllerCore& c) { c.faults.wrongSum = true; },
+         "ERROR DE GRABACION, DISPOSITIVO NO PREPARADO EN DATOS DE E000"},
+        {"NAK", [](ControllerCore& c) { c.faults.nakPage = 0xE200; }, "DISPOSITIVO NO PREPARADO EN PAGINA E200"},
+    };
+    for (const Case& c : cases) {
+        PtyRig rig;
+        rig.writeImage(program());
+        rig.link.Commcontrol(QStringLiteral("COMBO_CLICK"), rig.row());
+        c.fault(rig.controller.core());
+        const QString answer = rig.link.Commcontrol(QStringLiteral("PROGRAMA"), QString());
+        EXPECT_EQ(answer, QStringLiteral("ERROR: ") + QLatin1String(c.line)) << c.name;
+        EXPECT_TRUE(rig.link.consoleText().contains(QLatin1String(c.line))) << c.name;
+    }
+}
+
+TEST(PtyController, InterruptedDownloadIsCompletedByTheNextOne) {
+    PtyRig rig;
+    rig.writeImage(program());
+    rig.link.Commcontrol(QStringLiteral("COMBO_CLICK"), rig.row());
+    rig.controller.core().faults.cutAfterBytes = int(rig.controller.core().received.size()) + 700;
+    EXPECT_TRUE(rig.link.Commcontrol(QStringLiteral("PROGRAMA"), QString()).startsWith(QStringLiteral("ERROR: ")));
+    EXPECT_FALSE(rig.differences(program()).isEmpty());
+    rig.controller.core().faults.cutAfterBytes = -1;
+    EXPECT_EQ(rig.link.Commcontrol(QStringLiteral("ACTUALIZA"), QString()),
+              QStringLiteral("COM") + rig.controller.slavePath());
+    EXPECT_TRUE(rig.differences(program()).isEmpty());
+}
+
+TEST(PtyController, ModbusReadsWritesAndScans) {
+    PtyRig rig;
+    ControllerCore& core = rig.controller.core();
+    core.holding[0x0200] = 0x0A0B;
+    core.input[0x0008] = 0x7F01;
+    EXPECT_EQ(rig.link.Modbuscontrol(QStringLiteral("COMBO_SEL"), rig.row()), QString());
+    ASSERT_EQ(rig.link.Modbuscontrol(QStringLiteral("ESTADO"), QString()),
+              QStringLiteral("COM") + rig.controller.slavePath());
+    rig.link.Modbuscontrol(QStringLiteral("SETBAUD"), QStringLiteral("38400"));
+
+    EXPECT_EQ(rig.link.Modbuscontrol(QStringLiteral("ENVIA"), QStringLiteral("1|10|01|00|2|12,34,56,78,"), nullptr,
+                                     QStringLiteral("VERIFY")),
+              QStringLiteral("2"));
+    EXPECT_EQ(core.holding[0x0100], 0x1234);
+    EXPECT_EQ(core.holding[0x0101], 0x5678);
+    EXPECT_EQ(rig.link.Modbuscontrol(QStringLiteral("ENVIA"), QStringLiteral("1|06|01|02|1|513"), nullptr,
+                                     QStringLiteral("VERIFY")),
+              QStringLiteral("1"));
+    EXPECT_EQ(core.holding[0x0102], 513);
+
+    ScanSink sink;
+    rig.link.Modbuscontrol(QStringLiteral("TRAZADO"), QStringLiteral("Eventos_com|TRAZADOR"), &sink);
+    rig.link.Modbuscontrol(QStringLiteral("BARRIDO"), QStringLiteral("ON;20;01(04)1|03|02|00|1:05(04)1|04|00|08|1"));
+    EXPECT_TRUE(rig.clock.processUntil([&] { return sink.images.size() >= 2; }, 20000));
+    rig.link.Modbuscontrol(QStringLiteral("BARRIDO"), QStringLiteral("OFF"));
+    ASSERT_FALSE(sink.images.isEmpty());
+    EXPECT_EQ(sink.images.last(), QStringLiteral("0A0B7F01"));
+}
+
+}  // namespace
+
+#include "pty_controller_test.moc"
