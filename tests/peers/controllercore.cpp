@@ -11,7 +11,7 @@ constexpr char kRestartLead = char(0xF5);
 constexpr char kNak = 0x15;
 constexpr int kGapResetMs = 50;       // a partial frame older than this is dropped
 constexpr int kBootTimeoutMs = 1000;  // the bootloader gives up and runs the application
-constexpr int kBlockTimeoutMs = 100;  // a block whose data stop coming is abandoned
+constexpr int kBlockTimeoutMs = 250;  // a block whose data stop coming is abandoned
 constexpr int kPageSize = 512;
 
 unsigned byteAt(const QByteArray& b, int i) { return static_cast<unsigned char>(b.at(i)); }
