@@ -12,7 +12,8 @@ class CommPort {
 public:
     virtual ~CommPort() = default;
     // Serial-link words ("ESTADO", "FINALIZA", "BREAKSTAT", "BREAKENAB", "BREAKDISB", ...) with a text argument
-    // and an optional object; answers a text ("ESTADO": "CERRADO" or the port's name).
+    // and an optional object; answers a text ("ESTADO": "CERRADO" or the port's name). "PROGRAMA" and
+    // "ACTUALIZA" answer the port's name after a download that went through, else "ERROR: " and the reason.
     virtual QString Commcontrol(const QString& word, const QString& argument, QObject* object = nullptr) = 0;
     // Modbus service words ("SETBAUD", "ESTADO", "TRAZADO", "BARRIDO", "ENVIA", ...); failures are not reported.
     virtual QString Modbuscontrol(const QString& word, const QString& argument, QObject* object = nullptr,
