@@ -166,7 +166,7 @@ void Commlink::Comboport_Click() {
         }
     } else if (text == kSeparator) {
         selectRow(0);
-    } else {
+    } else if (m_selected >= kFixedRows) {
         Commcontrol(QStringLiteral("CONECTA"), QString());
     }
     if (m_mirror) m_view.setMirrorText(m_boxText);

@@ -53,6 +53,17 @@ TEST(BootLink, SendStepBreaksPausesWritesDrainsAndDropsInput) {
     EXPECT_EQ(rig.line.eventTexts(), QStringList{QStringLiteral("WRITE 41")});
 }
 
+TEST(BootLink, SendStepGivesUpOnOutputThatNeverLeaves) {
+    BootRig rig;
+    rig.line.stuck = true;
+    const qint64 start = rig.clock.now;
+    rig.link->sendStep(QByteArray(100, 'x'), 0, 0);
+    // The wait is bounded by twice the wire time of what is left to send, and a second.
+    EXPECT_LE(rig.clock.now - start, 1001);
+    rig.link->Commcontrol(QStringLiteral("PURGA"), QString());
+    EXPECT_LE(rig.clock.now - start, 2002);
+}
+
 TEST(BootLink, ReceiveStepCountsIdlePollsAndKeepsTheFirstBytes) {
     BootRig rig;
     rig.clock.delays.clear();

@@ -186,6 +186,7 @@ qint64 FakeLine::write(const QByteArray& bytes) {
 }
 
 qint64 FakeLine::bytesToWrite() const {
+    if (m_open && stuck) return 1;
     if (!m_open || m_clock.now >= m_txDoneAt) return 0;
     const qint32 b = baud() > 0 ? baud() : 9600;
     return std::max<qint64>(1, (m_txDoneAt - m_clock.now) * b / 10000);

@@ -61,6 +61,8 @@ public:
     QSet<QString> busy;
     // Control-line and break requests are refused, as on a pseudo-terminal.
     bool refuseControlLines = false;
+    // The output never leaves (a device that stopped taking bytes).
+    bool stuck = false;
 
     // What happened, with the time: "OPEN name", "CLOSE", "SET 9600,n,8,1", "DTR 1", "RTS 0", "BREAK 1",
     // "BREAK 0", "WRITE <hex>", "FLOW".

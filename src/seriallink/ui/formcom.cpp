@@ -21,6 +21,7 @@
 #include "shell/modulegral_tools.h"
 #include "shell/ui/mformpal.h"
 #include "shell/ui/modulegral_forms.h"
+#include "taskeditor/textmetrics.h"
 
 namespace {
 
@@ -108,9 +109,8 @@ void Formcom::build() {
     m_textcom->setObjectName(QStringLiteral("Textcom"));
     m_textcom->setReadOnly(true);
     m_textcom->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont font = m_textcom->font();
-    font.setBold(true);
-    m_textcom->setFont(font);
+    // The program's pinned font at 8.25 points, bold.
+    m_textcom->setFont(TextMetrics::canvasFont().font(true));
     m_textcom->setGeometry(twips::rectPx(120, 480, 8175, 3615));
 
     m_progress = new QProgressBar(this);
