@@ -33,6 +33,22 @@ QString selectorOf(const QString& part) {
     return QString();
 }
 
+// Position (from 1) of needle in the text at or after start; 0 when not found.
+int find(QStringView text, const QString& needle, int start) {
+    if (start < 1) start = 1;
+    if (start > text.size()) return 0;
+    const qsizetype p = text.indexOf(needle, start - 1);
+    return p < 0 ? 0 : static_cast<int>(p) + 1;
+}
+
+// Position (from 1) of the last needle lying wholly within the first `end` characters; 0 when not found.
+int findLast(QStringView text, const QString& needle, int end) {
+    const qsizetype from = qMin<qsizetype>(end, text.size()) - needle.size();
+    if (from < 0) return 0;
+    const qsizetype p = text.lastIndexOf(needle, from);
+    return p < 0 ? 0 : static_cast<int>(p) + 1;
+}
+
 }  // namespace
 
 int Buscaetiqueta(const QString& path, const QString& text, int& scopeEnd, int& searchPos) {
@@ -40,17 +56,17 @@ int Buscaetiqueta(const QString& path, const QString& text, int& scopeEnd, int& 
     scopeEnd = Len(text);
     int last = 0;
     for (const QString& part : parts) {
-        const QString cut = Left(text, scopeEnd);
+        const QStringView cut = QStringView(text).left(scopeEnd);
         const QString sel = selectorOf(part);
         const QString kindTag = QLatin1Char('<') + Left(part, 3);
         int match = 0;
-        if (sel == QLatin1String("#I#")) match = InStr(cut, kindTag, last + 1);
-        else if (sel == QLatin1String("#S#")) match = InStr(cut, kindTag, searchPos + 1);
-        else if (sel == QLatin1String("#U#")) match = InStrRev(cut, kindTag);
-        else if (sel == QLatin1String("#A#")) match = searchPos > 0 ? InStrRev(Left(cut, searchPos), kindTag) : 0;
-        else match = InStr(cut, QLatin1Char('<') + part + QLatin1Char('>'), last + 1);
+        if (sel == QLatin1String("#I#")) match = find(cut, kindTag, last + 1);
+        else if (sel == QLatin1String("#S#")) match = find(cut, kindTag, searchPos + 1);
+        else if (sel == QLatin1String("#U#")) match = findLast(cut, kindTag, Len(text));
+        else if (sel == QLatin1String("#A#")) match = searchPos > 0 ? findLast(cut, kindTag, searchPos) : 0;
+        else match = find(cut, QLatin1Char('<') + part + QLatin1Char('>'), last + 1);
         if (match == 0 || match >= scopeEnd) return 0;
-        scopeEnd = InStr(cut, QStringLiteral("</") + Left(part, 3) + QLatin1Char('>'), match + 1);
+        scopeEnd = find(cut, QStringLiteral("</") + Left(part, 3) + QLatin1Char('>'), match + 1);
         if (scopeEnd <= match) return 0;
         searchPos = match;
         last = match;
@@ -92,8 +108,14 @@ QString Leeetiqueta(const QString& query, const QString& text, int& searchPos) {
 
 QString Grabaetiqueta(const QString& query, const QString& value, QString& text, int& searchPos,
                       const QString& options) {
+    writeTag(query, value, text, searchPos, options);
+    return QString();
+}
+
+TagWrite writeTag(const QString& query, const QString& value, QString& text, int& searchPos, const QString& options) {
     const int open = InStrRev(query, QStringLiteral("("));
-    if (open <= 1) return QString();
+    if (open <= 1) return TagWrite::Nothing;
+    TagWrite done = TagWrite::Nothing;
     const QString path = Left(query, open - 1);
     const QString suffix = Mid(query, open);
     if (suffix == QLatin1String("(SAV)")) {
@@ -102,26 +124,34 @@ QString Grabaetiqueta(const QString& query, const QString& value, QString& text,
         const bool drawing = path.startsWith(QLatin1String("DRW"));
         if (!drawing && pos > 0) {
             text.replace(pos - 1, scopeEnd - pos, value);
+            done = TagWrite::Replaced;
         } else {
-            const QString container = drawing ? QStringLiteral("PNT") : Dibujoactual();
+            const QString container = drawing ? QStringLiteral("PNT") : currentDrawing();
             int containerEnd = 0;
             const int at = Buscaetiqueta(container, text, containerEnd, searchPos);
             if (at > 1) {
                 if (options.startsWith(QLatin1String(";I;"))) {
                     const int cr = InStr(text, kCrLf, at);
-                    if (cr > 0) text.insert(cr + 1, value + kCrLf);
+                    if (cr > 0) {
+                        text.insert(cr + 1, value + kCrLf);
+                        done = TagWrite::Inserted;
+                    }
                 } else {
                     text.insert(containerEnd - 1, value + kCrLf);
+                    done = TagWrite::Inserted;
                 }
             }
         }
     } else if (suffix == QLatin1String("(CLR)")) {
         int scopeEnd = 0;
         const int pos = Buscaetiqueta(path, text, scopeEnd, searchPos);
-        if (pos > 1 && scopeEnd > 0) text.remove(pos - 1, scopeEnd + 8 - pos);
+        if (pos > 1 && scopeEnd > 0) {
+            text.remove(pos - 1, scopeEnd + 8 - pos);
+            done = TagWrite::Removed;
+        }
     }
     if (!options.contains(QLatin1String("NO_PUSH"))) Deshacerdibujo(QStringLiteral("PUSH"));
-    return QString();
+    return done;
 }
 
 QString Listaetiquetas(const QString& query, const QString& text, int& searchPos) {

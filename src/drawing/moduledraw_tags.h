@@ -24,6 +24,11 @@ QString Leeetiqueta(const QString& query, const QString& text, int& searchPos);
 QString Grabaetiqueta(const QString& query, const QString& value, QString& text, int& searchPos,
                       const QString& options);
 
+// What a write query did to the text.
+enum class TagWrite { Nothing, Replaced, Inserted, Removed };
+// The write query with its outcome.
+TagWrite writeTag(const QString& query, const QString& value, QString& text, int& searchPos, const QString& options);
+
 // List query: kind + "#I#" or "#S#" and "(QUA)" (count, at most 999) or "(LST);" and field numbers joined by ";".
 QString Listaetiquetas(const QString& query, const QString& text, int& searchPos);
 
