@@ -38,27 +38,29 @@ void resolveReference(QString& value, const QStringList& parent) {
     value.replace(at, 4, parent.at(nn));
 }
 
-void traverse(const QString& kind, const QString& text, QStringList& parent, DrawCanvas* picture, int offset,
+void traverse(const QString& kind, const QString& text, QStringList& owner, DrawCanvas* picture, int offset,
               int depth) {
     if (!picture || depth > kMaxBlockDepth) return;
-    const bool child = parent.size() >= 40;
+    const bool child = owner.size() >= 40;
     int pos = 0;
     for (int b = 0; b < kMaxElements; ++b) {
         const QString line =
             Leeetiqueta(b == 0 ? QStringLiteral("*|ETT#I#(PRP)") : QStringLiteral("*|ETT#S#(PRP)"), text, pos);
         if (line.isEmpty()) break;
         QStringList e = (line + QLatin1Char('|')).split(QLatin1Char('|'));
+        // A record with fewer fields than a parent needs still draws, but its block's parts keep their places.
+        const bool parent = e.size() >= 40;
 
         // Placement.
         if (child) {
             if (e.size() < 40) continue;  // a block part without its fields cannot be placed
-            for (int i = 1; i <= 39; ++i) resolveReference(e[i], parent);
-            const int turn = whole(num(parent.at(19)));
+            for (int i = 1; i <= 39; ++i) resolveReference(e[i], owner);
+            const int turn = whole(num(owner.at(19)));
             const float scale = static_cast<float>(num(e.at(8)));
             const double dx = num(e.at(16));
             const double dy = num(e.at(17));
-            e[16] = single(Modulegral::turnX(turn, num(parent.at(16)), dx, dy, scale));
-            e[17] = single(Modulegral::turnY(turn, num(parent.at(17)), dx, dy, scale));
+            e[16] = single(Modulegral::turnX(turn, num(owner.at(16)), dx, dy, scale));
+            e[17] = single(Modulegral::turnY(turn, num(owner.at(17)), dx, dy, scale));
         } else if (kind == kPalette) {
             if (b >= kPaletteCells) break;
             while (e.size() < 42) e << QString();
@@ -95,7 +97,8 @@ void traverse(const QString& kind, const QString& text, QStringList& parent, Dra
                 int at = 0;
                 const QString content = Leeetiqueta(QStringLiteral("*|") + what + QStringLiteral("(CNT)"),
                                                     librarySection(LibrarySection::Blocks), at);
-                traverse(kind, content, e, picture, offset, depth + 1);
+                QStringList none;
+                traverse(kind, content, parent ? e : none, picture, offset, depth + 1);
             } else if (what.startsWith(QLatin1String("TX"))) {
                 // A text block of the drawing comes before a library text of the same key.
                 const QString query = QStringLiteral("*|") + what + QStringLiteral("(CNT)");
