@@ -2,6 +2,7 @@
 // starts the program and its close event, after the save question, ends it.
 #include <QApplication>
 
+#include "drawing/ui/formdraw_ports.h"
 #include "platform/port.h"
 #include "seriallink/commstandin.h"
 #include "seriallink/ui/formcom.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     Mformpal window;
     MformpalPorts ports(window);
     MformpalCommands commands(window);
+    FormdrawPorts drawings(window);
     auto* taskEditor = new Formedit;
     window.setTaskEditor(taskEditor);
     PortGuard<EditorPort> editorGuard(taskEditor);

@@ -182,6 +182,8 @@ void MainMenus::setArrayItems(const QString& array, const QStringList& captions)
         QAction* a = item(array, i);
         if (!a) a = addItem(array, i, into);
         a->setText(captions.at(i));
+        // A caption "-" makes the item a separator line.
+        a->setSeparator(captions.at(i) == QLatin1String("-"));
         a->setVisible(true);
     }
     QList<QAction*>& list = m_items[array];

@@ -33,7 +33,8 @@ public:
     void setItemChecked(const QString& array, int index, bool checked);
     bool itemChecked(const QString& array, int index) const;
     QString itemCaption(const QString& array, int index) const;
-    // Items 0..n-1 get the captions (loaded where missing); the items after them are unloaded, item 0 never.
+    // Items 0..n-1 get the captions (loaded where missing; "-" a separator line); the items after them are
+    // unloaded, item 0 never.
     void setArrayItems(const QString& array, const QStringList& captions);
     // Pops up a menu at the mouse position.
     void popup(const QString& name);

@@ -1,0 +1,48 @@
+#include "drawing/ui/formdraw_ports.h"
+
+#include "drawing/drawingport.h"
+#include "drawing/drawingsummaryport.h"
+#include "drawing/moduledraw_links.h"
+#include "drawing/ui/formdraw.h"
+#include "shell/ui/mformpal.h"
+
+namespace {
+
+class DrawingServices final : public DrawingPort, public DrawingSummaryPort {
+public:
+    explicit DrawingServices(Mformpal& main) : m_main(main) {}
+
+    void Importadibujos(QString& taskText, const QString& sourceText) override {
+        Moduledraw::Importadibujos(taskText, sourceText);
+    }
+    QString Editadocumentacion(const QString& link, const QString& key, const QString& caption, int tab) override {
+        if (Formdraw* w = window()) return w->logic().Editadocumentacion(link, key, caption, tab);
+        return QString();
+    }
+    void AdminDrwmenu(const QString& word, int index) override {
+        if (Formdraw* w = window()) w->logic().AdminDrwmenu(word, index);
+    }
+    // The Ladder and plan window is not part of this program yet.
+    QString Controlpict(const QString&, const QString&) override { return QString(); }
+
+    QString Resumendibujo(const QString& drawingKey) override { return Moduledraw::Resumendibujo(drawingKey); }
+
+private:
+    Formdraw* window() { return qobject_cast<Formdraw*>(m_main.toolWindow(QStringLiteral("Formdraw"))); }
+    Mformpal& m_main;
+};
+
+}  // namespace
+
+struct FormdrawPorts::Impl {
+    explicit Impl(Mformpal& main) : services(main) {}
+    DrawingServices services;
+    PortGuard<DrawingPort> drawingGuard{&services};
+    PortGuard<DrawingSummaryPort> summaryGuard{&services};
+};
+
+FormdrawPorts::FormdrawPorts(Mformpal& main) : d(std::make_unique<Impl>(main)) {
+    main.registerToolWindow(QStringLiteral("Formdraw"), [](Mformpal& m) { return new Formdraw(&m); });
+}
+
+FormdrawPorts::~FormdrawPorts() = default;
