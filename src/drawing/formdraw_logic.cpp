@@ -305,18 +305,12 @@ QString FormdrawLogic::connectionWord(const QString& word, const QString& argume
     return a;
 }
 
-void FormdrawLogic::contextMenu(int button, float x, float y) {
-    if (button != 2 && button != 8) return;
-    const QString c = engine(QStringLiteral("GET_CONN"), x, y);
-    const QString path = Moduledraw::Dibujoactual() + QLatin1Char('.') + Mid(c, 7, 6);
-    const auto fieldOf = [&](int n) {
-        return engine(QStringLiteral("GETS"), x, y,
-                      path + QStringLiteral("([") + QString::number(n) + QStringLiteral("])"));
-    };
+QString FormdrawLogic::drawingMenuList(const DrawMenuContext& context) {
+    const auto field = [&context](int n) { return context.field ? context.field(n) : QString(); };
     QString a;
-    if (!fieldOf(28).isEmpty()) a += QStringLiteral("|btnIntercon;Interconectar dispositivos");
-    if (!fieldOf(19).isEmpty()) a += QStringLiteral("|btnRotacion;Rotar componente");
-    const QString f6 = fieldOf(6);
+    if (!field(28).isEmpty()) a += QStringLiteral("|btnIntercon;Interconectar dispositivos");
+    if (!field(19).isEmpty()) a += QStringLiteral("|btnRotacion;Rotar componente");
+    const QString f6 = field(6);
     if (Mid(f6, 1, 2) == QLatin1String("U;"))
         a += QStringLiteral("|btnIncSize;Aumentar dimensión|btnDecSize;Disminuir dimensión");
     if (Mid(f6, 4, 2) == QLatin1String(";U")) a += QStringLiteral("|btnEditafuente;Editar fuente texto");
@@ -325,25 +319,41 @@ void FormdrawLogic::contextMenu(int button, float x, float y) {
     if (Mid(f6, 8, 2) == QLatin1String(";A")) a += QStringLiteral("|btnEditangul;Editar inicio y fin");
     if (Mid(f6, 8, 2) == QLatin1String(";S")) a += QStringLiteral("|btnEditsegment;Editar segmentos de línea");
     if (Mid(f6, 10, 2) == QLatin1String(";C")) a += QStringLiteral("|btnEditcolor;Cambiar color de línea");
-    if (!fieldOf(26).isEmpty()) a += QStringLiteral("|btnEditalabels;Editar etiquetas");
-    if (!fieldOf(24).isEmpty()) a += QStringLiteral("|btnEditarefer;Editar la referencia");
-    if (Moduledraw::Textobloques().contains(QLatin1Char('<') + fieldOf(1) + QStringLiteral(">|\r\nTXT")))
+    if (!field(26).isEmpty()) a += QStringLiteral("|btnEditalabels;Editar etiquetas");
+    if (!field(24).isEmpty()) a += QStringLiteral("|btnEditarefer;Editar la referencia");
+    if (Moduledraw::Textobloques().contains(QLatin1Char('<') + field(1) + QStringLiteral(">|\r\nTXT")))
         a += QStringLiteral("|btnEditatexto;Editar el bloque de texto");
     if (a.isEmpty()) {
-        a = Moduledraw::Estadorejilla(QString()) == -1 ? QStringLiteral("|btnGridshow;Mostrar rejilla")
-                                                       : QStringLiteral("|btnGridshow;Ocultar rejilla");
+        a = context.gridHidden ? QStringLiteral("|btnGridshow;Mostrar rejilla")
+                               : QStringLiteral("|btnGridshow;Ocultar rejilla");
         a += QStringLiteral("|btnImagecopy;Copiar Imagen");
     }
-    if (Moduledraw::Deshacerdibujo(QStringLiteral("STAT")) == QLatin1String("Ok"))
-        a += QStringLiteral("|sprUno;-|btnDeshacer;Deshacer edición");
-    if (Controldibujo(QStringLiteral("MOV_GRP"), QStringLiteral("MNU"), x, y) == QLatin1String("PASTE")) {
+    if (context.canUndo) a += QStringLiteral("|sprUno;-|btnDeshacer;Deshacer edición");
+    if (context.canPaste) {
         if (!a.contains(QLatin1String("|sprUno;-"))) a += QStringLiteral("|sprUno;-");
         a += QStringLiteral("|btnPegargrupo;Pegar grupo");
     }
-    QString b = button == 2 ? QStringLiteral("|sprDos;-|btnCancelar;Borrar Componente") : QString();
-    if (c.startsWith(QLatin1String("CON:"))) b += QStringLiteral("|btnDesconectar;Desconectar terminal");
-    m_anchor = fiveDigits(x) + QLatin1Char(';') + fiveDigits(y) + QLatin1Char(';') + c;
-    Modulegral::Cargamenudibujo(m_menu, Mid(a, 2) + b);
+    QString b = context.button == 2 ? QStringLiteral("|sprDos;-|btnCancelar;Borrar Componente") : QString();
+    if (context.connection.startsWith(QLatin1String("CON:")))
+        b += QStringLiteral("|btnDesconectar;Desconectar terminal");
+    return Mid(a, 2) + b;
+}
+
+void FormdrawLogic::contextMenu(int button, float x, float y) {
+    if (button != 2 && button != 8) return;
+    DrawMenuContext context;
+    context.connection = engine(QStringLiteral("GET_CONN"), x, y);
+    const QString path = Moduledraw::Dibujoactual() + QLatin1Char('.') + Mid(context.connection, 7, 6);
+    context.field = [&](int n) {
+        return engine(QStringLiteral("GETS"), x, y,
+                      path + QStringLiteral("([") + QString::number(n) + QStringLiteral("])"));
+    };
+    context.gridHidden = Moduledraw::Estadorejilla(QString()) == -1;
+    context.canUndo = Moduledraw::Deshacerdibujo(QStringLiteral("STAT")) == QLatin1String("Ok");
+    context.canPaste = Controldibujo(QStringLiteral("MOV_GRP"), QStringLiteral("MNU"), x, y) == QLatin1String("PASTE");
+    context.button = button;
+    m_anchor = fiveDigits(x) + QLatin1Char(';') + fiveDigits(y) + QLatin1Char(';') + context.connection;
+    Modulegral::Cargamenudibujo(m_menu, drawingMenuList(context));
     m_view.loadDrawingMenu(m_menu);
     if (m_view.pointer() != FormdrawView::kSizing) m_view.popupDrawingMenu();
 }

@@ -6,6 +6,7 @@
 // close.
 #include <QString>
 #include <QVector>
+#include <functional>
 
 #include "drawing/formdraw_view.h"
 
@@ -15,12 +16,28 @@ namespace Modulegral {
 void Cargamenudibujo(QVector<DrawMenuItem>& items, const QString& list);
 }  // namespace Modulegral
 
+// What the context menu of a press on the drawing offers.
+struct DrawMenuContext {
+    // The engine's GET_CONN answer for the point ("" on an empty area).
+    QString connection;
+    // Fields 1, 6, 19, 24, 26 and 28 of the element under the point ("" on an empty area).
+    std::function<QString(int)> field;
+    bool gridHidden = false;
+    bool canUndo = false;
+    bool canPaste = false;
+    // 2 a right press on an element, 8 on an empty area.
+    int button = 8;
+};
+
 class FormdrawLogic {
 public:
     // Number of items of the context menu.
     static constexpr int kMenuItems = 16;
 
     explicit FormdrawLogic(FormdrawView& view);
+
+    // The drawing menu list of a context menu: entries "word;caption" joined by "|".
+    static QString drawingMenuList(const DrawMenuContext& context);
 
     // The window's load: reads the symbol library from the program folder.
     void Formdrawload();

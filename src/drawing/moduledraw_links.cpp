@@ -83,10 +83,11 @@ void open(FormdrawView& view, const QString& text, int& step) {
 }
 
 void store(FormdrawView& view, const QString& item) {
-    // Only a drawing that exists can be linked.
-    if (!drawingExists(currentDrawing())) return;
+    // Only a drawing that exists can be linked, and only an item with a documentation block links it.
+    if (item.isEmpty() || !drawingExists(currentDrawing())) return;
+    const QString old = core().Documento(item);
     const QString link = linkText(view.title(), currentDrawing());
-    if (core().Documento(item) == link + kCrLf) return;
+    if (old == link + kCrLf || old == QLatin1String("ERROR:NO_DOC")) return;
     core().setDocumento(item, link);
     indicators().Marcamodificado(QStringLiteral("SAVE"), 0);
 }
