@@ -53,11 +53,13 @@ inline QString n(double v) { return drawtext::single(static_cast<float>(v)); }
 class RecordingCanvas : public DrawCanvas {
 public:
     QStringList ops;
-    // The operations of one kind ("line", "box", "ellipse", "arc", "point", "text").
-    QStringList of(const QString& kind) const {
+    // The operations of one kind ("line", "box", "ellipse", "arc", "point", "text"), all or since the last clear.
+    QStringList of(const QString& kind, bool sinceClear = false) const {
         QStringList out;
-        for (const QString& op : ops)
+        for (const QString& op : ops) {
+            if (sinceClear && op == QLatin1String("clear")) out.clear();
             if (op.startsWith(kind + QLatin1Char(' '))) out << op;
+        }
         return out;
     }
 
