@@ -1,0 +1,222 @@
+// The drawing window in the whole program, offscreen: the documentation commands open it, the mouse places,
+// selects, drags, sizes, turns and deletes, Ctrl+Z undoes, closing stores the link that the task editor's summary
+// and the save question then see, and a task import brings its drawings along.
+#include "drawing/ui/formdraw.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "drawing/drawgeometry.h"
+#include "drawing/moduledraw_links.h"
+#include "drawing/moduledraw_render.h"
+#include "drawing/moduledraw_store.h"
+#include "drawing/moduledraw_tags.h"
+#include "drawing/ui/formdraw_ports.h"
+#include "editcontrol/moduleedita.h"
+#include "shell/apptest.h"
+#include "shell/commands.h"
+#include "shell/ui/commands_host.h"
+#include "taskeditor/ui/formedit.h"
+
+namespace {
+
+using namespace Moduledraw;
+
+class DrawingWindow : public AppTest {
+protected:
+    DrawingWindow() {
+        w.setTaskEditor(taskEditor);
+        start();
+        draw = qobject_cast<Formdraw*>(w.loadedWindow(QStringLiteral("Formdraw")));
+    }
+
+    // A mouse event on a widget at a point given in twips.
+    static void mouse(QWidget* widget, QEvent::Type type, double x, double y, Qt::MouseButton button,
+                      Qt::MouseButtons buttons) {
+        const QPointF at(x / 15, y / 15);
+        QMouseEvent e(type, at, widget->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &e);
+    }
+    void press(double x, double y, Qt::MouseButton button = Qt::LeftButton) {
+        mouse(draw->drawingArea(), QEvent::MouseButtonPress, x, y, button, button);
+    }
+    void moveTo(double x, double y, Qt::MouseButtons buttons = Qt::LeftButton) {
+        mouse(draw->drawingArea(), QEvent::MouseMove, x, y, Qt::NoButton, buttons);
+    }
+    void release(double x, double y, Qt::MouseButton button = Qt::LeftButton) {
+        mouse(draw->drawingArea(), QEvent::MouseButtonRelease, x, y, button, Qt::NoButton);
+    }
+    void drag(double x0, double y0, double x1, double y1) {
+        press(x0, y0);
+        moveTo((x0 + x1) / 2, (y0 + y1) / 2);
+        moveTo(x1, y1);
+        release(x1, y1);
+    }
+    // Chooses the symbol of a palette cell of a category and places it at (x, y).
+    void place(int category, int cell, double x, double y) {
+        draw->categoryButton(category)->click();
+        mouse(draw->paletteArea(), QEvent::MouseButtonPress, Modulegral::Celdapaletax(0, cell) + 100,
+              Modulegral::Celdapaletay(0, cell) + 100, Qt::LeftButton, Qt::LeftButton);
+        press(x, y);
+        release(x, y);
+    }
+    void key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, code, modifiers);
+        QCoreApplication::sendEvent(draw->keyCatcher(), &e);
+    }
+    // The element records of the current drawing.
+    QStringList elements() {
+        int pos = 0;
+        const QString content =
+            Leeetiqueta(QStringLiteral("*|PNT.") + currentDrawing() + QStringLiteral("(CNT)"), drawingText(), pos);
+        return content.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+    QString field(int element, int n) { return elements().value(element).split(QLatin1Char('|')).value(n); }
+    // Picks the context-menu item with a command word, as the main window's menu does.
+    void choose(const QString& word) {
+        const QVector<DrawMenuItem>& items = draw->logic().menuItems();
+        for (int i = 0; i < items.size(); ++i)
+            if (items.at(i).visible && items.at(i).tag == word) {
+                commands::itemClicked(QStringLiteral("mnuDrwEdiciones"), i);
+                return;
+            }
+        ADD_FAILURE() << "no menu item " << word.toStdString();
+    }
+
+    MformpalCommands commands{w};
+    FormdrawPorts drawings{w};
+    Formedit* taskEditor = new Formedit;
+    PortGuard<EditorPort> taskEditorGuard{taskEditor};
+    Formdraw* draw = nullptr;
+};
+
+TEST_F(DrawingWindow, DocumentationCommandsOpenTheItemsDrawings) {
+    ASSERT_NE(draw, nullptr);
+    EXPECT_FALSE(draw->isVisible());
+    EXPECT_TRUE(Paletasimbolos().contains(QStringLiteral("<ET%002>")));  // the program's library was read
+
+    commands::Ejecutacomando(QStringLiteral("tbnDocappl"));
+    EXPECT_TRUE(draw->isVisible());
+    EXPECT_EQ(draw->windowTitle(), QStringLiteral("Documentación de PENDIENTE.CAPTION"));
+    EXPECT_EQ(Categoriaactual().left(2), QStringLiteral("02"));
+    EXPECT_TRUE(draw->categoryButton(2)->isVisible());
+    draw->close();
+    EXPECT_FALSE(draw->isVisible());
+    EXPECT_EQ(store.Documento(QStringLiteral("APP")), QStringLiteral("TL$=Documentación de PENDIENTE.CAPTION\r\nDO$=") +
+                                                          currentDrawing() + QStringLiteral("\r\n"));
+    EXPECT_EQ(w.indicadores().Estamodificado(), -1);
+
+    commands::Ejecutacomando(QStringLiteral("tbnDocatask"));
+    EXPECT_EQ(draw->windowTitle(), QStringLiteral("Documentación de TAREA_1"));
+    Moduleedita::Fijaestado(QStringLiteral("EST000TSK000"));
+    commands::Ejecutacomando(QStringLiteral("tbnDocstate"));
+    EXPECT_EQ(draw->windowTitle(), QStringLiteral("Documentación de Estado_1"));
+    EXPECT_TRUE(store.Documento(QStringLiteral("TSK000")).startsWith(QStringLiteral("TL$=Documentación de TAREA_1")));
+    draw->close();
+    EXPECT_TRUE(store.Documento(QStringLiteral("EST000TSK000")).contains(QStringLiteral("DO$=DRW002")));
+
+    // Quitting now asks whether to save the changes.
+    dialogs.answers << QStringLiteral("ESC");
+    EXPECT_EQ(w.QueryUnload(), 1);
+    EXPECT_TRUE(questions().value(0).contains(QStringLiteral("Desea Guardar los Cambios")));
+}
+
+TEST_F(DrawingWindow, TheMousePlacesMovesSizesTurnsAndDeletes) {
+    commands::Ejecutacomando(QStringLiteral("tbnDocatask"));
+    ASSERT_TRUE(draw->isVisible());
+    // A rectangle of the basic shapes (cell 2) placed at (2030, 1480): on the grid at (2000, 1500).
+    place(0, 2, 2030, 1480);
+    ASSERT_EQ(elements().size(), 1);
+    EXPECT_EQ(field(0, 2), QStringLiteral("Rectángulo"));
+    EXPECT_EQ(field(0, 16), QStringLiteral("2000"));
+    EXPECT_EQ(field(0, 17), QStringLiteral("1500"));
+    EXPECT_EQ(draw->statusBox(3)->text(),
+              QStringLiteral("Se ha agregado Rectángulo con fondo ... Click derecho para editar"));
+    EXPECT_EQ(QColor(draw->drawingImage().pixel(2000 / 15, 1700 / 15)), QColor(Qt::black));  // its left side
+
+    // Dragged by (510, 260): the move lands on the grid.
+    drag(2500, 1700, 3010, 1960);
+    EXPECT_EQ(field(0, 16), QStringLiteral("2500"));
+    EXPECT_EQ(field(0, 17), QStringLiteral("1750"));
+
+    // Its lower-right corner (the frame 2500..3500, 1750..2350) dragged out doubles it.
+    press(3450, 2300);
+    EXPECT_EQ(draw->pointer(), FormdrawView::kSizing);
+    moveTo(4500, 2950);
+    release(4500, 2950);
+    EXPECT_EQ(field(0, 14), QStringLiteral("1998"));
+    EXPECT_EQ(field(0, 15), QStringLiteral("1198"));
+    EXPECT_EQ(draw->pointer(), FormdrawView::kDefault);
+
+    // A contact (electrical symbols, cell 0) turns by the quadrant of a press while it is selected.
+    place(1, 0, 6000, 5000);
+    ASSERT_EQ(elements().size(), 2);
+    drag(6000, 5000, 6000, 5000);  // selects it
+    drag(6400, 5300, 6400, 5300);  // below right
+    EXPECT_EQ(field(1, 19), QStringLiteral("1"));
+
+    // Deleted from its context menu, and back with Ctrl+Z.
+    press(6000, 5000, Qt::RightButton);
+    release(6000, 5000, Qt::RightButton);
+    choose(QStringLiteral("btnCancelar"));
+    EXPECT_EQ(elements().size(), 1);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(elements().size(), 2);
+    // Esc cancels a chosen palette symbol.
+    draw->categoryButton(0)->click();
+    mouse(draw->paletteArea(), QEvent::MouseButtonPress, 200, 200, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(draw->pointer(), FormdrawView::kPlacing);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(draw->pointer(), FormdrawView::kDefault);
+    press(8000, 6000);
+    release(8000, 6000);
+    EXPECT_EQ(elements().size(), 2);
+}
+
+TEST_F(DrawingWindow, ClosingStoresTheLinkAndTheTaskEditorShowsTheSummary) {
+    store.setDocumento(QStringLiteral("TSK000"), QStringLiteral("Llena el tanque\r\nhasta el nivel alto"));
+    commands::Ejecutacomando(QStringLiteral("tbnDocatask"));
+    ASSERT_TRUE(draw->isVisible());
+    EXPECT_EQ(draw->titleBox()->text(), QStringLiteral("Llena el tanquehasta el nivel alto"));
+    draw->close();
+    EXPECT_TRUE(store.Documento(QStringLiteral("TSK000")).startsWith(QStringLiteral("TL$=Llena el tanque")));
+    EXPECT_EQ(taskEditor->Presentaresumen(QStringLiteral("SHOW"), QStringLiteral("TSK000"), 0, 0, 1000),
+              QStringLiteral("OK"));
+    EXPECT_TRUE(
+        taskEditor->summaryLabel()->text().contains(QStringLiteral("Llena el tanque   \r\n   hasta el nivel alto")));
+
+    // Saved and opened again, the drawing and its link come back byte for byte.
+    const QString drawings = Textodibujos();
+    QString path = work + QStringLiteral("/Dibujo.Kvr");
+    ASSERT_TRUE(store.Guardarchivo(path, Textodibujos()));
+    Iniciadibujos();
+    ASSERT_EQ(store.Leerarchivo(path), -1);
+    EXPECT_EQ(Textodibujos(), drawings);
+}
+
+TEST_F(DrawingWindow, TaskImportBringsTheTasksDrawings) {
+    // The source application: the default template whose task links a drawing with a text.
+    QString source = ansi::readFile(testenv::programDir() + QStringLiteral("/Kvn/Base.Kvn")).text;
+    source.replace(QStringLiteral("<DOC000TSK000>Documentación\r\n"),
+                   QStringLiteral("<DOC000TSK000>Documentación\r\nTL$=Bomba\r\nDO$=DRW004\r\n"));
+    source.replace(QStringLiteral("<PNT>\r\n</PNT>\r\n<TEX>\r\n</TEX>\r\n"),
+                   QStringLiteral("<PNT>\r\n<DRW004>|||||\r\n<ETT000>|TXT000|Texto||000000||S;n;U|</ETT>\r\n</DRW>\r\n"
+                                  "</PNT>\r\n<TEX>\r\n<TXT000>|\r\nTXT=Bomba de agua\r\n</TXT>\r\n</TEX>\r\n"));
+    const QString folder = work + QStringLiteral("/Fuente");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(ansi::writeFileAtomic(folder + QStringLiteral("/Fuente.Kvr"), source));
+    dialogs.answers << QStringLiteral("Fuente.Kvr|TAREA_1|TSK000|") + folder;
+    ASSERT_EQ(store.Importaobjetos(QStringLiteral("IMP_TAREAS"), folder, QString()), QStringLiteral("OK"));
+
+    const QString link = store.Documento(QStringLiteral("TSK001"));
+    ASSERT_TRUE(link.startsWith(QStringLiteral("TL$=Bomba\r\nDO$=DRW"))) << link.toStdString();
+    const QString key = link.mid(link.indexOf(QStringLiteral("DO$=")) + 4, 6);
+    EXPECT_NE(key, QStringLiteral("DRW004"));
+    EXPECT_EQ(Resumendibujo(key), QStringLiteral("Bomba de agua"));
+}
+
+}  // namespace
