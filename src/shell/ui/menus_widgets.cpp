@@ -181,9 +181,10 @@ void MainMenus::setArrayItems(const QString& array, const QStringList& captions)
     for (int i = 0; i < captions.size(); ++i) {
         QAction* a = item(array, i);
         if (!a) a = addItem(array, i, into);
-        a->setText(captions.at(i));
-        // A caption "-" makes the item a separator line.
-        a->setSeparator(captions.at(i) == QLatin1String("-"));
+        // A caption "-" makes the item a separator line, without text.
+        const bool separator = captions.at(i) == QLatin1String("-");
+        a->setText(separator ? QString() : captions.at(i));
+        a->setSeparator(separator);
         a->setVisible(true);
     }
     QList<QAction*>& list = m_items[array];
