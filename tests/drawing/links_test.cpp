@@ -1,5 +1,6 @@
 // Documentation links: opening an item's drawing (linked, new, from old plain text, missing), storing the link,
 // the task summary and the copy of linked drawings on task import.
+#include "drawing/moduledraw_engine.h"
 #include "drawing/moduledraw_links.h"
 #include "drawingtest.h"
 
@@ -70,10 +71,16 @@ TEST_F(DocumentationLinks, AnEmptyTextGivesAnEmptyDrawingTitledByTheCaption) {
 
 TEST_F(DocumentationLinks, SwitchingItemsStoresTheOpenItemsLinkFirst) {
     open(QStringLiteral("APP"));
+    // A selection in this drawing does not outlive it.
+    add(element(QStringLiteral("ETT000"),
+                {{1, QStringLiteral("REC")}, {8, QStringLiteral("1")}, {18, QStringLiteral("FR$;0;0;500;500")}}));
+    ASSERT_FALSE(logic.Controldibujo(QStringLiteral("FIND_DWG"), QStringLiteral("1"), 100, 100).isEmpty());
     // Another item opens while the first one is shown: the first keeps its new drawing.
     open(QStringLiteral("TSK002"));
     EXPECT_EQ(core.Documento(QStringLiteral("APP")), QStringLiteral("TL$=Documentación de Motor\r\nDO$=DRW000\r\n"));
     EXPECT_EQ(currentDrawing(), QStringLiteral("DRW001"));
+    EXPECT_EQ(Editadibujo(QStringLiteral("READ"), 0, 0, view, QString()), QString());
+    EXPECT_FALSE(view.shape.visible);
     // The same item again (its link not stored yet when the caller read it): no second drawing.
     open(QStringLiteral("TSK002"));
     EXPECT_EQ(currentDrawing(), QStringLiteral("DRW001"));

@@ -142,6 +142,16 @@ TEST_F(DrawingRender, BlocksNamingThemselvesStopAtTheDepthLimit) {
     const QStringList ops =
         draw({element(QStringLiteral("ETT000"), {{1, QStringLiteral("BLK009")}, {8, QStringLiteral("1")}})});
     EXPECT_EQ(ops.size(), kMaxBlockDepth);  // one line on each level
+
+    // A part without its fields is skipped; the parts after it are drawn.
+    setLibrarySection(
+        LibrarySection::Blocks,
+        crlf({"<BLK001>|Corto|", "<ETT000>|LIN|corto|</ETT>",
+              element(QStringLiteral("ETT001"),
+                      {{1, QStringLiteral("LIN")}, {8, QStringLiteral("1")}, {14, QStringLiteral("100")}}),
+              "</BLK>"}));
+    EXPECT_EQ(draw({element(QStringLiteral("ETT000"), {{1, QStringLiteral("BLK001")}, {8, QStringLiteral("1")}})}),
+              QStringList{QStringLiteral("line 0,0 100,0 c=0 w=1 s=0")});
 }
 
 TEST_F(DrawingRender, PrimitivesFollowTheTurnAndTheirStyles) {
