@@ -275,6 +275,14 @@ public:
     // Rebuilds the trace register map (blocks EIP and EOT) from the counts of ":DVC014" fields 3 to 8.
     void Actualizatrazados();
 
+    // ---- State time base of the build (compiler/classcore_timebase.cpp) ---------------------------------------------
+    // The time base of an ordinary state (pstrReferencia "EST" nnn "TSK" nnn): pnumFactor becomes the task's scan
+    // frequency, the ticks per second; when the longest time that the state's transitions compare with (constants
+    // after ";" pstrPatron ".") exceeds 65535 ticks, pnumFactor becomes 1 and the answer is the line that makes the
+    // state count seconds, else "". The transition block is looked for after pnumDesde.
+    QString Calculabasetiempo(const QString& pstrReferencia, const QString& pstrPatron, double& pnumFactor,
+                              int pnumDesde = 0);
+
     // ---- Task import (classcore_import.cpp) --------------------------------------------------------------------
     // "LOD_TAREAS": the grid text of the tasks that the application files (*.Kvr) of folder pstrArgumentos offer:
     // the row count (three digits), "|", the folder, the column layout and the rows "file;task;description;key"

@@ -1,0 +1,43 @@
+// The state time base: a state whose longest transition time does not fit the 16-bit tick counter counts seconds.
+#include <cmath>
+
+#include "compiler/generator.h"
+#include "platform/basictext.h"
+#include "store/classcore.h"
+
+using namespace txt;
+
+namespace Modulecompila {
+
+TimeBase timeBase(const QString& block, const QString& pattern, double frequency) {
+    const QString head = QLatin1Char(';') + pattern + QLatin1Char('.');
+    double largest = 0;
+    int from = 1;
+    for (int n = 0; n < 1000; ++n) {
+        const int p = InStr(block, head, from);
+        if (p == 0) break;
+        const int start = p + Len(head);
+        const int end = InStr(block, QStringLiteral(";"), start);
+        const QString time = end > 0 ? Mid(block, start, end - start) : Mid(block, start);
+        from = start;
+        if (time.isEmpty()) continue;
+        largest = qMax(largest, std::floor(timeSeconds(time) * frequency));
+    }
+    if (largest > 65535) return {1, true};
+    return {frequency, false};
+}
+
+}  // namespace Modulecompila
+
+QString Classcore::Calculabasetiempo(const QString& pstrReferencia, const QString& pstrPatron, double& pnumFactor,
+                                     int pnumDesde) {
+    const double frequency = Val(TaskFrec(ValInt(Right(pstrReferencia, 3))));
+    int start = 0;
+    int end = 0;
+    const QString block = Leebloque(QStringLiteral(" TRN") + pstrReferencia, start, end, pnumDesde);
+    const Modulecompila::TimeBase base = Modulecompila::timeBase(block, pstrPatron, frequency);
+    pnumFactor = base.factor;
+    if (!base.seconds) return QString();
+    return Space(6) + Mid(Ambtag(QStringLiteral("$BASTIMSEC")), 5) + QLatin1Char('(') +
+           Mid(Ambtag(QStringLiteral("$OPRCLK")), 5) + QStringLiteral("(2));\r\n");
+}

@@ -1,0 +1,395 @@
+// The task code frame: one task of the application becomes a C state machine (a switch over its states with the
+// start case, each state's entry, pass and exit code and its transitions, the default case), with the statements of
+// its special blocks filed at their insertion points and the copies of its output pins after every pass; and the
+// "#define" lines that number its states.
+#include <functional>
+
+#include "compiler/generator.h"
+#include "compiler/modulecompila.h"
+#include "platform/basictext.h"
+#include "store/classcore.h"
+#include "store/modulegral.h"
+
+using namespace txt;
+
+namespace Modulecompila {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr int kMaxRecords = 1000;
+
+// One record of a walk: its key and fields.
+struct Record {
+    QString key;
+    QStringList fields;
+    int lineEnd = 0;  // position of the CR that ends its line
+    QString field(int n) const { return n >= 0 && n < fields.size() ? fields.at(n) : QString(); }
+};
+
+// Visits the records of a block (format: key prefix and owner, as ":MNBEST001TSK000") in text order; the block is
+// looked for after position from. The visitor answers false to stop; walk answers false when it was stopped.
+bool walk(const QString& format, int from, const std::function<bool(const Record&)>& visit) {
+    Classcore& c = core();
+    int advance = 0;
+    int limit = from;
+    for (int n = 0; n < kMaxRecords; ++n) {
+        QString result;
+        QString property;
+        QString tags;
+        const int at = c.Sigtereferencia(format, advance, limit, result, property, QStringLiteral("ALL"), tags);
+        if (at <= 0) break;
+        QStringList items = result.split(QLatin1Char('|'));
+        Record r{items.takeFirst(), items, at};
+        if (!visit(r)) return false;
+    }
+    return true;
+}
+
+bool holdsNoVar(const QString& text) { return text.contains(QLatin1String("No_Var"), Qt::CaseInsensitive); }
+
+// The generation of one task in "CODE" mode.
+class TaskCompiler {
+public:
+    TaskCompiler(const QString& name, const QString& label, int task) : m_name(name), m_label(label), m_task(task) {}
+
+    // The task's block, or the text of its build error.
+    QString run();
+
+private:
+    bool prepare();
+    bool connections();
+    bool origins();
+    bool startCase();
+    bool states();
+    bool maneuvers(const Record& st, int number);
+    bool transitions(const Record& st);
+    void endState(const QString& secondsLine);
+    void file(int number, const QStringList& tokens, const QString& s);
+    QString finish();
+
+    QString symbol(const QString& code) const;
+    QString frag(const char* tag) const { return fragment(QLatin1String(tag)); }
+    QString transition(const QString& target) const {
+        return frag("$TRANSIC") + QLatin1Char('(') + m_taskId + QStringLiteral(", ") + target + QStringLiteral(");");
+    }
+    bool fail(const QString& key, const QString& message) {
+        m_error = BuildError{key, message};
+        return false;
+    }
+    // A record whose fields or tokens are fewer than the generator reads.
+    bool malformed(const QString& key, int stage) {
+        Modulegral::Reportefallas(QStringLiteral("Modulecompila: Func:Compilasecuencia - 9 - %1 - %2 - %3")
+                                      .arg(m_stateNumber)
+                                      .arg(m_maneuvers + m_transitions)
+                                      .arg(stage));
+        return fail(key, msg::kIncomplete);
+    }
+
+    const QString m_name;
+    const QString m_label;
+    const int m_task;
+    QString m_suffix;
+    QString m_taskId;
+    QString m_stateList;
+    int m_taskLine = 0;
+    double m_frequency = 0;
+
+    QString m_before;
+    QString m_reset = kCrLf;
+    QString m_machine = kCrLf;
+    QString m_after;
+    bool m_afterOpen = false;
+    QString m_copies;
+    QString m_origins;
+    QString m_startCase;
+    QString m_startDelay;
+    int m_maneuvers = 0;
+    int m_transitions = 0;
+    bool m_previous = false;
+
+    // The state being compiled.
+    int m_stateNumber = 0;
+    QString m_entry, m_pass, m_exit;
+    int m_entryDepth = 0, m_passDepth = 0, m_exitDepth = 0;
+
+    std::optional<BuildError> m_error;
+};
+
+QString TaskCompiler::run() {
+    if (prepare() && connections() && origins() && startCase() && states()) return finish();
+    return m_error ? m_error->text() : QString();
+}
+
+bool TaskCompiler::prepare() {
+    Classcore& c = core();
+    BuildState& s = state();
+    const QString number = ZeroFill(m_task, 3);
+    m_suffix = QStringLiteral("TSK") + number;
+    m_taskId = c.Taskname(m_task) + QLatin1Char('_') + m_label;
+    // Where the task's record stands: its blocks are looked for from there.
+    c.Buscaelemento(QStringLiteral("\n<;TSK") + number + QLatin1Char('>'), m_taskLine, QString());
+    m_stateList = QLatin1Char('|') + c.Listavariables(QStringLiteral(";EST") + m_suffix, QString(), 0, m_taskLine) +
+                  QLatin1Char('|');
+    const QString frequency = c.TaskFrec(m_task);
+    m_frequency = static_cast<double>(RoundEven(Val(frequency)));
+    s.taskId = m_taskId;
+    s.stateList = m_stateList;
+    s.taskFrequency = m_frequency;
+    if (m_frequency < 1 || m_frequency > 32767)
+        return fail(QStringLiteral(";TSK") + number, msg::kFrequency + frequency);
+    return true;
+}
+
+bool TaskCompiler::connections() {
+    return walk(QStringLiteral(":CNX") + m_suffix, m_taskLine, [this](const Record& r) {
+        if (r.fields.size() < 3 || !r.field(3).startsWith(QLatin1String(":TOT"))) return true;
+        const Translation pin = translate({Left(r.field(3), 7), QStringLiteral("RDV"), QString(), m_suffix, QString(),
+                                           QStringLiteral("0"), QString()});
+        if (!pin.found) return fail(r.key, msg::kUntranslatable + r.field(3));
+        const Translation copy =
+            translate({r.field(5), QStringLiteral("WRT"), pin.text, m_suffix, QString(), QString(), QString()});
+        if (!copy.found || copy.text.isEmpty()) return fail(r.key, msg::kUntranslatable + r.field(5));
+        m_copies += QStringLiteral("    ") + copy.text + QLatin1Char(';') + kCrLf;
+        return true;
+    });
+}
+
+bool TaskCompiler::origins() {
+    return walk(QStringLiteral(":ORG") + m_suffix, m_taskLine, [this](const Record& r) {
+        if (r.field(6) == QLatin1String("X")) return true;
+        const QStringList tokens = Split(r.field(0) + QLatin1Char(';') + r.field(4), QStringLiteral(";"));
+        if (tokens.size() <= 7) return true;
+        if (r.key.startsWith(QLatin1String(":ORG000"))) {
+            m_startDelay = Mid(tokens.at(5), 12);
+            return true;
+        }
+        const ConditionResult c = compileCondition(tokens, m_suffix, m_after, m_frequency, m_taskId);
+        if (c.fault) return fail(r.key, *c.fault);
+        if (holdsNoVar(c.line)) return fail(r.key, msg::kUnassigned);
+        const QString target = symbol(Left(tokens.at(1), 6));
+        if (target.isEmpty()) return fail(r.key, msg::kNoTarget + tokens.at(1));
+        m_origins += c.line + Space(7) + transition(target) + kCrLf;
+        return true;
+    });
+}
+
+bool TaskCompiler::startCase() {
+    const QString key = QStringLiteral(":ORG000") + m_suffix;
+    const Translation time = translate({QStringLiteral(":TST000"), QStringLiteral("RDV"), m_taskId, m_suffix, QString(),
+                                        QStringLiteral("0"), QString()});
+    if (!time.found || time.text.isEmpty()) return fail(key, msg::kUntranslatable + QStringLiteral("TST000"));
+    const Translation delay = translate({QStringLiteral(":CTI001"), QStringLiteral("RDD"), m_startDelay, m_suffix,
+                                         QString(), QStringLiteral("0"), QString()});
+    if (!delay.found || delay.text.isEmpty()) return fail(key, msg::kUntranslatable + QStringLiteral("CTI001"));
+    m_startCase = QStringLiteral("    ") + frag("$ESTADO") + QStringLiteral("(SEQ_START_") + m_label +
+                  QStringLiteral("):") + kCrLf + QStringLiteral("      if(") + time.text + QStringLiteral(" >= ") +
+                  delay.text + QLatin1Char(')') + kCrLf;
+    return true;
+}
+
+QString TaskCompiler::symbol(const QString& code) const {
+    const QString name = Nombreestado(m_stateList, code);
+    return name.isEmpty() ? QString() : UCase(name) + QLatin1Char('_') + m_label;
+}
+
+bool TaskCompiler::states() {
+    BuildState& s = state();
+    return walk(QStringLiteral(";EST") + m_suffix, m_taskLine, [&](const Record& st) {
+        const int n = ValInt(Mid(st.key, 5, 3));
+        m_stateNumber = n;
+        m_entry.clear();
+        m_pass.clear();
+        m_exit.clear();
+        m_entryDepth = m_passDepth = m_exitDepth = 0;
+        const bool ordinary = n != 700 && n != 750 && n != 800 && n != 900 && (n < 600 || n > 699);
+        if (n == 800) {
+            m_before.clear();
+        } else if (n == 900) {
+            // Lines that conditions set up before the block stay inside it.
+            if (!m_afterOpen) m_after = QStringLiteral("  {") + kCrLf + m_after;
+            m_afterOpen = true;
+        } else if (n >= 600 && n <= 699) {
+            s.blockFunctions += kCrLf + QStringLiteral("void ") + st.field(0) + QStringLiteral("(void){") + kCrLf;
+        } else if (ordinary) {
+            const QString own = symbol(Mid(st.key, 2, 6));
+            if (!m_startCase.isEmpty()) {
+                m_machine += m_startCase + Space(9) + transition(own) + kCrLf + QStringLiteral("      break;") + kCrLf;
+                m_startCase.clear();
+            }
+            m_machine +=
+                QStringLiteral("    ") + frag("$ESTADO") + QLatin1Char('(') + own + QStringLiteral("):") + kCrLf;
+        }
+        if (!maneuvers(st, n)) return false;
+        if (ordinary && n <= 300) {
+            if (!transitions(st)) return false;
+        }
+        if (n >= 600 && n <= 699) s.blockFunctions += QLatin1Char('}') + kCrLf;
+        return true;
+    });
+}
+
+bool TaskCompiler::maneuvers(const Record& st, int number) {
+    return walk(QStringLiteral(":MNB") + Mid(st.key, 2), st.lineEnd, [&](const Record& r) {
+        if (r.fields.size() < 5) return malformed(r.key, 6);
+        if (r.field(4) == QLatin1String("X")) return true;
+        if (number <= 300) ++m_maneuvers;
+        QStringList tokens = Split(r.field(1), QStringLiteral(";"));
+        ManeuverContext context{tokens, number, m_suffix, m_taskId, m_reset};
+        const Statement st = compileManeuver(context);
+        if (st.fault) {
+            if (*st.fault == msg::kIncomplete) return malformed(r.key, 6);
+            return fail(r.key, *st.fault);
+        }
+        file(number, tokens, st.text);
+        if (holdsNoVar(st.text)) return fail(r.key, msg::kUnassigned);
+        return true;
+    });
+}
+
+void TaskCompiler::file(int n, const QStringList& tokens, const QString& s) {
+    if (Len(Trim(s)) <= 4) return;
+    const QString closed = Replace(s, QStringLiteral("}}}}}"), QStringLiteral("}"));
+    const QChar last = s.at(s.size() - 1);
+    const QString ended = (last == QLatin1Char('{') || last == QLatin1Char(',') || last == QLatin1Char('}'))
+                              ? closed
+                              : s + QLatin1Char(';');
+    BuildState& b = state();
+    if (n >= 600 && n <= 699) {
+        b.blockFunctions += QStringLiteral("    ") + ended + kCrLf;
+    } else if (n == 700) {
+        b.powerUp += QStringLiteral("    ") + ended + kCrLf;
+    } else if (n == 750) {
+        b.restart += QStringLiteral("    ") + ended + kCrLf;
+    } else if (n == 800) {
+        m_before += kCrLf + QStringLiteral("  ") + ended;
+    } else if (n == 900) {
+        m_after += QStringLiteral("    ") + ended + kCrLf;
+    } else {
+        const QString behaviour = UCase(Mid(tokens.value(0), 11, 5));
+        QString* text = &m_pass;
+        int* depth = &m_passDepth;
+        QString indent = Space(6);
+        if ((behaviour == QLatin1String(".INIT") || m_entryDepth > 0) && m_passDepth == 0 && m_exitDepth == 0) {
+            text = &m_entry;
+            depth = &m_entryDepth;
+            indent = Space(8);
+        } else if ((behaviour == QLatin1String(".FINI") || m_exitDepth > 0) && m_entryDepth == 0 && m_passDepth == 0) {
+            text = &m_exit;
+            depth = &m_exitDepth;
+            indent = Space(8);
+        }
+        const QString family = tokens.value(2);
+        if (family.startsWith(QLatin1String("FNC.EVL."))) {
+            *text += indent + closed + kCrLf;
+            if (family == QLatin1String("FNC.EVL.}"))
+                *depth = qMax(0, *depth - 1);
+            else if (family != QLatin1String("FNC.EVL.}else{"))
+                ++*depth;
+        } else {
+            QString body = s;
+            if (text != &m_pass) body.replace(kCrLf, kCrLf + QStringLiteral("  "));
+            *text += indent + body + QLatin1Char(';') + kCrLf;
+        }
+    }
+}
+
+bool TaskCompiler::transitions(const Record& st) {
+    double factor = m_frequency;
+    const QString secondsLine =
+        core().Calculabasetiempo(Mid(st.key, 2), QStringLiteral("ARG.CTI001"), factor, st.lineEnd);
+    const bool done = walk(QStringLiteral(":TRN") + Mid(st.key, 2), st.lineEnd, [&](const Record& r) {
+        if (r.fields.size() < 7) return malformed(r.key, 7);
+        if (r.field(6) == QLatin1String("X")) return true;
+        ++m_transitions;
+        const QStringList tokens = Split(r.field(0) + QLatin1Char(';') + r.field(4), QStringLiteral(";"));
+        if (tokens.size() < 2) return malformed(r.key, 7);
+        const ConditionResult c = compileCondition(tokens, m_suffix, m_after, factor, m_taskId);
+        if (c.fault) return fail(r.key, *c.fault);
+        if (holdsNoVar(c.line)) return fail(r.key, msg::kUnassigned);
+        const QString& target = tokens.at(1);
+        if (target.startsWith(QLatin1String("DTN"))) {
+            m_previous = true;
+            m_pass += c.line + Space(7) + frag("$TRANSAN") + QLatin1Char('(') + m_taskId + QStringLiteral(");") + kCrLf;
+        } else {
+            const QString to = symbol(Left(target, 6));
+            if (to.isEmpty()) return fail(r.key, msg::kNoTarget + target);
+            m_pass += c.line + Space(7) + transition(to) + kCrLf;
+        }
+        return true;
+    });
+    if (!done) return false;
+    endState(secondsLine);
+    return true;
+}
+
+void TaskCompiler::endState(const QString& secondsLine) {
+    if (!m_entry.isEmpty())
+        m_entry = QStringLiteral("      if(") + frag("$INICSTD") + QLatin1Char('(') + m_taskId + QStringLiteral(")){") +
+                  kCrLf + m_entry + QStringLiteral("      }") + kCrLf;
+    if (!m_exit.isEmpty())
+        m_exit = QStringLiteral("      if(") + frag("$FINLSTD") + QLatin1Char('(') + m_taskId + QStringLiteral(")){") +
+                 kCrLf + m_exit + QStringLiteral("      }") + kCrLf;
+    m_machine += m_entry + m_pass + m_exit + secondsLine + QStringLiteral("      break;") + kCrLf;
+}
+
+QString TaskCompiler::finish() {
+    const QString id = QLatin1Char('(') + m_taskId + QLatin1Char(')');
+    m_machine = QStringLiteral("  ") + frag(m_previous ? "$SECANT" : "$SECUEN") + id + kCrLf + QStringLiteral("  {") +
+                kCrLf + m_machine.mid(2);
+    QString deflt = core().Regpropval(core().TaskDefl(m_task), QStringLiteral("0"));
+    if (deflt.isEmpty()) deflt = QStringLiteral("SEQ_START");
+    m_machine += QStringLiteral("    default:") + kCrLf + QStringLiteral("      ") +
+                 transition(UCase(deflt) + QLatin1Char('_') + m_label) + kCrLf + QStringLiteral("  }") + kCrLf;
+
+    if (Len(m_copies) > 5) m_after += m_copies;
+    if (Len(m_after) > 5) {
+        // A task without block 900 still gets its after-pass lines in braces of their own.
+        if (!m_afterOpen) m_after = QStringLiteral("  {") + kCrLf + m_after;
+        m_after += QStringLiteral("  }") + kCrLf;
+    } else {
+        m_after.clear();
+    }
+
+    const QString end = frag(m_previous ? "$FINSCR" : "$FINSEC") + id + QLatin1Char(';') + kCrLf;
+    if (!m_origins.isEmpty())
+        m_machine += m_origins + QStringLiteral("      ") + end;
+    else if (m_maneuvers + m_transitions != 0)
+        m_machine += QStringLiteral("  ") + end;
+    else
+        m_machine.clear();
+
+    return QLatin1Char('<') + m_name + QLatin1Char('>') + m_before + m_reset + m_machine + m_after +
+           QStringLiteral("</") + m_name + QLatin1Char('>') + kCrLf;
+}
+
+// The "#define" lines of the task compiled last.
+QString definitions(const QString& name, const QString& label) {
+    const BuildState& s = state();
+    QStringList items = Split(Mid(s.stateList, 2), QStringLiteral("|"));
+    if (!items.isEmpty()) items.removeLast();
+    QString out = QLatin1Char('<') + name + QLatin1Char('>') + kCrLf;
+    out += QStringLiteral("#define ") + s.taskId + QLatin1Char(' ') + Mid(label, 2) + kCrLf;
+    out += QStringLiteral("#define SEQ_START_") + label + QStringLiteral(" 0") + kCrLf;
+    int counter = 1;
+    for (const QString& item : items) {
+        if (item.isEmpty() || ValInt(Mid(item, 4, 3)) > 300) continue;
+        out += QStringLiteral("#define ") + UCase(Mid(item, 8)) + QLatin1Char('_') + label + QLatin1Char(' ') +
+               QString::number(counter++) + kCrLf;
+    }
+    return out + QStringLiteral("</") + name + QLatin1Char('>') + kCrLf;
+}
+
+}  // namespace
+
+QString Compilasecuencia(const QString& mode, const QString& name, const QString& label, int& cursor, int& count) {
+    if (mode == QLatin1String("CODE")) {
+        const int task = cursor++;
+        if (task >= count || task < 0) return QString();
+        return TaskCompiler(name, label, task).run();
+    }
+    if (cursor > count) return QString();
+    return definitions(name, label);
+}
+
+}  // namespace Modulecompila

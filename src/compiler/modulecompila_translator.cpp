@@ -1,0 +1,238 @@
+// The operand translator: an operand's C name from the symbol list, wrapped in the library's function template
+// of the mode and operand template of the kind.
+#include <cmath>
+
+#include "compiler/generator.h"
+#include "compiler/modulecompila.h"
+#include "platform/basictext.h"
+#include "store/classcore.h"
+
+using namespace txt;
+
+namespace Modulecompila {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr int kAliasSteps = 9;
+
+bool isPinKind(const QString& kind) {
+    return !kind.isEmpty() &&
+           QStringLiteral(":TIN:TOT:CIN:COT:RIN:ROT:").contains(QLatin1Char(':') + kind + QLatin1Char(':'));
+}
+
+// The task number of a suffix "TSK" nnn.
+int taskNumber(const QString& suffix) { return ValInt(Mid(suffix, 4)); }
+
+// The index of a text: " + " and the read of the index operand; "" without an index. found turns false when the
+// index operand is not in the symbol list.
+QString indexText(const QString& text, const QString& suffix, bool& found, bool& over) {
+    const int open = InStr(text, QStringLiteral("["));
+    if (open == 0) return QString();
+    const QString code = Mid(text, open + 1, 6);
+    const int close = InStrRev(text, QStringLiteral("]"));
+    const QString argument = close > open + 7 ? Mid(text, open + 8, close - open - 8) : Mid(text, open + 8);
+    if (argument.isEmpty()) return QString();
+    const Translation t = translate(
+        {QLatin1Char(':') + code, QStringLiteral("RDV"), argument, suffix, QString(), QStringLiteral("0"), QString()});
+    if (!t.found) found = false;
+    if (t.detectorOver) over = true;
+    return QStringLiteral(" + ") + t.text;
+}
+
+// Ticks of a time at the factor (the variant when numeric, 0 counting as 1; else the task's frequency).
+QString ticks(const QString& time, const QString& variant, const QString& suffix) {
+    double factor;
+    if (IsNumeric(variant)) {
+        factor = Val(variant);
+        if (factor == 0) factor = 1;
+    } else {
+        factor = Val(core().TaskFrec(taskNumber(suffix)));
+    }
+    const double value = std::floor(timeSeconds(time) * factor);
+    return value < 1 ? QStringLiteral("1") : NumText(value);
+}
+
+}  // namespace
+
+QString numberText(const QString& text) {
+    return NumText(Val(Replace(text, QStringLiteral(","), QStringLiteral("."))));
+}
+
+double timeSeconds(const QString& time) {
+    const QString t = Replace(time, QStringLiteral(","), QStringLiteral("."));
+    if (InStr(t, QStringLiteral(":")) <= 1) return Val(t);
+    const QStringList parts = Split(t, QStringLiteral(":"));
+    double total = 0;
+    for (int i = 0; i < parts.size() && i < 3; ++i) total = total * 60 + Val(parts.at(i));
+    return total;
+}
+
+Translation translate(const OperandRequest& r) {
+    Translation out;
+    out.text = r.deflt;
+    const QString codeKind = Mid(r.code, 2, 3);
+    QString mode = r.mode;
+
+    // Key.
+    QString key;
+    if (isPinKind(codeKind))
+        key = r.code + r.suffix;
+    else if (r.code.startsWith(QLatin1String(":KTE")))
+        key = QStringLiteral(":KTE.") + Mid(mode == QLatin1String("SAK") ? r.second : r.argument, 2);
+    else
+        key = r.code;
+
+    // Indexes.
+    bool indexesFound = true;
+    bool over = false;
+    const QString i1 = indexText(r.argument, r.suffix, indexesFound, over);
+    const QString i2 = indexText(r.second, r.suffix, indexesFound, over);
+
+    // Lookup through the aliases.
+    const QString* value = nullptr;
+    QString kind;
+    for (int step = 0; step < kAliasSteps; ++step) {
+        const QString k = Mid(key, 2, 3);
+        if (k == QLatin1String("CIN") || k == QLatin1String("COT")) key = QStringLiteral(":T") + Mid(key, 3);
+        value = state().symbols.value(key);
+        if (!value) return out;
+        kind = Mid(key, 2, 3);
+        if (value->startsWith(QLatin1Char('#'))) break;
+        key = *value;
+        value = nullptr;
+    }
+    // A chain of aliases that reaches no C text has no translation.
+    if (!value) return out;
+
+    // Mode and kind.
+    if (mode == QLatin1String("RDV")) {
+        mode = QStringLiteral("RDD");
+        if (kind == QLatin1String("INP") && !r.variant.startsWith(QLatin1String("$="))) {
+            const int v = ValInt(r.variant);
+            if (v >= 0 && v <= 3) kind = Mid(QStringLiteral("MEDPRMDETDET"), 3 * v + 1, 3);
+        }
+    } else if (mode == QLatin1String("LVS") && kind == QLatin1String("INP") &&
+               !r.variant.startsWith(QLatin1String("$="))) {
+        kind = QStringLiteral("MED");
+    } else if (mode == QLatin1String("FXK") && kind == QLatin1String("INP")) {
+        kind = QStringLiteral("DET");
+    } else if (mode == QLatin1String("LIM") && kind == QLatin1String("INP")) {
+        kind = QStringLiteral("MED");
+    }
+
+    // C base text; "(#TSK#)" stands for the task number.
+    QString valueText = value->mid(1);
+    QString c = valueText;
+    if (value->endsWith(QLatin1String("(#TSK#)"))) {
+        c = QString::number(taskNumber(r.suffix));
+        valueText.replace(QStringLiteral("#TSK#"), c);
+    }
+
+    const QString f = tagValue(QStringLiteral("$FNC") + mode);
+    const QString o = (kind == QLatin1String("SYS") || kind == QLatin1String("AGM"))
+                          ? QStringLiteral("SYS.") + valueText
+                          : tagValue(QStringLiteral("$OPR") + kind);
+    if (r.variant.startsWith(QLatin1String("$="))) c += Mid(r.variant, 3);
+
+    out.base = c;
+    out.klass = Left(f, 3);
+    out.entry = true;
+    out.found = indexesFound;
+    out.detectorOver = over;
+
+    const QString F = Mid(f, 5);
+    const QString O = Mid(o, 5);
+    const QString oc = Left(o, 3);
+    const QString& A = r.argument;
+    const QString& V = r.variant;
+    const QString& cls = out.klass;
+    QString t;
+
+    if (cls == QLatin1String("ACC")) {
+        t = F + QLatin1Char('(') + c + QLatin1Char(')');
+    } else if (cls == QLatin1String("FNC")) {
+        const QString call = oc == QLatin1String("SYS")
+                                 ? F + QLatin1Char('(') + O + QLatin1Char(')')
+                                 : F + QLatin1Char('(') + O + QLatin1Char('(') + c + QStringLiteral("))");
+        t = A.isEmpty() ? call : QStringLiteral("if(") + A + QLatin1Char(')') + kCrLf + Space(8) + call;
+    } else if (cls == QLatin1String("ARG")) {
+        t = F + QLatin1Char('(') + c + QStringLiteral(", ") + A + QLatin1Char(')');
+    } else if (cls == QLatin1String("PRM")) {
+        if (oc == QLatin1String("SYS"))
+            t = F + QLatin1Char('(') + O + QStringLiteral(", ") + A + QLatin1Char(')');
+        else if (c.startsWith(QLatin1String("m_manbrptr")))
+            t = F + QLatin1Char('(') + O + c + i2 + QStringLiteral("), ") + A + QLatin1Char(')');
+        else
+            t = F + QLatin1Char('(') + O + QLatin1Char('(') + c + i2 + QStringLiteral("), ") + A + QLatin1Char(')');
+    } else if (cls == QLatin1String("CPL")) {
+        QString p;
+        if (oc == QLatin1String("SYS"))
+            p = O + QStringLiteral(", ");
+        else if (oc == QLatin1String("CTE"))
+            p = r.second + QStringLiteral(", ");
+        else if (oc == QLatin1String("KTE"))
+            p = c + QStringLiteral(", ");
+        else if (!O.isEmpty())
+            p = O + QLatin1Char('(') + c + i2 + QStringLiteral("), ");
+        if (!V.isEmpty() && !V.startsWith(QLatin1String("$="))) {
+            if (mode == QLatin1String("LVS"))
+                t = F + QLatin1Char('_') + QString::number(ValInt(V) % 10) + QLatin1Char('(') + p + A +
+                    QLatin1Char(')');
+            else
+                t = F + QLatin1Char('(') + p + A + QStringLiteral(", ") + V + QLatin1Char(')');
+        } else {
+            t = F + QLatin1Char('(') + p + A + QLatin1Char(')');
+        }
+    } else if (cls == QLatin1String("OPR")) {
+        if (oc == QLatin1String("CTE")) {
+            t = numberText(A.startsWith(QLatin1String("CTE004.")) ? Mid(A, 8) : A);
+        } else if (oc == QLatin1String("CTI")) {
+            t = ticks(A, V, r.suffix);
+        } else if (oc == QLatin1String("VLR")) {
+            t = O + QLatin1Char('(') + A + QLatin1Char(')');
+        } else if (oc == QLatin1String("KTE")) {
+            t = numberText(c);
+        } else if (oc == QLatin1String("SYS")) {
+            t = O;
+        } else if (!i2.isEmpty()) {
+            t = O + QLatin1Char('(') + c + i2 + QLatin1Char(')');
+        } else if (c.startsWith(QLatin1String("m_manbrptr"))) {
+            t = O + c + i1 + QLatin1Char(')');
+        } else if (r.code.startsWith(QLatin1String(":MCR0"))) {
+            t = expandMultiply(c, i1.startsWith(QLatin1String(" + ")) ? i1.mid(3) : i1, out.fault);
+        } else {
+            t = O + QLatin1Char('(') + c + i1 + QLatin1Char(')');
+        }
+    } else if (cls == QLatin1String("LOG")) {
+        if (oc == QLatin1String("ASC")) {
+            bool detectorOver = false;
+            const int n = state().detectors.allocate(A, detectorOver);
+            if (detectorOver) out.detectorOver = true;
+            t = O + QLatin1Char('(') + QString::number(n) + QStringLiteral(", ") + A + QLatin1Char(')');
+        } else {
+            t = O + A;
+        }
+    } else if (cls == QLatin1String("CMP")) {
+        t = O + QLatin1Char('(') + c + QStringLiteral(", ") + A + QLatin1Char(')');
+    } else if (mode == QLatin1String("RDX")) {
+        const double base = Val(c) - Val(core().Regpropval(QStringLiteral(":DVC003"), QStringLiteral("3")));
+        const qint64 n = RoundEven(base);
+        if (n >= 0 && n < 16) t = QLatin1Char('(') + QString::number(n) + QLatin1Char(')');
+    }
+    out.text = t;
+    return out;
+}
+
+QString Resuelveoperando(const QString& code, const QString& mode, const QString& argument, QString& base,
+                         QString& klass, const QString& suffix, const QString& variant, const QString& deflt,
+                         const QString& second) {
+    const Translation t = translate({code, mode, argument, suffix, variant, deflt, second});
+    if (t.entry) {
+        base = t.base;
+        klass = t.klass;
+    }
+    return t.text;
+}
+
+}  // namespace Modulecompila
