@@ -1,0 +1,227 @@
+// Whole generations of fixture applications with the shipped library: golden texts, the C they give compiled by
+// SDCC, the marks a build must leave alone, and the build errors that name the element at fault.
+#include "compilertest.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The body of the system file's block of generator names, which every generated section is written against.
+QString generatorNames() {
+    const QString sys = ansi::readFile(testenv::dataDir() + QStringLiteral("/Kvl/S08SH32.Sys")).text;
+    const QString open = QStringLiteral("<GENERADOR>\r\n");
+    const qsizetype from = sys.indexOf(open);
+    const qsizetype to = sys.indexOf(QStringLiteral("\r\n</GENERADOR>"));
+    return from < 0 || to < from ? QString() : sys.mid(from + open.size(), to - from - open.size());
+}
+
+// A C file made of a generation: the names, the definitions, messages, functions, and one function per task
+// section and per code part.
+QString cProgram(const QString& generation, int tasks) {
+    QString c = generatorNames() + kCrLf;
+    for (int s = 1; s <= tasks; ++s) c += Generation::body(generation, QStringLiteral("DEFN S%1").arg(s)) + kCrLf;
+    c += Generation::body(generation, QStringLiteral("DEF")) + kCrLf;
+    c += Generation::body(generation, QStringLiteral("MSG")) + kCrLf;
+    c += Generation::body(generation, QStringLiteral("COD")) + kCrLf;
+    for (int s = 1; s <= tasks; ++s)
+        c += QStringLiteral("void seccion_%1(void)\r\n{\r\n").arg(s) +
+             Generation::body(generation, QStringLiteral("CODE S%1").arg(s)) + QStringLiteral("\r\n}\r\n");
+    for (const char* part : {"POW", "INI", "TST"})
+        c += QStringLiteral("void parte_%1(void)\r\n{\r\n").arg(QLatin1String(part)) +
+             Generation::body(generation, QLatin1String(part)) + QStringLiteral("\r\n}\r\n");
+    return c;
+}
+
+// The first build error of a generation, "" when there is none.
+QString firstError(const QString& generation) {
+    const qsizetype at = generation.indexOf(QStringLiteral("ERROR_"));
+    if (at < 0) return QString();
+    return generation.mid(at, generation.indexOf(kCrLf, at) - at);
+}
+
+QString error(const char* key, const QString& message) {
+    return QStringLiteral("ERROR_REF=") + QLatin1String(key) + QChar(3) + message;
+}
+
+class Generations : public CompilerTest {};
+
+TEST_F(Generations, FixtureApplicationsGiveTheirGoldenTexts) {
+    for (const char* fixture : {"Una", "Dos"}) {
+        SCOPED_TRACE(fixture);
+        open(QLatin1String(fixture) + QStringLiteral(".Kvr"));
+        expectGolden(Generation::run(cursor, count), QLatin1String(fixture) + QStringLiteral(".golden.txt"));
+    }
+}
+
+TEST_F(Generations, TheGeneratedCCompilesWithSdcc) {
+    QString program;
+    for (const char* fixture : {"Una", "Dos"}) {
+        open(QLatin1String(fixture) + QStringLiteral(".Kvr"));
+        const int tasks = count;
+        const QString generation = Generation::run(cursor, count);
+        ASSERT_EQ(firstError(generation), QString());
+        // Both fixtures in one file, each in a translation unit of its own.
+        const QString c = cProgram(generation, tasks);
+        const QString result = compileWithSdcc(c, work.path());
+        if (result == QLatin1String("SKIP")) GTEST_SKIP() << "sdcc is not installed";
+        EXPECT_EQ(result, QString()) << fixture << "\n" << c.toStdString();
+    }
+}
+
+TEST_F(Generations, ABuildLeavesTheModifiedAndNeedsCompileMarksAlone) {
+    open(QStringLiteral("Dos.Kvr"));
+    indicatorFake.calls.clear();
+    const bool modified = indicatorFake.modified;
+    const bool needsCompile = indicatorFake.needsCompile;
+    const QString before = text();
+    const QString generation = Generation::run(cursor, count);
+    EXPECT_EQ(firstError(generation), QString());
+    EXPECT_EQ(text(), before);
+    EXPECT_TRUE(indicatorFake.calls.isEmpty()) << indicatorFake.calls.join(QLatin1Char(' ')).toStdString();
+
+    // The records the build computes for itself are written without the marks.
+    Modulecompila::writeComputedRecord(QStringLiteral(":DVC012"), QStringLiteral("|||0|1"));
+    EXPECT_EQ(core.Regpropval(QStringLiteral(":DVC012"), QStringLiteral("ALL")),
+              QStringLiteral("Configuracion|0|0|0|1|0||"));
+    EXPECT_TRUE(indicatorFake.calls.isEmpty()) << indicatorFake.calls.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(indicatorFake.modified, modified);
+    EXPECT_EQ(indicatorFake.needsCompile, needsCompile);
+}
+
+// A fault of the application: one change of the fixture's text and the build error it must give.
+struct Fault {
+    const char* fixture;
+    const char* from;
+    const char* to;
+    const char* key;
+    QString message;
+};
+
+TEST_F(Generations, FaultsAreBuildErrorsThatNameTheElement) {
+    using namespace Modulecompila;
+    const Fault faults[] = {
+        // Unassigned operands, in a maneuver's source and target, a transition and an origin.
+        {"Una", "CPL.INP001.$ENTRA_2", "CPL.NOV000.No_Var", ":MNB001EST001TSK000", msg::kUnassigned},
+        {"Una", "VAR.OUT001.$SALIDA_2;FNC.ASG.=;CPL.CMD000", "VAR.NOQ002.No_Sale;FNC.ASG.=;CPL.CMD000",
+         ":MNB000EST002TSK000", msg::kUnassigned},
+        {"Una", "OPR.INP003.ENTRA_4", "OPR.NOV000.No_Var", ":TRN001EST001TSK000", msg::kUnassigned},
+        {"Dos", "OPR.INP007.ENTRA_8", "OPR.NOV000.No_Var", ":ORG001TSK000", msg::kUnassigned},
+        {"Dos", "ARG.KTE002.#Ganancia", "ARG.NOV000.No_Var", ":TRN000EST000TSK000", msg::kUnassigned},
+        // Operands that have no C text: a removed variable, a kind without entries, a pin linked to itself.
+        {"Una", "CPL.CMD000.$Arranque", "CPL.CMD009.$Arranque", ":MNB000EST002TSK000",
+         msg::kUntranslatable + QStringLiteral("CMD009.$Arranque")},
+        {"Una", "ARG.CTE002.100", "ARG.XYZ002.100", ":TRN000EST001TSK000",
+         msg::kUntranslatable + QStringLiteral("XYZ002.100")},
+        {"Una", "VAR.OUT000.$SALIDA_1;FNC.ASG.=;CPL.CTE002.0",
+         "VAR.OUT000.$SALIDA_1[CMD007.$Nada];FNC.ASG.=;CPL.CTE002.0", ":MNB000EST000TSK000",
+         msg::kUntranslatable + QStringLiteral("OUT000.$SALIDA_1[CMD007.$Nada]")},
+        {"Dos", "<:TIN000TSK001>Alarma|||:TOT001TSK000", "<:TIN000TSK001>Alarma|||:TIN000TSK001", ":TRN000EST000TSK001",
+         msg::kUntranslatable + QStringLiteral("TIN000.Alarma")},
+        {"Dos", "<:CNX000TSK000>Conexion_1|||:TOT000TSK000||:MON000", "<:CNX000TSK000>Conexion_1|||:TOT000TSK000||",
+         ":CNX000TSK000", msg::kUntranslatable},
+        // Token lists shorter than what the generator reads.
+        {"Una", "FLG.BHV000.All;VAR.OUT000.$SALIDA_1;FNC.ASG.=;CPL.CTE002.0;XTN.NOV000.No_Var",
+         "FLG.BHV000.All;VAR.OUT000.$SALIDA_1;FNC.ASG.=", ":MNB000EST000TSK000", msg::kIncomplete},
+        {"Una", "ARG.CTE002.100;); __", "ARG.CTE002.100", ":TRN000EST001TSK000", msg::kIncomplete},
+        // A transition to a state that is not in its task.
+        {"Una", "<:TRN000EST002TSK000>;EST000TSK000", "<:TRN000EST002TSK000>;EST009TSK000", ":TRN000EST002TSK000",
+         msg::kNoTarget + QStringLiteral("EST009TSK000")},
+        // A placeholder of a textual function that names nothing.
+        {"Dos", "v.$Local_A", "v.$Local_Z", ";COD001", msg::kUnknownName + QStringLiteral("Local_Z")},
+        // A scan frequency beyond 16 bits, and a macro whose ticks overflow at the task's frequency.
+        {"Dos", "BOMBA||3000|1500|Secuencial|100|", "BOMBA||3000|1500|Secuencial|40000|", ";TSK000",
+         msg::kFrequency + QStringLiteral("40000")},
+        {"Dos", "BOMBA||3000|1500|Secuencial|100|", "BOMBA||3000|1500|Secuencial|6000|", ":TRN001EST002TSK000",
+         msg::kFrequency + QStringLiteral("6000")},
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.to);
+        open(QLatin1String(f.fixture) + QStringLiteral(".Kvr"));
+        const QString from = QString::fromUtf8(f.from);
+        ASSERT_EQ(text().count(from), 1) << f.from;
+        QString changed = text();
+        changed.replace(from, QString::fromUtf8(f.to));
+        // The macro case reads its ticks per tenth of a minute.
+        if (f.message.startsWith(msg::kFrequency) && QLatin1String(f.key) != QLatin1String(";TSK000"))
+            changed.replace(QStringLiteral("ARG.MCR001.Segundos"), QStringLiteral("ARG.MCR002.Decimas_Minuto"));
+        setApplication(changed);
+        const QString e = firstError(Generation::run(cursor, count));
+        if (f.message == msg::kUntranslatable)
+            EXPECT_TRUE(e.startsWith(error(f.key, f.message))) << e.toStdString();
+        else
+            EXPECT_EQ(e, error(f.key, f.message));
+    }
+}
+
+TEST_F(Generations, MoreEdgeDetectorsThanTheLibraryAllowsIsABuildError) {
+    open(QStringLiteral("Dos.Kvr"));
+    core.Ambtag(QStringLiteral("$CANTASC"), QStringLiteral("0"));
+    prepare();
+    EXPECT_EQ(firstError(Generation::run(cursor, count)), error(":ORG001TSK000", Modulecompila::msg::kDetectors));
+}
+
+TEST_F(Generations, ManeuversOtherThanPlainAssignmentsAreNotYetCompiled) {
+    using namespace Modulecompila;
+    const struct {
+        const char* maneuver;
+        const char* what;
+    } cases[] = {
+        {"FLG.BHV000.All;VAR.OUT001.$SALIDA_2;FNC.LET.=;CPL.SON000.$ON;XTN.NOV000.No_Var", "Asignación Lógica"},
+        {"FLG.BHV000.All;VAR.OUT001.$SALIDA_2;FNC.ASG.=;CPL.INP000.$ENTRA_1;XTN.OPC001.+;XTP.CTE002.1",
+         "Asignación con Operación"},
+        {"FLG.BHV000.All;VAR.OUT001.$SALIDA_2;FNC.ASG.=;CPL.INP000.$ENTRA_1;XTN.OPC003.*;XTP.CTE002.2",
+         "Multiplicación, División o Residuo"},
+        {"FLG.BHV000.All;VAR.OUT001.$SALIDA_2;FNC.ASG.+=;CPL.CTE002.1;XTN.NOV000.No_Var", "Asignación Compuesta"},
+        {"FLG.BHV000.All;VAR.OUT001.$SALIDA_2;FNC.ASG.=(;CPL.INP000.$ENTRA_1;XTN.CPR001.==;XTP.CTE002.1;"
+         "XTQ.CTE002.1;XTR.CTE002.0",
+         "Asignación Condicional"},
+        {"FLG.BHV000.All;VAR.OUT001.$SALIDA_2;FNC.ASG.=!FuncMul_3 (;CPL.CTE002.2;XTN.CTE002.3",
+         "Llamada a Función de Librería"},
+        {"FLG.BHV000.All;VAR.MSG000.$Hola;FNC.MSG.=;CPL.NOV000.No_Var;XTN.NOV000.No_Var", "Mensaje en Pantalla"},
+        {"FLG.BHV000.All;VAR.SYS018.$Led_Estado;FNC.VIS.=;CPL.NOV000.No_Var;XTN.NOV000.No_Var", "Visualización"},
+        {"FLG.BHV000.All;VAR.INP000.$ENTRA_1;FNC.EVL.>=;CPL.CTE002.1;XTN.EVL007.", "Bloque Condicional o Ciclo"},
+    };
+    open(QStringLiteral("Una.Kvr"));
+    const QString original = text();
+    const QString plain =
+        QStringLiteral("FLG.BHV000.All;VAR.OUT001.$SALIDA_2;FNC.ASG.=;CPL.CMD000.$Arranque;XTN.NOV000.No_Var");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maneuver);
+        setApplication(QString(original).replace(plain, QString::fromUtf8(c.maneuver)));
+        EXPECT_EQ(firstError(Generation::run(cursor, count)),
+                  error(":MNB000EST002TSK000", msg::kNotYet + QString::fromUtf8(c.what)));
+    }
+}
+
+TEST_F(Generations, LockedManeuversAndTransitionsGiveNothing) {
+    open(QStringLiteral("Una.Kvr"));
+    const QString section = Generation::body(Generation::run(cursor, count), QStringLiteral("CODE S1"));
+    EXPECT_FALSE(section.contains(QStringLiteral("m_med(4)")));  // the locked maneuver's source
+    EXPECT_FALSE(section.contains(QStringLiteral("m_inp(5)")));  // the locked transition's condition
+    EXPECT_TRUE(section.contains(QStringLiteral("m_inp(3)")));   // an unlocked one
+}
+
+TEST_F(Generations, TheTaskCursorAdvancesPastTheLastTask) {
+    open(QStringLiteral("Una.Kvr"));
+    ASSERT_EQ(count, 1);
+    EXPECT_TRUE(code(1).startsWith(QStringLiteral("<//SECCION_01>")));
+    EXPECT_EQ(cursor, 1);
+    EXPECT_EQ(code(2), QString());
+    EXPECT_EQ(cursor, 2);
+    // Definitions after the last task: nothing; a code section after it: an empty block.
+    EXPECT_EQ(definitions(2), QString());
+    QString extra;
+    EXPECT_EQ(Modulecompila::Compilaseccion(QStringLiteral("CODE"), sectionName(3), QStringLiteral("S3"), cursor, count,
+                                            extra),
+              QStringLiteral("<//SECCION_03>\r\n<///SECCION_03>"));
+    EXPECT_EQ(extra, QString());
+}
+
+TEST_F(Generations, ATaskWithNothingInItsStatesHasNoStateMachine) {
+    open(QString());
+    EXPECT_EQ(code(1), QStringLiteral("<//SECCION_01>\r\n<///SECCION_01>\r\n"));
+    EXPECT_EQ(definitions(1), QStringLiteral("<//SECCION_01>\r\n#define TAREA_1_S1 1\r\n#define SEQ_START_S1 0\r\n"
+                                             "#define ESTADO_1_S1 1\r\n<///SECCION_01>\r\n"));
+}
+
+}  // namespace
