@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "compiler/buildstate.h"
+#include "compiler/generator.h"
 #include "compiler/modulecompila.h"
 #include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
