@@ -1,3 +1,5 @@
+#define QT_USE_QSTRINGBUILDER  // texts are joined without temporaries
+
 #include "compiler/buildstate.h"
 
 #include "platform/basictext.h"

@@ -113,6 +113,10 @@ struct BuildState {
     QString functionConstants;
     int constantCount = 0;
 
+    // Where each task's record line stands in the application text (its line feed), by task number: the blocks
+    // of a task are looked for from there.
+    QList<int> taskLines;
+
     // The task compiled last, for the definitions call and the multiply macros.
     QString taskId;
     QString stateList;
@@ -120,6 +124,8 @@ struct BuildState {
 
     // Tag values read during the build.
     QHash<QString, QString> tags;
+    // Counts the builds, so that what is kept for one build is not taken for another.
+    quint64 build = 0;
 };
 
 // The compiler's module state.

@@ -1,5 +1,7 @@
 // The transition-condition compiler: the condition tokens of a transition or origin become the "if" that opens
 // its test, one parenthesised comparison per group joined by C logical operators.
+#define QT_USE_QSTRINGBUILDER  // texts are joined without temporaries
+
 #include "compiler/generator.h"
 #include "compiler/modulecompila.h"
 #include "platform/basictext.h"
@@ -103,9 +105,11 @@ ConditionResult compileCondition(const QStringList& tokens, const QString& suffi
 
     const QString trimmed = Trim(condition);
     if (Len(trimmed) <= 4) return result;
-    result.line =
-        (groups > 1 ? QStringLiteral("      if(") + trimmed + QLatin1Char(')') : QStringLiteral("      if") + trimmed) +
-        kCrLf + QStringLiteral("  ");
+    // Several groups get parentheses around them all; one group brings its own.
+    if (groups > 1)
+        result.line = QStringLiteral("      if(") + trimmed + QStringLiteral(")\r\n  ");
+    else
+        result.line = QStringLiteral("      if") + trimmed + QStringLiteral("\r\n  ");
     return result;
 }
 

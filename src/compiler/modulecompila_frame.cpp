@@ -2,6 +2,9 @@
 // start case, each state's entry, pass and exit code and its transitions, the default case), with the statements of
 // its special blocks filed at their insertion points and the copies of its output pins after every pass; and the
 // "#define" lines that number its states.
+#define QT_USE_QSTRINGBUILDER  // texts are joined without temporaries
+
+#include <QHash>
 #include <functional>
 
 #include "compiler/generator.h"
@@ -19,34 +22,42 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kMaxRecords = 1000;
 
-// One record of a walk: its key and fields.
+// One record of a walk: its key and fields, views of the application text.
 struct Record {
-    QString key;
-    QStringList fields;
-    int lineEnd = 0;  // position of the CR that ends its line
-    QString field(int n) const { return n >= 0 && n < fields.size() ? fields.at(n) : QString(); }
+    QStringView key;
+    const Classcore::FieldViews& fields;
+    int lineEnd;  // position of the CR that ends its line
+    QStringView field(int n) const { return n >= 0 && n < fields.size() ? fields.at(n) : QStringView(); }
 };
 
-// Visits the records of a block (format: key prefix and owner, as ":MNBEST001TSK000") in text order; the block is
-// looked for after position from. The visitor answers false to stop; walk answers false when it was stopped.
-bool walk(const QString& format, int from, const std::function<bool(const Record&)>& visit) {
-    Classcore& c = core();
-    int advance = 0;
-    int limit = from;
-    for (int n = 0; n < kMaxRecords; ++n) {
-        QString result;
-        QString property;
-        QString tags;
-        const int at = c.Sigtereferencia(format, advance, limit, result, property, QStringLiteral("ALL"), tags);
-        if (at <= 0) break;
-        QStringList items = result.split(QLatin1Char('|'));
-        Record r{items.takeFirst(), items, at};
-        if (!visit(r)) return false;
-    }
-    return true;
+// Visits the records of the key prefix (":MNB") in a block (its first opening after position from) in text order.
+// The visitor answers false to stop; walk answers false when it was stopped.
+bool walk(QStringView prefix, const QString& block, int from, const std::function<bool(const Record&)>& visit) {
+    bool stopped = false;
+    core().visitBlockRecords(prefix, block, from, [&](QStringView key, const Classcore::FieldViews& f, int lineEnd) {
+        stopped = !visit(Record{key, f, lineEnd});
+        return !stopped;
+    });
+    return !stopped;
 }
 
-bool holdsNoVar(const QString& text) { return text.contains(QLatin1String("No_Var"), Qt::CaseInsensitive); }
+// The tokens of a transition or origin: its target (field 0) and condition (field 4) joined by ";".
+QStringList transitionTokens(const Record& r) {
+    const QString joined = r.field(0) + QLatin1Char(';') + r.field(4);
+    return joined.split(QLatin1Char(';'));
+}
+
+// Whether a text holds the unassigned-operand placeholder "No_Var" in any letter case.
+bool holdsNoVar(QStringView text) {
+    static constexpr char16_t kWord[] = u"no_var";
+    for (qsizetype i = 0; i + 6 <= text.size(); ++i) {
+        if ((text.at(i).unicode() | 0x20) != u'n') continue;
+        qsizetype k = 1;
+        while (k < 6 && text.at(i + k).toLower().unicode() == kWord[k]) ++k;
+        if (k == 6) return true;
+    }
+    return false;
+}
 
 // The generation of one task in "CODE" mode.
 class TaskCompiler {
@@ -73,12 +84,12 @@ private:
     QString transition(const QString& target) const {
         return frag("$TRANSIC") + QLatin1Char('(') + m_taskId + QStringLiteral(", ") + target + QStringLiteral(");");
     }
-    bool fail(const QString& key, const QString& message) {
-        m_error = BuildError{key, message};
+    bool fail(QStringView key, const QString& message) {
+        m_error = BuildError{key.toString(), message};
         return false;
     }
     // A record whose fields or tokens are fewer than the generator reads.
-    bool malformed(const QString& key, int stage) {
+    bool malformed(QStringView key, int stage) {
         Modulegral::Reportefallas(QStringLiteral("Modulecompila: Func:Compilasecuencia - 9 - %1 - %2 - %3")
                                       .arg(m_stateNumber)
                                       .arg(m_maneuvers + m_transitions)
@@ -92,6 +103,7 @@ private:
     QString m_suffix;
     QString m_taskId;
     QString m_stateList;
+    QHash<QString, QString> m_names;
     int m_taskLine = 0;
     double m_frequency = 0;
 
@@ -128,27 +140,35 @@ bool TaskCompiler::prepare() {
     m_suffix = QStringLiteral("TSK") + number;
     m_taskId = c.Taskname(m_task) + QLatin1Char('_') + m_label;
     // Where the task's record stands: its blocks are looked for from there.
-    c.Buscaelemento(QStringLiteral("\n<;TSK") + number + QLatin1Char('>'), m_taskLine, QString());
-    m_stateList = QLatin1Char('|') + c.Listavariables(QStringLiteral(";EST") + m_suffix, QString(), 0, m_taskLine) +
-                  QLatin1Char('|');
+    m_taskLine = s.taskLines.value(m_task);
+    // The state list: code "." name of every state in text order, and the names by code.
+    m_stateList = QStringLiteral("|");
+    c.visitBlockRecords(u";EST", QString(QStringLiteral("EST") + m_suffix), m_taskLine,
+                        [this](QStringView key, const Classcore::FieldViews& f, int) {
+                            const QString code = key.mid(1, 6).toString();
+                            const QStringView name = f.isEmpty() ? QStringView() : f.at(0);
+                            m_stateList += code + QLatin1Char('.') + name + QLatin1Char('|');
+                            if (!m_names.contains(code)) m_names.insert(code, name.toString());
+                            return true;
+                        });
     const QString frequency = c.TaskFrec(m_task);
     m_frequency = static_cast<double>(RoundEven(Val(frequency)));
     s.taskId = m_taskId;
     s.stateList = m_stateList;
     s.taskFrequency = m_frequency;
     if (m_frequency < 1 || m_frequency > 32767)
-        return fail(QStringLiteral(";TSK") + number, msg::kFrequency + frequency);
+        return fail(QString(QStringLiteral(";TSK") + number), msg::kFrequency + frequency);
     return true;
 }
 
 bool TaskCompiler::connections() {
-    return walk(QStringLiteral(":CNX") + m_suffix, m_taskLine, [this](const Record& r) {
+    return walk(u":CNX", QStringLiteral("CNX") + m_suffix, m_taskLine, [this](const Record& r) {
         if (r.fields.size() < 3 || !r.field(3).startsWith(QLatin1String(":TOT"))) return true;
-        const Translation pin = translate({Left(r.field(3), 7), QStringLiteral("RDV"), QString(), m_suffix, QString(),
-                                           QStringLiteral("0"), QString()});
+        const Translation pin = translate({r.field(3).left(7).toString(), QStringLiteral("RDV"), QString(), m_suffix,
+                                           QString(), QStringLiteral("0"), QString()});
         if (!pin.found) return fail(r.key, msg::kUntranslatable + r.field(3));
-        const Translation copy =
-            translate({r.field(5), QStringLiteral("WRT"), pin.text, m_suffix, QString(), QString(), QString()});
+        const Translation copy = translate(
+            {r.field(5).toString(), QStringLiteral("WRT"), pin.text, m_suffix, QString(), QString(), QString()});
         if (!copy.found || copy.text.isEmpty()) return fail(r.key, msg::kUntranslatable + r.field(5));
         m_copies += QStringLiteral("    ") + copy.text + QLatin1Char(';') + kCrLf;
         return true;
@@ -156,9 +176,9 @@ bool TaskCompiler::connections() {
 }
 
 bool TaskCompiler::origins() {
-    return walk(QStringLiteral(":ORG") + m_suffix, m_taskLine, [this](const Record& r) {
+    return walk(u":ORG", QStringLiteral("ORG") + m_suffix, m_taskLine, [this](const Record& r) {
         if (r.field(6) == QLatin1String("X")) return true;
-        const QStringList tokens = Split(r.field(0) + QLatin1Char(';') + r.field(4), QStringLiteral(";"));
+        const QStringList tokens = transitionTokens(r);
         if (tokens.size() <= 7) return true;
         if (r.key.startsWith(QLatin1String(":ORG000"))) {
             m_startDelay = Mid(tokens.at(5), 12);
@@ -189,14 +209,14 @@ bool TaskCompiler::startCase() {
 }
 
 QString TaskCompiler::symbol(const QString& code) const {
-    const QString name = Nombreestado(m_stateList, code);
+    const QString name = m_names.value(code);
     return name.isEmpty() ? QString() : UCase(name) + QLatin1Char('_') + m_label;
 }
 
 bool TaskCompiler::states() {
     BuildState& s = state();
-    return walk(QStringLiteral(";EST") + m_suffix, m_taskLine, [&](const Record& st) {
-        const int n = ValInt(Mid(st.key, 5, 3));
+    return walk(u";EST", QStringLiteral("EST") + m_suffix, m_taskLine, [&](const Record& st) {
+        const int n = st.key.mid(4, 3).toInt();
         m_stateNumber = n;
         m_entry.clear();
         m_pass.clear();
@@ -212,7 +232,7 @@ bool TaskCompiler::states() {
         } else if (n >= 600 && n <= 699) {
             s.blockFunctions += kCrLf + QStringLiteral("void ") + st.field(0) + QStringLiteral("(void){") + kCrLf;
         } else if (ordinary) {
-            const QString own = symbol(Mid(st.key, 2, 6));
+            const QString own = symbol(st.key.mid(1, 6).toString());
             if (!m_startCase.isEmpty()) {
                 m_machine += m_startCase + Space(9) + transition(own) + kCrLf + QStringLiteral("      break;") + kCrLf;
                 m_startCase.clear();
@@ -230,11 +250,11 @@ bool TaskCompiler::states() {
 }
 
 bool TaskCompiler::maneuvers(const Record& st, int number) {
-    return walk(QStringLiteral(":MNB") + Mid(st.key, 2), st.lineEnd, [&](const Record& r) {
+    return walk(u":MNB", QStringLiteral("MNB") + st.key.mid(1), st.lineEnd, [&](const Record& r) {
         if (r.fields.size() < 5) return malformed(r.key, 6);
         if (r.field(4) == QLatin1String("X")) return true;
         if (number <= 300) ++m_maneuvers;
-        QStringList tokens = Split(r.field(1), QStringLiteral(";"));
+        QStringList tokens = r.field(1).toString().split(QLatin1Char(';'));
         ManeuverContext context{tokens, number, m_suffix, m_taskId, m_reset};
         const Statement st = compileManeuver(context);
         if (st.fault) {
@@ -295,16 +315,33 @@ void TaskCompiler::file(int n, const QStringList& tokens, const QString& s) {
 }
 
 bool TaskCompiler::transitions(const Record& st) {
-    double factor = m_frequency;
+    // The state's transitions, read once: their times decide the state's time base before any is compiled.
+    struct Line {
+        QStringView key;
+        Classcore::FieldViews fields;
+    };
+    QList<Line> lines;
+    QString block;
+    block.reserve(1024);
+    walk(u":TRN", QStringLiteral("TRN") + st.key.mid(1), st.lineEnd, [&](const Record& r) {
+        lines.append({r.key, r.fields});
+        block += QStringLiteral("\r\n<") + r.key + QLatin1Char('>');
+        for (qsizetype f = 0; f < r.fields.size(); ++f) block += (f ? QStringLiteral("|") : QString()) + r.fields.at(f);
+        return true;
+    });
+    const TimeBase base = timeBase(block, QStringLiteral("ARG.CTI001"), m_frequency);
     const QString secondsLine =
-        core().Calculabasetiempo(Mid(st.key, 2), QStringLiteral("ARG.CTI001"), factor, st.lineEnd);
-    const bool done = walk(QStringLiteral(":TRN") + Mid(st.key, 2), st.lineEnd, [&](const Record& r) {
+        base.seconds ? Space(6) + frag("$BASTIMSEC") + QLatin1Char('(') + frag("$OPRCLK") + QStringLiteral("(2));\r\n")
+                     : QString();
+
+    for (const Line& line : lines) {
+        const Record r{line.key, line.fields, 0};
         if (r.fields.size() < 7) return malformed(r.key, 7);
-        if (r.field(6) == QLatin1String("X")) return true;
+        if (r.field(6) == QLatin1String("X")) continue;
         ++m_transitions;
-        const QStringList tokens = Split(r.field(0) + QLatin1Char(';') + r.field(4), QStringLiteral(";"));
+        const QStringList tokens = transitionTokens(r);
         if (tokens.size() < 2) return malformed(r.key, 7);
-        const ConditionResult c = compileCondition(tokens, m_suffix, m_after, factor, m_taskId);
+        const ConditionResult c = compileCondition(tokens, m_suffix, m_after, base.factor, m_taskId);
         if (c.fault) return fail(r.key, *c.fault);
         if (holdsNoVar(c.line)) return fail(r.key, msg::kUnassigned);
         const QString& target = tokens.at(1);
@@ -312,13 +349,11 @@ bool TaskCompiler::transitions(const Record& st) {
             m_previous = true;
             m_pass += c.line + Space(7) + frag("$TRANSAN") + QLatin1Char('(') + m_taskId + QStringLiteral(");") + kCrLf;
         } else {
-            const QString to = symbol(Left(target, 6));
+            const QString to = symbol(target.left(6));
             if (to.isEmpty()) return fail(r.key, msg::kNoTarget + target);
             m_pass += c.line + Space(7) + transition(to) + kCrLf;
         }
-        return true;
-    });
-    if (!done) return false;
+    }
     endState(secondsLine);
     return true;
 }
@@ -337,7 +372,13 @@ QString TaskCompiler::finish() {
     const QString id = QLatin1Char('(') + m_taskId + QLatin1Char(')');
     m_machine = QStringLiteral("  ") + frag(m_previous ? "$SECANT" : "$SECUEN") + id + kCrLf + QStringLiteral("  {") +
                 kCrLf + m_machine.mid(2);
-    QString deflt = core().Regpropval(core().TaskDefl(m_task), QStringLiteral("0"));
+    // The default state is a state record of the task, after the task's own line.
+    const QString reference = core().TaskDefl(m_task);
+    QString deflt;
+    if (reference.startsWith(QLatin1Char(';')) || reference.startsWith(QLatin1Char(':'))) {
+        int start = m_taskLine;
+        deflt = core().Regpropval(reference, QStringLiteral("0"), QString(), start);
+    }
     if (deflt.isEmpty()) deflt = QStringLiteral("SEQ_START");
     m_machine += QStringLiteral("    default:") + kCrLf + QStringLiteral("      ") +
                  transition(UCase(deflt) + QLatin1Char('_') + m_label) + kCrLf + QStringLiteral("  }") + kCrLf;

@@ -1,4 +1,6 @@
 // Constant values and the lookups of the build's function and point lists.
+#define QT_USE_QSTRINGBUILDER  // texts are joined without temporaries
+
 #include "compiler/generator.h"
 #include "compiler/modulecompila.h"
 #include "platform/basictext.h"

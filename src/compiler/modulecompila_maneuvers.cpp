@@ -1,5 +1,7 @@
 // The statement of one maneuver, by the family of its operator token. Plain assignments are made here; the other
 // families answer a build error that names what is not yet compiled.
+#define QT_USE_QSTRINGBUILDER  // texts are joined without temporaries
+
 #include "compiler/generator.h"
 #include "platform/basictext.h"
 

@@ -1,5 +1,7 @@
 // Display-message templates: every display message becomes a constant byte array, its characters as they are and
 // its variable fields as placeholder bytes (high nibble: digit or character position, low nibble: field).
+#define QT_USE_QSTRINGBUILDER  // texts are joined without temporaries
+
 #include <QHash>
 #include <QList>
 

@@ -1,5 +1,7 @@
 // Output definitions and code parts: the "#define" lines of the outputs, edge detectors and library routines used,
 // the output refresh calls of the cycle's parts, the power-up and restart code and the test program.
+#define QT_USE_QSTRINGBUILDER  // texts are joined without temporaries
+
 #include "compiler/buildstate.h"
 #include "compiler/modulecompila.h"
 #include "platform/basictext.h"

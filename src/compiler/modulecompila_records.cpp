@@ -1,4 +1,6 @@
 // Records the build computes for itself are written without the marks of a user's change.
+#define QT_USE_QSTRINGBUILDER  // texts are joined without temporaries
+
 #include "compiler/modulecompila.h"
 #include "shell/indicatorport.h"
 #include "store/classcore.h"

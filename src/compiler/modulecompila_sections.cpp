@@ -1,5 +1,7 @@
 // Code sections and textual functions: the section of the next task, and with the first section the code of the
 // application's textual functions with every placeholder replaced by the C text of the item it names.
+#define QT_USE_QSTRINGBUILDER  // texts are joined without temporaries
+
 #include "compiler/generator.h"
 #include "compiler/modulecompila.h"
 #include "platform/basictext.h"

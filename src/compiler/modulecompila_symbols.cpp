@@ -1,4 +1,6 @@
 // The symbol list and the per-build values, the state list lookups, the multiply macros and the edge detectors.
+#define QT_USE_QSTRINGBUILDER  // texts are joined without temporaries
+
 #include <cmath>
 
 #include "compiler/generator.h"
@@ -23,7 +25,26 @@ void appendKinds(SymbolTable& symbols, const char* const* kinds, int count, cons
         symbols.appendItems(c.Listavariables(QLatin1Char(':') + QLatin1String(kinds[i]), mode, any));
 }
 
-void buildSymbols(SymbolTable& s) {
+// The line of every task record, in task order.
+QList<int> taskLines() {
+    Classcore& c = core();
+    QList<int> lines;
+    int advance = 0;
+    int limit = 0;
+    for (int n = 0; n < 1000; ++n) {
+        QString key;
+        QString property;
+        QString tags;
+        if (c.Sigtereferencia(QStringLiteral(";TSK"), advance, limit, key, property, QString(), tags) <= 0) break;
+        const int number = ValInt(Mid(key, 5, 3));
+        if (number < 0 || number > 999) continue;
+        if (lines.size() <= number) lines.resize(number + 1);
+        lines[number] = advance;
+    }
+    return lines;
+}
+
+void buildSymbols(SymbolTable& s, const QList<int>& lines) {
     Classcore& c = core();
     s.clear();
     static const char* const kVariables[] = {"INP", "CMD", "AJS", "EVN", "CNS", "VRI",
@@ -42,9 +63,10 @@ void buildSymbols(SymbolTable& s) {
     const int tasks = c.Tasklistcount();
     for (int t = 0; t < tasks; ++t) {
         const QString suffix = QStringLiteral("TSK") + ZeroFill(t, 3);
-        s.appendItems(c.Listavariables(QStringLiteral(":TIN") + suffix, QStringLiteral("E")));
-        s.appendItems(c.Listavariables(QStringLiteral(":TOT") + suffix, QStringLiteral("S")));
-        s.appendItems(c.Listavariables(QStringLiteral(":TOT") + suffix, QStringLiteral("E")));
+        const int from = lines.value(t);
+        s.appendItems(c.Listavariables(QStringLiteral(":TIN") + suffix, QStringLiteral("E"), 0, from));
+        s.appendItems(c.Listavariables(QStringLiteral(":TOT") + suffix, QStringLiteral("S"), 0, from));
+        s.appendItems(c.Listavariables(QStringLiteral(":TOT") + suffix, QStringLiteral("E"), 0, from));
     }
     for (int n = 0; n < 5; ++n)
         s.append(QStringLiteral(":AMB00") + QString::number(n),
@@ -69,6 +91,7 @@ int Preparasimbolos() {
     BuildState& s = state();
     Classcore& c = core();
     s.tags.clear();
+    ++s.build;
 
     // Edge detectors: the library's limit; a library without one allows none.
     const qint64 limit = RoundEven(Val(tagValue(QStringLiteral("$CANTASC"))));
@@ -94,7 +117,8 @@ int Preparasimbolos() {
 
     s.compareAndClear.clear();
     s.usedFunctions.clear();
-    buildSymbols(s.symbols);
+    s.taskLines = taskLines();
+    buildSymbols(s.symbols, s.taskLines);
     return 0;
 }
 

@@ -1,5 +1,7 @@
 // The operand translator: an operand's C name from the symbol list, wrapped in the library's function template
 // of the mode and operand template of the kind.
+#define QT_USE_QSTRINGBUILDER  // texts are joined without temporaries
+
 #include <cmath>
 
 #include "compiler/generator.h"
@@ -16,10 +18,15 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kAliasSteps = 9;
 
-bool isPinKind(const QString& kind) {
-    return !kind.isEmpty() &&
-           QStringLiteral(":TIN:TOT:CIN:COT:RIN:ROT:").contains(QLatin1Char(':') + kind + QLatin1Char(':'));
+bool isPinKind(QStringView kind) {
+    for (const char* pin : {"TIN", "TOT", "CIN", "COT", "RIN", "ROT"})
+        if (kind == QLatin1String(pin)) return true;
+    return false;
 }
+
+// The library's function template of a mode and operand template of a kind ("" when the library has none).
+QString functionTemplate(QStringView mode) { return tagValue(QStringLiteral("$FNC") + mode); }
+QString operandTemplate(QStringView kind) { return tagValue(QStringLiteral("$OPR") + kind); }
 
 // The task number of a suffix "TSK" nnn.
 int taskNumber(const QString& suffix) { return ValInt(Mid(suffix, 4)); }
@@ -68,18 +75,45 @@ double timeSeconds(const QString& time) {
     return total;
 }
 
+// The translations of one build: the symbol list and the tags do not change during a build, so an operand used
+// alike twice translates alike. Translations with effects of their own (edge detectors, requests of multiply
+// routines) and the clear index are made every time.
+Translation translateOnce(const OperandRequest& r);
+
 Translation translate(const OperandRequest& r) {
+    struct Memo {
+        quint64 build = 0;
+        QHash<QString, Translation> entries;
+    };
+    static Memo memo;
+    if (r.mode == QLatin1String("LOG") || r.mode == QLatin1String("RDX") || r.code.startsWith(QLatin1String(":MCR")))
+        return translateOnce(r);
+    if (memo.build != state().build) {
+        memo.entries.clear();
+        memo.build = state().build;
+    }
+    const QChar sep(1);
+    const QString key =
+        r.code + sep + r.mode + sep + r.argument + sep + r.suffix + sep + r.variant + sep + r.deflt + sep + r.second;
+    const auto it = memo.entries.constFind(key);
+    if (it != memo.entries.constEnd()) return it.value();
+    const Translation t = translateOnce(r);
+    memo.entries.insert(key, t);
+    return t;
+}
+
+Translation translateOnce(const OperandRequest& r) {
     Translation out;
     out.text = r.deflt;
-    const QString codeKind = Mid(r.code, 2, 3);
-    QString mode = r.mode;
+    const QStringView codeKind = QStringView(r.code).mid(1, 3);
+    QStringView mode = r.mode;
 
     // Key.
     QString key;
     if (isPinKind(codeKind))
         key = r.code + r.suffix;
-    else if (r.code.startsWith(QLatin1String(":KTE")))
-        key = QStringLiteral(":KTE.") + Mid(mode == QLatin1String("SAK") ? r.second : r.argument, 2);
+    else if (codeKind == QLatin1String("KTE") && r.code.startsWith(QLatin1Char(':')))
+        key = QStringLiteral(":KTE.") + QStringView(mode == QLatin1String("SAK") ? r.second : r.argument).mid(1);
     else
         key = r.code;
 
@@ -91,34 +125,32 @@ Translation translate(const OperandRequest& r) {
 
     // Lookup through the aliases.
     const QString* value = nullptr;
-    QString kind;
     for (int step = 0; step < kAliasSteps; ++step) {
-        const QString k = Mid(key, 2, 3);
-        if (k == QLatin1String("CIN") || k == QLatin1String("COT")) key = QStringLiteral(":T") + Mid(key, 3);
+        const QStringView k = QStringView(key).mid(1, 3);
+        if (k == QLatin1String("CIN") || k == QLatin1String("COT")) key.replace(1, 1, QLatin1Char('T'));
         value = state().symbols.value(key);
         if (!value) return out;
-        kind = Mid(key, 2, 3);
         if (value->startsWith(QLatin1Char('#'))) break;
         key = *value;
         value = nullptr;
     }
     // A chain of aliases that reaches no C text has no translation.
     if (!value) return out;
+    QStringView kind = QStringView(key).mid(1, 3);
 
     // Mode and kind.
+    const bool offset = r.variant.startsWith(QLatin1String("$="));
     if (mode == QLatin1String("RDV")) {
-        mode = QStringLiteral("RDD");
-        if (kind == QLatin1String("INP") && !r.variant.startsWith(QLatin1String("$="))) {
-            const int v = ValInt(r.variant);
-            if (v >= 0 && v <= 3) kind = Mid(QStringLiteral("MEDPRMDETDET"), 3 * v + 1, 3);
+        mode = u"RDD";
+        if (kind == QLatin1String("INP") && !offset) {
+            const int v = r.variant.isEmpty() ? 0 : ValInt(r.variant);
+            if (v >= 0 && v <= 3) kind = QStringView(u"MEDPRMDETDET").mid(3 * v, 3);
         }
-    } else if (mode == QLatin1String("LVS") && kind == QLatin1String("INP") &&
-               !r.variant.startsWith(QLatin1String("$="))) {
-        kind = QStringLiteral("MED");
-    } else if (mode == QLatin1String("FXK") && kind == QLatin1String("INP")) {
-        kind = QStringLiteral("DET");
-    } else if (mode == QLatin1String("LIM") && kind == QLatin1String("INP")) {
-        kind = QStringLiteral("MED");
+    } else if (kind == QLatin1String("INP")) {
+        if ((mode == QLatin1String("LVS") && !offset) || mode == QLatin1String("LIM"))
+            kind = u"MED";
+        else if (mode == QLatin1String("FXK"))
+            kind = u"DET";
     }
 
     // C base text; "(#TSK#)" stands for the task number.
@@ -129,14 +161,16 @@ Translation translate(const OperandRequest& r) {
         valueText.replace(QStringLiteral("#TSK#"), c);
     }
 
-    const QString f = tagValue(QStringLiteral("$FNC") + mode);
-    const QString o = (kind == QLatin1String("SYS") || kind == QLatin1String("AGM"))
-                          ? QStringLiteral("SYS.") + valueText
-                          : tagValue(QStringLiteral("$OPR") + kind);
-    if (r.variant.startsWith(QLatin1String("$="))) c += Mid(r.variant, 3);
+    const QString f = functionTemplate(mode);
+    QString o;
+    if (kind == QLatin1String("SYS") || kind == QLatin1String("AGM"))
+        o = QStringLiteral("SYS.") + valueText;
+    else
+        o = operandTemplate(kind);
+    if (offset) c += QStringView(r.variant).mid(2);
 
     out.base = c;
-    out.klass = Left(f, 3);
+    out.klass = f.left(3);
     out.entry = true;
     out.found = indexesFound;
     out.detectorOver = over;
@@ -152,10 +186,15 @@ Translation translate(const OperandRequest& r) {
     if (cls == QLatin1String("ACC")) {
         t = F + QLatin1Char('(') + c + QLatin1Char(')');
     } else if (cls == QLatin1String("FNC")) {
-        const QString call = oc == QLatin1String("SYS")
-                                 ? F + QLatin1Char('(') + O + QLatin1Char(')')
-                                 : F + QLatin1Char('(') + O + QLatin1Char('(') + c + QStringLiteral("))");
-        t = A.isEmpty() ? call : QStringLiteral("if(") + A + QLatin1Char(')') + kCrLf + Space(8) + call;
+        QString call;
+        if (oc == QLatin1String("SYS"))
+            call = F + QLatin1Char('(') + O + QLatin1Char(')');
+        else
+            call = F + QLatin1Char('(') + O + QLatin1Char('(') + c + QStringLiteral("))");
+        if (A.isEmpty())
+            t = call;
+        else
+            t = QStringLiteral("if(") + A + QStringLiteral(")\r\n        ") + call;
     } else if (cls == QLatin1String("ARG")) {
         t = F + QLatin1Char('(') + c + QStringLiteral(", ") + A + QLatin1Char(')');
     } else if (cls == QLatin1String("PRM")) {

@@ -275,13 +275,20 @@ public:
     // Rebuilds the trace register map (blocks EIP and EOT) from the counts of ":DVC014" fields 3 to 8.
     void Actualizatrazados();
 
-    // ---- State time base of the build (compiler/classcore_timebase.cpp) ---------------------------------------------
+    // ---- Reads of the build (compiler/classcore_build.cpp) ----------------------------------------------------------
     // The time base of an ordinary state (pstrReferencia "EST" nnn "TSK" nnn): pnumFactor becomes the task's scan
     // frequency, the ticks per second; when the longest time that the state's transitions compare with (constants
     // after ";" pstrPatron ".") exceeds 65535 ticks, pnumFactor becomes 1 and the answer is the line that makes the
     // state count seconds, else "". The transition block is looked for after pnumDesde.
     QString Calculabasetiempo(const QString& pstrReferencia, const QString& pstrPatron, double& pnumFactor,
                               int pnumDesde = 0);
+    // The fields of a record line as views of the application text.
+    using FieldViews = QVarLengthArray<QStringView, 32>;
+    // Visits the records of the key prefix (":MNB") in the block (its first opening after position from), in text
+    // order, at most 1000: their keys, fields and the positions of the CR that ends their lines. The visitor
+    // answers false to stop; it must not change the text, whose views it gets.
+    void visitBlockRecords(QStringView prefix, QStringView block, int from,
+                           const std::function<bool(QStringView key, const FieldViews& fields, int lineEnd)>& visit);
 
     // ---- Task import (classcore_import.cpp) --------------------------------------------------------------------
     // "LOD_TAREAS": the grid text of the tasks that the application files (*.Kvr) of folder pstrArgumentos offer:

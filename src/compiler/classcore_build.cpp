@@ -1,4 +1,7 @@
-// The state time base: a state whose longest transition time does not fit the 16-bit tick counter counts seconds.
+// Reads of the build: the state time base (a state whose longest transition time does not fit the 16-bit tick
+// counter counts seconds) and the walk over the records of a block.
+#define QT_USE_QSTRINGBUILDER  // texts are joined without temporaries
+
 #include <cmath>
 
 #include "compiler/generator.h"
@@ -40,4 +43,11 @@ QString Classcore::Calculabasetiempo(const QString& pstrReferencia, const QStrin
     if (!base.seconds) return QString();
     return Space(6) + Mid(Ambtag(QStringLiteral("$BASTIMSEC")), 5) + QLatin1Char('(') +
            Mid(Ambtag(QStringLiteral("$OPRCLK")), 5) + QStringLiteral("(2));\r\n");
+}
+
+void Classcore::visitBlockRecords(QStringView prefix, QStringView block, int from,
+                                  const std::function<bool(QStringView, const FieldViews&, int)>& visit) {
+    Recorreregistros(prefix, block, from, 0, [&visit](QStringView key, const RecordFields& f, int lineEnd) {
+        return visit(key, f.items, lineEnd);
+    });
 }

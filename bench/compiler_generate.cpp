@@ -1,0 +1,108 @@
+// The C generation of the 1 MB, 24-task application opened with the shipped S08SH32 library: the symbol list,
+// the code and definitions of every task, the textual functions, the output parts and the display messages, as
+// one build asks for them.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "appgen.h"
+#include "compiler/modulecompila.h"
+#include "editcontrol/moduleedita.h"
+#include "platform/ansicodec.h"
+#include "shell/modulegral_folders.h"
+#include "store/classcore.h"
+
+namespace {
+
+// The generated application, made compilable where it uses what the generator does not compile yet: its logic
+// assignments become plain assignments, its connections name the variable they copy to, its conditions close
+// their first group, and its textual functions write a special variable and read the two constants that the
+// library's own constants take the place of at the load.
+QString compilableApplication() {
+    QString t = appgen::applicationOfSize(1 << 20);
+    t.replace(QStringLiteral(";FNC.LET.=;"), QStringLiteral(";FNC.ASG.=;"));
+    t.replace(QStringLiteral(";;LNK.AND.Y;"), QStringLiteral(";);LNK.LVL000. an;(;"));
+    t.replace(QRegularExpression(
+                  QStringLiteral("(<:CNX\\d{3}TSK\\d{3}>Connect_\\d+\\|\\|\\|:TOT\\d{3}TSK\\d{3})\\|\\|\\|\\|")),
+              QStringLiteral("\\1||:MON000||"));
+    t.replace(QRegularExpression(QStringLiteral("v\\.\\$inter_\\d+")), QStringLiteral("v.$Acumulador_A"));
+    t.replace(QStringLiteral("k.$Constante_1 "), QStringLiteral("k.$Cero "));
+    t.replace(QStringLiteral("k.$Constante_2 "), QStringLiteral("k.$Uno "));
+    return t;
+}
+
+struct Fixture {
+    QTemporaryDir program;
+    QTemporaryDir work;
+    Modulegral::FolderOverride folders{work.path(), program.path()};
+    Classcore core;
+    bool ready = false;
+
+    Fixture() {
+        QDir().mkpath(program.path() + QStringLiteral("/Kvl"));
+        QDir().mkpath(work.path() + QStringLiteral("/Bin"));
+        for (const char* name : {"S08SH32.Kvl", "S08SH32.Sys"})
+            QFile::copy(QStringLiteral(VARNOK_DATA_DIR "/Kvl/") + QLatin1String(name),
+                        program.path() + QStringLiteral("/Kvl/") + QLatin1String(name));
+        Port<Classcore>::install(&core);
+        const QString path = work.path() + QStringLiteral("/Banco.Kvr");
+        ansi::writeFileAtomic(path, QStringLiteral("//ARCHIVO FUENTE DE CONTROL SECUENCIAL GRAFICO (Vr.4.3.1)\r\n"
+                                                   "<LIB>Libreria\r\nS08SH32.Kvl\r\n</LIB>") +
+                                        compilableApplication() + QStringLiteral("\r\n//Final del Documento\r\n"));
+        ready = core.Leerarchivo(path) == -1;
+        core.LoadTask(Moduleedita::Cuentaregistros(QStringLiteral(";TSK")));
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+// One build's generation; answers the characters generated, or -1 after a build error.
+qsizetype generate() {
+    Modulecompila::Preparasimbolos();
+    Modulecompila::resetAccumulators();
+    int cursor = 0;
+    const int count = core().Tasklistcount();
+    qsizetype size = 0;
+    for (int section = 1; section <= count; ++section) {
+        const QString label = QStringLiteral("S") + QString::number(section);
+        const QString name = QStringLiteral("//SECCION_%1").arg(section, 2, 10, QLatin1Char('0'));
+        QString extra;
+        const QString code = Modulecompila::Compilaseccion(QStringLiteral("CODE"), name, label, cursor, count, extra);
+        if (code.startsWith(QLatin1String("ERROR_"))) return -1;
+        int tasks = count;
+        size += code.size() + extra.size() +
+                Modulecompila::Compilasecuencia(QStringLiteral("DEFN"), name, label, cursor, tasks).size();
+    }
+    for (const char* part : {"DEF", "LOW", "MID", "SNC", "POW", "INI"})
+        size += Modulecompila::Seccionsalidas(QStringLiteral("//TSK_"), QLatin1String(part)).size();
+    size += Modulecompila::Listamensajes(QStringLiteral("//MENSAJES")).size();
+    return size + Modulecompila::blockFunctions().size();
+}
+
+void BM_GenerateC(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError("fixture not opened");
+        return;
+    }
+    qsizetype size = 0;
+    for (auto _ : state) {
+        size = generate();
+        benchmark::DoNotOptimize(size);
+    }
+    if (size < 0) state.SkipWithError("the generation gave a build error");
+    state.counters["c_chars"] = static_cast<double>(size);
+    state.counters["text_chars"] = static_cast<double>(f.core.coreText().size());
+    state.counters["tasks"] = f.core.Tasklistcount();
+}
+BENCHMARK(BM_GenerateC)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
