@@ -20,7 +20,6 @@ namespace Modulecompila {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-constexpr int kMaxRecords = 1000;
 
 // One record of a walk: its key and fields, views of the application text.
 struct Record {

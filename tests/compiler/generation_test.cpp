@@ -193,6 +193,19 @@ TEST_F(Generations, ManeuversOtherThanPlainAssignmentsAreNotYetCompiled) {
     }
 }
 
+TEST_F(Generations, AStateOnTheSecondsClockComparesItsTimesInSeconds) {
+    open(QStringLiteral("Dos.Kvr"));
+    const QString section = code(1);
+    // Eleven minutes at 100 Hz would not fit the tick counter: the state counts seconds and compares 660 of them.
+    const QString bombeo = section.mid(section.indexOf(QStringLiteral("ESTADO(BOMBEO_S1)")));
+    EXPECT_TRUE(bombeo.contains(QStringLiteral("if(m_tiempo(0) >= 660)\r\n")));
+    EXPECT_TRUE(bombeo.contains(QStringLiteral("      BASTIMSEC(m_reloj(2));\r\n      break;")));
+    // The other states keep ticks: 30 s at 100 Hz through a macro, and the start delay.
+    EXPECT_TRUE(section.contains(QStringLiteral("if(m_tiempo(0) > 3000)")));
+    EXPECT_TRUE(section.contains(QStringLiteral("if(m_tiempo(0) >= 20)")));
+    EXPECT_EQ(section.count(QStringLiteral("BASTIMSEC")), 1);
+}
+
 TEST_F(Generations, LockedManeuversAndTransitionsGiveNothing) {
     open(QStringLiteral("Una.Kvr"));
     const QString section = Generation::body(Generation::run(cursor, count), QStringLiteral("CODE S1"));
