@@ -1,5 +1,5 @@
 #pragma once
-// Typed pieces shared inside the compiler: the operand translation with what it found, the condition compiler's
+// Types shared inside the compiler: the operand translation with what it found, the condition compiler's
 // answer, and the context in which a maneuver's statement is made.
 #include <QString>
 #include <QStringList>

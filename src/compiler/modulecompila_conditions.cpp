@@ -57,9 +57,9 @@ ConditionResult compileCondition(const QStringList& tokens, const QString& suffi
                 const Translation test = translate(
                     {code(arg), QStringLiteral("LOG"), value.text, suffix, QString(), QStringLiteral("0"), QString()});
                 if (test.detectorOver) return fail(msg::kDetectors);
-                const QString piece = QStringLiteral(" (") + test.text + QLatin1Char(')');
-                if (!test.found || Len(Trim(piece)) <= 4) return fail(untranslatable(arg));
-                condition += piece;
+                const QString group = QStringLiteral(" (") + test.text + QLatin1Char(')');
+                if (!test.found || Len(Trim(group)) <= 4) return fail(untranslatable(arg));
+                condition += group;
             } else if (family == QLatin1String("CMP")) {
                 QString operation = Mid(op, 9);
                 if (operation == QLatin1String("an")) {

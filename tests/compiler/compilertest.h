@@ -77,13 +77,13 @@ inline QString compileWithSdcc(const QString& c, const QString& folder) {
 
 // A whole generation in the order a build script asks for it: the code and definitions of every task, the textual
 // functions and maneuver-block functions, the output parts, the display messages, then the symbol list, the
-// named values and the published lists. Each piece follows a line "==== " and its name.
+// named values and the published lists. Each text follows a line "==== " and its name.
 class Generation {
 public:
     static QString run(int& cursor, int count) {
         QString out;
         QString extras;
-        const auto piece = [&out](const QString& name, const QString& text) {
+        const auto add = [&out](const QString& name, const QString& text) {
             out += QStringLiteral("==== ") + name + QStringLiteral("\r\n") + text;
             if (!text.isEmpty() && !text.endsWith(QStringLiteral("\r\n"))) out += QStringLiteral("\r\n");
         };
@@ -91,25 +91,25 @@ public:
             const QString label = QStringLiteral("S") + QString::number(section);
             const QString name = QStringLiteral("//SECCION_%1").arg(section, 2, 10, QLatin1Char('0'));
             QString extra;
-            piece(QStringLiteral("CODE ") + label,
-                  Modulecompila::Compilaseccion(QStringLiteral("CODE"), name, label, cursor, count, extra));
+            add(QStringLiteral("CODE ") + label,
+                Modulecompila::Compilaseccion(QStringLiteral("CODE"), name, label, cursor, count, extra));
             extras += extra;
             int tasks = count;
-            piece(QStringLiteral("DEFN ") + label,
-                  Modulecompila::Compilasecuencia(QStringLiteral("DEFN"), name, label, cursor, tasks));
+            add(QStringLiteral("DEFN ") + label,
+                Modulecompila::Compilasecuencia(QStringLiteral("DEFN"), name, label, cursor, tasks));
         }
-        piece(QStringLiteral("COD"), extras + Modulecompila::blockFunctions());
+        add(QStringLiteral("COD"), extras + Modulecompila::blockFunctions());
         for (const char* part : {"DEF", "LOW", "MID", "SNC", "POW", "INI", "TST", "DIG"})
-            piece(QLatin1String(part), Modulecompila::Seccionsalidas(QStringLiteral("//TSK_"), QLatin1String(part)));
-        piece(QStringLiteral("MSG"), Modulecompila::Listamensajes(QStringLiteral("//MENSAJES")));
-        piece(QStringLiteral("SYMBOLS"), Modulecompila::symbolListText());
-        piece(QStringLiteral("VALUES"), Modulecompila::namedValues());
+            add(QLatin1String(part), Modulecompila::Seccionsalidas(QStringLiteral("//TSK_"), QLatin1String(part)));
+        add(QStringLiteral("MSG"), Modulecompila::Listamensajes(QStringLiteral("//MENSAJES")));
+        add(QStringLiteral("SYMBOLS"), Modulecompila::symbolListText());
+        add(QStringLiteral("VALUES"), Modulecompila::namedValues());
         for (const char* list : {"$CONFINP", "$LISTINP", "$LISTOUT", "$LISTFIL", "$LISTTBL"})
-            piece(QLatin1String(list), Modulecompila::generatedList(QLatin1String(list)));
+            add(QLatin1String(list), Modulecompila::generatedList(QLatin1String(list)));
         return out;
     }
 
-    // The body of a piece (without the lines that name its block).
+    // The body of one text (without the lines that name its block).
     static QString body(const QString& generation, const QString& name) {
         const QString head = QStringLiteral("==== ") + name + QStringLiteral("\r\n");
         const qsizetype start = generation.indexOf(head);
