@@ -184,7 +184,7 @@ bool TaskCompiler::origins() {
             return true;
         }
         const ConditionResult c = compileCondition(tokens, m_suffix, m_after, m_frequency, m_taskId);
-        if (c.fault) return fail(r.key, *c.fault);
+        if (c.fault) return *c.fault == msg::kIncomplete ? malformed(r.key, 7) : fail(r.key, *c.fault);
         if (holdsNoVar(c.line)) return fail(r.key, msg::kUnassigned);
         const QString target = symbol(Left(tokens.at(1), 6));
         if (target.isEmpty()) return fail(r.key, msg::kNoTarget + tokens.at(1));
@@ -341,7 +341,7 @@ bool TaskCompiler::transitions(const Record& st) {
         const QStringList tokens = transitionTokens(r);
         if (tokens.size() < 2) return malformed(r.key, 7);
         const ConditionResult c = compileCondition(tokens, m_suffix, m_after, base.factor, m_taskId);
-        if (c.fault) return fail(r.key, *c.fault);
+        if (c.fault) return *c.fault == msg::kIncomplete ? malformed(r.key, 7) : fail(r.key, *c.fault);
         if (holdsNoVar(c.line)) return fail(r.key, msg::kUnassigned);
         const QString& target = tokens.at(1);
         if (target.startsWith(QLatin1String("DTN"))) {
