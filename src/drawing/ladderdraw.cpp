@@ -1,0 +1,225 @@
+#include "drawing/ladderdraw.h"
+
+#include <QStringList>
+
+#include "drawing/ladderconvert.h"
+#include "drawing/laddercanvas.h"
+#include "platform/basictext.h"
+
+using namespace txt;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kAlwaysTrue = QStringLiteral("$%TRUE%$");
+
+constexpr qint32 kWire = 0x606060;
+constexpr qint32 kLeftRail = 0xA0A0A0;
+constexpr qint32 kRightRail = 0xB0B0B0;
+constexpr qint32 kBranch = 0xB0B0B0;
+
+// Rung geometry (twips).
+constexpr double kRailLeft = 600;
+constexpr double kRails = 13500;  // from the left rail to the right one
+constexpr double kRow = 400;
+constexpr double kContact = 1000;
+constexpr double kSeries = 1600;
+constexpr double kBlockEnd = 3600;
+constexpr double kCoil = 12600;
+constexpr double kCoilWidth = 1500;
+constexpr double kFunction = 9600;
+constexpr double kFunctionWidth = 2000;
+constexpr double kOutput = 11600;
+constexpr double kOutputWidth = 2500;
+constexpr double kBranchX = 11600;
+constexpr double kLabelRise = 120;
+
+// A two-character tag ahead of a field or a name.
+QString tagged(const QString& tag, const QString& text) { return (tag + QStringLiteral("  ")).left(2) + text; }
+
+// A contact's or value box's label: its text from the 5th character, at most 16 characters.
+QString operandLabel(const QString& text) { return Left(Mid(text, 5), 16); }
+// A coil's or output's label: from the 3rd character, at most 16.
+QString nameLabel(const QString& text) { return Left(Mid(text, 3), 16); }
+
+}  // namespace
+
+void LadderDrawing::queueText(const QString& text, double x, double y) {
+    m_textQueue += QLatin1Char('|') + text + QLatin1Char('|') + NumText(x) + QLatin1Char('|') + NumText(y);
+}
+
+void LadderDrawing::openRow(LadderCanvas& picture, double& y, const QString& field, bool valueBox) {
+    const bool value = valueBox || field.startsWith(QLatin1String("##"));
+    Dibujasimbolo(value ? QStringLiteral("LV") : QStringLiteral("LD"), picture, kRailLeft, y, kContact, kRow,
+                  tagged(QString(), field), kRails);
+}
+
+QString LadderDrawing::Dibujaladder(const QString& pstrListado, LadderCanvas& picture, LadderScroll& scroll,
+                                    const QString& pstrOpcion) {
+    if (pstrListado.isEmpty()) return QString();
+    picture.setDrawWidth(2);
+    picture.foreColor = kWire;
+    const QStringList lines = pstrListado.split(kCrLf);
+    const int last = static_cast<int>(lines.size()) - 1;
+    if (pstrOpcion.contains(QLatin1String("INIC"))) {
+        scroll.setValue(0);
+        scroll.setMaximum(last);
+    }
+    const int first = scroll.maximum() < kPageLines ? 0 : qMin(scroll.value(), scroll.maximum() - kPageLines);
+
+    double y = first == 0 ? -400 : -200;
+    for (int i = qMax(first, 0); i <= last; ++i) {
+        const QStringList f = (lines.at(i) + QStringLiteral(";;;;")).split(QLatin1Char(';'));
+        int n = 0;
+        while (n < f.size() && !f.at(n).isEmpty()) ++n;
+        const QString code = Left(f.at(0), 2);
+        const QString f1 = f.at(1);
+        const QString f2 = f.at(2);
+        const QString f3 = f.at(3);
+
+        if (code == QLatin1String("MS")) {
+            Dibujasimbolo(QStringLiteral("AV"), picture, 0, y, 0, kRow, QString());
+            queueText(f1, 800, y + 80);
+        } else if (code == QLatin1String("EP")) {
+            openRow(picture, y, f3, true);
+            Dibujasimbolo(QStringLiteral("BK"), picture, kBlockEnd, y, kContact, kRow,
+                          QString::number(n - 3) + QLatin1Char(':') + f2);
+            Dibujasimbolo(QStringLiteral("QT"), picture, kCoil, y, kCoilWidth, kRow, tagged(QString(), f1));
+            for (int k = 4; k < n; ++k) openRow(picture, y, f.at(k), true);
+        } else if (code == QLatin1String("FN") || code == QLatin1String("XF")) {
+            // A function called again in another state (XF) is drawn as a row of its own, like its first line.
+            openRow(picture, y, f3, false);
+            Dibujasimbolo(QStringLiteral("FB"), picture, kFunction, y, kFunctionWidth, kRow,
+                          QString::number(n - 3) + QLatin1Char(':') + f2);
+            Dibujasimbolo(QStringLiteral("QV"), picture, kOutput, y, kOutputWidth, kRow, tagged(QString(), f1));
+            for (int k = 4; k < n; ++k) openRow(picture, y, f.at(k), false);
+        } else if (code == QLatin1String("EG")) {
+            openRow(picture, y, f2, false);
+            Dibujasimbolo(QStringLiteral("BK"), picture, kBlockEnd, y, kContact, kRow, QStringLiteral("1:%%EDGE"));
+            Dibujasimbolo(QStringLiteral("QT"), picture, kCoil, y, kCoilWidth, kRow, tagged(QString(), f1));
+        } else if (code == QLatin1String("ST") || code == QLatin1String("RS")) {
+            if (f2.isEmpty()) continue;
+            openRow(picture, y, f2, false);
+            if (!f3.isEmpty()) Dibujasimbolo(QStringLiteral("AL"), picture, kSeries, y, kContact, kRow, tagged(QString(), f3));
+            Dibujasimbolo(QStringLiteral("QT"), picture, kCoil, y, kCoilWidth, kRow,
+                          tagged(code == QLatin1String("ST") ? QStringLiteral("S") : QStringLiteral("R"), f1));
+        } else if (code == QLatin1String("XS") || code == QLatin1String("XR")) {
+            openRow(picture, y, f2, false);
+            if (!f3.isEmpty()) Dibujasimbolo(QStringLiteral("AL"), picture, kSeries, y, kContact, kRow, tagged(QString(), f3));
+            Dibujasimbolo(QStringLiteral("OL"), picture, kBranchX, y, 0, kRow, QString());
+        } else if (code == QLatin1String("TM")) {
+            openRow(picture, y, f2, false);
+            Dibujasimbolo(QStringLiteral("QT"), picture, kCoil, y, kCoilWidth, kRow, tagged(QStringLiteral("T"), f1));
+            const QString preset = Left(f3, 16);
+            queueText(Left(Mid(f3, 3), 16), kCoil - 60.0 * Len(preset), y);
+        } else if (code == QLatin1String("QT") || code == QLatin1String("QS") || code == QLatin1String("QR")) {
+            if (f2.isEmpty()) continue;
+            openRow(picture, y, f2, false);
+            const QString tag = code == QLatin1String("QS")   ? QStringLiteral("S")
+                                : code == QLatin1String("QR") ? QStringLiteral("R")
+                                                              : QString();
+            Dibujasimbolo(QStringLiteral("QT"), picture, kCoil, y, kCoilWidth, kRow, tagged(tag, f1));
+        } else if (code == QLatin1String("XQ")) {
+            openRow(picture, y, f2, false);
+            Dibujasimbolo(QStringLiteral("OL"), picture, kBranchX, y, 0, kRow, QString());
+        } else if (code == QLatin1String("ER")) {
+            queueText(UCase(Left(f1, 16)), 600, 200);
+        }
+    }
+    Dibujasimbolo(QStringLiteral("TXT"), picture, 0, y, 0, 0, QString());
+    double warningsY = y + 560;
+    Dibujasimbolo(QStringLiteral("MSG"), picture, 600, warningsY, 0, 0, QString());
+    return QString();
+}
+
+void LadderDrawing::Dibujasimbolo(const QString& kind, LadderCanvas& picture, double x, double& y, double w,
+                                  double h, const QString& text, double extra) {
+    const double ym = y + h / 2;
+    const auto wire = [&](double x1, double x2) { picture.line(x1, ym, x2, ym, kWire); };
+
+    if (kind == QLatin1String("AV")) {
+        y += h;
+    } else if (kind == QLatin1String("TX")) {
+        queueText(text, x + w, y - h);
+    } else if (kind == QLatin1String("LD") || kind == QLatin1String("LV")) {
+        y += h;
+        const double bottom = y + h;
+        picture.line(x, 0, x, bottom, kLeftRail);
+        picture.line(x + extra, 0, x + extra, bottom, kRightRail);
+        double inner = y + h / 4;
+        Dibujasimbolo(kind == QLatin1String("LD") ? QStringLiteral("KT") : QStringLiteral("VR"), picture, x, inner, w,
+                      h / 2, text);
+        m_rungEnd = x + w;
+    } else if (kind == QLatin1String("AL")) {
+        double inner = y + h / 4;
+        Dibujasimbolo(QStringLiteral("KT"), picture, x, inner, w, h / 2, text);
+        m_rungEnd = x + w;
+    } else if (kind == QLatin1String("KT")) {
+        if (Mid(text, 5) == kAlwaysTrue) {
+            wire(x, x + w);
+            return;
+        }
+        queueText(operandLabel(text), x + 0.45 * w, y - kLabelRise);
+        if (Mid(text, 4, 1) == QLatin1String("~")) Dibujasimbolo(QStringLiteral("NG"), picture, x, y, w, h, text);
+        wire(x, x + 0.3 * w);
+        picture.line(x + 0.3 * w, y, x + 0.3 * w, y + h, kWire);
+        picture.line(x + 0.4 * w, y, x + 0.4 * w, y + h, kWire);
+        wire(x + 0.4 * w, x + w);
+    } else if (kind == QLatin1String("VR")) {
+        queueText(operandLabel(text), x + 0.45 * w, y - kLabelRise);
+        wire(x, x + 0.3 * w);
+        picture.box(x + 0.3 * w, y + 0.2 * h, 0.1 * w, 0.6 * h, kWire, false);
+        wire(x + 0.4 * w, x + w);
+    } else if (kind == QLatin1String("NG")) {
+        picture.line(x + 0.25 * w, y + 0.1 * h, x + 0.45 * w, y + 0.9 * h, kWire);
+    } else if (kind == QLatin1String("QT")) {
+        wire(m_rungEnd, x);
+        double inner = y + h / 4;
+        Dibujasimbolo(QStringLiteral("CO"), picture, x, inner, w, h / 2, text);
+    } else if (kind == QLatin1String("CO")) {
+        queueText(nameLabel(text), x + 0.35 * w, y - kLabelRise);
+        queueText(Left(text, 1), x + 0.17 * w, y);
+        wire(x, x + 0.1 * w);
+        picture.arc(x + 0.2 * w, ym, 0.1 * w, 2.48, 3.8, kWire);
+        picture.arc(x + 0.2 * w, ym, 0.1 * w, 5.62, 0.66, kWire);
+        wire(x + 0.3 * w, x + w);
+    } else if (kind == QLatin1String("OL")) {
+        wire(m_rungEnd, x);
+        picture.line(x, ym, x, ym - h, kBranch);
+    } else if (kind == QLatin1String("BK")) {
+        const double xm = (m_rungEnd + x) / 2;
+        const int inputs = static_cast<int>(Val(text));
+        queueText(Mid(text, 5), xm + 0.1 * w, y + 0.25 * h);
+        for (int j = 0; j < inputs; ++j) picture.line(m_rungEnd, ym + j * h, xm, ym + j * h, kWire);
+        picture.box(xm, y + 0.25 * h, x - xm, (inputs - 0.5) * h, kWire, false);
+        m_rungEnd = x;
+    } else if (kind == QLatin1String("FB")) {
+        const int inputs = static_cast<int>(Val(text));
+        queueText(Mid(text, 5), x + 0.1 * w, y + 0.25 * h);
+        for (int j = 0; j < inputs; ++j) picture.line(m_rungEnd, ym + j * h, x, ym + j * h, kWire);
+        picture.box(x, y + 0.25 * h, w, (inputs - 0.5) * h, kWire, false);
+    } else if (kind == QLatin1String("QV")) {
+        queueText(nameLabel(text), x + 0.61 * w, y + 0.25 * h - kLabelRise);
+        wire(x, x + 0.46 * w);
+        picture.box(x + 0.46 * w, y + 0.3 * h, 0.12 * w, 0.4 * h, kWire, false);
+        wire(x + 0.58 * w, x + w);
+    } else if (kind == QLatin1String("TXT")) {
+        Escribetextos(m_textQueue, picture);
+        m_textQueue.clear();
+    } else if (kind == QLatin1String("MSG")) {
+        m_converter.Avisosladder(QStringLiteral("MSG"), &picture, x, y);
+    }
+}
+
+void LadderDrawing::Escribetextos(const QString& queue, LadderCanvas& picture) {
+    if (queue.isEmpty()) return;
+    picture.fontName = QStringLiteral("Arial Narrow");
+    picture.fontSize = 8;
+    picture.fontBold = true;
+    picture.foreColor = 0;
+    const QStringList pieces = queue.split(QLatin1Char('|'));
+    for (int i = 1; i + 2 < pieces.size(); i += 3) {
+        picture.point(Val(pieces.at(i + 1)), Val(pieces.at(i + 2)), 0xFFFFFF);
+        picture.print(pieces.at(i));
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The Ladder drawing of the Ladder and plan window: draws a Ladder listing as rungs between two power rails,
+// from the listing line at the scroll position to the end, with the names above the symbols and the warnings
+// text under the last rung. Rows are 400 twips apart; the left rail stands at x 600 and the right one at 14100.
+#include <QString>
+
+class LadderCanvas;
+class LadderConverter;
+
+// The window's vertical scroll bar as the drawing reads and sets it.
+class LadderScroll {
+public:
+    virtual ~LadderScroll() = default;
+    virtual int value() const = 0;
+    virtual void setValue(int value) = 0;
+    virtual int maximum() const = 0;
+    virtual void setMaximum(int maximum) = 0;
+};
+
+class LadderDrawing {
+public:
+    // Listing lines a view shows before it scrolls.
+    static constexpr int kPageLines = 15;
+
+    // The warnings of the converter are printed under the diagram.
+    explicit LadderDrawing(LadderConverter& converter) : m_converter(converter) {}
+
+    // Draws the listing; an option holding "INIC" first puts the scroll bar at the top and its maximum at the
+    // number of the listing's last line (the text after the last CR LF counts as a last, empty line). The first
+    // line drawn is 0 while the maximum is below 15, else the scroll value but at most the maximum minus 15. An
+    // empty listing draws nothing and leaves the scroll bar alone. Answers "".
+    QString Dibujaladder(const QString& pstrListado, LadderCanvas& picture, LadderScroll& scroll,
+                         const QString& pstrOpcion);
+    // Draws one element by its kind at x, y of size w by h with its text (a two-character tag, then the listing's
+    // operand mark and the name; for blocks the number of inputs and ":" as the tag). "AV", "LD" and "LV" move y
+    // down by h; "LD" and "LV" open a row and draw the rails (extra is the distance between them).
+    void Dibujasimbolo(const QString& kind, LadderCanvas& picture, double x, double& y, double w, double h,
+                       const QString& text, double extra = 0);
+    // Prints the queued texts ("|text|x|y" entries) in Arial Narrow 8 bold black, each at a white point that
+    // puts the print position at its place.
+    static void Escribetextos(const QString& queue, LadderCanvas& picture);
+
+    double rungEnd() const { return m_rungEnd; }
+    const QString& textQueue() const { return m_textQueue; }
+
+private:
+    void queueText(const QString& text, double x, double y);
+    // Opens a row with a contact, or a value box when asked or when the field is a value ("##").
+    void openRow(LadderCanvas& picture, double& y, const QString& field, bool valueBox);
+
+    LadderConverter& m_converter;
+    double m_rungEnd = 0;
+    QString m_textQueue;
+};

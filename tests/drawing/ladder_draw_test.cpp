@@ -1,0 +1,190 @@
+// The Ladder drawing on a recording canvas: rows, rails, contacts, coils, blocks and branches at their places,
+// the texts queued and printed at the end, the warnings under the last rung and the scroll rules.
+#include <gtest/gtest.h>
+
+#include "drawing/ladderconvert.h"
+#include "drawing/ladderdraw.h"
+#include "laddertest.h"
+
+using namespace laddertest;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+class LadderDrawTest : public ::testing::Test {
+protected:
+    // Draws the listing (lines joined by CR LF, one after the last) with the option.
+    void draw(const QStringList& lines, const QString& option = QStringLiteral("INIC")) {
+        canvas.ops.clear();
+        drawing.Dibujaladder(lines.join(kCrLf) + kCrLf, canvas, scroll, option);
+    }
+    bool drew(const QString& op) const { return canvas.ops.contains(op); }
+
+    LadderConverter converter;
+    LadderDrawing drawing{converter};
+    RecordingCanvas canvas;
+    FakeScroll scroll;
+};
+
+TEST_F(LadderDrawTest, DrawsTheRungsOfAConvertedFixture) {
+    const QString listing = converter.Convierteladder(applicationBody(QStringLiteral("basic")));
+    ASSERT_EQ(listing, golden(QStringLiteral("basic")).listing);
+    drawing.Dibujaladder(listing, canvas, scroll, QStringLiteral("INIC"));
+
+    // Ten lines and the empty one after the last line end.
+    EXPECT_EQ(scroll.calls, (QStringList{"value=0", "max=10"}));
+    // The title takes a row; the seven lines with an operand each draw one; QS and QR without operand none.
+    EXPECT_EQ(canvas.with(QStringLiteral("line 600,0,")),
+              (QStringList{"line 600,0,600,800 &HA0A0A0", "line 600,0,600,1200 &HA0A0A0", "line 600,0,600,1600 &HA0A0A0",
+                           "line 600,0,600,2000 &HA0A0A0", "line 600,0,600,2400 &HA0A0A0", "line 600,0,600,2800 &HA0A0A0",
+                           "line 600,0,600,3200 &HA0A0A0"}));
+    EXPECT_TRUE(drew("line 14100,0,14100,3200 &HB0B0B0"));
+
+    // Row 1 (top 400), "ST;E00T01;**F.INICIO": a contact, the wire to the coil and a set coil.
+    for (const char* op : {"line 600,600,900,600 &H606060", "line 900,500,900,700 &H606060",
+                           "line 1000,500,1000,700 &H606060", "line 1000,600,1600,600 &H606060",
+                           "line 1600,600,12600,600 &H606060", "line 12600,600,12750,600 &H606060",
+                           "arc 12900,600,150,2.48,3.8 &H606060", "arc 12900,600,150,5.62,0.66 &H606060",
+                           "line 13050,600,14100,600 &H606060"})
+        EXPECT_TRUE(drew(QLatin1String(op))) << op;
+    // Row 2 (top 800), "XS;E00T01;**TIM01T01": a branch joined to the row above at x 11600.
+    EXPECT_TRUE(drew("line 1600,1000,11600,1000 &H606060"));
+    EXPECT_TRUE(drew("line 11600,1000,11600,600 &HB0B0B0"));
+    // Row 3 (top 1200), "ST;E01T01;**Marcha;&&E00T01": a second contact in series at 1600.
+    EXPECT_TRUE(drew("line 1600,1400,1900,1400 &H606060"));
+    EXPECT_TRUE(drew("line 2600,1400,12600,1400 &H606060"));
+
+    // Texts are printed after the rungs, each at a white point: the title, labels above the symbols, the coil
+    // tags, the timer preset right-aligned before the coil.
+    const QStringList texts = canvas.texts();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.first(), QStringLiteral("DIAGRAMA LADDER DE LA TAREA  [ MOTOR ] ... ... ... (Ver Avisos al final "
+                                            "del LADDER)"));
+    EXPECT_TRUE(drew("point 800,80 &HFFFFFF"));
+    EXPECT_TRUE(drew("text 800,80 Arial Narrow 8 bold|" + texts.first()));
+    EXPECT_TRUE(drew("text 1050,380 Arial Narrow 8 bold|F.INICIO"));
+    EXPECT_TRUE(drew("text 13125,380 Arial Narrow 8 bold|E00T01"));
+    EXPECT_TRUE(drew("text 12855,500 Arial Narrow 8 bold|S"));
+    EXPECT_TRUE(drew("text 2050,1180 Arial Narrow 8 bold|E00T01"));
+    EXPECT_EQ(texts.count(QStringLiteral("S")), 2);
+    EXPECT_EQ(texts.count(QStringLiteral("R")), 2);
+    EXPECT_EQ(texts.count(QStringLiteral("T")), 1);
+    EXPECT_TRUE(drew("text 12300,2400 Arial Narrow 8 bold|2.5"));  // "==2.5": 12600 - 60 * 5, the row's top
+    EXPECT_TRUE(drawing.textQueue().isEmpty());
+
+    // The warnings come last, 560 under the last row's top.
+    EXPECT_TRUE(canvas.ops.last().startsWith(QStringLiteral("text 600,3360 Arial Narrow 10 bold|********")));
+}
+
+TEST_F(LadderDrawTest, AnEmptyListingDrawsNothingAndLeavesTheScrollBar) {
+    scroll.val = 7;
+    scroll.max = 30;
+    drawing.Dibujaladder(QString(), canvas, scroll, QStringLiteral("INIC"));
+    EXPECT_TRUE(canvas.ops.isEmpty());
+    EXPECT_TRUE(scroll.calls.isEmpty());
+}
+
+TEST_F(LadderDrawTest, TheFirstLineDrawnFollowsTheScrollBar) {
+    // Titles of numbered lines show which line comes first and at which height.
+    const auto titles = [](int count) {
+        QStringList l;
+        for (int i = 0; i < count; ++i) l << QStringLiteral("MS;Linea %1").arg(i);
+        return l;
+    };
+    const struct {
+        int lines;  // listing lines before the empty last one
+        const char* option;
+        int value;
+        const char* first;  // the first text op
+    } cases[] = {
+        {20, "INIC", 9, "text 800,80 Arial Narrow 8 bold|Linea 0"},  // INIC returns to the top
+        {20, "CHNG", 3, "text 800,280 Arial Narrow 8 bold|Linea 3"},
+        {20, "CHNG", 4, "text 800,280 Arial Narrow 8 bold|Linea 4"},   // 20 - 15 = 5 is the last first line
+        {20, "CHNG", 19, "text 800,280 Arial Narrow 8 bold|Linea 5"},  // scrolled to the end
+        {14, "CHNG", 6, "text 800,80 Arial Narrow 8 bold|Linea 0"},    // 15 lines with the empty one: from 0
+        {16, "CHNG", 6, "text 800,280 Arial Narrow 8 bold|Linea 1"},   // 17 lines: at most one line down
+    };
+    for (const auto& c : cases) {
+        scroll.val = c.value;
+        scroll.max = c.lines;  // as an earlier drawing from the top left it
+        draw(titles(c.lines), QLatin1String(c.option));
+        const QStringList texts = canvas.with(QStringLiteral("text "));
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_EQ(texts.first(), QLatin1String(c.first)) << c.lines << " " << c.option << " " << c.value;
+    }
+    draw(titles(20), QStringLiteral("INIC"));
+    EXPECT_EQ(scroll.val, 0);
+    EXPECT_EQ(scroll.max, 20);
+}
+
+TEST_F(LadderDrawTest, LinesWithoutOperandTakeNoRow) {
+    draw({"ST;E02T00", "QT;Luz", "QS;Luz", "RS;E02T00", "ST;E01T00;**A"});
+    EXPECT_EQ(canvas.with(QStringLiteral("line 600,0,")), QStringList{"line 600,0,600,400 &HA0A0A0"});
+}
+
+TEST_F(LadderDrawTest, ContactsShowTheirNameNegationAndTheAlwaysTrueWire) {
+    draw({"ST;E00T00;**Nombre_de_contacto_largo", "RS;E00T00;*~Tope", "ST;E80T01;**$%TRUE%$"});
+    const QStringList texts = canvas.texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Nombre_de_contac")));  // the first 16 characters
+    EXPECT_TRUE(texts.contains(QStringLiteral("Tope")));              // no "~" in the label
+    // The negation slash of the second row's contact (row top 400, contact 500 to 700).
+    EXPECT_TRUE(drew("line 850,520,1050,680 &H606060"));
+    EXPECT_EQ(canvas.with(QStringLiteral("line 850,")).size(), 1);
+    // The always-true condition is a plain wire with no label and no bars.
+    EXPECT_TRUE(drew("line 600,1000,1600,1000 &H606060"));
+    EXPECT_FALSE(drew("line 900,900,900,1100 &H606060"));
+    EXPECT_FALSE(texts.contains(QStringLiteral("$%TRUE%$")));
+}
+
+TEST_F(LadderDrawTest, BlocksGrowWithTheirOperandsAndTakeARowForEach) {
+    draw({"EP;F0001;%%>=;##Temperatura;##80", "EG;F0002;**Pulsador",
+          "FN;Total;%%SUMA_3;**E01T00;##Parcial;##Extra", "XF;Total;%%SUMA_3;**E02T00;##Resto;##5"});
+    // EP: two rows (tops 0 and 400), a comparison block from 2600 to 3600 with two inputs, a coil.
+    EXPECT_TRUE(drew("box 2600,100,1000,600 &H606060"));
+    EXPECT_TRUE(drew("line 1600,200,2600,200 &H606060"));
+    EXPECT_TRUE(drew("line 1600,600,2600,600 &H606060"));
+    EXPECT_TRUE(drew("line 3600,200,12600,200 &H606060"));
+    EXPECT_TRUE(drew("box 900,140,100,120 &H606060"));  // the value box of "Temperatura"
+    // EG (top 800): one input, "EDGE".
+    EXPECT_TRUE(drew("box 2600,900,1000,200 &H606060"));
+    // FN (top 1200): three rows, the function block 9600 to 11600 over three inputs, the output box.
+    EXPECT_TRUE(drew("box 9600,1300,2000,1000 &H606060"));
+    for (const char* op : {"line 1600,1400,9600,1400 &H606060", "line 1600,1800,9600,1800 &H606060",
+                           "line 1600,2200,9600,2200 &H606060", "box 12750,1320,300,160 &H606060"})
+        EXPECT_TRUE(drew(QLatin1String(op))) << op;
+    // XF (top 2400): the same function in another state is drawn as its own row of the same kind.
+    EXPECT_TRUE(drew("box 9600,2500,2000,1000 &H606060"));
+    EXPECT_EQ(canvas.with(QStringLiteral("line 600,0,")).size(), 9);
+    const QStringList texts = canvas.texts();
+    for (const char* t : {">=", "EDGE", "SUMA_3", "Total", "Temperatura", "80", "Parcial", "Extra", "Resto", "5"})
+        EXPECT_TRUE(texts.contains(QLatin1String(t))) << t;
+    EXPECT_EQ(texts.count(QStringLiteral("SUMA_3")), 2);
+}
+
+TEST_F(LadderDrawTest, ContinuationRowsStackAndJoinTheRowAbove) {
+    draw({"ST;E00T00;**F.INICIO", "XS;E00T00;**A;&&E01T00", "XS;E00T00;**B", "QT;Luz;**E01T00", "XQ;Luz;**E02T00"});
+    EXPECT_TRUE(drew("line 11600,600,11600,200 &HB0B0B0"));
+    EXPECT_TRUE(drew("line 11600,1000,11600,600 &HB0B0B0"));
+    EXPECT_TRUE(drew("line 11600,1800,11600,1400 &HB0B0B0"));
+    EXPECT_TRUE(drew("line 2600,600,11600,600 &H606060"));  // after the series contact
+    EXPECT_TRUE(drew("line 1600,1000,11600,1000 &H606060"));
+}
+
+TEST_F(LadderDrawTest, AnErrorLineShowsItsTextAtTheTop) {
+    draw({"ER;fallo de conversion largo"});
+    EXPECT_TRUE(drew("text 600,200 Arial Narrow 8 bold|FALLO DE CONVERS"));
+}
+
+TEST(LadderTexts, QueuedTextsArePrintedAtWhitePoints) {
+    RecordingCanvas canvas;
+    canvas.foreColor = 0x606060;
+    LadderDrawing::Escribetextos(QStringLiteral("|uno|10|20|dos|30.5|-40"), canvas);
+    EXPECT_EQ(canvas.ops, (QStringList{"point 10,20 &HFFFFFF", "text 10,20 Arial Narrow 8 bold|uno",
+                                       "point 30.5,-40 &HFFFFFF", "text 30.5,-40 Arial Narrow 8 bold|dos"}));
+    canvas.ops.clear();
+    LadderDrawing::Escribetextos(QString(), canvas);
+    EXPECT_TRUE(canvas.ops.isEmpty());
+}
+
+}  // namespace
