@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "drawing/ui/formdraw_ports.h"
+#include "drawing/ui/formpict_ports.h"
 #include "platform/port.h"
 #include "seriallink/commstandin.h"
 #include "seriallink/ui/formcom.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     MformpalPorts ports(window);
     MformpalCommands commands(window);
     FormdrawPorts drawings(window);
+    FormpictPorts pictures(window);
     auto* taskEditor = new Formedit;
     window.setTaskEditor(taskEditor);
     PortGuard<EditorPort> editorGuard(taskEditor);

@@ -7,7 +7,6 @@ public:
     void Importadibujos(QString&, const QString&) override {}
     QString Editadocumentacion(const QString&, const QString&, const QString&, int) override { return {}; }
     void AdminDrwmenu(const QString&, int) override {}
-    QString Controlpict(const QString&, const QString&) override { return {}; }
 };
 
 }  // namespace

@@ -1,6 +1,5 @@
 #pragma once
-// The drawing window, the drawing store's task import and the Ladder and plan view as the shell and the
-// document store reach them.
+// The drawing window and the drawing store's task import as the shell and the document store reach them.
 #include <QString>
 
 #include "platform/port.h"
@@ -15,8 +14,6 @@ public:
     virtual QString Editadocumentacion(const QString& link, const QString& key, const QString& caption, int tab) = 0;
     // The drawing window's popup menus kept in the main window ("Bloques", "Ediciones" with the item index).
     virtual void AdminDrwmenu(const QString& word, int index) = 0;
-    // The Ladder and plan window: "LADDER" or "CIRCUIT".
-    virtual QString Controlpict(const QString& word, const QString& argument) = 0;
 
     // Without the drawing subsystem no drawing is copied (the task text keeps its links) and nothing opens.
     static DrawingPort& nullImpl();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "drawing/drawingport.h"
+#include "drawing/pictport.h"
 #include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
 #include "propsheets/propport.h"
@@ -237,7 +238,7 @@ QString Controlherramientas(const QString& Ordenherramienta, const QString& pstr
         return QString();
     }
     if (is("LADDER") || is("CIRCUIT")) {
-        drawings().Controlpict(w, QString());
+        pictView().Controlpict(w, QString());
         return QString();
     }
     if (is("IMPORTASK")) {

@@ -20,8 +20,8 @@ inline QString n(double v) { return txt::NumText(v); }
 inline QString hexColour(qint32 c) { return QStringLiteral("&H") + txt::HexPad(c, 6); }
 
 // Records "line x1,y1,x2,y2 colour", "box x,y,w,h colour" (" filled"), "arc cx,cy,r,start,end colour",
-// "point x,y colour", "text x,y font size bold|text" (fore colour when not black), "clear" and "picture"; pen
-// widths other than 2 are noted. Every line of text is 200 high.
+// "point x,y colour", "text x,y font size bold|text" (fore colour when not black) and "clear" (" picture" when it
+// shows one); pen widths other than 2 are noted on lines, arcs and outlined boxes. Every line of text is 200 high.
 class RecordingCanvas : public LadderCanvas {
 public:
     QStringList ops;
@@ -50,7 +50,7 @@ protected:
     }
     void doBox(double x, double y, double w, double h, qint32 c, bool filled, int width) override {
         ops << QStringLiteral("box %1,%2,%3,%4 %5").arg(n(x), n(y), n(w), n(h), hexColour(c)) +
-                   (filled ? QStringLiteral(" filled") : QString()) + pen(width);
+                   (filled ? QStringLiteral(" filled") : pen(width));
     }
     void doArc(double cx, double cy, double r, double s, double e, qint32 c, int w) override {
         ops << QStringLiteral("arc %1,%2,%3,%4,%5 %6").arg(n(cx), n(cy), n(r), n(s), n(e), hexColour(c)) + pen(w);

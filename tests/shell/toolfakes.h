@@ -12,6 +12,7 @@
 
 #include "common/fakes.h"
 #include "drawing/drawingport.h"
+#include "drawing/pictport.h"
 #include "propsheets/propport.h"
 #include "seriallink/commport.h"
 #include "shell/toolsport.h"
@@ -108,7 +109,8 @@ public:
     void hideRemoto() override { calls << QStringLiteral("hideRemoto"); }
 };
 
-class FakeDrawing : public DrawingPort {
+// Records the drawing window's calls and the Ladder and plan window's.
+class FakeDrawing : public DrawingPort, public PictPort {
 public:
     QStringList calls;
     std::function<void(QString&, const QString&)> import;  // what Importadibujos does to the task text
@@ -162,6 +164,7 @@ struct ToolFakes {
     PortGuard<TracerPort> plotGuard{&plot};
     FakeDrawing drawing;
     PortGuard<DrawingPort> drawingGuard{&drawing};
+    PortGuard<PictPort> pictGuard{&drawing};
     FakeProperties props;
     PortGuard<PropPort> propsGuard{&props};
     FakeTraceButton button;

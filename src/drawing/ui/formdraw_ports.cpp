@@ -22,8 +22,6 @@ public:
     void AdminDrwmenu(const QString& word, int index) override {
         if (Formdraw* w = window()) w->logic().AdminDrwmenu(word, index);
     }
-    // The Ladder and plan window is not part of this program yet.
-    QString Controlpict(const QString&, const QString&) override { return QString(); }
 
     QString Resumendibujo(const QString& drawingKey) override { return Moduledraw::Resumendibujo(drawingKey); }
 

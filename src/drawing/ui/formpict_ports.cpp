@@ -1,0 +1,51 @@
+#include "drawing/ui/formpict_ports.h"
+
+#include <QMdiArea>
+
+#include <new>
+
+#include "drawing/pictport.h"
+#include "drawing/ui/formpict.h"
+#include "shell/ui/mformpal.h"
+#include "store/modulegral.h"
+
+namespace {
+
+class PictWindow final : public PictPort {
+public:
+    explicit PictWindow(Mformpal& main) : m_main(main) {}
+
+    QString Controlpict(const QString& word, const QString& argument) override {
+        auto* w = qobject_cast<Formpict*>(m_main.toolWindow(QStringLiteral("Formpict")));
+        if (!w) return QString();
+        try {
+            return w->logic().Controlpict(word, argument);
+        } catch (const std::bad_alloc&) {
+            Modulegral::Reportefallas(QStringLiteral("Formpict: Func:Controlpict - 7 - ") + word);
+        } catch (...) {
+            Modulegral::Reportefallas(QStringLiteral("Formpict: Func:Controlpict - 5 - ") + word);
+        }
+        return QString();
+    }
+
+private:
+    Mformpal& m_main;
+};
+
+}  // namespace
+
+struct FormpictPorts::Impl {
+    explicit Impl(Mformpal& main) : window(main) {}
+    PictWindow window;
+    PortGuard<PictPort> guard{&window};
+};
+
+FormpictPorts::FormpictPorts(Mformpal& main) : d(std::make_unique<Impl>(main)) {
+    main.registerToolWindow(QStringLiteral("Formpict"), [](Mformpal& m) {
+        auto* w = new Formpict;
+        m.mdiArea()->addSubWindow(w);
+        return w;
+    });
+}
+
+FormpictPorts::~FormpictPorts() = default;
