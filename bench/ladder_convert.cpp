@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "appgen.h"
-#include "drawing/ladderconvert.h"
 #include "drawing/laddercanvas.h"
+#include "drawing/ladderconvert.h"
 #include "drawing/ladderdraw.h"
 
 namespace {

@@ -22,7 +22,7 @@ constexpr int kChannels = 8;
 
 const std::vector<FormpictLogic::ChannelRow>& FormpictLogic::channelRows() {
     static const std::vector<ChannelRow> rows{
-        {"INP", 1180, 470, 9380, 440},  {"INP", 6060, 510, 10470, 365}, {"OUT", 3950, 420, 9380, 440},
+        {"INP", 1180, 470, 9380, 440},    {"INP", 6060, 510, 10470, 365}, {"OUT", 3950, 420, 9380, 440},
         {"OUT", 4430, 1570, 10000, 1070}, {"OUT", 6060, 510, 6330, 365},
     };
     return rows;
@@ -48,8 +48,8 @@ QString FormpictLogic::Controlpict(const QString& pstrOpcion, const QString& pst
                 Modulegral::Muestraestado(QStringLiteral("No se puede leer el diagrama eléctrico  ") + m_planPath,
                                           kStatusColour, 0, 0);
             else
-                Modulegral::Muestraestado(
-                    QStringLiteral("No hay diagrama para este modelo de autómata programable"), kStatusColour, 0, 0);
+                Modulegral::Muestraestado(QStringLiteral("No hay diagrama para este modelo de autómata programable"),
+                                          kStatusColour, 0, 0);
         } else {
             m_view.showInFront();
         }
@@ -64,7 +64,8 @@ QString FormpictLogic::Adminpict(const QString& pstrOpcion, const QString& pstrA
         m_view.placeControls(left, m_view.innerHeight(), left);
     } else if (pstrOpcion == QLatin1String("KOP")) {
         picture.setPicture(QImage());
-        const QString listing = m_converter.Convierteladder(core().Corefile(QStringLiteral("APP")) + QStringLiteral("\r\n"));
+        const QString listing =
+            m_converter.Convierteladder(core().Corefile(QStringLiteral("APP")) + QStringLiteral("\r\n"));
         m_drawing.Dibujaladder(listing, picture, m_view.scrollBar(), pstrArgumentos);
         m_view.refreshPicture();
     } else if (pstrOpcion == QLatin1String("PICT")) {

@@ -138,8 +138,9 @@ void LadderImageCanvas::doArc(double cx, double cy, double r, double start, doub
     double span = end - start;
     while (span < 0) span += 2 * kPi;
     const QRectF box(px(cx - r), px(cy - r), px(2 * r), px(2 * r));
-    painter(colour, width).drawArc(box, static_cast<int>(std::lround(start * 180 / kPi * 16)),
-                                   static_cast<int>(std::lround(span * 180 / kPi * 16)));
+    painter(colour, width)
+        .drawArc(box, static_cast<int>(std::lround(start * 180 / kPi * 16)),
+                 static_cast<int>(std::lround(span * 180 / kPi * 16)));
 }
 
 void LadderImageCanvas::doPoint(double x, double y, qint32 colour, int width) {

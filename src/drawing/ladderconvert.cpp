@@ -239,7 +239,8 @@ QString LadderConverter::Convierteladder(const QString& pstrAplicacion) {
                                  QStringLiteral(" con otro estado"));
                 } else {
                     task.sets += QStringLiteral("ST;") + bit;
-                    if (ordinary && Right(state, 2) == QLatin1String("00")) task.sets += QStringLiteral(";**") + kStartFlag;
+                    if (ordinary && Right(state, 2) == QLatin1String("00"))
+                        task.sets += QStringLiteral(";**") + kStartFlag;
                     task.sets += kCrLf;
                 }
                 if (ordinary && findLine(task.resets, QStringLiteral("RS;") + bit) < 0)
@@ -271,8 +272,8 @@ QString LadderConverter::Convierteladder(const QString& pstrAplicacion) {
                 const QString state = line.mid(11, 3).toString();
                 const QString bit = stateBit(state, line.mid(17, 3).toString());
                 if (Val(state) > 300)
-                    Insertavarkop(QStringLiteral("ST;") + bit, state.startsWith(QLatin1Char('7')) ? kStartFlag : kAlwaysTrue,
-                                  task.sets, QString());
+                    Insertavarkop(QStringLiteral("ST;") + bit,
+                                  state.startsWith(QLatin1Char('7')) ? kStartFlag : kAlwaysTrue, task.sets, QString());
                 const QStringList t = tokens(recordFields(line).at(1));
                 const QString op = t.at(2);
                 const QString target = targetName(t.at(1));
@@ -327,8 +328,8 @@ QString LadderConverter::Convierteladder(const QString& pstrAplicacion) {
                     }
                 } else if (op == QLatin1String("CND.CMP.>=") && cond.at(1) == QLatin1String("OPR.TST000.Tiempo")) {
                     const QString timer = QStringLiteral("TIM") + Mid(source, 2);
-                    task.timers += QStringLiteral("TM;") + timer + QStringLiteral(";**") + source + QStringLiteral(";==") +
-                                   argument + kCrLf;
+                    task.timers += QStringLiteral("TM;") + timer + QStringLiteral(";**") + source +
+                                   QStringLiteral(";==") + argument + kCrLf;
                     setOperand = timer;
                     resetOperand = timer;
                 } else if (op == QLatin1String("CND.CMP.>=") || op == QLatin1String("CND.CMP.<=") ||

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "drawing/ladderconvert.h"
 #include "drawing/laddercanvas.h"
+#include "drawing/ladderconvert.h"
 #include "platform/basictext.h"
 
 using namespace txt;
@@ -100,12 +100,14 @@ QString LadderDrawing::Dibujaladder(const QString& pstrListado, LadderCanvas& pi
         } else if (code == QLatin1String("ST") || code == QLatin1String("RS")) {
             if (f2.isEmpty()) continue;
             openRow(picture, y, f2, false);
-            if (!f3.isEmpty()) Dibujasimbolo(QStringLiteral("AL"), picture, kSeries, y, kContact, kRow, tagged(QString(), f3));
+            if (!f3.isEmpty())
+                Dibujasimbolo(QStringLiteral("AL"), picture, kSeries, y, kContact, kRow, tagged(QString(), f3));
             Dibujasimbolo(QStringLiteral("QT"), picture, kCoil, y, kCoilWidth, kRow,
                           tagged(code == QLatin1String("ST") ? QStringLiteral("S") : QStringLiteral("R"), f1));
         } else if (code == QLatin1String("XS") || code == QLatin1String("XR")) {
             openRow(picture, y, f2, false);
-            if (!f3.isEmpty()) Dibujasimbolo(QStringLiteral("AL"), picture, kSeries, y, kContact, kRow, tagged(QString(), f3));
+            if (!f3.isEmpty())
+                Dibujasimbolo(QStringLiteral("AL"), picture, kSeries, y, kContact, kRow, tagged(QString(), f3));
             Dibujasimbolo(QStringLiteral("OL"), picture, kBranchX, y, 0, kRow, QString());
         } else if (code == QLatin1String("TM")) {
             openRow(picture, y, f2, false);
@@ -132,8 +134,8 @@ QString LadderDrawing::Dibujaladder(const QString& pstrListado, LadderCanvas& pi
     return QString();
 }
 
-void LadderDrawing::Dibujasimbolo(const QString& kind, LadderCanvas& picture, double x, double& y, double w,
-                                  double h, const QString& text, double extra) {
+void LadderDrawing::Dibujasimbolo(const QString& kind, LadderCanvas& picture, double x, double& y, double w, double h,
+                                  const QString& text, double extra) {
     const double ym = y + h / 2;
     const auto wire = [&](double x1, double x2) { picture.line(x1, ym, x2, ym, kWire); };
 

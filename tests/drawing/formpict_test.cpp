@@ -117,8 +117,9 @@ TEST_F(FormpictTest, EveryScrollChangeConvertsTheApplicationAgainFromTheNewPosit
     logic.Adminpict(QStringLiteral("KOP"), QStringLiteral("CHNG"));
     // Line 10 is the set line of state 08; drawing starts 200 above the top, so its row's top is 200.
     EXPECT_TRUE(view.canvas.ops.contains(QStringLiteral("line 600,0,600,600 &HA0A0A0")));
-    EXPECT_FALSE(view.canvas.texts().contains(QStringLiteral("DIAGRAMA LADDER DE LA TAREA  [ CADENA ] ... ... ... (Ver "
-                                                             "Avisos al final del LADDER)")));
+    EXPECT_FALSE(
+        view.canvas.texts().contains(QStringLiteral("DIAGRAMA LADDER DE LA TAREA  [ CADENA ] ... ... ... (Ver "
+                                                    "Avisos al final del LADDER)")));
     // An edit made meanwhile shows on the next step.
     app.setCoreText(applicationText(chainBody(30).replace(QStringLiteral("Paso_5;"), QStringLiteral("Otro_5;"))));
     view.scroll.val = 11;
@@ -143,7 +144,8 @@ TEST_F(FormpictTest, AModelWithoutAPlanHidesTheWindowAndSaysSo) {
         EXPECT_EQ(logic.Adminpict(QStringLiteral("PICT"), QString()), QString());
         EXPECT_FALSE(view.canvas.hasPicture());
         logic.Controlpict(QStringLiteral("CIRCUIT"), QString());
-        EXPECT_EQ(view.calls, (QStringList{"caption|Diagrama Electrico de la Aplicación", "hide"})) << model.toStdString();
+        EXPECT_EQ(view.calls, (QStringList{"caption|Diagrama Electrico de la Aplicación", "hide"}))
+            << model.toStdString();
         EXPECT_EQ(marks.calls,
                   QStringList{"Muestraestado(No hay diagrama para este modelo de autómata programable,16,0,0)"});
         EXPECT_TRUE(view.canvas.with(QStringLiteral("box")).isEmpty());
@@ -155,8 +157,9 @@ TEST_F(FormpictTest, AMissingPlanPictureGivesAStatusMessageAndALogLine) {
     logic.Controlpict(QStringLiteral("CIRCUIT"), QString());
     const QString path = program.path() + QLatin1Char('/') + kPlanFile;
     EXPECT_EQ(view.calls.last(), QStringLiteral("hide"));
-    EXPECT_EQ(marks.calls,
-              QStringList{QStringLiteral("Muestraestado(No se puede leer el diagrama eléctrico  %1,16,0,0)").arg(path)});
+    EXPECT_EQ(
+        marks.calls,
+        QStringList{QStringLiteral("Muestraestado(No se puede leer el diagrama eléctrico  %1,16,0,0)").arg(path)});
     EXPECT_TRUE(errorLog().contains(QStringLiteral("Formpict: Func:Adminpict - 53 - PICT - ") + path));
     // A file that is no picture.
     ASSERT_TRUE(testenv::writeBytes(path, "no es una imagen"));
@@ -176,7 +179,7 @@ TEST_F(FormpictTest, ThePlanBlanksEveryChannelNoBlockConnects) {
     QStringList boxes = blanks(view.canvas);
     ASSERT_EQ(boxes.size(), 40);
     EXPECT_EQ(boxes.at(0), QStringLiteral("box 9380,1180,440,470 &HFFFFFF filled"));
-    EXPECT_EQ(boxes.at(3), QStringLiteral("box 8060,1180,440,470 &HFFFFFF filled"));  // input 3, first row
+    EXPECT_EQ(boxes.at(3), QStringLiteral("box 8060,1180,440,470 &HFFFFFF filled"));   // input 3, first row
     EXPECT_EQ(boxes.at(11), QStringLiteral("box 9375,6060,365,510 &HFFFFFF filled"));  // input 3, second row
     EXPECT_EQ(boxes.at(16), QStringLiteral("box 9380,3950,440,420 &HFFFFFF filled"));
     EXPECT_EQ(boxes.at(31), QStringLiteral("box 2510,4430,1070,1570 &HFFFFFF filled"));  // output 7, relays
@@ -222,12 +225,12 @@ TEST_F(FormpictTest, ThePlanViewShowsThePictureWithUnconnectedChannelsBlanked) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Diagrama Electrico de la Aplicación"));
     const QImage image = window.image();
     ASSERT_EQ(image.size(), QSize(976, 529));
-    EXPECT_EQ(image.pixel(20, 20) | 0xFF000000, kGrey);  // outside every channel
-    EXPECT_EQ(channelPixel(image, 8060, 1180, 440, 470), kGrey);     // input 3
-    EXPECT_EQ(channelPixel(image, 9375, 6060, 365, 510), kGrey);     // input 3, second row
+    EXPECT_EQ(image.pixel(20, 20) | 0xFF000000, kGrey);                 // outside every channel
+    EXPECT_EQ(channelPixel(image, 8060, 1180, 440, 470), kGrey);        // input 3
+    EXPECT_EQ(channelPixel(image, 9375, 6060, 365, 510), kGrey);        // input 3, second row
     EXPECT_EQ(channelPixel(image, 8500, 1180, 440, 470), 0xFFFFFFFFu);  // input 2
     EXPECT_EQ(channelPixel(image, 9380, 1180, 440, 470), 0xFFFFFFFFu);  // input 0
-    EXPECT_EQ(channelPixel(image, 6740, 3950, 440, 420), kGrey);     // output 6 in each of its rows
+    EXPECT_EQ(channelPixel(image, 6740, 3950, 440, 420), kGrey);        // output 6 in each of its rows
     EXPECT_EQ(channelPixel(image, 3580, 4430, 1070, 1570), kGrey);
     EXPECT_EQ(channelPixel(image, 4140, 6060, 365, 510), kGrey);
     EXPECT_EQ(channelPixel(image, 4650, 4430, 1070, 1570), 0xFFFFFFFFu);  // output 5

@@ -79,8 +79,9 @@ TEST(LadderConverter, EveryTaskIsConvertedOnceHoweverLongAndWithoutItsClosingLin
     EXPECT_TRUE(listing.contains(QStringLiteral("ST;E00T01;**F.INICIO")));
     // A task whose closing line is missing runs to the end of the text, once.
     listing = converter.Convierteladder(longTask(4, 2, false) + kCrLf);
-    EXPECT_EQ(shown(listing), shown(QStringLiteral("MS;DIAGRAMA LADDER DE LA TAREA  [ LARGA_4 ] ... ... ... (Ver Avisos "
-                                                   "al final del LADDER)\r\nST;E00T04;**F.INICIO\r\nRS;E00T04\r\n")));
+    EXPECT_EQ(shown(listing),
+              shown(QStringLiteral("MS;DIAGRAMA LADDER DE LA TAREA  [ LARGA_4 ] ... ... ... (Ver Avisos "
+                                   "al final del LADDER)\r\nST;E00T04;**F.INICIO\r\nRS;E00T04\r\n")));
 }
 
 TEST(LadderConverter, AtMostTwentyFourTasksAreConverted) {
@@ -98,7 +99,8 @@ TEST(LadderConverter, ALineTakesSixtyFourBranchesAndAFurtherOperandIsDroppedWith
     QString app = QStringLiteral("\r\n<;TSK000>RAMAS||0|0|Secuencial|50|||SEQ_START||0||0;0;0;0||");
     app += QStringLiteral("\r\n<;EST000TSK000>A|0|0|||||");
     for (int i = 0; i < 66; ++i)
-        app += QStringLiteral("\r\n<:TRN%1EST000TSK000>;EST001TSK000|0|0||(;OPR.TIN000.E%2;CND.LOG.?;ARG.ONN000.ON;); __||||")
+        app += QStringLiteral(
+                   "\r\n<:TRN%1EST000TSK000>;EST001TSK000|0|0||(;OPR.TIN000.E%2;CND.LOG.?;ARG.ONN000.ON;); __||||")
                    .arg(txt::ZeroFill(i, 3))
                    .arg(i);
     app += QStringLiteral("\r\n</EST000TSK000>\r\n<;EST001TSK000>B|0|0|||||\r\n</EST001TSK000>\r\n</TSK000>\r\n");
@@ -217,7 +219,8 @@ TEST(LadderConverter, WarningsArePrintedLineUnderLineAtTheirPlace) {
     converter.Avisosladder(QStringLiteral("NEW:uno"));
     converter.Avisosladder(QStringLiteral("ADD:dos"));
     converter.Avisosladder(QStringLiteral("MSG"), &canvas, 600, 3000);
-    EXPECT_EQ(canvas.ops, (QStringList{"text 600,3000 Arial Narrow 10 bold|uno", "text 600,3200 Arial Narrow 10 bold|dos"}));
+    EXPECT_EQ(canvas.ops,
+              (QStringList{"text 600,3000 Arial Narrow 10 bold|uno", "text 600,3200 Arial Narrow 10 bold|dos"}));
     // An empty warnings text prints nothing but still sets the font and the position.
     converter.Avisosladder(QStringLiteral("NEW:"));
     canvas.ops.clear();

@@ -35,18 +35,19 @@ TEST_F(LadderDrawTest, DrawsTheRungsOfAConvertedFixture) {
     // Ten lines and the empty one after the last line end.
     EXPECT_EQ(scroll.calls, (QStringList{"value=0", "max=10"}));
     // The title takes a row; the seven lines with an operand each draw one; QS and QR without operand none.
-    EXPECT_EQ(canvas.with(QStringLiteral("line 600,0,")),
-              (QStringList{"line 600,0,600,800 &HA0A0A0", "line 600,0,600,1200 &HA0A0A0", "line 600,0,600,1600 &HA0A0A0",
-                           "line 600,0,600,2000 &HA0A0A0", "line 600,0,600,2400 &HA0A0A0", "line 600,0,600,2800 &HA0A0A0",
-                           "line 600,0,600,3200 &HA0A0A0"}));
+    EXPECT_EQ(
+        canvas.with(QStringLiteral("line 600,0,")),
+        (QStringList{"line 600,0,600,800 &HA0A0A0", "line 600,0,600,1200 &HA0A0A0", "line 600,0,600,1600 &HA0A0A0",
+                     "line 600,0,600,2000 &HA0A0A0", "line 600,0,600,2400 &HA0A0A0", "line 600,0,600,2800 &HA0A0A0",
+                     "line 600,0,600,3200 &HA0A0A0"}));
     EXPECT_TRUE(drew("line 14100,0,14100,3200 &HB0B0B0"));
 
     // Row 1 (top 400), "ST;E00T01;**F.INICIO": a contact, the wire to the coil and a set coil.
-    for (const char* op : {"line 600,600,900,600 &H606060", "line 900,500,900,700 &H606060",
-                           "line 1000,500,1000,700 &H606060", "line 1000,600,1600,600 &H606060",
-                           "line 1600,600,12600,600 &H606060", "line 12600,600,12750,600 &H606060",
-                           "arc 12900,600,150,2.48,3.8 &H606060", "arc 12900,600,150,5.62,0.66 &H606060",
-                           "line 13050,600,14100,600 &H606060"})
+    for (const char* op :
+         {"line 600,600,900,600 &H606060", "line 900,500,900,700 &H606060", "line 1000,500,1000,700 &H606060",
+          "line 1000,600,1600,600 &H606060", "line 1600,600,12600,600 &H606060", "line 12600,600,12750,600 &H606060",
+          "arc 12900,600,150,2.48,3.8 &H606060", "arc 12900,600,150,5.62,0.66 &H606060",
+          "line 13050,600,14100,600 &H606060"})
         EXPECT_TRUE(drew(QLatin1String(op))) << op;
     // Row 2 (top 800), "XS;E00T01;**TIM01T01": a branch joined to the row above at x 11600.
     EXPECT_TRUE(drew("line 1600,1000,11600,1000 &H606060"));
@@ -138,8 +139,8 @@ TEST_F(LadderDrawTest, ContactsShowTheirNameNegationAndTheAlwaysTrueWire) {
 }
 
 TEST_F(LadderDrawTest, BlocksGrowWithTheirOperandsAndTakeARowForEach) {
-    draw({"EP;F0001;%%>=;##Temperatura;##80", "EG;F0002;**Pulsador",
-          "FN;Total;%%SUMA_3;**E01T00;##Parcial;##Extra", "XF;Total;%%SUMA_3;**E02T00;##Resto;##5"});
+    draw({"EP;F0001;%%>=;##Temperatura;##80", "EG;F0002;**Pulsador", "FN;Total;%%SUMA_3;**E01T00;##Parcial;##Extra",
+          "XF;Total;%%SUMA_3;**E02T00;##Resto;##5"});
     // EP: two rows (tops 0 and 400), a comparison block from 2600 to 3600 with two inputs, a coil.
     EXPECT_TRUE(drew("box 2600,100,1000,600 &H606060"));
     EXPECT_TRUE(drew("line 1600,200,2600,200 &H606060"));

@@ -36,8 +36,7 @@ public:
     // The texts printed, in order.
     QStringList texts() const {
         QStringList r;
-        for (const QString& op : with(QStringLiteral("text ")))
-            r << op.section(QLatin1Char('|'), 1);
+        for (const QString& op : with(QStringLiteral("text "))) r << op.section(QLatin1Char('|'), 1);
         return r;
     }
 
@@ -59,8 +58,9 @@ protected:
         ops << QStringLiteral("point %1,%2 %3").arg(n(x), n(y), hexColour(c));
     }
     void doText(double x, double y, const QString& text, qint32 c) override {
-        ops << QStringLiteral("text %1,%2 %3 %4 %5").arg(n(x), n(y), fontName, n(fontSize),
-                                                         fontBold ? QStringLiteral("bold") : QStringLiteral("plain")) +
+        ops << QStringLiteral("text %1,%2 %3 %4 %5")
+                       .arg(n(x), n(y), fontName, n(fontSize),
+                            fontBold ? QStringLiteral("bold") : QStringLiteral("plain")) +
                    (c != 0 ? QLatin1Char(' ') + hexColour(c) : QString()) + QLatin1Char('|') + text;
     }
     double doLineHeight() const override { return 200; }
