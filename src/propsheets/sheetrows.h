@@ -1,0 +1,153 @@
+#pragma once
+// The rows of a property sheet as values: each row kind's place, what it shows and how it reads, assigns and
+// keeps its controls in agreement. The row engine owns them; the window builds its widgets from them and
+// hands every user change back to them.
+#include <QString>
+
+#include "propsheets/sheetlayout.h"
+#include "propsheets/sheetutils.h"
+
+namespace sheet {
+
+// What every placed row keeps: the page it belongs to (-1: none, never shown) and whether it is shown now.
+struct RowBase {
+    int page = -1;
+    bool visible = false;
+    QString tag;  // page, places and description joined by "|"; only its page is read back
+};
+
+struct TabButton {
+    QString tag;      // the page's caption; "" for a button the sheet does not use
+    QString caption;  // what the button shows
+    bool visible = false;
+    bool selected = false;  // the shown page's button (button face colour)
+};
+
+struct ShapeRow : RowBase {
+    ShapePlace place;
+};
+
+struct HelpRow : RowBase {
+    HelpPlace place;
+};
+
+struct TimerRow : RowBase {
+    int interval = 0;      // milliseconds; 0: silent until an interval is assigned
+    bool enabled = false;  // started (a timer without interval stays silent)
+    QString procedure;
+    QString message;
+    bool running() const { return enabled && interval > 0; }
+};
+
+struct CheckRow : RowBase {
+    CheckPlace place;
+    QString caption;
+    int value = 0;  // 0 clear, 1 ticked, 2 grey
+
+    // The lowest bit of the whole number nearest to the text's absolute value.
+    void assign(const QString& value);
+    QString answer() const { return QString::number(value); }
+};
+
+struct SliderRow : RowBase {
+    int top = 0;
+    QString label;
+    int minimum = 0;
+    int maximum = 0;
+    int smallChange = 1;
+    int largeChange = 1;
+    int value = 0;
+
+    // The whole number nearest to the text's absolute value, when it lies in the range.
+    void assign(const QString& value);
+    QString answer() const { return QString::number(value); }
+};
+
+enum class TextStyle { Editable, ReadOnlyFace, ReadOnlyWindow };
+
+struct TextRow : RowBase {
+    RowPlace place;
+    QString label;
+    TextStyle style = TextStyle::Editable;
+    QString text;
+};
+
+// A number box mirrored by a vertical scroll bar: position = maximum + minimum - number, so the bar's top
+// stands for the maximum.
+struct ValueRow : RowBase {
+    RowPlace place;
+    QString label;
+    int minimum = 0;
+    int maximum = 0;
+    int step = 1;
+    QString text;
+    int position = 0;
+
+    void setRange(double minimum, double maximum, double step);
+    // The bar moved: the box shows the position's number.
+    void syncFromBar();
+    // The box changed: the bar follows the number; with clamp a number beyond a bound is replaced at once by
+    // that bound (assignments), without it the box keeps what is being typed.
+    void syncFromText(bool clamp);
+    // Editing ended: the box holds the clamped whole number. True when its text changed.
+    bool finishEditing();
+    // The number the row stands for: the box's number within the bounds, to the nearest whole number.
+    int clamped() const;
+    QString answer() const { return QString::number(clamped()); }
+};
+
+struct ComboRow : RowBase {
+    RowPlace place;
+    QString label;
+    ComboState combo;
+    bool editable = false;  // a row opened with a free text ("$=") takes typing; an enumeration does not
+
+    // "NN;items" refills and selects, a number selects item |NN| (its first two characters) when there is
+    // one, any other text is shown.
+    void assign(const QString& value);
+    // "INDEX": the selected index ("-1" for none); anything else: the combo's text.
+    QString answer(const QString& request) const;
+};
+
+// A number (box and bar, as ValueRow) or a choice (combo), never both.
+struct MixRow : RowBase {
+    RowPlace place;
+    QString label;
+    ComboState combo;
+    bool editable = false;
+    int minimum = 0;
+    int maximum = 0;
+    int step = 1;
+    QString box;
+    int position = 0;
+
+    void setRange(double minimum, double maximum, double step);
+    // The combo changed: the number box is emptied.
+    void syncSelect() { box.clear(); }
+    // The bar moved: the choice is dropped and the box shows the position's number.
+    void syncFromBar();
+    // The box changed: the choice is dropped and the bar follows (clamp as ValueRow).
+    void syncFromText(bool clamp);
+    bool finishEditing();
+    int clamped() const;
+    // "LIST:NN;items", "TEXT:t", "INDX:NN", "VALR:v"; other words do nothing.
+    void assign(const QString& request);
+    // "INDEX", "TEXT", "VALUE" (the clamped number, "" for an empty box); anything else: the number when the
+    // box holds one, else the combo's text.
+    QString answer(const QString& request) const;
+
+private:
+    void dropChoice() {
+        combo.text.clear();
+        combo.index = -1;
+    }
+};
+
+struct ButtonRow : RowBase {
+    ButtonPlace place;
+    QString caption;
+    QString procedure;
+    QString message;
+};
+
+}  // namespace sheet
