@@ -5,6 +5,7 @@
 #include "drawing/ui/formdraw_ports.h"
 #include "drawing/ui/formpict_ports.h"
 #include "platform/port.h"
+#include "propsheets/ui/formprop_install.h"
 #include "seriallink/commstandin.h"
 #include "seriallink/ui/formcom.h"
 #include "shell/qtspanish.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     MformpalCommands commands(window);
     FormdrawPorts drawings(window);
     FormpictPorts pictures(window);
+    FormpropInstall properties(window);
     auto* taskEditor = new Formedit;
     window.setTaskEditor(taskEditor);
     PortGuard<EditorPort> editorGuard(taskEditor);

@@ -1,0 +1,212 @@
+#include "propsheets/ui/sheetgridview.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include "platform/basictext.h"
+#include "platform/twips.h"
+
+using sheet::CellAlign;
+using sheet::GridModel;
+
+namespace {
+
+Qt::Alignment alignmentOf(CellAlign align, const QString& text) {
+    switch (align) {
+        case CellAlign::Left:
+            return Qt::AlignLeft | Qt::AlignVCenter;
+        case CellAlign::Center:
+            return Qt::AlignCenter;
+        case CellAlign::Right:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case CellAlign::General:
+            break;
+    }
+    // Text to the left, numbers to the right.
+    return (txt::IsNumeric(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+}  // namespace
+
+// ---- Model
+// ------------------------------------------------------------------------------------------------------------
+
+SheetGridModel::SheetGridModel(std::function<GridModel*()> grid, QObject* parent)
+    : QAbstractTableModel(parent), m_grid(std::move(grid)) {}
+
+int SheetGridModel::rowCount(const QModelIndex& parent) const {
+    const GridModel* g = m_grid();
+    return parent.isValid() || !g ? 0 : g->rows() - 1;
+}
+
+int SheetGridModel::columnCount(const QModelIndex& parent) const {
+    const GridModel* g = m_grid();
+    return parent.isValid() || !g ? 0 : g->cols() - 1;
+}
+
+QVariant SheetGridModel::data(const QModelIndex& index, int role) const {
+    const GridModel* g = m_grid();
+    if (!g || !index.isValid()) return {};
+    const QString text = g->cell(index.row() + 1, index.column() + 1);
+    if (role == Qt::DisplayRole) return text;
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(alignmentOf(g->alignment(index.column() + 1), text));
+    return {};
+}
+
+QVariant SheetGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    const GridModel* g = m_grid();
+    if (!g) return {};
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    if (role != Qt::DisplayRole) return {};
+    return orientation == Qt::Horizontal ? g->cell(0, section + 1) : g->cell(section + 1, 0);
+}
+
+Qt::ItemFlags SheetGridModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void SheetGridModel::reload() {
+    beginResetModel();
+    endResetModel();
+}
+
+// ---- View
+// -------------------------------------------------------------------------------------------------------------
+
+SheetGridView::SheetGridView(std::function<GridModel*()> grid, QWidget* parent)
+    : QTableView(parent), m_grid(grid), m_model(new SheetGridModel(std::move(grid), this)) {
+    setModel(m_model);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setCornerButtonEnabled(false);
+    setWordWrap(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setHighlightSections(false);
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    const int rowPx = twips::toPx(sheet::kGridRowHeight);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(rowPx);
+    horizontalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setFixedHeight(rowPx);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setMouseTracking(true);
+    viewport()->installEventFilter(this);
+    horizontalHeader()->viewport()->installEventFilter(this);
+    verticalHeader()->viewport()->installEventFilter(this);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { selectionMoved(); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionMoved(); });
+}
+
+void SheetGridView::reload() {
+    GridModel* g = m_grid();
+    if (!g) return;
+    m_syncing = true;
+    m_model->reload();
+    setHorizontalScrollBarPolicy(g->bothScrollBars() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    const int fixedWidth = g->columnWidth(0);
+    verticalHeader()->setVisible(fixedWidth > 0);
+    verticalHeader()->setFixedWidth(twips::toPx(fixedWidth));
+    for (int c = 1; c < g->cols(); ++c) {
+        const int w = g->columnWidth(c);
+        setColumnHidden(c - 1, w <= 0);
+        if (w > 0) horizontalHeader()->resizeSection(c - 1, twips::toPx(w));
+    }
+    m_syncing = false;
+    syncCurrent();
+}
+
+void SheetGridView::syncCurrent() {
+    GridModel* g = m_grid();
+    if (!g) return;
+    m_syncing = true;
+    QItemSelectionModel* sel = selectionModel();
+    if (g->currentRow() >= 1 && g->currentCol() >= 1) {
+        const QModelIndex anchor = m_model->index(g->currentRow() - 1, g->currentCol() - 1);
+        const QModelIndex end = m_model->index(std::max(1, g->selRow()) - 1, std::max(1, g->selCol()) - 1);
+        sel->setCurrentIndex(end, QItemSelectionModel::NoUpdate);
+        sel->select(QItemSelection(anchor, end), QItemSelectionModel::ClearAndSelect);
+    } else {
+        sel->clear();
+    }
+    m_syncing = false;
+    viewport()->update();
+}
+
+void SheetGridView::selectionMoved() {
+    GridModel* g = m_grid();
+    if (m_syncing || !g) return;
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return;
+    int anchorRow = current.row();
+    int anchorCol = current.column();
+    const QItemSelection selection = selectionModel()->selection();
+    if (selection.size() == 1) {
+        const QItemSelectionRange& range = selection.first();
+        if (range.contains(current)) {
+            anchorRow = current.row() == range.top() ? range.bottom() : range.top();
+            anchorCol = current.column() == range.left() ? range.right() : range.left();
+        }
+    }
+    g->setCurrent(anchorRow + 1, anchorCol + 1);
+    g->setSelectionEnd(current.row() + 1, current.column() + 1);
+}
+
+QPoint SheetGridView::gridCellAt(const QPoint& pos) const {
+    const GridModel* g = m_grid();
+    if (!g) return {};
+    int r = rowAt(pos.y());
+    int c = columnAt(pos.x());
+    // Beyond the last row or column: the last one.
+    if (r < 0) r = pos.y() < 0 ? -1 : g->rows() - 2;
+    if (c < 0) c = pos.x() < 0 ? -1 : g->cols() - 2;
+    return QPoint(c + 1, r + 1);
+}
+
+QPoint SheetGridView::cellOrigin() const {
+    const GridModel* g = m_grid();
+    if (!g) return {};
+    const int headerWidth = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
+    const int headerHeight = horizontalHeader()->height();
+    const int x = g->currentCol() <= 0 ? 0 : headerWidth + columnViewportPosition(g->currentCol() - 1);
+    const int y = g->currentRow() <= 0 ? 0 : headerHeight + rowViewportPosition(g->currentRow() - 1);
+    return QPoint(twips::fromPx(x), twips::fromPx(y));
+}
+
+bool SheetGridView::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseMove || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint pos = mouse->position().toPoint();
+        if (GridModel* g = m_grid()) {
+            if (watched == viewport()) {
+                const QPoint cell = gridCellAt(pos);
+                g->setMouse(cell.y(), cell.x());
+            } else if (watched == horizontalHeader()->viewport()) {
+                g->setMouse(0, horizontalHeader()->logicalIndexAt(pos) + 1);
+            } else if (watched == verticalHeader()->viewport()) {
+                g->setMouse(verticalHeader()->logicalIndexAt(pos) + 1, 0);
+            }
+        }
+        // Releases over the cells are reported after the view took them (mouseReleaseEvent).
+        if (type == QEvent::MouseButtonRelease && watched != viewport()) reportRelease(mouse->button());
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void SheetGridView::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    reportRelease(event->button());
+}
+
+void SheetGridView::reportRelease(Qt::MouseButton button) {
+    if (button == Qt::LeftButton)
+        emit mouseReleased(1);
+    else if (button == Qt::RightButton)
+        emit mouseReleased(2);
+}
