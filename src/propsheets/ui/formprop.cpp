@@ -17,6 +17,8 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "platform/twips.h"
 #include "propsheets/ui/sheetgridview.h"
 #include "taskeditor/textmetrics.h"
@@ -131,7 +133,24 @@ Formprop::Formprop(QWidget* parent)
     m_menu->setObjectName(QStringLiteral("mnuPropLista"));
 }
 
-Formprop::~Formprop() { m_logic.setView(nullptr); }
+Formprop::~Formprop() {
+    m_logic.setView(nullptr);
+    // The rows' widgets go while the logic their signals reach still exists.
+    for (auto& kind : m_rows)
+        for (RowWidgets& w : kind.second) retire(w);
+    for (const QPointer<QWidget>& widget : m_retired) delete widget.data();
+}
+
+void Formprop::retire(RowWidgets& w) {
+    for (QWidget* widget : std::initializer_list<QWidget*>{w.frame, w.editor}) {
+        if (!widget) continue;
+        widget->hide();
+        // Deleted later: the row's own signal may be running.
+        widget->deleteLater();
+        m_retired.emplace_back(widget);
+    }
+    w = RowWidgets{};
+}
 
 QPushButton* Formprop::tabButton(int index) const { return index >= 0 && index < 4 ? m_tabs[index] : nullptr; }
 
@@ -189,16 +208,13 @@ void Formprop::closeEvent(QCloseEvent* event) {
 
 void Formprop::sheetStarted() {
     for (auto& kind : m_rows) {
-        for (RowWidgets& w : kind.second) {
-            for (QWidget* widget : std::initializer_list<QWidget*>{w.frame, w.editor}) {
-                if (!widget) continue;
-                widget->hide();
-                // Deleted later: the row's own signal may be running.
-                widget->deleteLater();
-            }
-        }
+        for (RowWidgets& w : kind.second) retire(w);
         kind.second.clear();
     }
+    // Forget the widgets that are gone already.
+    m_retired.erase(
+        std::remove_if(m_retired.begin(), m_retired.end(), [](const QPointer<QWidget>& p) { return p.isNull(); }),
+        m_retired.end());
 }
 
 QFrame* Formprop::rowFrame(const QString& base, int index, int top, int width) {
@@ -222,12 +238,7 @@ void Formprop::rowPlaced(SheetKind kind, int index) {
     if (index < 0) return;
     if (index >= static_cast<int>(rows.size())) rows.resize(index + 1);
     RowWidgets& w = rows[index];
-    for (QWidget* old : std::initializer_list<QWidget*>{w.frame, w.editor}) {
-        if (!old) continue;
-        old->hide();
-        old->deleteLater();
-    }
-    w = RowWidgets{};
+    retire(w);
     buildRow(kind, index, w);
     if (w.frame) w.frame->hide();
     if (w.editor) w.editor->hide();
@@ -573,7 +584,6 @@ void Formprop::gridEditorChanged(int index) {
     place(w->ok, e.okLeft, 60, 375, 375);
     place(w->quit, e.quitLeft, 60, 495, 375);
     if (w->editorBox->text() != e.text) w->editorBox->setText(e.text);
-    w->grid->reload();
     if (!w->editor->isVisible()) {
         w->editor->show();
         w->editor->raise();

@@ -4,6 +4,7 @@
 // It is created once and afterwards only hidden and shown. Its logic (FormpropLogic) builds the sheets; the
 // window builds fresh widgets for each sheet's rows from the logic's rows and reports what the user does.
 #include <QFrame>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -92,6 +93,8 @@ private:
     };
 
     RowWidgets* widgets(SheetKind kind, int index);
+    // Hides a row's widgets and deletes them later.
+    void retire(RowWidgets& w);
     void buildRow(SheetKind kind, int index, RowWidgets& w);
     void buildText(int index, RowWidgets& w);
     void buildValue(int index, RowWidgets& w);
@@ -104,6 +107,7 @@ private:
 
     FormpropLogic m_logic{this};
     std::map<SheetKind, std::vector<RowWidgets>> m_rows;
+    std::vector<QPointer<QWidget>> m_retired;
     std::array<QPushButton*, 4> m_tabs{};
     QFrame* m_frameprop = nullptr;
     QFrame* m_framedirlist = nullptr;

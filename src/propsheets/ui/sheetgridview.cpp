@@ -28,23 +28,21 @@ Qt::Alignment alignmentOf(CellAlign align, const QString& text) {
     return (txt::IsNumeric(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
+// Data columns and rows: the fixed ones are the headers.
+QSize sizeOf(const GridModel* g) { return g ? QSize(g->cols() - 1, g->rows() - 1) : QSize(0, 0); }
+
 }  // namespace
 
 // ---- Model
 // ------------------------------------------------------------------------------------------------------------
 
 SheetGridModel::SheetGridModel(std::function<GridModel*()> grid, QObject* parent)
-    : QAbstractTableModel(parent), m_grid(std::move(grid)) {}
+    : QAbstractTableModel(parent), m_grid(std::move(grid)), m_size(sizeOf(m_grid())) {}
 
-int SheetGridModel::rowCount(const QModelIndex& parent) const {
-    const GridModel* g = m_grid();
-    return parent.isValid() || !g ? 0 : g->rows() - 1;
-}
+// The view sees the size of the last reload, so that the grid's size never changes under it.
+int SheetGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_size.height(); }
 
-int SheetGridModel::columnCount(const QModelIndex& parent) const {
-    const GridModel* g = m_grid();
-    return parent.isValid() || !g ? 0 : g->cols() - 1;
-}
+int SheetGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_size.width(); }
 
 QVariant SheetGridModel::data(const QModelIndex& index, int role) const {
     const GridModel* g = m_grid();
@@ -68,8 +66,18 @@ Qt::ItemFlags SheetGridModel::flags(const QModelIndex& index) const {
 }
 
 void SheetGridModel::reload() {
-    beginResetModel();
-    endResetModel();
+    const QSize size = sizeOf(m_grid());
+    if (size != m_size) {
+        beginResetModel();
+        m_size = size;
+        endResetModel();
+        return;
+    }
+    // Same size: the texts changed, the view keeps its scrolling.
+    if (size.width() > 0 && size.height() > 0)
+        emit dataChanged(index(0, 0), index(size.height() - 1, size.width() - 1));
+    emit headerDataChanged(Qt::Horizontal, 0, std::max(0, size.width() - 1));
+    emit headerDataChanged(Qt::Vertical, 0, std::max(0, size.height() - 1));
 }
 
 // ---- View

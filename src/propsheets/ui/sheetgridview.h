@@ -24,6 +24,7 @@ public:
 
 private:
     std::function<sheet::GridModel*()> m_grid;
+    QSize m_size;  // columns and rows shown
 };
 
 class SheetGridView : public QTableView {
