@@ -106,6 +106,10 @@ TEST_F(Closing, FixedButtonsDeactivationAndTheCloseBox) {
     EXPECT_FALSE(w.isVisible());
 
     w.Propcontrol(QStringLiteral("TRAZADO"), QString());
+    w.hide();  // as the main window hides its tool windows
+    EXPECT_FALSE(logic().isOpen());
+
+    w.Propcontrol(QStringLiteral("TRAZADO"), QString());
     w.close();
     EXPECT_FALSE(w.isVisible());
     // The window lives on: the next opening builds its rows again.
@@ -114,10 +118,12 @@ TEST_F(Closing, FixedButtonsDeactivationAndTheCloseBox) {
     EXPECT_TRUE(w.rowWidget(SheetKind::Val, 0)->isVisible());
     EXPECT_EQ(w.findChildren<QLineEdit*>(QStringLiteral("Textvaalprop0")).size(), 1);
 
-    EXPECT_EQ(procs.calls, (QStringList{"Opcionestrazado|CARGA|", "Opcionestrazado|APLICA|", "Opcionestrazado|ACEPTA|",
-                                        "Opcionestrazado|CARGA|", "Opcionestrazado|CANCELA|", "Opcionestrazado|CARGA|",
-                                        "Opcionestrazado|CANCELA|", "Opcionestrazado|CARGA|",
-                                        "Opcionestrazado|CANCELA|", "Opcionestrazado|CARGA|"}));
+    QStringList expected{"Opcionestrazado|CARGA|", "Opcionestrazado|APLICA|", "Opcionestrazado|ACEPTA|"};
+    for (int i = 0; i < 4; ++i)
+        expected << "Opcionestrazado|CARGA|"
+                 << "Opcionestrazado|CANCELA|";
+    expected << "Opcionestrazado|CARGA|";
+    EXPECT_EQ(procs.calls, expected);
 }
 
 TEST_F(Closing, AnotherSheetReplacesTheOneShowing) {

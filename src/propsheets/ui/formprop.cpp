@@ -16,7 +16,6 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
-
 #include <algorithm>
 
 #include "platform/twips.h"
@@ -134,6 +133,7 @@ Formprop::Formprop(QWidget* parent)
 }
 
 Formprop::~Formprop() {
+    m_destroying = true;
     m_logic.setView(nullptr);
     // The rows' widgets go while the logic their signals reach still exists.
     for (auto& kind : m_rows)
@@ -194,6 +194,13 @@ bool Formprop::event(QEvent* event) {
     // Another window of the program became the active one.
     if (event->type() == QEvent::WindowDeactivate) m_logic.deactivated();
     return QWidget::event(event);
+}
+
+void Formprop::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Hidden from outside (the main window hides its tool windows): the sheet ends, so that none of its
+    // timers runs behind a hidden window.
+    if (!m_destroying && m_logic.isOpen() && !m_logic.inSheetCall()) m_logic.Cancelarhoja();
 }
 
 void Formprop::closeEvent(QCloseEvent* event) {

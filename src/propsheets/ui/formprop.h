@@ -68,6 +68,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -115,4 +116,5 @@ private:
     std::array<QPushButton*, 3> m_commandctrl{};
     QLineEdit* m_textfocus = nullptr;
     QMenu* m_menu = nullptr;
+    bool m_destroying = false;
 };
