@@ -66,8 +66,7 @@ void FormpropLogic::setTimers(SheetTimers* timers) {
     m_sheetTimers = m_ownTimers.get();
 }
 
-// ---- Extension
-// -------------------------------------------------------------------------------------------------------
+// ---- Extension ----------------------------------------------------------------------------------------------------
 
 void FormpropLogic::registerProcedure(const QString& name, Procedure procedure) {
     if (procedure)
@@ -165,8 +164,7 @@ void FormpropLogic::Cubrehoja(const QString& word) {
     if (m_view) m_view->setCovered(m_covered);
 }
 
-// ---- Window events
-// ----------------------------------------------------------------------------------------------------
+// ---- Window events ------------------------------------------------------------------------------------------------
 
 void FormpropLogic::fixedButton(const QString& caption) {
     if (caption == QLatin1String("Aplicar"))
@@ -202,8 +200,7 @@ void FormpropLogic::timerTick(int id) {
     m_timerBusy[id] = false;
 }
 
-// ---- Utilities
-// ----------------------------------------------------------------------------------------------------------
+// ---- Utilities ----------------------------------------------------------------------------------------------------
 
 void FormpropLogic::Retardoprop(int ms) {
     if (ms < 1) return;  // a timer without interval never ticks

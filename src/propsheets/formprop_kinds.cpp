@@ -110,8 +110,7 @@ QString FormpropLogic::Controlhlp(const QString& message, int index, const QStri
     return {};
 }
 
-// ---- TIM, MNU
-// ------------------------------------------------------------------------------------------------------------
+// ---- TIM, MNU -----------------------------------------------------------------------------------------------------
 
 void FormpropLogic::applyTimer(int index) {
     if (index < 0 || index >= SheetTimers::kRowTimers) return;
@@ -213,8 +212,7 @@ void FormpropLogic::menuChosen(int item) {
     Controlmnu(QStringLiteral("PROCESA"), item, m_menuItems.at(item).caption);
 }
 
-// ---- CHK, SLD
-// ------------------------------------------------------------------------------------------------------------
+// ---- CHK, SLD -----------------------------------------------------------------------------------------------------
 
 QString FormpropLogic::Controlchk(const QString& message, int index, const QString& text) {
     if (is(message, "INIC")) {
@@ -302,8 +300,7 @@ void FormpropLogic::sliderMoved(int index, int value) {
     if (SliderRow* row = at(m_sliders, index)) row->value = std::clamp(value, row->minimum, row->maximum);
 }
 
-// ---- TXT, VAL
-// -----------------------------------------------------------------------------------------------------------
+// ---- TXT, VAL -----------------------------------------------------------------------------------------------------
 
 QString FormpropLogic::Controltxt(const QString& message, int index, const QString& text, const QString&) {
     if (is(message, "INIC")) {
@@ -422,8 +419,7 @@ void FormpropLogic::valueScrolled(int index, int position) {
     Quitafoco();
 }
 
-// ---- CMB, MIX, BUT
-// --------------------------------------------------------------------------------------------------------
+// ---- CMB, MIX, BUT ------------------------------------------------------------------------------------------------
 
 QString FormpropLogic::Controlcmb(const QString& message, int index, const QString& text) {
     if (is(message, "INIC")) {

@@ -101,9 +101,8 @@ public:
     bool isOpen() const { return m_open; }
     bool isCovered() const { return m_covered; }
 
-    // ---- Window events
-    // ----------------------------------------------------------------------------------------------- A fixed button by
-    // its caption: "Aplicar", "Aceptar", anything else cancels.
+    // ---- Window events --------------------------------------------------------------------------------------------
+    // A fixed button by its caption: "Aplicar", "Aceptar", anything else cancels.
     void fixedButton(const QString& caption);
     void tabClicked(int page);
     // Deactivation, loss of focus and the close box: cancel an open sheet. Ignored while a sheet procedure runs
@@ -112,8 +111,7 @@ public:
     // A tick of timer row id (dropped while the previous tick of that id runs) or of the delay timer.
     void timerTick(int id);
 
-    // ---- Row engine
-    // --------------------------------------------------------------------------------------------------
+    // ---- Row engine -----------------------------------------------------------------------------------------------
     void Iniciahoja(const QString& title);
     void Agregacontrol(const QString& kind, QString alias, const QString& description);
     QString Leecontrol(const QString& kind, const QString& alias, const QString& request);
@@ -127,9 +125,8 @@ public:
     sheet::LayoutState& layout() { return m_layout; }
     bool hexDisplay() const { return m_hexDisplay; }
 
-    // ---- Utilities
-    // ----------------------------------------------------------------------------------------------------- Waits about
-    // ms milliseconds on the delay timer while window events go on (at least 1 ms).
+    // ---- Utilities ------------------------------------------------------------------------------------------------
+    // Waits about ms milliseconds on the delay timer while window events go on (at least 1 ms).
     void Retardoprop(int ms);
     void Fijaaltura(int height) { m_layout.setRowHeight(height); }
     void Quitafoco();
@@ -138,8 +135,7 @@ public:
     // is reported with a message naming the row's label. True when it may be written.
     bool checkFieldText(const QString& label, const QString& text, const QString& extraForbidden = QString());
 
-    // ---- Kind managers
-    // -----------------------------------------------------------------------------------------------
+    // ---- Kind managers --------------------------------------------------------------------------------------------
     QString Controltab(const QString& message, int index, const QString& text);
     QString Controlshp(const QString& message, int index, const QString& text);
     QString Controlhlp(const QString& message, int index, const QString& text);
@@ -181,8 +177,7 @@ public:
     void gridStep(int index, int direction);
     void menuChosen(int item);
 
-    // ---- The rows, as the window shows them
-    // ---------------------------------------------------------------------------
+    // ---- The rows, as the window shows them -----------------------------------------------------------------------
     const std::array<sheet::TabButton, 4>& tabs() const { return m_tabs; }
     const std::vector<sheet::ShapeRow>& shapes() const { return m_shapes; }
     const std::vector<sheet::HelpRow>& helps() const { return m_helps; }

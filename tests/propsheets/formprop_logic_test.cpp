@@ -131,8 +131,7 @@ TEST_F(Sheets, OpeningAnotherSheetCancelsTheOneShowing) {
     EXPECT_TRUE(logic.isOpen());
 }
 
-// ---- Timer rows
-// ---------------------------------------------------------------------------------------------------------
+// ---- Timer rows ---------------------------------------------------------------------------------------------------
 
 class Timers : public Sheets {
 protected:
@@ -212,8 +211,7 @@ TEST_F(Timers, DelayWaitsForItsOwnTick) {
     EXPECT_EQ(timers.log.mid(timers.log.size() - 2), (QStringList{"start 8 50", "stop 8"}));
 }
 
-// ---- Menu rows
-// -------------------------------------------------------------------------------------------------------
+// ---- Menu rows ----------------------------------------------------------------------------------------------------
 
 TEST_F(Sheets, MenuReportsTheChosenItem) {
     sheet(QStringLiteral("Opcionesdisplay"), [this] {
@@ -240,8 +238,7 @@ TEST_F(Sheets, MenuReportsTheChosenItem) {
     EXPECT_EQ(view.calls.count(QStringLiteral("popup")), 3);
 }
 
-// ---- Communications sheet
-// ------------------------------------------------------------------------------------------------
+// ---- Communications sheet -----------------------------------------------------------------------------------------
 
 TEST_F(Sheets, CommunicationsSheetMirrorsItsNumberRows) {
     procs.add(logic, QStringLiteral("Opcionescomunica"), [this](const QString& m, const QString& a) {
@@ -268,8 +265,7 @@ TEST_F(Sheets, CommunicationsSheetMirrorsItsNumberRows) {
     EXPECT_EQ(procs.calls.size(), 2);
 }
 
-// ---- Hooks
-// -------------------------------------------------------------------------------------------------------------
+// ---- Hooks --------------------------------------------------------------------------------------------------------
 
 TEST_F(Sheets, RowKindOfAnotherSubsystem) {
     QStringList lcd;

@@ -137,8 +137,7 @@ TEST_F(Closing, AnotherSheetReplacesTheOneShowing) {
     EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("Textvaalprop0")), nullptr);
 }
 
-// ---- Pages and timers
-// ----------------------------------------------------------------------------------------------------
+// ---- Pages and timers ---------------------------------------------------------------------------------------------
 
 TEST_F(Window, ATabShowsOnlyItsPageAndItsTimers) {
     sheet(QStringLiteral("Opcionesentrada"), [this] {
@@ -165,8 +164,7 @@ TEST_F(Window, ATabShowsOnlyItsPageAndItsTimers) {
     EXPECT_FALSE(timers.isRunning(0));
 }
 
-// ---- Typing and clicking
-// --------------------------------------------------------------------------------------------------
+// ---- Typing and clicking ------------------------------------------------------------------------------------------
 
 TEST_F(Window, TypingIntoNumberAndMixedRows) {
     sheet(QStringLiteral("Opcionestrazado"), [this] {
@@ -233,8 +231,7 @@ TEST_F(Window, CheckBoxesButtonsAndCombos) {
     EXPECT_EQ(logic().Leecontrol(QStringLiteral("CMB"), QStringLiteral("modo"), QStringLiteral("INDEX")), "2");
 }
 
-// ---- Grid
-// ----------------------------------------------------------------------------------------------------------------
+// ---- Grid ---------------------------------------------------------------------------------------------------------
 
 class GridWindow : public Window {
 protected:

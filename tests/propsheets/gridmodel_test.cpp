@@ -150,8 +150,7 @@ TEST_F(Grid, ShownOnlyAfterPlacing) {
     EXPECT_TRUE(logic.grids().empty());
 }
 
-// ---- In-cell editor
-// -------------------------------------------------------------------------------------------------------
+// ---- In-cell editor -----------------------------------------------------------------------------------------------
 
 TEST_F(Grid, EditorOpensByColumnType) {
     addGrid("t", QStringLiteral("<3000|7|3|1;10;10;10;10;10;10|*;*;#;H;$;%;@| ;a;b;c;d;e;f|") +

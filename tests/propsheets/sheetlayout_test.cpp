@@ -175,8 +175,23 @@ TEST_F(Layout, StaysWithinSixteenBits) {
     EXPECT_TRUE(work.errorLog().contains(QStringLiteral(": Formprop: Sub:Agregacontrol - 6 - 33000\r\n")));
 }
 
-// ---- Registry
-// ---------------------------------------------------------------------------------------------------------
+TEST_F(Layout, RegistryOfASheet) {
+    add("TAB", "Trazados|120|400");
+    add("FRW", "100");
+    add("CMB", "Tasa de Baudios de Trazado|70|100|$=SYSTEM|SYSTEM;9600", "Tzb");
+    add("VAL", "Tiempo Entre Lecturas  ( mSeg )|70|100|10|5000|1|200", "Tzt");
+    add("SHP", "100|200");
+    add("VAL", "Entradas|70|100|0|16|1|0", "Tze");
+    EXPECT_EQ(logic.Registrocontroles(),
+              "TAB=01;00=TAB.NoAlias;FRW=01;00=FRW.NoAlias;CMB=01;00=CMB.Tzb;VAL=02;"
+              "00=VAL.Tzt;SHP=01;00=SHP.NoAlias;01=VAL.Tze;");
+    add("XYZ", "lo que sea", "x");  // a word that names no kind only uses up an index
+    EXPECT_TRUE(logic.Registrocontroles().endsWith(QStringLiteral("XYZ=01;00=XYZ.x;")));
+    logic.Iniciahoja(QStringLiteral("Otra"));
+    EXPECT_EQ(logic.Registrocontroles(), "");
+}
+
+// ---- Registry -----------------------------------------------------------------------------------------------------
 
 TEST(Registry, TraceSheetEntries) {
     ControlRegistry r;
@@ -226,8 +241,7 @@ TEST(Registry, AHundredRowsOfAKindAndNoMore) {
     EXPECT_TRUE(work.errorLog().contains(QStringLiteral(": Formprop: Sub:Agregacontrol - 9 - VAL\r\n")));
 }
 
-// ---- Utilities
-// ----------------------------------------------------------------------------------------------------------
+// ---- Utilities ----------------------------------------------------------------------------------------------------
 
 TEST(Utilities, UniqueNames) {
     struct Case {

@@ -27,8 +27,7 @@ protected:
     FormpropLogic logic;
 };
 
-// ---- Number rows
-// ------------------------------------------------------------------------------------------------------
+// ---- Number rows --------------------------------------------------------------------------------------------------
 
 TEST_F(Rows, NumberBoxAndBarMirrorEachOther) {
     add("VAL", "esc", QStringLiteral("Cantidad de Esclavos|80|100|0|8|1|3"));
@@ -114,8 +113,7 @@ TEST_F(Rows, ApplyingCommitsWhatIsBeingTyped) {
     EXPECT_EQ(logic.values()[0].text, "10");
 }
 
-// ---- Combo and mixed rows
-// -------------------------------------------------------------------------------------------------
+// ---- Combo and mixed rows -----------------------------------------------------------------------------------------
 
 TEST_F(Rows, ComboShowsAFreeTextOrAnItem) {
     add("CMB", "Tzb", QStringLiteral("Tasa|70|100|$=9600|SYSTEM;1200;9600"));
@@ -206,8 +204,7 @@ TEST_F(Rows, MixedRowWithoutNumberShowsItsChoice) {
     EXPECT_EQ(row.box, "100");
 }
 
-// ---- Check boxes, sliders, texts and buttons
-// ---------------------------------------------------------------------------
+// ---- Check boxes, sliders, texts and buttons ----------------------------------------------------------------------
 
 TEST_F(Rows, CheckBoxValuesAndCallback) {
     procs.add(logic, QStringLiteral("Opcionestablas"));

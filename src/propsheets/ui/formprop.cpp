@@ -172,8 +172,7 @@ Formprop::RowWidgets* Formprop::widgets(SheetKind kind, int index) {
     return &rows[index];
 }
 
-// ---- The window
-// -------------------------------------------------------------------------------------------------------
+// ---- The window ---------------------------------------------------------------------------------------------------
 
 void Formprop::showWindow() {
     show();
@@ -182,7 +181,10 @@ void Formprop::showWindow() {
 }
 
 void Formprop::setCovered(bool covered) {
-    // Over the sheet frame below the tabs while covered; beyond the window's right edge otherwise.
+    // Over the sheet frame below the tabs while covered; beyond the window's right edge otherwise. What a sheet
+    // put into the cover (the folder list of the examples-folder sheet) is hidden either way.
+    for (QWidget* inside : m_framedirlist->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        inside->hide();
     place(m_framedirlist, covered ? 120 : 5900, 480, 5655, 5655);
     m_framedirlist->show();
     if (covered) m_framedirlist->raise();
@@ -210,8 +212,7 @@ void Formprop::closeEvent(QCloseEvent* event) {
     hide();
 }
 
-// ---- Rows
-// ---------------------------------------------------------------------------------------------------------------
+// ---- Rows ---------------------------------------------------------------------------------------------------------
 
 void Formprop::sheetStarted() {
     for (auto& kind : m_rows) {
@@ -572,8 +573,7 @@ void Formprop::visibilityChanged() {
     for (int i = 0; i < static_cast<int>(m_logic.grids().size()); ++i) gridEditorChanged(i);
 }
 
-// ---- Grids
-// ----------------------------------------------------------------------------------------------------------------
+// ---- Grids --------------------------------------------------------------------------------------------------------
 
 void Formprop::gridEditorChanged(int index) {
     RowWidgets* w = widgets(SheetKind::Grd, index);
@@ -622,8 +622,7 @@ bool Formprop::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// ---- Menus
-// ----------------------------------------------------------------------------------------------------------------
+// ---- Menus --------------------------------------------------------------------------------------------------------
 
 void Formprop::popupMenu(const QList<MenuItemState>& items) {
     m_menu->clear();

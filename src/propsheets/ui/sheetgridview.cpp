@@ -33,8 +33,7 @@ QSize sizeOf(const GridModel* g) { return g ? QSize(g->cols() - 1, g->rows() - 1
 
 }  // namespace
 
-// ---- Model
-// ------------------------------------------------------------------------------------------------------------
+// ---- Model --------------------------------------------------------------------------------------------------------
 
 SheetGridModel::SheetGridModel(std::function<GridModel*()> grid, QObject* parent)
     : QAbstractTableModel(parent), m_grid(std::move(grid)), m_size(sizeOf(m_grid())) {}
@@ -80,8 +79,7 @@ void SheetGridModel::reload() {
     emit headerDataChanged(Qt::Vertical, 0, std::max(0, size.height() - 1));
 }
 
-// ---- View
-// -------------------------------------------------------------------------------------------------------------
+// ---- View ---------------------------------------------------------------------------------------------------------
 
 SheetGridView::SheetGridView(std::function<GridModel*()> grid, QWidget* parent)
     : QTableView(parent), m_grid(grid), m_model(new SheetGridModel(std::move(grid), this)) {
