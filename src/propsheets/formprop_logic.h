@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+
 #include <array>
 #include <functional>
 #include <map>

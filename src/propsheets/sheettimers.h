@@ -3,6 +3,7 @@
 // starts and stops them by id and is told each tick; tests install their own implementation and tick by hand,
 // so no test waits on real time.
 #include <QObject>
+
 #include <functional>
 #include <map>
 

@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
+
 #include <algorithm>
 
 #include "platform/twips.h"

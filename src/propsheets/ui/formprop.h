@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
 #include <array>
 #include <map>
 #include <vector>

@@ -4,6 +4,7 @@
 // under the mouse pointer reported back to the model.
 #include <QAbstractTableModel>
 #include <QTableView>
+
 #include <functional>
 
 #include "propsheets/gridmodel.h"
