@@ -23,6 +23,18 @@ private:
     int& m_count;
 };
 
+// Sets a busy flag for as long as it lives.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagGuard() { m_flag = false; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& m_flag;
+};
+
 }  // namespace
 
 const std::vector<std::pair<QString, QString>>& FormpropLogic::sheetKinds() {
@@ -188,16 +200,14 @@ void FormpropLogic::deactivated() {
 void FormpropLogic::timerTick(int id) {
     if (id == SheetTimers::kDelay) {
         if (m_delayBusy) return;
-        m_delayBusy = true;
+        const FlagGuard busy(m_delayBusy);
         m_delayWaiting = false;
         m_sheetTimers->stop(SheetTimers::kDelay);
-        m_delayBusy = false;
         return;
     }
     if (id < 0 || id >= SheetTimers::kRowTimers || m_timerBusy[id]) return;
-    m_timerBusy[id] = true;
+    const FlagGuard busy(m_timerBusy[id]);
     Controltim(QStringLiteral("PROCESA"), id, QString());
-    m_timerBusy[id] = false;
 }
 
 // ---- Utilities ----------------------------------------------------------------------------------------------------
