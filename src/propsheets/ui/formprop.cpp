@@ -273,6 +273,8 @@ void Formprop::buildRow(SheetKind kind, int index, RowWidgets& w) {
             help->setFrameShape(QFrame::NoFrame);
             help->setFocusPolicy(Qt::NoFocus);
             help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            help->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            help->document()->setDocumentMargin(0);
             setBackground(help, palette().color(QPalette::Button));
             place(help, kRowLeft, row.place.top, kSheetWidth, row.place.height);
             w.frame = w.help = help;
