@@ -28,10 +28,8 @@ int ControlRegistry::add(const QString& kind, QString& alias) {
     }
     const int at = counterAt(kind);
     // The counter keeps its two digits: after the hundredth row it stays at "99" instead of wrapping to "00".
-    if (at >= 0)
-        m_text.replace(at, 2, twoDigits(qMin(index + 1, kMaxRows - 1)));
-    else
-        m_text += kind + QStringLiteral("=01;");
+    if (at >= 0) m_text.replace(at, 2, twoDigits(qMin(index + 1, kMaxRows - 1)));
+    else m_text += kind + QStringLiteral("=01;");
     m_counts[kind] = index + 1;
     if (alias.isEmpty()) alias = QStringLiteral("NoAlias");
     m_text += twoDigits(index) + QLatin1Char('=') + kind + QLatin1Char('.') + alias + QLatin1Char(';');

@@ -81,10 +81,8 @@ void FormpropLogic::setTimers(SheetTimers* timers) {
 // ---- Extension ----------------------------------------------------------------------------------------------------
 
 void FormpropLogic::registerProcedure(const QString& name, Procedure procedure) {
-    if (procedure)
-        m_procedures[name] = std::move(procedure);
-    else
-        m_procedures.erase(name);
+    if (procedure) m_procedures[name] = std::move(procedure);
+    else m_procedures.erase(name);
 }
 
 bool FormpropLogic::callProcedure(const QString& name, const QString& message, const QString& argument) {
@@ -167,24 +165,18 @@ void FormpropLogic::Aceptarhoja() {
 void FormpropLogic::Cancelarhoja() { closeSheet(QStringLiteral("CANCELA")); }
 
 void FormpropLogic::Cubrehoja(const QString& word) {
-    if (word == QLatin1String("INIC"))
-        m_covered = true;
-    else if (word == QLatin1String("SHOW"))
-        m_covered = false;
-    else
-        return;
+    if (word == QLatin1String("INIC")) m_covered = true;
+    else if (word == QLatin1String("SHOW")) m_covered = false;
+    else return;
     if (m_view) m_view->setCovered(m_covered);
 }
 
 // ---- Window events ------------------------------------------------------------------------------------------------
 
 void FormpropLogic::fixedButton(const QString& caption) {
-    if (caption == QLatin1String("Aplicar"))
-        Aplicarhoja();
-    else if (caption == QLatin1String("Aceptar"))
-        Aceptarhoja();
-    else
-        Cancelarhoja();
+    if (caption == QLatin1String("Aplicar")) Aplicarhoja();
+    else if (caption == QLatin1String("Aceptar")) Aceptarhoja();
+    else Cancelarhoja();
 }
 
 void FormpropLogic::tabClicked(int page) {

@@ -56,32 +56,19 @@ void FormpropLogic::broadcast(Message message, int page) {
 bool FormpropLogic::sendToKind(const QString& kind, const QString& message, int index, const QString& text, int number,
                                QString* answer) {
     QString a;
-    if (kind == QLatin1String("TAB"))
-        a = Controltab(message, index, text);
-    else if (kind == QLatin1String("SHP"))
-        a = Controlshp(message, index, text);
-    else if (kind == QLatin1String("HLP"))
-        a = Controlhlp(message, index, text);
-    else if (kind == QLatin1String("TIM"))
-        a = Controltim(message, index, text);
-    else if (kind == QLatin1String("MNU"))
-        a = Controlmnu(message, index, text);
-    else if (kind == QLatin1String("CHK"))
-        a = Controlchk(message, index, text);
-    else if (kind == QLatin1String("SLD"))
-        a = Controlsld(message, index, text);
-    else if (kind == QLatin1String("TXT"))
-        a = Controltxt(message, index, text);
-    else if (kind == QLatin1String("VAL"))
-        a = Controlval(message, index, text, number);
-    else if (kind == QLatin1String("CMB"))
-        a = Controlcmb(message, index, text);
-    else if (kind == QLatin1String("MIX"))
-        a = Controlmix(message, index, text, number);
-    else if (kind == QLatin1String("BUT"))
-        a = Controlbut(message, index, text);
-    else if (kind == QLatin1String("GRD"))
-        a = Controlgrd(message, index, text);
+    if (kind == QLatin1String("TAB")) a = Controltab(message, index, text);
+    else if (kind == QLatin1String("SHP")) a = Controlshp(message, index, text);
+    else if (kind == QLatin1String("HLP")) a = Controlhlp(message, index, text);
+    else if (kind == QLatin1String("TIM")) a = Controltim(message, index, text);
+    else if (kind == QLatin1String("MNU")) a = Controlmnu(message, index, text);
+    else if (kind == QLatin1String("CHK")) a = Controlchk(message, index, text);
+    else if (kind == QLatin1String("SLD")) a = Controlsld(message, index, text);
+    else if (kind == QLatin1String("TXT")) a = Controltxt(message, index, text);
+    else if (kind == QLatin1String("VAL")) a = Controlval(message, index, text, number);
+    else if (kind == QLatin1String("CMB")) a = Controlcmb(message, index, text);
+    else if (kind == QLatin1String("MIX")) a = Controlmix(message, index, text, number);
+    else if (kind == QLatin1String("BUT")) a = Controlbut(message, index, text);
+    else if (kind == QLatin1String("GRD")) a = Controlgrd(message, index, text);
     else {
         bool found = false;
         for (const auto& entry : m_extraKinds) {

@@ -131,10 +131,8 @@ QString FormpropLogic::Controlgrd(const QString& message, int index, const QStri
 }
 
 void FormpropLogic::gridMouseReleased(int index, int button) {
-    if (button == 1)
-        Controlgrd(QStringLiteral("PROCEVEN"), index, QStringLiteral("BOTON_1"));
-    else if (button == 2)
-        Controlgrd(QStringLiteral("PROCEVEN"), index, QStringLiteral("BOTON_2"));
+    if (button == 1) Controlgrd(QStringLiteral("PROCEVEN"), index, QStringLiteral("BOTON_1"));
+    else if (button == 2) Controlgrd(QStringLiteral("PROCEVEN"), index, QStringLiteral("BOTON_2"));
 }
 
 void FormpropLogic::gridEditorTyped(int index, const QString& text) {

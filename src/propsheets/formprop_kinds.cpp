@@ -364,10 +364,8 @@ QString FormpropLogic::Controlval(const QString& message, int index, const QStri
         if (m_view) m_view->rowPlaced(SheetKind::Val, index);
     } else if (is(message, "SINCRO")) {
         if (ValueRow* row = at(m_values, index)) {
-            if (text == QLatin1String("VSCROLL"))
-                row->syncFromBar();
-            else
-                row->syncFromText(true);
+            if (text == QLatin1String("VSCROLL")) row->syncFromBar();
+            else row->syncFromText(true);
             changed(SheetKind::Val, index);
         }
     } else if (is(message, "ASIGNA")) {
@@ -495,12 +493,9 @@ QString FormpropLogic::Controlmix(const QString& message, int index, const QStri
         if (m_view) m_view->rowPlaced(SheetKind::Mix, index);
     } else if (is(message, "SINCRO")) {
         if (MixRow* row = at(m_mixes, index)) {
-            if (text == QLatin1String("SELECT"))
-                row->syncSelect();
-            else if (text == QLatin1String("VSCROLL"))
-                row->syncFromBar();
-            else
-                row->syncFromText(true);
+            if (text == QLatin1String("SELECT")) row->syncSelect();
+            else if (text == QLatin1String("VSCROLL")) row->syncFromBar();
+            else row->syncFromText(true);
             changed(SheetKind::Mix, index);
         }
     } else if (is(message, "ASIGNA")) {

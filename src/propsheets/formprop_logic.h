@@ -79,6 +79,7 @@ public:
     void setTimers(SheetTimers* timers);
 
     // ---- Extension ----------------------------------------------------------------------------------------------
+
     // Enters an operation that sheets and rows reach by name ("Opcionesentrada", "Funcionlcd"...).
     void registerProcedure(const QString& name, Procedure procedure);
     bool hasProcedure(const QString& name) const { return m_procedures.count(name) > 0; }
@@ -88,6 +89,7 @@ public:
     void registerKind(const QString& kind, KindManager manager);
 
     // ---- Opening, dispatch and closing ------------------------------------------------------------------------------
+
     // Opens the sheet of a kind word with its argument (a sheet still showing is cancelled first). Answers "".
     QString Propcontrol(const QString& pstrOpcion, const QString& pstrArgumentos);
     // Calls the current sheet's procedure with a message and an argument.
@@ -103,6 +105,7 @@ public:
     bool isCovered() const { return m_covered; }
 
     // ---- Window events --------------------------------------------------------------------------------------------
+
     // A fixed button by its caption: "Aplicar", "Aceptar", anything else cancels.
     void fixedButton(const QString& caption);
     void tabClicked(int page);
@@ -127,6 +130,7 @@ public:
     bool hexDisplay() const { return m_hexDisplay; }
 
     // ---- Utilities ------------------------------------------------------------------------------------------------
+
     // Waits about ms milliseconds on the delay timer while window events go on (at least 1 ms).
     void Retardoprop(int ms);
     void Fijaaltura(int height) { m_layout.setRowHeight(height); }

@@ -97,12 +97,9 @@ int GridModel::dimension(const QString& description, int gridWidth) {
         m_widths[j] = std::max(0, percentOf(number(item(widths, j)), gridWidth - 380));
         QString header = item(headers, j);
         CellAlign align = CellAlign::General;
-        if (header.startsWith(QLatin1Char('$')))
-            align = CellAlign::Left;
-        else if (header.startsWith(QLatin1Char('%')))
-            align = CellAlign::Center;
-        else if (header.startsWith(QLatin1Char('#')))
-            align = CellAlign::Right;
+        if (header.startsWith(QLatin1Char('$'))) align = CellAlign::Left;
+        else if (header.startsWith(QLatin1Char('%'))) align = CellAlign::Center;
+        else if (header.startsWith(QLatin1Char('#'))) align = CellAlign::Right;
         if (align != CellAlign::General) header.remove(0, 1);
         m_aligns[j] = align;
         m_cells[0][j] = header;
@@ -276,10 +273,8 @@ void GridModel::acceptEditor() {
 void GridModel::stepEditor(int direction, bool hexDisplay) {
     const bool hex = hexDisplay || m_editor.type == QLatin1String("H");
     double v = hex ? static_cast<double>(readHex(m_editor.text)) : number(m_editor.text);
-    if (direction < 0 && v < 65535)
-        v += 1;
-    else if (direction > 0 && v > 0)
-        v -= 1;
+    if (direction < 0 && v < 65535) v += 1;
+    else if (direction > 0 && v > 0) v -= 1;
     m_editor.text = hex ? QString::number(static_cast<qint64>(v), 16).toUpper() : txt::NumText(v);
 }
 

@@ -126,25 +126,25 @@ RowPlace placeRow(LayoutState& s, RowKind kind, const QString& description) {
     p.boxLeft = split;
     const bool lineStart = s.lineEnd() == 0;
     switch (kind) {
-        case RowKind::Text:
-            p.labelWidth = lineStart ? split : kTextLabelWidth;
-            p.boxWidth = std::abs(end - split);
-            break;
-        case RowKind::Value:
-            p.labelWidth = lineStart ? split : kValueLabelWidth;
-            p.boxWidth = std::abs(end - split - kValueBarWidth - 30);
-            p.barLeft = split + p.boxWidth;
-            break;
-        case RowKind::Combo:
-            p.labelWidth = lineStart ? split : kComboLabelWidth;
-            p.boxWidth = std::abs(end - split);
-            break;
-        case RowKind::Mix:
-            p.labelWidth = lineStart ? split : kMixLabelWidth;
-            p.boxWidth = std::abs(end - split - kMixBoxWidth - kMixBarWidth + 40);
-            p.numberLeft = split + p.boxWidth - 40;
-            p.barLeft = p.numberLeft + kMixBoxWidth;
-            break;
+    case RowKind::Text:
+        p.labelWidth = lineStart ? split : kTextLabelWidth;
+        p.boxWidth = std::abs(end - split);
+        break;
+    case RowKind::Value:
+        p.labelWidth = lineStart ? split : kValueLabelWidth;
+        p.boxWidth = std::abs(end - split - kValueBarWidth - 30);
+        p.barLeft = split + p.boxWidth;
+        break;
+    case RowKind::Combo:
+        p.labelWidth = lineStart ? split : kComboLabelWidth;
+        p.boxWidth = std::abs(end - split);
+        break;
+    case RowKind::Mix:
+        p.labelWidth = lineStart ? split : kMixLabelWidth;
+        p.boxWidth = std::abs(end - split - kMixBoxWidth - kMixBarWidth + 40);
+        p.numberLeft = split + p.boxWidth - 40;
+        p.barLeft = p.numberLeft + kMixBoxWidth;
+        break;
     }
     s.flowLine(endPercent >= 100, end);
     return p;

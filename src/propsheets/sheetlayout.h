@@ -37,6 +37,7 @@ constexpr int kComboLabelWidth = 2775;
 constexpr int kMixLabelWidth = 2640;
 
 // ---- Row descriptions --------------------------------------------------------------------------------------------
+
 // Field n (from 0) of a "|"-separated row description; "" beyond the last field.
 QString field(const QString& description, int n);
 // The number a text begins with (blanks skipped, "&H" hexadecimal; 0 when no number begins it).
@@ -47,6 +48,7 @@ int whole(double value);
 int percentOf(double percent, int width);
 
 // ---- Layout state ------------------------------------------------------------------------------------------------
+
 // The state the rows of a sheet are placed with. Every value is stored to the nearest whole number, halves to
 // even, and kept within 16 bits: a value beyond is held at the bound and logged.
 class LayoutState {
@@ -84,6 +86,7 @@ private:
 };
 
 // ---- Placements ---------------------------------------------------------------------------------------------------
+
 // Each takes the row description and the layout state, answers the controls' geometry (twips, relative to the
 // sheet frame unless said otherwise) and advances the state as its kind does.
 

@@ -25,8 +25,8 @@ QString Nombreunico(const QString& lista, const QString& prefijo, int ancho, con
         prefix = name;
     }
     for (int n = 1; n <= 999; ++n) {
-        const QString digits =
-            ancho < 2 ? QString::number(n) : txt::Right(QStringLiteral("000000") + QString::number(n), ancho);
+        const QString digits = ancho < 2 ? QString::number(n)
+                                         : txt::Right(QStringLiteral("000000") + QString::number(n), ancho);
         const QString candidate = prefix + union_ + digits;
         if (!lista.contains(candidate)) return candidate;
     }
@@ -95,10 +95,8 @@ ComboState Llenacombo(const QString& items, int indice, const QString& texto) {
     ComboState c;
     if (!items.isEmpty()) c.items = items.split(kSemicolon);
     if (indice < 0 || indice >= c.items.size()) indice = 0;
-    if (!texto.isEmpty())
-        c.setText(texto);
-    else
-        c.select(indice);
+    if (!texto.isEmpty()) c.setText(texto);
+    else c.select(indice);
     return c;
 }
 

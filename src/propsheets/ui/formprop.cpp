@@ -256,85 +256,74 @@ void Formprop::rowPlaced(SheetKind kind, int index) {
 
 void Formprop::buildRow(SheetKind kind, int index, RowWidgets& w) {
     switch (kind) {
-        case SheetKind::Shp: {
-            const ShapeRow& row = m_logic.shapes()[index];
-            auto* shape = new RoundedShape(m_frameprop);
-            shape->setObjectName(name("Shapeprop", index));
-            place(shape, kShapeLeft, row.place.top, kShapeWidth, row.place.height);
-            shape->lower();
-            w.frame = shape;
-            break;
-        }
-        case SheetKind::Hlp: {
-            const HelpRow& row = m_logic.helps()[index];
-            auto* help = new QPlainTextEdit(m_frameprop);
-            help->setObjectName(name("Texthelp", index));
-            help->setReadOnly(true);
-            help->setFrameShape(QFrame::NoFrame);
-            help->setFocusPolicy(Qt::NoFocus);
-            help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            help->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            help->document()->setDocumentMargin(0);
-            setBackground(help, palette().color(QPalette::Button));
-            place(help, kRowLeft, row.place.top, kSheetWidth, row.place.height);
-            w.frame = w.help = help;
-            break;
-        }
-        case SheetKind::Chk: {
-            const CheckRow& row = m_logic.checks()[index];
-            auto* check = new QCheckBox(row.caption, m_frameprop);
-            check->setObjectName(name("Checkprop", index));
-            place(check, row.place.left, row.place.top, row.place.width, kCheckHeight);
-            connect(check, &QCheckBox::clicked, this, [this, check, index] {
-                m_logic.checkClicked(index, check->checkState() == Qt::Checked            ? 1
-                                            : check->checkState() == Qt::PartiallyChecked ? 2
-                                                                                          : 0);
-            });
-            w.frame = w.check = check;
-            break;
-        }
-        case SheetKind::Sld: {
-            const SliderRow& row = m_logic.sliders()[index];
-            QFrame* frame = rowFrame(QStringLiteral("Frameslidprop"), index, row.top, kSheetWidth);
-            w.label = new QLabel(row.label, frame);
-            w.label->setObjectName(name("Labelsidprop", index));
-            place(w.label, 120, 180, 1575, 375);
-            w.slider = new QSlider(Qt::Horizontal, frame);
-            w.slider->setObjectName(name("Sliderprop", index));
-            place(w.slider, 1800, 120, 3495, 335);
-            QSlider* slider = w.slider;
-            connect(slider, &QSlider::actionTriggered, this,
-                    [this, slider, index](int) { m_logic.sliderMoved(index, slider->sliderPosition()); });
-            w.frame = frame;
-            break;
-        }
-        case SheetKind::Txt:
-            buildText(index, w);
-            break;
-        case SheetKind::Val:
-            buildValue(index, w);
-            break;
-        case SheetKind::Cmb:
-            buildCombo(index, w);
-            break;
-        case SheetKind::Mix:
-            buildMix(index, w);
-            break;
-        case SheetKind::But: {
-            const ButtonRow& row = m_logic.buttons()[index];
-            auto* button = new QPushButton(row.caption, m_frameprop);
-            button->setObjectName(name("Commandprop", index));
-            place(button, row.place.left, row.place.top, row.place.width, kButtonHeight);
-            button->raise();
-            connect(button, &QPushButton::clicked, this, [this, index] { m_logic.buttonClicked(index); });
-            w.frame = w.button = button;
-            break;
-        }
-        case SheetKind::Grd:
-            buildGrid(index, w);
-            break;
-        case SheetKind::Tab:
-            break;
+    case SheetKind::Shp: {
+        const ShapeRow& row = m_logic.shapes()[index];
+        auto* shape = new RoundedShape(m_frameprop);
+        shape->setObjectName(name("Shapeprop", index));
+        place(shape, kShapeLeft, row.place.top, kShapeWidth, row.place.height);
+        shape->lower();
+        w.frame = shape;
+        break;
+    }
+    case SheetKind::Hlp: {
+        const HelpRow& row = m_logic.helps()[index];
+        auto* help = new QPlainTextEdit(m_frameprop);
+        help->setObjectName(name("Texthelp", index));
+        help->setReadOnly(true);
+        help->setFrameShape(QFrame::NoFrame);
+        help->setFocusPolicy(Qt::NoFocus);
+        help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        help->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        help->document()->setDocumentMargin(0);
+        setBackground(help, palette().color(QPalette::Button));
+        place(help, kRowLeft, row.place.top, kSheetWidth, row.place.height);
+        w.frame = w.help = help;
+        break;
+    }
+    case SheetKind::Chk: {
+        const CheckRow& row = m_logic.checks()[index];
+        auto* check = new QCheckBox(row.caption, m_frameprop);
+        check->setObjectName(name("Checkprop", index));
+        place(check, row.place.left, row.place.top, row.place.width, kCheckHeight);
+        connect(check, &QCheckBox::clicked, this, [this, check, index] {
+            m_logic.checkClicked(index, check->checkState() == Qt::Checked            ? 1
+                                        : check->checkState() == Qt::PartiallyChecked ? 2
+                                                                                      : 0);
+        });
+        w.frame = w.check = check;
+        break;
+    }
+    case SheetKind::Sld: {
+        const SliderRow& row = m_logic.sliders()[index];
+        QFrame* frame = rowFrame(QStringLiteral("Frameslidprop"), index, row.top, kSheetWidth);
+        w.label = new QLabel(row.label, frame);
+        w.label->setObjectName(name("Labelsidprop", index));
+        place(w.label, 120, 180, 1575, 375);
+        w.slider = new QSlider(Qt::Horizontal, frame);
+        w.slider->setObjectName(name("Sliderprop", index));
+        place(w.slider, 1800, 120, 3495, 335);
+        QSlider* slider = w.slider;
+        connect(slider, &QSlider::actionTriggered, this,
+                [this, slider, index](int) { m_logic.sliderMoved(index, slider->sliderPosition()); });
+        w.frame = frame;
+        break;
+    }
+    case SheetKind::Txt: buildText(index, w); break;
+    case SheetKind::Val: buildValue(index, w); break;
+    case SheetKind::Cmb: buildCombo(index, w); break;
+    case SheetKind::Mix: buildMix(index, w); break;
+    case SheetKind::But: {
+        const ButtonRow& row = m_logic.buttons()[index];
+        auto* button = new QPushButton(row.caption, m_frameprop);
+        button->setObjectName(name("Commandprop", index));
+        place(button, row.place.left, row.place.top, row.place.width, kButtonHeight);
+        button->raise();
+        connect(button, &QPushButton::clicked, this, [this, index] { m_logic.buttonClicked(index); });
+        w.frame = w.button = button;
+        break;
+    }
+    case SheetKind::Grd: buildGrid(index, w); break;
+    case SheetKind::Tab: break;
     }
 }
 
@@ -461,90 +450,81 @@ void Formprop::rowChanged(SheetKind kind, int index) {
     RowWidgets* w = widgets(kind, index);
     if (!w) return;
     switch (kind) {
-        case SheetKind::Hlp:
-            w->help->setPlainText(m_logic.helps()[index].place.text);
-            break;
-        case SheetKind::Chk: {
-            const int v = m_logic.checks()[index].value;
-            const QSignalBlocker block(w->check);
-            w->check->setTristate(v == 2);
-            w->check->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-            if (v != 2) w->check->setTristate(false);
-            break;
-        }
-        case SheetKind::Sld: {
-            const SliderRow& row = m_logic.sliders()[index];
-            const QSignalBlocker block(w->slider);
-            w->slider->setRange(row.minimum, row.maximum);
-            w->slider->setSingleStep(row.smallChange);
-            w->slider->setPageStep(row.largeChange);
-            w->slider->setValue(row.value);
-            break;
-        }
-        case SheetKind::Txt: {
-            const QString& text = m_logic.texts()[index].text;
-            if (w->box->text() != text) w->box->setText(text);
-            w->box->setCursorPosition(0);
-            break;
-        }
-        case SheetKind::Val: {
-            const ValueRow& row = m_logic.values()[index];
-            const QSignalBlocker blockBar(w->bar);
-            w->bar->setRange(row.minimum, row.maximum);
-            w->bar->setSingleStep(row.step);
-            w->bar->setPageStep(row.step);
-            w->bar->setValue(row.position);
-            if (w->box->text() != row.text) w->box->setText(row.text);
-            break;
-        }
-        case SheetKind::Cmb: {
-            const ComboRow& row = m_logic.combos()[index];
+    case SheetKind::Hlp: w->help->setPlainText(m_logic.helps()[index].place.text); break;
+    case SheetKind::Chk: {
+        const int v = m_logic.checks()[index].value;
+        const QSignalBlocker block(w->check);
+        w->check->setTristate(v == 2);
+        w->check->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+        if (v != 2) w->check->setTristate(false);
+        break;
+    }
+    case SheetKind::Sld: {
+        const SliderRow& row = m_logic.sliders()[index];
+        const QSignalBlocker block(w->slider);
+        w->slider->setRange(row.minimum, row.maximum);
+        w->slider->setSingleStep(row.smallChange);
+        w->slider->setPageStep(row.largeChange);
+        w->slider->setValue(row.value);
+        break;
+    }
+    case SheetKind::Txt: {
+        const QString& text = m_logic.texts()[index].text;
+        if (w->box->text() != text) w->box->setText(text);
+        w->box->setCursorPosition(0);
+        break;
+    }
+    case SheetKind::Val: {
+        const ValueRow& row = m_logic.values()[index];
+        const QSignalBlocker blockBar(w->bar);
+        w->bar->setRange(row.minimum, row.maximum);
+        w->bar->setSingleStep(row.step);
+        w->bar->setPageStep(row.step);
+        w->bar->setValue(row.position);
+        if (w->box->text() != row.text) w->box->setText(row.text);
+        break;
+    }
+    case SheetKind::Cmb: {
+        const ComboRow& row = m_logic.combos()[index];
+        const QSignalBlocker block(w->combo);
+        w->combo->clear();
+        w->combo->addItems(row.combo.items);
+        w->combo->setCurrentIndex(row.combo.index);
+        if (row.editable) w->combo->setEditText(row.combo.text);
+        else w->combo->setPlaceholderText(row.combo.index < 0 ? row.combo.text : QString());
+        break;
+    }
+    case SheetKind::Mix: {
+        const MixRow& row = m_logic.mixes()[index];
+        {
             const QSignalBlocker block(w->combo);
-            w->combo->clear();
-            w->combo->addItems(row.combo.items);
-            w->combo->setCurrentIndex(row.combo.index);
-            if (row.editable)
-                w->combo->setEditText(row.combo.text);
-            else
-                w->combo->setPlaceholderText(row.combo.index < 0 ? row.combo.text : QString());
-            break;
-        }
-        case SheetKind::Mix: {
-            const MixRow& row = m_logic.mixes()[index];
-            {
-                const QSignalBlocker block(w->combo);
-                if (w->combo->count() != row.combo.items.size() || [&] {
-                        for (int i = 0; i < row.combo.items.size(); ++i)
-                            if (w->combo->itemText(i) != row.combo.items.at(i)) return true;
-                        return false;
-                    }()) {
-                    w->combo->clear();
-                    w->combo->addItems(row.combo.items);
-                }
-                w->combo->setCurrentIndex(row.combo.index);
-                if (row.editable) {
-                    if (w->combo->currentText() != row.combo.text) w->combo->setEditText(row.combo.text);
-                } else {
-                    w->combo->setPlaceholderText(row.combo.index < 0 ? row.combo.text : QString());
-                }
+            if (w->combo->count() != row.combo.items.size() || [&] {
+                    for (int i = 0; i < row.combo.items.size(); ++i)
+                        if (w->combo->itemText(i) != row.combo.items.at(i)) return true;
+                    return false;
+                }()) {
+                w->combo->clear();
+                w->combo->addItems(row.combo.items);
             }
-            const QSignalBlocker blockBar(w->bar);
-            w->bar->setRange(row.minimum, row.maximum);
-            w->bar->setSingleStep(row.step);
-            w->bar->setPageStep(row.step);
-            w->bar->setValue(row.position);
-            if (w->box->text() != row.box) w->box->setText(row.box);
-            break;
+            w->combo->setCurrentIndex(row.combo.index);
+            if (row.editable) {
+                if (w->combo->currentText() != row.combo.text) w->combo->setEditText(row.combo.text);
+            } else {
+                w->combo->setPlaceholderText(row.combo.index < 0 ? row.combo.text : QString());
+            }
         }
-        case SheetKind::But:
-            w->button->setText(m_logic.buttons()[index].caption);
-            break;
-        case SheetKind::Grd:
-            w->grid->reload();
-            break;
-        case SheetKind::Tab:
-        case SheetKind::Shp:
-            break;
+        const QSignalBlocker blockBar(w->bar);
+        w->bar->setRange(row.minimum, row.maximum);
+        w->bar->setSingleStep(row.step);
+        w->bar->setPageStep(row.step);
+        w->bar->setValue(row.position);
+        if (w->box->text() != row.box) w->box->setText(row.box);
+        break;
+    }
+    case SheetKind::But: w->button->setText(m_logic.buttons()[index].caption); break;
+    case SheetKind::Grd: w->grid->reload(); break;
+    case SheetKind::Tab:
+    case SheetKind::Shp: break;
     }
 }
 

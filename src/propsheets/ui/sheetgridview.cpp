@@ -15,14 +15,10 @@ namespace {
 
 Qt::Alignment alignmentOf(CellAlign align, const QString& text) {
     switch (align) {
-        case CellAlign::Left:
-            return Qt::AlignLeft | Qt::AlignVCenter;
-        case CellAlign::Center:
-            return Qt::AlignCenter;
-        case CellAlign::Right:
-            return Qt::AlignRight | Qt::AlignVCenter;
-        case CellAlign::General:
-            break;
+    case CellAlign::Left: return Qt::AlignLeft | Qt::AlignVCenter;
+    case CellAlign::Center: return Qt::AlignCenter;
+    case CellAlign::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case CellAlign::General: break;
     }
     // Text to the left, numbers to the right.
     return (txt::IsNumeric(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
@@ -211,8 +207,6 @@ void SheetGridView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SheetGridView::reportRelease(Qt::MouseButton button) {
-    if (button == Qt::LeftButton)
-        emit mouseReleased(1);
-    else if (button == Qt::RightButton)
-        emit mouseReleased(2);
+    if (button == Qt::LeftButton) emit mouseReleased(1);
+    else if (button == Qt::RightButton) emit mouseReleased(2);
 }
