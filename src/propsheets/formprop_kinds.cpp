@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/basictext.h"
+#include "propsheets/formprop_guards.h"
 #include "propsheets/formprop_logic.h"
 #include "store/modulegral.h"
 
@@ -383,11 +384,10 @@ QString FormpropLogic::Controlval(const QString& message, int index, const QStri
 
 void FormpropLogic::valueChangedByUser(int index) {
     // The communications sheet keeps two number rows in step; what it sets in answer calls it no further.
-    if (m_sheetKind != QLatin1String("COMUNICA") || m_forcedSync != 0) return;
-    m_forcedSync = 1;
+    if (m_sheetKind != QLatin1String("COMUNICA") || m_forcedSync) return;
+    const FlagGuard mirroring(m_forcedSync);
     callProcedure(QStringLiteral("Opcionescomunica"), QStringLiteral("SINCRO"),
                   QStringLiteral(" ") + QString::number(index));
-    m_forcedSync = 0;
 }
 
 void FormpropLogic::valueTyped(int index, const QString& text) {

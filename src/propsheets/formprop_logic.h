@@ -235,7 +235,7 @@ private:
     bool m_open = false;
     bool m_covered = false;
     int m_sheetCalls = 0;
-    int m_forcedSync = 0;
+    bool m_forcedSync = false;
     std::array<bool, SheetTimers::kRowTimers> m_timerBusy{};
     std::array<int, SheetTimers::kRowTimers> m_startedInterval{};
     bool m_delayBusy = false;
