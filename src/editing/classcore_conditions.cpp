@@ -60,7 +60,7 @@ QString Classcore::Armacondicion(const QString& list, const QString& format, con
     // An empty or short placeholder, or an array's length, between the brackets becomes the zero index.
     QString n = replacePlaceholderIndex(text, kZeroIndex);
     TokenList t(list);
-    const int e = static_cast<int>(Val(Mid(format, 8, 2)));
+    const int e = ValInt(Mid(format, 8, 2));
     if (e > t.last() || e < 0) return list;
 
     const QString kind = Left(format, 3);

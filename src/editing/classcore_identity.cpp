@@ -18,7 +18,7 @@ QString Classcore::AdminIdentidad(const QString& pstrOpcion, const QString& pstr
         if (m_identidad < 1 || m_identidad > 64) m_identidad = 2;
         mainWindow().Identview(m_identidad, 0);
     } else if (pstrOpcion == QLatin1String("CHOOSE")) {
-        m_identidad = qBound(-32768, ValInt(pstrArgumento) + 1, 32767);
+        m_identidad = static_cast<int>(qBound(qint64(-32768), qint64(ValInt(pstrArgumento)) + 1, qint64(32767)));
         Regpropsave(record, QStringLiteral("||||") + QString::number(m_identidad));
         mainWindow().Identview(m_identidad, 0);
         indicators().Marcamodificado(QStringLiteral("SAVE"), -1);

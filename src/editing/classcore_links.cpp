@@ -111,7 +111,7 @@ QString Classcore::Actualizaconexiones(const QString& subject, const QString& se
         for (int pass = 0; pass < 1000; ++pass) {
             QString key;
             if (Buscaregistro(QLatin1Char(':') + kind, kind, pos, end, key, 0) == 0) break;
-            if (Len(key) == 7) variables.emplace_back(static_cast<int>(Val(Mid(key, 5, 3))), key);
+            if (Len(key) == 7) variables.emplace_back(ValInt(Mid(key, 5, 3)), key);
         }
         std::stable_sort(variables.begin(), variables.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -140,7 +140,8 @@ QString Classcore::Actualizaconexiones(const QString& subject, const QString& se
             int blockEnd = 0;
             QString last;
             if (Ultimoregistro(QStringLiteral(":CNX"), block, lastPos, blockEnd, last, 0) == 0) continue;
-            const int number = last.startsWith(QLatin1String(":CNX")) ? static_cast<int>(Val(Mid(last, 5, 3))) + 1 : 0;
+            const qint64 number = last.startsWith(QLatin1String(":CNX")) ? qint64(ValInt(Mid(last, 5, 3))) + 1 : 0;
+            if (number > 999) continue;  // record numbers have three digits
             const QString cnx = QStringLiteral(":CNX") + ZeroFill(number, 3) + owner;
             QString name;
             QString complement = driver;

@@ -86,8 +86,9 @@ QString Classcore::Insertaregistro(const QString& pstrReftitulo, const QString& 
         } else {
             const QString saved = Regpropval(key, QStringLiteral("ALL"));
             const QString prefix = Left(pstrReftitulo, 4);
-            const int first = static_cast<int>(Val(Mid(pstrReftitulo, 5)));
-            for (int n = static_cast<int>(Val(Mid(key, 5))); n > first; --n)
+            // Record numbers run from 000 to 999.
+            const int first = qBound(-1, ValInt(Mid(pstrReftitulo, 5)), 999);
+            for (int n = qBound(0, ValInt(Mid(key, 5)), 999); n > first; --n)
                 Regpropsave(prefix + ZeroFill(n, 3), Regpropval(prefix + ZeroFill(n - 1, 3), QStringLiteral("ALL")));
             Regpropsave(pstrReftitulo, saved);
         }

@@ -149,16 +149,16 @@ double Val(const QString& input) {
 }
 
 qint64 RoundEven(double v) {
-    if (!std::isfinite(v)) return 0;
-    if (v >= 9.2e18) return std::numeric_limits<qint64>::max();
-    if (v <= -9.2e18) return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(std::nearbyint(v));  // default rounding mode: to nearest, ties to even
+    constexpr double kExact = 9007199254740992.0;  // 2^53
+    if (std::isnan(v)) return 0;
+    return static_cast<qint64>(std::nearbyint(std::clamp(v, -kExact, kExact)));  // to nearest, ties to even
 }
 
-qint32 ValInt(const QString& s) {
-    const qint64 v = RoundEven(Val(s));
+qint32 SaturateInt(qint64 v) {
     return static_cast<qint32>(std::clamp<qint64>(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
+
+qint32 ValInt(const QString& s) { return SaturateInt(RoundEven(Val(s))); }
 
 QString Hex(qint64 v) { return QString::number(static_cast<quint32>(static_cast<qint32>(v)), 16).toUpper(); }
 

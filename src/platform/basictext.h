@@ -45,11 +45,18 @@ QString Chr(int code);      // one character for a code 0..255 (taken modulo 256
 // octal digits that fit 16 bits), else as a signed 32-bit value; otherwise a decimal with an optional sign,
 // one ".", and an exponent "E" or "D". Anything else ends the number; no number reads as 0.
 double Val(const QString& s);
-// Val() converted to an integer with half-to-even rounding and clamped to 32 bits.
+// Numbers read from files are converted to integers only through these helpers, which saturate instead of
+// overflowing. ValInt() gives the 32-bit range: sums and products of two such numbers computed in 64 bits (qint64)
+// cannot overflow. RoundEven() gives the range of integers a double holds exactly (2^53): sums and multiples by
+// factors below 1000 cannot overflow 64 bits. A 64-bit result goes back to an int through SaturateInt().
+//
+// Val() converted to an integer with half-to-even rounding and saturated to 32 bits.
 qint32 ValInt(const QString& s);
 
-// Half-to-even rounding of a double (as CInt/CLng do), clamped to the 64-bit range.
+// Half-to-even rounding of a double (as CInt/CLng do), saturated to -2^53 .. 2^53; NaN gives 0.
 qint64 RoundEven(double v);
+// A 64-bit value saturated to 32 bits.
+qint32 SaturateInt(qint64 v);
 // Upper-case hex of a 32-bit value, two's complement for negative values ("FFFFFFFF" for -1).
 QString Hex(qint64 v);
 // Hex of the low 16 bits of v when v fits in 16 bits signed, as BASIC's Hex of an Integer.

@@ -87,7 +87,7 @@ QString iniTrazado() {
     in.period = settings.at(2);
     in.device = deviceNumber();
     in.inputRecords = core().Cantidadvariables(QStringLiteral(":INP"));
-    for (int i = 0; i < 6; ++i) in.counts[i] = static_cast<int>(RoundEven(Val(settings.at(3 + i))));
+    for (int i = 0; i < 6; ++i) in.counts[i] = ValInt(settings.at(3 + i));
     in.openTasks = openTasks;
     in.stateKeys = [](const QString& entry) {
         return core().Listavariables(QStringLiteral(";EST") + Mid(entry, 2, 6), QStringLiteral("ST"), 0, 0, QString(),

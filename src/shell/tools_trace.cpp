@@ -33,8 +33,9 @@ TracePlan planTrace(const TraceInput& in) {
     TracePlan plan;
     const QString& list = in.openTasks;
 
-    int highest = 0;
-    for (int i = 1; i <= Len(list); i += 8) highest = qMax(highest, ValInt(Mid(list, i + 4, 3)));
+    // Numbers of a damaged setting may be huge: the plan is computed in 64 bits and then does not fit.
+    qint64 highest = 0;
+    for (int i = 1; i <= Len(list); i += 8) highest = qMax<qint64>(highest, ValInt(Mid(list, i + 4, 3)));
 
     for (int i = 1; i <= Len(list); i += 8) {
         const QString entry = Mid(list, i, 8);
@@ -43,8 +44,8 @@ TracePlan planTrace(const TraceInput& in) {
         plan.stateKeys += QLatin1Char('|') + keys;
     }
 
-    const int registers = highest / 2 + 1;
-    int position = 4 * registers + 1;
+    const qint64 registers = highest / 2 + 1;
+    qint64 position = 4 * registers + 1;
     plan.directory = QStringLiteral("S001:") + two(4 * registers) +
                      QStringLiteral(";I000:00;C000:00;A000:00;Q000:00;M000:00;N000:00");
     plan.scanList = QStringLiteral("ON;") + in.period + QStringLiteral(";01(") + two(4 * registers) +
@@ -52,19 +53,21 @@ TracePlan planTrace(const TraceInput& in) {
 
     // Trace records are read one after the other: EIP from after the inputs through commands into set-points,
     // EOT from after the outputs through monitors into memories.
-    int nextEip = in.counts[0] > 0 ? in.counts[0] : 0;
-    int nextEot = in.counts[1] > 0 ? in.counts[1] : 0;
+    // Trace records have three-digit numbers: none is read beyond 999.
+    constexpr int kLastRecord = 999;
+    int nextEip = qBound(0, in.counts[0], kLastRecord + 1);
+    int nextEot = qBound(0, in.counts[1], kLastRecord + 1);
     for (const Group& g : kGroups) {
         const int count = in.counts[g.countIndex];
         if (count <= 0) continue;
-        int length = 0;
+        qint64 length = 0;
         if (g.letter == 'I' || g.letter == 'Q') {
-            length = 4 * count;
+            length = 4 * qint64(count);
         } else {
             const bool eip = g.letter == 'C' || g.letter == 'A';
             int& next = eip ? nextEip : nextEot;
-            int registersOfGroup = 0;
-            for (int k = 0; k < count; ++k)
+            qint64 registersOfGroup = 0;
+            for (int k = 0; k < count && next <= kLastRecord; ++k)
                 registersOfGroup += in.registerCount ? in.registerCount(eip, next++) : 0;
             length = 4 * registersOfGroup;
         }
@@ -87,16 +90,16 @@ TracePlan planTrace(const TraceInput& in) {
 QString tracedStates(const QString& tracedTasks, const QString& stateKeys, const QString& image) {
     QString shown;
     for (int e = 1; e <= Len(tracedTasks); e += 11) {
-        const int task = ValInt(Mid(tracedTasks, e + 7, 3));
-        const int b = ValInt(QStringLiteral("&H") + Mid(image, 2 * task + 1, 2)) & 0x7F;
+        const qint64 task = ValInt(Mid(tracedTasks, e + 7, 3));
+        const int b = ValInt(QStringLiteral("&H") + Mid(image, SaturateInt(2 * task + 1), 2)) & 0x7F;
         if (b <= 0) continue;
-        const int p = ValInt(Mid(tracedTasks, e, 3));
+        const qint64 p = ValInt(Mid(tracedTasks, e, 3));
         // The task's keys end where the next traced task's keys begin.
         const int nextEntry = e + 11;
-        const int end = nextEntry <= Len(tracedTasks) ? ValInt(Mid(tracedTasks, nextEntry, 3)) : Len(stateKeys) + 1;
-        const int from = (b - 1) * 14 + p + 1;
-        if (from + 13 > end) continue;
-        shown += Mid(stateKeys, from, 13);
+        const qint64 end = nextEntry <= Len(tracedTasks) ? ValInt(Mid(tracedTasks, nextEntry, 3)) : Len(stateKeys) + 1;
+        const qint64 from = (b - 1) * 14 + p + 1;
+        if (from + 13 > end || from < 1) continue;
+        shown += Mid(stateKeys, SaturateInt(from), 13);
     }
     return shown;
 }
@@ -108,9 +111,9 @@ void copyTracedValues(const QString& directory, const QString& image, QString& i
             const int at = 8 * directoryEntry(*l) + 1;
             const int p = ValInt(Mid(directory, at + 1, 3));
             if (p <= 0) continue;
-            const int len = ValInt(Mid(directory, at + 5, 2));
-            target = Left(target, o - 1) + Mid(image, p, len) + Mid(target, o + len);
-            o += len;
+            const int len = qMax(0, ValInt(Mid(directory, at + 5, 2)));
+            target = Left(target, o - 1) + Mid(image, p, len) + Mid(target, SaturateInt(qint64(o) + len));
+            o = SaturateInt(qint64(o) + len);
         }
     };
     copy("ICA", 1, inputs);
@@ -118,8 +121,8 @@ void copyTracedValues(const QString& directory, const QString& image, QString& i
 }
 
 QString simulatedStateList(const QString& simulatedTask, const QString& states) {
-    const int task = ValInt(Left(simulatedTask, 3));
-    const int s = ValInt(QStringLiteral("&H1") + Mid(states, 2 * task + 1, 2)) % 128;
+    const qint64 task = ValInt(Left(simulatedTask, 3));
+    const int s = ValInt(QStringLiteral("&H1") + Mid(states, SaturateInt(2 * task + 1), 2)) % 128;
     return QStringLiteral(";EST") + ZeroFill(s, 3) + Mid(simulatedTask, 6);
 }
 

@@ -30,7 +30,7 @@ void Classcore::Actualizatrazados() {
                                             QString(n, QLatin1Char('|')),
                                         QStringLiteral("|"));
         for (int l = 0; l < n && map.items < 1000; ++l) {
-            const qint64 size = qMax<qint64>(1, static_cast<qint64>(Val(sizes.value(l))));
+            const qint64 size = qMax<qint64>(1, ValInt(sizes.value(l)));
             const QString item = Modulegral::Rellenatres(QString::number(map.items));
             map.text += QStringLiteral("\r\n<:") + group.at(0) + item + QStringLiteral(">:") + group.at(1) +
                         Modulegral::Rellenatres(QString::number(l)) + QStringLiteral("|0|") + group.at(2) +

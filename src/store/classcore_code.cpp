@@ -91,7 +91,7 @@ void Classcore::Guardamensaje(const QString& reference, const QString& text) {
         if (Ultimoregistro(QStringLiteral(":MSG"), QStringLiteral("MSG"), pos, end, key, 0) == 0) return;
         QString newKey = QStringLiteral(":MSG000");
         if (key.startsWith(QLatin1String(":MSG"))) {
-            const int next = static_cast<int>(Val(Mid(key, 5, 3))) + 1;
+            const qint64 next = qint64(ValInt(Mid(key, 5, 3))) + 1;
             newKey = QStringLiteral(":MSG") + Modulegral::Rellenatres(QString::number(next));
             // After the last number the first free one is taken; a full block takes no new message.
             if (next > 999) newKey = Clavelibre(QStringLiteral(":MSG000"), QStringLiteral("MSG"), 0, 0, 0);

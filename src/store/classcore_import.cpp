@@ -327,7 +327,7 @@ QString Classcore::importReferences(const QString& sourceText, int from) {
                 int end = 0;
                 QString last;
                 Ultimoregistro(QLatin1Char(':') + kind, kind, pos, end, last, 0);
-                const int next = last.startsWith(QLatin1Char(':') + kind) ? ValInt(Mid(last, 5, 3)) + 1 : 1;
+                const qint64 next = last.startsWith(QLatin1Char(':') + kind) ? qint64(ValInt(Mid(last, 5, 3))) + 1 : 1;
                 // Record numbers have three digits: no record can be added beyond 999.
                 if (next > 999) continue;
                 numberText = ZeroFill(next, 3);
@@ -355,7 +355,7 @@ QString Classcore::importReferences(const QString& sourceText, int from) {
 
 // Recomputes the positions of the value tables and the table directory ":TBL002".
 void Classcore::rebuildTableDirectory() {
-    int total = 0;
+    qint64 total = 0;
     QStringList collected;
     int pos = 0;
     for (int n = 0; n < kMaxReferences; ++n) {
@@ -366,7 +366,7 @@ void Classcore::rebuildTableDirectory() {
         QStringList fields = Split(Mid(m_corefile, gt + 1, lineEnd - gt - 1), QStringLiteral("|"));
         if (key.startsWith(QLatin1String(":ROM")) && fields.size() >= 5) {
             fields[2] = QStringLiteral("p=") + QString::number(total);
-            total += static_cast<int>(RoundEven(Val(fields.at(1))));
+            total += ValInt(fields.at(1));
             collected << fields.at(4);
             Empalmetexto(fields.join(QLatin1Char('|')), gt + 1, lineEnd);
             lineEnd = InStr(m_corefile, kCrLf, gt);

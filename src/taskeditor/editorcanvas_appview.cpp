@@ -40,7 +40,7 @@ void EditorCanvas::Dibujaeditor() {
     m_pinesBloque = QStringLiteral("|");
 
     const QString focus = Moduleedita::Tareasabiertas(1);
-    m_tareaFoco = focus.isEmpty() ? 0 : static_cast<int>(numbertext::value(Mid(focus, 4)));
+    m_tareaFoco = focus.isEmpty() ? 0 : numbertext::intValue(Mid(focus, 4));
     m_estadoActual = Moduleedita::Leeestado();
     m_tareaHmi = Mid(core().Regpropval(QStringLiteral(":DVC000"), QStringLiteral("8")), 5, 2);
 

@@ -218,7 +218,7 @@ void EditorCanvas::Ayudaboton(const QString& strip, const QString& zoneKind, int
             "Documentación estado;;Agregar Maniobra");
     else
         return;
-    const int b = static_cast<int>(RoundEven(numbertext::value(Mid(zoneKind, 4)))) & 7;
+    const int b = numbertext::intValue(Mid(zoneKind, 4)) & 7;
     const QString caption = Item(captions, b, QStringLiteral(";"));
     const bool onWindow = strip != QLatin1String("BTB") && windowIndexValid(n);
     if (caption.isEmpty()) {

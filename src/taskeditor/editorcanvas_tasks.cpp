@@ -56,7 +56,7 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
 
     // A window exists for the tasks 0 to 23 only, and is placed from a four-part geometry: a task that cannot be
     // drawn is skipped and logged, and the other windows are still drawn.
-    const int n = static_cast<int>(numbertext::value(Mid(taskKey, 5)));
+    const int n = numbertext::intValue(Mid(taskKey, 5));
     if (n < 0 || n >= kWindows || Mid(taskKey, 5).isEmpty()) {
         logTask(taskKey, 340);
         return;
@@ -90,7 +90,7 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
         const QStringView stateKey = items.at(2);
         const QStringView stateId = stateKey.mid(1);
         m_zonas.addWindow(m_zonas.count(), QStringLiteral("EST") + stateKey.mid(4));
-        const int number = static_cast<int>(numbertext::value(stateKey.mid(4, 3)));
+        const int number = numbertext::intValue(stateKey.mid(4, 3));
         const QString element = stateId + QLatin1Char(':') + items.at(3) + QStringLiteral("¦EST") + stateKey.mid(4) +
                                 QStringLiteral("¦NOLK");
         double X = 0;
@@ -166,7 +166,7 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
 }
 
 void EditorCanvas::TskPrint(const QString& windowKey, const QString& kinds, double x, double y, double w, double h) {
-    const int n = static_cast<int>(numbertext::value(Left(windowKey, 2)));
+    const int n = numbertext::intValue(Left(windowKey, 2));
     if (!windowIndexValid(n)) return;
     Surface& s = window(n);
     s.setGeometry(x, y, w, h);
@@ -192,7 +192,7 @@ void EditorCanvas::TskPrint(const QString& windowKey, const QString& kinds, doub
 
 void EditorCanvas::Marcoventana(const QString& windowKey, const QString& kinds, double x, double y, double w,
                                 double h) {
-    const int n = static_cast<int>(numbertext::value(Left(windowKey, 2)));
+    const int n = numbertext::intValue(Left(windowKey, 2));
     if (!windowIndexValid(n)) return;
     Surface& s = window(n);
     const QString rest = Mid(windowKey, 4);
@@ -224,7 +224,7 @@ void EditorCanvas::Ocultaventanas(const QString& openTasks) {
 
 void EditorCanvas::Cajaestado(const QString& element, const QString& kinds, double x, double y, double w, double h,
                               qint32 colour) {
-    const int n = static_cast<int>(numbertext::value(Mid(element, 11, 2)));
+    const int n = numbertext::intValue(Mid(element, 11, 2));
     if (!windowIndexValid(n)) return;
     if (!nearWindow(n, x, y)) return;
     Surface& s = window(n);

@@ -153,7 +153,7 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         const QStringView key = items.at(g + 3);
         const QStringView target = items.at(g + 4);
         const QStringView lock = items.at(g + 6);
-        const int n = static_cast<int>(numbertext::value(key.right(3)));
+        const int n = numbertext::intValue(key.right(3));
         if (!windowIndexValid(n) || key.isEmpty()) continue;
         Surface& s = window(n);
         const QChar digit = third.isEmpty() ? QLatin1Char('0') : third.at(0);

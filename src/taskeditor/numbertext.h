@@ -26,4 +26,8 @@ inline double value(QStringView s) {
 
 inline double value(const QString& s) { return value(QStringView(s)); }
 
+// The same as an int: rounded half to even and saturated to 32 bits.
+inline int intValue(QStringView s) { return txt::SaturateInt(txt::RoundEven(value(s))); }
+inline int intValue(const QString& s) { return intValue(QStringView(s)); }
+
 }  // namespace numbertext

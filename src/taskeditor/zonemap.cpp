@@ -136,7 +136,7 @@ int ZoneMap::lookup(const QHash<QString, int>& index, const QString& list, const
     const int p = InStr(list, QLatin1Char('=') + text);
     if (p < 5) return 0;
     const int bar = InStrRev(list, QStringLiteral("|"), p);
-    return static_cast<int>(numbertext::value(Mid(list, bar + 1, p - bar - 1)));
+    return numbertext::intValue(Mid(list, bar + 1, p - bar - 1));
 }
 
 int ZoneMap::Zonaetiqueta(const QString& text) const { return lookup(m_labelIndex, m_labels, text); }
@@ -200,7 +200,7 @@ QString ZoneMap::Conexioninterfaz(const QString& reference, const QString& recon
 
 int ZoneMap::Numerotarea(const QString& reference) {
     if (Len(reference) < 8 && !reference.startsWith(QLatin1String("TSK"))) return 100;
-    return static_cast<int>(numbertext::value(Right(reference, 3)));
+    return numbertext::intValue(Right(reference, 3));
 }
 
 // ---- View offsets -------------------------------------------------------------------------------------------------

@@ -75,11 +75,31 @@ TEST(BasicText, ValReadsLikeBasic) {
 TEST(BasicText, RoundingIsHalfToEven) {
     const struct { double v; qint64 r; } cases[] = {
         {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {2.49, 2}, {2.51, 3},
-        {NAN, 0}, {1e30, std::numeric_limits<qint64>::max()},
+        {NAN, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(RoundEven(c.v), c.r) << c.v;
     EXPECT_EQ(ValInt(QStringLiteral("2.5")), 2);
-    EXPECT_EQ(ValInt(QStringLiteral("1e20")), std::numeric_limits<qint32>::max());
+}
+
+// Numbers read from damaged files saturate, and leave room for 64-bit sums and products of two of them.
+TEST(BasicText, ConversionsToIntegersSaturate) {
+    constexpr qint64 exact = qint64(1) << 53;
+    const struct { double v; qint64 r; } rounded[] = {
+        {1e30, exact}, {-1e30, -exact}, {INFINITY, exact}, {-INFINITY, -exact}, {9e99, exact}, {-2.5, -2},
+    };
+    for (const auto& c : rounded) EXPECT_EQ(RoundEven(c.v), c.r) << c.v;
+    const qint64 big = RoundEven(Val(QStringLiteral("9E99")));
+    EXPECT_EQ(2 * big - 1, 2 * exact - 1);
+    EXPECT_GT(big * 999 + big, big);
+
+    const struct { const char* text; qint32 r; } ints[] = {
+        {"1e20", std::numeric_limits<qint32>::max()}, {"-9E9", std::numeric_limits<qint32>::min()},
+        {"9E9", std::numeric_limits<qint32>::max()},  {"2147483647", 2147483647}, {"&HFFFFFFFF", -1},
+    };
+    for (const auto& c : ints) EXPECT_EQ(ValInt(QString::fromUtf8(c.text)), c.r) << c.text;
+    EXPECT_EQ(SaturateInt(exact), std::numeric_limits<qint32>::max());
+    EXPECT_EQ(SaturateInt(-exact), std::numeric_limits<qint32>::min());
+    EXPECT_EQ(SaturateInt(-7), -7);
 }
 
 TEST(BasicText, HexAndZeroFilling) {
