@@ -84,7 +84,7 @@ QString Classcore::Armaaccion(const QString& list, const QString& format, const 
                               QString& request) {
     const QString code = Left(format, 3);
     const bool index = Mid(format, 7, 1) == QLatin1String("~");
-    const int p = static_cast<int>(Val(Mid(format, 8, 2)));
+    const int p = ValInt(Mid(format, 8, 2));
     QString v = value;
     if (!v.startsWith(QLatin1String("CTE004"))) {
         // An empty or short placeholder, or an array's length, between the brackets becomes an index.
@@ -284,7 +284,7 @@ QString Classcore::Presentaaccion(const QString& pstrExpresion, const QString& p
         if (n >= 7) args << T(6);
         s = T(1) + sp + o + args.join(QLatin1Char(',')) + QLatin1Char(')');
     } else if (Mid(op, 8, 3) == QLatin1String(".=!")) {
-        const int count = static_cast<int>(Val(Right(op, 3)));
+        const int count = ValInt(Right(op, 3));
         QStringList args{T(1)};
         if (count >= 2) args << T(3);
         if (count >= 3) args << T(4);
