@@ -4,6 +4,7 @@
 
 #include "build/buildport.h"
 #include "drawing/moduledraw_store.h"
+#include "platform/ansicodec.h"
 #include "platform/basictext.h"
 #include "shell/dialogport.h"
 #include "shell/filedialogport.h"
@@ -23,6 +24,7 @@ const QString kHeader = QStringLiteral("//ARCHIVO FUENTE DE CONTROL SECUENCIAL G
 const QString kEnd = QStringLiteral("//Final del Documento");
 const QString kIncompatible = QStringLiteral("Archivo No Compatible con la presente Versión de Quorvane");
 const QString kNotValid = QStringLiteral("La Librería Seleccionada No es Válida");
+const QString kNotApplication = QStringLiteral("El Archivo No es una Aplicación Válida  ");
 
 // The program folder's library folder, with its trailing separator.
 QString libraryFolder() { return Modulegral::programFolder() + QStringLiteral("/Kvl/"); }
@@ -70,6 +72,38 @@ QString recordField(const QString& record, int n) {
 
 void showRefusal(const QString& text) {
     dialogs().Presentamensajes(QStringLiteral("TIME=3000"), text, QStringLiteral("Ok"), 0, QStringLiteral("CPL"));
+}
+
+// True when the bytes behind a file's text (read as Windows-1252) hold characters beyond ASCII and all of them
+// are UTF-8 sequences: the file was saved in UTF-8, and its accented letters would be written back garbled.
+bool savedAsUtf8(const QString& text) {
+    const QByteArray bytes = ansi::encode(text);
+    bool beyondAscii = false;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        beyondAscii = true;
+        const int more = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        if (more < 0 || b == 0xC0 || b == 0xC1 || i + more >= bytes.size()) return false;
+        for (int k = 1; k <= more; ++k)
+            if ((static_cast<unsigned char>(bytes.at(i + k)) & 0xC0) != 0x80) return false;
+        i += more + 1;
+    }
+    return beyondAscii;
+}
+
+// The whole of an application file: it begins with the header line, holds the application's block with its
+// closing line, and ends with the end line after that block; and it is not a UTF-8 copy of one. Anything
+// else (another kind of file, a file cut short) must never become an open document that a save writes back.
+bool isApplicationFile(const QString& text) {
+    if (!text.startsWith(Left(kHeader, Len(kHeader) - 5))) return false;  // the header without " (Vr."
+    const int prg = InStr(text, kCrLfLt + QStringLiteral("PRG>"));
+    const int close = prg > 0 ? InStr(text, kCrLfClose + QStringLiteral("PRG>"), prg + 1) : 0;
+    if (close == 0 || InStr(text, kCrLf + kEnd, close + 1) == 0) return false;
+    return !savedAsUtf8(text);
 }
 
 // Holds the modified and needs-compile marks that a load sets, and passes them on only when the load is kept.
@@ -147,6 +181,10 @@ bool Classcore::readDocument(const QString& path, QString& drawings) {
     drawings.clear();
     const QString text = Modulegral::Retrieve(path);
     if (text.isEmpty() || text == QLatin1String("ERROR")) return false;
+    if (!isApplicationFile(text)) {
+        showRefusal(kNotApplication + path);
+        return false;
+    }
 
     const int vr = InStr(text, QStringLiteral("(Vr."));
     if (vr == 0) {

@@ -165,12 +165,48 @@ TEST_F(SmallFiles, FileWithoutDrawingsStartsWithTheEmptyDrawingSet) {
     EXPECT_TRUE(Moduledraw::Textodibujos().contains(QStringLiteral("<PNT>\r\n</PNT>\r\n<TEX>\r\n</TEX>\r\n")));
 }
 
-TEST_F(SmallFiles, ApplicationBlockOnTheFirstLineIsNotFound) {
-    const QString path = workPath(QStringLiteral("Primera.Kvr"));
-    testenv::writeBytes(path, "<PRG>P\r\n</PRG>\r\n<LIB>Libreria\r\nMini.Kvl\r\n</LIB>\r\n");
-    EXPECT_EQ(core.Leerarchivo(path), -1);
-    EXPECT_EQ(text(), QString());
-    EXPECT_EQ(core.Version(), QString());
+// A file that is not a whole application (another kind of file, a file cut short, a UTF-8 copy) is refused with
+// a message naming it, before any library question: the application open before stays, under its own name, so
+// a save never writes over the refused file.
+TEST_F(SmallFiles, FilesThatAreNotWholeApplicationsAreRefusedAndNeverWrittenBack) {
+    const QString mini = fixturePath(QStringLiteral("Mini.Kvr"));
+    const QByteArray whole = testenv::readBytes(mini);
+    struct Row {
+        QString what;
+        QByteArray bytes;
+    };
+    QList<Row> rows;
+    for (const char* name : {"Notas.Kvr", "Binario.Kvr", "Utf8.Kvr", "Utf8Bom.Kvr"})
+        rows.append({QString::fromUtf8(name), testenv::readBytes(fixturePath(QStringLiteral("damaged/") + QString::fromUtf8(name)))});
+    rows.append({QStringLiteral("application block on the first line"),
+                 "<PRG>P\r\n</PRG>\r\n<LIB>Libreria\r\nMini.Kvl\r\n</LIB>\r\n//Final del Documento\r\n"});
+    // Every cut at a line boundary, from the empty file up to the file without its end line.
+    QList<qsizetype> cuts{0};
+    for (qsizetype at = whole.indexOf("\r\n"); at >= 0; at = whole.indexOf("\r\n", at + 2))
+        if (at + 2 < whole.size()) cuts << at + 2;
+    for (const qsizetype at : cuts) rows.append({QStringLiteral("cut after %1 bytes").arg(at), whole.left(at)});
+    ASSERT_GT(rows.size(), 40);
+    for (const Row& r : rows) {
+        ASSERT_EQ(core.Leerarchivo(mini), -1);
+        const QString before = text();
+        const QString path = workPath(QStringLiteral("Dañado.Kvr"));
+        testenv::writeBytes(path, r.bytes);
+        dialogFake.calls.clear();
+        fileDialogFake.answers = QStringList(3, programPath(QStringLiteral("Kvl/Mini.Kvl")));  // as a user would pick
+
+        EXPECT_EQ(core.Leerarchivo(path), 0) << r.what.toStdString();
+        EXPECT_TRUE(fileDialogFake.calls.isEmpty()) << r.what.toStdString();
+        const QStringList shown = r.bytes.isEmpty() ? QStringList()
+                                                    : QStringList{QStringLiteral("El Archivo No es una Aplicación Válida  ") + path};
+        EXPECT_EQ(dialogFake.messages(), shown) << r.what.toStdString();
+        EXPECT_EQ(text(), before) << r.what.toStdString();
+        EXPECT_EQ(core.Filenme(), mini) << r.what.toStdString();
+
+        QString saved;
+        core.Filenme(workPath(QStringLiteral("Otra.Kvr")));
+        EXPECT_TRUE(core.Guardarchivo(saved, Moduledraw::Textodibujos()));
+        EXPECT_EQ(testenv::readBytes(path), r.bytes) << r.what.toStdString();
+    }
 }
 
 // A refused open keeps the application that was open before, under its own name, with its library and

@@ -1,0 +1,85 @@
+// Files that are not whole applications, opened by the Open command and as the stored application at start-up:
+// refused without a library question, and never written over by a later save.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLineEdit>
+
+#include "apptest.h"
+#include "platform/settingsstore.h"
+#include "shell/indicatorport.h"
+#include "shell/modulegral_files.h"
+
+namespace {
+
+const QString kRefused = QStringLiteral("El Archivo No es una Aplicación Válida  ");
+
+// A plain text renamed as an application and an application cut before its closing lines.
+QList<QByteArray> damagedContents() {
+    const QByteArray base = testenv::readBytes(testenv::programDir() + QStringLiteral("/Kvn/Base.Kvn"));
+    return {testenv::readBytes(testenv::fixture(QStringLiteral("files/damaged/Notas.Kvr"))),
+            base.left(base.indexOf("\r\n</PRG>") + 2)};
+}
+
+TEST_F(AppTest, OpeningADamagedFileKeepsTheApplicationAndASaveNeverWritesOverTheFile) {
+    ASSERT_TRUE(start());
+    const QString planta = sampleApplication(QStringLiteral("Planta.Kvr"));
+    files.answers << planta;
+    QString folder, filter, title;
+    ASSERT_EQ(Modulegral::Abriraplicacion(QStringLiteral("DIALOG"), folder, filter, title), QStringLiteral("VARNOK"));
+
+    for (const QByteArray& bytes : damagedContents()) {
+        const QString path = work + QStringLiteral("/Kvr/Dañada.Kvr");
+        testenv::writeBytes(path, bytes);
+        files.calls.clear();
+        dialogs.calls.clear();
+        files.answers << path << testenv::programDir() + QStringLiteral("/Kvl/S08SH32.Kvl");
+        folder.clear();
+        filter.clear();
+        title.clear();
+        EXPECT_EQ(Modulegral::Abriraplicacion(QStringLiteral("DIALOG"), folder, filter, title), QString());
+        EXPECT_EQ(files.calls.size(), 1);  // the open dialog, no library question
+        EXPECT_EQ(dialogs.messages(), QStringList{kRefused + path});
+        EXPECT_EQ(w.GetAppname(), QStringLiteral("Planta.Kvr"));
+        files.answers.clear();
+
+        store.Regpropsave(QStringLiteral(":DVC011"), QStringLiteral("|1"));
+        indicators().Marcamodificado(QStringLiteral("SAVE"), -1);
+        EXPECT_TRUE(Modulegral::Guardaraplicacion(QStringLiteral("SAVE")));
+        EXPECT_EQ(testenv::readBytes(path), bytes);
+        EXPECT_TRUE(text(planta).contains(QStringLiteral("<:DVC011>Opciones_Edicion|1|")));
+    }
+}
+
+class DamagedStartTest : public AppTest {
+protected:
+    // Starts with the stored application holding bytes: the default template opens without a library question,
+    // the status line names the file, and the file stays as it was.
+    void startOn(const QByteArray& bytes) {
+        for (const char* sub : {"Kvn", "Kvp", "Kvr/Examples", "Bin"}) QDir().mkpath(work + "/" + sub);
+        const QString path = work + QStringLiteral("/Kvr/Dañada.Kvr");
+        testenv::writeBytes(path, bytes);
+        settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Ultima_Version"),
+                                   QStringLiteral("4.3.1"));
+        settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Nombre_Aplicacion"),
+                                   QStringLiteral("Dañada.Kvr"));
+        settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Directorio_Aplicacion"),
+                                   work + QStringLiteral("/Kvr/"));
+        files.answers = QStringList(3, testenv::programDir() + QStringLiteral("/Kvl/S08SH32.Kvl"));
+
+        ASSERT_TRUE(start());
+
+        EXPECT_TRUE(files.calls.isEmpty());
+        EXPECT_TRUE(dialogs.messages().contains(kRefused + path));
+        EXPECT_TRUE(store.Filenme().endsWith(QStringLiteral("/Kvn/Base.Kvn")));
+        EXPECT_TRUE(w.textcompila()->text().endsWith(path)) << w.textcompila()->text().toStdString();
+        EXPECT_EQ(w.GetAppname(), QString());
+        EXPECT_EQ(testenv::readBytes(path), bytes);
+    }
+};
+
+TEST_F(DamagedStartTest, AStoredTextFileGivesTheDefaultTemplate) { startOn(damagedContents().at(0)); }
+
+TEST_F(DamagedStartTest, AStoredApplicationCutShortGivesTheDefaultTemplate) { startOn(damagedContents().at(1)); }
+
+}  // namespace
