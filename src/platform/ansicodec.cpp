@@ -1,6 +1,7 @@
 #include "platform/ansicodec.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace ansi {
@@ -54,11 +55,13 @@ QString normalizeLineEnds(const QString& text) {
     return r;
 }
 
-ReadResult readFile(const QString& path) {
+ReadResult readFile(const QString& path, qint64 maxBytes) {
     ReadResult r;
+    if (maxBytes >= 0 && !QFileInfo(path).isFile()) return r;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return r;
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = maxBytes >= 0 ? f.read(maxBytes + 1) : f.readAll();
+    if (maxBytes >= 0 && bytes.size() > maxBytes) return r;
     if (f.error() != QFileDevice::NoError) return r;
     r.ok = true;
     r.text = normalizeLineEnds(decode(bytes));

@@ -22,7 +22,8 @@ struct ReadResult {
     bool ok = false;  // false when the file could not be opened or read
     QString text;     // decoded text, line ends normalised to CR LF
 };
-ReadResult readFile(const QString& path);
+// With maxBytes >= 0 only a regular file of at most that many bytes is read; anything else fails.
+ReadResult readFile(const QString& path, qint64 maxBytes = -1);
 
 // Replaces the file with the encoded text through a temporary file in the same folder renamed over it, so a
 // failure never leaves a truncated file. Returns false when nothing was written.

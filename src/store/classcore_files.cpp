@@ -37,6 +37,9 @@ QString libraryPath(const QString& name) {
     return libraryFolder() + file;
 }
 
+// The longest system file read: anything larger is not one.
+constexpr qint64 kMaxSystemFile = 4 * 1024 * 1024;
+
 // The LIB text of a library name.
 QString libText(const QString& name) {
     return kCrLf + QStringLiteral("<LIB>Libreria") + kCrLf + name + kCrLf + QStringLiteral("</LIB>");
@@ -309,16 +312,14 @@ void Classcore::Cambiarlibreria() {
 // ---- System file and include lines -----------------------------------------------------------------------------
 
 void Classcore::Leesistema(const QString& library) {
-    QString path = Routpath(blockBody(library, QStringLiteral("SYS")));
-#ifndef Q_OS_WIN
-    // Library files written for Windows separate folders with "\".
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-#endif
+    const QString path = Routpath(blockBody(library, QStringLiteral("SYS")));
     if (path.isEmpty()) {
         m_lib.sys.clear();
         return;
     }
-    const QString text = Modulegral::Retrieve(path);
+    // Like the library itself, the system file is read by its file name from the library folder, and only when
+    // it is a regular file of a sensible size, so that a library never makes the program read any other file.
+    const QString text = Modulegral::Retrieve(libraryPath(path), 0, kMaxSystemFile);
     m_lib.sys = text == QLatin1String("ERROR") ? QString() : text;
 }
 

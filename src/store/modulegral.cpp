@@ -88,8 +88,8 @@ void Reportefallas(const QString& mensaje) {
 
 // ---- Whole files ----------------------------------------------------------------------------------------------
 
-QString Retrieve(const QString& path, int quiet) {
-    const ansi::ReadResult r = ansi::readFile(path);
+QString Retrieve(const QString& path, int quiet, qint64 maxBytes) {
+    const ansi::ReadResult r = ansi::readFile(path, maxBytes);
     if (r.ok) return r.text;
     if (quiet == 0) {
         Reportefallas(QStringLiteral("Modulegral: Func:Retrieve - %1 - 1").arg(fileErrorNumber(path, false)));

@@ -16,8 +16,9 @@ void Reportefallas(const QString& mensaje);
 
 // ---- Whole files (Windows-1252, CR LF) ----------------------------------------------------------------------------
 // The whole file as one text ("" for an empty file, lone LF read as CR LF), or "ERROR" when it cannot be read.
-// Unless quiet (-1) a failure is logged and "Error al Recuperar el Archivo  " with the path is shown.
-QString Retrieve(const QString& path, int quiet = 0);
+// Unless quiet (-1) a failure is logged and "Error al Recuperar el Archivo  " with the path is shown. With
+// maxBytes >= 0 a file that is not a regular file or is longer than that counts as unreadable.
+QString Retrieve(const QString& path, int quiet = 0, qint64 maxBytes = -1);
 // Replaces the file with the text followed by CR LF, through a temporary file renamed over the old one, so a
 // failure never leaves a truncated file. On failure the failure is logged, "Error: Falla de Escritura en
 // Archivo  " with the path is shown, the old file stays as it was and the answer is false.

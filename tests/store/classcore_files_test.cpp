@@ -349,7 +349,38 @@ TEST_F(SmallFiles, SystemFilePathComesFromTheLibrary) {
     EXPECT_TRUE(dialogFake.calls.isEmpty());
     files.Leesistema(sys(QStringLiteral("@KVPATH/Falta.Sys")));
     EXPECT_EQ(files.lib().sys, QString());
-    EXPECT_EQ(dialogFake.messages(), QStringList{QStringLiteral("Error al Recuperar el Archivo  ") + workPath(QStringLiteral("Falta.Sys"))});
+    EXPECT_EQ(dialogFake.messages(), QStringList{QStringLiteral("Error al Recuperar el Archivo  ") + programPath(QStringLiteral("Kvl/Falta.Sys"))});
+}
+
+// The system file is looked up like the library: by its file name in the library folder, a regular file of a
+// bounded size; a special file or a file elsewhere is never read.
+TEST_F(SmallFiles, SystemFileIsARegularFileOfTheLibraryFolder) {
+    const auto sys = [](const QString& path) { return lines({"//lib", "<SYS>", path.toUtf8().constData(), "</SYS>"}); };
+    QFile::copy(fixturePath(QStringLiteral("Mini.Sys")), workPath(QStringLiteral("Fuera.Sys")));
+    QDir().mkpath(programPath(QStringLiteral("Kvl/Carpeta.Sys")));
+    QFile::link(QStringLiteral("/dev/zero"), programPath(QStringLiteral("Kvl/Cero.Sys")));
+    QFile big(programPath(QStringLiteral("Kvl/Grande.Sys")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(4 * 1024 * 1024 + 1));
+    big.close();
+    struct Row {
+        QString given;
+        QString shown;  // the path of the message
+    } const rows[] = {
+        {QStringLiteral("/dev/zero"), programPath(QStringLiteral("Kvl/zero"))},
+        {QStringLiteral("@KVPATH/Fuera.Sys"), programPath(QStringLiteral("Kvl/Fuera.Sys"))},
+        {QStringLiteral("@APPATH/Kvl/Carpeta.Sys"), programPath(QStringLiteral("Kvl/Carpeta.Sys"))},
+        {QStringLiteral("@APPATH/Kvl/Cero.Sys"), programPath(QStringLiteral("Kvl/Cero.Sys"))},
+        {QStringLiteral("@APPATH/Kvl/Grande.Sys"), programPath(QStringLiteral("Kvl/Grande.Sys"))},
+    };
+    for (const Row& r : rows) {
+        files.Leesistema(sys(QStringLiteral("@APPATH/Kvl/Mini.Sys")));
+        dialogFake.calls.clear();
+        files.Leesistema(sys(r.given));
+        EXPECT_EQ(files.lib().sys, QString()) << r.given.toStdString();
+        EXPECT_EQ(dialogFake.messages(), QStringList{QStringLiteral("Error al Recuperar el Archivo  ") + r.shown})
+            << r.given.toStdString();
+    }
 }
 
 // Change of library on Mini.Kvr, saved in the work folder and named by the main window.
