@@ -190,7 +190,8 @@ public:
     void setLibraryTexts(const LibraryTexts& texts) { m_lib = texts; }
     // Value of a tag with its "<@a>" name "</a>" references expanded (at most eight per value, recursively; a
     // reference that comes back to a tag being expanded, or nests deeper than 16, stays as written and is
-    // logged) and "@APPATH" / "@KVPATH" replaced; "" for a missing tag.
+    // logged; a value whose expansion takes more than 4096 tags or grows beyond 64K characters is answered
+    // unexpanded and logged) and "@APPATH" / "@KVPATH" replaced; "" for a missing tag.
     QString Ambtag(const QString& vData);
     // Replaces the stored value of an existing tag (unexpanded); a missing tag or an empty value changes nothing.
     void Ambtag(const QString& vData, const QString& vDatval);
@@ -316,6 +317,9 @@ private:
     static QString Extraebloque(const QString& text, const QString& open, const QString& close, int& pos,
                                 int withmarker, int needclose);
     static int Extraemarcado(const QString& text, const QString& tag, QString& out);
+    // Extraebloque (text, open, close, 0, without marker, closing line not required), except that a block whose
+    // closing line directly follows its opening line has the empty body "".
+    static QString bodyOf(const QString& text, const QString& open, const QString& close);
     void Recalculaposiciones(const QString& kinds);
     QString Clavelibre(const QString& pattern, const QString& block, int blockstart, int blockend, int first);
     static QString Bloquedeclave(const QString& key);

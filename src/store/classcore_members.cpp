@@ -61,9 +61,7 @@ QString Classcore::Tasklist() const {
 
 QString Classcore::Corefile(const QString& vData) const {
     if (vData.isEmpty()) return m_corefile;
-    int pos = 0;
-    return Extraebloque(m_corefile, kCrLfLt + vData + QLatin1Char('>'), kCrLfClose + vData + QLatin1Char('>'), pos, 0,
-                        0);
+    return bodyOf(m_corefile, kCrLfLt + vData + QLatin1Char('>'), kCrLfClose + vData + QLatin1Char('>'));
 }
 
 void Classcore::LoadTask(int pnumIndex) {

@@ -16,16 +16,26 @@ const QString kRefOpen = QStringLiteral("<@a>");
 const QString kRefClose = QStringLiteral("</a>");
 constexpr int kRefsPerValue = 8;
 constexpr int kMaxTagDepth = 16;
-// Tag values expanded for one reference: bounds the work of cycles that branch.
+// Tag values expanded for one reference, and the longest expanded value: tags that refer to each other many
+// times over several levels would otherwise take time and memory without end.
 constexpr int kMaxExpansions = 4096;
+constexpr qsizetype kMaxTagText = 64 * 1024;
+// The longest whole library text after expansion.
+constexpr qsizetype kMaxExpandedText = 4 * 1024 * 1024;
+
+void logTooLarge(const QString& what) {
+    Modulegral::Reportefallas(QStringLiteral("Classcore: Func:Adminambiente - Expansión demasiado grande: ") + what);
+}
 
 }  // namespace
 
-// The tags under expansion (outermost first), the values expanded so far and the references left as written.
+// The tags under expansion (outermost first), the values expanded so far and the references left as written;
+// tooLarge when the expansion went beyond its bounds.
 struct Classcore::TagExpansion {
     QStringList chain;
     int expansions = 0;
     int stops = 0;
+    bool tooLarge = false;
 };
 
 QString Classcore::Ambtag(const QString& vData) { return Routpath(Adminambiente(vData, QString())); }
@@ -42,7 +52,13 @@ QString Classcore::Routpath(const QString& vData) {
 
 QString Classcore::Adminambiente(const QString& tag, const QString& value) {
     TagExpansion expansion;
-    return adminambiente(tag, value, expansion);
+    const QString v = adminambiente(tag, value, expansion);
+    if (!expansion.tooLarge) return v;
+    // A value that grows beyond the bounds is answered as stored, unexpanded.
+    logTooLarge(tag);
+    TagExpansion plain;
+    plain.tooLarge = true;
+    return adminambiente(tag, QString(), plain);
 }
 
 QString Classcore::adminambiente(const QString& tag, const QString& value, TagExpansion& expansion) {
@@ -59,6 +75,7 @@ QString Classcore::adminambiente(const QString& tag, const QString& value, TagEx
     }
 
     QString v = Mid(amb, s, e - s);
+    if (expansion.tooLarge) return v;
     expansion.chain.append(tag);
     int from = 1;
     for (int i = 0; i < kRefsPerValue; ++i) {
@@ -67,8 +84,9 @@ QString Classcore::adminambiente(const QString& tag, const QString& value, TagEx
         const int c = InStr(v, kRefClose, h + Len(kRefOpen));
         if (c == 0) break;
         const QString name = Mid(v, h + Len(kRefOpen), c - h - Len(kRefOpen));
-        if (expansion.chain.contains(name) || expansion.chain.size() >= kMaxTagDepth ||
-            ++expansion.expansions > kMaxExpansions) {
+        if (++expansion.expansions > kMaxExpansions) expansion.tooLarge = true;
+        if (expansion.tooLarge) break;
+        if (expansion.chain.contains(name) || expansion.chain.size() >= kMaxTagDepth) {
             // A tag that comes back to itself has no value: its reference stays as written.
             if (expansion.stops++ == 0)
                 Modulegral::Reportefallas(QStringLiteral("Classcore: Func:Adminambiente - Referencia circular: ") +
@@ -78,6 +96,10 @@ QString Classcore::adminambiente(const QString& tag, const QString& value, TagEx
         }
         const int stops = expansion.stops;
         const QString inserted = adminambiente(name, QString(), expansion);
+        if (expansion.tooLarge || Len(v) - (c + Len(kRefClose) - h) + Len(inserted) > kMaxTagText) {
+            expansion.tooLarge = true;
+            break;
+        }
         v.replace(h - 1, c + Len(kRefClose) - h, inserted);
         // References left inside the inserted value are looked at again, unless it kept a circular one.
         from = expansion.stops > stops ? h + Len(inserted) : h + 1;
@@ -89,6 +111,7 @@ QString Classcore::adminambiente(const QString& tag, const QString& value, TagEx
 QString Classcore::Expandereferencias(const QString& text) {
     QString t = text;
     int from = 1;
+    bool logged = false;
     for (;;) {
         if (m_eventHook) m_eventHook();
         else if (QCoreApplication::instance()) QCoreApplication::processEvents();
@@ -96,34 +119,43 @@ QString Classcore::Expandereferencias(const QString& text) {
         if (h == 0) break;
         const int c = InStr(t, kRefClose, h + Len(kRefOpen));
         if (c == 0) break;
+        const QString name = Mid(t, h + Len(kRefOpen), c - h - Len(kRefOpen));
         TagExpansion expansion;
-        const QString value = adminambiente(Mid(t, h + Len(kRefOpen), c - h - Len(kRefOpen)), QString(), expansion);
+        QString value = adminambiente(name, QString(), expansion);
+        if (expansion.tooLarge) {
+            if (!logged) logTooLarge(name);
+            logged = true;
+            TagExpansion plain;
+            plain.tooLarge = true;
+            value = adminambiente(name, QString(), plain);
+        }
+        if (Len(t) - (c + Len(kRefClose) - h) + Len(value) > qMax<qsizetype>(kMaxExpandedText, Len(text))) {
+            // The whole text grows beyond its bound: it is answered as it was.
+            if (!logged) logTooLarge(name);
+            return text;
+        }
         t.replace(h - 1, c + Len(kRefClose) - h, value);
-        // A value that kept a circular reference is passed over whole, so that it is not expanded again.
-        from = expansion.stops > 0 ? h + Len(value) : h + 1;
+        // A value that kept a circular reference, or is answered unexpanded, is passed over whole, so that it is
+        // not expanded again.
+        from = expansion.stops > 0 || expansion.tooLarge ? h + Len(value) : h + 1;
     }
     return t;
 }
 
 QString Classcore::Corescript(const QString& vData) {
     if (vData.isEmpty()) return Expandereferencias(m_lib.scr);
-    int pos = 0;
-    return Expandereferencias(Extraebloque(m_lib.scr, kCrLfLt + vData + QLatin1Char('>'),
-                                           kCrLfClose + vData + QLatin1Char('>'), pos, 0, 0));
+    return Expandereferencias(
+        bodyOf(m_lib.scr, kCrLfLt + vData + QLatin1Char('>'), kCrLfClose + vData + QLatin1Char('>')));
 }
 
 // The DST and BIN sections: the body from the end of the opening line up to the closing line, without the CR LF
 // that begins it.
 QString Classcore::Coredestin() {
-    int pos = 0;
-    return Expandereferencias(
-        Mid(Extraebloque(m_lib.dst, QStringLiteral("<DST>"), kCrLfClose + QStringLiteral("DST>"), pos, 0, 0), 3));
+    return Expandereferencias(Mid(bodyOf(m_lib.dst, QStringLiteral("<DST>"), kCrLfClose + QStringLiteral("DST>")), 3));
 }
 
 QString Classcore::Corebinario() {
-    int pos = 0;
-    return Expandereferencias(
-        Mid(Extraebloque(m_lib.bin, QStringLiteral("<BIN>"), kCrLfClose + QStringLiteral("BIN>"), pos, 0, 0), 3));
+    return Expandereferencias(Mid(bodyOf(m_lib.bin, QStringLiteral("<BIN>"), kCrLfClose + QStringLiteral("BIN>")), 3));
 }
 
 QString Classcore::PropiedadesAut(const QString& vData, const QString& vMode) const {

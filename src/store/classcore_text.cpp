@@ -186,6 +186,12 @@ QString Classcore::Extraebloque(const QString& text, const QString& open, const 
     return part;
 }
 
+QString Classcore::bodyOf(const QString& text, const QString& open, const QString& close) {
+    int pos = 0;
+    const QString body = Extraebloque(text, open, close, pos, 0, 0);
+    return pos > 0 && QStringView(text).mid(pos - 1).startsWith(close) ? QString() : body;
+}
+
 int Classcore::Extraemarcado(const QString& text, const QString& tag, QString& out) {
     const int p = InStr(text, kCrLfLt + tag + QLatin1Char('>'));
     if (p == 0) return 0;

@@ -32,10 +32,12 @@ TEST_F(Members, NothingLoaded) {
 }
 
 TEST_F(Members, TheTextAndItsBlocks) {
-    setText(lines({"<PRG>App", "<INP>Entradas", "<:INP000>A|1|p=0", "</INP>", "<DOC000APP>", "sin cierre"}));
+    setText(lines({"<PRG>App", "<INP>Entradas", "<:INP000>A|1|p=0", "</INP>", "<MON>Monitores", "</MON>",
+                   "<DOC000APP>", "sin cierre"}));
     EXPECT_EQ(core.ChkCore(), -1);
     EXPECT_EQ(core.Corefile(QString()), text());
     EXPECT_EQ(core.Corefile(QStringLiteral("INP")), QStringLiteral("\r\n<:INP000>A|1|p=0"));
+    EXPECT_EQ(core.Corefile(QStringLiteral("MON")), QString());  // an empty block
     EXPECT_EQ(core.Corefile(QStringLiteral("DOC000APP")), QStringLiteral("\r\nsin cierre"));  // no closing line
     EXPECT_EQ(core.Corefile(QStringLiteral("OUT")), QString());
     EXPECT_EQ(core.Corefile(QStringLiteral("IN")), QString());  // names match whole

@@ -99,6 +99,31 @@ TEST_F(AmbientTags, ABranchingCycleEndsQuickly) {
     EXPECT_TRUE(errorLog().contains(QStringLiteral("Referencia circular: C0 > C1")));
 }
 
+// Tags that refer to each other eight times per level over five levels: the expansion is bounded in size and
+// work, the value is answered unexpanded, and the failure is logged once.
+TEST_F(AmbientTags, AnExpansionBeyondItsBoundsIsAnsweredUnexpanded) {
+    QString t = QStringLiteral("\r\n<AMB>");
+    for (int i = 0; i < 5; ++i) t += QStringLiteral("\r\n<:T%1>").arg(i) + QStringLiteral("(<@a>T%1</a>)").arg(i + 1).repeated(8);
+    t += QStringLiteral("\r\n<:T5>") + QString(200, QLatin1Char('h')) + QStringLiteral("\r\n<:G>") +
+         QString(60000, QLatin1Char('g')) + QStringLiteral("\r\n</AMB>");
+    const QString scr = QStringLiteral("\r\n<SCR>\r\n<@a>T0</a>;<@a>T4</a>\r\n</SCR>");
+    setLibrary(t, scr);
+    const QString raw = QStringLiteral("(<@a>T1</a>)").repeated(8);
+    EXPECT_EQ(tag("T0"), raw);
+    EXPECT_EQ(tag("T3").size(), 8 * (8 * (200 + 2) + 2));  // within the bounds: expanded whole
+    EXPECT_EQ(errorLog().count(QStringLiteral("Expansión demasiado grande: T0")), 1);
+
+    // In a whole text the value is inserted unexpanded and passed over.
+    EXPECT_EQ(core.Corescript(QString()), QStringLiteral("\r\n<SCR>\r\n") + raw + QLatin1Char(';') + tag("T4") +
+                                               QStringLiteral("\r\n</SCR>"));
+
+    // A whole text that would grow beyond its bound is answered as it was.
+    const QString many = QStringLiteral("\r\n<SCR>\r\n") + QStringLiteral("<@a>G</a>").repeated(100) + QStringLiteral("\r\n</SCR>");
+    setLibrary(t, many);
+    EXPECT_EQ(core.Corescript(QString()), many);
+    EXPECT_EQ(tag("G").size(), 60000);
+}
+
 TEST_F(AmbientTags, PathWordsAreReplacedInTagValuesOnly) {
     setLibrary(amb({"<:$LIB>@APPATH\\Kvl", "<:$BIN>@KVPATH\\Bin\\@APPATH", "<:$REF><@a>$LIB</a>"}),
                QStringLiteral("\r\n<SCR>\r\n@APPATH\\Kvl <@a>$LIB</a>\r\n</SCR>"));
@@ -133,6 +158,13 @@ TEST_F(AmbientTags, LibraryTextsAreHandedOutExpanded) {
     EXPECT_TRUE(core.Corescript(QString()).startsWith(QStringLiteral("\r\n<SCR>\r\nINICIO sdcc\r\n<COMPILA>")));
     EXPECT_EQ(core.Coredestin(), QStringLiteral("int a; // sdcc"));
     EXPECT_EQ(core.Corebinario(), QString());
+
+    // Empty blocks have empty bodies.
+    setLibrary(amb({"<:$COMPILADOR>sdcc"}), lines({"<SCR>", "<VACIO>", "</VACIO>", "<OTRO>", "x", "</OTRO>", "</SCR>"}),
+               lines({"<DST>", "</DST>"}));
+    EXPECT_EQ(core.Corescript(QStringLiteral("VACIO")), QString());
+    EXPECT_EQ(core.Corescript(QStringLiteral("OTRO")), QStringLiteral("\r\nx"));
+    EXPECT_EQ(core.Coredestin(), QString());
 }
 
 TEST_F(AmbientTags, WindowEventsRunBetweenReferences) {
