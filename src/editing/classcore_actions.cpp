@@ -146,8 +146,9 @@ QString Classcore::Armaaccion(const QString& list, const QString& format, const 
             }
             if (t.at(p + 2).startsWith(QLatin1String("CPL.NOV")) || t.at(p + 2).startsWith(QLatin1String("CPL.NAC"))) {
                 t.set(p + 2, QStringLiteral("CPL.SON000.$ON"));
-                // A closing or else line keeps its link.
-                if (!(t.at(p + 1).startsWith(QLatin1String("FNC.EVL.}")) && isBlockLinkToken(t.at(p + 3))))
+                // A closing or else line keeps its link, also a link that lost its number.
+                if (!(t.at(p + 1).startsWith(QLatin1String("FNC.EVL.}")) &&
+                      t.at(p + 3).startsWith(QLatin1String("XTN.EVL007."))))
                     t.set(p + 3, kNoVar);
             }
         }

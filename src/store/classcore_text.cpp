@@ -69,8 +69,9 @@ void Classcore::Empalmetexto(const QString& text, int from, int to) {
 QString Classcore::Leebloque(const QString& blockkey, int& start, int& end, int from) {
     const QString opening = kLfLt + Trim(blockkey);
     start = InStr(m_corefile, opening, from + 1);
-    if (start == 0 && Mid(blockkey, 5, 3) == QLatin1String("TSK")) {
-        // A task's code block is made when it is missing, just before the task's closing line.
+    if (start == 0 && Left(blockkey, 4) == QLatin1String(";COD") && Mid(blockkey, 5, 3) == QLatin1String("TSK")) {
+        // A task's code block (";COD" and the task's key) is made when it is missing, just before the task's
+        // closing line; no other block is ever made here.
         const int closing = InStr(m_corefile, kCrLfClose + Mid(blockkey, 5, 6), from + 1);
         if (closing > 0) {
             QString name;
@@ -234,6 +235,7 @@ void Classcore::Recalculaposiciones(const QString& kinds) {
             const int gt = lineEnd;
             QStringList fields = Split(Leelinea(lineEnd, close), QStringLiteral("|"));
             if (fields.size() < 2) break;
+            if (fields.size() < 3) fields << QString();  // a record of two fields gets its position field
             if (fields.size() >= 10 && fields.at(9).startsWith(QLatin1String("p="))) {
                 fields[8].clear();
                 fields[9].clear();

@@ -62,6 +62,19 @@ void removeIndices(QString& text, const QString& prefix, const QString& name) {
     }
 }
 
+// Every field that holds exactly from (between two "|") takes to; the bar that closes one field also opens the next
+// one, so adjacent fields are rewritten too.
+void replaceWholeFields(QString& text, const QString& from, const QString& to) {
+    const QString find = QLatin1Char('|') + from + QLatin1Char('|');
+    qsizetype at = 0;
+    for (;;) {
+        const qsizetype hit = text.indexOf(find, at);
+        if (hit < 0) return;
+        text.replace(hit + 1, from.size(), to);
+        at = hit + 1 + to.size();  // the closing bar
+    }
+}
+
 // The name up to and including its first "[", followed by the zero index.
 QString withZeroIndex(const QString& name) { return Left(name, InStr(name, QStringLiteral("["))) + kZeroIndex; }
 
@@ -109,7 +122,7 @@ void Classcore::carryRename(const QString& key, const QString& mode, const QStri
             const int close = open > 0 ? InStr(m_corefile, kCrLfClose + owner + QLatin1Char('>'), open + 1) : 0;
             if (open > 0 && close > 0 && !owner.isEmpty()) {
                 QString region = Mid(m_corefile, open, close - open);
-                region.replace(QLatin1Char('|') + oldName + QLatin1Char('|'), QLatin1Char('|') + newName + QLatin1Char('|'));
+                replaceWholeFields(region, oldName, newName);
                 m_corefile.replace(open - 1, close - open, region);
             }
         }

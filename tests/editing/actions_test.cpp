@@ -81,6 +81,8 @@ TEST_F(Actions, TargetsBehavioursAndIndexes) {
         {kCall, "VARMNB_01", "ATR000.$x", "", kAssign + ";XTP.CTE002.1", "", "a.$x = $ON"},
         {closingLine(4), "VARMNB_01", "ATR000.$x", "",
          "FLG.BHV000.All;VAR.ATR000.$x;FNC.EVL.};CPL.SON000.$ON;XTN.EVL007.4", "", "a.}"},
+        {with(closingLine(4), "EVL007.4", "EVL007."), "VARMNB_01", "ATR000.$x", "",
+         "FLG.BHV000.All;VAR.ATR000.$x;FNC.EVL.};CPL.SON000.$ON;XTN.EVL007.", "", "a.}"},
         // Behaviours.
         {kAssign, "FLGMNB_00", "BHV001.Initializing", "", "FLG.BHV001.Initializing" + kAssign.mid(14), "", "i.$x = $ON"},
         {kAssign, "FLGMNB_00", "BHV002.Finishing", "", "FLG.BHV002.Finishing" + kAssign.mid(14), "", "f.$x = $ON"},

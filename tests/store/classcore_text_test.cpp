@@ -99,11 +99,15 @@ TEST_F(TextPrimitives, LeebloqueAnswersTheBodyAsTheRangeOfASplice) {
     // A structural record's block, opened by ";".
     EXPECT_TRUE(probe.Leebloque(QStringLiteral(";CODRUT001"), start, end, 0).contains(QStringLiteral("$Ent1")));
 
-    // A missing block of another kind: "" with start 0, nothing made.
+    // A missing block of another kind: "" with start 0, nothing made, also when its key holds "TSK" where a
+    // task code block's key does.
     const QString before = text();
-    EXPECT_EQ(probe.Leebloque(QStringLiteral(" MNBEST009TSK000"), start, end, 0), QString());
-    EXPECT_EQ(start, 0);
-    EXPECT_EQ(text(), before);
+    for (const char* key : {" MNBEST009TSK000", " XYZTSK001", ";EOTTSK001"}) {
+        start = 7;
+        EXPECT_EQ(probe.Leebloque(QString::fromUtf8(key), start, end, 0), QString()) << key;
+        EXPECT_EQ(start, 0) << key;
+        EXPECT_EQ(text(), before) << key;
+    }
 }
 
 TEST_F(TextPrimitives, LeebloqueMakesAMissingTaskCodeBlockBeforeTheTaskClosingLine) {
@@ -259,6 +263,12 @@ TEST_F(TextPrimitives, RecalculaposicionesNumbersLengthsAndOffsets) {
     EXPECT_EQ(text(), lines({"<INP>Entradas|7|x|3|", "<:INP000>A|1|p=0", "<:INP001>B[4]|4|p=1||||||||",
                              "<:INP002>C[2.5]|2|p=5", "</INP>", "<OUT>Salidas|1||1|", "<:OUT000>Z|1|p=0", "</OUT>"}));
     EXPECT_EQ(marks(), 4);  // the records go through the splice, the captions do not
+}
+
+TEST_F(TextPrimitives, RecalculaposicionesGivesARecordOfTwoFieldsItsPosition) {
+    setText(lines({"<INP>Entradas", "<:INP000>a|1", "<:INP001>b[2]|1|p=0", "</INP>"}));
+    probe.Recalculaposiciones(QStringLiteral("INP"));
+    EXPECT_EQ(text(), lines({"<INP>Entradas|3||2|", "<:INP000>a|1|p=0", "<:INP001>b[2]|2|p=1", "</INP>"}));
 }
 
 TEST_F(TextPrimitives, RecalculaposicionesTakesBlocksOnlyInListOrder) {

@@ -178,6 +178,16 @@ TEST_F(RecordWriter, RenamingAStateRenamesTheFieldsNamingItInItsOwnTaskOnly) {
     EXPECT_EQ(core.Regpropval(QStringLiteral(";EST000TSK001"), QStringLiteral("0")), QStringLiteral("Estado_1"));
 }
 
+TEST_F(RecordWriter, RenamingAStateRenamesAdjacentFieldsThatBothNameIt) {
+    QString t = fixtureCore();
+    const QString task = QStringLiteral("<;TSK000>PRINCIPAL||100|200|Secuencial|50|||Estado_1||0|");
+    ASSERT_TRUE(t.contains(task));
+    t.replace(task, QStringLiteral("<;TSK000>PRINCIPAL||100|200|Secuencial|50|||Estado_1|Estado_1|Estado_1|"));
+    setText(t);
+    probe.Escriberegistro(QStringLiteral("Espera"), QStringLiteral(";EST000TSK000"), QStringLiteral("NAME:Estado_1"), 0, 0);
+    EXPECT_TRUE(text().contains(QStringLiteral("<;TSK000>PRINCIPAL||100|200|Secuencial|50|||Espera|Espera|Espera|")));
+}
+
 TEST_F(RecordWriter, AKindThatIsNotRenamableIsOnlyMerged) {
     setText(fixtureCore());
     QString expected = fixtureCore();
