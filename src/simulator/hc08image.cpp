@@ -22,9 +22,16 @@ int addressLength(QChar type) {
     }
 }
 
+// What the records read so far hold.
+struct Reading {
+    std::vector<Hc08ImageBlock> blocks;
+    int dataRecords = 0;  // S1, S2 and S3 records
+    bool ended = false;   // an end record was read
+};
+
 // Checks one record line (without its line end) and, for an S1 record, appends its data block.
-Hc08ImageError readRecord(QStringView line, std::vector<Hc08ImageBlock>& blocks) {
-    if (line.size() < 2) return Hc08ImageError::UnknownType;
+Hc08ImageError readRecord(QStringView line, Reading& reading) {
+    if (line.size() < 2 || line.front() != QLatin1Char('S')) return Hc08ImageError::UnknownType;
     const QChar type = line.at(1);
     const int addressBytes = addressLength(type);
     if (addressBytes == 0) return Hc08ImageError::UnknownType;
@@ -46,11 +53,24 @@ Hc08ImageError readRecord(QStringView line, std::vector<Hc08ImageBlock>& blocks)
     unsigned sum = 0;
     for (const uint8_t b : bytes) sum += b;
     if ((sum & 0xFF) != 0xFF) return Hc08ImageError::BadChecksum;
-    if (type == QLatin1Char('1')) {
+    switch (type.unicode()) {
+    case '1': {
         Hc08ImageBlock block;
         block.address = static_cast<uint16_t>(bytes[1] << 8 | bytes[2]);
         block.bytes.assign(bytes.begin() + 3, bytes.end() - 1);
-        blocks.push_back(std::move(block));
+        reading.blocks.push_back(std::move(block));
+        ++reading.dataRecords;
+        break;
+    }
+    case '2': case '3': ++reading.dataRecords; break;
+    case '5': case '6': {
+        int count = 0;
+        for (int i = 1; i <= addressBytes; ++i) count = count << 8 | bytes[static_cast<size_t>(i)];
+        if (count != reading.dataRecords) return Hc08ImageError::BadCount;
+        break;
+    }
+    case '7': case '8': case '9': reading.ended = true; break;
+    default: break;
     }
     return Hc08ImageError::None;
 }
@@ -65,6 +85,8 @@ QString Hc08Image::errorText() const {
     case Hc08ImageError::NotHex: reason = QStringLiteral("carácter no hexadecimal"); break;
     case Hc08ImageError::BadLength: reason = QStringLiteral("la longitud no coincide con la cuenta"); break;
     case Hc08ImageError::BadChecksum: reason = QStringLiteral("suma de verificación incorrecta"); break;
+    case Hc08ImageError::BadCount: reason = QStringLiteral("la cuenta de registros no coincide"); break;
+    case Hc08ImageError::MissingEnd: reason = QStringLiteral("falta el registro final"); break;
     }
     return QStringLiteral("Imagen no cargada: línea %1: %2").arg(errorLine).arg(reason);
 }
@@ -73,6 +95,7 @@ namespace hc08 {
 
 Hc08Image parseImage(const QString& text) {
     Hc08Image image;
+    Reading reading;
     const QStringView all(text);
     qsizetype start = 0;
     int lineNumber = 0;
@@ -85,16 +108,21 @@ Hc08Image parseImage(const QString& text) {
         while (!line.isEmpty() && (line.back() == QLatin1Char('\r') || line.back() == QLatin1Char(' ') ||
                                    line.back() == QLatin1Char('\t')))
             line.chop(1);
-        if (line.isEmpty() || line.front() != QLatin1Char('S')) continue;
+        if (line.trimmed().isEmpty()) continue;
         ++image.records;
-        const Hc08ImageError error = readRecord(line, image.blocks);
+        const Hc08ImageError error = readRecord(line, reading);
         if (error != Hc08ImageError::None) {
             image.error = error;
             image.errorLine = lineNumber;
-            image.blocks.clear();
             return image;
         }
     }
+    if (!text.isEmpty() && !reading.ended) {
+        image.error = Hc08ImageError::MissingEnd;
+        image.errorLine = lineNumber + 1;
+        return image;
+    }
+    image.blocks = std::move(reading.blocks);
     return image;
 }
 

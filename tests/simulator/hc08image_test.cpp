@@ -37,7 +37,7 @@ TEST(Hc08ImageLoading, LineFeedAloneEndsARecordLineToo) {
     for (const QString& end : {QStringLiteral("\n"), QStringLiteral("\r\n")}) {
         Hc08Memory memory;
         const Hc08Image image =
-            hc08::loadImage(memory, join({kHeader, record('1', 0x8000, {1, 2}), record('1', 0x8002, {3})}, end));
+            hc08::loadImage(memory, join({kHeader, record('1', 0x8000, {1, 2}), record('1', 0x8002, {3}), kEnd}, end));
         ASSERT_TRUE(image.ok());
         EXPECT_EQ(memory.readHex(0x8000, 3), QStringLiteral("010203"));
     }
@@ -45,9 +45,9 @@ TEST(Hc08ImageLoading, LineFeedAloneEndsARecordLineToo) {
 
 TEST(Hc08ImageLoading, ALoadReplacesTheWholeMemory) {
     Hc08Memory memory;
-    ASSERT_TRUE(hc08::loadImage(memory, record('1', 0x8000, {0x12, 0x34})).ok());
+    ASSERT_TRUE(hc08::loadImage(memory, join({record('1', 0x8000, {0x12, 0x34}), kEnd}, QStringLiteral("\n"))).ok());
     memory.write(0x0080, 0x99);
-    ASSERT_TRUE(hc08::loadImage(memory, record('1', 0x9000, {0x56})).ok());
+    ASSERT_TRUE(hc08::loadImage(memory, join({record('1', 0x9000, {0x56}), kEnd}, QStringLiteral("\n"))).ok());
     EXPECT_EQ(memory.readHex(0x8000, 2), QStringLiteral("FFFF"));
     EXPECT_EQ(memory.read(0x0080), 0x00);
     EXPECT_EQ(memory.read(0x9000), 0x56);
@@ -64,15 +64,57 @@ TEST(Hc08ImageLoading, EveryRecordIsReadHoweverLongTheImage) {
     EXPECT_EQ(memory.readHex(0x2000 + 2 * 1499, 2), QStringLiteral("DB5A"));
 }
 
-TEST(Hc08ImageLoading, OnlyUpperCaseSLinesAreRecords) {
+TEST(Hc08ImageLoading, BlankLinesAreSkippedAndEveryOtherLineMustBeARecord) {
     Hc08Memory memory;
     const Hc08Image image = hc08::loadImage(
-        memory, join({QStringLiteral("; built by the test"), record('1', 0x8000, {0x11}).toLower(),
-                      QString(), record('1', 0x8001, {0x22})},
-                     QStringLiteral("\r\n")));
+        memory, join({QString(), QStringLiteral("  \t"), record('1', 0x8001, {0x22}), QString(), kEnd}, QStringLiteral("\r\n")));
     ASSERT_TRUE(image.ok());
-    EXPECT_EQ(image.records, 1);
+    EXPECT_EQ(image.records, 2);
     EXPECT_EQ(memory.readHex(0x8000, 2), QStringLiteral("FF22"));
+
+    // A damaged record type is a bad line, not a line to skip.
+    const QString good = record('1', 0x8000, {0x11});
+    for (const QString& line : {good.toLower(), QLatin1Char(' ') + good, QStringLiteral("; built by the test")}) {
+        memory.fillDefault();
+        const Hc08Image bad = hc08::loadImage(memory, join({kHeader, QString(), line, kEnd}, QStringLiteral("\r\n")));
+        EXPECT_EQ(bad.error, Hc08ImageError::UnknownType) << line.toStdString();
+        EXPECT_EQ(bad.errorText(), QStringLiteral("Imagen no cargada: línea 3: tipo de registro desconocido"));
+        EXPECT_FALSE(memory.hasImage()) << line.toStdString();
+    }
+}
+
+// An image cut before its end record, or whose record count disagrees, never loads.
+TEST(Hc08ImageLoading, TheEndRecordAndTheRecordCountAreRequired) {
+    const QString one = record('1', 0x8000, {0x11});
+    const QString two = record('1', 0x8001, {0x22});
+    struct Case {
+        QStringList lines;
+        Hc08ImageError error;
+        int line;
+        const char* reason;
+    } const cases[] = {
+        {{kHeader, one, two}, Hc08ImageError::MissingEnd, 4, "falta el registro final"},
+        {{kHeader, one, two, QString()}, Hc08ImageError::MissingEnd, 4, "falta el registro final"},
+        {{QStringLiteral("  ")}, Hc08ImageError::MissingEnd, 2, "falta el registro final"},
+        {{kHeader, one, two, QStringLiteral("S5030001FB"), kEnd}, Hc08ImageError::BadCount, 4,
+         "la cuenta de registros no coincide"},
+        {{kHeader, one, QStringLiteral("S5030002FA"), two, kEnd}, Hc08ImageError::BadCount, 3,
+         "la cuenta de registros no coincide"},
+        {{kHeader, one, two, QStringLiteral("S5030002FA"), kEnd}, Hc08ImageError::None, 0, ""},
+        {{kHeader, one, QStringLiteral("S5030001FB"), two, QStringLiteral("S9030000FC")}, Hc08ImageError::None, 0, ""},
+    };
+    for (const Case& c : cases) {
+        Hc08Memory memory;
+        memory.fillDefault();
+        const Hc08Image image = hc08::loadImage(memory, c.lines.join(QLatin1Char('\n')));
+        EXPECT_EQ(image.error, c.error) << c.lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(image.errorLine, c.line) << c.lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(memory.hasImage(), c.error == Hc08ImageError::None);
+        if (c.error != Hc08ImageError::None) {
+            EXPECT_EQ(image.errorText(),
+                      QStringLiteral("Imagen no cargada: línea %1: %2").arg(c.line).arg(QString::fromUtf8(c.reason)));
+        }
+    }
 }
 
 TEST(Hc08ImageLoading, EmptyImageLeavesNoImageAndResetFindsPcZero) {
@@ -126,13 +168,13 @@ TEST(Hc08ImageLoading, EveryCutOfARecordIsReportedAsBad) {
         EXPECT_FALSE(image.ok()) << n;
         EXPECT_EQ(image.errorLine, 1);
     }
-    EXPECT_TRUE(hc08::parseImage(line).ok());
+    EXPECT_TRUE(hc08::parseImage(line + QStringLiteral("\n") + kEnd).ok());
 }
 
 TEST(Hc08ImageLoading, ChecksumsOfHeaderAndEndRecordsAreCheckedToo) {
     EXPECT_FALSE(hc08::parseImage(QStringLiteral("S00600004844521C\nS9030000FC\n")).ok());
     EXPECT_FALSE(hc08::parseImage(QStringLiteral("S00600004844521B\nS9030000FD\n")).ok());
-    const Hc08Image image = hc08::parseImage(QStringLiteral("S00600004844521B\nS5030001FB\nS9030000FC\n"));
+    const Hc08Image image = hc08::parseImage(QStringLiteral("S00600004844521B\nS5030000FC\nS9030000FC\n"));
     EXPECT_TRUE(image.ok());
     EXPECT_TRUE(image.blocks.empty());
 }
