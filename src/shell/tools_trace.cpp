@@ -46,6 +46,8 @@ TracePlan planTrace(const TraceInput& in) {
 
     const qint64 registers = highest / 2 + 1;
     qint64 position = 4 * registers + 1;
+    // The state item's length has two digits too.
+    if (4 * registers > 99) plan.fits = false;
     plan.directory = QStringLiteral("S001:") + two(4 * registers) +
                      QStringLiteral(";I000:00;C000:00;A000:00;Q000:00;M000:00;N000:00");
     plan.scanList = QStringLiteral("ON;") + in.period + QStringLiteral(";01(") + two(4 * registers) +

@@ -2,6 +2,8 @@
 
 #include <QMap>
 
+#include <limits>
+
 #include "shell/tools_trace.h"
 
 using tools::TraceInput;
@@ -93,6 +95,23 @@ TEST(TracePlan, AnImageBeyondTheTwoDigitPositionsDoesNotFit) {
     EXPECT_FALSE(tools::planTrace(input(QStringLiteral(";TSK000:"), {25, 0, 0, 0, 0, 0})).fits);
 }
 
+// Numbers of a damaged application (an open-task entry ";TSK9E9", huge counts) give a plan that does not fit,
+// without overflowing on the way.
+TEST(TracePlan, DamagedNumbersDoNotFit) {
+    const int huge = std::numeric_limits<int>::max();
+    const QMap<QString, int> regs{{"EIP0", huge}, {"EIP1", huge}, {"EOT0", huge}};
+    const struct {
+        const char* open;
+        std::array<int, 6> counts;
+    } cases[] = {
+        {";TSK9E9:", {0, 0, 0, 0, 0, 0}},
+        {";TSK9E9:;TSK000:", {1, 1, 0, 0, 0, 0}},
+        {";TSK000:", {huge, huge, huge, huge, huge, huge}},
+        {";TSK000:", {0, 0, 2, 0, 1, 0}},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(tools::planTrace(input(QLatin1String(c.open), c.counts, regs)).fits) << c.open;
+}
+
 TEST(TraceImage, StateBytesChooseTheTasksStateKeys) {
     const QString traced = QStringLiteral("001;TSK000:029;TSK003:");
     const QString keys = QStringLiteral("|;EST000TSK000|;EST001TSK000|;EST000TSK003");
@@ -108,6 +127,8 @@ TEST(TraceImage, StateBytesChooseTheTasksStateKeys) {
     for (const auto& c : cases)
         EXPECT_EQ(tools::tracedStates(traced, keys, QLatin1String(c.image)), QLatin1String(c.shown)) << c.image;
     EXPECT_EQ(tools::tracedStates(QString(), keys, QStringLiteral("81")), QString());
+    // Damaged task numbers and key positions show nothing.
+    EXPECT_EQ(tools::tracedStates(QStringLiteral("001;TSK9E9:9E9;TSK003:"), keys, QStringLiteral("81000081")), QString());
 }
 
 TEST(TraceImage, ValuesLandInTheInputAndOutputImages) {
@@ -128,6 +149,7 @@ TEST(SimulatedState, TheSimulatedTasksStateByteWithoutItsTopBit) {
         {"001=;TSK001", "05FF", ";EST127TSK001"},   // a task that has not started
         {"002=;TSK002", "0000830A", ";EST003TSK002"},
         {"001=;TSK001", "05", ";EST001TSK001"},     // nothing there: only the leading 1 is read
+        {"9E9=;TSK9E9", "05FF", ";EST001TSK9E9"},   // a damaged task number reads nothing either
     };
     for (const auto& c : cases)
         EXPECT_EQ(tools::simulatedStateList(QLatin1String(c.task), QLatin1String(c.states)), QLatin1String(c.list))
