@@ -1,6 +1,10 @@
 // Ambient tags of the library and the library texts handed to the build, the serial link and the sheets.
 #include <QCoreApplication>
+#include <QHash>
 #include <QStringList>
+
+#include <algorithm>
+#include <optional>
 
 #include "platform/basictext.h"
 #include "store/classcore.h"
@@ -23,11 +27,29 @@ constexpr qsizetype kMaxTagText = 64 * 1024;
 // The longest whole library text after expansion.
 constexpr qsizetype kMaxExpandedText = 4 * 1024 * 1024;
 
+// The characters of a text in reverse order.
+QString reversed(QStringView text) {
+    QString r(text.size(), Qt::Uninitialized);
+    std::reverse_copy(text.begin(), text.end(), r.begin());
+    return r;
+}
+
+// Moves the first n characters of a rest kept reversed (its last n) to the end of the passed text.
+void moveAhead(QString& passed, QString& rest, qsizetype n) {
+    n = qBound(qsizetype(0), n, rest.size());
+    passed += reversed(QStringView(rest).last(n));
+    rest.chop(n);
+}
+
 void logTooLarge(const QString& what) {
     Modulegral::Reportefallas(QStringLiteral("Classcore: Func:Adminambiente - Expansión demasiado grande: ") + what);
 }
 
 }  // namespace
+
+// The stored values of the tags, looked up once each while a text is expanded (the first line with a name counts;
+// no entry for a tag that is missing or has no line end).
+using StoredTags = QHash<QString, std::optional<QString>>;
 
 // The tags under expansion (outermost first), the values expanded so far and the references left as written;
 // tooLarge when the expansion went beyond its bounds.
@@ -36,6 +58,7 @@ struct Classcore::TagExpansion {
     int expansions = 0;
     int stops = 0;
     bool tooLarge = false;
+    StoredTags* stored = nullptr;
 };
 
 QString Classcore::Ambtag(const QString& vData) { return Routpath(Adminambiente(vData, QString())); }
@@ -51,30 +74,43 @@ QString Classcore::Routpath(const QString& vData) {
 }
 
 QString Classcore::Adminambiente(const QString& tag, const QString& value) {
+    StoredTags stored;
     TagExpansion expansion;
+    expansion.stored = &stored;
     const QString v = adminambiente(tag, value, expansion);
     if (!expansion.tooLarge) return v;
     // A value that grows beyond the bounds is answered as stored, unexpanded.
     logTooLarge(tag);
     TagExpansion plain;
     plain.tooLarge = true;
+    plain.stored = &stored;
     return adminambiente(tag, QString(), plain);
 }
 
 QString Classcore::adminambiente(const QString& tag, const QString& value, TagExpansion& expansion) {
     const QString& amb = m_lib.amb;
-    const QString marker = kCrLfLt + QLatin1Char(':') + tag + QLatin1Char('>');
-    const int p = InStr(amb, marker);
-    if (p == 0) return QString();
-    const int s = p + Len(marker);
-    const int e = InStr(amb, kCrLf, s);
-    if (e == 0) return QString();
     if (!value.isEmpty()) {
+        const QString marker = kCrLfLt + QLatin1Char(':') + tag + QLatin1Char('>');
+        const int p = InStr(amb, marker);
+        if (p == 0) return QString();
+        const int s = p + Len(marker);
+        const int e = InStr(amb, kCrLf, s);
+        if (e == 0) return QString();
         m_lib.amb = Left(amb, s - 1) + value + Mid(amb, e);
         return value;
     }
 
-    QString v = Mid(amb, s, e - s);
+    auto hit = expansion.stored->constFind(tag);
+    if (hit == expansion.stored->cend()) {
+        std::optional<QString> found;
+        const QString marker = kCrLfLt + QLatin1Char(':') + tag + QLatin1Char('>');
+        const int p = InStr(amb, marker);
+        const int e = p > 0 ? InStr(amb, kCrLf, p + Len(marker)) : 0;
+        if (e > 0) found = Mid(amb, p + Len(marker), e - p - Len(marker));
+        hit = expansion.stored->insert(tag, found);
+    }
+    if (!hit->has_value()) return QString();
+    QString v = **hit;
     if (expansion.tooLarge) return v;
     expansion.chain.append(tag);
     int from = 1;
@@ -109,37 +145,67 @@ QString Classcore::adminambiente(const QString& tag, const QString& value, TagEx
 }
 
 QString Classcore::Expandereferencias(const QString& text) {
-    QString t = text;
-    int from = 1;
+    // The text already passed, and the rest still to look at kept reversed, so that a value goes in front of the
+    // rest by appending it and the work stays in proportion to the text made, wherever the references stand.
+    QString passed;
+    QString rest = reversed(text);
     bool logged = false;
+    // A name's value is expanded once; window events that set a tag between references start afresh.
+    struct Expanded {
+        QString value;
+        bool passOver = false;  // it kept a circular reference or is unexpanded: not looked into again
+    };
+    QHash<QString, Expanded> done;
+    StoredTags stored;
+    QString amb = m_lib.amb;
+    const QString open = reversed(kRefOpen);
+    const QString close = reversed(kRefClose);
     for (;;) {
         if (m_eventHook) m_eventHook();
         else if (QCoreApplication::instance()) QCoreApplication::processEvents();
-        const int h = InStr(t, kRefOpen, from);
-        if (h == 0) break;
-        const int c = InStr(t, kRefClose, h + Len(kRefOpen));
-        if (c == 0) break;
-        const QString name = Mid(t, h + Len(kRefOpen), c - h - Len(kRefOpen));
-        TagExpansion expansion;
-        QString value = adminambiente(name, QString(), expansion);
-        if (expansion.tooLarge) {
-            if (!logged) logTooLarge(name);
-            logged = true;
-            TagExpansion plain;
-            plain.tooLarge = true;
-            value = adminambiente(name, QString(), plain);
+        // The first reference of the rest is the last one of its reversed text.
+        const qsizetype j = rest.lastIndexOf(open);
+        if (j < 0) break;
+        const qsizetype c = j >= Len(kRefOpen) ? rest.lastIndexOf(close, j - Len(kRefOpen)) : -1;
+        if (c < 0) break;
+        if (m_lib.amb.constData() != amb.constData()) {  // a tag was set (the copy shares the text until then)
+            amb = m_lib.amb;
+            done.clear();
+            stored.clear();
         }
-        if (Len(t) - (c + Len(kRefClose) - h) + Len(value) > qMax<qsizetype>(kMaxExpandedText, Len(text))) {
+        const QString name = reversed(QStringView(rest).mid(c + Len(kRefClose), j - c - Len(kRefClose)));
+        auto known = done.constFind(name);
+        if (known == done.cend()) {
+            TagExpansion expansion;
+            expansion.stored = &stored;
+            Expanded e{adminambiente(name, QString(), expansion), expansion.stops > 0};
+            if (expansion.tooLarge) {
+                if (!logged) logTooLarge(name);
+                logged = true;
+                TagExpansion plain;
+                plain.tooLarge = true;
+                plain.stored = &stored;
+                e = Expanded{adminambiente(name, QString(), plain), true};
+            }
+            known = done.insert(name, e);
+        }
+        const QString& value = known->value;
+        const qsizetype before = rest.size() - j - Len(kRefOpen);  // the rest's characters before the reference
+        if (Len(passed) + before + c + Len(value) > qMax<qsizetype>(kMaxExpandedText, Len(text))) {
             // The whole text grows beyond its bound: it is answered as it was.
             if (!logged) logTooLarge(name);
             return text;
         }
-        t.replace(h - 1, c + Len(kRefClose) - h, value);
-        // A value that kept a circular reference, or is answered unexpanded, is passed over whole, so that it is
-        // not expanded again.
-        from = expansion.stops > 0 || expansion.tooLarge ? h + Len(value) : h + 1;
+        // The text before the reference is passed; the reference gives way to its value.
+        moveAhead(passed, rest, before);
+        rest.truncate(c);
+        rest += reversed(value);
+        // The search goes on one character after the start of the value; a value that kept a circular reference,
+        // or is answered unexpanded, is passed over whole, so that it is not expanded again.
+        moveAhead(passed, rest, known->passOver ? Len(value) : 1);
     }
-    return t;
+    moveAhead(passed, rest, rest.size());
+    return passed;
 }
 
 QString Classcore::Corescript(const QString& vData) {

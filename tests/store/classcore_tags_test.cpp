@@ -173,6 +173,13 @@ TEST_F(AmbientTags, WindowEventsRunBetweenReferences) {
     setLibrary(amb({"<:A>1"}), lines({"<SCR>", "<@a>A</a><@a>A</a><@a>A</a>", "</SCR>"}));
     EXPECT_EQ(core.Corescript(QString()), lines({"<SCR>", "111", "</SCR>"}));
     EXPECT_GE(events, 3);
+
+    // A tag set by an event between two references gives its new value to the references after it.
+    events = 0;
+    core.setEventHook([this, &events] {
+        if (++events == 2) core.Ambtag(QStringLiteral("A"), QStringLiteral("2"));  // before the second reference
+    });
+    EXPECT_EQ(core.Corescript(QString()), lines({"<SCR>", "122", "</SCR>"}));
 }
 
 TEST_F(AmbientTags, ResourceRecordsAndHelpRecords) {
