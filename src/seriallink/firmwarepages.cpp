@@ -16,7 +16,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 // The records of a text as address and bytes; false when a record is bad.
 bool recordsOf(const QString& text, std::vector<ImageBytes>& out) {
-    const Hc08Image image = hc08::parseImage(text);
+    const Hc08Image image = hc08::parseRecords(text);
     if (!image.ok()) return false;
     for (const Hc08ImageBlock& block : image.blocks) {
         ImageBytes r;

@@ -25,6 +25,7 @@ int addressLength(QChar type) {
 // What the records read so far hold.
 struct Reading {
     std::vector<Hc08ImageBlock> blocks;
+    bool whole = true;    // a whole image, whose record counts are checked
     int dataRecords = 0;  // S1, S2 and S3 records
     bool ended = false;   // an end record was read
 };
@@ -66,7 +67,7 @@ Hc08ImageError readRecord(QStringView line, Reading& reading) {
     case '5': case '6': {
         int count = 0;
         for (int i = 1; i <= addressBytes; ++i) count = count << 8 | bytes[static_cast<size_t>(i)];
-        if (count != reading.dataRecords) return Hc08ImageError::BadCount;
+        if (reading.whole && count != reading.dataRecords) return Hc08ImageError::BadCount;
         break;
     }
     case '7': case '8': case '9': reading.ended = true; break;
@@ -91,11 +92,12 @@ QString Hc08Image::errorText() const {
     return QStringLiteral("Imagen no cargada: línea %1: %2").arg(errorLine).arg(reason);
 }
 
-namespace hc08 {
+namespace {
 
-Hc08Image parseImage(const QString& text) {
+Hc08Image parse(const QString& text, bool whole) {
     Hc08Image image;
     Reading reading;
+    reading.whole = whole;
     const QStringView all(text);
     qsizetype start = 0;
     int lineNumber = 0;
@@ -117,7 +119,7 @@ Hc08Image parseImage(const QString& text) {
             return image;
         }
     }
-    if (!text.isEmpty() && !reading.ended) {
+    if (whole && !text.isEmpty() && !reading.ended) {
         image.error = Hc08ImageError::MissingEnd;
         image.errorLine = lineNumber + 1;
         return image;
@@ -125,6 +127,14 @@ Hc08Image parseImage(const QString& text) {
     image.blocks = std::move(reading.blocks);
     return image;
 }
+
+}  // namespace
+
+namespace hc08 {
+
+Hc08Image parseImage(const QString& text) { return parse(text, true); }
+
+Hc08Image parseRecords(const QString& text) { return parse(text, false); }
 
 Hc08Image loadImage(Hc08Memory& memory, const QString& text) {
     Hc08Image image = parseImage(text);

@@ -44,6 +44,9 @@ namespace hc08 {
 // S8, S9). Reading stops at the first bad record, which is reported with its line number, so that nothing
 // loads half-way.
 Hc08Image parseImage(const QString& text);
+// The same for a part cut from a whole image (the download's program and data parts): every check of a record,
+// but neither the end record nor the record counts, which belong to the whole image.
+Hc08Image parseRecords(const QString& text);
 
 // Loads an image text: an empty text leaves the memory without image; a good image replaces the whole memory
 // (default contents, then every S1 record); a bad image leaves the memory without image and is reported.

@@ -161,6 +161,19 @@ TEST(Hc08ImageLoading, ABadRecordIsReportedWithItsLineAndNothingIsLoaded) {
     }
 }
 
+// A part cut from a whole image (as the download splits one) is checked record by record only.
+TEST(Hc08ImageLoading, APartOfAnImageNeedsNeitherItsEndNorMatchingCounts) {
+    const QString one = record('1', 0x8000, {0x11});
+    const Hc08Image part = hc08::parseRecords(join({one, QStringLiteral("S5030002FA")}, QStringLiteral("\r\n")));
+    ASSERT_TRUE(part.ok()) << part.errorText().toStdString();
+    ASSERT_EQ(part.blocks.size(), 1u);
+    EXPECT_EQ(part.blocks.front().address, 0x8000);
+    const Hc08Image bad = hc08::parseRecords(join({one, one.toLower()}, QStringLiteral("\r\n")));
+    EXPECT_EQ(bad.error, Hc08ImageError::UnknownType);
+    EXPECT_EQ(bad.errorLine, 2);
+    EXPECT_TRUE(bad.blocks.empty());
+}
+
 TEST(Hc08ImageLoading, EveryCutOfARecordIsReportedAsBad) {
     const QString line = record('1', 0xC000, {0xCD, 0xC1, 0x23, 0x20, 0xFE});
     for (int n = 1; n < line.size(); ++n) {
