@@ -120,7 +120,7 @@ void paintLedWord(const QString& hex) {
 void paintTraced(const QString& list, const QString& hex, int offset, const char* ledKind) {
     for (const QStringList& f : itemsOf(list)) {
         int value = 0;
-        if (!hexWord(hex, ValInt(Mid(f.value(4), 3)) + offset, value)) continue;
+        if (!hexWord(hex, SaturateInt(qint64(ValInt(Mid(f.value(4), 3))) + offset), value)) continue;
         paintValue(f.value(1), QString::number(value));
         if (f.value(1).startsWith(QLatin1String(ledKind))) paintLed(f.value(1), QString::number(value), f.value(3));
     }

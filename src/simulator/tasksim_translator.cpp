@@ -147,7 +147,7 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             end.clear();
             stateSuffix.clear();
             skipping = false;
-            if (Val(task) >= kTasks && m_taskOutOfRange < 0) m_taskOutOfRange = static_cast<int>(Val(task));
+            if (Val(task) >= kTasks && m_taskOutOfRange < 0) m_taskOutOfRange = ValInt(task);
         } else if (head == QLatin1String("<:ORG")) {
             const QStringList f = fieldsOf(view);
             if (field(f, 6) == QLatin1String("X")) continue;
@@ -157,7 +157,7 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
                 sec += QStringLiteral("EST000") + suffix + kCrLf + QStringLiteral("TRN{EST001") + suffix + condition +
                        kCrLf + QStringLiteral("BRK000") + suffix + kCrLf;
             } else if (field(f, 5) == QLatin1String("Todos")) {
-                todos += QStringLiteral("TRN{EST") + three(static_cast<qint64>(Val(Mid(line, 20, 3))) + 1) + suffix +
+                todos += QStringLiteral("TRN{EST") + three(qint64(ValInt(Mid(line, 20, 3))) + 1) + suffix +
                          condition + kCrLf;
             }
         } else if (head == QLatin1String("<;EST")) {
@@ -180,7 +180,7 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             if (Mid(line, 23, 15) == QLatin1String("DTN006=Anterior"))
                 states += QStringLiteral("TRN{ESTXXX") + Mid(line, 15, 6) + condition + kCrLf;
             else
-                states += QStringLiteral("TRN{EST") + three(static_cast<qint64>(Val(Mid(line, 26, 3))) + 1) +
+                states += QStringLiteral("TRN{EST") + three(qint64(ValInt(Mid(line, 26, 3))) + 1) +
                           Mid(line, 29, 6) + condition + kCrLf;
         } else if (head == QLatin1String("</EST")) {
             if (!stateSuffix.isEmpty()) states += QStringLiteral("BRK") + stateSuffix + kCrLf;
