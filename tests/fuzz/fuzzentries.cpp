@@ -10,6 +10,7 @@
 #include "editcontrol/moduleedita.h"
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
+#include "seriallink/firmwarepages.h"
 #include "shell/dialogport.h"
 #include "simulator/hc08image.h"
 #include "simulator/hc08memory.h"
@@ -205,9 +206,12 @@ void taskImport(const QByteArray& bytes) {
 }
 
 void image(const QByteArray& bytes) {
+    const QString text = textOf(bytes);
     Hc08Memory memory;
-    const Hc08Image loaded = hc08::loadImage(memory, textOf(bytes));
+    const Hc08Image loaded = hc08::loadImage(memory, text);
     loaded.errorText();
+    // The download cuts the same text into its program and data parts.
+    firmware::buildTransfer(text, 0xFC00, true);
 }
 
 void tokens(const QByteArray& bytes) {

@@ -21,7 +21,7 @@ void library(const QByteArray& bytes);
 // The input as a source application whose tasks are listed and imported, and as the text of the application
 // that a task is imported into.
 void taskImport(const QByteArray& bytes);
-// The input as an S-record image, parsed and loaded into the CPU's memory.
+// The input as an S-record image, loaded into the CPU's memory and cut into the download's pages.
 void image(const QByteArray& bytes);
 // The input's lines as a token list, an element format, a value and a mode: the readable texts of the list and
 // the condition and action builders through the transition and maneuver editing.
