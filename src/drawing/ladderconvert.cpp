@@ -160,7 +160,7 @@ void LadderConverter::Insertavarkop(const QString& pstrPatron, const QString& ps
 
 QString LadderConverter::Getnewflag(QString& pstrFlags, const QString& pstrMode) {
     if (pstrMode == QLatin1String("NEW")) {
-        const qint64 number = static_cast<qint64>(Val(Mid(pstrFlags, 2))) + 1;
+        const qint64 number = qint64(ValInt(Mid(pstrFlags, 2))) + 1;
         pstrFlags = QStringLiteral("F") + ZeroFill(number, 4);
     }
     return pstrFlags;

@@ -190,13 +190,13 @@ void LadderDrawing::Dibujasimbolo(const QString& kind, LadderCanvas& picture, do
         picture.line(x, ym, x, ym - h, kBranch);
     } else if (kind == QLatin1String("BK")) {
         const double xm = (m_rungEnd + x) / 2;
-        const int inputs = static_cast<int>(Val(text));
+        const int inputs = ValInt(text);
         queueText(Mid(text, 5), xm + 0.1 * w, y + 0.25 * h);
         for (int j = 0; j < inputs; ++j) picture.line(m_rungEnd, ym + j * h, xm, ym + j * h, kWire);
         picture.box(xm, y + 0.25 * h, x - xm, (inputs - 0.5) * h, kWire, false);
         m_rungEnd = x;
     } else if (kind == QLatin1String("FB")) {
-        const int inputs = static_cast<int>(Val(text));
+        const int inputs = ValInt(text);
         queueText(Mid(text, 5), x + 0.1 * w, y + 0.25 * h);
         for (int j = 0; j < inputs; ++j) picture.line(m_rungEnd, ym + j * h, x, ym + j * h, kWire);
         picture.box(x, y + 0.25 * h, w, (inputs - 0.5) * h, kWire, false);
