@@ -12,7 +12,8 @@
 #include "compiler/modulecompila.h"
 #include "editcontrol/moduleedita.h"
 #include "platform/ansicodec.h"
-#include "shell/modulegral_folders.h"
+#include "platform/modulegral_folders.h"
+#include "shell/logicports.h"
 #include "store/classcore.h"
 
 namespace {
@@ -38,6 +39,7 @@ struct Fixture {
     QTemporaryDir program;
     QTemporaryDir work;
     Modulegral::FolderOverride folders{work.path(), program.path()};
+    LogicPorts logicPorts;
     Classcore core;
     bool ready = false;
 

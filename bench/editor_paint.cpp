@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "appgen.h"
-#include "editcontrol/editstateport.h"
+#include "ports/editstateport.h"
 #include "store/classcore.h"
 #include "taskeditor/editorcanvas.h"
 #include "taskeditor/textmetrics.h"

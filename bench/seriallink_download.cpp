@@ -12,12 +12,12 @@
 #include "peers/ptycontroller.h"
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
+#include "platform/modulegral_folders.h"
 #include "seriallink/commlink.h"
 #include "seriallink/commview.h"
 #include "seriallink/firmwarepages.h"
 #include "seriallink/linkclock.h"
 #include "seriallink/qtserialline.h"
-#include "shell/modulegral_folders.h"
 
 namespace {
 

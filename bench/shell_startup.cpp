@@ -12,12 +12,13 @@
 
 #include <cstdlib>
 
-#include "platform/port.h"
-#include "shell/modulegral_folders.h"
+#include "platform/modulegral_folders.h"
+#include "ports/editorport.h"
+#include "ports/port.h"
+#include "shell/logicports.h"
 #include "shell/ui/mformpal.h"
 #include "shell/ui/mformpal_ports.h"
 #include "store/classcore.h"
-#include "taskeditor/editorport.h"
 #include "taskeditor/ui/formedit.h"
 
 namespace {
@@ -41,6 +42,7 @@ void clearSettings() {
 bool startOnce() {
     Classcore application;
     PortGuard<Classcore> store(&application);
+    LogicPorts logicPorts;
     Mformpal window;
     MformpalPorts ports(window);
     auto* taskEditor = new Formedit;

@@ -10,7 +10,8 @@
 #include "appgen.h"
 #include "drawing/moduledraw_store.h"
 #include "platform/ansicodec.h"
-#include "shell/modulegral_folders.h"
+#include "platform/modulegral_folders.h"
+#include "shell/logicports.h"
 #include "store/classcore.h"
 
 namespace {
@@ -21,6 +22,7 @@ struct Fixture {
     QTemporaryDir program;
     QTemporaryDir work;
     Modulegral::FolderOverride folders{work.path(), program.path()};
+    LogicPorts logicPorts;
     QString path = work.path() + QStringLiteral("/Banco.Kvr");
     Classcore core;
     bool ready = false;

@@ -4,18 +4,19 @@
 
 #include "drawing/ui/formdraw_ports.h"
 #include "drawing/ui/formpict_ports.h"
-#include "platform/port.h"
+#include "ports/editorport.h"
+#include "ports/port.h"
+#include "ports/simulatorport.h"
 #include "propsheets/ui/formprop_install.h"
 #include "seriallink/commstandin.h"
 #include "seriallink/ui/formcom.h"
+#include "shell/logicports.h"
 #include "shell/qtspanish.h"
-#include "shell/ui/mformpal.h"
 #include "shell/ui/commands_host.h"
 #include "shell/ui/imagelist.h"
+#include "shell/ui/mformpal.h"
 #include "shell/ui/mformpal_ports.h"
 #include "simulator/modulesimula_commands.h"
-#include "simulator/simulatorport.h"
-#include "taskeditor/editorport.h"
 #include "taskeditor/ui/formedit.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     CommStandIn comm;
     PortGuard<CommPort> commGuard(&comm);
 
+    LogicPorts logicPorts;
     Mformpal window;
     MformpalPorts ports(window);
     MformpalCommands commands(window);

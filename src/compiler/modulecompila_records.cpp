@@ -2,7 +2,7 @@
 #define QT_USE_QSTRINGBUILDER  // texts are joined without temporaries
 
 #include "compiler/modulecompila.h"
-#include "shell/indicatorport.h"
+#include "ports/indicatorport.h"
 #include "store/classcore.h"
 
 namespace Modulecompila {

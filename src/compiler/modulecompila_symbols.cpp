@@ -6,7 +6,7 @@
 #include "compiler/generator.h"
 #include "compiler/modulecompila.h"
 #include "platform/basictext.h"
-#include "shell/dialogport.h"
+#include "ports/dialogport.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
 

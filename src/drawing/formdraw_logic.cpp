@@ -12,11 +12,11 @@
 #include "drawing/moduledraw_render.h"
 #include "drawing/moduledraw_store.h"
 #include "platform/basictext.h"
-#include "shell/mainwindowport.h"
-#include "shell/modulegral_folders.h"
+#include "platform/modulegral_folders.h"
+#include "ports/editorport.h"
+#include "ports/mainwindowport.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
-#include "taskeditor/editorport.h"
 
 using drawtext::num;
 using drawtext::single;

@@ -6,9 +6,9 @@
 
 #include "drawing/laddercanvas.h"
 #include "platform/basictext.h"
+#include "ports/editorport.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
-#include "taskeditor/editorport.h"
 
 using namespace txt;
 

@@ -10,7 +10,7 @@
 #include "drawing/moduledraw_store.h"
 #include "drawing/moduledraw_tags.h"
 #include "platform/basictext.h"
-#include "shell/indicatorport.h"
+#include "ports/indicatorport.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
 

@@ -5,7 +5,7 @@
 #include "drawing/moduledraw_render.h"
 #include "drawing/moduledraw_tags.h"
 #include "platform/basictext.h"
-#include "shell/indicatorport.h"
+#include "ports/indicatorport.h"
 #include "store/modulegral.h"
 
 using namespace txt;

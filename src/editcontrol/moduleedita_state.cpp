@@ -1,8 +1,6 @@
 // The edit state, the open-task list, the record counter and the simulated-time clock.
 #include "editcontrol/moduleedita.h"
 
-#include <QStringList>
-
 #include "platform/basictext.h"
 #include "store/classcore.h"
 
@@ -54,28 +52,9 @@ QString Clavetarea(const QString& reference) {
     return Len(k) == 6 && k.startsWith(QLatin1String("TSK")) ? k : QString();
 }
 
-QString Tareasabiertas(int n) {
-    const QStringList fields = Split(core().Regpropval(QStringLiteral(":DVC010"), QStringLiteral("ALL")),
-                                     QStringLiteral("|"));
-    const QString t = Trim(fields.size() > 3 ? fields.at(3) : QString());
-    if (n <= 0) return t;
-    const QString k = Mid(Right(t, 8 * qMin(n, 1 << 20)), 2, 6);
-    return Len(k) == 6 && k.startsWith(QLatin1String("TSK")) ? k : QString();
-}
+QString Tareasabiertas(int n) { return core().openTasks(n); }
 
-int Cuentaregistros(const QString& prefix) {
-    const QString& text = core().coreText();
-    const QString find = QStringLiteral("\r\n<") + prefix;
-    int count = 0;
-    qsizetype from = 0;
-    while (count < 10000) {
-        const qsizetype hit = text.indexOf(find, from);
-        if (hit < 0) break;
-        ++count;
-        from = hit + 1;
-    }
-    return count;
-}
+int Cuentaregistros(const QString& prefix) { return core().countRecordLines(prefix); }
 
 void Relojsimulacion(const QString& word) {
     EditState& s = st();

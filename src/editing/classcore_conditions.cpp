@@ -7,7 +7,7 @@
 
 #include "editing/tokenlist.h"
 #include "platform/basictext.h"
-#include "shell/dialogport.h"
+#include "ports/dialogport.h"
 #include "store/coretext.h"
 
 using namespace txt;

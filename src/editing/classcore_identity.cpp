@@ -3,8 +3,8 @@
 #include "store/classcore.h"
 
 #include "platform/basictext.h"
-#include "shell/indicatorport.h"
-#include "shell/mainwindowport.h"
+#include "ports/indicatorport.h"
+#include "ports/mainwindowport.h"
 
 using namespace txt;
 

@@ -4,11 +4,11 @@
 
 #include "editcontrol/moduleedita.h"
 #include "platform/wait.h"
+#include "ports/dialogport.h"
+#include "ports/editorport.h"
 #include "propsheets/formprop_guards.h"
 #include "propsheets/formprop_logic.h"
-#include "shell/dialogport.h"
 #include "store/modulegral.h"
-#include "taskeditor/editorport.h"
 
 const std::vector<std::pair<QString, QString>>& FormpropLogic::sheetKinds() {
     static const std::vector<std::pair<QString, QString>> kinds{

@@ -2,11 +2,11 @@
 // send and receive steps every bootloader exchange uses.
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
+#include "ports/dialogport.h"
 #include "seriallink/commlink.h"
 #include "seriallink/commview.h"
 #include "seriallink/linkclock.h"
 #include "seriallink/linktexts.h"
-#include "shell/dialogport.h"
 #include "store/modulegral.h"
 
 using namespace txt;

@@ -4,11 +4,11 @@
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
 #include "platform/settingsstore.h"
+#include "ports/indicatorport.h"
 #include "seriallink/commview.h"
 #include "seriallink/linkclock.h"
 #include "seriallink/linktexts.h"
 #include "seriallink/modbusmaster.h"
-#include "shell/indicatorport.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "seriallink/commport.h"
+#include "ports/commport.h"
 #include "seriallink/firmwarepages.h"
 #include "seriallink/serialline.h"
 

@@ -3,13 +3,13 @@
 #include <QMetaObject>
 
 #include "platform/basictext.h"
+#include "ports/dialogport.h"
+#include "ports/indicatorport.h"
+#include "ports/mainwindowport.h"
 #include "seriallink/commlink.h"
 #include "seriallink/commview.h"
 #include "seriallink/linkclock.h"
 #include "seriallink/linktexts.h"
-#include "shell/dialogport.h"
-#include "shell/indicatorport.h"
-#include "shell/mainwindowport.h"
 #include "store/modulegral.h"
 
 using namespace txt;

@@ -3,7 +3,7 @@
 // the window's RTS and DTR boxes and its break wake-up flag keep the states they are given. They start from the
 // settings "Activar_Rts", "Activar_Dtr" and "Habilita_Break" (defaults 1, 0 and 1, as the window starts them)
 // and are written back to those settings at "FINALIZA", as a number preceded by a blank.
-#include "seriallink/commport.h"
+#include "ports/commport.h"
 
 class CommStandIn final : public CommPort {
 public:

@@ -1,56 +1,27 @@
 #include "shell/commands.h"
 
-#include "build/buildport.h"
-#include "drawing/drawingport.h"
-#include "editcontrol/editmenuport.h"
 #include "editcontrol/moduleedita.h"
-#include "editing/editingport.h"
-#include "globaldata/eventsport.h"
 #include "platform/basictext.h"
-#include "propsheets/propport.h"
-#include "seriallink/commport.h"
-#include "shell/dialogport.h"
-#include "shell/formtextport.h"
-#include "shell/indicatorport.h"
+#include "ports/buildport.h"
+#include "ports/commport.h"
+#include "ports/dialogport.h"
+#include "ports/drawingport.h"
+#include "ports/editingport.h"
+#include "ports/editmenuport.h"
+#include "ports/eventsport.h"
+#include "ports/formtextport.h"
+#include "ports/indicatorport.h"
+#include "ports/propport.h"
+#include "ports/tracebuttonport.h"
+#include "ports/tracerport.h"
 #include "shell/menus_tables.h"
-#include "shell/modulegral_version.h"
 #include "shell/tools.h"
-#include "shell/toolsport.h"
 #include "store/classcore.h"
-#include "tracer/tracerport.h"
+#include "store/modulegral_version.h"
 
 using namespace txt;
 
 namespace {
-
-class NullHost final : public CommandHost {
-public:
-    void Ubicaforms() override {}
-    void setMousePointer(int) override {}
-    QRect windowTwips() const override { return {}; }
-    QRect clientTwips() const override { return {}; }
-    void setItemEnabled(const QString&, int, bool) override {}
-    void setItemChecked(const QString&, int, bool) override {}
-    bool itemChecked(const QString&, int) const override { return false; }
-    QString itemCaption(const QString&, int) const override { return {}; }
-    void setArrayItems(const QString&, const QStringList&) override {}
-    void popup(const QString&) override {}
-    void setButtonToolTip(const QString&, const QString&) override {}
-    void closeMainWindow() override {}
-    void Nuevaaplicacion(const QString&) override {}
-    void Abriraplicacion(const QString&, const QString&, const QString&, const QString&) override {}
-    void Guardaraplicacion(const QString&) override {}
-    QString GetDirname() const override { return {}; }
-    QString GetExampleDir() const override { return {}; }
-    QString GetTemplateDir() const override { return {}; }
-    void Copiarecursos(const QString&, const QString&) override {}
-    void Abreadministrador() override {}
-    void Rutaejemplos(const QString&, const QString&) override {}
-    void Muestraayuda(const QString&, const QString&, const QString&) override {}
-    void Abredocumento(const QString&) override {}
-    void Habilitacomandos(const QString&) override {}
-    void Cambiarlibreria() override {}
-};
 
 QString tool(const char* word, const QString& complement = QString()) {
     return Modulegral::Controlherramientas(QLatin1String(word), complement);
@@ -238,11 +209,6 @@ void globalEditor(const QString& caption) {
 }
 
 }  // namespace
-
-CommandHost& CommandHost::nullImpl() {
-    static NullHost host;
-    return host;
-}
 
 namespace commands {
 

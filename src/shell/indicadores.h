@@ -4,7 +4,7 @@
 // compile buttons and as the one-line status box.
 #include <QString>
 
-#include "shell/indicatorport.h"
+#include "ports/indicatorport.h"
 
 // What the main window shows of the indicators.
 class IndicatorView {

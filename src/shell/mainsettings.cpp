@@ -3,11 +3,11 @@
 #include <QMap>
 
 #include "platform/basictext.h"
+#include "platform/modulegral_folders.h"
 #include "platform/settingsstore.h"
-#include "shell/modulegral_folders.h"
-#include "shell/modulegral_version.h"
 #include "shell/modulegral_workfolder.h"
 #include "store/modulegral.h"
+#include "store/modulegral_version.h"
 
 using namespace txt;
 

@@ -1,10 +1,10 @@
 #include "shell/modulegral_desktop.h"
 
-#include "platform/desktopport.h"
-#include "propsheets/propport.h"
-#include "shell/dialogport.h"
-#include "shell/mainwindowport.h"
-#include "shell/modulegral_folders.h"
+#include "platform/modulegral_folders.h"
+#include "ports/desktopport.h"
+#include "ports/dialogport.h"
+#include "ports/mainwindowport.h"
+#include "ports/propport.h"
 #include "shell/waitcursor.h"
 
 namespace Modulegral {

@@ -2,17 +2,17 @@
 
 #include <QFileInfo>
 
-#include "build/buildport.h"
 #include "drawing/moduledraw_store.h"
 #include "platform/basictext.h"
-#include "shell/dialogport.h"
-#include "shell/filedialogport.h"
-#include "shell/indicatorport.h"
-#include "shell/mainwindowport.h"
+#include "ports/buildport.h"
+#include "ports/dialogport.h"
+#include "ports/editorport.h"
+#include "ports/filedialogport.h"
+#include "ports/indicatorport.h"
+#include "ports/mainwindowport.h"
+#include "ports/simulatorport.h"
 #include "shell/waitcursor.h"
-#include "simulator/simulatorport.h"
 #include "store/classcore.h"
-#include "taskeditor/editorport.h"
 
 using namespace txt;
 

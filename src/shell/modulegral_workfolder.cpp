@@ -6,13 +6,13 @@
 #include <QSaveFile>
 
 #include "platform/basictext.h"
-#include "platform/desktopport.h"
+#include "platform/modulegral_folders.h"
 #include "platform/settingsstore.h"
-#include "shell/dialogport.h"
-#include "shell/modulegral_folders.h"
-#include "shell/modulegral_version.h"
+#include "ports/desktopport.h"
+#include "ports/dialogport.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
+#include "store/modulegral_version.h"
 
 using namespace txt;
 

@@ -2,22 +2,22 @@
 
 #include <QCoreApplication>
 
-#include "drawing/drawingport.h"
-#include "drawing/pictport.h"
 #include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
-#include "propsheets/propport.h"
-#include "seriallink/commport.h"
-#include "shell/dialogport.h"
-#include "shell/indicatorport.h"
-#include "shell/mainwindowport.h"
+#include "ports/commport.h"
+#include "ports/dialogport.h"
+#include "ports/drawingport.h"
+#include "ports/editorport.h"
+#include "ports/indicatorport.h"
+#include "ports/mainwindowport.h"
+#include "ports/pictport.h"
+#include "ports/propport.h"
+#include "ports/simulatorport.h"
+#include "ports/tracebuttonport.h"
+#include "ports/tracerport.h"
 #include "shell/tools_trace.h"
-#include "shell/toolsport.h"
-#include "simulator/simulatorport.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
-#include "taskeditor/editorport.h"
-#include "tracer/tracerport.h"
 
 using namespace txt;
 

@@ -3,15 +3,15 @@
 #include <memory>
 
 #include "platform/basictext.h"
-#include "shell/dialogport.h"
-#include "shell/indicatorport.h"
+#include "ports/dialogport.h"
+#include "ports/editorport.h"
+#include "ports/indicatorport.h"
+#include "ports/simtimerport.h"
+#include "ports/simulatorport.h"
 #include "shell/modulegral_tools.h"
-#include "simulator/simtimerport.h"
-#include "simulator/simulatorport.h"
 #include "simulator/tasksimulator.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
-#include "taskeditor/editorport.h"
 
 using namespace txt;
 

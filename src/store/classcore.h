@@ -21,7 +21,7 @@
 
 #include <functional>
 
-#include "platform/port.h"
+#include "ports/port.h"
 
 class Classcore {
 public:
@@ -162,7 +162,13 @@ public:
     QString TaskDefl(int vData) const;
     QString TaskFrec(int vData) const;
     // The focus task as its number, "=;" and its key ("012=;TSK012"); "=;" when no task window is open.
-    QString TaskFocus() const;
+    QString TaskFocus();
+    // The open-task list kept in field 3 of ":DVC010" (8-character entries ";TSK" nnn ":", the focus task last):
+    // n <= 0 the whole list, blanks trimmed; n >= 1 the key ("TSK" nnn) of the n-th entry from the end (1 = the
+    // focus task), "" when there is no such entry.
+    QString openTasks(int n);
+    // The number of lines of the text that begin with "<" and the prefix (at most 10000).
+    int countRecordLines(const QString& prefix) const;
     // The non-empty cached task names in task order, joined by "|".
     QString Tasklist() const;
     // vData "": the whole application text; otherwise the body of block vData from the CR LF that ends its

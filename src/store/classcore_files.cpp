@@ -2,18 +2,17 @@
 // the include lines of the code template.
 #include "store/classcore.h"
 
-#include "build/buildport.h"
-#include "drawing/moduledraw_store.h"
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
-#include "shell/dialogport.h"
-#include "shell/filedialogport.h"
-#include "shell/indicatorport.h"
-#include "shell/mainwindowport.h"
-#include "shell/modulegral_version.h"
-#include "simulator/modulesimula_pseudo.h"
+#include "ports/buildport.h"
+#include "ports/dialogport.h"
+#include "ports/filedialogport.h"
+#include "ports/indicatorport.h"
+#include "ports/loadsaveport.h"
+#include "ports/mainwindowport.h"
 #include "store/coretext.h"
 #include "store/modulegral.h"
+#include "store/modulegral_version.h"
 
 using namespace txt;
 using namespace coretext;
@@ -150,7 +149,7 @@ int Classcore::Leerarchivo(const QString& path) {
         LibraryTexts lib;
         QString filenme, version, pseudo;
         int identidad;
-    } const previous{m_corefile, m_lib, m_filenme, m_version, Modulesimula::pseudocodigo(), m_identidad};
+    } const previous{m_corefile, m_lib, m_filenme, m_version, loadSave().pseudocodigo(), m_identidad};
 
     HeldMarks marks(indicators());
     QString drawings;
@@ -160,7 +159,7 @@ int Classcore::Leerarchivo(const QString& path) {
         libraryRead = readDocument(path, drawings);
     }
     if (libraryRead && Ambtag(QStringLiteral("$TIPOAMB")) == QLatin1String("VARNOK")) {
-        Moduledraw::Cargadibujos(drawings);
+        loadSave().Cargadibujos(drawings);
         marks.passOn();
         return -1;
     }
@@ -169,7 +168,7 @@ int Classcore::Leerarchivo(const QString& path) {
     m_lib = previous.lib;
     m_filenme = previous.filenme;
     m_version = previous.version;
-    Modulesimula::Fijapseudocodigo(previous.pseudo);
+    loadSave().Fijapseudocodigo(previous.pseudo);
     if (libraryRead && m_identidad != previous.identidad) {
         m_identidad = previous.identidad;
         mainWindow().Identview(m_identidad, 0);
@@ -290,7 +289,7 @@ void Classcore::Cambiarlibreria() {
     m_lib.lib = newLib;
 
     QString path = mainWindow().GetDirname() + mainWindow().GetAppname();
-    if (!Guardarchivo(path, Moduledraw::Textodibujos())) {
+    if (!Guardarchivo(path, loadSave().Textodibujos())) {
         m_lib.lib = oldLib;
         return;
     }
@@ -300,7 +299,7 @@ void Classcore::Cambiarlibreria() {
     if (reopened != -1) {
         // The application stays as it was: its file is written back under its old library.
         m_lib.lib = oldLib;
-        Guardarchivo(path, Moduledraw::Textodibujos());
+        Guardarchivo(path, loadSave().Textodibujos());
         return;
     }
     dialogs().Presentamensajes(QStringLiteral("TIME=10000"),

@@ -4,10 +4,10 @@
 
 #include <QDir>
 
-#include "drawing/drawingport.h"
 #include "platform/basictext.h"
-#include "shell/dialogport.h"
-#include "shell/indicatorport.h"
+#include "ports/dialogport.h"
+#include "ports/drawingport.h"
+#include "ports/indicatorport.h"
 #include "store/coretext.h"
 #include "store/modulegral.h"
 

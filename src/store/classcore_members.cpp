@@ -1,8 +1,7 @@
-// Small members of the application object: the connection list, the whole-text and block accessors and the
-// task caches with their loader and counter.
+// Small members of the application object: the connection list, the whole-text and block accessors, the task
+// caches with their loader and counter, and the open-task list.
 #include <QStringList>
 
-#include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
 #include "store/classcore.h"
 #include "store/coretext.h"
@@ -47,9 +46,30 @@ QString Classcore::TaskFrec(int vData) const {
     return Val(frec) < 1 ? QStringLiteral("100") : frec;
 }
 
-QString Classcore::TaskFocus() const {
-    const QString k = Moduleedita::Tareasabiertas(1);
+QString Classcore::TaskFocus() {
+    const QString k = openTasks(1);
     return Mid(k, 4, 3) + QStringLiteral("=;") + k;
+}
+
+QString Classcore::openTasks(int n) {
+    const QStringList fields = Split(Regpropval(QStringLiteral(":DVC010"), QStringLiteral("ALL")), QStringLiteral("|"));
+    const QString t = Trim(fields.size() > 3 ? fields.at(3) : QString());
+    if (n <= 0) return t;
+    const QString k = Mid(Right(t, 8 * qMin(n, 1 << 20)), 2, 6);
+    return Len(k) == 6 && k.startsWith(QLatin1String("TSK")) ? k : QString();
+}
+
+int Classcore::countRecordLines(const QString& prefix) const {
+    const QString find = kCrLfLt + prefix;
+    int count = 0;
+    qsizetype from = 0;
+    while (count < 10000) {
+        const qsizetype hit = m_corefile.indexOf(find, from);
+        if (hit < 0) break;
+        ++count;
+        from = hit + 1;
+    }
+    return count;
 }
 
 QString Classcore::Tasklist() const {
@@ -82,7 +102,7 @@ void Classcore::LoadTask(int pnumIndex) {
 }
 
 int Classcore::Tasklistcount() {
-    const int n = Moduleedita::Cuentaregistros(QStringLiteral(";TSK"));
+    const int n = countRecordLines(QStringLiteral(";TSK"));
     for (int i = 0; i < n; ++i) {
         if (i >= kTaskCache) {
             // More task records than the caches hold.

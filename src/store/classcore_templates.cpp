@@ -2,7 +2,7 @@
 #include "store/classcore.h"
 
 #include "platform/basictext.h"
-#include "shell/dialogport.h"
+#include "ports/dialogport.h"
 #include "store/coretext.h"
 #include "store/modulegral.h"
 

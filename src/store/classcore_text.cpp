@@ -2,8 +2,8 @@
 #include "store/classcore.h"
 
 #include "platform/basictext.h"
-#include "shell/dialogport.h"
-#include "shell/indicatorport.h"
+#include "ports/dialogport.h"
+#include "ports/indicatorport.h"
 #include "store/coretext.h"
 #include "store/modulegral.h"
 

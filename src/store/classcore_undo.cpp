@@ -1,11 +1,10 @@
 // The undo ring: 32 snapshots of the whole application text, stepped back one at a time, with no redo.
 #include <QSet>
 
-#include "editcontrol/moduleedita.h"
-#include "shell/indicatorport.h"
-#include "shell/undocontrolport.h"
+#include "ports/editorport.h"
+#include "ports/indicatorport.h"
+#include "ports/undocontrolport.h"
 #include "store/classcore.h"
-#include "taskeditor/editorport.h"
 
 namespace {
 
@@ -37,7 +36,7 @@ void Classcore::Deshacerfunc(const QString& pstrOpcion, const QString& pobjBoton
                 indicators().Marcamodificado(QStringLiteral("SAVE"), 0);
                 indicators().Marcacompilar(QStringLiteral("SAVE"));
                 // At least one number, so that an undo back to no task at all empties the caches too.
-                LoadTask(qMax(1, Moduleedita::Cuentaregistros(QStringLiteral(";TSK"))));
+                LoadTask(qMax(1, countRecordLines(QStringLiteral(";TSK"))));
             }
         }
         Deshacerfunc(QStringLiteral("STATUS"), pobjBoton);

@@ -3,13 +3,12 @@
 // part of the contract: later steps find what earlier ones made.
 #include "store/classcore.h"
 
-#include "build/modulecompila_operands.h"
 #include "platform/basictext.h"
-#include "shell/dialogport.h"
-#include "shell/modulegral_version.h"
-#include "simulator/modulesimula_pseudo.h"
+#include "ports/dialogport.h"
+#include "ports/loadsaveport.h"
 #include "store/coretext.h"
 #include "store/modulegral.h"
+#include "store/modulegral_version.h"
 
 using namespace txt;
 using namespace coretext;
@@ -196,11 +195,11 @@ void Classcore::mergeLibrary() {
             pseudo = Trim(close > 0 ? Mid(m_lib.rsc, eol, close - eol) : Mid(m_lib.rsc, eol));
         }
     }
-    Modulesimula::Fijapseudocodigo(pseudo);
+    loadSave().Fijapseudocodigo(pseudo);
 
     convertTables(QStringLiteral(":TBL002"), QStringLiteral(":ROM"));
     convertTables(QStringLiteral(":TBL003"), QStringLiteral(":RDR"));
-    Modulecompila::Traduceoperandos(QStringLiteral(":TBL003[03]"), QStringLiteral(":TBL004[03]"));
+    loadSave().Traduceoperandos(QStringLiteral(":TBL003[03]"), QStringLiteral(":TBL004[03]"));
     Adminarreglo(QStringLiteral("ADJUST"), QStringLiteral(":AJS000"), QStringLiteral("AJS"), 0, 0, 0);
     Regpropsave(QStringLiteral(":DVC011"), QStringLiteral("|0|"), 0, 0, QString(), 0);
     Regpropsave(QStringLiteral(":DVC014"), QStringLiteral("|SYSTEM"), 0, 0, QString(), 0);

@@ -8,10 +8,10 @@
 
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
-#include "platform/desktopport.h"
 #include "platform/wait.h"
-#include "shell/dialogport.h"
-#include "shell/indicatorport.h"
+#include "ports/desktopport.h"
+#include "ports/dialogport.h"
+#include "ports/indicatorport.h"
 
 using namespace txt;
 

@@ -4,7 +4,7 @@
 // "not found"; items of delimited texts count from 0 and answer "" beyond the last one.
 #include <QString>
 
-#include "shell/modulegral_folders.h"
+#include "platform/modulegral_folders.h"
 
 namespace Modulegral {
 

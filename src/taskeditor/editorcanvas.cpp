@@ -3,11 +3,11 @@
 
 #include <new>
 
-#include "drawing/drawingsummaryport.h"
-#include "editcontrol/editstateport.h"
 #include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
-#include "shell/indicatorport.h"
+#include "ports/drawingsummaryport.h"
+#include "ports/editstateport.h"
+#include "ports/indicatorport.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
 #include "taskeditor/imagesurface.h"

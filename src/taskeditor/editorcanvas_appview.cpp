@@ -6,11 +6,11 @@
 
 #include <cmath>
 
-#include "drawing/drawingsummaryport.h"
 #include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
-#include "taskeditor/numbertext.h"
+#include "ports/drawingsummaryport.h"
 #include "store/classcore.h"
+#include "taskeditor/numbertext.h"
 #include "taskeditor/simdisplay.h"
 
 using namespace txt;

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "platform/basictext.h"
+#include "ports/indicatorport.h"
 #include "taskeditor/numbertext.h"
-#include "shell/indicatorport.h"
 #include "taskeditor/textmetrics.h"
 
 using namespace txt;

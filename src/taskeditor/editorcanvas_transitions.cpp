@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "platform/basictext.h"
+#include "ports/optionport.h"
+#include "store/classcore.h"
 #include "taskeditor/numbertext.h"
 #include "taskeditor/textviews.h"
-#include "shell/optionport.h"
-#include "store/classcore.h"
 
 using namespace txt;
 

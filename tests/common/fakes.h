@@ -4,8 +4,8 @@
 #include <QMap>
 #include <QStringList>
 
-#include "shell/dialogport.h"
-#include "shell/indicatorport.h"
+#include "ports/dialogport.h"
+#include "ports/indicatorport.h"
 
 // Records every dialog call as "Kind|arg|arg..." and answers from a queue of scripted answers
 // (an empty queue answers as a cancelled dialog).
@@ -57,7 +57,7 @@ public:
     void Muestraseguimiento(const QString& text) override;
 };
 
-#include "taskeditor/editorport.h"
+#include "ports/editorport.h"
 
 // Records every editor word as "WORD|argument" and answers from a map of word -> answer ("" otherwise).
 class FakeEditor : public EditorPort {

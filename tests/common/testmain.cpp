@@ -1,5 +1,6 @@
 // Test entry point: every test program runs headless, with HOME, the XDG folders and the settings store in
-// a temporary folder that is removed at exit, and with a fixed C locale.
+// a temporary folder that is removed at exit, with a fixed C locale, and with the logic ports the program installs
+// at start-up.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include "common/testenv.h"
+#include "shell/logicports.h"
 
 int main(int argc, char** argv) {
     auto home = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/varnok-test-XXXXXX"));
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Varnok"));
     testenv::setHome(home->path());
+    LogicPorts logicPorts;
     const int rc = RUN_ALL_TESTS();
     return rc;
 }

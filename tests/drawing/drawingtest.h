@@ -23,11 +23,11 @@
 #include "drawing/moduledraw_store.h"
 #include "drawing/moduledraw_tags.h"
 #include "platform/ansicodec.h"
+#include "platform/modulegral_folders.h"
+#include "ports/editorport.h"
+#include "ports/mainwindowport.h"
 #include "shell/commands.h"
-#include "shell/mainwindowport.h"
-#include "shell/modulegral_folders.h"
 #include "store/classcore.h"
-#include "taskeditor/editorport.h"
 
 // Readable failure messages for texts (line ends shown as \r \n).
 inline void PrintTo(const QString& s, std::ostream* os) {

@@ -10,11 +10,11 @@
 #include <QTemporaryDir>
 
 #include "common/fakes.h"
-#include "drawing/pictport.h"
 #include "drawing/ui/formpict.h"
 #include "drawing/ui/formpict_ports.h"
 #include "laddertest.h"
 #include "platform/ansicodec.h"
+#include "ports/pictport.h"
 #include "shell/modulegral_tools.h"
 #include "shell/ui/mformpal.h"
 #include "shell/ui/modulegral_forms.h"

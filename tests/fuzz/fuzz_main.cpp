@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "fuzz/fuzzentries.h"
+#include "shell/logicports.h"
 
 namespace {
 fuzz::Entry g_entry = nullptr;
@@ -15,6 +16,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     setenv("LC_ALL", "C", 1);
     static QGuiApplication app(*argc, *argv);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    // The load reaches the drawing store, the pseudo-code and the operand lists as in the program.
+    static LogicPorts logicPorts;
     fuzz::setUp();
     g_entry = fuzz::entry(QStringLiteral(VARNOK_FUZZ_TARGET));
     return g_entry ? 0 : 1;

@@ -4,7 +4,7 @@
 
 #include "common/fakes.h"
 #include "editcontrol/moduleedita.h"
-#include "platform/port.h"
+#include "ports/port.h"
 #include "propsheettest.h"
 
 namespace {

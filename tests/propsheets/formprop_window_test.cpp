@@ -12,8 +12,8 @@
 #include <QToolButton>
 
 #include "common/fakes.h"
-#include "platform/port.h"
 #include "platform/twips.h"
+#include "ports/port.h"
 #include "propsheets/ui/formprop.h"
 #include "propsheets/ui/sheetgridview.h"
 #include "propsheettest.h"

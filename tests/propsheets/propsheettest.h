@@ -12,8 +12,8 @@
 
 #include "common/testenv.h"
 #include "platform/ansicodec.h"
+#include "platform/modulegral_folders.h"
 #include "propsheets/formprop_logic.h"
-#include "shell/modulegral_folders.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 

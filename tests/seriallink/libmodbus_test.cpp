@@ -16,11 +16,11 @@
 #include "peers/ptybridge.h"
 #include "peers/ptycontroller.h"
 #include "platform/ansicodec.h"
+#include "platform/modulegral_folders.h"
 #include "platform/settingsstore.h"
 #include "seriallink/linkrig.h"
 #include "seriallink/modbusframe.h"
 #include "seriallink/qtserialline.h"
-#include "shell/modulegral_folders.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "platform/ansicodec.h"
-#include "platform/port.h"
-#include "shell/modulegral_folders.h"
+#include "platform/modulegral_folders.h"
+#include "ports/port.h"
 
 // ---- FakeClock -------------------------------------------------------------------------------------------------
 

@@ -15,7 +15,7 @@
 
 #include "common/fakes.h"
 #include "peers/controllercore.h"
-#include "platform/desktopport.h"
+#include "ports/desktopport.h"
 #include "seriallink/commlink.h"
 #include "seriallink/commview.h"
 #include "seriallink/linkclock.h"

@@ -11,11 +11,11 @@
 
 #include "peers/ptycontroller.h"
 #include "platform/ansicodec.h"
+#include "platform/modulegral_folders.h"
 #include "platform/settingsstore.h"
 #include "seriallink/firmwareimage.h"
 #include "seriallink/linkrig.h"
 #include "seriallink/qtserialline.h"
-#include "shell/modulegral_folders.h"
 
 using namespace testimage;
 

@@ -5,11 +5,11 @@
 #include <QString>
 #include <QStringList>
 
-#include "editcontrol/editmenuport.h"
-#include "editing/editingport.h"
-#include "globaldata/eventsport.h"
+#include "ports/editingport.h"
+#include "ports/editmenuport.h"
+#include "ports/eventsport.h"
+#include "ports/formtextport.h"
 #include "shell/commands.h"
-#include "shell/formtextport.h"
 
 // Records every call as "Operation|arg|arg..."; keeps the menu items' states and captions it was given.
 class FakeHost : public CommandHost {

@@ -6,9 +6,9 @@
 #include <QToolButton>
 
 #include "apptest.h"
-#include "shell/formtextport.h"
+#include "ports/formtextport.h"
+#include "ports/tracebuttonport.h"
 #include "shell/toolfakes.h"
-#include "shell/toolsport.h"
 #include "shell/ui/commands_host.h"
 #include "shell/ui/formdlg.h"
 #include "shell/ui/formtext.h"

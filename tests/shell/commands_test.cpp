@@ -2,14 +2,14 @@
 
 #include "common/testenv.h"
 
-#include "build/buildport.h"
 #include "common/fakes.h"
 #include "editcontrol/moduleedita.h"
+#include "ports/buildport.h"
+#include "ports/undocontrolport.h"
 #include "shell/commandfakes.h"
 #include "shell/menus_tables.h"
-#include "shell/tools.h"
 #include "shell/toolfakes.h"
-#include "shell/undocontrolport.h"
+#include "shell/tools.h"
 #include "store/classcore.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "apptest.h"
 #include "platform/settingsstore.h"
-#include "shell/indicatorport.h"
+#include "ports/indicatorport.h"
 #include "shell/modulegral_files.h"
 
 namespace {

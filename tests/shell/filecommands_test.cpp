@@ -10,11 +10,11 @@
 #include <QToolButton>
 
 #include "apptest.h"
-#include "shell/filedialogport.h"
-#include "shell/indicatorport.h"
-#include "shell/modulegral_files.h"
 #include "platform/settingsstore.h"
-#include "seriallink/commport.h"
+#include "ports/commport.h"
+#include "ports/filedialogport.h"
+#include "ports/indicatorport.h"
+#include "shell/modulegral_files.h"
 #include "store/modulegral.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "common/fakes.h"
 #include "common/testenv.h"
 #include "platform/ansicodec.h"
-#include "shell/modulegral_folders.h"
+#include "platform/modulegral_folders.h"
 #include "shell/toolfakes.h"
 #include "store/classcore.h"
 

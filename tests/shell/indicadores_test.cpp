@@ -4,8 +4,8 @@
 
 #include <QMap>
 
+#include "ports/undocontrolport.h"
 #include "shell/indicadores.h"
-#include "shell/undocontrolport.h"
 #include "shelltest.h"
 #include "store/classcore.h"
 

@@ -16,8 +16,8 @@
 #include "common/fakes.h"
 #include <QFileInfo>
 #include <cmath>
-#include "propsheets/propport.h"
-#include "seriallink/commport.h"
+#include "ports/commport.h"
+#include "ports/propport.h"
 #include "shell/modulegral_desktop.h"
 #include "shell/ui/mformpal.h"
 #include "shell/ui/mformpal_ports.h"

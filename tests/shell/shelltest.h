@@ -10,13 +10,13 @@
 
 #include <ostream>
 
-#include "build/buildport.h"
 #include "common/testenv.h"
-#include "platform/desktopport.h"
-#include "platform/port.h"
-#include "shell/filedialogport.h"
-#include "shell/modulegral_folders.h"
-#include "simulator/simulatorport.h"
+#include "platform/modulegral_folders.h"
+#include "ports/buildport.h"
+#include "ports/desktopport.h"
+#include "ports/filedialogport.h"
+#include "ports/port.h"
+#include "ports/simulatorport.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 

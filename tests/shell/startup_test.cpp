@@ -10,11 +10,11 @@
 #include <QLabel>
 
 #include "apptest.h"
-#include "taskeditor/ui/formedit.h"
 #include "platform/settingsstore.h"
-#include "shell/indicatorport.h"
+#include "ports/indicatorport.h"
 #include "shell/mainsettings.h"
 #include "shell/modulegral_files.h"
+#include "taskeditor/ui/formedit.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include <QObject>
 
 #include "common/fakes.h"
-#include "drawing/drawingport.h"
-#include "drawing/pictport.h"
-#include "propsheets/propport.h"
-#include "seriallink/commport.h"
-#include "shell/toolsport.h"
-#include "simulator/simulatorport.h"
+#include "ports/commport.h"
+#include "ports/drawingport.h"
+#include "ports/pictport.h"
+#include "ports/propport.h"
+#include "ports/simulatorport.h"
+#include "ports/tracebuttonport.h"
+#include "ports/tracerport.h"
 #include "store/classcore.h"
-#include "tracer/tracerport.h"
 
 // Records "Word|argument" of both services; "ESTADO" answers the port state, "BREAKSTAT" the break switch.
 class FakeComm : public CommPort {

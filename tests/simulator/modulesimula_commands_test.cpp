@@ -1,7 +1,7 @@
 // The simulator's command words: the item lists, what they paint into the editor, the simulated inputs the
 // editor changes, and the task simulation started, stepped and stopped through the tool controller.
+#include "ports/simulatorport.h"
 #include "shell/modulegral_tools.h"
-#include "simulator/simulatorport.h"
 #include "simulator/tasksimtest.h"
 
 using namespace tasksimtest;

@@ -6,9 +6,9 @@
 
 #include "common/fakes.h"
 #include "platform/basictext.h"
+#include "ports/simtimerport.h"
 #include "shell/tools.h"
 #include "simulator/modulesimula_commands.h"
-#include "simulator/simtimerport.h"
 #include "simulator/tasksimlines.h"
 #include "simulator/tasksimulator.h"
 #include "store/storetest.h"

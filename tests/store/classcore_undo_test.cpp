@@ -2,7 +2,7 @@
 // undo leaves marked.
 #include "store/storetest.h"
 
-#include "shell/undocontrolport.h"
+#include "ports/undocontrolport.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "build/buildport.h"
 #include "drawing/moduledraw_store.h"
-#include "shell/filedialogport.h"
-#include "shell/mainwindowport.h"
+#include "ports/buildport.h"
+#include "ports/filedialogport.h"
+#include "ports/mainwindowport.h"
 #include "simulator/modulesimula_pseudo.h"
 #include "storetest.h"
 

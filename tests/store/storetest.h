@@ -14,7 +14,7 @@
 #include "common/fakes.h"
 #include "common/testenv.h"
 #include "platform/ansicodec.h"
-#include "platform/desktopport.h"
+#include "ports/desktopport.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
 

@@ -8,12 +8,12 @@
 
 #include <memory>
 
-#include "drawing/drawingsummaryport.h"
-#include "editcontrol/editstateport.h"
 #include "editcontrol/moduleedita.h"
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
-#include "shell/optionport.h"
+#include "ports/drawingsummaryport.h"
+#include "ports/editstateport.h"
+#include "ports/optionport.h"
 #include "store/storetest.h"
 #include "taskeditor/editorcanvas.h"
 #include "taskeditor/simdisplay.h"

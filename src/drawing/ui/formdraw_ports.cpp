@@ -1,9 +1,9 @@
 #include "drawing/ui/formdraw_ports.h"
 
-#include "drawing/drawingport.h"
-#include "drawing/drawingsummaryport.h"
 #include "drawing/moduledraw_links.h"
 #include "drawing/ui/formdraw.h"
+#include "ports/drawingport.h"
+#include "ports/drawingsummaryport.h"
 #include "shell/ui/mformpal.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <new>
 
-#include "drawing/pictport.h"
 #include "drawing/ui/formpict.h"
+#include "ports/pictport.h"
 #include "shell/ui/mformpal.h"
 #include "store/modulegral.h"
 

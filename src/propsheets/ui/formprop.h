@@ -12,8 +12,8 @@
 #include <map>
 #include <vector>
 
+#include "ports/propport.h"
 #include "propsheets/formprop_logic.h"
-#include "propsheets/propport.h"
 
 class QCheckBox;
 class QComboBox;

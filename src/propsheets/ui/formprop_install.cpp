@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/port.h"
-#include "propsheets/propport.h"
+#include "ports/port.h"
+#include "ports/propport.h"
 #include "propsheets/ui/formprop.h"
 #include "shell/ui/mformpal.h"
 

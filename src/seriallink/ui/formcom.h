@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "platform/port.h"
+#include "ports/port.h"
 #include "seriallink/commview.h"
 
 class QCheckBox;

@@ -3,14 +3,14 @@
 #include <QApplication>
 #include <QToolButton>
 
-#include "platform/port.h"
 #include "platform/twips.h"
+#include "ports/formtextport.h"
+#include "ports/port.h"
+#include "ports/tracebuttonport.h"
 #include "shell/commands.h"
-#include "shell/formtextport.h"
 #include "shell/modulegral_desktop.h"
 #include "shell/modulegral_files.h"
 #include "shell/modulegral_workfolder.h"
-#include "shell/toolsport.h"
 #include "shell/ui/formdlg.h"
 #include "shell/ui/formdlg_import.h"
 #include "shell/ui/formtext.h"

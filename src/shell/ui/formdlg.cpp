@@ -19,9 +19,9 @@
 #include "platform/basictext.h"
 #include "platform/twips.h"
 #include "platform/wait.h"
-#include "shell/indicatorport.h"
-#include "shell/modulegral_version.h"
+#include "ports/indicatorport.h"
 #include "shell/ui/formdlg_frame.h"
+#include "store/modulegral_version.h"
 #include "taskeditor/textmetrics.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <map>
 
-#include "shell/dialogport.h"
+#include "ports/dialogport.h"
 #include "shell/dialogvalues.h"
 
 class QCheckBox;

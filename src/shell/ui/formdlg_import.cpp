@@ -13,8 +13,8 @@
 #include <QTreeView>
 
 #include "platform/basictext.h"
+#include "platform/modulegral_folders.h"
 #include "platform/twips.h"
-#include "shell/modulegral_folders.h"
 #include "shell/ui/formdlg.h"
 #include "store/classcore.h"
 

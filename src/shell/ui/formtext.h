@@ -5,8 +5,8 @@
 
 #include <functional>
 
+#include "ports/formtextport.h"
 #include "shell/formtext_logic.h"
-#include "shell/formtextport.h"
 
 class QLabel;
 class QMenu;

@@ -14,7 +14,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "seriallink/commport.h"
+#include "platform/twips.h"
+#include "ports/commport.h"
 #include "shell/commands.h"
 #include "shell/menus_tables.h"
 

@@ -22,12 +22,12 @@
 #include "platform/basictext.h"
 #include "platform/twips.h"
 #include "platform/wait.h"
+#include "ports/simulatorport.h"
+#include "shell/menus_tables.h"
 #include "shell/modulegral_tools.h"
 #include "shell/ui/formdlg.h"
-#include "shell/menus_tables.h"
 #include "shell/ui/imagelist.h"
 #include "shell/ui/modulegral_forms.h"
-#include "simulator/simulatorport.h"
 
 using namespace txt;
 

@@ -3,19 +3,19 @@
 #include <QFileDialog>
 #include <QTimer>
 
-#include "platform/port.h"
-#include "shell/dialogport.h"
-#include "shell/filedialogport.h"
-#include "shell/indicatorport.h"
-#include "shell/mainwindowport.h"
+#include "ports/dialogport.h"
+#include "ports/filedialogport.h"
+#include "ports/indicatorport.h"
+#include "ports/mainwindowport.h"
+#include "ports/optionport.h"
+#include "ports/port.h"
+#include "ports/simtimerport.h"
+#include "ports/undocontrolport.h"
 #include "shell/mainsettings.h"
 #include "shell/modulegral_files.h"
-#include "shell/optionport.h"
 #include "shell/ui/formdlg.h"
 #include "shell/ui/mformpal.h"
 #include "shell/ui/systemdesktop.h"
-#include "shell/undocontrolport.h"
-#include "simulator/simtimerport.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 
 #include <cstdlib>
 
-#include "platform/desktopport.h"
+#include "platform/modulegral_folders.h"
 #include "platform/twips.h"
-#include "seriallink/commport.h"
-#include "shell/dialogport.h"
-#include "shell/indicatorport.h"
+#include "ports/commport.h"
+#include "ports/desktopport.h"
+#include "ports/dialogport.h"
+#include "ports/editorport.h"
+#include "ports/indicatorport.h"
 #include "shell/modulegral_files.h"
-#include "shell/modulegral_folders.h"
 #include "shell/modulegral_workfolder.h"
 #include "shell/ui/mformpal.h"
 #include "shell/ui/modulegral_forms.h"
 #include "store/modulegral.h"
-#include "taskeditor/editorport.h"
 
 namespace {
 

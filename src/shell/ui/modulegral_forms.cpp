@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "platform/twips.h"
-#include "seriallink/commport.h"
+#include "ports/commport.h"
 #include "shell/ui/mformpal.h"
 
 namespace Modulegral {

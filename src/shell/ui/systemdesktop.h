@@ -1,6 +1,6 @@
 #pragma once
 // The desktop services of this system: message box, mouse capture and opening documents with the desktop.
-#include "platform/desktopport.h"
+#include "ports/desktopport.h"
 
 class SystemDesktop final : public DesktopPort {
 public:

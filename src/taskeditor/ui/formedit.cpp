@@ -14,7 +14,7 @@
 #include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
 #include "platform/twips.h"
-#include "shell/optionport.h"
+#include "ports/optionport.h"
 #include "store/classcore.h"
 #include "taskeditor/imagesurface.h"
 #include "taskeditor/simdisplay.h"

@@ -7,8 +7,8 @@
 
 #include <array>
 
+#include "ports/editorport.h"
 #include "taskeditor/editorcanvas.h"
-#include "taskeditor/editorport.h"
 
 class QFrame;
 class QLabel;

@@ -1,0 +1,35 @@
+cmake_minimum_required(VERSION 3.25)
+# Checks the include rules of the bottom layers: src/platform/ includes only itself, src/ports/ only platform/
+# and itself, src/store/ only platform/, ports/ and itself. Run with -DSOURCE_DIR=<the project folder>.
+set(rules
+  "platform:platform"
+  "ports:platform,ports"
+  "store:platform,ports,store")
+
+set(failures 0)
+foreach(rule IN LISTS rules)
+  string(REPLACE ":" ";" parts "${rule}")
+  list(GET parts 0 folder)
+  list(GET parts 1 allowed)
+  string(REPLACE "," ";" allowed "${allowed}")
+  file(GLOB_RECURSE files ${SOURCE_DIR}/src/${folder}/*.h ${SOURCE_DIR}/src/${folder}/*.cpp)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" target "${line}")
+      string(FIND "${target}" "/" slash)
+      if(slash EQUAL -1)
+        continue()  # a file beside the includer (generated moc files)
+      endif()
+      string(SUBSTRING "${target}" 0 ${slash} top)
+      if(NOT top IN_LIST allowed)
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+        message(SEND_ERROR "${shown} includes \"${target}\": src/${folder}/ may include only ${allowed}")
+        math(EXPR failures "${failures} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} include(s) break the layering")
+endif()

@@ -1,0 +1,38 @@
+#pragma once
+// The communications window (Formcom) as the main window and the tool controller reach it: the serial-link
+// words, the Modbus service, the port and options menus, the driver installer and the RTS and DTR boxes.
+// The window itself is a tool window the main window loads hidden at start-up.
+#include <QString>
+
+#include "ports/port.h"
+
+class QObject;
+
+class CommPort {
+public:
+    virtual ~CommPort() = default;
+    // Serial-link words ("ESTADO", "FINALIZA", "BREAKSTAT", "BREAKENAB", "BREAKDISB", ...) with a text argument
+    // and an optional object; answers a text ("ESTADO": "CERRADO" or the port's name). "PROGRAMA" and
+    // "ACTUALIZA" answer the port's name after a download that went through, else "ERROR: " and the reason.
+    virtual QString Commcontrol(const QString& word, const QString& argument, QObject* object = nullptr) = 0;
+    // Modbus service words ("SETBAUD", "ESTADO", "TRAZADO", "BARRIDO", "ENVIA", ...); failures are not reported.
+    virtual QString Modbuscontrol(const QString& word, const QString& argument, QObject* object = nullptr,
+                                  const QString& mode = QString()) = 0;
+    // The main window's port menu: "GOT" when its title is clicked, "SEL" with the index of the chosen item.
+    virtual QString AdminPuerto(const QString& word, int index) = 0;
+    // The main window's communication options menu ("Opciones" with the index of the clicked item).
+    virtual void AdminCommenu(const QString& menuWord, int index) = 0;
+    // "Instalar CH340" or "Desinstalar CH340".
+    virtual void Instaladriver(const QString& word) = 0;
+    // The "RTS" and "DTR" boxes: 1 ticked, 0 not.
+    virtual int Checkrts() = 0;
+    virtual void setCheckrts(int value) = 0;
+    virtual int Checkdtr() = 0;
+    virtual void setCheckdtr(int value) = 0;
+
+    // Without the communications window no port is open: "ESTADO" answers "CERRADO", "BREAKSTAT" "0", every
+    // other word "", and the boxes are not ticked.
+    static CommPort& nullImpl();
+};
+
+inline CommPort& commLink() { return Port<CommPort>::get(); }

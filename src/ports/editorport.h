@@ -1,0 +1,18 @@
+#pragma once
+// The task editor window (Formedit) as other subsystems reach it: its command words ("PAINT", "LOAD", "SHOW",
+// "TASK", "ACTUAL", "SIMULA", "SIMVAL", "SIMLED", "AVISO", "HIGCON", "HIGLIG", "HIGCLS", "CONEX", "INIC") with
+// one text argument, answered with a text.
+#include <QString>
+
+#include "ports/port.h"
+
+class EditorPort {
+public:
+    virtual ~EditorPort() = default;
+    virtual QString Controledit(const QString& word, const QString& argument) = 0;
+
+    // Without an editor window every word is ignored and answers "".
+    static EditorPort& nullImpl();
+};
+
+inline EditorPort& editor() { return Port<EditorPort>::get(); }

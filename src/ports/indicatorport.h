@@ -1,0 +1,26 @@
+#pragma once
+// The modified and needs-compile indicators and the status line of the main window, as logic code sees them.
+// Words: "SAVE" (mark), "RESET" (clear and re-enable; the modified indicator also empties the undo ring),
+// "DISABLE", "ENABLE"; any other word ("CLEAR") shows clean. Flags answer -1 (true) or 0.
+#include <QString>
+
+#include "ports/port.h"
+
+class IndicatorPort {
+public:
+    virtual ~IndicatorPort() = default;
+    virtual void Marcamodificado(const QString& word, int undo) = 0;
+    virtual int Estamodificado() = 0;
+    virtual void Marcacompilar(const QString& word) = 0;
+    virtual int Requierecompilar() = 0;
+    virtual void Muestraprogreso(const QString& text, const QString& mode, const QString& owner) = 0;
+    // Writes the status line directly; colours are numbers written blue, green, red (&H104000).
+    virtual void Muestraestado(const QString& text, int foreColor, int backColor, bool bold) = 0;
+    // Writes the tracking box (hover and position texts of the task editor); ignored where there is none.
+    virtual void Muestraseguimiento(const QString& text) {}
+
+    // Without the main window the indicators are not kept: nothing is marked and nothing is modified.
+    static IndicatorPort& nullImpl();
+};
+
+inline IndicatorPort& indicators() { return Port<IndicatorPort>::get(); }

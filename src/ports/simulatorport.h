@@ -1,0 +1,27 @@
+#pragma once
+// The simulators as the shell reaches them: the simulation mode word ("" idle, "RUNNING", "DEBUGGING",
+// "STOPED") and the task simulator's command words ("PROC_SIM", "INIC_SIM", "FIN_SIM", ...).
+#include <QString>
+
+#include "ports/port.h"
+
+class SimulatorPort {
+public:
+    virtual ~SimulatorPort() = default;
+    virtual void Fijamodosimula(const QString& word) = 0;
+    virtual QString Leemodosimula() = 0;
+    // Callers here ignore the answer.
+    virtual QString Controlsimula(const QString& word, const QString& argument, const QString& argument2) = 0;
+    // The CPU simulator's continuous run: passes over the built image while the mode word is "DEBUGGING".
+    virtual void Ejecutacontinuo() {}
+    // Shows a state list (";EST" nnn "TSK" nnn repeated) as the simulated current states: the editor gets
+    // "SIMULA" with the first four characters of the mode followed by "SHOW" ("" gives "SHOW", "HIDE" stays
+    // "HIDE"), ":" and the list. True when the editor answered a text.
+    virtual bool Ubicaeestados(const QString& states, const QString& mode);
+
+    // Without the simulators nothing runs: the mode word is always "" and every word answers "". A port without
+    // a CPU run of its own runs nothing; state lists reach the editor as described.
+    static SimulatorPort& nullImpl();
+};
+
+inline SimulatorPort& simulators() { return Port<SimulatorPort>::get(); }

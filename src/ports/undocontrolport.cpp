@@ -1,0 +1,15 @@
+#include "ports/undocontrolport.h"
+
+namespace {
+
+class NullUndoControls final : public UndoControlPort {
+public:
+    void Habilitacontrol(const QString&, bool) override {}
+};
+
+}  // namespace
+
+UndoControlPort& UndoControlPort::nullImpl() {
+    static NullUndoControls impl;
+    return impl;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Connects the application object to the logic of the subsystems above it: while alive, its load and save reach
+// the drawing store, the CPU simulator's pseudo-code and the compiler's operand lists. The program and the test
+// and benchmark programs keep one for their whole run.
+#include <memory>
+
+class LogicPorts {
+public:
+    LogicPorts();
+    ~LogicPorts();
+    LogicPorts(const LogicPorts&) = delete;
+    LogicPorts& operator=(const LogicPorts&) = delete;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
