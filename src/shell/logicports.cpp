@@ -1,6 +1,6 @@
 #include "shell/logicports.h"
 
-#include "build/modulecompila_operands.h"
+#include "compiler/modulecompila_operands.h"
 #include "drawing/moduledraw_store.h"
 #include "ports/loadsaveport.h"
 #include "simulator/modulesimula_pseudo.h"

@@ -1,4 +1,4 @@
-#include "build/modulecompila_operands.h"
+#include "compiler/modulecompila_operands.h"
 
 #include <QStringList>
 
