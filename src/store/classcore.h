@@ -2,6 +2,29 @@
 // The application object: it holds the open application as one text (Corefile) of CR LF lines, and every read
 // or change of the model is a search or a splice on that text through its operations.
 //
+// Where its members are defined (each section below names its files again):
+//   Application text, text primitives            store/classcore_text.cpp
+//   Property queries                              store/classcore_props.cpp
+//   Name and reference queries                    store/classcore_names.cpp
+//   Record writer                                 store/classcore_writer.cpp
+//   New records: default names and templates      store/classcore_templates.cpp
+//   Members and task caches                       store/classcore_members.cpp
+//   Ambient tags and library texts                store/classcore_tags.cpp
+//   Record lister                                 store/classcore_lister.cpp
+//   Undo ring                                     store/classcore_undo.cpp
+//   Application and library files                 store/classcore_files.cpp, classcore_files_merge.cpp,
+//                                                 classcore_upgrade.cpp
+//   Routine code, messages, documentation texts   store/classcore_code.cpp
+//   Task import                                   store/classcore_import.cpp
+//   Display texts of the task editor              taskeditor/classcore_display.cpp
+//   Model editing: records and links              editing/classcore_records.cpp, classcore_links.cpp
+//   Model editing: conditions and actions         editing/classcore_conditions.cpp, classcore_actions.cpp,
+//                                                 classcore_maneuvers.cpp
+//   Load services                                 editing/classcore_arrays.cpp, classcore_identity.cpp,
+//                                                 simulator/classcore_trace.cpp
+//   Reads of the build                            compiler/classcore_build.cpp
+// Every file that defines members is named classcore_*.cpp; a subsystem that adds a section adds its files here.
+//
 // Grammar in short: every line is preceded by CR LF; a record line is "<" key ">" fields, with fields split at
 // "|" and numbered from 0; a key is ":" (data record) or ";" (structural record), a kind of three letters, three
 // digits and an optional owner suffix (":TIN001TSK002"); a structural record opens the block named by its key
@@ -11,12 +34,9 @@
 // p + 1; a search anchored on LF "<" reports the LF, one anchored on CR LF "<" the CR; a line end is the CR of
 // the CR LF that ends a line. Flags are -1 (true) and 0 (false). Which in/out arguments an operation changes,
 // and what it leaves in them when it finds nothing, is part of its contract: callers chain them.
-//
-// The operations are split by concern over classcore_*.cpp; other subsystems add their own sections.
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <QVarLengthArray>
 
 #include <functional>
@@ -32,13 +52,14 @@ public:
     // The program's one instance, used while no other instance is installed with Port<Classcore>.
     static Classcore& nullImpl();
 
-    // ---- Application text ---------------------------------------------------------------------------------
-    // The whole application text.
+    // ---- Application text (classcore_text.cpp) ---------------------------------------------------------------
+    // The whole application text. This is its one reader: Corefile("") and GetMainFile answer the same text under
+    // the names other subsystems call it by.
     const QString& coreText() const { return m_corefile; }
     // Replaces the whole text directly, setting no mark (the file reader, the undo ring, tests).
     void setCoreText(const QString& text) { m_corefile = text; }
 
-    // ---- Property queries ---------------------------------------------------------------------------------
+    // ---- Property queries (classcore_props.cpp) ---------------------------------------------------------------
     // Reads the record pstrReferencia found after pnumInicio (which becomes the LF before its line): "ALL" the
     // field text, "TRN" fields 0 and 4 joined by ";", "" nothing, a number n field n modulo the field count.
     // pstrSepara "ab" turns every "a" of the answer into "b". "" when missing or without fields.
@@ -66,7 +87,7 @@ public:
     // The key of the record whose line holds the first occurrence of pstrMuestra, or "".
     QString Detrefreg(const QString& pstrMuestra);
 
-    // ---- Name and reference queries ------------------------------------------------------------------------
+    // ---- Name and reference queries (classcore_names.cpp) -----------------------------------------------------
     // pstrNombre (or pstrPatron when blank) when it occurs nowhere; else the first free of pstrPatron,
     // pstrPatron_1 ... pstrPatron_999; "" when all are taken.
     QString RevisaVarnom(const QString& pstrNombre, const QString& pstrPatron);
@@ -83,7 +104,7 @@ public:
     QString Listabloques(const QString& pstrFormato, const QString& pstrModo, const QString& pstrFiltro,
                          const QString& pstrPrefijo, const QString& pstrSufijo);
 
-    // ---- Display texts of the task editor (taskeditor/classcore_display.cpp) --------------------------------
+    // ---- Display texts of the task editor (taskeditor/classcore_display.cpp) -----------------------------------
     // What one task window shows: answers the origin and transition list ("|" x "|" y "|" third "|" key "|"
     // target "|" condition "|" lock "|" per entry, origins first); pstrSecuence gets the header and one segment
     // per state joined by "<$>", pstrPoslist has "|" X ":" Y "=" state id appended per state, pstrProps gets the
@@ -95,7 +116,7 @@ public:
     // and the output-side entries; pstrDocref the 14-character drawing reference of every task.
     QString Getapp(QString& pstrConnect, QString& pstrReconn, QString& pstrDocref);
 
-    // ---- Model editing: records, links, conditions and actions (src/editing/) ------------------------------
+    // ---- Model editing: records, links, conditions and actions (editing/classcore_*.cpp) -----------------------
     // Adds a record of the kind of pstrReftitulo (key or key pattern: its first four characters, a free number
     // and its owner suffix) to block pstrLimitador: at the block's end, or with "INSERT" in front of the first
     // record whose key begins with pstrReftitulo, or with "CLOSE" after it (before the next line of its kind).
@@ -143,17 +164,10 @@ public:
     // Removes a maneuver; an opening or closing line takes the other lines of its block with it.
     void Quitamaniobra(const QString& pstrReftitulo, const QString& pstrLimitador);
 
-    // ---- Members of the application object and task caches (classcore_members.cpp) ------------------------------
+    // ---- Members of the application object and task caches (classcore_members.cpp) ----------------------------
     // The application file's full path.
     void Filenme(const QString& vData) { m_filenme = vData; }
     QString Filenme() const { return m_filenme; }
-    // Slots that only keep a copy of what they are given, for the task editor.
-    void ArrIfazctrl(const QVariant& vData) { m_arrIfazctrl = vData; }
-    void ArrAppazctrl(const QVariant& vData) { m_arrAppazctrl = vData; }
-    void ArrSecctrl(const QVariant& vData) { m_arrSecctrl = vData; }
-    const QVariant& arrIfazctrl() const { return m_arrIfazctrl; }
-    const QVariant& arrAppazctrl() const { return m_arrAppazctrl; }
-    const QVariant& arrSecctrl() const { return m_arrSecctrl; }
     // The connection list ("" the whole list; otherwise its items holding ":" vData ">", joined by "|").
     QString Appconn(const QString& vData) const;
     // Cached name, default state and scan frequency of task vData (0..23; "" above). TaskFrec answers "100"
@@ -171,13 +185,13 @@ public:
     int countRecordLines(const QString& prefix) const;
     // The non-empty cached task names in task order, joined by "|".
     QString Tasklist() const;
-    // vData "": the whole application text; otherwise the body of block vData from the CR LF that ends its
-    // opening line up to the CR LF before its closing line (the rest of the text without a closing line).
+    // vData "": the whole application text (coreText()); otherwise the body of block vData from the CR LF that
+    // ends its opening line up to the CR LF before its closing line (the rest of the text without a closing line).
     QString Corefile(const QString& vData) const;
     // -1 while an application text is loaded, else 0.
     int ChkCore() const { return m_corefile.isEmpty() ? 0 : -1; }
-    // A copy of the whole application text.
-    void GetMainFile(QString& vData) const { vData = m_corefile; }
+    // The whole application text (coreText()) copied into vData.
+    void GetMainFile(QString& vData) const { vData = coreText(); }
     // The version text of the loaded file (of the program after a save).
     QString Version(const QString& vData = QString()) const { return m_version; }
     // -1 while a connection drag is pending, else 0.
@@ -187,7 +201,7 @@ public:
     // The number of tasks counted in the text, cut at the first task whose cached name is empty (at most 24).
     int Tasklistcount();
 
-    // ---- Ambient tags and library texts (classcore_tags.cpp) ----------------------------------------------------
+    // ---- Ambient tags and library texts (classcore_tags.cpp) ---------------------------------------------------
     // The library's sections, each with its markers: the LIB text, AMB, SCR, DST, BIN, RSC and the system file.
     struct LibraryTexts {
         QString lib, amb, scr, dst, bin, rsc, sys;
@@ -217,7 +231,7 @@ public:
     // pending events of the running application are processed.
     void setEventHook(std::function<void()> hook) { m_eventHook = std::move(hook); }
 
-    // ---- Record lister (classcore_lister.cpp) -----------------------------------------------------------------
+    // ---- Record lister (classcore_lister.cpp) ------------------------------------------------------------------
     // One "|"-list with one item per record of the blocks named by the key prefixes of pstrFormato (";MAB":
     // the special state blocks of task pstrTarea), the item chosen by the mode code pstrModo.
     QString Listavariables(const QString& pstrFormato, const QString& pstrModo, int pbolGetany = 0, int pnumStart = 0,
@@ -236,7 +250,7 @@ public:
     // Bytes held by the ring's distinct snapshot texts (shared texts counted once).
     qint64 undoRingBytes() const;
 
-    // ---- Application and library files (classcore_files*.cpp, classcore_upgrade*.cpp) ----------------------
+    // ---- Application and library files (classcore_files.cpp, classcore_files_merge.cpp, classcore_upgrade.cpp) -
     // Opens the application file at path with the library file its LIB block names (read by its file name
     // from the program folder's Kvl folder), runs the load-time upgrades and merges and hands the drawing
     // section to the drawing store. Answers -1 when the application and a library of this program's type were
@@ -271,7 +285,7 @@ public:
     // Replaces that body; sets no mark.
     void setDocumento(const QString& vData, const QString& vDatval);
 
-    // ---- Load services of the editing, build and simulator subsystems ------------------------------------------
+    // ---- Load services (editing/classcore_arrays.cpp, classcore_identity.cpp, simulator/classcore_trace.cpp) ----
     // Arrays of a kind's variables and their initial values; "ADJUST" fits the initial-value table of the kind
     // (field 3 of the record marked "FIND=>" kind) to twice the kind's total length.
     QString Adminarreglo(const QString& pstrOpcion, const QString& pstrReftitulo, const QString& pstrNombre,
@@ -329,9 +343,6 @@ private:
     void Recalculaposiciones(const QString& kinds);
     QString Clavelibre(const QString& pattern, const QString& block, int blockstart, int blockend, int first);
     static QString Bloquedeclave(const QString& key);
-    static int Limpiaparametro() { return 0; }
-    static void Sinaccion() {}
-    static void Sinefecto(const QString&) {}
 
     // ---- Record writer (classcore_writer.cpp) ----------------------------------------------------------------
     void Escriberegistro(const QString& value, const QString& key, const QString& mode, int startpos, int lastfield);
@@ -380,7 +391,7 @@ private:
     // keys are unique, so a record found there is the one a search from the start would find.
     QHash<QString, int> m_lineasTarea;
 
-    // ---- Model editing, private part (src/editing/) ------------------------------------------------------
+    // ---- Model editing, private part (editing/classcore_*.cpp) -------------------------------------------------
     friend class EditingProbe;  // tests
 
     // Cuts the line after the line feed at pos (":" key) or the whole block it opens (";" key). Sets no mark.
@@ -414,7 +425,6 @@ private:
     // ---- Members of the application object and task caches, private part (classcore_members.cpp) -------------
     QString m_filenme;
     QString m_version;
-    QVariant m_arrIfazctrl, m_arrAppazctrl, m_arrSecctrl;
     QString m_appconn;
     int m_conectando = 0;
     static constexpr int kTaskCache = 24;
@@ -423,7 +433,8 @@ private:
     // ---- Ambient tags and library texts, private part (classcore_tags.cpp) -------------------------------------
     struct TagExpansion;
     QString Adminambiente(const QString& tag, const QString& value);
-    QString adminambiente(const QString& tag, const QString& value, TagExpansion& expansion);
+    // Adminambiente within one expansion, which tracks the tags being expanded and the nesting depth.
+    QString expandTag(const QString& tag, const QString& value, TagExpansion& expansion);
     QString Expandereferencias(const QString& text);
     LibraryTexts m_lib;
     std::function<void()> m_eventHook;
@@ -434,7 +445,7 @@ private:
     int m_undoOldest = 0;
     int m_undoCurrent = 0;
 
-    // ---- Application and library files, private part (classcore_files*.cpp, classcore_upgrade*.cpp) -----------
+    // ---- Application and library files, private part (classcore_files*.cpp, classcore_upgrade.cpp) ------------
     friend class FilesProbe;  // tests
     void Vaciasecciones();
     void Leesistema(const QString& library);
@@ -455,7 +466,7 @@ private:
     void Guardamensaje(const QString& reference, const QString& text);
     QString Admindocumento(const QString& mode, const QString& ownerId, QString text);
 
-    // ---- Load services, private part ------------------------------------------------------------------------
+    // ---- Load services, private part (editing/classcore_identity.cpp) ------------------------------------------
     int m_identidad = 0;  // device identity copy
 
     // ---- Task import, private part (classcore_import.cpp) ----------------------------------------------------

@@ -110,7 +110,6 @@ void Classcore::Guardamensaje(const QString& reference, const QString& text) {
     if (text.isEmpty()) {
         Borraregistro(pos, key);
         m_corefile.replace(use + old + QLatin1Char(';'), QStringLiteral("|VAR.MSGxxx.$") + Space(32) + QLatin1Char(';'));
-        Sinaccion();
     } else if (text != old) {
         Escriberegistro(text, reference, QString(), 0, 0);
         m_corefile.replace(use + old + QLatin1Char(';'), use + text + QLatin1Char(';'));

@@ -77,17 +77,17 @@ QString Classcore::Adminambiente(const QString& tag, const QString& value) {
     StoredTags stored;
     TagExpansion expansion;
     expansion.stored = &stored;
-    const QString v = adminambiente(tag, value, expansion);
+    const QString v = expandTag(tag, value, expansion);
     if (!expansion.tooLarge) return v;
     // A value that grows beyond the bounds is answered as stored, unexpanded.
     logTooLarge(tag);
     TagExpansion plain;
     plain.tooLarge = true;
     plain.stored = &stored;
-    return adminambiente(tag, QString(), plain);
+    return expandTag(tag, QString(), plain);
 }
 
-QString Classcore::adminambiente(const QString& tag, const QString& value, TagExpansion& expansion) {
+QString Classcore::expandTag(const QString& tag, const QString& value, TagExpansion& expansion) {
     const QString& amb = m_lib.amb;
     if (!value.isEmpty()) {
         const QString marker = kCrLfLt + QLatin1Char(':') + tag + QLatin1Char('>');
@@ -131,7 +131,7 @@ QString Classcore::adminambiente(const QString& tag, const QString& value, TagEx
             continue;
         }
         const int stops = expansion.stops;
-        const QString inserted = adminambiente(name, QString(), expansion);
+        const QString inserted = expandTag(name, QString(), expansion);
         if (expansion.tooLarge || Len(v) - (c + Len(kRefClose) - h) + Len(inserted) > kMaxTagText) {
             expansion.tooLarge = true;
             break;
@@ -178,14 +178,14 @@ QString Classcore::Expandereferencias(const QString& text) {
         if (known == done.cend()) {
             TagExpansion expansion;
             expansion.stored = &stored;
-            Expanded e{adminambiente(name, QString(), expansion), expansion.stops > 0};
+            Expanded e{expandTag(name, QString(), expansion), expansion.stops > 0};
             if (expansion.tooLarge) {
                 if (!logged) logTooLarge(name);
                 logged = true;
                 TagExpansion plain;
                 plain.tooLarge = true;
                 plain.stored = &stored;
-                e = Expanded{adminambiente(name, QString(), plain), true};
+                e = Expanded{expandTag(name, QString(), plain), true};
             }
             known = done.insert(name, e);
         }

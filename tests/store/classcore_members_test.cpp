@@ -47,8 +47,6 @@ TEST_F(Members, TheTextAndItsBlocks) {
 
     core.Filenme(QStringLiteral("/tmp/a.Kvr"));
     EXPECT_EQ(core.Filenme(), QStringLiteral("/tmp/a.Kvr"));
-    core.ArrAppazctrl(QVariant(7));
-    EXPECT_EQ(core.arrAppazctrl().toInt(), 7);
 }
 
 TEST_F(Members, TaskCaches) {

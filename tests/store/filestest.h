@@ -11,7 +11,7 @@
 #include "ports/filedialogport.h"
 #include "ports/mainwindowport.h"
 #include "simulator/modulesimula_pseudo.h"
-#include "storetest.h"
+#include "store/storetest.h"
 
 // Answers from a queue of paths ("" when empty: cancelled) and records every call as "title|name|folder|filter".
 class FakeFileDialog : public FileDialogPort {

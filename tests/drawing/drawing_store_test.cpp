@@ -1,6 +1,6 @@
 // The drawing store that the application file carries: tag-path queries, the drawing section and the undo ring.
 #include "drawing/moduledraw_tags.h"
-#include "filestest.h"
+#include "store/filestest.h"
 
 namespace {
 
