@@ -1,5 +1,9 @@
 #include "shell/commands.h"
 
+#include <QHash>
+
+#include <vector>
+
 #include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
 #include "ports/buildport.h"
@@ -31,24 +35,11 @@ void build(const char* word) { buildPort().Controlcompila(QLatin1String(word), 0
 
 bool portOpen() { return commLink().Commcontrol(QStringLiteral("ESTADO"), QString()) != QLatin1String("CERRADO"); }
 
-// Commands that run a build, a download, a live trace or a CPU run: none of them starts inside another.
-bool exclusive(const QString& key) {
-    static const QStringList keys{"tbnCompilar", "tbnQuemar",  "tbnActualizar", "tbnTestKor",
-                                  "tbnInicKor",  "tbnTrazar",  "tbnTrazado",    "tbnProceso"};
-    return keys.contains(key);
-}
 int g_exclusiveRunning = 0;
 
 // Opens the documentation drawing of an application item.
 void documentation(const QString& key, const QString& caption) {
     drawings().Editadocumentacion(core().Documento(key), key, caption, 2);
-}
-
-void toggleOption(int index, void (CommPort::*set)(int)) {
-    CommandHost& host = commandHost();
-    const bool ticked = host.itemChecked(QStringLiteral("mnvOpciones"), index);
-    host.setItemChecked(QStringLiteral("mnvOpciones"), index, !ticked);
-    (commLink().*set)(ticked ? 0 : 1);
 }
 
 void prologue(const QString& key) {
@@ -57,114 +48,214 @@ void prologue(const QString& key) {
     if (!tool("STAT_TRAZA").isEmpty() && key != QLatin1String("tbnTrazar")) tool("FIN_TRAZADO");
 }
 
-// The action of a command key; false for a key without one.
-bool runAction(const QString& k) {
+void openDialog(QString (CommandHost::*folder)() const, const char* filter, const char* title) {
     CommandHost& host = commandHost();
-    const auto is = [&k](const char* key) { return k == QLatin1String(key); };
-    const QString sheet = QStringLiteral("TSK|TITULO APP");
+    host.Abriraplicacion(QStringLiteral("DIALOG"), (host.*folder)(), QString::fromUtf8(filter), QString::fromUtf8(title));
+}
 
-    if (is("tbnNuevo")) host.Nuevaaplicacion(QString());
-    else if (is("tbnAbrir"))
-        host.Abriraplicacion(QStringLiteral("DIALOG"), host.GetDirname(), QStringLiteral("ND:Aplicaciones Quorvane (*.Kvr)|*.Kvr"),
-                             QStringLiteral("Abrir una Aplicación"));
-    else if (is("tbnEjemplo"))
-        host.Abriraplicacion(QStringLiteral("DIALOG"), host.GetExampleDir(), QStringLiteral("ND:Ejemplos Quorvane (*.Kvr)|*.Kvr"),
-                             QStringLiteral("Abrir un Ejemplo"));
-    else if (is("tbnPlantilla"))
-        host.Abriraplicacion(QStringLiteral("DIALOG"), host.GetTemplateDir(),
-                             QStringLiteral("ND:Plantillas Quorvane (*.Kvp)|*.Kvp"), QStringLiteral("Abrir una Plantilla"));
-    else if (is("mnuGuardar")) commands::Menuguardar(QStringLiteral("LAUNCH"));
-    else if (is("tbnGuardar")) commands::Menuguardar(QStringLiteral("DEFAULT"));
-    else if (is("tbnGuardarcomo")) host.Guardaraplicacion(QStringLiteral("SAVEAS"));
-    else if (is("tbnDownExamp")) tool("DOWNEXAMPLE");
-    else if (is("tbnCerrar")) host.closeMainWindow();
-    else if (is("tbnDeshacer")) core().Deshacerfunc(QStringLiteral("UNDO"), QStringLiteral("tbnDeshacer"));
-    else if (is("tbnDocappl")) documentation(QStringLiteral("APP"), QStringLiteral("PENDIENTE.CAPTION"));
-    else if (is("tbnDocatask")) {
-        const QString task = Mid(core().TaskFocus(), 6, 6);
-        documentation(task, core().Regpropval(QLatin1Char(';') + task, QStringLiteral("0")));
-    } else if (is("tbnDocstate")) {
-        const QString state = Moduleedita::Leeestado();
-        documentation(state, core().Regpropval(QLatin1Char(';') + state, QStringLiteral("0")));
-    } else if (is("tbnPropPerif")) propertySheets().Propcontrol(QStringLiteral("PERIFERICOS"), sheet);
-    else if (is("tbnPropComm")) propertySheets().Propcontrol(QStringLiteral("COMUNICA"), sheet);
-    else if (is("tbnPropApp")) propertySheets().Propcontrol(QStringLiteral("APLICA"), sheet);
-    else if (is("tbnPropTsk")) {
-        const QString focus = core().TaskFocus();
-        propertySheets().Propcontrol(QStringLiteral("TAREA"),
-                                     Mid(focus, 5, 7) + QLatin1Char('|') + core().Taskname(ValInt(Left(focus, 3))));
-    } else if (is("tbnNewTxtFunc")) modelEditing().EditaTextuales(QStringLiteral("AGREGA"), QString(), QString());
-    else if (is("tbnEditEvent")) eventsEditor().showEditor();
-    else if (is("tbnCompilar")) build("COMPILAR");
-    else if (is("tbnQuemar")) build("QUEMAR");
-    else if (is("tbnActualizar")) build("ACTUAL");
-    else if (is("tbnTestKor")) build("KORTEST");
-    else if (is("tbnInicKor")) build("KORINIC");
-    else if (is("tbnTrazar")) tool(portOpen() ? "INI_TRAZADO" : "INI_SIMULA");
-    else if (is("tbnTrazado")) tool("INI_TRAZADO");
-    else if (is("tbnSimular")) tool("INI_SIMULA");
-    else if (is("mnuTrazar")) commands::Menudepuracion(QStringLiteral("LAUNCH"));
-    else if (is("tbnProceso")) tool("INI_DEBUG");
-    else if (is("tbnGraficar")) tool("GRAFICADOR");
-    else if (is("mnuGraficar")) commands::Menuherramientas(QStringLiteral("LAUNCH"));
-    else if (is("tbnGateConf")) {
-        const QRect w = host.windowTwips();
-        const QRect c = host.clientTwips();
-        tracerWindows().placeRemoto(static_cast<int>(w.left() + 0.2 * c.width()), static_cast<int>(w.top() + 0.1 * c.height()));
-        tool("REMOTO");
-    } else if (is("tbnDevMang")) host.Abreadministrador();
-    else if (is("tbnLaddView")) tool("LADDER");
-    else if (is("tbnCircView")) tool("CIRCUIT");
-    else if (is("tbnRecargar"))
-        host.Copiarecursos(QStringLiteral("Han sido copiadas las Plantillas y los Compiladores a las carpetas de trabajo"),
-                           QString());
-    else if (is("tbnPrototip"))
-        host.Copiarecursos(QStringLiteral("Han sido copiados los Prototipos y los Ejemplos a las carpetas de trabajo"),
-                           QStringLiteral("PROTO"));
-    else if (is("tbnCamblib")) host.Cambiarlibreria();
-    else if (is("tbnInstCH340")) commLink().Instaladriver(QStringLiteral("Instalar CH340"));
-    else if (is("tbnDesnCH340")) commLink().Instaladriver(QStringLiteral("Desinstalar CH340"));
-    else if (is("tbnDateConn")) {
-        tool("FIX_AUTO");
-        host.setItemChecked(QStringLiteral("mnvOpciones"), 0, tool("READ_AUTO") == QLatin1String("OK"));
-    } else if (is("tbnTimePrg")) tool("FIX_HOUR");
-    else if (is("tbnDatePrg")) tool("FIX_DATE");
-    else if (is("tbnRtsEnab")) toggleOption(2, &CommPort::setCheckrts);
-    else if (is("tbnDtrEnab")) toggleOption(3, &CommPort::setCheckdtr);
-    else if (is("tbnEnlaceBreak")) {
-        const bool ticked = host.itemChecked(QStringLiteral("mnvOpciones"), 4);
-        host.setItemChecked(QStringLiteral("mnvOpciones"), 4, !ticked);
-        commLink().Commcontrol(ticked ? QStringLiteral("BREAKDISB") : QStringLiteral("BREAKENAB"), QString());
-    } else if (is("tbnRutaEjemplo")) host.Rutaejemplos(QStringLiteral("EXAMPLE"), QString());
-    else if (is("tbnOpcionTraza")) propertySheets().Propcontrol(QStringLiteral("TRAZADO"), QString());
-    else if (is("tbnAyuda"))
-        host.Muestraayuda(QStringLiteral("Ayuda de Varnok vr.") + Modulegral::Versionprograma(QStringLiteral("TEXT")),
-                          QString(), QString());
-    else if (is("mnuAyuda")) commands::Menuayuda(QStringLiteral("LAUNCH"));
-    else if (is("tbnWebSite")) host.Abredocumento(commands::webSite());
-    else if (is("tbnAcercade"))
-        dialogs().Presentamensajes(QStringLiteral("TIME=20000"), commands::aboutText(), QStringLiteral("Ok"), 0, QString());
-    else return false;
+void propertySheet(const char* kind) {
+    propertySheets().Propcontrol(QLatin1String(kind), QStringLiteral("TSK|TITULO APP"));
+}
+
+// The index of the item of a menu-bar array that runs a command key, or that opens a submenu array.
+int itemOf(const char* array, const char* keyOrSubmenu) {
+    return menus::itemIndex(QLatin1String(array), QLatin1String(keyOrSubmenu));
+}
+
+void enableItem(const char* array, const char* keyOrSubmenu, bool enabled) {
+    const int index = itemOf(array, keyOrSubmenu);
+    if (index >= 0) commandHost().setItemEnabled(QLatin1String(array), index, enabled);
+}
+
+void checkItem(const char* array, const char* keyOrSubmenu, bool checked) {
+    const int index = itemOf(array, keyOrSubmenu);
+    if (index >= 0) commandHost().setItemChecked(QLatin1String(array), index, checked);
+}
+
+bool itemChecked(const char* array, const char* key) {
+    const int index = itemOf(array, key);
+    return index >= 0 && commandHost().itemChecked(QLatin1String(array), index);
+}
+
+// The index of the item of one of the main window's popups that carries a context number.
+int popupItem(const QString& array, int number) { return menus::itemIndexOfNumber(array, number); }
+
+// Toggles the tick of an option of the menu bar's options menu; answers whether it was ticked before.
+bool toggleOption(const char* key) {
+    const bool ticked = itemChecked("mnvOpciones", key);
+    checkItem("mnvOpciones", key, !ticked);
+    return ticked;
+}
+
+// The command table: every command key with its action. The keys of the menu-number tables, the toolbar buttons
+// and the drop-down arrows all lead here; a key with a null action is known but does nothing, and a key the table
+// does not hold ("tbnConectar" among them) does nothing either. Exclusive commands run a build, a download, a live
+// trace or a CPU run: none of them starts inside another.
+enum class Run { Nested, Exclusive };
+struct Command {
+    const char* key;
+    void (*run)();
+    Run mode = Run::Nested;
+};
+
+const std::vector<Command>& commandTable() {
+    static const std::vector<Command> table{
+        // ---- Files ----
+        {"tbnNuevo", [] { commandHost().Nuevaaplicacion(QString()); }},
+        {"tbnAbrir",
+         [] { openDialog(&CommandHost::GetDirname, "ND:Aplicaciones Quorvane (*.Kvr)|*.Kvr", "Abrir una Aplicación"); }},
+        {"tbnEjemplo",
+         [] { openDialog(&CommandHost::GetExampleDir, "ND:Ejemplos Quorvane (*.Kvr)|*.Kvr", "Abrir un Ejemplo"); }},
+        {"tbnPlantilla",
+         [] { openDialog(&CommandHost::GetTemplateDir, "ND:Plantillas Quorvane (*.Kvp)|*.Kvp", "Abrir una Plantilla"); }},
+        {"mnuGuardar", [] { commands::Menuguardar(QStringLiteral("LAUNCH")); }},
+        {"tbnGuardar", [] { commands::Menuguardar(QStringLiteral("DEFAULT")); }},
+        {"tbnGuardarcomo", [] { commandHost().Guardaraplicacion(QStringLiteral("SAVEAS")); }},
+        {"tbnDownExamp", [] { tool("DOWNEXAMPLE"); }},
+        {"tbnPrepImpr", nullptr},
+        {"tbnImprimir", nullptr},
+        {"tbnCerrar", [] { commandHost().closeMainWindow(); }},
+
+        // ---- Editing ----
+        {"tbnCortar", nullptr},
+        {"tbnCopiar", nullptr},
+        {"tbnPegar", nullptr},
+        {"tbnDeshacer", [] { core().Deshacerfunc(QStringLiteral("UNDO"), QStringLiteral("tbnDeshacer")); }},
+        {"tbnDocappl", [] { documentation(QStringLiteral("APP"), QStringLiteral("PENDIENTE.CAPTION")); }},
+        {"tbnDocatask",
+         [] {
+             const QString task = Mid(core().TaskFocus(), 6, 6);
+             documentation(task, core().Regpropval(QLatin1Char(';') + task, QStringLiteral("0")));
+         }},
+        {"tbnDocstate",
+         [] {
+             const QString state = Moduleedita::Leeestado();
+             documentation(state, core().Regpropval(QLatin1Char(';') + state, QStringLiteral("0")));
+         }},
+        {"tbnPropPerif", [] { propertySheet("PERIFERICOS"); }},
+        {"tbnPropComm", [] { propertySheet("COMUNICA"); }},
+        {"tbnPropApp", [] { propertySheet("APLICA"); }},
+        {"tbnPropTsk",
+         [] {
+             const QString focus = core().TaskFocus();
+             propertySheets().Propcontrol(QStringLiteral("TAREA"), Mid(focus, 5, 7) + QLatin1Char('|') +
+                                                                      core().Taskname(ValInt(Left(focus, 3))));
+         }},
+        {"tbnNewTxtFunc", [] { modelEditing().EditaTextuales(QStringLiteral("AGREGA"), QString(), QString()); }},
+        {"tbnEditEvent", [] { eventsEditor().showEditor(); }},
+        {"tbnRecargar",
+         [] {
+             commandHost().Copiarecursos(
+                 QStringLiteral("Han sido copiadas las Plantillas y los Compiladores a las carpetas de trabajo"),
+                 QString());
+         }},
+        {"tbnPrototip",
+         [] {
+             commandHost().Copiarecursos(
+                 QStringLiteral("Han sido copiados los Prototipos y los Ejemplos a las carpetas de trabajo"),
+                 QStringLiteral("PROTO"));
+         }},
+        {"tbnCamblib", [] { commandHost().Cambiarlibreria(); }},
+
+        // ---- Build, download, trace and simulation ----
+        {"tbnCompilar", [] { build("COMPILAR"); }, Run::Exclusive},
+        {"tbnQuemar", [] { build("QUEMAR"); }, Run::Exclusive},
+        {"tbnActualizar", [] { build("ACTUAL"); }, Run::Exclusive},
+        {"tbnTestKor", [] { build("KORTEST"); }, Run::Exclusive},
+        {"tbnInicKor", [] { build("KORINIC"); }, Run::Exclusive},
+        {"tbnTrazar", [] { tool(portOpen() ? "INI_TRAZADO" : "INI_SIMULA"); }, Run::Exclusive},
+        {"tbnTrazado", [] { tool("INI_TRAZADO"); }, Run::Exclusive},
+        {"tbnSimular", [] { tool("INI_SIMULA"); }},
+        {"mnuTrazar", [] { commands::Menudepuracion(QStringLiteral("LAUNCH")); }},
+        {"tbnProceso", [] { tool("INI_DEBUG"); }, Run::Exclusive},
+
+        // ---- Tools ----
+        {"tbnGraficar", [] { tool("GRAFICADOR"); }},
+        {"mnuGraficar", [] { commands::Menuherramientas(QStringLiteral("LAUNCH")); }},
+        {"tbnGateConf",
+         [] {
+             const QRect w = commandHost().windowTwips();
+             const QRect c = commandHost().clientTwips();
+             tracerWindows().placeRemoto(static_cast<int>(w.left() + 0.2 * c.width()),
+                                         static_cast<int>(w.top() + 0.1 * c.height()));
+             tool("REMOTO");
+         }},
+        {"tbnDevMang", [] { commandHost().Abreadministrador(); }},
+        {"tbnLaddView", [] { tool("LADDER"); }},
+        {"tbnCircView", [] { tool("CIRCUIT"); }},
+        {"tbnInstCH340", [] { commLink().Instaladriver(QStringLiteral("Instalar CH340")); }},
+        {"tbnDesnCH340", [] { commLink().Instaladriver(QStringLiteral("Desinstalar CH340")); }},
+        {"tbnTimePrg", [] { tool("FIX_HOUR"); }},
+        {"tbnDatePrg", [] { tool("FIX_DATE"); }},
+
+        // ---- Options ----
+        {"tbnDateConn",
+         [] {
+             tool("FIX_AUTO");
+             checkItem("mnvOpciones", "tbnDateConn", tool("READ_AUTO") == QLatin1String("OK"));
+         }},
+        {"tbnRtsEnab", [] { commLink().setCheckrts(toggleOption("tbnRtsEnab") ? 0 : 1); }},
+        {"tbnDtrEnab", [] { commLink().setCheckdtr(toggleOption("tbnDtrEnab") ? 0 : 1); }},
+        {"tbnEnlaceBreak",
+         [] {
+             const bool ticked = toggleOption("tbnEnlaceBreak");
+             commLink().Commcontrol(ticked ? QStringLiteral("BREAKDISB") : QStringLiteral("BREAKENAB"), QString());
+         }},
+        {"tbnRutaEjemplo", [] { commandHost().Rutaejemplos(QStringLiteral("EXAMPLE"), QString()); }},
+        {"tbnOpcionTraza", [] { propertySheets().Propcontrol(QStringLiteral("TRAZADO"), QString()); }},
+
+        // ---- Help ----
+        {"tbnAyuda",
+         [] {
+             commandHost().Muestraayuda(
+                 QStringLiteral("Ayuda de Varnok vr.") + Modulegral::Versionprograma(QStringLiteral("TEXT")), QString(),
+                 QString());
+         }},
+        {"mnuAyuda", [] { commands::Menuayuda(QStringLiteral("LAUNCH")); }},
+        {"tbnWebSite", [] { commandHost().Abredocumento(commands::webSite()); }},
+        {"tbnAcercade",
+         [] {
+             dialogs().Presentamensajes(QStringLiteral("TIME=20000"), commands::aboutText(), QStringLiteral("Ok"), 0,
+                                        QString());
+         }},
+        {"tbnPrueba", nullptr},
+    };
+    return table;
+}
+
+const Command* findCommand(const QString& key) {
+    static const QHash<QString, const Command*> byKey = [] {
+        QHash<QString, const Command*> h;
+        for (const Command& c : commandTable()) h.insert(QLatin1String(c.key), &c);
+        return h;
+    }();
+    return byKey.value(key, nullptr);
+}
+
+// Runs the action of a command key; false for a key without one.
+bool runAction(const QString& key) {
+    const Command* command = findCommand(key);
+    if (!command || !command->run) return false;
+    command->run();
     return true;
 }
 
 void fullRefresh() {
     CommandHost& host = commandHost();
-    const QString dep = QStringLiteral("mnvDepuraciones");
-    const QString edi = QStringLiteral("mnvEdiciones");
     const bool open = portOpen();
-    for (int i : {1, 2, 4, 5, 7}) host.setItemEnabled(dep, i, open);
-    host.setItemEnabled(QStringLiteral("mnvHerramientas"), 5, open);
-    host.setItemEnabled(QStringLiteral("mnvArchivos"), 6, indicators().Estamodificado() != 0);
-    host.setItemEnabled(dep, 9, indicators().Requierecompilar() == 0);
+    for (const char* key : {"tbnQuemar", "tbnActualizar", "tbnTestKor", "tbnInicKor", "tbnTrazado"})
+        enableItem("mnvDepuraciones", key, open);
+    enableItem("mnvHerramientas", "mnvHerramientas_B", open);
+    enableItem("mnvArchivos", "tbnGuardar", indicators().Estamodificado() != 0);
+    enableItem("mnvDepuraciones", "tbnProceso", indicators().Requierecompilar() == 0);
     core().Deshacerfunc(QStringLiteral("STATUS"), QStringLiteral("mnvEdiciones(0)"));
     const bool focus = Mid(core().TaskFocus(), 5, 4) == QLatin1String(";TSK");
-    for (int i : {7, 13, 15}) host.setItemEnabled(edi, i, focus);
-    host.setItemEnabled(dep, 8, focus);
-    host.setItemEnabled(edi, 8, !Moduleedita::Estadoenfoque().isEmpty());
+    for (const char* item : {"tbnDocatask", "tbnPropTsk", "mnvEdicion_A"}) enableItem("mnvEdiciones", item, focus);
+    enableItem("mnvDepuraciones", "tbnSimular", focus);
+    enableItem("mnvEdiciones", "tbnDocstate", !Moduleedita::Estadoenfoque().isEmpty());
     const QStringList settings =
         Split(core().Regpropval(QStringLiteral(":DVC009"), QStringLiteral("ALL")), QStringLiteral("|"));
-    host.setItemEnabled(edi, 17, Val(settings.value(1)) > 0);
+    enableItem("mnvEdiciones", "tbnEditEvent", Val(settings.value(1)) > 0);
 
     QStringList captions;
     for (const QString& item : Split(core().Listavariables(QStringLiteral(";COD"), QString()), QStringLiteral("|"))) {
@@ -176,12 +267,10 @@ void fullRefresh() {
 }
 
 void optionsRefresh() {
-    CommandHost& host = commandHost();
-    const QString opt = QStringLiteral("mnvOpciones");
-    host.setItemChecked(opt, 0, tool("READ_AUTO") == QLatin1String("OK"));
-    host.setItemChecked(opt, 2, commLink().Checkrts() == 1);
-    host.setItemChecked(opt, 3, commLink().Checkdtr() == 1);
-    host.setItemChecked(opt, 4, Val(commLink().Commcontrol(QStringLiteral("BREAKSTAT"), QString())) > 0);
+    checkItem("mnvOpciones", "tbnDateConn", tool("READ_AUTO") == QLatin1String("OK"));
+    checkItem("mnvOpciones", "tbnRtsEnab", commLink().Checkrts() == 1);
+    checkItem("mnvOpciones", "tbnDtrEnab", commLink().Checkdtr() == 1);
+    checkItem("mnvOpciones", "tbnEnlaceBreak", Val(commLink().Commcontrol(QStringLiteral("BREAKSTAT"), QString())) > 0);
 }
 
 // The textual function named by a caption of the submenus: looked up among the textual functions only, so that
@@ -222,18 +311,22 @@ QString aboutText() {
 
 void Ejecutacomando(const QString& Clavecomando) {
     prologue(Clavecomando);
+    const Command* command = findCommand(Clavecomando);
+    const bool exclusive = command && command->mode == Run::Exclusive;
     // A click that arrives while a build, download, trace or CPU run is still running is not run inside it.
-    if (exclusive(Clavecomando) && g_exclusiveRunning) return;
+    if (exclusive && g_exclusiveRunning) return;
     CommandHost& host = commandHost();
     host.setMousePointer(11);
     struct Running {
         bool on;
         explicit Running(bool on) : on(on) { if (on) ++g_exclusiveRunning; }
         ~Running() { if (on) --g_exclusiveRunning; }
-    } running(exclusive(Clavecomando));
-    runAction(Clavecomando);
+    } running(exclusive);
+    if (command && command->run) command->run();
     host.setMousePointer(0);
 }
+
+bool hasCommand(const QString& key) { return findCommand(key) != nullptr; }
 
 void Despliegaboton(const QString& buttonKey) { Ejecutacomando(menus::dropDownKey(buttonKey)); }
 
@@ -289,8 +382,8 @@ void Menuherramientas(const QString& word) {
     const QString tools = QStringLiteral("mnuCommtools");
     const auto is = [&word](const char* w) { return word == QLatin1String(w); };
     if (is("LAUNCH")) {
-        host.setItemChecked(tools, 3, commLink().Checkrts() == 1);
-        host.setItemChecked(tools, 4, commLink().Checkdtr() == 1);
+        host.setItemChecked(tools, popupItem(tools, 24), commLink().Checkrts() == 1);
+        host.setItemChecked(tools, popupItem(tools, 25), commLink().Checkdtr() == 1);
         Menureloj(QStringLiteral("LAUNCH"));
         host.popup(QStringLiteral("mnuHerramienta"));
     } else if (is("CONTEXT_34") || is("DEFAULT")) tool("REMOTO");
@@ -298,8 +391,8 @@ void Menuherramientas(const QString& word) {
     else if (is("CONTEXT_21")) host.Abreadministrador();
     else if (is("CONTEXT_22")) commLink().Instaladriver(QStringLiteral("Instalar CH340"));
     else if (is("CONTEXT_23")) commLink().Instaladriver(QStringLiteral("Desinstalar CH340"));
-    else if (is("CONTEXT_24")) commLink().setCheckrts(host.itemChecked(tools, 3) ? 0 : 1);
-    else if (is("CONTEXT_25")) commLink().setCheckdtr(host.itemChecked(tools, 4) ? 0 : 1);
+    else if (is("CONTEXT_24")) commLink().setCheckrts(host.itemChecked(tools, popupItem(tools, 24)) ? 0 : 1);
+    else if (is("CONTEXT_25")) commLink().setCheckdtr(host.itemChecked(tools, popupItem(tools, 25)) ? 0 : 1);
     else if (is("CONTEXT_41")) host.Copiarecursos(QStringLiteral("Han sido copiados los recursos a las carpetas de trabajo"), QString());
     else if (is("CONTEXT_42")) tool("LADDER");
     else if (is("CONTEXT_43")) tool("CIRCUIT");
@@ -336,10 +429,10 @@ void Menureloj(const QString& word) {
     CommandHost& host = commandHost();
     const QString clocks = QStringLiteral("mnuActualizarelojes");
     if (word == QLatin1String("LAUNCH")) {
-        host.setItemChecked(clocks, 2, tool("READ_AUTO") == QLatin1String("OK"));
+        host.setItemChecked(clocks, popupItem(clocks, 23), tool("READ_AUTO") == QLatin1String("OK"));
         const bool open = portOpen();
-        host.setItemEnabled(clocks, 0, open);
-        host.setItemEnabled(clocks, 1, open);
+        host.setItemEnabled(clocks, popupItem(clocks, 21), open);
+        host.setItemEnabled(clocks, popupItem(clocks, 22), open);
     } else if (word == QLatin1String("CONTEXT_21")) tool("FIX_HOUR");
     else if (word == QLatin1String("CONTEXT_22")) tool("FIX_DATE");
     else if (word == QLatin1String("CONTEXT_23")) tool("FIX_AUTO");

@@ -18,6 +18,9 @@ QString aboutText();
 // trace ended unless the key is "tbnTrazar", pointer busy), then the key's action, then the pointer back.
 // A build, download, trace or CPU run asked for while one of them is still running is not started.
 void Ejecutacomando(const QString& Clavecomando);
+// Whether the command table holds the key (some keys are known and have no action: printing, the block clipboard
+// and "tbnPrueba").
+bool hasCommand(const QString& key);
 // The drop-down arrow of a toolbar button.
 void Despliegaboton(const QString& buttonKey);
 // The pointer over the toolbar at x twips from its left edge.

@@ -362,6 +362,26 @@ QString commandKey(const QString& table, int number) {
     return Mid(table, p + 5, q - p - 5);
 }
 
+int itemIndex(const QString& arrayName, const QString& keyOrSubmenu) {
+    const MenuArray* array = menuArray(arrayName);
+    if (!array || keyOrSubmenu.isEmpty()) return -1;
+    const QString table = Tablamenus(arrayName);
+    for (size_t i = 0; i < array->items.size(); ++i) {
+        const MenuItem& item = array->items[i];
+        if (item.submenu && keyOrSubmenu == QLatin1String(item.submenu)) return static_cast<int>(i);
+        if (item.number > 0 && commandKey(table, item.number) == keyOrSubmenu) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int itemIndexOfNumber(const QString& arrayName, int number) {
+    const MenuArray* array = menuArray(arrayName);
+    if (!array || number <= 0) return -1;
+    for (size_t i = 0; i < array->items.size(); ++i)
+        if (array->items[i].number == number) return static_cast<int>(i);
+    return -1;
+}
+
 QString specialBlock(int index) {
     if (index < 0) return QString();
     return Mid(QStringLiteral("EST700|EST750|EST800|EST900|EST600|EST600"), 7 * index + 1, 6);

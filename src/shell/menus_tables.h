@@ -73,6 +73,12 @@ QString Tablamenus(const QString& arrayName);
 // The command key that a table gives a three-digit number, "" when the table does not hold it.
 QString commandKey(const QString& table, int number);
 
+// The index of the item of an item array that runs a command key (through the array's menu-number table) or that
+// opens the submenu array of that name; -1 when there is none.
+int itemIndex(const QString& arrayName, const QString& keyOrSubmenu);
+// The index of the item of an item array that carries a number; -1 when there is none.
+int itemIndexOfNumber(const QString& arrayName, int number);
+
 // The special block key of item index of "Agregar Bloques" ("EST700" ...), "" for the separator and beyond.
 QString specialBlock(int index);
 

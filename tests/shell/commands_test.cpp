@@ -253,6 +253,54 @@ TEST_F(CommandsTest, EveryMenuNumberRunsTheCommandOfItsKey) {
     EXPECT_EQ(routed, 49);
 }
 
+TEST(CommandTable, EveryKeyOfTheMenuTablesToolbarAndArrowsHasACommand) {
+    QStringList keys;
+    for (const menus::MenuTitle& title : menus::menuBar()) {
+        if (!title.items) continue;
+        const QString table = menus::Tablamenus(QLatin1String(title.items));
+        for (const menus::MenuItem& item : menus::menuArray(QLatin1String(title.items))->items) {
+            if (item.submenu) {
+                const QString subTable = menus::Tablamenus(QLatin1String(item.submenu));
+                for (const menus::MenuItem& sub : menus::menuArray(QLatin1String(item.submenu))->items)
+                    if (!subTable.isEmpty() && sub.number > 0) keys << menus::commandKey(subTable, sub.number);
+            }
+            if (!table.isEmpty() && item.number > 0) keys << menus::commandKey(table, item.number);
+        }
+    }
+    EXPECT_EQ(keys.size(), 49);
+    for (const menus::ToolbarButton& button : menus::toolbarButtons()) {
+        const QString key = QLatin1String(button.key);
+        // Separators are not buttons; the connect button is known to run the prologue only.
+        if (key.startsWith(QLatin1String("spr_")) || key == QLatin1String("tbnConectar")) continue;
+        keys << key;
+        if (button.dropDown) keys << menus::dropDownKey(key);
+    }
+    for (const QString& key : keys) EXPECT_TRUE(commands::hasCommand(key)) << key.toStdString();
+    EXPECT_FALSE(commands::hasCommand(QStringLiteral("tbnConectar")));
+    EXPECT_FALSE(commands::hasCommand(QString()));
+}
+
+TEST(CommandTable, MenuItemsAreFoundByTheirCommandKeyOrSubmenu) {
+    struct Case {
+        const char* array;
+        const char* keyOrSubmenu;
+        int index;
+    } cases[] = {
+        {"mnvEdiciones", "tbnDocatask", 7},     {"mnvEdiciones", "tbnPropTsk", 13},
+        {"mnvEdiciones", "mnvEdicion_A", 15},   {"mnvEdiciones", "tbnEditEvent", 17},
+        {"mnvDepuraciones", "tbnTrazado", 7},   {"mnvHerramientas", "mnvHerramientas_B", 5},
+        {"mnvOpciones", "tbnEnlaceBreak", 4},   {"mnvArchivos", "tbnGuardar", 6},
+        {"mnvArchivos", "tbnConectar", -1},     {"mnvNinguno", "tbnNuevo", -1},
+        {"mnvEdiciones", "", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(menus::itemIndex(QLatin1String(c.array), QLatin1String(c.keyOrSubmenu)), c.index)
+            << c.array << " " << c.keyOrSubmenu;
+    EXPECT_EQ(menus::itemIndexOfNumber(QStringLiteral("mnuCommtools"), 24), 3);
+    EXPECT_EQ(menus::itemIndexOfNumber(QStringLiteral("mnuActualizarelojes"), 23), 2);
+    EXPECT_EQ(menus::itemIndexOfNumber(QStringLiteral("mnuActualizarelojes"), 0), -1);
+}
+
 TEST_F(CommandsTest, EveryCommandEndsARunningTraceExceptTheTraceButton) {
     comm.port = QStringLiteral("COM3");
     Modulegral::Controlherramientas(QStringLiteral("INI_TRAZADO"), QString());
