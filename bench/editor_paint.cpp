@@ -43,7 +43,7 @@ void BM_FullPaint(benchmark::State& state) {
     int windows = 0;
     for (int n = 0; n < EditorCanvas::kWindows; ++n) windows += view.window(n).visible() ? 1 : 0;
     state.counters["windows"] = windows;
-    state.counters["zones"] = view.zonas().count();
+    state.counters["zones"] = view.zones().count();
     state.counters["text_chars"] = static_cast<double>(application().coreText().size());
     if (windows != 24) state.SkipWithError("not every task window was drawn");
 }

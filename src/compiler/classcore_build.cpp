@@ -47,7 +47,7 @@ QString Classcore::Calculabasetiempo(const QString& pstrReferencia, const QStrin
 
 void Classcore::visitBlockRecords(QStringView prefix, QStringView block, int from,
                                   const std::function<bool(QStringView, const FieldViews&, int)>& visit) {
-    Recorreregistros(prefix, block, from, 0, [&visit](QStringView key, const RecordFields& f, int lineEnd) {
+    visitRecords(prefix, block, from, 0, [&visit](QStringView key, const RecordFields& f, int lineEnd) {
         return visit(key, f.items, lineEnd);
     });
 }

@@ -12,6 +12,7 @@
 #include "drawing/moduledraw_render.h"
 #include "drawing/moduledraw_store.h"
 #include "platform/basictext.h"
+#include "platform/busyguard.h"
 #include "platform/modulegral_folders.h"
 #include "ports/editorport.h"
 #include "ports/mainwindowport.h"
@@ -164,9 +165,10 @@ QString FormdrawLogic::Controldibujo(const QString& word, const QString& argumen
         engine(QStringLiteral("CLEAR"));
     } else if (is("SEL_MENU")) {
         m_view.setPointer(FormdrawView::kDefault);
-        m_paletteGuard = true;
-        m_view.resetPaletteScroll();
-        m_paletteGuard = false;
+        {
+            const BusyGuard resetting(m_paletteGuard);
+            m_view.resetPaletteScroll();
+        }
         palette(QStringLiteral("CLEAR"));
         Moduledraw::Dibujapaleta(Moduledraw::Paletasimbolos(), &m_view.palette(), m_view, drawtext::whole(x),
                                  m_view.paletteScroll());

@@ -35,9 +35,9 @@ int Cuentaregistros(const QString& prefix);
 // "HID_TIM" hides it; other words do nothing.
 void Relojsimulacion(const QString& word);
 // The clock's text and visibility, and the view that shows them (the editor installs it; none by default).
-QString relojTexto();
-bool relojVisible();
-void setRelojView(std::function<void(const QString& text, bool visible)> view);
+QString clockText();
+bool clockVisible();
+void setClockView(std::function<void(const QString& text, bool visible)> view);
 
 // Back to the state of program start (tests).
 void resetState();

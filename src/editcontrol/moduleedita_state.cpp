@@ -79,11 +79,11 @@ void Relojsimulacion(const QString& word) {
     }
 }
 
-QString relojTexto() { return st().clockText; }
+QString clockText() { return st().clockText; }
 
-bool relojVisible() { return st().clockVisible; }
+bool clockVisible() { return st().clockVisible; }
 
-void setRelojView(std::function<void(const QString&, bool)> view) { st().clockView = std::move(view); }
+void setClockView(std::function<void(const QString&, bool)> view) { st().clockView = std::move(view); }
 
 void resetState() { st() = EditState(); }
 

@@ -18,9 +18,9 @@ QString Classcore::Adminarreglo(const QString& pstrOpcion, const QString& pstrRe
         int b = 0;
         const qint64 length = RoundEven(Val(Leepropgrupo(kind, QStringLiteral("1"), a, b)));
         if (2 * length - 1 <= 0) return QString();
-        int posicion = 0;
+        int refPosition = 0;
         int start = 0;
-        const QString table = GetRefName(QStringLiteral("FIND=>") + kind, posicion, start, -1, QString(), QString());
+        const QString table = GetRefName(QStringLiteral("FIND=>") + kind, refPosition, start, -1, QString(), QString());
         if (table.isEmpty()) return QString();
         QStringList entries = Split(Regpropval(table, QStringLiteral("3")), QStringLiteral(";"));
         const int size = static_cast<int>(qMin<qint64>(2 * length, 65534));

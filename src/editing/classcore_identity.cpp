@@ -11,16 +11,16 @@ using namespace txt;
 QString Classcore::AdminIdentidad(const QString& pstrOpcion, const QString& pstrArgumento) {
     const QString record = QStringLiteral(":DVC003");
     if (pstrOpcion == QLatin1String("INIC")) {
-        m_identidad = qBound(-32768, ValInt(Regpropval(record, QStringLiteral("4"))), 32767);
-        mainWindow().Identview(m_identidad, 64);
+        m_identity = qBound(-32768, ValInt(Regpropval(record, QStringLiteral("4"))), 32767);
+        mainWindow().Identview(m_identity, 64);
     } else if (pstrOpcion == QLatin1String("SELEC")) {
-        m_identidad = ValInt(Regpropval(record, QStringLiteral("4")));
-        if (m_identidad < 1 || m_identidad > 64) m_identidad = 2;
-        mainWindow().Identview(m_identidad, 0);
+        m_identity = ValInt(Regpropval(record, QStringLiteral("4")));
+        if (m_identity < 1 || m_identity > 64) m_identity = 2;
+        mainWindow().Identview(m_identity, 0);
     } else if (pstrOpcion == QLatin1String("CHOOSE")) {
-        m_identidad = static_cast<int>(qBound(qint64(-32768), qint64(ValInt(pstrArgumento)) + 1, qint64(32767)));
-        Regpropsave(record, QStringLiteral("||||") + QString::number(m_identidad));
-        mainWindow().Identview(m_identidad, 0);
+        m_identity = static_cast<int>(qBound(qint64(-32768), qint64(ValInt(pstrArgumento)) + 1, qint64(32767)));
+        Regpropsave(record, QStringLiteral("||||") + QString::number(m_identity));
+        mainWindow().Identview(m_identity, 0);
         indicators().Marcamodificado(QStringLiteral("SAVE"), -1);
         indicators().Marcacompilar(QStringLiteral("SAVE"));
     }

@@ -55,10 +55,10 @@ QString Classcore::Adminintermedias(const QString& subject, const QString& secon
     if (isOutputPin(pin)) {
         const QString link = Leeregistrobloque(pin, Bloquedeclave(pin), QStringLiteral("3"));
         if ((mode + QLatin1Char(' ')).contains(QLatin1String("DEL")) || kindIn(link, kDrivenKinds)) {
-            int posicion = 0;
+            int refPosition = 0;
             int start = 0;
             for (int pass = 0; pass < 1000; ++pass) {
-                const QString holder = GetRefName(pin, posicion, start, -1, QStringLiteral("XPR"), QString());
+                const QString holder = GetRefName(pin, refPosition, start, -1, QStringLiteral("XPR"), QString());
                 if (holder.isEmpty()) break;
                 if (holder.startsWith(QLatin1String(":VRI"))) {
                     int pos = 0;
@@ -124,13 +124,13 @@ QString Classcore::Actualizaconexiones(const QString& subject, const QString& se
             if (!driver.startsWith(QLatin1String(":TOT")) || Right(driver, 6) != owner) continue;
 
             // The first record to refer to the pin is the pin's own variable; every later one gets a record.
-            int posicion = 0;
+            int refPosition = 0;
             int start = 0;
-            const QString first = GetRefName(driver, posicion, start, -1, QStringLiteral("XPR"), QString());
+            const QString first = GetRefName(driver, refPosition, start, -1, QStringLiteral("XPR"), QString());
             if (first.isEmpty() || first == key) continue;
             bool later = false;
             for (int pass = 0; pass < 1000 && !later; ++pass) {
-                const QString next = GetRefName(driver, posicion, start, -1, QStringLiteral("XPR"), QString());
+                const QString next = GetRefName(driver, refPosition, start, -1, QStringLiteral("XPR"), QString());
                 if (next.isEmpty()) break;
                 later = next == key;
             }
@@ -212,10 +212,10 @@ QString Classcore::Motorconexion(const QString& word, const QString& reference, 
 }
 
 QString Classcore::Primerenlace(const QString& key, const QString& kinds) {
-    int posicion = 0;
+    int refPosition = 0;
     int start = 0;
     for (int pass = 0; pass < 1000; ++pass) {
-        const QString holder = GetRefName(key, posicion, start, -1, QStringLiteral("XPR"), QString());
+        const QString holder = GetRefName(key, refPosition, start, -1, QStringLiteral("XPR"), QString());
         if (holder.isEmpty()) break;
         if (kindIn(holder, kinds)) return holder;
     }

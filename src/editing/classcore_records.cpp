@@ -3,26 +3,11 @@
 #include "store/classcore.h"
 
 #include "platform/basictext.h"
+#include "platform/busyguard.h"
 #include "store/coretext.h"
 
 using namespace txt;
 using namespace coretext;
-
-namespace {
-
-// Clears a flag when it goes out of scope.
-class FlagGuard {
-public:
-    explicit FlagGuard(int& flag) : m_flag(flag) { m_flag = -1; }
-    ~FlagGuard() { m_flag = 0; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    int& m_flag;
-};
-
-}  // namespace
 
 QString Classcore::Agregaregistro(const QString& pstrReftitulo, const QString& pstrLimitador, QString& pstrNombre,
                                   int pbolSlave, const QString& pstrComplemento, int pbolActualiza,
@@ -169,13 +154,13 @@ void Classcore::Borraregistro(int pos, const QString& key) {
 }
 
 int Classcore::Limpiapines(const QString& key) {
-    if (m_limpiapines != 0) return 0;
+    if (m_removingPins) return 0;
     QString kind;
     if (key.startsWith(QLatin1String(";RUT"))) kind = QStringLiteral("ROT");
     else if (key.startsWith(QLatin1String(";TSK"))) kind = QStringLiteral("TOT");
     if (kind.isEmpty()) return 0;
 
-    const FlagGuard busy(m_limpiapines);
+    const BusyGuard busy(m_removingPins);
     const QString block = kind + Mid(key, 2);
     const QString prefix = QLatin1Char(':') + kind;
     int result = 0;

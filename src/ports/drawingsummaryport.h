@@ -16,4 +16,4 @@ public:
     static DrawingSummaryPort& nullImpl();
 };
 
-inline DrawingSummaryPort& drawingsummary() { return Port<DrawingSummaryPort>::get(); }
+inline DrawingSummaryPort& drawingSummary() { return Port<DrawingSummaryPort>::get(); }

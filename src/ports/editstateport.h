@@ -15,4 +15,4 @@ public:
     static EditStatePort& nullImpl();
 };
 
-inline EditStatePort& editstate() { return Port<EditStatePort>::get(); }
+inline EditStatePort& editState() { return Port<EditStatePort>::get(); }

@@ -7,7 +7,7 @@ public:
     void Cargadibujos(const QString&) override {}
     QString Textodibujos() override { return {}; }
     void Fijapseudocodigo(const QString&) override {}
-    QString pseudocodigo() override { return {}; }
+    QString pseudoCode() override { return {}; }
     void Traduceoperandos(const QString&, const QString&) override {}
 };
 

@@ -15,7 +15,7 @@ public:
     virtual QString Textodibujos() = 0;
     // Keeps the pseudo-code of the library's SMS block (Modulesimula.Fijapseudocodigo) and answers what is kept.
     virtual void Fijapseudocodigo(const QString& text) = 0;
-    virtual QString pseudocodigo() = 0;
+    virtual QString pseudoCode() = 0;
     // Turns a field of operand codes into the library's operand expressions (Modulecompila.Traduceoperandos).
     virtual void Traduceoperandos(const QString& source, const QString& destination) = 0;
 

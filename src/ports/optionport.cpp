@@ -4,7 +4,7 @@ namespace {
 
 class DefaultOptions final : public OptionPort {
 public:
-    QString Leeopcion(const QString& key) override {
+    QString readOption(const QString& key) override {
         if (key == QLatin1String("Opcion_Edicionrapida") || key == QLatin1String("Opcion_Opcionfuncion") ||
             key == QLatin1String("Opcion_LineasCurvas"))
             return QStringLiteral("1");

@@ -8,7 +8,7 @@ class OptionPort {
 public:
     virtual ~OptionPort() = default;
     // The option's text ("Opcion_LineasCurvas" ...).
-    virtual QString Leeopcion(const QString& key) = 0;
+    virtual QString readOption(const QString& key) = 0;
 
     // Without the main window every option has its default: "1" for "Opcion_Edicionrapida",
     // "Opcion_Opcionfuncion" and "Opcion_LineasCurvas", "0" for the others.

@@ -4,7 +4,7 @@ namespace {
 
 class NullUndoControls final : public UndoControlPort {
 public:
-    void Habilitacontrol(const QString&, bool) override {}
+    void setControlEnabled(const QString&, bool) override {}
 };
 
 }  // namespace

@@ -9,7 +9,7 @@ class UndoControlPort {
 public:
     virtual ~UndoControlPort() = default;
     // Enables or disables the control named by its caller ("tbnDeshacer" for the toolbar button).
-    virtual void Habilitacontrol(const QString& control, bool enabled) = 0;
+    virtual void setControlEnabled(const QString& control, bool enabled) = 0;
 
     // Without the main window there is no control to set.
     static UndoControlPort& nullImpl();

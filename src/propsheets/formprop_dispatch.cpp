@@ -3,10 +3,10 @@
 #include <exception>
 
 #include "editcontrol/moduleedita.h"
+#include "platform/busyguard.h"
 #include "platform/wait.h"
 #include "ports/dialogport.h"
 #include "ports/editorport.h"
-#include "propsheets/formprop_guards.h"
 #include "propsheets/formprop_logic.h"
 #include "store/modulegral.h"
 
@@ -63,7 +63,7 @@ bool FormpropLogic::callProcedure(const QString& name, const QString& message, c
     if (it == m_procedures.end()) return false;
     // The table may change while the procedure runs: call a copy.
     const Procedure procedure = it->second;
-    CallGuard guard(m_sheetCalls);
+    const BusyGuard inCall(m_inSheetCall);
     try {
         procedure(message, argument);
     } catch (const std::exception& e) {
@@ -158,20 +158,20 @@ void FormpropLogic::tabClicked(int page) {
 }
 
 void FormpropLogic::deactivated() {
-    if (!m_open || m_sheetCalls > 0) return;
+    if (!m_open || m_inSheetCall) return;
     Cancelarhoja();
 }
 
 void FormpropLogic::timerTick(int id) {
     if (id == SheetTimers::kDelay) {
         if (m_delayBusy) return;
-        const FlagGuard busy(m_delayBusy);
+        const BusyGuard busy(m_delayBusy);
         m_delayWaiting = false;
         m_sheetTimers->stop(SheetTimers::kDelay);
         return;
     }
     if (id < 0 || id >= SheetTimers::kRowTimers || m_timerBusy[id]) return;
-    const FlagGuard busy(m_timerBusy[id]);
+    const BusyGuard busy(m_timerBusy[id]);
     Controltim(QStringLiteral("PROCESA"), id, QString());
 }
 

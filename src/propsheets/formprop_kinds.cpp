@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/basictext.h"
-#include "propsheets/formprop_guards.h"
+#include "platform/busyguard.h"
 #include "propsheets/formprop_logic.h"
 #include "store/modulegral.h"
 
@@ -385,7 +385,7 @@ QString FormpropLogic::Controlval(const QString& message, int index, const QStri
 void FormpropLogic::valueChangedByUser(int index) {
     // The communications sheet keeps two number rows in step; what it sets in answer calls it no further.
     if (m_sheetKind != QLatin1String("COMUNICA") || m_forcedSync) return;
-    const FlagGuard mirroring(m_forcedSync);
+    const BusyGuard mirroring(m_forcedSync);
     callProcedure(QStringLiteral("Opcionescomunica"), QStringLiteral("SINCRO"),
                   QStringLiteral(" ") + QString::number(index));
 }

@@ -205,7 +205,7 @@ public:
     const QList<sheet::MenuItemState>& menuItems() const { return m_menuItems; }
     const QStringList& menuList() const { return m_menus; }
     // Whether a procedure of the sheet is running (a dialog it shows must not cancel it).
-    bool inSheetCall() const { return m_sheetCalls > 0; }
+    bool inSheetCall() const { return m_inSheetCall; }
 
 private:
     enum class Message { Inic, Oculta, Muestra };
@@ -234,7 +234,7 @@ private:
     QString m_sheetKind;
     bool m_open = false;
     bool m_covered = false;
-    int m_sheetCalls = 0;
+    bool m_inSheetCall = false;
     bool m_forcedSync = false;
     std::array<bool, SheetTimers::kRowTimers> m_timerBusy{};
     std::array<int, SheetTimers::kRowTimers> m_startedInterval{};

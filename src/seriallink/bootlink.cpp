@@ -111,7 +111,7 @@ int Commlink::Serialuboot(const QString& pstrOpcion, const QString&, const QStri
     const int charTime = characterTime(m_set.baud);
     int result = 0;
     if (pstrOpcion == QLatin1String("DETECTA")) {
-        result = detecta();
+        result = detect();
     } else if (pstrOpcion == QLatin1String("RESTART")) {
         result = -1;
         m_line.setSettings(serialline::settingsFor(m_set.defaultBaud));
@@ -126,7 +126,7 @@ int Commlink::Serialuboot(const QString& pstrOpcion, const QString&, const QStri
     return result;
 }
 
-int Commlink::detecta() {
+int Commlink::detect() {
     qint32 passBaud = m_set.baud;
     for (int pass = 0; pass < kSearchPasses; ++pass) {
         const int charTime = characterTime(passBaud);

@@ -141,9 +141,9 @@ public:
     // Frame text such as "11,_" out; expected answer "61,_" (or "_" for nothing, or a count in its first two
     // digits); timeout 0 means 200 ms. -1 when the answer equals the expected one.
     int Transaccion(QString frame, QString& expected, QString& answer, int timeoutMs);
-    void Recibeprogramador(QString& answer, int count, int timeoutMs);
+    void receiveFromProgrammer(QString& answer, int count, int timeoutMs);
     // "BUSCAR" (echo and programmer search) or "BUSCA_DIRECTO" (the micro-bootloader search): "Ok" or "".
-    QString Buscaprogramador(const QString& word);
+    QString findProgrammer(const QString& word);
     QString echoMode() const { return m_echoMode; }
 
     // ---- Firmware download (firmwaredownload.cpp) --------------------------------------------------------
@@ -179,7 +179,7 @@ private:
     // bootlink.cpp
     bool prepare();
     void reportPortFailure(const QString& logText);
-    int detecta();
+    int detect();
     // firmwaredownload.cpp
     int download(const QString& word, const QString& mode);
     bool findController();
@@ -214,8 +214,8 @@ private:
     int m_progressValue = 0;
     QString m_windowMode;
     bool m_suppress = false;
-    int m_boxBusy = 0;
-    int m_mirrorBusy = 0;
+    bool m_boxBusy = false;
+    bool m_mirrorBusy = false;
     std::unique_ptr<LinkTimer> m_timerclone;
     QPointer<QObject> m_mirror;
 

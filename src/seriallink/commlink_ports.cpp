@@ -186,7 +186,7 @@ bool Commlink::openRow(int row, const QString& mode) {
         return true;
     }
     if (Left(m_set.bootloaderType, 1) == QLatin1String("1")) {
-        if (Buscaprogramador(QStringLiteral("BUSCA_DIRECTO")) != QLatin1String("Ok")) return false;
+        if (findProgrammer(QStringLiteral("BUSCA_DIRECTO")) != QLatin1String("Ok")) return false;
         m_owner = QStringLiteral("BOOT");
         return true;
     }
@@ -202,7 +202,7 @@ bool Commlink::openRow(int row, const QString& mode) {
         m_owner = QStringLiteral("PROG");
         return true;
     }
-    if (Buscaprogramador(QStringLiteral("BUSCAR")) != QLatin1String("Ok")) return false;
+    if (findProgrammer(QStringLiteral("BUSCAR")) != QLatin1String("Ok")) return false;
     m_owner = QStringLiteral("FRMW");
     return true;
 }

@@ -3,6 +3,7 @@
 #include <QMetaObject>
 
 #include "platform/basictext.h"
+#include "platform/busyguard.h"
 #include "ports/dialogport.h"
 #include "ports/indicatorport.h"
 #include "ports/mainwindowport.h"
@@ -18,17 +19,6 @@ using namespace linktext;
 namespace {
 
 constexpr int kConsoleLimit = 25000;
-
-class Busy {
-public:
-    explicit Busy(int& flag) : m_flag(flag) { ++m_flag; }
-    ~Busy() { --m_flag; }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-private:
-    int& m_flag;
-};
 
 }  // namespace
 
@@ -93,7 +83,7 @@ void Commlink::Controlespejo(const QString& word) {
 
 void Commlink::mirrorTick() {
     if (m_mirrorBusy) return;
-    Busy busy(m_mirrorBusy);
+    const BusyGuard busy(m_mirrorBusy);
     Controlespejo(QStringLiteral("TIMER"));
 }
 
@@ -124,14 +114,13 @@ void Commlink::selectRow(int index) {
 }
 
 void Commlink::selectRowQuiet(int index) {
-    m_suppress = true;
+    const BusyGuard quiet(m_suppress);
     selectRow(index);
-    m_suppress = false;
 }
 
 void Commlink::Comboport_Click() {
     if (m_boxBusy || m_suppress) return;
-    Busy busy(m_boxBusy);
+    const BusyGuard busy(m_boxBusy);
     const QString text = m_boxText;
     const QString pattern = QStringLiteral("DXDDX");
     if (text == kCerrado) {

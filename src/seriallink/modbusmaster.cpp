@@ -4,6 +4,7 @@
 
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
+#include "platform/busyguard.h"
 #include "seriallink/commlink.h"
 #include "seriallink/linkclock.h"
 #include "seriallink/linktexts.h"
@@ -16,22 +17,6 @@ namespace {
 
 constexpr int kReadDelayMs = 50;
 constexpr int kVerifyPolls = 11;
-
-class Busy {
-public:
-    explicit Busy(int& flag, bool on = true) : m_flag(flag), m_on(on) {
-        if (m_on) ++m_flag;
-    }
-    ~Busy() {
-        if (m_on) --m_flag;
-    }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-private:
-    int& m_flag;
-    bool m_on;
-};
 
 }  // namespace
 
@@ -102,7 +87,7 @@ QString Modbusmaster::Envia(const QString& record, const QString& mode) {
     const std::vector<QByteArray> frames = modbus::framesOf(record);
     const bool verify = mode == QLatin1String("VERIFY");
     // A verified write owns the line: the scan waits until it is through.
-    Busy pause(m_verifying, verify);
+    const BusyGuard pause(m_verifying, verify);
     SerialLine& line = m_link.line();
     // Whatever waits in the input belongs to no answer of this request.
     if (!frames.empty() && line.isOpen()) line.readAll();
@@ -135,7 +120,7 @@ void Modbusmaster::ModbusProccess(const QString& state, const QString& list, int
     if (state.isEmpty()) {
         // A tick while the previous one still runs, or while a verified write waits, returns at once.
         if (m_busy || m_verifying) return;
-        Busy busy(m_busy);
+        const BusyGuard busy(m_busy);
         tick();
         return;
     }

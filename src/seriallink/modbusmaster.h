@@ -50,7 +50,7 @@ private:
     QString m_method;
     QString m_prefix;
     QString m_image;
-    int m_busy = 0;
-    int m_verifying = 0;
+    bool m_busy = false;
+    bool m_verifying = false;
     int m_dropped = 0;
 };

@@ -54,7 +54,7 @@ int Commlink::Transaccion(QString frame, QString& expected, QString& answer, int
 
     int result = -1;
     if (awaited > 0) {
-        Recibeprogramador(received, awaited, timeoutMs > 0 ? timeoutMs : 200);
+        receiveFromProgrammer(received, awaited, timeoutMs > 0 ? timeoutMs : 200);
         if (Left(expected, 1) == QLatin1String("_")) expected = received;
         result = expected == received ? -1 : 0;
     }
@@ -62,7 +62,7 @@ int Commlink::Transaccion(QString frame, QString& expected, QString& answer, int
     return result;
 }
 
-void Commlink::Recibeprogramador(QString& answer, int count, int timeoutMs) {
+void Commlink::receiveFromProgrammer(QString& answer, int count, int timeoutMs) {
     answer.clear();
     m_clock.startDelayTimer(timeoutMs);
     const int wanted = count + m_echoCount;
@@ -81,20 +81,20 @@ void Commlink::Recibeprogramador(QString& answer, int count, int timeoutMs) {
     m_clock.stopDelayTimer();
 }
 
-QString Commlink::Buscaprogramador(const QString& word) {
+QString Commlink::findProgrammer(const QString& word) {
     QString result;
     if (word == QLatin1String("BUSCAR")) {
         QString expected = QStringLiteral("_");
         QString answer;
         Retardocom(50);
         Transaccion(QStringLiteral("11,_"), expected, answer, 0);
-        Recibeprogramador(answer, 2, 500);
+        receiveFromProgrammer(answer, 2, 500);
         m_deviceType.clear();
         if (Left(answer, 2) == QLatin1String("11")) {
             Retardocom(50);
             expected = QStringLiteral("_");
             Transaccion(QStringLiteral("11,_"), expected, answer, 0);
-            Recibeprogramador(answer, 3, 500);
+            receiveFromProgrammer(answer, 3, 500);
             answer = Mid(answer, 4);
             m_echoMode = QStringLiteral("Ok");
         }

@@ -6,6 +6,7 @@
 
 #include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
+#include "platform/busyguard.h"
 #include "ports/buildport.h"
 #include "ports/commport.h"
 #include "ports/dialogport.h"
@@ -35,7 +36,7 @@ void build(const char* word) { buildPort().Controlcompila(QLatin1String(word), 0
 
 bool portOpen() { return commLink().Commcontrol(QStringLiteral("ESTADO"), QString()) != QLatin1String("CERRADO"); }
 
-int g_exclusiveRunning = 0;
+bool g_exclusiveRunning = false;
 
 // Opens the documentation drawing of an application item.
 void documentation(const QString& key, const QString& caption) {
@@ -317,11 +318,7 @@ void Ejecutacomando(const QString& Clavecomando) {
     if (exclusive && g_exclusiveRunning) return;
     CommandHost& host = commandHost();
     host.setMousePointer(11);
-    struct Running {
-        bool on;
-        explicit Running(bool on) : on(on) { if (on) ++g_exclusiveRunning; }
-        ~Running() { if (on) --g_exclusiveRunning; }
-    } running(exclusive);
+    const BusyGuard running(g_exclusiveRunning, exclusive);
     if (command && command->run) command->run();
     host.setMousePointer(0);
 }

@@ -12,7 +12,7 @@ public:
     void Cargadibujos(const QString& section) override { Moduledraw::Cargadibujos(section); }
     QString Textodibujos() override { return Moduledraw::Textodibujos(); }
     void Fijapseudocodigo(const QString& text) override { Modulesimula::Fijapseudocodigo(text); }
-    QString pseudocodigo() override { return Modulesimula::pseudocodigo(); }
+    QString pseudoCode() override { return Modulesimula::pseudoCode(); }
     void Traduceoperandos(const QString& source, const QString& destination) override {
         Modulecompila::Traduceoperandos(source, destination);
     }

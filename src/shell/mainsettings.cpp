@@ -65,7 +65,7 @@ void save(const QString& key, const QString& value) { settingsstore::SaveSetting
 
 }  // namespace
 
-const QStringList& Mainsettings::keys() {
+const QStringList& MainSettings::keys() {
     static const QStringList list = [] {
         QStringList l{kAppname, kDirname, kNewdir, kTemplatedir, kExampledir};
         for (const OptionKey& k : kOptionKeys) l << QLatin1String(k.key);
@@ -75,28 +75,28 @@ const QStringList& Mainsettings::keys() {
     return list;
 }
 
-void Mainsettings::Abresettings() {
-    m_appname = get(kAppname, Modulegral::aplicacionDefecto());
+void MainSettings::Abresettings() {
+    m_appname = get(kAppname, Modulegral::defaultApplication());
     m_dirname = get(kDirname, work() + QStringLiteral("/Kvr"));
     m_newdir = get(kNewdir, work() + QStringLiteral("/Kvn"));
     m_templatedir = get(kTemplatedir, work() + QStringLiteral("/Kvp"));
     m_exampledir = get(kExampledir, work() + QStringLiteral("/Kvr/Examples"));
     for (const OptionKey& k : kOptionKeys)
-        Modulegral::setOpcion(QLatin1String(k.key), get(QLatin1String(k.key), QLatin1String(k.deflt)));
+        Modulegral::setOption(QLatin1String(k.key), get(QLatin1String(k.key), QLatin1String(k.deflt)));
     Modulegral::Fijaparamremoto(get(kParamRemot, QString()));
 }
 
-void Mainsettings::Cierrasettings() const {
+void MainSettings::Cierrasettings() const {
     save(kAppname, m_appname);
     save(kDirname, m_dirname);
     save(kNewdir, m_newdir);
     save(kTemplatedir, m_templatedir);
     save(kExampledir, m_exampledir);
-    for (const OptionKey& k : kOptionKeys) save(QLatin1String(k.key), Modulegral::opcion(QLatin1String(k.key)));
+    for (const OptionKey& k : kOptionKeys) save(QLatin1String(k.key), Modulegral::option(QLatin1String(k.key)));
     save(kParamRemot, Modulegral::Leeparamremoto());
 }
 
-void Mainsettings::SetAppName(const QString& pstrAppname, int pbolNoext) {
+void MainSettings::SetAppName(const QString& pstrAppname, int pbolNoext) {
     const QString kvr = work() + QStringLiteral("/Kvr/");
     if (pstrAppname == QLatin1String("CLEAR")) {
         m_dirname = kvr;
@@ -108,50 +108,50 @@ void Mainsettings::SetAppName(const QString& pstrAppname, int pbolNoext) {
                                 : Modulegral::Partearchivo(QStringLiteral("FILE"), pstrAppname, QStringLiteral("Noname.Kvr"));
 }
 
-QString Mainsettings::GetAppname() {
+QString MainSettings::GetAppname() {
     m_appname = Modulegral::Partearchivo(QStringLiteral("FILE"), m_appname, QString());
     return m_appname;
 }
 
-void Mainsettings::SetLibDir(const QString& pstrNombre) {
+void MainSettings::SetLibDir(const QString& pstrNombre) {
     m_libdir = Modulegral::Partearchivo(QStringLiteral("PATH"), pstrNombre, work() + QStringLiteral("/Kvl/"));
     if (m_libdir.isEmpty()) m_libdir = Modulegral::programFolder() + QStringLiteral("/Kvl/");
 }
 
-QString Mainsettings::GetLibDir() {
+QString MainSettings::GetLibDir() {
     if (m_libdir.isEmpty()) m_libdir = Modulegral::programFolder() + QStringLiteral("/Kvl/");
     return m_libdir;
 }
 
-void Mainsettings::SetNewfileDir(const QString& pstrNombre) {
+void MainSettings::SetNewfileDir(const QString& pstrNombre) {
     m_newdir = folderOf(pstrNombre, work() + QStringLiteral("/Kvn/"));
 }
 
-QString Mainsettings::GetNewfileDir() {
+QString MainSettings::GetNewfileDir() {
     if (m_newdir.isEmpty() || !endsInFolder(m_newdir, QStringLiteral("Kvn"))) m_newdir = work() + QStringLiteral("/Kvn/");
     return m_newdir;
 }
 
-void Mainsettings::SetExampleDir(const QString& pstrNombre) {
+void MainSettings::SetExampleDir(const QString& pstrNombre) {
     m_exampledir = folderOf(pstrNombre, work() + QStringLiteral("/Kvr/Examples/"));
 }
 
-QString Mainsettings::GetExampleDir() {
+QString MainSettings::GetExampleDir() {
     if (m_exampledir.isEmpty()) m_exampledir = work() + QStringLiteral("/Kvr/Examples/");
     return m_exampledir;
 }
 
-void Mainsettings::SetTemplateDir(const QString& pstrNombre) {
+void MainSettings::SetTemplateDir(const QString& pstrNombre) {
     m_templatedir = folderOf(pstrNombre, work() + QStringLiteral("/Kvp/"));
 }
 
-QString Mainsettings::GetTemplateDir() {
+QString MainSettings::GetTemplateDir() {
     if (m_templatedir.isEmpty() || !endsInFolder(m_templatedir, QStringLiteral("Kvp")))
         m_templatedir = work() + QStringLiteral("/Kvp/");
     return m_templatedir;
 }
 
-QString Mainsettings::captionText(const QString& pstrAppname, int widthTwips) {
+QString MainSettings::captionText(const QString& pstrAppname, int widthTwips) {
     if (pstrAppname.isEmpty())
         return QStringLiteral("Tzo-Modular ") + Modulegral::Versionprograma(QStringLiteral("TEXT"), QString());
     const int limit = widthTwips > 16000 ? 120 : 100;
@@ -161,9 +161,9 @@ QString Mainsettings::captionText(const QString& pstrAppname, int widthTwips) {
 
 namespace Modulegral {
 
-QString opcion(const QString& key) { return optionTexts().value(key); }
+QString option(const QString& key) { return optionTexts().value(key); }
 
-void setOpcion(const QString& key, const QString& value) {
+void setOption(const QString& key, const QString& value) {
     if (optionTexts().contains(key)) optionTexts()[key] = value;
 }
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-class Mainsettings {
+class MainSettings {
 public:
     // Reads the twelve keys of the main window in their order; absent keys take their defaults.
     void Abresettings();
@@ -51,8 +51,8 @@ namespace Modulegral {
 
 // The six shared editor options ("Opcion_Clickizquierdo" ...), "0" or "1", held for the whole run; an
 // unknown key answers "".
-QString opcion(const QString& key);
-void setOpcion(const QString& key, const QString& value);
+QString option(const QString& key);
+void setOption(const QString& key, const QString& value);
 // The gateway window's remembered scan parameters.
 QString Leeparamremoto();
 void Fijaparamremoto(const QString& text);

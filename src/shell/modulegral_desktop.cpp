@@ -1,5 +1,6 @@
 #include "shell/modulegral_desktop.h"
 
+#include "platform/busyguard.h"
 #include "platform/modulegral_folders.h"
 #include "ports/desktopport.h"
 #include "ports/dialogport.h"
@@ -10,7 +11,7 @@
 namespace Modulegral {
 namespace {
 
-int g_deviceManager = 0;
+bool g_deviceManager = false;
 
 }  // namespace
 
@@ -27,15 +28,14 @@ void Muestraayuda(const QString&, const QString&, const QString& topic) {
     desktop().openDocument(helpPage(topic));
 }
 
-int Administradoractivo() { return g_deviceManager; }
+int Administradoractivo() { return g_deviceManager ? -1 : 0; }
 
 void Abreadministrador() {
     if (g_deviceManager) return;
-    g_deviceManager = -1;
+    const BusyGuard running(g_deviceManager);
     dialogs().Presentamensajes(QStringLiteral("TIME=4000"),
                                QStringLiteral("El Administrador de Dispositivos no Existe en este Sistema"),
                                QStringLiteral("Ok"), 0, QString());
-    g_deviceManager = 0;
 }
 
 void Rutaejemplos(const QString& word, const QString&) {

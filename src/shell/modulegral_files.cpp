@@ -49,7 +49,7 @@ void afterLoad(const QString& caption) {
 
 }  // namespace
 
-QString carpetaDialogo(const QString& fileName, const QString& folder) {
+QString dialogFolder(const QString& fileName, const QString& folder) {
     if (!folder.isEmpty()) return folder;
     const int sep = qMax(InStrRev(fileName, QStringLiteral("\\")), InStrRev(fileName, QStringLiteral("/")));
     return sep > 1 ? Left(fileName, sep - 1) : QString();
@@ -83,11 +83,11 @@ QString filterExtension(const QString& entry) {
 }
 
 QString Dialogoabrir(const QString& fileName, const QString& folder, const QString& filter, const QString& title) {
-    return fileDialogs().Dialogoabrir(fileName, carpetaDialogo(fileName, folder), filter, title);
+    return fileDialogs().Dialogoabrir(fileName, dialogFolder(fileName, folder), filter, title);
 }
 
 QString Dialogoguardar(const QString& fileName, const QString& folder, const QString& filter, const QString& title) {
-    return fileDialogs().Dialogoguardar(fileName, carpetaDialogo(fileName, folder), filter, title);
+    return fileDialogs().Dialogoguardar(fileName, dialogFolder(fileName, folder), filter, title);
 }
 
 QString Abrirarchivo(QString& fileName, const QString& folder, const QString& filter, const QString& title) {

@@ -38,7 +38,7 @@ QString Dialogoguardar(const QString& fileName, const QString& folder, const QSt
 
 // The initial folder of a file dialog: folder, or when "" the file name's text before its last separator
 // (when that separator is not its first character), else "".
-QString carpetaDialogo(const QString& fileName, const QString& folder);
+QString dialogFolder(const QString& fileName, const QString& folder);
 
 // A filter ("description|pattern" pairs joined by "|", patterns joined by ";") as the file dialog takes it:
 // "description (patterns)" joined by ";;"; each pattern also in lower and upper case, since this system's file

@@ -141,8 +141,8 @@ void firstRunCopy(const QString& stored, const QString& running, const QString& 
 
 }  // namespace
 
-QString plantillaDefecto() { return QStringLiteral("Base.Kvn"); }
-QString aplicacionDefecto() { return QStringLiteral("Base.Kvr"); }
+QString defaultTemplate() { return QStringLiteral("Base.Kvn"); }
+QString defaultApplication() { return QStringLiteral("Base.Kvr"); }
 
 void Iniciaentorno() {
     QDir::setCurrent(programFolder());

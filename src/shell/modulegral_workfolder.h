@@ -8,9 +8,9 @@
 namespace Modulegral {
 
 // The default template's file name, looked for by start-up in the templates folders.
-QString plantillaDefecto();
+QString defaultTemplate();
 // The default sample application's file name (the default of the setting "Nombre_Aplicacion").
-QString aplicacionDefecto();
+QString defaultApplication();
 
 // Start-up preparation: makes the program folder the current folder, creates the missing folders of the work
 // tree, remembers the platform marker, initialises the device identity, runs the first-run copy when the stored

@@ -46,7 +46,7 @@ void buttonIdle() {
     traceButton().setTraceButton(37, QStringLiteral("Trazar / Simular  la Operación del Autómata"));
 }
 
-QString finTrazado();
+QString endTrace();
 
 // The target the serial-link service calls by name after every scan pass, as it calls the main window's
 // Eventos_com: a completed pass comes back to the controller as "TRAZADOR".
@@ -64,8 +64,8 @@ QObject* scanTarget() {
     return &target;
 }
 
-QString iniTrazado() {
-    if (!g_state.Tareastrazadas.isEmpty()) return finTrazado();
+QString startTrace() {
+    if (!g_state.Tareastrazadas.isEmpty()) return endTrace();
 
     const QString openTasks = Trim(recordField(QStringLiteral(":DVC010"), 3));
     if (Left(openTasks, 4) != QLatin1String(";TSK")) {
@@ -117,7 +117,7 @@ QString iniTrazado() {
     return QString();
 }
 
-QString finTrazado() {
+QString endTrace() {
     if (g_state.Tareastrazadas.isEmpty()) return QString();
     simulators().Ubicaeestados(QStringLiteral(";EST000") + Mid(g_state.Tareastrazadas, 5, 6), QStringLiteral("HIDE"));
     g_state.Tareastrazadas.clear();
@@ -128,10 +128,10 @@ QString finTrazado() {
     return QString();
 }
 
-QString trazador(const QString& image) {
+QString traceStep(const QString& image) {
     const QString shown = tracedStates(g_state.Tareastrazadas, g_state.Clavesestados, image);
     if (!simulators().Ubicaeestados(shown, QString())) {
-        finTrazado();
+        endTrace();
         buttonIdle();
         commLink().Modbuscontrol(QStringLiteral("BARRIDO"), QStringLiteral("OFF"));
         commLink().Modbuscontrol(QStringLiteral("SETBAUD"), QStringLiteral("38400"));
@@ -153,7 +153,7 @@ QString writeClock(const QString& word) {
     return QString();
 }
 
-QString finSimula() {
+QString endSimulation() {
     simulators().Controlsimula(QStringLiteral("FIN_SIM"), QString(), QString());
     if (simulators().Leemodosimula() == QLatin1String("RUNNING")) simulators().Fijamodosimula(QStringLiteral("STOPED"));
     if (!g_state.Tareasimulada.isEmpty()) {
@@ -164,7 +164,7 @@ QString finSimula() {
     return QString();
 }
 
-QString iniSimula() {
+QString startSimulation() {
     if (Mid(core().TaskFocus(), 5, 4) != QLatin1String(";TSK")) {
         message(QStringLiteral("Se Debe Abrir la Tarea que se Desea Simular"));
         return QString();
@@ -180,13 +180,13 @@ QString iniSimula() {
     return QString();
 }
 
-QString simulacion(const QString& status) {
+QString simulationStep(const QString& status) {
     const QStringList parts = Split(status + QLatin1Char('|'), QStringLiteral("|"));
     QString outputs = parts.value(1);
     if (!parts.value(0).isEmpty()) {
         const QString states = simulatedStateList(g_state.Tareasimulada, parts.at(0));
         if (states != g_state.Ultimosestados && !simulators().Ubicaeestados(states, QString())) {
-            finSimula();
+            endSimulation();
             outputs.clear();
             buttonIdle();
         }
@@ -196,7 +196,7 @@ QString simulacion(const QString& status) {
     return QString();
 }
 
-QString graficador() {
+QString openPlotter() {
     QString list = g_state.Listagrafica;
     tracerWindows().Inicgraficador(list);
     if (list != g_state.Listagrafica) {
@@ -206,7 +206,7 @@ QString graficador() {
     return QString();
 }
 
-QString finDebug() {
+QString endDebug() {
     if (simulators().Leemodosimula() != QLatin1String("DEBUGGING")) return QString();
     Moduleedita::Relojsimulacion(QStringLiteral("HID_TIM"));
     simulators().Fijamodosimula(QStringLiteral("STOPED"));
@@ -232,7 +232,7 @@ QString Controlherramientas(const QString& Ordenherramienta, const QString& pstr
     const QString& w = Ordenherramienta;
     const auto is = [&w](const char* word) { return w == QLatin1String(word); };
 
-    if (is("GRAFICADOR")) return graficador();
+    if (is("GRAFICADOR")) return openPlotter();
     if (is("REMOTO")) {
         tracerWindows().Controlremoto(QString(), QString());
         return QString();
@@ -249,9 +249,9 @@ QString Controlherramientas(const QString& Ordenherramienta, const QString& pstr
                                        QStringLiteral("Ok"), 200, QStringLiteral("CPL"));
         return QString();
     }
-    if (is("INI_SIMULA")) return iniSimula();
-    if (is("SIMULACION")) return simulacion(pstrComplemento);
-    if (is("FIN_SIMULA")) return finSimula();
+    if (is("INI_SIMULA")) return startSimulation();
+    if (is("SIMULACION")) return simulationStep(pstrComplemento);
+    if (is("FIN_SIMULA")) return endSimulation();
     if (is("INI_DEBUG")) {
         simulators().Controlsimula(QStringLiteral("LOAD_SIP"), QString(), QString());
         simulators().Controlsimula(QStringLiteral("LOAD_SOT"), QString(), QString());
@@ -265,15 +265,15 @@ QString Controlherramientas(const QString& Ordenherramienta, const QString& pstr
         QCoreApplication::processEvents();
         return QString();
     }
-    if (is("FIN_DEBUG")) return finDebug();
-    if (is("INI_TRAZADO")) return iniTrazado();
+    if (is("FIN_DEBUG")) return endDebug();
+    if (is("INI_TRAZADO")) return startTrace();
     if (is("STAT_TRAZA")) {
         const QString traced = g_state.Tareastrazadas;
         simulators().Fijamodosimula(QStringLiteral("STOPED"));
         return traced;
     }
-    if (is("TRAZADOR")) return trazador(pstrComplemento);
-    if (is("FIN_TRAZADO")) return finTrazado();
+    if (is("TRAZADOR")) return traceStep(pstrComplemento);
+    if (is("FIN_TRAZADO")) return endTrace();
     if (is("READ_AUTO")) return clockOnConnect() ? QStringLiteral("OK") : QStringLiteral("XX");
     if (is("FIX_HOUR") || is("FIX_DATE") || is("SND_RTCK")) return writeClock(w);
     if (is("FIX_AUTO")) {

@@ -126,7 +126,7 @@ void paintTraced(const QString& list, const QString& hex, int offset, const char
     }
 }
 
-QString inicSim() {
+QString startSimulation() {
     TaskSimulator& s = Modulesimula::taskSimulator();
     s.Creaentorno(core());
     const QString program = s.Traduceaplicacion(core().Corefile(QStringLiteral("APP")) + QStringLiteral("\r\n"));
@@ -221,7 +221,7 @@ QString Controlsimula(const QString& word, const QString& argument, const QStrin
         paintLedWord(argument);
         paintTraced(g_state.tracedOutputs, argument, 1, ":OUT");
     } else if (is("INIC_SIM")) {
-        return inicSim();
+        return startSimulation();
     } else if (is("PROC_SIM")) {
         taskSimulator().Ejecutaciclo();
         taskSimulator().Publicaestados();

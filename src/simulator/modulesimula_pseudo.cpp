@@ -23,6 +23,6 @@ void Fijapseudocodigo(const QString& text) {
     pseudoText() = kept;
 }
 
-QString pseudocodigo() { return pseudoText(); }
+QString pseudoCode() { return pseudoText(); }
 
 }  // namespace Modulesimula

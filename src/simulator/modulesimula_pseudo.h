@@ -10,6 +10,6 @@ namespace Modulesimula {
 void Fijapseudocodigo(const QString& text);
 
 // The pseudo-code text kept.
-QString pseudocodigo();
+QString pseudoCode();
 
 }  // namespace Modulesimula

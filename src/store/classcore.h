@@ -384,12 +384,12 @@ private:
     // With the line feeds of a stretch of the text at hand (lines), searches inside that stretch visit line
     // starts only; the records visited are the same.
     class LineIndex;
-    void Recorreregistros(QStringView prefix, QStringView block, int from, int limit,
+    void visitRecords(QStringView prefix, QStringView block, int from, int limit,
                           const std::function<bool(QStringView, const RecordFields&, int)>& visit,
                           const LineIndex* lines = nullptr);
     // Where each task record was last seen (the LF before its line), checked against the text before use: task
     // keys are unique, so a record found there is the one a search from the start would find.
-    QHash<QString, int> m_lineasTarea;
+    QHash<QString, int> m_taskLines;
 
     // ---- Model editing, private part (editing/classcore_*.cpp) -------------------------------------------------
     friend class EditingProbe;  // tests
@@ -420,7 +420,7 @@ private:
     void removeTokenHolders(const QString& token, const QString& keep, int limit);
     // The lowest block link number from 0 to 99 whose link token occurs nowhere; -1 when none is free.
     int freeBlockLink() const;
-    int m_limpiapines = 0;  // set while Limpiapines removes pins
+    bool m_removingPins = false;  // set while Limpiapines removes pins
 
     // ---- Members of the application object and task caches, private part (classcore_members.cpp) -------------
     QString m_filenme;
@@ -467,7 +467,7 @@ private:
     QString Admindocumento(const QString& mode, const QString& ownerId, QString text);
 
     // ---- Load services, private part (editing/classcore_identity.cpp) ------------------------------------------
-    int m_identidad = 0;  // device identity copy
+    int m_identity = 0;  // device identity copy
 
     // ---- Task import, private part (classcore_import.cpp) ----------------------------------------------------
     // The task text with its pins renamed after its task number, each output pin with a new intermediate variable.

@@ -149,7 +149,7 @@ int Classcore::Leerarchivo(const QString& path) {
         LibraryTexts lib;
         QString filenme, version, pseudo;
         int identidad;
-    } const previous{m_corefile, m_lib, m_filenme, m_version, loadSave().pseudocodigo(), m_identidad};
+    } const previous{m_corefile, m_lib, m_filenme, m_version, loadSave().pseudoCode(), m_identity};
 
     HeldMarks marks(indicators());
     QString drawings;
@@ -169,9 +169,9 @@ int Classcore::Leerarchivo(const QString& path) {
     m_filenme = previous.filenme;
     m_version = previous.version;
     loadSave().Fijapseudocodigo(previous.pseudo);
-    if (libraryRead && m_identidad != previous.identidad) {
-        m_identidad = previous.identidad;
-        mainWindow().Identview(m_identidad, 0);
+    if (libraryRead && m_identity != previous.identidad) {
+        m_identity = previous.identidad;
+        mainWindow().Identview(m_identity, 0);
     }
     return 0;
 }

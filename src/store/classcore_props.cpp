@@ -175,9 +175,9 @@ QString Classcore::Admingrupvars(const QString& pstrReferencia, const QString& p
     if (total < 1) total = 1;
     Guardapropgrupo(QStringLiteral("ROM"), QStringLiteral("|%1|%2").arg(count).arg(total), QStringLiteral("SAVE"), 0);
 
-    int posicion = 0;
+    int refPosition = 0;
     int start = 0;
-    const QString reserve = GetRefName(QStringLiteral("FIND=>ROM"), posicion, start, -1, QString(), QString());
+    const QString reserve = GetRefName(QStringLiteral("FIND=>ROM"), refPosition, start, -1, QString(), QString());
     if (reserve.isEmpty()) return QString();
     QStringList zeros;
     for (qint64 i = 0; i < 2 * total; ++i) zeros << QStringLiteral("0");

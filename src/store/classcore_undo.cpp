@@ -21,7 +21,7 @@ void Classcore::Deshacerfunc(const QString& pstrOpcion, const QString& pobjBoton
         m_undoOldest = 0;
         m_undoCurrent = 0;
         m_undoSlot[0] = snapshot(m_corefile);
-        undoControls().Habilitacontrol(pobjBoton, false);
+        undoControls().setControlEnabled(pobjBoton, false);
     } else if (pstrOpcion == QLatin1String("BACK")) {
         if (m_undoSlot[m_undoCurrent] == m_corefile) return;
         m_undoCurrent = (m_undoCurrent + 1) % kUndoSlots;
@@ -42,7 +42,7 @@ void Classcore::Deshacerfunc(const QString& pstrOpcion, const QString& pobjBoton
         Deshacerfunc(QStringLiteral("STATUS"), pobjBoton);
         editor().Controledit(QStringLiteral("LOAD"), QString());
     } else if (pstrOpcion == QLatin1String("STATUS")) {
-        undoControls().Habilitacontrol(pobjBoton, m_undoCurrent != m_undoOldest);
+        undoControls().setControlEnabled(pobjBoton, m_undoCurrent != m_undoOldest);
     }
 }
 

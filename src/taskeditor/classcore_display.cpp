@@ -134,7 +134,7 @@ private:
     std::vector<qsizetype> m_feeds;
 };
 
-void Classcore::Recorreregistros(QStringView prefix, QStringView block, int from, int limit,
+void Classcore::visitRecords(QStringView prefix, QStringView block, int from, int limit,
                                  const std::function<bool(QStringView, const RecordFields&, int)>& visit,
                                  const LineIndex* lines) {
     // Positions handed on are 1-based; the searches below work on 0-based indexes of the text.
@@ -184,7 +184,7 @@ QString Classcore::Listacolumna(const QString& kind, const QString& label, QStri
     QString result;
     int n = 0;
     const Pattern prefix{u":", kind};
-    Recorreregistros(prefix.view(), kind, 0, 0, [&](QStringView key, const RecordFields& f, int) {
+    visitRecords(prefix.view(), kind, 0, 0, [&](QStringView key, const RecordFields& f, int) {
         if (f.size() < 2 || f.at(0).isEmpty()) return false;
         const QStringView k = key.mid(1);
         result += kPipe + label + QLatin1Char('_') + QString::number(n) + kBar + k + QLatin1Char(';') + f.at(0) + kBar +
@@ -199,10 +199,10 @@ QString Classcore::Listacolumna(const QString& kind, const QString& label, QStri
 
 QString Classcore::Bloquestareas(QString& connections, QString& docrefs) {
     QString blocks;
-    Recorreregistros(u";TSK", u"TSK", 0, 0, [&](QStringView key, const RecordFields& f, int lineEnd) {
+    visitRecords(u";TSK", u"TSK", 0, 0, [&](QStringView key, const RecordFields& f, int lineEnd) {
         if (f.size() < 2 || f.at(0).isEmpty()) return false;
         const QString taskKey = key.toString();
-        m_lineasTarea.insert(taskKey, InStrRev(m_corefile, kLfLt + taskKey + QLatin1Char('>'), lineEnd));
+        m_taskLines.insert(taskKey, InStrRev(m_corefile, kLfLt + taskKey + QLatin1Char('>'), lineEnd));
         const QString id = Mid(taskKey, 2);
         const int taskEnd =
             static_cast<int>(findAnchored(m_corefile, QString(kCrLfClose + id + QLatin1Char('>')), lineEnd - 1, 3)) + 1;
@@ -224,7 +224,7 @@ QString Classcore::Bloquestareas(QString& connections, QString& docrefs) {
             QString text;
             const Pattern prefix{u":", kind};
             const Pattern block{kind, id};
-            Recorreregistros(prefix.view(), block.view(), lineEnd, taskEnd,
+            visitRecords(prefix.view(), block.view(), lineEnd, taskEnd,
                              [&](QStringView pin, const RecordFields& p, int) {
                                  if (p.size() < 2 || p.at(0).isEmpty()) return false;
                                  const QStringView link = p.field(3);
@@ -242,7 +242,7 @@ QString Classcore::Bloquestareas(QString& connections, QString& docrefs) {
         pins(u"TIN", false);
         pins(u"TOT", true);
         const Pattern connectionBlock{u"CNX", id};
-        Recorreregistros(u":CNX", connectionBlock.view(), lineEnd, taskEnd,
+        visitRecords(u":CNX", connectionBlock.view(), lineEnd, taskEnd,
                          [&](QStringView, const RecordFields& c, int) {
                              if (c.size() < 2 || c.at(0).isEmpty()) return false;
                              if (!c.field(3).isEmpty())
@@ -276,13 +276,13 @@ QString Classcore::Getapp(QString& pstrConnect, QString& pstrReconn, QString& ps
 
 QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QString& pstrPoslist, QString& pstrProps) {
     const QString marker = kLfLt + pstrTask + QLatin1Char('>');
-    const int seen = m_lineasTarea.value(pstrTask, 0);
+    const int seen = m_taskLines.value(pstrTask, 0);
     const bool still = seen > 0 && QStringView(m_corefile).mid(seen - 1, marker.size()) == marker;
     int start = 0;
     int lineEnd = 0;
     const QString taskText = Leeregistro(pstrTask, start, lineEnd, still ? seen - 1 : 0);
     if (start == 0) return QString();
-    m_lineasTarea.insert(pstrTask, start - Len(marker));
+    m_taskLines.insert(pstrTask, start - Len(marker));
     const QStringList t = Split(taskText, kPipe);
     const QString id = Mid(pstrTask, 2);
 
@@ -309,7 +309,7 @@ QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QStrin
         result.reserve(taskEnd - lineEnd);
     }
     const Pattern originBlock{u"ORG", id};
-    Recorreregistros(
+    visitRecords(
         u":ORG", originBlock.view(), lineEnd, taskEnd,
         [&](QStringView key, const RecordFields& f, int) {
             if (f.size() < 2 || f.at(0).isEmpty()) return false;
@@ -331,7 +331,7 @@ QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QStrin
     };
     std::vector<State> states;
     const Pattern stateBlock{u"EST", id};
-    Recorreregistros(
+    visitRecords(
         u";EST", stateBlock.view(), lineEnd, taskEnd,
         [&](QStringView key, const RecordFields& f, int stateEnd) {
             states.push_back(State{key, f.field(0), f.field(1), f.field(2), stateEnd});
@@ -346,7 +346,7 @@ QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QStrin
         sequence += QStringLiteral("<$>") + st.x + kPipe + st.y + kPipe + st.key + kPipe + st.name;
         positions += kPipe + positionText(st.x) + QLatin1Char(':') + positionText(st.y) + QLatin1Char('=') + state;
         const Pattern maneuvers{u"MNB", state};
-        Recorreregistros(
+        visitRecords(
             u":MNB", maneuvers.view(), st.lineEnd, limit,
             [&](QStringView mnb, const RecordFields& m, int) {
                 if (m.size() < 2 || m.at(1).isEmpty()) return false;
@@ -355,7 +355,7 @@ QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QStrin
             },
             &lines);
         const Pattern transitions{u"TRN", state};
-        Recorreregistros(
+        visitRecords(
             u":TRN", transitions.view(), st.lineEnd, limit,
             [&](QStringView trn, const RecordFields& r, int) {
                 if (r.size() < 2 || r.at(0).isEmpty()) return false;

@@ -51,20 +51,20 @@ QString EditorCanvas::Controledit(const QString& word, const QString& args) {
                 m_canvas->flush();
             }
         } else if (word == QLatin1String("TASK")) {
-            if (Moduleedita::Tareasabiertas(0).isEmpty()) editstate().Abretarea(QStringLiteral("TSK000"));
+            if (Moduleedita::Tareasabiertas(0).isEmpty()) editState().Abretarea(QStringLiteral("TSK000"));
         } else if (word == QLatin1String("ACTUAL")) {
             if (!args.isEmpty()) Moduleedita::Fijamodo(args);
             indicators().Marcamodificado(QStringLiteral("SAVE"), -1);
             indicators().Marcacompilar(QStringLiteral("SAVE"));
             Controledit(QStringLiteral("PAINT"), QString());
         } else if (word == QLatin1String("AVISO") || word == QLatin1String("SIMULA")) {
-            const bool aviso = word == QLatin1String("AVISO");
-            QString& kept = aviso ? m_aviso : m_simula;
+            const bool notice = word == QLatin1String("AVISO");
+            QString& kept = notice ? m_notice : m_simulatedStates;
             if (Left(args, 4) == QLatin1String("HIDE")) {
                 kept.clear();
                 answer = QStringLiteral("Close");
             } else {
-                answer = aviso ? QStringLiteral("Taken") : QStringLiteral("Run");
+                answer = notice ? QStringLiteral("Taken") : QStringLiteral("Run");
                 const QString text = Mid(args, 7);
                 if (text != kept) {
                     kept = text;
@@ -85,7 +85,7 @@ QString EditorCanvas::Controledit(const QString& word, const QString& args) {
             m_higlig.clear();
             m_higcon.clear();
         } else if (word == QLatin1String("CONEX")) {
-            QString s = QStringLiteral("||") + m_pinesBloque;
+            QString s = QStringLiteral("||") + m_blockPins;
             s.replace(QLatin1Char(';'), QLatin1Char('|'));
             s.replace(QChar(0xA6), QStringLiteral(">=<:"));
             s.replace(QLatin1Char('|'), QStringLiteral(">|<"));
@@ -94,9 +94,9 @@ QString EditorCanvas::Controledit(const QString& word, const QString& args) {
             answer = s.mid(1);
         } else if (word == QLatin1String("LOAD")) {
             core().LoadTask(Moduleedita::Cuentaregistros(QStringLiteral(";TSK")));
-            Iniciavista();
+            initView();
         } else if (word == QLatin1String("INIC")) {
-            Iniciavista();
+            initView();
         }
     } catch (const std::bad_alloc&) {
         Modulegral::Reportefallas(QStringLiteral("Formedit: Func:Controledit - 7"));
@@ -106,7 +106,7 @@ QString EditorCanvas::Controledit(const QString& word, const QString& args) {
     return answer;
 }
 
-void EditorCanvas::Iniciavista() {
+void EditorCanvas::initView() {
     for (int i = 0; i < kWindows; ++i) {
         window(i).setVisible(false);
         m_titles[static_cast<size_t>(i)].visible = false;
@@ -147,10 +147,10 @@ int EditorCanvas::Posiciontexto(const QString& text, double x, double y) {
     return total;
 }
 
-QString EditorCanvas::Textoresumen(const QString& reference) {
+QString EditorCanvas::summaryText(const QString& reference) {
     const int p = InStr(m_docref, QLatin1Char(';') + reference + QLatin1Char('='));
     if (p == 0 || reference.isEmpty()) return QString();
-    const QString summary = drawingsummary().Resumendibujo(Mid(m_docref, p + 8, 6));
+    const QString summary = drawingSummary().Resumendibujo(Mid(m_docref, p + 8, 6));
     if (summary.isEmpty()) return QString();
     const QString crlf = QStringLiteral("\r\n");
     QString caption = QStringLiteral("   ") + summary + crlf;

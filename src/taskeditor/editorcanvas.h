@@ -75,29 +75,29 @@ public:
     QString Controledit(const QString& word, const QString& args);
     // "INIC" without the window's own steps: hides every task window, brings the current state into the focus
     // task, repaints and sets the edit-mode word "EDIT".
-    void Iniciavista();
+    void initView();
 
     // ---- Editor view state ------------------------------------------------------------------------------------------
-    ZoneMap& zonas() { return m_zonas; }
+    ZoneMap& zones() { return m_zones; }
     HitRecord& hit() { return m_hit; }
     ViewOffsets& offsets() { return m_offsets; }
-    const QString& simulados() const { return m_simula; }
-    const QString& aviso() const { return m_aviso; }
-    const QString& pinResaltado() const { return m_higlig; }
-    const QString& conexionResaltada() const { return m_higcon; }
-    const QString& pinesBloque() const { return m_pinesBloque; }
-    const QString& listaReconexion() const { return m_reconn; }
-    const QString& listaDocumentos() const { return m_docref; }
-    double desplazamientoVertical() const { return m_offsetApp; }
-    void setDesplazamientoVertical(double v) { m_offsetApp = v; }
-    const QString& seleccion() const { return m_seleccion; }
-    void setSeleccion(const QString& marker) { m_seleccion = marker; }
-    const QString& tipoResumen() const { return m_tipoResumen; }
-    void setTipoResumen(const QString& kind) { m_tipoResumen = kind; }
-    const std::vector<DeferredItem>& diferidos() const { return m_diferidos; }
+    const QString& simulatedStates() const { return m_simulatedStates; }
+    const QString& notice() const { return m_notice; }
+    const QString& highlightedPin() const { return m_higlig; }
+    const QString& highlightedConnection() const { return m_higcon; }
+    const QString& blockPins() const { return m_blockPins; }
+    const QString& reconnectionList() const { return m_reconn; }
+    const QString& documentList() const { return m_docref; }
+    double verticalOffset() const { return m_offsetApp; }
+    void setVerticalOffset(double v) { m_offsetApp = v; }
+    const QString& selection() const { return m_selection; }
+    void setSelection(const QString& marker) { m_selection = marker; }
+    const QString& summaryKind() const { return m_summaryKind; }
+    void setSummaryKind(const QString& kind) { m_summaryKind = kind; }
+    const std::vector<DeferredItem>& deferredItems() const { return m_deferredItems; }
     // Tool tips of the canvas and of the task windows, set by the button tips.
-    const QString& ayudaLienzo() const { return m_ayudaLienzo; }
-    const QString& ayudaVentana(int n) const { return m_ayudaVentana.at(static_cast<size_t>(n)); }
+    const QString& canvasTip() const { return m_canvasTip; }
+    const QString& windowTip(int n) const { return m_windowTips.at(static_cast<size_t>(n)); }
 
     // ---- Whole paint and application view
     // ----------------------------------------------------------------------------
@@ -137,7 +137,7 @@ public:
 
     // ---- Deferred drawing list and application-view boxes
     // ------------------------------------------------------------
-    void Agregadiferido(const DeferredItem& item) { m_diferidos.push_back(item); }
+    void addDeferred(const DeferredItem& item) { m_deferredItems.push_back(item); }
     void Dibujadiferidos();
     void Cajabloque(const QString& name, const QString& kinds, double x, double y, double w, double h, qint32 colour,
                     const QString& summary);
@@ -171,7 +171,7 @@ public:
     // --------------------------------------------------------------------------------------------------- The caption
     // of the summary label for a task reference ("TSK" nnn): the summary of its documentation drawing, each line framed
     // by three blanks; "" when the task is not in the documentation list or has no summary.
-    QString Textoresumen(const QString& reference);
+    QString summaryText(const QString& reference);
 
 private:
     Surface& surfaceOf(int n) { return n < 0 ? *m_canvas : window(n); }
@@ -189,39 +189,39 @@ private:
     std::unique_ptr<Surface> m_canvas;
     std::array<std::unique_ptr<Surface>, kWindows> m_windows;
     std::array<TitleLabel, kWindows> m_titles;
-    std::array<QString, kWindows> m_ayudaVentana;
-    QString m_ayudaLienzo;
+    std::array<QString, kWindows> m_windowTips;
+    QString m_canvasTip;
     int m_stacking = 0;
     int m_paints = 0;
 
     QString m_caption = QStringLiteral("Formedit");
-    ZoneMap m_zonas;
+    ZoneMap m_zones;
     HitRecord m_hit;
     ViewOffsets m_offsets;
-    std::vector<DeferredItem> m_diferidos;
-    QString m_simula;
-    QString m_aviso;
+    std::vector<DeferredItem> m_deferredItems;
+    QString m_simulatedStates;
+    QString m_notice;
     QString m_higlig;
     QString m_higcon;
-    QString m_pinesBloque;
+    QString m_blockPins;
     QString m_reconn;
     QString m_docref;
-    QString m_seleccion;
-    QString m_tipoResumen;
+    QString m_selection;
+    QString m_summaryKind;
     double m_offsetApp = 0;
-    int m_tareaFoco = 0;
-    QString m_estadoActual;
-    QString m_tareaHmi;
+    int m_focusTask = 0;
+    QString m_currentState;
+    QString m_hmiTask;
     // The position list of the task window being drawn, by state id. Its keys, and those of the readable texts
     // below, are views of the window's texts, kept only while the window is drawn.
-    QHash<QStringView, QPointF> m_posiciones;
+    QHash<QStringView, QPointF> m_positions;
     // The readable texts of the actions and conditions of the task window being drawn, each composed once: a
     // window shows the same few expressions many times, and the model does not change while it is drawn.
-    const QString& accionLegible(QStringView expression);
-    const QString& condicionLegible(QStringView expression);
-    QHash<QStringView, QString> m_accionesLegibles;
-    QHash<QStringView, QString> m_condicionesLegibles;
-    double m_carrilA = 0;
-    double m_carrilB = 0;
-    double m_carrilC = 100;
+    const QString& readableAction(QStringView expression);
+    const QString& readableCondition(QStringView expression);
+    QHash<QStringView, QString> m_readableActions;
+    QHash<QStringView, QString> m_readableConditions;
+    double m_laneA = 0;
+    double m_laneB = 0;
+    double m_laneC = 100;
 };

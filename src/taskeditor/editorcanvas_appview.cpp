@@ -22,8 +22,8 @@ constexpr qint32 kMagenta = 0xFF00FF;
 
 QString num(double v) { return NumText(v); }
 
-QString posicion(double v) { return Moduleedita::Posiciontexto(v, 5); }
-QString medida(double v) { return Moduleedita::Posiciontexto(v, 4); }
+QString positionField(double v) { return Moduleedita::Posiciontexto(v, 5); }
+QString sizeField(double v) { return Moduleedita::Posiciontexto(v, 4); }
 
 }  // namespace
 
@@ -36,25 +36,25 @@ void EditorCanvas::Dibujaeditor() {
     Moduleedita::Ubicareloj(c.width(), c.top());
     Moduleedita::Borraposicion(QStringLiteral("ALL"));
     Moduleedita::Borraled(QStringLiteral("ALL"));
-    m_diferidos.clear();
-    m_pinesBloque = QStringLiteral("|");
+    m_deferredItems.clear();
+    m_blockPins = QStringLiteral("|");
 
     const QString focus = Moduleedita::Tareasabiertas(1);
-    m_tareaFoco = focus.isEmpty() ? 0 : numbertext::intValue(Mid(focus, 4));
-    m_estadoActual = Moduleedita::Leeestado();
-    m_tareaHmi = Mid(core().Regpropval(QStringLiteral(":DVC000"), QStringLiteral("8")), 5, 2);
+    m_focusTask = focus.isEmpty() ? 0 : numbertext::intValue(Mid(focus, 4));
+    m_currentState = Moduleedita::Leeestado();
+    m_hmiTask = Mid(core().Regpropval(QStringLiteral(":DVC000"), QStringLiteral("8")), 5, 2);
 
     QString connections;
     const QStringList parts = core().Getapp(connections, m_reconn, m_docref).split(QStringLiteral("<!>"));
     m_caption = parts.value(0);
-    m_zonas.Iniciazonas(0, 0, c.width(), c.height(), m_caption);
+    m_zones.Iniciazonas(0, 0, c.width(), c.height(), m_caption);
 
     Dibujaentradas(QStringLiteral("650|200|1100|350|250|") + parts.value(1));
     Dibujasalidas(QStringLiteral("650|200|1100|") + num(c.width() - 1100) + QStringLiteral("|250|") + parts.value(2));
     Dibujaled(num(c.width() - 305) + QStringLiteral("|130"));
     for (int i = 3; i < parts.size(); ++i) {
         if (parts.at(i).isEmpty()) continue;
-        const QString summary = drawingsummary().Resumendibujo(Mid(m_docref, 14 * i - 33, 6));
+        const QString summary = drawingSummary().Resumendibujo(Mid(m_docref, 14 * i - 33, 6));
         Dibujabloque(QStringLiteral("2000|1500|1100|1100|400|250|") + parts.at(i), summary);
     }
     if (numbertext::value(core().Regpropval(QStringLiteral(":DVC011"), QStringLiteral("2"))) <= 0)
@@ -103,14 +103,14 @@ void EditorCanvas::Dibujaentradas(const QString& layout) {
         qint32 box = 0xF8F0FF;
         if (p0.startsWith(QLatin1String("INP"))) {
             s.circle(col.x - 150, ym, 80);
-            Moduleedita::Escribeled(QLatin1Char(':') + key + QLatin1Char('=') + posicion(col.x - 150) +
-                                    QLatin1Char(',') + posicion(ym) + QLatin1Char('$'));
+            Moduleedita::Escribeled(QLatin1Char(':') + key + QLatin1Char('=') + positionField(col.x - 150) +
+                                    QLatin1Char(',') + positionField(ym) + QLatin1Char('$'));
             box = 0xE0F8FF;
         }
         Cajaetiqueta(p0, col.x, y, col.w, col.h, box);
-        Moduleedita::Escribeposicion(QLatin1Char(':') + key + QLatin1Char('=') + posicion(col.x + 20) +
-                                     QLatin1Char(',') + posicion(y + 20) + QLatin1Char(',') + medida(col.w - 40) +
-                                     QLatin1Char(',') + medida(col.h - 40) + QLatin1Char('$'));
+        Moduleedita::Escribeposicion(QLatin1Char(':') + key + QLatin1Char('=') + positionField(col.x + 20) +
+                                     QLatin1Char(',') + positionField(y + 20) + QLatin1Char(',') + sizeField(col.w - 40) +
+                                     QLatin1Char(',') + sizeField(col.h - 40) + QLatin1Char('$'));
         const bool lit = Right(p1, 6) == m_higlig;
         withColour(lit ? kMagenta : 0,
                    [&] { Etiquetaderecha(p1 + QStringLiteral("¦NOLK¦ENT"), col.x + col.w, ym, col.l); });
@@ -136,14 +136,14 @@ void EditorCanvas::Dibujasalidas(const QString& layout) {
         qint32 box = 0xFFF4F4;
         if (p0.startsWith(QLatin1String("OUT"))) {
             s.circle(col.x + col.w + 150, ym, 80);
-            Moduleedita::Escribeled(QLatin1Char(':') + key + QLatin1Char('=') + posicion(col.x + col.w + 150) +
-                                    QLatin1Char(',') + posicion(ym) + QLatin1Char('$'));
+            Moduleedita::Escribeled(QLatin1Char(':') + key + QLatin1Char('=') + positionField(col.x + col.w + 150) +
+                                    QLatin1Char(',') + positionField(ym) + QLatin1Char('$'));
             box = 0xF8FFF0;
         }
         Cajaetiqueta(p0, col.x, y, col.w, col.h, box);
-        Moduleedita::Escribeposicion(QLatin1Char(':') + key + QLatin1Char('=') + posicion(col.x + 20) +
-                                     QLatin1Char(',') + posicion(y + 20) + QLatin1Char(',') + medida(col.w - 40) +
-                                     QLatin1Char(',') + medida(col.h - 40) + QLatin1Char('$'));
+        Moduleedita::Escribeposicion(QLatin1Char(':') + key + QLatin1Char('=') + positionField(col.x + 20) +
+                                     QLatin1Char(',') + positionField(y + 20) + QLatin1Char(',') + sizeField(col.w - 40) +
+                                     QLatin1Char(',') + sizeField(col.h - 40) + QLatin1Char('$'));
         const QString pin = ZoneMap::Conexioninterfaz(key, m_reconn);
         const bool lit = Right(p1, 6) == m_higlig || pin == m_higcon;
         withColour(lit ? kMagenta : 0,
@@ -157,7 +157,7 @@ void EditorCanvas::Dibujaled(const QString& layout) {
     const double x = numbertext::value(Item(layout, 0, QStringLiteral("|")));
     const double y = numbertext::value(Item(layout, 1, QStringLiteral("|"))) + m_offsetApp;
     m_canvas->circle(x, y, 80);
-    Moduleedita::Escribeled(QStringLiteral(":LED000=") + posicion(x) + QLatin1Char(',') + posicion(y) +
+    Moduleedita::Escribeled(QStringLiteral(":LED000=") + positionField(x) + QLatin1Char(',') + positionField(y) +
                             QLatin1Char('$'));
 }
 
@@ -171,7 +171,7 @@ void EditorCanvas::Dibujabloque(const QString& layout, const QString& summary) {
     const double pitch = numbertext::value(field(5));
     const double x = numbertext::value(field(6));
     const double y = qMax(0.0, numbertext::value(field(7))) + m_offsetApp;
-    m_pinesBloque += field(9) + QLatin1Char('|') + field(10) + QLatin1Char('|');
+    m_blockPins += field(9) + QLatin1Char('|') + field(10) + QLatin1Char('|');
 
     int inputs = 0;
     int outputs = 0;
@@ -208,7 +208,7 @@ void EditorCanvas::Dibujabloque(const QString& layout, const QString& summary) {
     block.colour = 15790335;
     block.tag = ZoneMap::Ultimoitem(field(8));
     block.summary = summary;
-    m_diferidos.push_back(block);
+    m_deferredItems.push_back(block);
 }
 
 namespace {
@@ -238,10 +238,10 @@ std::vector<Ends> connectionEnds(const QString& connections, const ZoneMap& zone
 }  // namespace
 
 void EditorCanvas::Conexionesdirectas(const QString& connections) {
-    m_carrilA = 0;
-    m_carrilC = 100;
-    m_carrilB = 0;
-    for (const Ends& e : connectionEnds(connections, m_zonas)) {
+    m_laneA = 0;
+    m_laneC = 100;
+    m_laneB = 0;
+    for (const Ends& e : connectionEnds(connections, m_zones)) {
         const bool lit = !m_higlig.isEmpty() && (Mid(e.destination, 2) == m_higlig || Mid(e.source, 2) == m_higlig);
         withColour(lit ? kMagenta : 0, [&] { Lineaconexion(e.xs, e.ys, e.xd, e.yd); });
     }
@@ -267,26 +267,26 @@ void EditorCanvas::Lineaconexion(double xs, double ys, double xd, double yd) {
 }
 
 double EditorCanvas::Carrilcentral(double xs, double xd) {
-    const double v = (xs + xd) / 2 - m_carrilA;
-    m_carrilA += 50;
+    const double v = (xs + xd) / 2 - m_laneA;
+    m_laneA += 50;
     return v;
 }
 
 double EditorCanvas::Carrilderecho(double xs) {
-    const double v = xs + m_carrilA;
-    m_carrilA += 50;
+    const double v = xs + m_laneA;
+    m_laneA += 50;
     return v;
 }
 
 double EditorCanvas::Carrilizquierdo(double xd) {
-    const double v = xd - m_carrilC;
-    m_carrilC += 50;
+    const double v = xd - m_laneC;
+    m_laneC += 50;
     return v;
 }
 
 double EditorCanvas::Carrilhorizontal(double ys, double yd) {
-    const double v = m_carrilB + (ys + yd) / 2;
-    m_carrilB += 50;
+    const double v = m_laneB + (ys + yd) / 2;
+    m_laneB += 50;
     return v;
 }
 
@@ -298,7 +298,7 @@ void EditorCanvas::Conexionesbus(const QString& connections) {
     std::vector<double> lowest(static_cast<size_t>(n), 0);
     for (int i = 0; i < n; ++i) lane[static_cast<size_t>(i)] = 2500 + i * spacing;
 
-    for (const Ends& e : connectionEnds(connections, m_zonas)) {
+    for (const Ends& e : connectionEnds(connections, m_zones)) {
         const bool lit = !m_higlig.isEmpty() && (Mid(e.destination, 2) == m_higlig || Mid(e.source, 2) == m_higlig);
         withColour(lit ? kMagenta : 0, [&] {
             int i = n - 1;

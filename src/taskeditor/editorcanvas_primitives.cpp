@@ -43,9 +43,9 @@ void EditorCanvas::Etiquetacentro(const QString& key, double x, double y, double
     s.currentY = y - h;
     s.print(name);
     s.line(x - w, y, x, y);
-    const int zone = m_zonas.count();
-    m_zonas.Agregazona(x - w, y - h, w, h, key + kBar + QStringLiteral("CENT") + kBar + QStringLiteral("0¦0¦1¦1"));
-    m_zonas.addLabel(zone, Item(key, 1, kBar));
+    const int zone = m_zones.count();
+    m_zones.Agregazona(x - w, y - h, w, h, key + kBar + QStringLiteral("CENT") + kBar + QStringLiteral("0¦0¦1¦1"));
+    m_zones.addLabel(zone, Item(key, 1, kBar));
 }
 
 void EditorCanvas::Etiquetaderecha(const QString& key, double x, double y, double w) {
@@ -56,10 +56,10 @@ void EditorCanvas::Etiquetaderecha(const QString& key, double x, double y, doubl
     s.currentY = y - h;
     s.print(name);
     s.line(x, y, x + w, y);
-    const int zone = m_zonas.count();
-    m_zonas.Agregazona(x, y - h, w + 100, h + 30,
+    const int zone = m_zones.count();
+    m_zones.Agregazona(x, y - h, w + 100, h + 30,
                        key + kBar + QStringLiteral("RIGT") + kBar + QStringLiteral("0¦0¦1¦1"));
-    m_zonas.addLabel(zone, Item(key, 1, kBar));
+    m_zones.addLabel(zone, Item(key, 1, kBar));
     Puntoconexion(ZoneMap::Antesultimo(key), x + w, y);
 }
 
@@ -67,7 +67,7 @@ void EditorCanvas::Puntoconexion(const QString& key, double x, double y) {
     Surface& s = *m_canvas;
     s.box(x + 25, y - 25, 50, 50, 0xC0C0C0, true);
     s.circle(x + 50, y, 50);
-    m_zonas.Agregazona(x - 60, y - 110, 220, 220, key + QStringLiteral("¦CON¦CON¦0¦0¦1¦1"));
+    m_zones.Agregazona(x - 60, y - 110, 220, 220, key + QStringLiteral("¦CON¦CON¦0¦0¦1¦1"));
 }
 
 // ---- Boxes and frames -----------------------------------------------------------------------------------------------
@@ -86,7 +86,7 @@ void EditorCanvas::Marcoredondeado(double x, double y, double w, double h, int s
 }
 
 void EditorCanvas::Cajatitulo(double x, double y, double w, double h, qint32 colour, const QString& key) {
-    m_zonas.Agregazona(x, y, w, h, key);
+    m_zones.Agregazona(x, y, w, h, key);
     Surface& s = *m_canvas;
     s.box(x, y, w, h, colour, true);
     const double a = numbertext::value(keyItem(key, 9));
@@ -97,7 +97,7 @@ void EditorCanvas::Cajatitulo(double x, double y, double w, double h, qint32 col
 
 void EditorCanvas::Cajatitulotarea(double x, double y, double w, double h, qint32 colour, int n, const QString& key,
                                    int bold) {
-    m_zonas.Agregazona(x, y, w, h, key);
+    m_zones.Agregazona(x, y, w, h, key);
     Surface& s = window(n);
     s.box(x - s.left(), y - s.top(), w, h, colour, true);
     const double a = numbertext::value(keyItem(key, 9));
@@ -119,7 +119,7 @@ void EditorCanvas::Manijamover(double x, double y, double w, double h, int surfa
     s.box(cx + 40, cy - 20, 40, 40, colour::kFore, true);
     s.box(cx - 20, cy - 80, 40, 40, colour::kFore, true);
     s.box(cx - 20, cy + 40, 40, 40, colour::kFore, true);
-    m_zonas.Agregazona(x, y, w, h, key);
+    m_zones.Agregazona(x, y, w, h, key);
 }
 
 void EditorCanvas::Botonesquina(double x, double y, double w, double h, qint32 colour, int surface,
@@ -129,13 +129,13 @@ void EditorCanvas::Botonesquina(double x, double y, double w, double h, qint32 c
     const double cy = y + h / 2 - topOf(surface);
     s.box(cx - 60, cy - 60, 120, 120, colour, true);
     s.circle(cx, cy, 80);
-    m_zonas.Agregazona(x - w, y, w, h, key);
+    m_zones.Agregazona(x - w, y, w, h, key);
 }
 
 void EditorCanvas::Manijatamano(double x, double y, double w, double h, int surface, const QString& key) {
     Surface& s = surfaceOf(surface);
     s.circle(x - w / 2 - leftOf(surface), y - h / 2 - topOf(surface), 60);
-    m_zonas.Agregazona(x - w, y - h, w, h, key);
+    m_zones.Agregazona(x - w, y - h, w, h, key);
 }
 
 // ---- Text
@@ -183,7 +183,7 @@ void EditorCanvas::Barrabotones(double x, double y, double width, int n, const Q
     if (strip == QLatin1String("BTB")) {
         static const qint32 colours[8] = {0xC0FFFF, 0xB0F0E0, 0xB0FFB0, 0xFFC0A8,
                                           0xFFB0B8, 0xFFC0FF, 0xC0B0F0, 0xFFFFC0};
-        m_zonas.Agregazona(x, y, width, 200, key);
+        m_zones.Agregazona(x, y, width, 200, key);
         Surface& s = *m_canvas;
         for (int b = 0; b < 8; ++b) s.box(x + 250 * b, y, 250, 200, colours[b], true);
         for (int b = 1; b < 8; b += 2) s.box(x + 250 * b, y, 250, 200, 0x808080);
@@ -192,7 +192,7 @@ void EditorCanvas::Barrabotones(double x, double y, double width, int n, const Q
         const bool state = strip == QLatin1String("BTE");
         const qint32 colours[8] = {state ? 0xC0C0C0 : 0xF0F0F0, 0xB0F0E0, 0xB0FFB0, 0xFFC0A8, 0xFFB0B8, 0xFFA0D0,
                                    state ? 0xB8A8E8 : 0xF0F0F0, 0xC0E0FF};
-        m_zonas.Agregazona(x, y, width, 150, key);
+        m_zones.Agregazona(x, y, width, 150, key);
         Surface& s = window(n);
         const double wx = x - s.left();
         const double wy = y - s.top();
@@ -222,27 +222,27 @@ void EditorCanvas::Ayudaboton(const QString& strip, const QString& zoneKind, int
     const QString caption = Item(captions, b, QStringLiteral(";"));
     const bool onWindow = strip != QLatin1String("BTB") && windowIndexValid(n);
     if (caption.isEmpty()) {
-        if (onWindow) m_ayudaVentana[static_cast<size_t>(n)].clear();
+        if (onWindow) m_windowTips[static_cast<size_t>(n)].clear();
         indicators().Muestraseguimiento(QString());
         return;
     }
     const QString tip = QStringLiteral("BOTÓN: ") + caption;
     if (onWindow)
-        m_ayudaVentana[static_cast<size_t>(n)] = tip;
+        m_windowTips[static_cast<size_t>(n)] = tip;
     else
-        m_ayudaLienzo = tip;
+        m_canvasTip = tip;
     indicators().Muestraseguimiento(tip);
 }
 
 // ---- Deferred drawing list and application-view boxes ---------------------------------------------------------------
 
 void EditorCanvas::Dibujadiferidos() {
-    const std::vector<DeferredItem> items = std::move(m_diferidos);
-    m_diferidos.clear();
+    const std::vector<DeferredItem> items = std::move(m_deferredItems);
+    m_deferredItems.clear();
     for (const DeferredItem& d : items) {
         switch (d.kind) {
             case DeferredItem::Block:
-                m_zonas.addWindow(m_zonas.count(), d.tag);
+                m_zones.addWindow(m_zones.count(), d.tag);
                 Cajabloque(d.text, d.kinds, d.x, d.y, d.width, d.height, d.colour, d.summary);
                 break;
             case DeferredItem::State:
@@ -264,7 +264,7 @@ void EditorCanvas::Cajabloque(const QString& name, const QString& kinds, double 
     Surface& s = *m_canvas;
     const double strip = s.textHeight(name) + 40;
     s.box(x, y, w, h, colour, true);
-    m_zonas.Agregazona(x, y, w, h, name + kBar + Mid(kinds, 1, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1"));
+    m_zones.Agregazona(x, y, w, h, name + kBar + Mid(kinds, 1, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1"));
     Cajatitulo(x, y, w, strip, colour - 32, name + kBar + Mid(kinds, 9, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1¦400¦200"));
     const QString move = Mid(kinds, 21, 3);
     if (move != QLatin1String("NOT"))
@@ -283,6 +283,6 @@ void EditorCanvas::Cajaetiqueta(const QString& text, double x, double y, double 
     Surface& s = *m_canvas;
     s.box(x, y, w, h, colour, true);
     s.box(x, y, w, h);
-    m_zonas.Agregazona(x, y, w, h, text + QStringLiteral("¦NOLK¦LBL¦LBL¦0¦0¦1¦1"));
+    m_zones.Agregazona(x, y, w, h, text + QStringLiteral("¦NOLK¦LBL¦LBL¦0¦0¦1¦1"));
     Imprimelienzo(Ajustatexto(ZoneMap::Primeritem(text), 0.9 * w), x + 40, y);
 }

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "platform/basictext.h"
+#include "store/classcore.h"
 #include "taskeditor/numbertext.h"
 #include "taskeditor/textviews.h"
-#include "store/classcore.h"
 
 using namespace txt;
 
@@ -21,10 +21,10 @@ QString num(double v) { return NumText(v); }
 
 }  // namespace
 
-const QString& EditorCanvas::accionLegible(QStringView expression) {
-    auto hit = m_accionesLegibles.constFind(expression);
-    if (hit == m_accionesLegibles.constEnd())
-        hit = m_accionesLegibles.insert(expression, core().Presentaaccion(expression.toString(), QString()));
+const QString& EditorCanvas::readableAction(QStringView expression) {
+    auto hit = m_readableActions.constFind(expression);
+    if (hit == m_readableActions.constEnd())
+        hit = m_readableActions.insert(expression, core().Presentaaccion(expression.toString(), QString()));
     return *hit;
 }
 
@@ -40,8 +40,8 @@ struct Forget {
 }  // namespace
 
 void EditorCanvas::Dibujatarea(const QString& taskKey) {
-    m_accionesLegibles.clear();
-    const Forget<decltype(m_accionesLegibles)> forget{m_accionesLegibles};
+    m_readableActions.clear();
+    const Forget<decltype(m_readableActions)> forget{m_readableActions};
     QString sequence;
     QString positions;
     QString props;
@@ -73,7 +73,7 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
     const double dx = numbertext::value(m_offsets.Leedesplazamiento(0, n));
     const double dy = numbertext::value(m_offsets.Leedesplazamiento(1, n));
     const QString id = Mid(taskKey, 2);
-    m_zonas.addWindow(m_zonas.count(), id);
+    m_zones.addWindow(m_zones.count(), id);
     const QString windowKey = Right(QStringLiteral("00") + QString::number(n), 2) + QLatin1Char(':') + header.at(6) +
                               kBar + id + QStringLiteral("¦NOLK");
     const QString kinds = QStringLiteral("SEC:BTN:CPS:CMX:SZS:MVS");
@@ -89,7 +89,7 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
         if (items.size() < 4) continue;
         const QStringView stateKey = items.at(2);
         const QStringView stateId = stateKey.mid(1);
-        m_zonas.addWindow(m_zonas.count(), QStringLiteral("EST") + stateKey.mid(4));
+        m_zones.addWindow(m_zones.count(), QStringLiteral("EST") + stateKey.mid(4));
         const int number = numbertext::intValue(stateKey.mid(4, 3));
         const QString element = stateId + QLatin1Char(':') + items.at(3) + QStringLiteral("¦EST") + stateKey.mid(4) +
                                 QStringLiteral("¦NOLK");
@@ -117,10 +117,10 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
         const int triples = (static_cast<int>(items.size()) - 4) / 3;
         const auto maneuverText = [&](int t) -> QString {
             const int k = 4 + 3 * t;
-            return accionLegible(items.value(k + 1)) + kBar + items.value(k).mid(1) + QStringLiteral("¦NOLK¦MNB");
+            return readableAction(items.value(k + 1)) + kBar + items.value(k).mid(1) + QStringLiteral("¦NOLK¦MNB");
         };
         const auto locked = [&](int t) { return items.value(4 + 3 * t + 2) == u"X"; };
-        if (m_seleccion.startsWith(QLatin1String("MNB")) && Mid(m_seleccion, 7) == stateId) {
+        if (m_selection.startsWith(QLatin1String("MNB")) && Mid(m_selection, 7) == stateId) {
             QStringList texts;
             double boxWidth = 1900;
             for (int t = 0; t < triples; ++t) {
@@ -141,7 +141,7 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
             box.width = boxWidth + 120;
             box.height = boxHeight + 100;
             box.colour = 16777215;
-            m_diferidos.push_back(box);
+            m_deferredItems.push_back(box);
             for (int t = 0; t < triples; ++t) {
                 DeferredItem line;
                 line.kind = DeferredItem::Maneuver;
@@ -151,7 +151,7 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
                 line.colour = locked(t) ? 0xC8C8C8 : 0xFFFFFF;
                 line.window = n;
                 line.text = texts.at(t);
-                m_diferidos.push_back(line);
+                m_deferredItems.push_back(line);
                 offset += lineHeight;
             }
         } else {
@@ -177,17 +177,17 @@ void EditorCanvas::TskPrint(const QString& windowKey, const QString& kinds, doub
     s.setVisible(true);
     s.setStacking(++m_stacking);
     const QString rest = Mid(windowKey, 4);
-    m_zonas.Agregazona(x, y, w, h, rest + kBar + Left(kinds, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1"));
+    m_zones.Agregazona(x, y, w, h, rest + kBar + Left(kinds, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1"));
     TitleLabel& t = m_titles[static_cast<size_t>(n)];
-    t.bold = n == m_tareaFoco;
+    t.bold = n == m_focusTask;
     t.caption = ZoneMap::Primeritem(rest);
-    if (Left(windowKey, 2) == m_tareaHmi) t.caption += QStringLiteral("   ( Hmi )");
+    if (Left(windowKey, 2) == m_hmiTask) t.caption += QStringLiteral("   ( Hmi )");
     t.left = 300;
     t.top = 70;
     t.width = std::fabs(w - 1000);
     t.height = std::fabs(kTitleHeight - 70);
     t.visible = true;
-    m_zonas.Agregazona(x, y, w, kTitleHeight, rest + QStringLiteral("¦CPS¦WIN¦0¦0¦1¦1"));
+    m_zones.Agregazona(x, y, w, kTitleHeight, rest + QStringLiteral("¦CPS¦WIN¦0¦0¦1¦1"));
 }
 
 void EditorCanvas::Marcoventana(const QString& windowKey, const QString& kinds, double x, double y, double w,
@@ -233,10 +233,10 @@ void EditorCanvas::Cajaestado(const QString& element, const QString& kinds, doub
     const QString rest = Mid(element, 14);
     const double strip = s.textHeight(rest) + 40;
     s.box(x - L, y - T, w, h, colour, true);
-    m_zonas.Agregazona(x, y, w, h, rest + kBar + Left(kinds, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1"));
+    m_zones.Agregazona(x, y, w, h, rest + kBar + Left(kinds, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1"));
     Cajatitulotarea(x, y, w, strip, colour - 32, n,
                     rest + kBar + Mid(kinds, 9, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1¦400¦200"),
-                    Left(element, 12) == m_estadoActual ? -1 : 0);
+                    Left(element, 12) == m_currentState ? -1 : 0);
     const QString move = Mid(kinds, 21, 3);
     if (move != QLatin1String("NOT"))
         Manijamover(
@@ -247,9 +247,9 @@ void EditorCanvas::Cajaestado(const QString& element, const QString& kinds, doub
     Marcoredondeado(x - L, y - T, w, h, n, 100);
     const QString state = Left(element, 12);
     qint32 outline = -1;
-    if (!m_simula.isEmpty() && m_simula.contains(state))
+    if (!m_simulatedStates.isEmpty() && m_simulatedStates.contains(state))
         outline = 0xD00000;
-    else if (state == m_aviso)
+    else if (state == m_notice)
         outline = 0x0000FF;
     if (outline >= 0) {
         s.setLineWidth(2);
@@ -270,7 +270,7 @@ double EditorCanvas::Lineamaniobra(double x, double y, double w, qint32 colour, 
     const QString key = text + QStringLiteral("¦ETD¦0¦0¦1¦1");
     double width = w;
     const double height = Textotarea(x + 20, y, width, 1, colour, -1, n, key);
-    m_zonas.Agregazona(x, y, w + 80, height, key);
+    m_zones.Agregazona(x, y, w + 80, height, key);
     return height;
 }
 

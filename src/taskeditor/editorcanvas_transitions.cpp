@@ -43,7 +43,7 @@ struct ArcRow {
 };
 
 // Rows by quadrant 1 to 4, form A then form B.
-const ArcRow kSalida[4][2] = {
+const ArcRow kDepartureArcs[4][2] = {
     {{false, 0, true, 0, 0, kQ1, true, 0, true, -120, 100, -100, -100, -100},
      {true, 0, false, 0, kQ2, kQ3, true, -120, true, 0, -100, 100, -100, -100}},
     {{true, 0, false, 0, kQ1, kQ2, true, -120, true, 0, -100, 100, -100, -100},
@@ -54,7 +54,7 @@ const ArcRow kSalida[4][2] = {
      {false, 0, true, 0, kQ1, kQ2, true, 0, true, -120, 100, -100, -100, -100}},
 };
 
-const ArcRow kLlegada[4][2] = {
+const ArcRow kArrivalArcs[4][2] = {
     {{false, 200, true, 0, 0, kQ1, false, 200, false, 0, -100, 100, -100, -100},
      {true, 0, false, 200, kQ2, kQ3, false, 0, false, 200, 100, -100, -100, -100}},
     {{true, 0, false, -200, kQ1, kQ2, false, 0, false, -200, 100, 100, -100, 100},
@@ -90,12 +90,12 @@ void drawArc(Surface& s, const ArcRow& row, double x1, double y1, double x2, dou
 // The position list read once per window: the "x:y" in front of each "=" and state id (the first entry of an
 // id wins, as a search of the list would find it).
 void EditorCanvas::readPositions(const QString& positions) {
-    m_posiciones.clear();
+    m_positions.clear();
     for (const QStringView entry : QStringView(positions).split(u'|', Qt::SkipEmptyParts)) {
         const qsizetype eq = entry.indexOf(u'=');
         if (eq < 0) continue;
         const QStringView id = entry.mid(eq + 1);
-        if (m_posiciones.contains(id)) continue;
+        if (m_positions.contains(id)) continue;
         // "x:y": the parts before and after the first ":" (the second ending at a further ":").
         const QStringView xy = entry.left(eq);
         const qsizetype colon = xy.indexOf(u':');
@@ -107,21 +107,21 @@ void EditorCanvas::readPositions(const QString& positions) {
             const qsizetype more = second.indexOf(u':');
             if (more >= 0) second = second.left(more);
         }
-        m_posiciones.insert(id, QPointF(numbertext::value(first), numbertext::value(second)));
+        m_positions.insert(id, QPointF(numbertext::value(first), numbertext::value(second)));
     }
 }
 
 void EditorCanvas::stateCentre(QStringView state, double wx, double wy, double dx, double dy, double& x,
                                double& y) const {
-    const QPointF p = m_posiciones.value(state);
+    const QPointF p = m_positions.value(state);
     x = p.x() + wx + dx + 1000;
     y = p.y() + wy + dy + 500;
 }
 
-const QString& EditorCanvas::condicionLegible(QStringView expression) {
-    auto hit = m_condicionesLegibles.constFind(expression);
-    if (hit == m_condicionesLegibles.constEnd())
-        hit = m_condicionesLegibles.insert(expression, core().Presentacondiciones(expression.toString(), QString()));
+const QString& EditorCanvas::readableCondition(QStringView expression) {
+    auto hit = m_readableConditions.constFind(expression);
+    if (hit == m_readableConditions.constEnd())
+        hit = m_readableConditions.insert(expression, core().Presentacondiciones(expression.toString(), QString()));
     return *hit;
 }
 
@@ -141,13 +141,13 @@ struct ForgetViews {
 
 void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positions, double wx, double wy, double dx,
                                       double dy) {
-    m_condicionesLegibles.clear();
-    const ForgetViews forget{m_posiciones, m_condicionesLegibles};
+    m_readableConditions.clear();
+    const ForgetViews forget{m_positions, m_readableConditions};
     // The list is read in place: its items are views of it.
     textviews::Parts items;
     textviews::split(QStringView(list).mid(1), u'|', items);
     readPositions(positions);
-    const bool curves = options().Leeopcion(QStringLiteral("Opcion_LineasCurvas")) == QLatin1String("1");
+    const bool curves = options().readOption(QStringLiteral("Opcion_LineasCurvas")) == QLatin1String("1");
     for (int g = 0; g + 7 < items.size(); g += 8) {
         const QStringView third = items.at(g + 2);
         const QStringView key = items.at(g + 3);
@@ -159,7 +159,7 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         const QChar digit = third.isEmpty() ? QLatin1Char('0') : third.at(0);
         const int curve = digit.isDigit() ? digit.digitValue() : 0;
         const QStringView id = key.mid(1);
-        const bool hovered = id == m_seleccion;
+        const bool hovered = id == m_selection;
         const bool anterior = target == u";DTN006=Anterior";
         const QString link = anterior       ? QStringLiteral("ANTR")
                              : lock == u"X" ? QStringLiteral("BLOQ")
@@ -170,7 +170,7 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         // The condition is read only for a label that will be drawn (within 1000 twips of its window).
         const auto label = [&](double x, double y) -> QString {
             if (!nearWindow(n, x, y)) return QString();
-            return QStringLiteral("If ") + condicionLegible(items.at(g + 5)) + kBar + id + kBar + link;
+            return QStringLiteral("If ") + readableCondition(items.at(g + 5)) + kBar + id + kBar + link;
         };
 
         double tx = 0;
@@ -238,7 +238,7 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         item.colour = background;
         item.window = n;
         item.text = QStringLiteral("S:") + label(px, py);
-        m_diferidos.push_back(item);
+        m_deferredItems.push_back(item);
     }
 }
 
@@ -249,7 +249,7 @@ void EditorCanvas::Etiquetacondicion(double x, double y, double w, int lineLimit
     const double T = window(n).top();
     const QString key = Mid(text, 3) + QStringLiteral("¦CND¦TRN¦0¦0¦1¦1");
     const double h = Textotarea(x + 120, y - 280, w, lineLimit, colour, 0, n, key);
-    m_zonas.Agregazona(x + 120, y - 280, w, h, key);
+    m_zones.Agregazona(x + 120, y - 280, w, h, key);
     if (text.startsWith(QLatin1String("S:")))
         Manijamover(x - 120, y - 120, 240, 240, n,
                     Mid(text, 3) + QStringLiteral("¦MVC¦TRN¦") + num(x - 120) + kBar + num(y - 280) + kBar + num(w) +
@@ -287,7 +287,7 @@ void EditorCanvas::Arcosalida(double x1, double y1, double x2, double y2, int cu
         x1 -= 500;
     const int q = quadrant(x1, y1, x2, y2);
     const int form = (curve == 0 || curve == 3) ? 0 : 1;
-    drawArc(s, kSalida[q - 1][form], x1, y1, x2, y2, arrowhead == -1);
+    drawArc(s, kDepartureArcs[q - 1][form], x1, y1, x2, y2, arrowhead == -1);
 }
 
 void EditorCanvas::Arcollegada(double x1, double y1, double x2, double y2, int curve, int n) {
@@ -302,5 +302,5 @@ void EditorCanvas::Arcollegada(double x1, double y1, double x2, double y2, int c
         x2 -= 500;
     const int q = quadrant(x1, y1, x2, y2);
     const int form = (curve == 0 || curve == 1) ? 0 : 1;
-    drawArc(s, kLlegada[q - 1][form], x1, y1, x2, y2, true);
+    drawArc(s, kArrivalArcs[q - 1][form], x1, y1, x2, y2, true);
 }

@@ -73,7 +73,7 @@ Table& leds() {
     return t;
 }
 
-QPointF& lugarReloj() {
+QPointF& clockPlace() {
     static QPointF p(14760, 120);
     return p;
 }
@@ -84,8 +84,8 @@ void Escribeposicion(const QString& entry) { values().write(entry); }
 void Borraposicion(const QString& word) { values().remove(word); }
 void Escribeled(const QString& entry) { leds().write(entry); }
 void Borraled(const QString& word) { leds().remove(word); }
-QString Tablaposiciones() { return values().text(); }
-QString Tablaleds() { return leds().text(); }
+QString positionTable() { return values().text(); }
+QString ledTable() { return leds().text(); }
 
 void Pintavalor(Surface& surface, const QString& argument, qint32 background) {
     const Entry* e = values().find(argument);
@@ -113,10 +113,10 @@ void Pintaled(Surface& surface, const QString& argument, qint32 lit, qint32 unli
 }
 
 void Ubicareloj(double canvasWidth, double canvasTop) {
-    lugarReloj() = QPointF(canvasWidth - kRelojAncho - 2480, canvasTop + 40);
+    clockPlace() = QPointF(canvasWidth - kClockWidth - 2480, canvasTop + 40);
 }
 
-QPointF posicionReloj() { return lugarReloj(); }
+QPointF clockPosition() { return clockPlace(); }
 
 QString Posiciontexto(double value, int width) { return ZeroFill(RoundEven(value), width); }
 

@@ -18,8 +18,8 @@ void Borraposicion(const QString& word);
 void Escribeled(const QString& entry);
 void Borraled(const QString& word);
 // The tables as flat texts of their entries, in order.
-QString Tablaposiciones();
-QString Tablaleds();
+QString positionTable();
+QString ledTable();
 
 // Paints the text after the argument's key over the value box of that key: the box is cleared in the
 // background colour, the text printed from its top left corner. Nothing when the key is not in the table.
@@ -33,9 +33,9 @@ void Pintaled(Surface& surface, const QString& argument, qint32 lit, qint32 unli
 // width - the clock's width - 2480, Top = the canvas's top + 40.
 void Ubicareloj(double canvasWidth, double canvasTop);
 // Where the clock stands on the canvas (twips).
-QPointF posicionReloj();
-constexpr double kRelojAncho = 1095;
-constexpr double kRelojAlto = 285;
+QPointF clockPosition();
+constexpr double kClockWidth = 1095;
+constexpr double kClockHeight = 285;
 
 // A position of an entry: the whole number nearest to the value, zero filled to the width, sign kept.
 QString Posiciontexto(double value, int width);

@@ -108,7 +108,7 @@ TEST_F(DrawingWindow, DocumentationCommandsOpenTheItemsDrawings) {
     EXPECT_FALSE(draw->isVisible());
     EXPECT_EQ(store.Documento(QStringLiteral("APP")), QStringLiteral("TL$=Documentación de PENDIENTE.CAPTION\r\nDO$=") +
                                                           currentDrawing() + QStringLiteral("\r\n"));
-    EXPECT_EQ(w.indicadores().Estamodificado(), -1);
+    EXPECT_EQ(w.ownIndicators().Estamodificado(), -1);
 
     commands::Ejecutacomando(QStringLiteral("tbnDocatask"));
     EXPECT_EQ(draw->windowTitle(), QStringLiteral("Documentación de TAREA_1"));

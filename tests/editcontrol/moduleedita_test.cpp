@@ -87,19 +87,19 @@ TEST_F(EditState, CurrentStateAndFocus) {
 
 TEST_F(EditState, SimulatedTimeClock) {
     QStringList shown;
-    Moduleedita::setRelojView([&shown](const QString& text, bool visible) {
+    Moduleedita::setClockView([&shown](const QString& text, bool visible) {
         shown << text + (visible ? QStringLiteral("+") : QStringLiteral("-"));
     });
     // Hiding or showing before the first computation keeps the clock's initial text.
     Moduleedita::Relojsimulacion(QStringLiteral("HID_TIM"));
     EXPECT_EQ(shown.takeFirst(), QStringLiteral("0:0:0.0-"));
     Moduleedita::Relojsimulacion(QStringLiteral("INI_TIM"));
-    EXPECT_EQ(Moduleedita::relojTexto(), QStringLiteral("0:0.0"));
-    EXPECT_TRUE(Moduleedita::relojVisible());
+    EXPECT_EQ(Moduleedita::clockText(), QStringLiteral("0:0.0"));
+    EXPECT_TRUE(Moduleedita::clockVisible());
     for (int i = 0; i < 3001; ++i) Moduleedita::Relojsimulacion(QStringLiteral("AVZ_TIM"));
-    EXPECT_EQ(Moduleedita::relojTexto(), QStringLiteral("1:0.2"));  // 6002 hundredths
+    EXPECT_EQ(Moduleedita::clockText(), QStringLiteral("1:0.2"));  // 6002 hundredths
     Moduleedita::Relojsimulacion(QStringLiteral("HID_TIM"));
-    EXPECT_FALSE(Moduleedita::relojVisible());
+    EXPECT_FALSE(Moduleedita::clockVisible());
     Moduleedita::Relojsimulacion(QStringLiteral("OTRA"));
     EXPECT_EQ(shown.first(), QStringLiteral("0:0.0-"));  // computed, then shown
     EXPECT_EQ(shown.at(1), QStringLiteral("0:0.0+"));
@@ -108,9 +108,9 @@ TEST_F(EditState, SimulatedTimeClock) {
 
     // Advancing keeps counting from where it was; only INI_TIM zeroes.
     Moduleedita::Relojsimulacion(QStringLiteral("AVZ_TIM"));
-    EXPECT_EQ(Moduleedita::relojTexto(), QStringLiteral("1:0.4"));
+    EXPECT_EQ(Moduleedita::clockText(), QStringLiteral("1:0.4"));
     Moduleedita::Relojsimulacion(QStringLiteral("INI_TIM"));
-    EXPECT_EQ(Moduleedita::relojTexto(), QStringLiteral("0:0.0"));
+    EXPECT_EQ(Moduleedita::clockText(), QStringLiteral("0:0.0"));
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST(ProgrammerFrames, NothingIsSentOnAClosedPort) {
 TEST(ProgrammerFrames, DeviceTypeTurnsAFiveFrameIntoAThree) {
     ProgrammerRig rig;
     rig.device().programmerAnswer = bytesOf("52 31");
-    EXPECT_EQ(rig.link->Buscaprogramador(QStringLiteral("BUSCAR")), QStringLiteral("Ok"));
+    EXPECT_EQ(rig.link->findProgrammer(QStringLiteral("BUSCAR")), QStringLiteral("Ok"));
     EXPECT_EQ(rig.link->deviceType(), QStringLiteral("31"));
     rig.line.written.clear();
     rig.clock.delays.clear();
@@ -112,7 +112,7 @@ TEST(ProgrammerSearch, ModelByteDecides) {
         ProgrammerRig rig;
         rig.device().programmerAnswer = bytesOf(c.reply);
         rig.device().faults.echo = c.echo;
-        EXPECT_EQ(rig.link->Buscaprogramador(QStringLiteral("BUSCAR")), QLatin1String(c.result)) << c.reply << c.echo;
+        EXPECT_EQ(rig.link->findProgrammer(QStringLiteral("BUSCAR")), QLatin1String(c.result)) << c.reply << c.echo;
         EXPECT_EQ(rig.link->deviceType(), QLatin1String(c.type)) << c.reply << c.echo;
         EXPECT_EQ(rig.link->echoMode(), c.echoMode ? QStringLiteral("Ok") : QString()) << c.reply;
     }
@@ -125,7 +125,7 @@ TEST(ProgrammerSearch, EchoModeDropsTheEchoedBytesOfLaterAnswers) {
         rig.line.deliver(bytes, 1);
         rig.line.deliver(bytes == bytesOf("11") ? bytesOf("52 31") : bytesOf("61"), 3);
     };
-    ASSERT_EQ(rig.link->Buscaprogramador(QStringLiteral("BUSCAR")), QStringLiteral("Ok"));
+    ASSERT_EQ(rig.link->findProgrammer(QStringLiteral("BUSCAR")), QStringLiteral("Ok"));
     ASSERT_EQ(rig.link->echoMode(), QStringLiteral("Ok"));
     // Three bytes out: their three echoed entries come first and are dropped; the awaited byte stays.
     QString answer;
@@ -137,10 +137,10 @@ TEST(ProgrammerSearch, EchoModeDropsTheEchoedBytesOfLaterAnswers) {
 TEST(ProgrammerSearch, DirectWordRunsTheControllerSearchAndAFoundProgrammerSetsExternalFirmware) {
     ProgrammerRig rig;
     rig.device();
-    EXPECT_EQ(rig.link->Buscaprogramador(QStringLiteral("BUSCA_DIRECTO")), QStringLiteral("Ok"));
+    EXPECT_EQ(rig.link->findProgrammer(QStringLiteral("BUSCA_DIRECTO")), QStringLiteral("Ok"));
     EXPECT_TRUE(rig.console().contains(QStringLiteral("Dispositivo Detectado ... 1A")));
     rig.device().faults.silent = true;
-    EXPECT_EQ(rig.link->Buscaprogramador(QStringLiteral("BUSCA_DIRECTO")), QString());
+    EXPECT_EQ(rig.link->findProgrammer(QStringLiteral("BUSCA_DIRECTO")), QString());
 
     // A programmer found by the connection probe turns the firmware type to external at the next search word.
     ProgrammerRig other;
@@ -149,7 +149,7 @@ TEST(ProgrammerSearch, DirectWordRunsTheControllerSearchAndAFoundProgrammerSetsE
     other.link->Commcontrol(QStringLiteral("COMBO_CLICK"), QString::number(other.rowOf(QStringLiteral("ttyUSB0"))));
     ASSERT_EQ(other.link->ownerWord(), QStringLiteral("PROG"));
     EXPECT_EQ(other.link->settings().firmwareType, QStringLiteral("2 Firmware Integrado"));
-    other.link->Buscaprogramador(QStringLiteral("NADA"));
+    other.link->findProgrammer(QStringLiteral("NADA"));
     EXPECT_EQ(other.link->settings().firmwareType, QStringLiteral("1 Firmware Externo"));
 }
 

@@ -76,7 +76,7 @@ public:
 class FakeUndoControls : public UndoControlPort {
 public:
     QStringList calls;
-    void Habilitacontrol(const QString& control, bool enabled) override {
+    void setControlEnabled(const QString& control, bool enabled) override {
         calls << QStringLiteral("%1|%2").arg(control).arg(enabled);
     }
 };

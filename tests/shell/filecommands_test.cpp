@@ -243,7 +243,7 @@ TEST(FileDialogFolder, TheFileNamesFolderWhenNoneIsGiven) {
         {"c.Kvr", "", ""},            {"/c.Kvr", "", ""},        {"\\c.Kvr", "", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Modulegral::carpetaDialogo(QLatin1String(c.file), QLatin1String(c.folder)), QLatin1String(c.expected))
+        EXPECT_EQ(Modulegral::dialogFolder(QLatin1String(c.file), QLatin1String(c.folder)), QLatin1String(c.expected))
             << c.file;
 }
 

@@ -15,14 +15,14 @@ protected:
     void SetUp() override { clearSettings(); }
     void TearDown() override {
         clearSettings();
-        Mainsettings defaults;
+        MainSettings defaults;
         defaults.Abresettings();  // the options and the gateway text back to their defaults
     }
     Folders f;
 };
 
 TEST_F(MainsettingsTest, AbsentKeysTakeTheirDefaults) {
-    Mainsettings s;
+    MainSettings s;
     s.Abresettings();
     EXPECT_EQ(s.GetAppname(), QStringLiteral("Base.Kvr"));
     EXPECT_EQ(s.GetDirname(), f.work + QStringLiteral("/Kvr"));
@@ -33,7 +33,7 @@ TEST_F(MainsettingsTest, AbsentKeysTakeTheirDefaults) {
     const char* const options[][2] = {{"Opcion_Clickizquierdo", "0"}, {"Opcion_Moverfondo", "0"},
                                       {"Opcion_Edicionrapida", "1"},  {"Opcion_Opcionfuncion", "1"},
                                       {"Opcion_LineasCurvas", "1"},   {"Opcion_VerCoordenadas", "0"}};
-    for (const auto& o : options) EXPECT_EQ(Modulegral::opcion(QLatin1String(o[0])), QLatin1String(o[1])) << o[0];
+    for (const auto& o : options) EXPECT_EQ(Modulegral::option(QLatin1String(o[0])), QLatin1String(o[1])) << o[0];
     EXPECT_EQ(Modulegral::Leeparamremoto(), QString());
     // Reading never writes: an absent key stays absent until shut-down.
     EXPECT_FALSE(settingsstore::hasSetting(QStringLiteral("Options"), QStringLiteral("Directorio_Nuevo")));
@@ -41,44 +41,44 @@ TEST_F(MainsettingsTest, AbsentKeysTakeTheirDefaults) {
 
 TEST_F(MainsettingsTest, SettingsSurviveARestart) {
     {
-        Mainsettings s;
+        MainSettings s;
         s.Abresettings();
         s.SetAppName(f.work + QStringLiteral("/Kvr/Planta.Kvr"), 0);
         s.SetNewfileDir(f.root() + QStringLiteral("/Mis/Kvn/Uno.Kvn"));
         s.SetTemplateDir(f.root() + QStringLiteral("/Proto/Kvp/Dos.Kvp"));
         s.SetExampleDir(f.root() + QStringLiteral("/Ejemplos/x.Kvr"));
-        Modulegral::setOpcion(QStringLiteral("Opcion_Clickizquierdo"), QStringLiteral("1"));
-        Modulegral::setOpcion(QStringLiteral("Opcion_LineasCurvas"), QStringLiteral("0"));
+        Modulegral::setOption(QStringLiteral("Opcion_Clickizquierdo"), QStringLiteral("1"));
+        Modulegral::setOption(QStringLiteral("Opcion_LineasCurvas"), QStringLiteral("0"));
         Modulegral::Fijaparamremoto(QStringLiteral("9600;1;2"));
         s.Cierrasettings();
     }
-    for (const QString& key : Mainsettings::keys())
+    for (const QString& key : MainSettings::keys())
         EXPECT_TRUE(settingsstore::hasSetting(QStringLiteral("Options"), key)) << key.toStdString();
-    Modulegral::setOpcion(QStringLiteral("Opcion_Clickizquierdo"), QStringLiteral("0"));
+    Modulegral::setOption(QStringLiteral("Opcion_Clickizquierdo"), QStringLiteral("0"));
     Modulegral::Fijaparamremoto(QString());
 
-    Mainsettings s;
+    MainSettings s;
     s.Abresettings();
     EXPECT_EQ(s.GetAppname(), QStringLiteral("Planta.Kvr"));
     EXPECT_EQ(s.GetDirname(), f.work + QStringLiteral("/Kvr/"));
     EXPECT_EQ(s.GetNewfileDir(), f.root() + QStringLiteral("/Mis/Kvn/"));
     EXPECT_EQ(s.GetTemplateDir(), f.root() + QStringLiteral("/Proto/Kvp/"));
     EXPECT_EQ(s.GetExampleDir(), f.root() + QStringLiteral("/Ejemplos/"));
-    EXPECT_EQ(Modulegral::opcion(QStringLiteral("Opcion_Clickizquierdo")), QStringLiteral("1"));
-    EXPECT_EQ(Modulegral::opcion(QStringLiteral("Opcion_LineasCurvas")), QStringLiteral("0"));
+    EXPECT_EQ(Modulegral::option(QStringLiteral("Opcion_Clickizquierdo")), QStringLiteral("1"));
+    EXPECT_EQ(Modulegral::option(QStringLiteral("Opcion_LineasCurvas")), QStringLiteral("0"));
     EXPECT_EQ(Modulegral::Leeparamremoto(), QStringLiteral("9600;1;2"));
-    EXPECT_EQ(Mainsettings::keys().size(), 12);
+    EXPECT_EQ(MainSettings::keys().size(), 12);
 }
 
 TEST_F(MainsettingsTest, AnEmptyStoredNameStaysEmpty) {
     settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Nombre_Aplicacion"), QString());
-    Mainsettings s;
+    MainSettings s;
     s.Abresettings();
     EXPECT_EQ(s.GetAppname(), QString());
 }
 
 TEST_F(MainsettingsTest, ApplicationName) {
-    Mainsettings s;
+    MainSettings s;
     s.SetAppName(QStringLiteral("Suelta.Kvr"), 0);
     EXPECT_EQ(s.GetDirname(), f.work + QStringLiteral("/Kvr/"));
     EXPECT_EQ(s.GetAppname(), QStringLiteral("Suelta.Kvr"));
@@ -94,7 +94,7 @@ TEST_F(MainsettingsTest, ApplicationName) {
 }
 
 TEST_F(MainsettingsTest, FolderPairsKeepOnlyFoldersThatPassTheirTest) {
-    Mainsettings s;
+    MainSettings s;
     s.SetNewfileDir(QStringLiteral("/otra/carpeta/t.Kvn"));
     EXPECT_EQ(s.GetNewfileDir(), f.work + QStringLiteral("/Kvn/"));
     s.SetNewfileDir(QStringLiteral("/otra/Kvn/t.Kvn"));
@@ -132,12 +132,12 @@ TEST(MainsettingsCaption, LongPathsLoseTheirBeginning) {
         {p101, 16000, QStringLiteral("Tzo-Modular   [ ... ") + p100 + QStringLiteral(" ]")},
         {p121, 16001, QStringLiteral("Tzo-Modular   [ ... ") + p121.right(120) + QStringLiteral(" ]")},
     };
-    for (const Case& c : cases) EXPECT_EQ(Mainsettings::captionText(c.path, c.width), c.caption) << c.path.size();
+    for (const Case& c : cases) EXPECT_EQ(MainSettings::captionText(c.path, c.width), c.caption) << c.path.size();
 }
 
 TEST(MainsettingsOptions, OnlyTheSixOptionsAreKept) {
-    Modulegral::setOpcion(QStringLiteral("Opcion_Desconocida"), QStringLiteral("1"));
-    EXPECT_EQ(Modulegral::opcion(QStringLiteral("Opcion_Desconocida")), QString());
+    Modulegral::setOption(QStringLiteral("Opcion_Desconocida"), QStringLiteral("1"));
+    EXPECT_EQ(Modulegral::option(QStringLiteral("Opcion_Desconocida")), QString());
 }
 
 }  // namespace

@@ -85,8 +85,8 @@ TEST(Mformpal, ToolbarButtonsCarryTheirTooltipsAndTheMarksDriveSaveAndCompile) {
     EXPECT_FALSE(w.toolButton(QStringLiteral("tbnDeshacer"))->isEnabled());
     EXPECT_FALSE(w.toolButton(QStringLiteral("tbnQuemar"))->isEnabled());
 
-    w.indicadores().Marcamodificado(QStringLiteral("SAVE"), 0);
-    w.indicadores().Marcacompilar(QStringLiteral("SAVE"));
+    w.ownIndicators().Marcamodificado(QStringLiteral("SAVE"), 0);
+    w.ownIndicators().Marcacompilar(QStringLiteral("SAVE"));
     EXPECT_EQ(w.toolButton(QStringLiteral("tbnGuardar"))->toolTip(), QStringLiteral("Guardar Aplicación Editada en Disco"));
     EXPECT_EQ(w.toolButton(QStringLiteral("tbnCompilar"))->toolTip(), QStringLiteral("Compilar la Aplicación Editada"));
     EXPECT_EQ(w.markColour(IndicatorView::Mark::Save), 0x80FF80);

@@ -163,11 +163,11 @@ TEST_F(AppTest, SettingsSurviveARestart) {
     files.answers << path;
     ASSERT_EQ(Modulegral::Abriraplicacion(QStringLiteral("DIALOG"), folder, filter, title), QStringLiteral("VARNOK"));
     w.SetExampleDir(root.path() + QStringLiteral("/Ejemplos/"));
-    Modulegral::setOpcion(QStringLiteral("Opcion_VerCoordenadas"), QStringLiteral("1"));
+    Modulegral::setOption(QStringLiteral("Opcion_VerCoordenadas"), QStringLiteral("1"));
     dialogs.answers << QStringLiteral("OK");
     ASSERT_EQ(w.QueryUnload(), 0);
 
-    Modulegral::setOpcion(QStringLiteral("Opcion_VerCoordenadas"), QStringLiteral("0"));
+    Modulegral::setOption(QStringLiteral("Opcion_VerCoordenadas"), QStringLiteral("0"));
     Classcore second;
     PortGuard<Classcore> secondGuard(&second);
     Mformpal again;
@@ -179,8 +179,8 @@ TEST_F(AppTest, SettingsSurviveARestart) {
     EXPECT_EQ(second.Filenme(), path);
     EXPECT_EQ(again.GetAppname(), QStringLiteral("Linea.Kvr"));
     EXPECT_EQ(again.GetExampleDir(), root.path() + QStringLiteral("/Ejemplos/"));
-    EXPECT_EQ(Modulegral::opcion(QStringLiteral("Opcion_VerCoordenadas")), QStringLiteral("1"));
-    Modulegral::setOpcion(QStringLiteral("Opcion_VerCoordenadas"), QStringLiteral("0"));
+    EXPECT_EQ(Modulegral::option(QStringLiteral("Opcion_VerCoordenadas")), QStringLiteral("1"));
+    Modulegral::setOption(QStringLiteral("Opcion_VerCoordenadas"), QStringLiteral("0"));
 }
 
 }  // namespace

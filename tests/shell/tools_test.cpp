@@ -3,8 +3,8 @@
 #include "common/fakes.h"
 #include "common/testenv.h"
 #include "editcontrol/moduleedita.h"
-#include "shell/tools.h"
 #include "shell/toolfakes.h"
+#include "shell/tools.h"
 #include "store/classcore.h"
 
 namespace {
@@ -303,7 +303,7 @@ TEST_F(ToolsTest, DebugRunAdvancesTheClockAndEndsOnRequest) {
     run("INI_DEBUG");
     EXPECT_EQ(sim.calls, (QStringList{"LOAD_SIP||", "LOAD_SOT||", "RUN|DEBUGGING", "UBICA|;EST200TSK000|HIDE"}));
     EXPECT_EQ(sim.mode, QStringLiteral("STOPED"));
-    EXPECT_FALSE(Moduleedita::relojVisible());
+    EXPECT_FALSE(Moduleedita::clockVisible());
 
     // Ending a debug run that does not run does nothing.
     sim.calls.clear();

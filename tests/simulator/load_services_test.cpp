@@ -20,7 +20,7 @@ TEST_F(LoadServices, PseudoCodeIsCutToItsBlocks) {
     };
     for (const Row& r : rows) {
         Modulesimula::Fijapseudocodigo(QString::fromUtf8(r.given));
-        EXPECT_EQ(Modulesimula::pseudocodigo(), QString::fromUtf8(r.kept)) << r.given;
+        EXPECT_EQ(Modulesimula::pseudoCode(), QString::fromUtf8(r.kept)) << r.given;
     }
 }
 

@@ -70,7 +70,7 @@ protected:
     // The colour at the centre of the first output's indicator, as the last paint placed it.
     static QColor ledColour(const QImage& image) {
         const QString entry =
-            Modulegral::Textoentre(Moduleedita::Tablaleds(), QStringLiteral(":OUT000="), QStringLiteral("$"));
+            Modulegral::Textoentre(Moduleedita::ledTable(), QStringLiteral(":OUT000="), QStringLiteral("$"));
         return image.pixelColor(twips::toPx(txt::Val(txt::Item(entry, 0, QStringLiteral(",")))),
                                 twips::toPx(txt::Val(txt::Item(entry, 1, QStringLiteral(",")))));
     }
@@ -94,7 +94,7 @@ TEST_F(SimularTest, TheProgramSimulatesTheFocusTaskOnTheEditor) {
     form->Controledit(QStringLiteral("PAINT"), QString());
     const QImage editingCanvas = canvas();
     const QImage editingTask = taskWindow();
-    ASSERT_TRUE(Moduleedita::Tablaleds().contains(QStringLiteral(":OUT000=")));
+    ASSERT_TRUE(Moduleedita::ledTable().contains(QStringLiteral(":OUT000=")));
 
     commands::Ejecutacomando(QStringLiteral("tbnSimular"));
     EXPECT_TRUE(w.timersim()->isActive());
@@ -103,7 +103,7 @@ TEST_F(SimularTest, TheProgramSimulatesTheFocusTaskOnTheEditor) {
     EXPECT_EQ(traceButton().traceButtonPicture(), 22);
 
     for (int pass = 0; pass < 7; ++pass) tick();
-    EXPECT_EQ(form->view().simulados(), QStringLiteral("EST000TSK000"));
+    EXPECT_EQ(form->view().simulatedStates(), QStringLiteral("EST000TSK000"));
     EXPECT_FALSE(taskWindow() == editingTask);  // the current state is marked
     EXPECT_FALSE(canvas() == editingCanvas);    // the output's value and indicator
     EXPECT_EQ(ledColour(canvas()), colour::toQColor(0x0000FF));
@@ -113,14 +113,14 @@ TEST_F(SimularTest, TheProgramSimulatesTheFocusTaskOnTheEditor) {
     // A click on the input (the editor's word for it) moves the task on.
     Modulesimula::Controlsimula(QStringLiteral("CHG_SIP"), QStringLiteral("INP000"), QString());
     tick();
-    EXPECT_EQ(form->view().simulados(), QStringLiteral("EST001TSK000"));
+    EXPECT_EQ(form->view().simulatedStates(), QStringLiteral("EST001TSK000"));
 
     // The stop command ends the simulation and the next paint shows the application as it is edited.
     commands::Ejecutacomando(QStringLiteral("mnuTrazar"));
     EXPECT_FALSE(w.timersim()->isActive());
     EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("STOPED"));
     EXPECT_EQ(traceButton().traceButtonPicture(), 37);
-    EXPECT_EQ(form->view().simulados(), QString());
+    EXPECT_EQ(form->view().simulatedStates(), QString());
     form->Controledit(QStringLiteral("PAINT"), QString());
     EXPECT_TRUE(taskWindow() == editingTask);
     EXPECT_TRUE(canvas() == editingCanvas);

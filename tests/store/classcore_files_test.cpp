@@ -247,7 +247,7 @@ TEST_F(SmallFiles, FailedOpenKeepsThePreviousApplication) {
         EXPECT_EQ(core.Ambtag(QStringLiteral("$TIPOAMB")), QStringLiteral("VARNOK")) << r.what;
         EXPECT_TRUE(core.Coredestin().contains(QStringLiteral("linea uno"))) << r.what;
         EXPECT_EQ(Moduledraw::Textodibujos(), drawings) << r.what;
-        EXPECT_EQ(Modulesimula::pseudocodigo(), QStringLiteral("{C000 JPA $$$$ #03 x}")) << r.what;
+        EXPECT_EQ(Modulesimula::pseudoCode(), QStringLiteral("{C000 JPA $$$$ #03 x}")) << r.what;
         EXPECT_TRUE(indicatorFake.calls.filter(QStringLiteral("SAVE")).isEmpty()) << r.what;
         EXPECT_EQ(dialogFake.messages(), r.message.isEmpty() ? QStringList() : QStringList{r.message}) << r.what;
         if (QString::fromUtf8(r.what) == QLatin1String("library of another type")) {
@@ -546,7 +546,7 @@ TEST_F(GroupMerge, LoadMergesTheLibrary) {
                              "<SON>Acciones", "<:SON000>ON", "</SON>", "<FUN>Funciones", "<:FUN000>F1", "</FUN>", "<AUT>",
                              "<:AUTCFG>CPU|8", "</AUT>", "</IFZ>", "<APP>Aplicación|||||||||||||||||||||||||||||||", "</APP>",
                              "</PRG>"}));
-    EXPECT_EQ(Modulesimula::pseudocodigo(), QStringLiteral("{0080 MV1 0080 #1 x}"));
+    EXPECT_EQ(Modulesimula::pseudoCode(), QStringLiteral("{0080 MV1 0080 #1 x}"));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 class FakeUndoControls : public UndoControlPort {
 public:
     QStringList calls;
-    void Habilitacontrol(const QString& control, bool enabled) override {
+    void setControlEnabled(const QString& control, bool enabled) override {
         calls << control + (enabled ? QStringLiteral("=1") : QStringLiteral("=0"));
     }
     QString last() const { return calls.isEmpty() ? QString() : calls.last(); }

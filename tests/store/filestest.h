@@ -63,7 +63,7 @@ public:
     void Actualizaversion() { c.Actualizaversion(); }
     void setVersion(const QString& v) { c.m_version = v; }
     QString Admindocumento(const QString& m, const QString& id, const QString& t) { return c.Admindocumento(m, id, t); }
-    int identity() const { return c.m_identidad; }
+    int identity() const { return c.m_identity; }
 
 private:
     Classcore& c;

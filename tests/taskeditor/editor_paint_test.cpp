@@ -21,25 +21,25 @@ TEST_F(EditorPaint, ZoneMapMatchesItsExpectedTable) {
     QFile f(testenv::fixture(QStringLiteral("taskeditor/editor_zones.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList expected = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const QStringList actual = view.zonas().dump().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList actual = view.zones().dump().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(actual.size(), expected.size());
     for (int i = 0; i < actual.size(); ++i) EXPECT_EQ(actual.at(i), expected.at(i));
 
-    EXPECT_EQ(view.zonas().labelList(),
+    EXPECT_EQ(view.zones().labelList(),
               QStringLiteral("|0002=:INP000|0005=:INP001|0008=:CMD000|00011=:AJS000|00014=:OUT000|00016=:MON000"
                              "|00018=:ATR000|00019=:TIN000TSK000|00020=:TIN001TSK000|00021=:TOT000TSK000"
                              "|00023=:TOT001TSK000|00025=:TIN000TSK001"));
     // Hidden special blocks keep their window-list entries, with the number of the next zone.
-    EXPECT_EQ(view.zonas().windowList(),
+    EXPECT_EQ(view.zones().windowList(),
               QStringLiteral("|0026=:FBK000|0030=:FBK001|0034=:TSK001|0038=:EST700TSK001|0038=:EST750TSK001"
                              "|0038=:EST800TSK001|0038=:EST900TSK001|0038=:EST000TSK001|0049=:TSK000"
                              "|0052=:EST700TSK000|0056=:EST750TSK000|0056=:EST800TSK000|0056=:EST900TSK000"
                              "|0056=:EST000TSK000|0062=:EST001TSK000|0069=:EST002TSK000"));
-    EXPECT_EQ(Moduleedita::Tablaposiciones(),
+    EXPECT_EQ(Moduleedita::positionTable(),
               QStringLiteral(":INP000=00370,00270,0610,0160$:INP001=00370,00500,0610,0160$:CMD000=00370,00810,0610,"
                              "0160$:AJS000=00370,01120,0610,0160$:OUT000=18255,00270,0610,0160$:MON000=18255,00580,"
                              "0610,0160$:ATR000=18255,00890,0610,0160$"));
-    EXPECT_EQ(Moduleedita::Tablaleds(),
+    EXPECT_EQ(Moduleedita::ledTable(),
               QStringLiteral(":INP000=00200,00350$:INP001=00200,00580$:OUT000=19035,00350$:LED000=19030,00130$"));
     EXPECT_EQ(errorLog(), QString());
 }
@@ -85,7 +85,7 @@ TEST_F(EditorPaint, StatesAndManeuvers) {
     EXPECT_EQ(zonesOfKind(QStringLiteral("MNB")).filter(QStringLiteral("EST001TSK000")).size(), 3);
 
     // Hovered, they all show in a widened white box drawn over the window after its states.
-    view.setSeleccion(QStringLiteral("MNB000EST001TSK000"));
+    view.setSelection(QStringLiteral("MNB000EST001TSK000"));
     forgetOps();
     paint();
     const QStringList lines = zonesOfKind(QStringLiteral("MNB")).filter(QStringLiteral("EST001TSK000"));
@@ -102,7 +102,7 @@ TEST_F(EditorPaint, SimulatedAndNoticeStatesAreOutlined) {
               QStringLiteral("Run"));
     forgetOps();
     EXPECT_EQ(view.Controledit(QStringLiteral("AVISO"), QStringLiteral("SHOW::EST002TSK000")), QStringLiteral("Taken"));
-    EXPECT_EQ(view.aviso(), QStringLiteral("EST002TSK000"));
+    EXPECT_EQ(view.notice(), QStringLiteral("EST002TSK000"));
     const QStringList w0 = windowOps(0).ops;
     EXPECT_TRUE(hasOp(w0, QStringLiteral("rect 5450,550 2100,1100 &HD00000 w2")));
     EXPECT_TRUE(hasOp(w0, QStringLiteral("rect 5450,2550 2100,1100 &H0000FF w2")));
@@ -117,7 +117,7 @@ TEST_F(EditorPaint, CommandWordsRepaintOnlyOnChange) {
               QStringLiteral("Run"));
     EXPECT_EQ(view.paintCount(), start + 1);
     EXPECT_EQ(view.Controledit(QStringLiteral("SIMULA"), QStringLiteral("HIDE")), QStringLiteral("Close"));
-    EXPECT_EQ(view.simulados(), QString());
+    EXPECT_EQ(view.simulatedStates(), QString());
     EXPECT_EQ(view.paintCount(), start + 1);
 
     // A notice argument shorter than seven characters keeps an empty key: no repaint when none was kept.
@@ -131,10 +131,10 @@ TEST_F(EditorPaint, CommandWordsRepaintOnlyOnChange) {
     view.Controledit(QStringLiteral("HIGLIG"), QStringLiteral("INP003"));
     view.Controledit(QStringLiteral("HIGLIG"), QStringLiteral("NOLK"));
     view.Controledit(QStringLiteral("HIGCON"), QStringLiteral("TOT000TSK001"));
-    EXPECT_EQ(view.pinResaltado(), QStringLiteral("INP003"));
-    EXPECT_EQ(view.conexionResaltada(), QStringLiteral("TOT000TSK001"));
+    EXPECT_EQ(view.highlightedPin(), QStringLiteral("INP003"));
+    EXPECT_EQ(view.highlightedConnection(), QStringLiteral("TOT000TSK001"));
     view.Controledit(QStringLiteral("HIGCLS"), QStringLiteral("x"));
-    EXPECT_EQ(view.pinResaltado() + view.conexionResaltada(), QString());
+    EXPECT_EQ(view.highlightedPin() + view.highlightedConnection(), QString());
     EXPECT_EQ(view.paintCount(), start + 2);
     EXPECT_EQ(view.Controledit(QStringLiteral("OTRA"), QStringLiteral("x")), QString());
 }
@@ -178,10 +178,10 @@ TEST_F(EditorPaint, PaintWithoutAnApplicationOnlyClearsTheCanvas) {
     paint();
     setText(QString());
     forgetOps();
-    const int zones = view.zonas().count();
+    const int zones = view.zones().count();
     paint();
     EXPECT_EQ(canvasOps().ops, QStringList({"clear"}));
-    EXPECT_EQ(view.zonas().count(), zones);
+    EXPECT_EQ(view.zones().count(), zones);
 }
 
 TEST_F(EditorPaint, HighlightedPinColoursItsLabelAndConnections) {
@@ -262,7 +262,7 @@ TEST_F(EditorPaint, ElementsOutsideTheirWindowDrawNothing) {
     paint();
     EXPECT_EQ(zonesOfKind(QStringLiteral("ETD")).filter(QStringLiteral("TSK000")).size(), 1);  // the special block
     EXPECT_EQ(zonesOfKind(QStringLiteral("CND")).filter(QStringLiteral("TSK000")).size(), 0);
-    EXPECT_TRUE(view.zonas().windowList().contains(QStringLiteral("=:EST002TSK000")));
+    EXPECT_TRUE(view.zones().windowList().contains(QStringLiteral("=:EST002TSK000")));
     EXPECT_EQ(view.offsets().cached(0), QStringLiteral("-20000;0;"));
 }
 
@@ -308,9 +308,9 @@ TEST_F(EditorPaint, SummariesOfTaskBlocks) {
     paint();
     EXPECT_EQ(summaryFake.asked, QStringList({"XXX000", "DRW003"}));
     EXPECT_TRUE(hasOp(canvasOps().ops, QStringLiteral("text 6090,760 'Bombeo' &H000000")));
-    EXPECT_EQ(view.Textoresumen(QStringLiteral("TSK001")), QStringLiteral("   Bombeo   \r\n   Auxiliar   \r\n   "));
-    EXPECT_EQ(view.Textoresumen(QStringLiteral("TSK000")), QString());
-    EXPECT_EQ(view.Textoresumen(QStringLiteral("TSK009")), QString());
+    EXPECT_EQ(view.summaryText(QStringLiteral("TSK001")), QStringLiteral("   Bombeo   \r\n   Auxiliar   \r\n   "));
+    EXPECT_EQ(view.summaryText(QStringLiteral("TSK000")), QString());
+    EXPECT_EQ(view.summaryText(QStringLiteral("TSK009")), QString());
 }
 
 }  // namespace

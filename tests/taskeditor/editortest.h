@@ -93,7 +93,7 @@ public:
 class FakeOptions : public OptionPort {
 public:
     QMap<QString, QString> values;
-    QString Leeopcion(const QString& key) override { return values.value(key, OptionPort::nullImpl().Leeopcion(key)); }
+    QString readOption(const QString& key) override { return values.value(key, OptionPort::nullImpl().readOption(key)); }
 };
 
 class FakeSummary : public DrawingSummaryPort {
@@ -135,8 +135,8 @@ protected:
     // The zones whose key has the given kind (item 3), as "x0,y0-x1,y1 key".
     QStringList zonesOfKind(const QString& kind) {
         QStringList out;
-        for (int i = 0; i < view.zonas().count(); ++i) {
-            const Zone& z = view.zonas().zone(i);
+        for (int i = 0; i < view.zones().count(); ++i) {
+            const Zone& z = view.zones().zone(i);
             if (txt::Item(z.key, 3, QString(QChar(0xA6))) == kind)
                 out << QStringLiteral("%1,%2-%3,%4 %5").arg(n(z.x0), n(z.y0), n(z.x1), n(z.y1), z.key);
         }

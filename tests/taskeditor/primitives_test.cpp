@@ -8,11 +8,11 @@ namespace {
 
 class Primitives : public EditorTest {
 protected:
-    Primitives() { view.zonas().Iniciazonas(0, 0, 19335, 8895, QStringLiteral("Editor")); }
+    Primitives() { view.zones().Iniciazonas(0, 0, 19335, 8895, QStringLiteral("Editor")); }
     QStringList zones(int from = 1) {
         QStringList out;
-        for (int i = from; i < view.zonas().count(); ++i) {
-            const Zone& z = view.zonas().zone(i);
+        for (int i = from; i < view.zones().count(); ++i) {
+            const Zone& z = view.zones().zone(i);
             out << QStringLiteral("%1,%2-%3,%4 %5")
                        .arg(editortest::n(z.x0), editortest::n(z.y0), editortest::n(z.x1), editortest::n(z.y1), z.key);
         }
@@ -54,7 +54,7 @@ TEST_F(Primitives, LabelsRegisterTheirZonesAndLabelEntries) {
                            "2040,390-2260,610 Marcha¦INP000¦NOLK¦CON¦CON¦0¦0¦1¦1",
                            "1900,1700-3000,1900 Salida¦TOT000TSK000¦OUT000¦VIN¦CENT¦0¦0¦1¦1",
                        }));
-    EXPECT_EQ(view.zonas().labelList(), QStringLiteral("|0001=:INP000|0003=:TOT000TSK000"));
+    EXPECT_EQ(view.zones().labelList(), QStringLiteral("|0001=:INP000|0003=:TOT000TSK000"));
     // A name longer than the line is cut to the line less 100.
     canvasOps().ops.clear();
     view.Etiquetacentro(QStringLiteral("Nombre_muy_largo¦INP001¦NOLK¦QIT"), 3000, 1900, 1100);
@@ -125,9 +125,9 @@ TEST_F(Primitives, ButtonStrips) {
     EXPECT_EQ(windowOps(3).ops.at(0), QStringLiteral("fill 2000,2000 250,150 &HF0F0F0"));
     EXPECT_EQ(windowOps(3).ops.at(6), QStringLiteral("fill 3500,2000 250,150 &HF0F0F0"));
     EXPECT_EQ(windowOps(3).ops.at(7), QStringLiteral("fill 3750,2000 250,150 &HC0E0FF"));
-    const int before = view.zonas().count();
+    const int before = view.zones().count();
     view.Barrabotones(0, 0, 2000, 3, QStringLiteral("S¦EST000TSK003¦NOLK¦BTX"));  // another kind: nothing at all
-    EXPECT_EQ(view.zonas().count(), before);
+    EXPECT_EQ(view.zones().count(), before);
     EXPECT_EQ(windowOps(3).ops.size(), 13);
     EXPECT_EQ(zones(), QStringList({"500,600-2500,800 B¦FBK000¦NOLK¦BTB¦WIN¦0¦0¦1¦1¦BTB",
                                     "3000,4000-5000,4150 S¦EST000TSK003¦NOLK¦BTG¦WIN¦0¦0¦1¦1¦BTG"}));
@@ -135,11 +135,11 @@ TEST_F(Primitives, ButtonStrips) {
 
 TEST_F(Primitives, ButtonTips) {
     view.Ayudaboton(QStringLiteral("BTE"), QStringLiteral("BTE0"), 2);
-    EXPECT_EQ(view.ayudaVentana(2), QStringLiteral("BOTÓN: Agregar Transición"));
+    EXPECT_EQ(view.windowTip(2), QStringLiteral("BOTÓN: Agregar Transición"));
     view.Ayudaboton(QStringLiteral("BTG"), QStringLiteral("BTG0"), 2);
-    EXPECT_EQ(view.ayudaVentana(2), QString());
+    EXPECT_EQ(view.windowTip(2), QString());
     view.Ayudaboton(QStringLiteral("BTB"), QStringLiteral("BTB11"), 0);  // 11 modulo 8
-    EXPECT_EQ(view.ayudaLienzo(), QStringLiteral("BOTÓN: Documentación Aplica"));
+    EXPECT_EQ(view.canvasTip(), QStringLiteral("BOTÓN: Documentación Aplica"));
     view.Ayudaboton(QStringLiteral("XYZ"), QStringLiteral("XYZ1"), 2);
     EXPECT_EQ(indicatorFake.calls, QStringList({"Muestraseguimiento(BOTÓN: Agregar Transición)", "Muestraseguimiento()",
                                                 "Muestraseguimiento(BOTÓN: Documentación Aplica)"}));
@@ -161,7 +161,7 @@ TEST_F(Primitives, DeferredItemsAreDrawnInOrderAndTheListEmptied) {
     block.colour = 15790335;
     block.tag = QStringLiteral("FBK000");
     block.summary = QStringLiteral("Resumen");
-    view.Agregadiferido(block);
+    view.addDeferred(block);
     DeferredItem line;
     line.kind = DeferredItem::Maneuver;
     line.x = 2000;
@@ -170,11 +170,11 @@ TEST_F(Primitives, DeferredItemsAreDrawnInOrderAndTheListEmptied) {
     line.colour = 0xFFFFFF;
     line.window = 3;
     line.text = QStringLiteral("a.x = 1¦MNB000EST000TSK003¦NOLK¦MNB");
-    view.Agregadiferido(line);
+    view.addDeferred(line);
     view.Dibujadiferidos();
-    EXPECT_TRUE(view.diferidos().empty());
+    EXPECT_TRUE(view.deferredItems().empty());
     // The block's window-list entry names the zone of its body.
-    EXPECT_EQ(view.zonas().windowList(), QStringLiteral("|0001=:FBK000"));
+    EXPECT_EQ(view.zones().windowList(), QStringLiteral("|0001=:FBK000"));
     EXPECT_EQ(zones(), QStringList({
                            "3000,1000-5000,1450 UNO¦FBK000¦NOLK¦BLK¦WIN¦0¦0¦1¦1",
                            "3000,1000-5000,1240 UNO¦FBK000¦NOLK¦NMB¦WIN¦0¦0¦1¦1¦400¦200",

@@ -15,19 +15,19 @@ TEST_F(SimDisplay, EntriesAreKeptOnePerKeyInTheirPlace) {
     Moduleedita::Escribeposicion(QStringLiteral(":INP000=00370,00270,0610,0160$"));
     Moduleedita::Escribeposicion(QStringLiteral(":INP001=00370,00500,0610,0160$"));
     Moduleedita::Escribeposicion(QStringLiteral(":INP000=01000,02000,0610,0160$"));
-    EXPECT_EQ(Moduleedita::Tablaposiciones(),
+    EXPECT_EQ(Moduleedita::positionTable(),
               QStringLiteral(":INP000=01000,02000,0610,0160$:INP001=00370,00500,0610,0160$"));
     Moduleedita::Borraposicion(QStringLiteral(":INP000=whatever"));
-    EXPECT_EQ(Moduleedita::Tablaposiciones(), QStringLiteral(":INP001=00370,00500,0610,0160$"));
+    EXPECT_EQ(Moduleedita::positionTable(), QStringLiteral(":INP001=00370,00500,0610,0160$"));
     Moduleedita::Borraposicion(QStringLiteral(":OUT009="));
-    EXPECT_EQ(Moduleedita::Tablaposiciones(), QStringLiteral(":INP001=00370,00500,0610,0160$"));
+    EXPECT_EQ(Moduleedita::positionTable(), QStringLiteral(":INP001=00370,00500,0610,0160$"));
     Moduleedita::Borraposicion(QStringLiteral("ALL"));
-    EXPECT_EQ(Moduleedita::Tablaposiciones(), QString());
+    EXPECT_EQ(Moduleedita::positionTable(), QString());
 
     Moduleedita::Escribeled(QStringLiteral(":LED000=19030,00130$"));
     Moduleedita::Escribeled(QStringLiteral(":INP000=00200,00350$"));
     Moduleedita::Borraled(QStringLiteral(":LED000="));
-    EXPECT_EQ(Moduleedita::Tablaleds(), QStringLiteral(":INP000=00200,00350$"));
+    EXPECT_EQ(Moduleedita::ledTable(), QStringLiteral(":INP000=00200,00350$"));
 }
 
 TEST_F(SimDisplay, PintavalorClearsTheBoxAndPrintsTheText) {
@@ -83,7 +83,7 @@ TEST_F(SimDisplay, PintaledThresholdAndMask) {
 
 TEST_F(SimDisplay, ClockPlace) {
     Moduleedita::Ubicareloj(19335, 0);
-    EXPECT_EQ(Moduleedita::posicionReloj(), QPointF(19335 - 1095 - 2480, 40));
+    EXPECT_EQ(Moduleedita::clockPosition(), QPointF(19335 - 1095 - 2480, 40));
 }
 
 }  // namespace

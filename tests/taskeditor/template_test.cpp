@@ -23,8 +23,8 @@ TEST_F(DefaultTemplate, TheApplicationViewLiesClearOfTheOpenTaskWindow) {
     const QString bar(QChar(0xA6));
     std::vector<QRectF> windows;
     std::vector<std::pair<QString, QRectF>> items;
-    for (int i = 0; i < view.zonas().count(); ++i) {
-        const Zone& z = view.zonas().zone(i);
+    for (int i = 0; i < view.zones().count(); ++i) {
+        const Zone& z = view.zones().zone(i);
         const QRectF r(QPointF(z.x0, z.y0), QPointF(z.x1, z.y1));
         const QString kind = txt::Item(z.key, 3, bar);
         if (kind == QLatin1String("SEC")) windows.push_back(r);

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "platform/basictext.h"
+#include "platform/busyguard.h"
 #include "platform/twips.h"
 
 using sheet::CellAlign;
@@ -108,35 +109,37 @@ SheetGridView::SheetGridView(std::function<GridModel*()> grid, QWidget* parent)
 void SheetGridView::reload() {
     GridModel* g = m_grid();
     if (!g) return;
-    m_syncing = true;
-    m_model->reload();
-    setHorizontalScrollBarPolicy(g->bothScrollBars() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    const int fixedWidth = g->columnWidth(0);
-    verticalHeader()->setVisible(fixedWidth > 0);
-    verticalHeader()->setFixedWidth(twips::toPx(fixedWidth));
-    for (int c = 1; c < g->cols(); ++c) {
-        const int w = g->columnWidth(c);
-        setColumnHidden(c - 1, w <= 0);
-        if (w > 0) horizontalHeader()->resizeSection(c - 1, twips::toPx(w));
+    {
+        const BusyGuard syncing(m_syncing);
+        m_model->reload();
+        setHorizontalScrollBarPolicy(g->bothScrollBars() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        const int fixedWidth = g->columnWidth(0);
+        verticalHeader()->setVisible(fixedWidth > 0);
+        verticalHeader()->setFixedWidth(twips::toPx(fixedWidth));
+        for (int c = 1; c < g->cols(); ++c) {
+            const int w = g->columnWidth(c);
+            setColumnHidden(c - 1, w <= 0);
+            if (w > 0) horizontalHeader()->resizeSection(c - 1, twips::toPx(w));
+        }
     }
-    m_syncing = false;
     syncCurrent();
 }
 
 void SheetGridView::syncCurrent() {
     GridModel* g = m_grid();
     if (!g) return;
-    m_syncing = true;
-    QItemSelectionModel* sel = selectionModel();
-    if (g->currentRow() >= 1 && g->currentCol() >= 1) {
-        const QModelIndex anchor = m_model->index(g->currentRow() - 1, g->currentCol() - 1);
-        const QModelIndex end = m_model->index(std::max(1, g->selRow()) - 1, std::max(1, g->selCol()) - 1);
-        sel->setCurrentIndex(end, QItemSelectionModel::NoUpdate);
-        sel->select(QItemSelection(anchor, end), QItemSelectionModel::ClearAndSelect);
-    } else {
-        sel->clear();
+    {
+        const BusyGuard syncing(m_syncing);
+        QItemSelectionModel* sel = selectionModel();
+        if (g->currentRow() >= 1 && g->currentCol() >= 1) {
+            const QModelIndex anchor = m_model->index(g->currentRow() - 1, g->currentCol() - 1);
+            const QModelIndex end = m_model->index(std::max(1, g->selRow()) - 1, std::max(1, g->selCol()) - 1);
+            sel->setCurrentIndex(end, QItemSelectionModel::NoUpdate);
+            sel->select(QItemSelection(anchor, end), QItemSelectionModel::ClearAndSelect);
+        } else {
+            sel->clear();
+        }
     }
-    m_syncing = false;
     viewport()->update();
 }
 

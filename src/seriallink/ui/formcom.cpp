@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include "platform/busyguard.h"
 #include "platform/twips.h"
 #include "seriallink/commlink.h"
 #include "seriallink/linkclock.h"
@@ -138,7 +139,7 @@ void Formcom::progressChanged(int minimum, int maximum, int value, bool visible)
 }
 
 void Formcom::portBoxChanged(const QStringList& rows, int selected, const QString& text) {
-    m_updating = true;
+    const BusyGuard updating(m_updating);
     QStringList shown;
     for (int i = 0; i < m_comboport->count(); ++i) shown << m_comboport->itemText(i);
     if (shown != rows) {
@@ -147,7 +148,6 @@ void Formcom::portBoxChanged(const QStringList& rows, int selected, const QStrin
     }
     m_comboport->setCurrentIndex(selected);
     m_comboport->setEditText(text);
-    m_updating = false;
 }
 
 void Formcom::buttonsChanged(const QList<bool>& enabled) {
@@ -155,10 +155,9 @@ void Formcom::buttonsChanged(const QList<bool>& enabled) {
 }
 
 void Formcom::checksChanged(int dtr, int rts) {
-    m_updating = true;
+    const BusyGuard updating(m_updating);
     m_checkdtr->setChecked(dtr > 0);
     m_checkrts->setChecked(rts > 0);
-    m_updating = false;
 }
 
 void Formcom::showWindow() {

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "platform/basictext.h"
+#include "platform/busyguard.h"
 #include "platform/twips.h"
 #include "platform/wait.h"
 #include "ports/indicatorport.h"
@@ -223,7 +224,7 @@ QString Formdlg::Muestradialogo(Kind kind, const QString& mode, const QString& m
 
     // A call that starts while another one runs cancels both.
     if (m_busy) m_tags[EscButton] = QStringLiteral("ESC");
-    m_busy = -1;
+    const BusyGuard running(m_busy);
 
     m_widthTwips = width > 0 ? width : kDefaultWidth;
     applySize();
@@ -240,7 +241,7 @@ QString Formdlg::Muestradialogo(Kind kind, const QString& mode, const QString& m
         m_interval = md.timeMs;
         timerOnNow();
     } else {
-        m_tickGuard = 0;
+        m_tickGuard = false;
     }
 
     m_pending.clear();
@@ -273,13 +274,12 @@ QString Formdlg::Muestradialogo(Kind kind, const QString& mode, const QString& m
     }
 
     timerOff();
-    m_tickGuard = 0;
+    m_tickGuard = false;
 
     const QString joined = m_tags[OkButton] + m_tags[EscButton] + m_tags[NoButton];
     const QString answer = formAnswer(kind, md, joined);
 
     for (QPushButton* b : m_buttons) b->setEnabled(true);
-    m_busy = 0;
     return answer;
 }
 
@@ -568,11 +568,10 @@ void Formdlg::Reiniciatiempo() {
 
 void Formdlg::timerstatusTick() {
     if (m_tickGuard) return;
-    m_tickGuard = -1;
+    const BusyGuard handling(m_tickGuard);
     const qint64 left = timeOutRemaining();
     if (left > 0) m_timerstatus->start(static_cast<int>(std::min<qint64>(left, m_interval)));
     else timerOff();
-    m_tickGuard = 0;
 }
 
 void Formdlg::setClock(std::function<qint64()> clock) {

@@ -112,7 +112,7 @@ public:
     void setWidthTwips(int width);
     int leftTwips() const { return m_leftTwips; }
     int topTwips() const { return m_topTwips; }
-    bool isBusy() const { return m_busy != 0; }
+    bool isBusy() const { return m_busy; }
     bool isTimerOn() const { return m_timerOn; }
 
 protected:
@@ -148,9 +148,9 @@ private:
     void prepareValue(Kind kind, const QString& message, const QStringList& items);
     QString acceptedValue(Kind kind, const dlgval::DialogMode& mode) const;
     void clearNameValue();
-    void valorChanged();
-    void valorSpin(int position);
-    void hexValorClicked(bool ticked);
+    void valueBoxChanged();
+    void valueSpin(int position);
+    void hexValueClicked(bool ticked);
     void sliderMoved(int position);
     void slideBoxChanged();
     void slideSpin(int position);
@@ -163,8 +163,8 @@ private:
     Kind m_kind = Kind::MSG;
     QString m_pending;
     std::array<QString, 3> m_tags;
-    int m_busy = 0;       // -1 while a call runs
-    int m_tickGuard = 0;  // set while a tick is handled
+    bool m_busy = false;  // set while a call runs
+    bool m_tickGuard = false;  // set while a tick is handled
     bool m_timerOn = false;
     int m_interval = 0;
     qint64 m_timerStart = 0;  // when the timer was last switched on, on m_clock
@@ -194,7 +194,7 @@ private:
     QScrollBar* m_vscrollconfdlg = nullptr;
     QCheckBox* m_checkhexvalor = nullptr;
     QLabel* m_textascval = nullptr;
-    dlgval::ValueRange m_valorRange;
+    dlgval::ValueRange m_valueRange;
 
     // Slider frame.
     QFrame* m_frameeditvalslide = nullptr;

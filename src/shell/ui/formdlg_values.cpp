@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "platform/basictext.h"
+#include "platform/busyguard.h"
 #include "platform/twips.h"
 #include "shell/ui/formdlg.h"
 
@@ -85,9 +86,9 @@ void Formdlg::buildValueFrames() {
     m_textascval->setObjectName(QStringLiteral("Textascval"));
     m_textascval->setTextFormat(Qt::PlainText);
     m_textascval->setGeometry(twips::rectPx(810, 30, 480, 315));
-    connect(m_texteditavalor, &QLineEdit::textChanged, this, &Formdlg::valorChanged);
-    connect(m_vscrollconfdlg, &QScrollBar::valueChanged, this, &Formdlg::valorSpin);
-    connect(m_checkhexvalor, &QCheckBox::clicked, this, &Formdlg::hexValorClicked);
+    connect(m_texteditavalor, &QLineEdit::textChanged, this, &Formdlg::valueBoxChanged);
+    connect(m_vscrollconfdlg, &QScrollBar::valueChanged, this, &Formdlg::valueSpin);
+    connect(m_checkhexvalor, &QCheckBox::clicked, this, &Formdlg::hexValueClicked);
     watchKeys(m_texteditavalor);
     watchMouse(m_texteditavalor);
     watchKeys(m_vscrollconfdlg);
@@ -178,7 +179,7 @@ void Formdlg::prepareValue(Kind kind, const QString& message, const QStringList&
         setHeightTwips(2000);
         m_checkhexvalor->setChecked(false);
         m_texteditavalor->setText(dlgval::plainText(dlgval::readNumber(items.value(0))));
-        m_valorRange = dlgval::parseRange(items.value(1), items.value(2), items.value(3));
+        m_valueRange = dlgval::parseRange(items.value(1), items.value(2), items.value(3));
         break;
     case Kind::SLD: {
         m_textlabelvalslide->setText(dlgval::lineFeedText(message));
@@ -216,7 +217,7 @@ QString Formdlg::acceptedValue(Kind kind, const dlgval::DialogMode& mode) const 
     (void)mode;
     switch (kind) {
     case Kind::VAL:
-        return dlgval::numberAnswer(m_texteditavalor->text(), m_checkhexvalor->isChecked(), m_valorRange);
+        return dlgval::numberAnswer(m_texteditavalor->text(), m_checkhexvalor->isChecked(), m_valueRange);
     case Kind::SLD:
         return dlgval::sliderAnswer(m_texteditavalslide->text());
     case Kind::TIM:
@@ -234,20 +235,20 @@ QString Formdlg::acceptedValue(Kind kind, const dlgval::DialogMode& mode) const 
 
 // ---- Handlers ----
 
-void Formdlg::valorChanged() {
+void Formdlg::valueBoxChanged() {
     m_textascval->setText(
         dlgval::previewGlyph(dlgval::previewCode(m_texteditavalor->text(), m_checkhexvalor->isChecked())));
     Reiniciatiempo();
 }
 
-void Formdlg::valorSpin(int position) {
+void Formdlg::valueSpin(int position) {
     (void)position;
-    Modulegral::Pasovalor(m_valorRange.step, m_valorRange.minimum, m_valorRange.maximum, m_texteditavalor,
+    Modulegral::Pasovalor(m_valueRange.step, m_valueRange.minimum, m_valueRange.maximum, m_texteditavalor,
                           m_vscrollconfdlg, m_checkhexvalor);
     Reiniciatiempo();
 }
 
-void Formdlg::hexValorClicked(bool ticked) {
+void Formdlg::hexValueClicked(bool ticked) {
     const QString box = m_texteditavalor->text();
     m_texteditavalor->setText(ticked ? dlgval::hexText(dlgval::readNumber(box))
                                      : dlgval::plainText(dlgval::readHex(box)));
@@ -257,10 +258,9 @@ void Formdlg::sliderMoved(int position) { m_texteditavalslide->setText(QString::
 
 void Formdlg::slideBoxChanged() {
     if (m_slideBusy) return;  // the change this handler causes through the slider
-    m_slideBusy = true;
+    const BusyGuard busy(m_slideBusy);
     m_slidereditavalslide->setValue(wholeInt(dlgval::readNumber(m_texteditavalslide->text())));
     Reiniciatiempo();
-    m_slideBusy = false;
 }
 
 void Formdlg::slideSpin(int position) {

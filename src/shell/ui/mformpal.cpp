@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "platform/basictext.h"
+#include "platform/busyguard.h"
 #include "platform/twips.h"
 #include "platform/wait.h"
 #include "ports/simulatorport.h"
@@ -58,7 +59,7 @@ QFrame* mark(QWidget* parent, const QString& name, int left, int top) {
     auto* shape = new QFrame(parent);
     shape->setObjectName(name);
     shape->setGeometry(twips::rectPx(left, top, 135, 135));
-    shape->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 4px;").arg(colourOf(Indicadores::kClean).name()));
+    shape->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 4px;").arg(colourOf(Indicators::kClean).name()));
     shape->hide();
     return shape;
 }
@@ -89,14 +90,14 @@ Mformpal::Mformpal(QWidget* parent) : QMainWindow(parent) {
     m_timerretardo->setSingleShot(true);
     connect(m_timerretardo, &QTimer::timeout, this, &Mformpal::timerretardoTick);
 
-    m_indicadores.setView(this);
+    m_indicators.setView(this);
     registerToolWindow(QStringLiteral("Formdlg"), [](Mformpal& main) { return new Formdlg(&main); });
     g_instance = this;
 }
 
 Mformpal::~Mformpal() {
     if (g_instance == this) g_instance = nullptr;
-    m_indicadores.setView(nullptr);
+    m_indicators.setView(nullptr);
     // Tool windows are free windows: they go with the main window.
     const std::map<QString, QWidget*> loaded = std::exchange(m_loaded, {});
     for (const auto& [name, window] : loaded) delete window;
@@ -198,7 +199,7 @@ QToolButton* Mformpal::toolButton(const QString& key) const {
     return it == m_buttons.end() ? nullptr : it->second;
 }
 
-void Mformpal::Habilitacontrol(const QString& name, bool enabled) {
+void Mformpal::setControlEnabled(const QString& name, bool enabled) {
     if (QToolButton* button = toolButton(name)) {
         button->setEnabled(enabled);
         return;
@@ -265,7 +266,7 @@ void Mformpal::writeTracking(const QString& text) { m_textsegumiento->setText(te
 // ---- Settings and operations ------------------------------------------------------------------------------------
 
 void Mformpal::Tituloapp(const QString& pstrAppname) {
-    setWindowTitle(Mainsettings::captionText(pstrAppname, widthTwips()));
+    setWindowTitle(MainSettings::captionText(pstrAppname, widthTwips()));
 }
 
 void Mformpal::Activarventana(QWidget* pobjVentana, const QString& pstrCaption) {
@@ -283,29 +284,26 @@ void Mformpal::Selcomboitem(int pnumItem) {
 }
 
 void Mformpal::RetardoCore(int pnumIntervalo) {
-    if (m_retardoBusy) return;
-    m_retardoBusy = -1;
+    if (m_delayRunning) return;
+    const BusyGuard running(m_delayRunning);
     m_timerretardo->stop();
     m_timerretardo->setInterval(qMax(0, pnumIntervalo));
     m_timerretardo->start();
     QTimer* timer = m_timerretardo;
     wait::until([timer] { return !timer->isActive(); }, -1);
     m_timerretardo->stop();
-    m_retardoBusy = 0;
 }
 
 void Mformpal::timerretardoTick() {
-    if (m_timerretardoBusy) return;
-    m_timerretardoBusy = -1;
+    if (m_timerretardoTickRunning) return;
+    const BusyGuard running(m_timerretardoTickRunning);
     m_timerretardo->stop();
-    m_timerretardoBusy = 0;
 }
 
 void Mformpal::timersimTick() {
-    if (m_timersimBusy) return;
-    m_timersimBusy = -1;
+    if (m_timersimTickRunning) return;
+    const BusyGuard running(m_timersimTickRunning);
     simulators().Controlsimula(QStringLiteral("PROC_SIM"), QString(), QString());
-    m_timersimBusy = 0;
 }
 
 void Mformpal::Eventos_com(const QStringList& pstrArgumentos) {

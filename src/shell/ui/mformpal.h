@@ -11,7 +11,7 @@
 #include <functional>
 #include <map>
 
-#include "shell/indicadores.h"
+#include "shell/indicators.h"
 #include "shell/mainsettings.h"
 
 class QAction;
@@ -107,7 +107,7 @@ public:
     QToolBar* toolbar() const { return m_toolbar; }
     QToolButton* toolButton(const QString& key) const;
     // Enables or disables a toolbar button or a menu item by its name.
-    void Habilitacontrol(const QString& name, bool enabled);
+    void setControlEnabled(const QString& name, bool enabled);
     QFrame* framebutt() const { return m_framebutt; }
     QLineEdit* textcompila() const { return m_textcompila; }
     QLineEdit* textsegumiento() const { return m_textsegumiento; }
@@ -121,8 +121,8 @@ public:
     QList<QAction*> debugItems() const { return m_mnuDepuraciones; }
     QTimer* timersim() const { return m_timersim; }
     QTimer* timerretardo() const { return m_timerretardo; }
-    Indicadores& indicadores() { return m_indicadores; }
-    Mainsettings& settings() { return m_settings; }
+    Indicators& ownIndicators() { return m_indicators; }
+    MainSettings& settings() { return m_settings; }
     // The window's width and height, and its client area's, in twips.
     int widthTwips() const;
     int clientWidthTwips() const;
@@ -177,17 +177,17 @@ private:
     QList<QAction*> m_mnuDepuraciones;
     QTimer* m_timersim = nullptr;
     QTimer* m_timerretardo = nullptr;
-    int m_retardoBusy = 0;
-    int m_timerretardoBusy = 0;
-    int m_timersimBusy = 0;
+    bool m_delayRunning = false;
+    bool m_timerretardoTickRunning = false;
+    bool m_timersimTickRunning = false;
 
     std::map<QString, WindowFactory> m_factories;
     std::map<QString, QWidget*> m_loaded;
 
-    Indicadores m_indicadores;
-    Mainsettings m_settings;
-    qint32 m_saveMark = Indicadores::kClean;
-    qint32 m_compileMark = Indicadores::kClean;
+    Indicators m_indicators;
+    MainSettings m_settings;
+    qint32 m_saveMark = Indicators::kClean;
+    qint32 m_compileMark = Indicators::kClean;
     int m_closing = 0;
     int m_stage = 0;
 };

@@ -72,7 +72,7 @@ private:
 class UndoControls final : public UndoControlPort {
 public:
     explicit UndoControls(Mformpal& main) : m_main(main) {}
-    void Habilitacontrol(const QString& control, bool enabled) override { m_main.Habilitacontrol(control, enabled); }
+    void setControlEnabled(const QString& control, bool enabled) override { m_main.setControlEnabled(control, enabled); }
 
 private:
     Mformpal& m_main;
@@ -104,7 +104,7 @@ private:
 // The six editor options the main window keeps for the run.
 class Options final : public OptionPort {
 public:
-    QString Leeopcion(const QString& key) override { return Modulegral::opcion(key); }
+    QString readOption(const QString& key) override { return Modulegral::option(key); }
 };
 
 // The main window's common dialog.
@@ -164,7 +164,7 @@ struct MformpalPorts::Impl {
           window(main),
           common(main),
           timer(main),
-          indicatorGuard(&main.indicadores()),
+          indicatorGuard(&main.ownIndicators()),
           dialogGuard(&dialogs),
           desktopGuard(&desktop),
           undoGuard(&undo),

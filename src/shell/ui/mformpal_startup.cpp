@@ -81,7 +81,7 @@ bool Mformpal::openLastOrNew() {
 
 bool Mformpal::openDefaultTemplate() {
     m_stage = 3;
-    const QString name = Modulegral::plantillaDefecto();
+    const QString name = Modulegral::defaultTemplate();
     const QString places[] = {GetNewfileDir() + name, Modulegral::programFolder() + QStringLiteral("/Kvn/") + name,
                               Modulegral::programFolder() + QLatin1Char('/') + name};
     m_stage = 4;

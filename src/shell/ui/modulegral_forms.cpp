@@ -84,7 +84,7 @@ void Habilitacomandos(const QString& word) {
         const bool open = commLink().Commcontrol(QStringLiteral("ESTADO"), QString()) != QLatin1String("CERRADO");
         if (main)
             for (const char* key : {"tbnQuemar", "tbnActualizar", "tbnTestKor", "tbnInicKor"})
-                main->Habilitacontrol(QLatin1String(key), open);
+                main->setControlEnabled(QLatin1String(key), open);
         g_portFlag = open ? QStringLiteral("OK") : QString();
     } else if (word == QLatin1String("P_SEC")) {
         if (!main) return;

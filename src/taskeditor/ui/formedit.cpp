@@ -13,6 +13,7 @@
 
 #include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
+#include "platform/busyguard.h"
 #include "platform/twips.h"
 #include "ports/optionport.h"
 #include "store/classcore.h"
@@ -121,7 +122,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override {
-        m_editor->view().hit().kind = m_editor->view().tipoResumen();
+        m_editor->view().hit().kind = m_editor->view().summaryKind();
         m_editor->Picturecontrol(QStringLiteral("DOWN"), buttonCode(e->buttons() | e->button()),
                                  twips::fromPx(x() + e->position().toPoint().x()),
                                  twips::fromPx(y() + e->position().toPoint().y()), 0);
@@ -192,7 +193,7 @@ Formedit::Formedit(QWidget* parent) : QWidget(parent), m_view(TextMetrics::canva
     m_resume->hide();
 
     // The simulated-time clock is kept by the edit state; this window shows it.
-    Moduleedita::setRelojView([this](const QString& text, bool visible) {
+    Moduleedita::setClockView([this](const QString& text, bool visible) {
         m_clock->setText(text);
         placeClock();
         m_clock->setVisible(visible);
@@ -204,11 +205,11 @@ Formedit::Formedit(QWidget* parent) : QWidget(parent), m_view(TextMetrics::canva
     Moduleedita::Relojsimulacion(QStringLiteral("HID_TIM"));
 }
 
-Formedit::~Formedit() { Moduleedita::setRelojView({}); }
+Formedit::~Formedit() { Moduleedita::setClockView({}); }
 
 void Formedit::placeClock() {
-    const QPointF at = Moduleedita::posicionReloj();
-    m_clock->setGeometry(twips::rectPx(at.x(), at.y(), Moduleedita::kRelojAncho, Moduleedita::kRelojAlto));
+    const QPointF at = Moduleedita::clockPosition();
+    m_clock->setGeometry(twips::rectPx(at.x(), at.y(), Moduleedita::kClockWidth, Moduleedita::kClockHeight));
 }
 
 void Formedit::placeCanvas() {
@@ -219,7 +220,7 @@ void Formedit::placeCanvas() {
     const int statusHeight = m_status->height();
     m_status->setGeometry(0, twips::toPx(c.height()) - statusHeight, twips::toPx(c.width()), statusHeight);
     m_message->setFixedWidth(std::abs(m_status->width() - m_message->x() - twips::toPx(80)));
-    m_status->setVisible(options().Leeopcion(QStringLiteral("Opcion_VerCoordenadas")) == QLatin1String("1"));
+    m_status->setVisible(options().readOption(QStringLiteral("Opcion_VerCoordenadas")) == QLatin1String("1"));
 }
 
 QString Formedit::Controledit(const QString& word, const QString& argument) {
@@ -249,12 +250,11 @@ void Formedit::Picturecontrol(const QString& word, int button, double x, double 
         Picturecontrol(QStringLiteral("INIC"), button, x, y, index);
     } else if (word == QLatin1String("INIC")) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized()) {
-            m_maximizing = true;
+            const BusyGuard maximizing(m_maximizing);
             sub->showMaximized();
-            m_maximizing = false;
         }
         placeCanvas();
-        m_view.Iniciavista();
+        m_view.initView();
         sync();
     }
     // The mouse words ("DOWN", "MOVE", "MSUP", "DBCK") are not taken here.
@@ -304,7 +304,7 @@ QString Formedit::Presentaresumen(const QString& word, const QString& reference,
         return QString();
     }
     if (word != QLatin1String("SHOW")) return QString();
-    QString caption = m_view.Textoresumen(reference);
+    QString caption = m_view.summaryText(reference);
     if (caption.isEmpty()) return QString();
     // The label sizes itself to its caption; a label narrower than the block is widened with blanks.
     m_resume->setText(caption);
@@ -332,9 +332,8 @@ void Formedit::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_maximizing) return;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized()) {
-        m_maximizing = true;
+        const BusyGuard maximizing(m_maximizing);
         sub->showMaximized();
-        m_maximizing = false;
     }
     // The canvas fills the window: a window laid out before the main window was shown, or resized with it,
     // places its canvas again and repaints.

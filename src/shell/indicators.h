@@ -22,7 +22,7 @@ public:
     virtual void writeTracking(const QString& text) = 0;
 };
 
-class Indicadores final : public IndicatorPort {
+class Indicators final : public IndicatorPort {
 public:
     // Colours of the marks.
     static constexpr qint32 kModified = 0x80FF80;
@@ -34,7 +34,7 @@ public:
     static const QString& undoButton();
 
     // view may be nullptr (nothing shown; the states are kept all the same). Not owned.
-    explicit Indicadores(IndicatorView* view = nullptr) : m_view(view) {}
+    explicit Indicators(IndicatorView* view = nullptr) : m_view(view) {}
     void setView(IndicatorView* view) { m_view = view; }
 
     // "SAVE" marks unsaved changes (undo -1 also records an undo step), "RESET" turns marking on, shows clean

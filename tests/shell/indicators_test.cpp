@@ -5,7 +5,7 @@
 #include <QMap>
 
 #include "ports/undocontrolport.h"
-#include "shell/indicadores.h"
+#include "shell/indicators.h"
 #include "shelltest.h"
 #include "store/classcore.h"
 
@@ -43,10 +43,10 @@ struct RecordingView : IndicatorView {
 
 struct RecordingUndo : UndoControlPort {
     QMap<QString, bool> enabled;
-    void Habilitacontrol(const QString& control, bool on) override { enabled[control] = on; }
+    void setControlEnabled(const QString& control, bool on) override { enabled[control] = on; }
 };
 
-class IndicadoresTest : public ::testing::Test {
+class IndicatorsTest : public ::testing::Test {
 protected:
     void SetUp() override { core().setCoreText(QStringLiteral("\r\n<PRG>P\r\n</PRG>")); }
     bool undoEnabled() const { return undo.enabled.value(QStringLiteral("tbnDeshacer"), false); }
@@ -55,18 +55,18 @@ protected:
     RecordingView view;
     RecordingUndo undo;
     PortGuard<UndoControlPort> undoGuard{&undo};
-    Indicadores ind{&view};
+    Indicators ind{&view};
 };
 
 using Mark = IndicatorView::Mark;
 
-TEST_F(IndicadoresTest, SaveMarksModifiedAndRecordsAnUndoStepOnlyWhenAsked) {
+TEST_F(IndicatorsTest, SaveMarksModifiedAndRecordsAnUndoStepOnlyWhenAsked) {
     ind.Marcamodificado(QStringLiteral("RESET"), 0);
     EXPECT_FALSE(undoEnabled());
     edit(QStringLiteral("\r\n<:X>1"));
     ind.Marcamodificado(QStringLiteral("SAVE"), 0);
     EXPECT_EQ(ind.Estamodificado(), -1);
-    EXPECT_EQ(view.marks[Mark::Save].colour, Indicadores::kModified);
+    EXPECT_EQ(view.marks[Mark::Save].colour, Indicators::kModified);
     EXPECT_EQ(view.marks[Mark::Save].image, 41);
     EXPECT_EQ(view.marks[Mark::Save].tooltip, QStringLiteral("Guardar Aplicación Editada en Disco"));
     EXPECT_FALSE(undoEnabled());
@@ -75,7 +75,7 @@ TEST_F(IndicadoresTest, SaveMarksModifiedAndRecordsAnUndoStepOnlyWhenAsked) {
 
     ind.Marcamodificado(QStringLiteral("CLEAR"), 0);
     EXPECT_EQ(ind.Estamodificado(), 0);
-    EXPECT_EQ(view.marks[Mark::Save].colour, Indicadores::kClean);
+    EXPECT_EQ(view.marks[Mark::Save].colour, Indicators::kClean);
     EXPECT_EQ(view.marks[Mark::Save].image, 3);
     EXPECT_EQ(view.marks[Mark::Save].tooltip, QStringLiteral("Guardar Aplicación en Disco"));
     EXPECT_TRUE(undoEnabled());  // a save keeps the undo ring
@@ -84,7 +84,7 @@ TEST_F(IndicadoresTest, SaveMarksModifiedAndRecordsAnUndoStepOnlyWhenAsked) {
     EXPECT_FALSE(undoEnabled());
 }
 
-TEST_F(IndicadoresTest, SuspendedMarkingKeepsTheMarkAndEnableKeepsWhatIsShown) {
+TEST_F(IndicatorsTest, SuspendedMarkingKeepsTheMarkAndEnableKeepsWhatIsShown) {
     struct Case {
         const char* before;  // word shown before the suspension
         int expected;        // Estamodificado after DISABLE, SAVE, ENABLE
@@ -113,10 +113,10 @@ TEST_F(IndicadoresTest, SuspendedMarkingKeepsTheMarkAndEnableKeepsWhatIsShown) {
     EXPECT_EQ(ind.Estamodificado(), -1);
 }
 
-TEST_F(IndicadoresTest, NeedsCompileIndicator) {
+TEST_F(IndicatorsTest, NeedsCompileIndicator) {
     ind.Marcacompilar(QStringLiteral("SAVE"));
     EXPECT_EQ(ind.Requierecompilar(), -1);
-    EXPECT_EQ(view.marks[Mark::Compile].colour, Indicadores::kChanged);
+    EXPECT_EQ(view.marks[Mark::Compile].colour, Indicators::kChanged);
     EXPECT_EQ(view.marks[Mark::Compile].image, 39);
     EXPECT_EQ(view.marks[Mark::Compile].tooltip, QStringLiteral("Compilar la Aplicación Editada"));
     ind.Marcacompilar(QStringLiteral("CLEAR"));
@@ -125,12 +125,12 @@ TEST_F(IndicadoresTest, NeedsCompileIndicator) {
     EXPECT_EQ(view.marks[Mark::Compile].tooltip, QStringLiteral("Compilar la Aplicación"));
     ind.Marcacompilar(QStringLiteral("DISABLE"));
     ind.Marcacompilar(QStringLiteral("RESET"));
-    EXPECT_EQ(ind.compileColour(), Indicadores::kClean);
+    EXPECT_EQ(ind.compileColour(), Indicators::kClean);
     ind.Marcacompilar(QStringLiteral("SAVE"));
     EXPECT_EQ(ind.Requierecompilar(), -1);
 }
 
-TEST_F(IndicadoresTest, ProgressStepsCountAndGrowTheirSelection) {
+TEST_F(IndicatorsTest, ProgressStepsCountAndGrowTheirSelection) {
     const QString padA = QStringLiteral("A") + QString(126, QLatin1Char(' '));
     ind.Muestraprogreso(QStringLiteral("#5"), QStringLiteral("STEP"), QStringLiteral("PRG"));
     EXPECT_EQ(view.status, QString());
@@ -158,10 +158,10 @@ TEST_F(IndicadoresTest, ProgressStepsCountAndGrowTheirSelection) {
     EXPECT_EQ(ind.stepCounter(), 32767);
 }
 
-TEST_F(IndicadoresTest, MessagesOfOneOwnerShowOnceAndNeverWhileTheBuildHoldsTheLine) {
+TEST_F(IndicatorsTest, MessagesOfOneOwnerShowOnceAndNeverWhileTheBuildHoldsTheLine) {
     ind.Muestraprogreso(QStringLiteral("Conectado"), QStringLiteral("MSG"), QStringLiteral("CON"));
     EXPECT_EQ(view.status, QStringLiteral("Conectado"));
-    EXPECT_EQ(view.fore, Indicadores::kMessageFore);
+    EXPECT_EQ(view.fore, Indicators::kMessageFore);
     EXPECT_EQ(view.back, 0);
     view.status.clear();
     ind.Muestraprogreso(QStringLiteral("Otra vez"), QStringLiteral("MSG"), QStringLiteral("CON"));
@@ -182,7 +182,7 @@ TEST_F(IndicadoresTest, MessagesOfOneOwnerShowOnceAndNeverWhileTheBuildHoldsTheL
     EXPECT_EQ(ind.lastOwner(), QStringLiteral("CON"));
 }
 
-TEST_F(IndicadoresTest, StatusAndTrackingBoxesPassThrough) {
+TEST_F(IndicatorsTest, StatusAndTrackingBoxesPassThrough) {
     ind.Muestraestado(QStringLiteral("Hola"), 0xFF, 0xFFFFFF, true);
     EXPECT_EQ(view.status, QStringLiteral("Hola"));
     EXPECT_EQ(view.fore, 0xFF);
@@ -190,7 +190,7 @@ TEST_F(IndicadoresTest, StatusAndTrackingBoxesPassThrough) {
     EXPECT_TRUE(view.bold);
     ind.Muestraseguimiento(QStringLiteral("X=10"));
     EXPECT_EQ(view.tracking, QStringLiteral("X=10"));
-    Indicadores blind;  // without a view the states are kept all the same
+    Indicators blind;  // without a view the states are kept all the same
     blind.Marcamodificado(QStringLiteral("SAVE"), 0);
     EXPECT_EQ(blind.Estamodificado(), -1);
 }

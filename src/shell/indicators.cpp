@@ -1,4 +1,4 @@
-#include "shell/indicadores.h"
+#include "shell/indicators.h"
 
 #include <algorithm>
 
@@ -15,16 +15,16 @@ const QString kDisable = QStringLiteral("DISABLE");
 const QString kEnable = QStringLiteral("ENABLE");
 constexpr int kLabelWidth = 127;
 
-void undoRing(const QString& word) { core().Deshacerfunc(word, Indicadores::undoButton()); }
+void undoRing(const QString& word) { core().Deshacerfunc(word, Indicators::undoButton()); }
 
 }  // namespace
 
-const QString& Indicadores::undoButton() {
+const QString& Indicators::undoButton() {
     static const QString name = QStringLiteral("tbnDeshacer");
     return name;
 }
 
-void Indicadores::showSave(bool modified) {
+void Indicators::showSave(bool modified) {
     m_saveColour = modified ? kModified : kClean;
     if (m_view)
         m_view->showMark(IndicatorView::Mark::Save, m_saveColour, modified ? 41 : 3,
@@ -32,7 +32,7 @@ void Indicadores::showSave(bool modified) {
                                   : QStringLiteral("Guardar Aplicación en Disco"));
 }
 
-void Indicadores::showCompile(bool changed) {
+void Indicators::showCompile(bool changed) {
     m_compileColour = changed ? kChanged : kClean;
     if (m_view)
         m_view->showMark(IndicatorView::Mark::Compile, m_compileColour, changed ? 39 : 9,
@@ -40,7 +40,7 @@ void Indicadores::showCompile(bool changed) {
                                  : QStringLiteral("Compilar la Aplicación"));
 }
 
-void Indicadores::Marcamodificado(const QString& word, int undo) {
+void Indicators::Marcamodificado(const QString& word, int undo) {
     if (word == kReset) {
         m_saveSuspended = 0;
         showSave(false);
@@ -61,14 +61,14 @@ void Indicadores::Marcamodificado(const QString& word, int undo) {
     undoRing(QStringLiteral("STATUS"));
 }
 
-void Indicadores::Marcacompilar(const QString& word) {
+void Indicators::Marcacompilar(const QString& word) {
     if (word == kReset) m_compileSuspended = 0;
     else if (word == kDisable) m_compileSuspended = -1;
     else if (word == kEnable) m_compileSuspended = 0;
     if (m_compileSuspended == 0 && word != kEnable) showCompile(word == kSave);
 }
 
-void Indicadores::Muestraprogreso(const QString& text, const QString& mode, const QString& owner) {
+void Indicators::Muestraprogreso(const QString& text, const QString& mode, const QString& owner) {
     if (mode == QLatin1String("MSG")) {
         if (owner == m_lastOwner || m_lastOwner == QLatin1String("PRG")) return;
         Muestraestado(text, kMessageFore, 0, false);
@@ -94,10 +94,10 @@ void Indicadores::Muestraprogreso(const QString& text, const QString& mode, cons
     if (!owner.isEmpty()) m_lastOwner = Trim(owner);
 }
 
-void Indicadores::Muestraestado(const QString& text, int foreColor, int backColor, bool bold) {
+void Indicators::Muestraestado(const QString& text, int foreColor, int backColor, bool bold) {
     if (m_view) m_view->writeStatus(text, foreColor, backColor, bold);
 }
 
-void Indicadores::Muestraseguimiento(const QString& text) {
+void Indicators::Muestraseguimiento(const QString& text) {
     if (m_view) m_view->writeTracking(text);
 }
