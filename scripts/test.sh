@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program, its tests and benchmarks with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test headless.
+# Installs what is missing, checks the C++ formatting, builds the program, its tests and benchmarks with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh scripts/packages.txt scripts/test-packages.txt
+scripts/check-format.sh
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNOK_TESTS=ON -DVARNOK_BENCH=ON -DVARNOK_SANITIZE=ON
 cmake --build build-test --parallel
 export QT_QPA_PLATFORM=offscreen

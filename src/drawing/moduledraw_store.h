@@ -57,14 +57,13 @@ void setLibrarySection(LibrarySection section, const QString& text);
 // frame of the last palette hit, 7 the palette selection.
 std::array<QString, 8>& Estadoedicion();
 
-// ---- Writers
-// ---------------------------------------------------------------------------------------------------------- Records:
-// "SV:" and a whole new record (a drawing "<DRW000>|||||" CR LF "</DRW>", or an element line ending in
-// "</ETT>") stored under the first free key of its kind, inserted as the last drawing of PNT or as the last
-// element of the current drawing (the first with the option ";I;"); answers the key, or "" when nothing was
-// stored (all 1000 keys of the kind taken, or no drawing to insert into). "CL:" drawing key "." element key
-// deletes that element and answers "". Options: "NO_SHOW" no redraw, "NO_PUSH" no undo step. Unless "NO_SHOW",
-// the current drawing is redrawn into picture (none: no redraw).
+// ---- Writers --------------------------------------------------------------------------------------------------------
+// Records: "SV:" and a whole new record (a drawing "<DRW000>|||||" CR LF "</DRW>", or an element line ending in
+// "</ETT>") stored under the first free key of its kind, inserted as the last drawing of PNT or as the last element of
+// the current drawing (the first with the option ";I;"); answers the key, or "" when nothing was stored (all 1000 keys
+// of the kind taken, or no drawing to insert into). "CL:" drawing key "." element key deletes that element and answers
+// "". Options: "NO_SHOW" no redraw, "NO_PUSH" no undo step. Unless "NO_SHOW", the current drawing is redrawn into
+// picture (none: no redraw).
 QString Guardaelemento(const QString& first, const QString& command, DrawCanvas* picture, const QString& options);
 // Text blocks: "SV:<TXT###>|" CR LF and the content lines ("TXT=" text, or "IMG=" picture data, ending in CR LF)
 // stores a block; with the option "NEW" at the start a block of the same content is reused, else the first free

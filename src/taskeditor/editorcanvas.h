@@ -99,8 +99,7 @@ public:
     const QString& canvasTip() const { return m_canvasTip; }
     const QString& windowTip(int n) const { return m_windowTips.at(static_cast<size_t>(n)); }
 
-    // ---- Whole paint and application view
-    // ----------------------------------------------------------------------------
+    // ---- Whole paint and application view ---------------------------------------------------------------------------
     void Dibujaeditor();
     void Dibujaentradas(const QString& layout);
     void Dibujasalidas(const QString& layout);
@@ -114,8 +113,7 @@ public:
     double Carrilizquierdo(double xd);
     double Carrilhorizontal(double ys, double yd);
 
-    // ---- Task windows
-    // -------------------------------------------------------------------------------------------------
+    // ---- Task windows -----------------------------------------------------------------------------------------------
     void Dibujatarea(const QString& taskKey);
     void TskPrint(const QString& windowKey, const QString& kinds, double x, double y, double w, double h);
     void Marcoventana(const QString& windowKey, const QString& kinds, double x, double y, double w, double h);
@@ -127,24 +125,21 @@ public:
                       const QString& text);
     double Textolienzo(double x, double y, double& w, int lineLimit, qint32 colour, int fixed, const QString& text);
 
-    // ---- Transitions and origins
-    // -------------------------------------------------------------------------------------
+    // ---- Transitions and origins ------------------------------------------------------------------------------------
     void Dibujatransiciones(const QString& list, const QString& positions, double wx, double wy, double dx, double dy);
     void Etiquetacondicion(double x, double y, double w, int lineLimit, qint32 colour, int n, const QString& text);
     void Flecharecta(double x1, double y1, double x2, double y2, int n);
     void Arcosalida(double x1, double y1, double x2, double y2, int curve, int n, int arrowhead);
     void Arcollegada(double x1, double y1, double x2, double y2, int curve, int n);
 
-    // ---- Deferred drawing list and application-view boxes
-    // ------------------------------------------------------------
+    // ---- Deferred drawing list and application-view boxes -----------------------------------------------------------
     void addDeferred(const DeferredItem& item) { m_deferredItems.push_back(item); }
     void Dibujadiferidos();
     void Cajabloque(const QString& name, const QString& kinds, double x, double y, double w, double h, qint32 colour,
                     const QString& summary);
     void Cajaetiqueta(const QString& text, double x, double y, double w, double h, qint32 colour);
 
-    // ---- Primitives
-    // ---------------------------------------------------------------------------------------------------
+    // ---- Primitives -------------------------------------------------------------------------------------------------
     void Etiquetacentro(const QString& key, double x, double y, double w);
     void Etiquetaderecha(const QString& key, double x, double y, double w);
     void Puntoconexion(const QString& key, double x, double y);
@@ -162,15 +157,13 @@ public:
     void Barrabotones(double x, double y, double width, int n, const QString& key);
     void Ayudaboton(const QString& strip, const QString& zoneKind, int n);
 
-    // ---- Text positions
-    // -------------------------------------------------------------------------------------------------
+    // ---- Text positions ---------------------------------------------------------------------------------------------
     int Posiciontexto(const QString& text, double x, double y);
     int Posicionlinea(const QString& line, double x);
 
-    // ---- Summary label
-    // --------------------------------------------------------------------------------------------------- The caption
-    // of the summary label for a task reference ("TSK" nnn): the summary of its documentation drawing, each line framed
-    // by three blanks; "" when the task is not in the documentation list or has no summary.
+    // ---- Summary label ----------------------------------------------------------------------------------------------
+    // The caption of the summary label for a task reference ("TSK" nnn): the summary of its documentation drawing, each
+    // line framed by three blanks; "" when the task is not in the documentation list or has no summary.
     QString summaryText(const QString& reference);
 
 private:

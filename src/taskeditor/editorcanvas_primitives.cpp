@@ -108,8 +108,7 @@ void EditorCanvas::Cajatitulotarea(double x, double y, double w, double h, qint3
     if (bold == -1) s.setBold(false);
 }
 
-// ---- Handles and buttons
-// ----------------------------------------------------------------------------------------------
+// ---- Handles and buttons --------------------------------------------------------------------------------------------
 
 void EditorCanvas::Manijamover(double x, double y, double w, double h, int surface, const QString& key) {
     Surface& s = surfaceOf(surface);
@@ -138,8 +137,7 @@ void EditorCanvas::Manijatamano(double x, double y, double w, double h, int surf
     m_zones.Agregazona(x - w, y - h, w, h, key);
 }
 
-// ---- Text
-// -------------------------------------------------------------------------------------------------------------
+// ---- Text -----------------------------------------------------------------------------------------------------------
 
 void EditorCanvas::Imprimelienzo(const QString& text, double x, double y) {
     m_canvas->currentX = x;

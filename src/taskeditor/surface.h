@@ -46,9 +46,8 @@ public:
     double currentX = 0;
     double currentY = 0;
 
-    // ---- Drawing
-    // ----------------------------------------------------------------------------------------------------- Fills the
-    // surface with its back colour and puts the print position at 0, 0.
+    // ---- Drawing ----------------------------------------------------------------------------------------------------
+    // Fills the surface with its back colour and puts the print position at 0, 0.
     void clear();
     void line(double x1, double y1, double x2, double y2, qint32 c = colour::kFore);
     // A box from (x, y) of size w by h (negative sizes reach left or up), outlined or filled.

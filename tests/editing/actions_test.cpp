@@ -133,7 +133,8 @@ TEST_F(Actions, OperatorsOfEveryFamily) {
          "FLG.BHV000.All;VAR.ATR000.$x;FNC.LET.=;CPL.KTE001.#Uno;XTN.OPC000.__", "", "a.$x = #Uno __"},
         {"FLG.BHV000.All;VAR.ATR000.$x;FNC.ASG.+=;CPL.TIN000.$a;XTN.NOV000.No_Var", "FNCMNB_02", "LET.=", "",
          "FLG.BHV000.All;VAR.ATR000.$x;FNC.ASG.=;CPL.TIN000.$a;XTN.OPC000.__", "", "a.$x = $a __"},
-        {kAssign, "FNCMNB_02", "LET.=", "", "", "", "a.$x = $ON"},  // the same operator changes nothing
+        // The same operator changes nothing.
+        {kAssign, "FNCMNB_02", "LET.=", "", "", "", "a.$x = $ON"},
         // Openers take a free link and ask for their closing line; loops get their start, limit and step.
         {kAssign, "FNCMNB_02", "EVL.>", "", "FLG.BHV000.All;VAR.ATR000.$x;FNC.EVL.>;CPL.CTE002.0;XTN.EVL007.0",
          "ADD_MNB:FLG.BHV000.All;VAR.NOQ002.No_Sale;FNC.EVL.};CPL.NAC003.No_Acción;XTN.EVL007.0", "a.if($x > 0){"},
