@@ -33,17 +33,16 @@ inline void variables(QString& out, const QString& kind, const QString& caption,
     line(out, QStringLiteral("<%1>%2|%3||%4|").arg(kind, caption).arg(count).arg(count));
     for (int i = 0; i < count; ++i) {
         const QString name = stem + QLatin1Char('_') + QString::number(i + 1);
-        if (wide)
-            line(out, QStringLiteral("<:%1%2>%3|1|p=%4|||||||||||||||||").arg(kind, n3(i), name).arg(i));
-        else
-            line(out, QStringLiteral("<:%1%2>%3|1|p=%4|||%3||||||").arg(kind, n3(i), name).arg(i));
+        if (wide) line(out, QStringLiteral("<:%1%2>%3|1|p=%4|||||||||||||||||").arg(kind, n3(i), name).arg(i));
+        else line(out, QStringLiteral("<:%1%2>%3|1|p=%4|||%3||||||").arg(kind, n3(i), name).arg(i));
     }
     line(out, QStringLiteral("</%1>").arg(kind));
 }
 
 inline QString condition(int task, int pin) {
-    return QStringLiteral("(;OPR.TIN%1.Varinp_%2_%3;CND.LOG.?;ARG.ONN000.ON;;LNK.AND.Y;OPR.TST000.Tiempo;CND.CMP.>=;"
-                          "ARG.CTI001.0.5;); __")
+    return QStringLiteral(
+               "(;OPR.TIN%1.Varinp_%2_%3;CND.LOG.?;ARG.ONN000.ON;;LNK.AND.Y;OPR.TST000.Tiempo;CND.CMP.>=;"
+               "ARG.CTI001.0.5;); __")
         .arg(n3(pin))
         .arg(pin + 1)
         .arg(task);
@@ -121,7 +120,8 @@ inline void task(QString& out, int task, int states) {
     state(out, task, 800, QStringLiteral("Maniobras_Previas"), 150, 3000, states);
     state(out, task, 900, QStringLiteral("Maniobras_Posteriores"), 150, 4400, states);
     for (int s = 0; s < states; ++s)
-        state(out, task, s, QStringLiteral("Estado_%1").arg(s + 1), 2000 + 2500 * (s % 6), 450 + 1500 * (s / 6), states);
+        state(out, task, s, QStringLiteral("Estado_%1").arg(s + 1), 2000 + 2500 * (s % 6), 450 + 1500 * (s / 6),
+              states);
     line(out, QStringLiteral("</EST%1>").arg(t));
     line(out, QStringLiteral("<;COD%1>ENTRA_1").arg(t));
     line(out, QStringLiteral("void ENTRA_1(void){"));
@@ -162,16 +162,19 @@ inline QString application(int statesPerTask) {
     line(out, QStringLiteral("</KTE>"));
     line(out, QStringLiteral("<MSG>Mensajes"));
     for (int i = 0; i < 32; ++i)
-        line(out, QStringLiteral("<:MSG%1>[%2] Nivel (####) Caudal (###)|plantilla_|%3|||||").arg(n3(i), n3(i).right(2)).arg(i));
+        line(out, QStringLiteral("<:MSG%1>[%2] Nivel (####) Caudal (###)|plantilla_|%3|||||")
+                      .arg(n3(i), n3(i).right(2))
+                      .arg(i));
     line(out, QStringLiteral("</MSG>"));
     line(out, QStringLiteral("<TBL>Reservas"));
     line(out, QStringLiteral("<:TBL002>Tablas|128||0;0;0;0|||R|FIND=>ROM|"));
     line(out, QStringLiteral("</TBL>"));
     line(out, QStringLiteral("<COD>Funciones"));
     for (int i = 0; i < 8; ++i) {
-        line(out, QStringLiteral("<;COD%1>Funcion_%2|void|void||VOD003.$Void|VOD003.$Void|VOD003.$Void|VOD003.$Void||||||||")
-                      .arg(n3(i))
-                      .arg(i + 1));
+        line(out,
+             QStringLiteral("<;COD%1>Funcion_%2|void|void||VOD003.$Void|VOD003.$Void|VOD003.$Void|VOD003.$Void||||||||")
+                 .arg(n3(i))
+                 .arg(i + 1));
         line(out, QStringLiteral("void Funcion_%1(void){").arg(i + 1));
         line(out, QStringLiteral("v.$inter_%1 = k.$Constante_%1 + 1;").arg(i + 1));
         line(out, QStringLiteral("}"));
@@ -185,7 +188,7 @@ inline QString application(int statesPerTask) {
     line(out, QStringLiteral("</EIP>"));
     line(out, QStringLiteral("<EOT>Trazado de salidas"));
     line(out, QStringLiteral("</EOT>"));
-    line(out, QStringLiteral("<:APP000>Aplicación|" ) + QString(31, QLatin1Char('|')));
+    line(out, QStringLiteral("<:APP000>Aplicación|") + QString(31, QLatin1Char('|')));
     line(out, QStringLiteral("<DOC000APP>"));
     line(out, QStringLiteral("Aplicación generada para medir."));
     line(out, QStringLiteral("</DOC000APP>"));

@@ -50,17 +50,19 @@ const BenchImage& image() {
     built = std::make_unique<BenchImage>();
     static QTemporaryDir folder;
     const QString source = QDir::cleanPath(QStringLiteral(VARNOK_FIXTURES_DIR "/../simulator/programs/muldiv.c"));
-    QString out = run(QStringLiteral("sdcc"),
-                      {QStringLiteral("-ms08"), QStringLiteral("--out-fmt-s19"), QStringLiteral("-DROUNDS=%1").arg(kRounds),
-                       QStringLiteral("-o"), folder.filePath(QStringLiteral("bench.s19")), source},
-                      folder.path());
+    QString out =
+        run(QStringLiteral("sdcc"),
+            {QStringLiteral("-ms08"), QStringLiteral("--out-fmt-s19"), QStringLiteral("-DROUNDS=%1").arg(kRounds),
+             QStringLiteral("-o"), folder.filePath(QStringLiteral("bench.s19")), source},
+            folder.path());
     if (out.startsWith(QLatin1String("ERROR"))) {
         built->error = out;
         return *built;
     }
     built->ihx = folder.filePath(QStringLiteral("bench.ihx"));
-    out = run(QStringLiteral("objcopy"), {QStringLiteral("-I"), QStringLiteral("srec"), QStringLiteral("-O"),
-                                          QStringLiteral("ihex"), QStringLiteral("bench.s19"), QStringLiteral("bench.ihx")},
+    out = run(QStringLiteral("objcopy"),
+              {QStringLiteral("-I"), QStringLiteral("srec"), QStringLiteral("-O"), QStringLiteral("ihex"),
+               QStringLiteral("bench.s19"), QStringLiteral("bench.ihx")},
               folder.path());
     QFile map(folder.filePath(QStringLiteral("bench.map")));
     QFile s19(folder.filePath(QStringLiteral("bench.s19")));

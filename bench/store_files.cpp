@@ -34,8 +34,9 @@ struct Fixture {
             QFile::copy(QStringLiteral(VARNOK_DATA_DIR "/Kvl/") + QLatin1String(name),
                         program.path() + QStringLiteral("/Kvl/") + QLatin1String(name));
         Port<Classcore>::install(&core);
-        const QString file = QStringLiteral("//ARCHIVO FUENTE DE CONTROL SECUENCIAL GRAFICO (Vr.4.3.1)\r\n<LIB>Libreria\r\n"
-                                            "S08SH32.Kvl\r\n</LIB>") +
+        const QString file = QStringLiteral(
+                                 "//ARCHIVO FUENTE DE CONTROL SECUENCIAL GRAFICO (Vr.4.3.1)\r\n<LIB>Libreria\r\n"
+                                 "S08SH32.Kvl\r\n</LIB>") +
                              appgen::applicationOfSize(1 << 20) + QStringLiteral("\r\n//Final del Documento\r\n");
         ansi::writeFileAtomic(path, file);
         QString saved = path;

@@ -38,7 +38,8 @@ void BM_MergeWrite(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) core.Regpropsave(key, values[i++ & 1]);
     core.Regpropsave(key, values[1]);
-    if (!core.Regpropval(key, QStringLiteral("ALL")).contains(QStringLiteral("|b|"))) state.SkipWithError("not written");
+    if (!core.Regpropval(key, QStringLiteral("ALL")).contains(QStringLiteral("|b|")))
+        state.SkipWithError("not written");
 }
 
 }  // namespace

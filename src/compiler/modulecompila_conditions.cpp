@@ -106,10 +106,8 @@ ConditionResult compileCondition(const QStringList& tokens, const QString& suffi
     const QString trimmed = Trim(condition);
     if (Len(trimmed) <= 4) return result;
     // Several groups get parentheses around them all; one group brings its own.
-    if (groups > 1)
-        result.line = QStringLiteral("      if(") + trimmed + QStringLiteral(")\r\n  ");
-    else
-        result.line = QStringLiteral("      if") + trimmed + QStringLiteral("\r\n  ");
+    if (groups > 1) result.line = QStringLiteral("      if(") + trimmed + QStringLiteral(")\r\n  ");
+    else result.line = QStringLiteral("      if") + trimmed + QStringLiteral("\r\n  ");
     return result;
 }
 

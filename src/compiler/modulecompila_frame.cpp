@@ -236,8 +236,8 @@ bool TaskCompiler::states() {
                 m_machine += m_startCase + Space(9) + transition(own) + kCrLf + QStringLiteral("      break;") + kCrLf;
                 m_startCase.clear();
             }
-            m_machine +=
-                QStringLiteral("    ") + frag("$ESTADO") + QLatin1Char('(') + own + QStringLiteral("):") + kCrLf;
+            m_machine += QStringLiteral("    ") + frag("$ESTADO") + QLatin1Char('(') + own + QStringLiteral("):") +
+                         kCrLf;
         }
         if (!maneuvers(st, n)) return false;
         if (ordinary && n <= 300) {
@@ -301,10 +301,8 @@ void TaskCompiler::file(int n, const QStringList& tokens, const QString& s) {
         const QString family = tokens.value(2);
         if (family.startsWith(QLatin1String("FNC.EVL."))) {
             *text += indent + closed + kCrLf;
-            if (family == QLatin1String("FNC.EVL.}"))
-                *depth = qMax(0, *depth - 1);
-            else if (family != QLatin1String("FNC.EVL.}else{"))
-                ++*depth;
+            if (family == QLatin1String("FNC.EVL.}")) *depth = qMax(0, *depth - 1);
+            else if (family != QLatin1String("FNC.EVL.}else{")) ++*depth;
         } else {
             QString body = s;
             if (text != &m_pass) body.replace(kCrLf, kCrLf + QStringLiteral("  "));
@@ -329,9 +327,9 @@ bool TaskCompiler::transitions(const Record& st) {
         return true;
     });
     const TimeBase base = timeBase(block, QStringLiteral("ARG.CTI001"), m_frequency);
-    const QString secondsLine =
-        base.seconds ? Space(6) + frag("$BASTIMSEC") + QLatin1Char('(') + frag("$OPRCLK") + QStringLiteral("(2));\r\n")
-                     : QString();
+    const QString secondsLine = base.seconds ? Space(6) + frag("$BASTIMSEC") + QLatin1Char('(') + frag("$OPRCLK") +
+                                                   QStringLiteral("(2));\r\n")
+                                             : QString();
 
     for (const Line& line : lines) {
         const Record r{line.key, line.fields, 0};
@@ -392,12 +390,9 @@ QString TaskCompiler::finish() {
     }
 
     const QString end = frag(m_previous ? "$FINSCR" : "$FINSEC") + id + QLatin1Char(';') + kCrLf;
-    if (!m_origins.isEmpty())
-        m_machine += m_origins + QStringLiteral("      ") + end;
-    else if (m_maneuvers + m_transitions != 0)
-        m_machine += QStringLiteral("  ") + end;
-    else
-        m_machine.clear();
+    if (!m_origins.isEmpty()) m_machine += m_origins + QStringLiteral("      ") + end;
+    else if (m_maneuvers + m_transitions != 0) m_machine += QStringLiteral("  ") + end;
+    else m_machine.clear();
 
     return QLatin1Char('<') + m_name + QLatin1Char('>') + m_before + m_reset + m_machine + m_after +
            QStringLiteral("</") + m_name + QLatin1Char('>') + kCrLf;

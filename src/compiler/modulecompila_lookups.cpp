@@ -37,14 +37,10 @@ QString Buscasalida(const QString& reference, int item) {
     for (const Point& p : state().points) {
         if (p.code != reference) continue;
         switch (item) {
-            case 0:
-                return p.code;
-            case 1:
-                return p.name;
-            case 2:
-                return p.field8;
-            default:
-                return QString();
+        case 0: return p.code;
+        case 1: return p.name;
+        case 2: return p.field8;
+        default: return QString();
         }
     }
     return QString();

@@ -73,10 +73,8 @@ QList<int> encode(const QString& text) {
         if (numeric) {
             for (int p = close - 1; p > a && j < kPlaceholders; --p) {
                 const QChar c = text.at(p - 1);
-                if (c == QLatin1Char('0'))
-                    coded[p - 1] = 128 + field + 16 * j++;
-                else if (c == QLatin1Char('#'))
-                    coded[p - 1] = 192 + field + 16 * j++;
+                if (c == QLatin1Char('0')) coded[p - 1] = 128 + field + 16 * j++;
+                else if (c == QLatin1Char('#')) coded[p - 1] = 192 + field + 16 * j++;
             }
         } else {
             for (int p = a + 1; p < close && j < kPlaceholders; ++p)

@@ -44,14 +44,11 @@ QString definitions() {
             out += QStringLiteral("#define ") + tagValue(QStringLiteral("$DEFDIG")) + number + QLatin1Char('_') + mode +
                    QLatin1Char(' ') + f.at(8) + kCrLf;
         }
-        const QString call =
-            QStringLiteral("  ") + tagValue(QStringLiteral("$IFZOUT")) + number + QStringLiteral("_();") + kCrLf;
-        if (mode == QLatin1String("0") || mode == QLatin1String("2"))
-            s.low += call;
-        else if (mode == QLatin1String("1"))
-            s.mid += call;
-        else if (mode == QLatin1String("5"))
-            s.snc += call;
+        const QString call = QStringLiteral("  ") + tagValue(QStringLiteral("$IFZOUT")) + number +
+                             QStringLiteral("_();") + kCrLf;
+        if (mode == QLatin1String("0") || mode == QLatin1String("2")) s.low += call;
+        else if (mode == QLatin1String("1")) s.mid += call;
+        else if (mode == QLatin1String("5")) s.snc += call;
     }
     return out;
 }

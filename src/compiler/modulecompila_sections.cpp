@@ -115,10 +115,8 @@ TextualResult translateTextual(const QString& code, int cursor, const QString& l
         const QChar ch = text.at(i);
         if (i == closeAt) {
             closeAt = -1;
-            if (!reading)
-                out += QLatin1Char(')');
-            else if (!finish(QStringLiteral(")"), i))
-                return result;
+            if (!reading) out += QLatin1Char(')');
+            else if (!finish(QStringLiteral(")"), i)) return result;
             continue;
         }
         if (ch == QLatin1Char('$') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('@')) {
@@ -129,10 +127,8 @@ TextualResult translateTextual(const QString& code, int cursor, const QString& l
             continue;
         }
         if (!kDelimiters.contains(ch)) {
-            if (reading)
-                ident += ch;
-            else
-                out += ch;
+            if (reading) ident += ch;
+            else out += ch;
             continue;
         }
         if (reading) {

@@ -93,8 +93,8 @@ Translation translate(const OperandRequest& r) {
         memo.build = state().build;
     }
     const QChar sep(1);
-    const QString key =
-        r.code + sep + r.mode + sep + r.argument + sep + r.suffix + sep + r.variant + sep + r.deflt + sep + r.second;
+    const QString key = r.code + sep + r.mode + sep + r.argument + sep + r.suffix + sep + r.variant + sep + r.deflt +
+                        sep + r.second;
     const auto it = memo.entries.constFind(key);
     if (it != memo.entries.constEnd()) return it.value();
     const Translation t = translateOnce(r);
@@ -110,12 +110,10 @@ Translation translateOnce(const OperandRequest& r) {
 
     // Key.
     QString key;
-    if (isPinKind(codeKind))
-        key = r.code + r.suffix;
+    if (isPinKind(codeKind)) key = r.code + r.suffix;
     else if (codeKind == QLatin1String("KTE") && r.code.startsWith(QLatin1Char(':')))
         key = QStringLiteral(":KTE.") + QStringView(mode == QLatin1String("SAK") ? r.second : r.argument).mid(1);
-    else
-        key = r.code;
+    else key = r.code;
 
     // Indexes.
     bool indexesFound = true;
@@ -147,10 +145,8 @@ Translation translateOnce(const OperandRequest& r) {
             if (v >= 0 && v <= 3) kind = QStringView(u"MEDPRMDETDET").mid(3 * v, 3);
         }
     } else if (kind == QLatin1String("INP")) {
-        if ((mode == QLatin1String("LVS") && !offset) || mode == QLatin1String("LIM"))
-            kind = u"MED";
-        else if (mode == QLatin1String("FXK"))
-            kind = u"DET";
+        if ((mode == QLatin1String("LVS") && !offset) || mode == QLatin1String("LIM")) kind = u"MED";
+        else if (mode == QLatin1String("FXK")) kind = u"DET";
     }
 
     // C base text; "(#TSK#)" stands for the task number.
@@ -163,10 +159,8 @@ Translation translateOnce(const OperandRequest& r) {
 
     const QString f = functionTemplate(mode);
     QString o;
-    if (kind == QLatin1String("SYS") || kind == QLatin1String("AGM"))
-        o = QStringLiteral("SYS.") + valueText;
-    else
-        o = operandTemplate(kind);
+    if (kind == QLatin1String("SYS") || kind == QLatin1String("AGM")) o = QStringLiteral("SYS.") + valueText;
+    else o = operandTemplate(kind);
     if (offset) c += QStringView(r.variant).mid(2);
 
     out.base = c;
@@ -187,39 +181,28 @@ Translation translateOnce(const OperandRequest& r) {
         t = F + QLatin1Char('(') + c + QLatin1Char(')');
     } else if (cls == QLatin1String("FNC")) {
         QString call;
-        if (oc == QLatin1String("SYS"))
-            call = F + QLatin1Char('(') + O + QLatin1Char(')');
-        else
-            call = F + QLatin1Char('(') + O + QLatin1Char('(') + c + QStringLiteral("))");
-        if (A.isEmpty())
-            t = call;
-        else
-            t = QStringLiteral("if(") + A + QStringLiteral(")\r\n        ") + call;
+        if (oc == QLatin1String("SYS")) call = F + QLatin1Char('(') + O + QLatin1Char(')');
+        else call = F + QLatin1Char('(') + O + QLatin1Char('(') + c + QStringLiteral("))");
+        if (A.isEmpty()) t = call;
+        else t = QStringLiteral("if(") + A + QStringLiteral(")\r\n        ") + call;
     } else if (cls == QLatin1String("ARG")) {
         t = F + QLatin1Char('(') + c + QStringLiteral(", ") + A + QLatin1Char(')');
     } else if (cls == QLatin1String("PRM")) {
-        if (oc == QLatin1String("SYS"))
-            t = F + QLatin1Char('(') + O + QStringLiteral(", ") + A + QLatin1Char(')');
+        if (oc == QLatin1String("SYS")) t = F + QLatin1Char('(') + O + QStringLiteral(", ") + A + QLatin1Char(')');
         else if (c.startsWith(QLatin1String("m_manbrptr")))
             t = F + QLatin1Char('(') + O + c + i2 + QStringLiteral("), ") + A + QLatin1Char(')');
-        else
-            t = F + QLatin1Char('(') + O + QLatin1Char('(') + c + i2 + QStringLiteral("), ") + A + QLatin1Char(')');
+        else t = F + QLatin1Char('(') + O + QLatin1Char('(') + c + i2 + QStringLiteral("), ") + A + QLatin1Char(')');
     } else if (cls == QLatin1String("CPL")) {
         QString p;
-        if (oc == QLatin1String("SYS"))
-            p = O + QStringLiteral(", ");
-        else if (oc == QLatin1String("CTE"))
-            p = r.second + QStringLiteral(", ");
-        else if (oc == QLatin1String("KTE"))
-            p = c + QStringLiteral(", ");
-        else if (!O.isEmpty())
-            p = O + QLatin1Char('(') + c + i2 + QStringLiteral("), ");
+        if (oc == QLatin1String("SYS")) p = O + QStringLiteral(", ");
+        else if (oc == QLatin1String("CTE")) p = r.second + QStringLiteral(", ");
+        else if (oc == QLatin1String("KTE")) p = c + QStringLiteral(", ");
+        else if (!O.isEmpty()) p = O + QLatin1Char('(') + c + i2 + QStringLiteral("), ");
         if (!V.isEmpty() && !V.startsWith(QLatin1String("$="))) {
             if (mode == QLatin1String("LVS"))
                 t = F + QLatin1Char('_') + QString::number(ValInt(V) % 10) + QLatin1Char('(') + p + A +
                     QLatin1Char(')');
-            else
-                t = F + QLatin1Char('(') + p + A + QStringLiteral(", ") + V + QLatin1Char(')');
+            else t = F + QLatin1Char('(') + p + A + QStringLiteral(", ") + V + QLatin1Char(')');
         } else {
             t = F + QLatin1Char('(') + p + A + QLatin1Char(')');
         }

@@ -374,8 +374,8 @@ void FormdrawLogic::Eventodibujo(const QString& word, int button, float x, float
                 Controldibujo(QStringLiteral("POP_MENU"), b, x, y);
             }
         } else {
-            const QString g =
-                button == 1 ? Controldibujo(QStringLiteral("MOV_GRP"), QStringLiteral("SEL"), x, y) : QString();
+            const QString g = button == 1 ? Controldibujo(QStringLiteral("MOV_GRP"), QStringLiteral("SEL"), x, y)
+                                          : QString();
             if (g == QLatin1String("MOVING")) {
                 m_view.setPointer(FormdrawView::kMoving);
             } else if (g != QLatin1String("SELECT")) {

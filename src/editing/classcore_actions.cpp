@@ -18,8 +18,7 @@ namespace {
 
 const QString kNoVar = QStringLiteral("XTN.NOV000.No_Var");
 const QString kOptionSlot = QStringLiteral("XTN.OPC000.__");
-const QString kClosingLine =
-    QStringLiteral("FLG.BHV000.All;VAR.NOQ002.No_Sale;FNC.EVL.};CPL.NAC003.No_Acción;");
+const QString kClosingLine = QStringLiteral("FLG.BHV000.All;VAR.NOQ002.No_Sale;FNC.EVL.};CPL.NAC003.No_Acción;");
 
 bool oneOf(const QString& s, std::initializer_list<const char*> list) {
     for (const char* item : list)
@@ -200,7 +199,8 @@ QString Classcore::Armaaccion(const QString& list, const QString& format, const 
                 t.set(p + 1, QStringLiteral("CPL.") + f.at(13));
                 v = QStringLiteral("ASG.=!") + Mid(v, 8) + QStringLiteral(" (");
             } else {
-                const bool toAssignment = Mid(v, 5) == QLatin1String("=") && tokenOperator(t.at(p)) != QLatin1String("=");
+                const bool toAssignment = Mid(v, 5) == QLatin1String("=") &&
+                                          tokenOperator(t.at(p)) != QLatin1String("=");
                 t.set(p + 2, toAssignment ? kOptionSlot : kNoVar);
             }
         }

@@ -153,7 +153,8 @@ QString Classcore::Editatransicion(const QString& pstrReftitulo, const QString& 
                                            pnumCorrX);
         else
             answer = dialogs().Editavalor(QStringLiteral("OK_NO_WAIT_TIME=20000"), pstrMensaje,
-                                          QStringLiteral("Aceptar|Cancelar|"), shown, pnumDlgXpos, pnumDlgYpos, pnumCorrX);
+                                          QStringLiteral("Aceptar|Cancelar|"), shown, pnumDlgXpos, pnumDlgYpos,
+                                          pnumCorrX);
         if (answer.isEmpty() && pbolConserva == 0) answer = Replace(deflt, QStringLiteral(","), QStringLiteral("."));
         const QString reference = Mid(format, 11, 6);
         if (!answer.isEmpty() && !reference.isEmpty() && reference != QLatin1String("******"))
@@ -167,7 +168,7 @@ QString Classcore::Editatransicion(const QString& pstrReftitulo, const QString& 
 
     const QString list = Leeregistrobloque(pstrReftitulo, Bloquedeclave(pstrReftitulo), QStringLiteral("4"));
     if (list.isEmpty()) return QString();
-    Escriberegistro(QStringLiteral("||||") + Armacondicion(list, format, answer, pstrReftitulo), pstrReftitulo, QString(),
-                    0, 0);
+    Escriberegistro(QStringLiteral("||||") + Armacondicion(list, format, answer, pstrReftitulo), pstrReftitulo,
+                    QString(), 0, 0);
     return QString();
 }

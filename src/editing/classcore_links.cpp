@@ -71,7 +71,8 @@ QString Classcore::Adminintermedias(const QString& subject, const QString& secon
         } else {
             int blockStart = 0;
             const int blockEnd = Buscabloque(QStringLiteral("VRI"), blockStart, 0, 0, 0);
-            const int taken = blockStart > 0 ? InStr(m_corefile, QLatin1Char('>') + pin + QLatin1Char('|'), blockStart) : 0;
+            const int taken = blockStart > 0 ? InStr(m_corefile, QLatin1Char('>') + pin + QLatin1Char('|'), blockStart)
+                                             : 0;
             if (blockStart > 0 && blockEnd > 0 && (taken == 0 || taken > blockEnd)) {
                 const QString key = Clavelibre(QStringLiteral(":VRI000"), QStringLiteral("VRI"), 0, 0, 0);
                 QString name = pin;
@@ -183,9 +184,9 @@ QString Classcore::Motorconexion(const QString& word, const QString& reference, 
             if (!next.isEmpty()) {
                 const QString nextName = Leeregistrobloque(next, Bloquedeclave(next), QStringLiteral("0"));
                 const bool follows = field(pinFields, 5) == name;
-                Escriberegistro(nextName + QStringLiteral("|||") + next + QStringLiteral("||") +
-                                    (follows ? nextName : QString()),
-                                driver, renamed, 0, 0);
+                Escriberegistro(
+                    nextName + QStringLiteral("|||") + next + QStringLiteral("||") + (follows ? nextName : QString()),
+                    driver, renamed, 0, 0);
             } else {
                 unlinkPin(driver, field(pinFields, 5) == name);
             }
@@ -233,8 +234,7 @@ QString Classcore::Enlacepreferido(const QString& a, const QString& b, const QSt
     return Val(Mid(b, 5)) > Val(Mid(a, 5)) ? a : b;
 }
 
-void Classcore::Quitareferencias(const QString& key, const QString& unused, const QString& state,
-                                 const QString& name) {
+void Classcore::Quitareferencias(const QString& key, const QString& unused, const QString& state, const QString& name) {
     if (kindIn(key, QStringLiteral(":INP:OUT:CMD:AJS:MON:ATR:EVN:CNS:TIN:TOT:CIN:COT:RIN:ROT:"))) {
         const QString find = QLatin1Char('|') + key + QLatin1Char('|');
         int cursor = 0;
@@ -249,9 +249,10 @@ void Classcore::Quitareferencias(const QString& key, const QString& unused, cons
             if (holder.isEmpty()) continue;
             if (kindIn(holder, QStringLiteral(":COT:TOT:CNX:"))) continue;
             if (holder.startsWith(QLatin1String(":TIN"))) {
-                const QStringList fields = Split(Leeregistrobloque(holder, Bloquedeclave(holder), QString()),
-                                                 QStringLiteral("|"));
-                const bool follows = (field(fields, 5) == name && !name.isEmpty()) || field(fields, 0) == field(fields, 5);
+                const QStringList fields =
+                    Split(Leeregistrobloque(holder, Bloquedeclave(holder), QString()), QStringLiteral("|"));
+                const bool follows = (field(fields, 5) == name && !name.isEmpty()) ||
+                                     field(fields, 0) == field(fields, 5);
                 const QString deflt = Nombredefecto(holder);
                 Escriberegistro(deflt + (follows ? QStringLiteral("|||*||") + deflt : QStringLiteral("|||*||||")),
                                 holder, QStringLiteral("NAME"), pos - 1, 0);

@@ -30,7 +30,8 @@ QString keyOfLine(const QString& text, int lf) {
 }
 
 bool isComparisonOpener(const QString& op) {
-    for (const char* o : {"FNC.EVL.>", "FNC.EVL.>=", "FNC.EVL.<", "FNC.EVL.<=", "FNC.EVL.==", "FNC.EVL.!=", "FNC.EVL.an"})
+    for (const char* o :
+         {"FNC.EVL.>", "FNC.EVL.>=", "FNC.EVL.<", "FNC.EVL.<=", "FNC.EVL.==", "FNC.EVL.!=", "FNC.EVL.an"})
         if (op == QLatin1String(o)) return true;
     return false;
 }
@@ -78,10 +79,11 @@ QString Classcore::Editamaniobra(const QString& pstrReftitulo, const QString& ps
     const QString point = QStringLiteral(".");
     QString v;
     if (!pstrMensaje.isEmpty()) {
-        v = dialogs().Editavalor(QStringLiteral("OK_NO_WAIT_TIME=20000"), pstrMensaje, QStringLiteral("Aceptar|Cancelar|"),
-                                 Replace(pstrNombre, comma, point) + QLatin1Char('|') + pstrVarmode, pnumDlgXpos,
-                                 pnumDlgYpos, mnumCorrX);
-        if (v.isEmpty() && pbolConserva == 0) v = Replace(Replace(pstrNombre, comma, point), QStringLiteral(";"), QString());
+        v = dialogs().Editavalor(
+            QStringLiteral("OK_NO_WAIT_TIME=20000"), pstrMensaje, QStringLiteral("Aceptar|Cancelar|"),
+            Replace(pstrNombre, comma, point) + QLatin1Char('|') + pstrVarmode, pnumDlgXpos, pnumDlgYpos, mnumCorrX);
+        if (v.isEmpty() && pbolConserva == 0)
+            v = Replace(Replace(pstrNombre, comma, point), QStringLiteral(";"), QString());
         if (!v.isEmpty() && pstrPrefijo.endsWith(QLatin1Char('<'))) v = pstrPrefijo + v + QLatin1Char('>');
         const QString reference = Mid(pstrFormato, 11, 6);
         if (!reference.isEmpty() && reference != QLatin1String("******") && !v.isEmpty())
@@ -109,7 +111,8 @@ QString Classcore::Editamaniobra(const QString& pstrReftitulo, const QString& ps
     QString request;
     const QString built = Armaaccion(list, pstrFormato, v, pstrModo, request);
     if (request.startsWith(QLatin1String("FULL_MNB:"))) {
-        dialogs().Presentamensajes(QStringLiteral("TIME=3000"), kLinesFull, QStringLiteral("Ok"), 0, QStringLiteral("CPL"));
+        dialogs().Presentamensajes(QStringLiteral("TIME=3000"), kLinesFull, QStringLiteral("Ok"), 0,
+                                   QStringLiteral("CPL"));
         return QString();
     }
     Escriberegistro(QLatin1Char('|') + built, pstrReftitulo, QString(), 0, 0);

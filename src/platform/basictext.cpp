@@ -128,11 +128,17 @@ double Val(const QString& input) {
     QByteArray num;
     if (i < Len(s) && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-'))) num += s.at(i++).toLatin1();
     bool digits = false;
-    while (i < Len(s) && s.at(i).unicode() < 128 && s.at(i).isDigit()) { num += s.at(i++).toLatin1(); digits = true; }
+    while (i < Len(s) && s.at(i).unicode() < 128 && s.at(i).isDigit()) {
+        num += s.at(i++).toLatin1();
+        digits = true;
+    }
     if (i < Len(s) && s.at(i) == QLatin1Char('.')) {
         num += '.';
         ++i;
-        while (i < Len(s) && s.at(i).unicode() < 128 && s.at(i).isDigit()) { num += s.at(i++).toLatin1(); digits = true; }
+        while (i < Len(s) && s.at(i).unicode() < 128 && s.at(i).isDigit()) {
+            num += s.at(i++).toLatin1();
+            digits = true;
+        }
     }
     if (!digits) return 0.0;
     if (i < Len(s) && (s.at(i).toUpper() == QLatin1Char('E') || s.at(i).toUpper() == QLatin1Char('D'))) {
@@ -140,7 +146,10 @@ double Val(const QString& input) {
         QByteArray exp = "e";
         if (j < Len(s) && (s.at(j) == QLatin1Char('+') || s.at(j) == QLatin1Char('-'))) exp += s.at(j++).toLatin1();
         bool expDigits = false;
-        while (j < Len(s) && s.at(j).unicode() < 128 && s.at(j).isDigit()) { exp += s.at(j++).toLatin1(); expDigits = true; }
+        while (j < Len(s) && s.at(j).unicode() < 128 && s.at(j).isDigit()) {
+            exp += s.at(j++).toLatin1();
+            expDigits = true;
+        }
         if (expDigits) num += exp;
     }
     bool ok = false;
@@ -155,7 +164,8 @@ qint64 RoundEven(double v) {
 }
 
 qint32 SaturateInt(qint64 v) {
-    return static_cast<qint32>(std::clamp<qint64>(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+    return static_cast<qint32>(
+        std::clamp<qint64>(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
 qint32 ValInt(const QString& s) { return SaturateInt(RoundEven(Val(s))); }

@@ -20,6 +20,8 @@ bool until(const std::function<bool()>& done, int timeoutMs) {
     return true;
 }
 
-void delay(int ms) { until([] { return false; }, ms); }
+void delay(int ms) {
+    until([] { return false; }, ms);
+}
 
 }  // namespace wait

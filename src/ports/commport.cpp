@@ -5,7 +5,9 @@ namespace {
 class NullComm final : public CommPort {
 public:
     QString Commcontrol(const QString& word, const QString&, QObject*) override { return answer(word); }
-    QString Modbuscontrol(const QString& word, const QString&, QObject*, const QString&) override { return answer(word); }
+    QString Modbuscontrol(const QString& word, const QString&, QObject*, const QString&) override {
+        return answer(word);
+    }
     QString AdminPuerto(const QString&, int) override { return {}; }
     void AdminCommenu(const QString&, int) override {}
     void Instaladriver(const QString&) override {}

@@ -8,12 +8,29 @@ public:
     QString Confirmaopcion(const QString&, const QString&, const QString&, const QString&, int) override {
         return QStringLiteral("ESC");
     }
-    QString Editatexto(const QString&, const QString&, const QString&, const QString&, double, double, double) override { return {}; }
-    QString Editavalor(const QString&, const QString&, const QString&, const QString&, double, double, double) override { return {}; }
-    QString Editaslide(const QString&, const QString&, const QString&, const QString&, double, double, double) override { return {}; }
-    QString Editatiempo(const QString&, const QString&, const QString&, const QString&, double, double, double) override { return {}; }
-    QString Editadias(const QString&, const QString&, const QString&, const QString&, double, double, double) override { return {}; }
-    QString Importatareas(const QString&, const QString&, const QString&, const QString&, double, double, double) override { return {}; }
+    QString Editatexto(const QString&, const QString&, const QString&, const QString&, double, double,
+                       double) override {
+        return {};
+    }
+    QString Editavalor(const QString&, const QString&, const QString&, const QString&, double, double,
+                       double) override {
+        return {};
+    }
+    QString Editaslide(const QString&, const QString&, const QString&, const QString&, double, double,
+                       double) override {
+        return {};
+    }
+    QString Editatiempo(const QString&, const QString&, const QString&, const QString&, double, double,
+                        double) override {
+        return {};
+    }
+    QString Editadias(const QString&, const QString&, const QString&, const QString&, double, double, double) override {
+        return {};
+    }
+    QString Importatareas(const QString&, const QString&, const QString&, const QString&, double, double,
+                          double) override {
+        return {};
+    }
     void Forzarcierre() override {}
 };
 

@@ -23,8 +23,8 @@ public:
                                const QString& deflt, double posX = 0, double posY = 0, double corrX = 0) = 0;
     virtual QString Editatiempo(const QString& mode, const QString& mensaje, const QString& caption,
                                 const QString& deflt, double posX = 0, double posY = 0, double corrX = 0) = 0;
-    virtual QString Editadias(const QString& mode, const QString& mensaje, const QString& caption,
-                              const QString& deflt, double posX = 0, double posY = 0, double corrX = 0) = 0;
+    virtual QString Editadias(const QString& mode, const QString& mensaje, const QString& caption, const QString& deflt,
+                              double posX = 0, double posY = 0, double corrX = 0) = 0;
     virtual QString Importatareas(const QString& mode, const QString& mensaje, const QString& caption,
                                   const QString& deflt, double posX = 0, double posY = 0, double corrX = 0) = 0;
     // Ends a pending dialog as cancelled.

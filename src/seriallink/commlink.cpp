@@ -262,8 +262,8 @@ void Commlink::restart() {
     const int ok = m_set.firmwareType == kNucleoIntegrado
                        ? Serialnucleo(QStringLiteral("RESTART"), QString(), QString())
                        : Serialdirecto(QStringLiteral("RESTART"), QString(), QString());
-    const QString text =
-        ok ? QStringLiteral("Dispositivo Reiniciado") : QStringLiteral("El Dispositivo no Respondió al Reinicio");
+    const QString text = ok ? QStringLiteral("Dispositivo Reiniciado")
+                            : QStringLiteral("El Dispositivo no Respondió al Reinicio");
     Escribeconsola(text, QStringLiteral("LIN"));
     indicators().Muestraprogreso(text, QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
 }
@@ -315,10 +315,8 @@ qint32 Commlink::Valorhex(const QString& text, int start, int length) {
     const QString digits = Mid(text, start, length);
     for (QChar c : digits) {
         int v = 0;
-        if (c >= QLatin1Char('1') && c <= QLatin1Char('9'))
-            v = c.unicode() - '0';
-        else if (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
-            v = c.unicode() - 'A' + 10;
+        if (c >= QLatin1Char('1') && c <= QLatin1Char('9')) v = c.unicode() - '0';
+        else if (c >= QLatin1Char('A') && c <= QLatin1Char('F')) v = c.unicode() - 'A' + 10;
         result = qint32(quint32(result) * 16u + quint32(v));
     }
     return result;

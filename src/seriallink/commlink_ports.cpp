@@ -87,10 +87,8 @@ void Commlink::Editalista() {
 void Commlink::Agregaport() {
     const QString answer = Trim(m_view.inputBox(QStringLiteral("Digite el Número del Puerto a Agregar"), QString()));
     // A number names a port as the list does; on this system a device name or path does too.
-    if (Val(answer) > 0)
-        m_rows << QStringLiteral("COM") + NumText(Val(answer));
-    else if (isDeviceName(answer))
-        m_rows << QStringLiteral("COM") + answer;
+    if (Val(answer) > 0) m_rows << QStringLiteral("COM") + NumText(Val(answer));
+    else if (isDeviceName(answer)) m_rows << QStringLiteral("COM") + answer;
     showPortBox();
     selectRow(0);
 }
@@ -278,8 +276,8 @@ int Commlink::Controlpuerto(int open, const QString& settingsText) {
         return 0;
     }
     step = 7;
-    const QString text =
-        settingsText.isEmpty() ? serialline::settingsFor(m_set.defaultBaud) : settingsText + QStringLiteral(",n,8,1");
+    const QString text = settingsText.isEmpty() ? serialline::settingsFor(m_set.defaultBaud)
+                                                : settingsText + QStringLiteral(",n,8,1");
     if (!applyLineSettings(text)) {
         Modulegral::Reportefallas(
             QStringLiteral("Formcom: Func:Controlpuerto - %1 - %2").arg(kErrPortFailure).arg(step));

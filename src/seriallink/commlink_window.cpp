@@ -31,10 +31,8 @@ void Commlink::Escribeconsola(const QString& text, const QString& mode) {
     if (mode == QLatin1String("INI")) {
         m_console.clear();
     } else if (mode == QLatin1String("BAK")) {
-        if (m_consolePos > 1)
-            m_console = Left(m_console, m_consolePos - 1);
-        else
-            m_console.clear();
+        if (m_consolePos > 1) m_console = Left(m_console, m_consolePos - 1);
+        else m_console.clear();
     } else if (mode == QLatin1String("CAT")) {
     } else if (mode == QLatin1String("LIN")) {
         if (!m_console.isEmpty()) m_console += kCrLf + kCrLf;
@@ -58,12 +56,9 @@ QString Commlink::Commandenable(const QString& pattern) {
     const bool port = Left(m_boxText, 3) == QLatin1String("COM");
     for (int i = 0; i < m_buttons.size(); ++i) {
         const QString letter = Mid(pattern, i + 1, 1);
-        if (letter == QLatin1String("E"))
-            m_buttons[i] = true;
-        else if (letter == QLatin1String("D"))
-            m_buttons[i] = false;
-        else if (letter == QLatin1String("H"))
-            m_buttons[i] = port;
+        if (letter == QLatin1String("E")) m_buttons[i] = true;
+        else if (letter == QLatin1String("D")) m_buttons[i] = false;
+        else if (letter == QLatin1String("H")) m_buttons[i] = port;
     }
     m_view.buttonsChanged(m_buttons);
     return QString();
@@ -97,10 +92,8 @@ void Commlink::Lanzaevento(const QString& word, const QString& argument, const Q
 
 void Commlink::Showcomdialog(const QString& mode) {
     m_windowMode = mode;
-    if (mode == QLatin1String("ENLACE"))
-        Commandenable(QStringLiteral("DDDDD"));
-    else if (mode == QLatin1String("PROGRAMA"))
-        Commandenable(QStringLiteral("DDHHD"));
+    if (mode == QLatin1String("ENLACE")) Commandenable(QStringLiteral("DDDDD"));
+    else if (mode == QLatin1String("PROGRAMA")) Commandenable(QStringLiteral("DDHHD"));
     m_view.showWindow();
 }
 

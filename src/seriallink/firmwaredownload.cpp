@@ -72,8 +72,8 @@ int Commlink::download(const QString& word, const QString& mode) {
             if (m_rememberedPort != m_line.portName()) forgetPages();
             bool unchanged = !m_remembered.empty();
             for (const FirmwarePage& page : transfer.pages)
-                unchanged =
-                    unchanged && std::find(m_remembered.begin(), m_remembered.end(), page) != m_remembered.end();
+                unchanged = unchanged &&
+                            std::find(m_remembered.begin(), m_remembered.end(), page) != m_remembered.end();
             if (unchanged) {
                 failLine(QStringLiteral("EL PROGRAMA NO ES ACTUALIZABLE"));
             } else if (!findController()) {

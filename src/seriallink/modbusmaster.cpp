@@ -34,8 +34,7 @@ QString Modbusmaster::Modbuscontrol(const QString& pstrOpcion, const QString& ps
         const QStringList items = Split(pstrArgumento + QStringLiteral(";;"), QStringLiteral(";"));
         if (items.at(0) == QLatin1String("ON"))
             ModbusProccess(QStringLiteral("OPEN"), items.at(2), ValInt(items.at(1)));
-        else
-            ModbusProccess(QStringLiteral("CLOSE"), QString(), 0);
+        else ModbusProccess(QStringLiteral("CLOSE"), QString(), 0);
         return QString();
     }
     if (word == QLatin1String("TRAZADO")) {
@@ -106,10 +105,8 @@ QString Modbusmaster::Envia(const QString& record, const QString& mode) {
                 continue;
             }
             const modbus::Answer check = modbus::checkAnswer(frame, answer);
-            if (check == modbus::Answer::Ok)
-                done = true;
-            else if (check != modbus::Answer::Incomplete)
-                return QString();
+            if (check == modbus::Answer::Ok) done = true;
+            else if (check != modbus::Answer::Incomplete) return QString();
         }
         if (!done) return QString();
     }

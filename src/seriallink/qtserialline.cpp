@@ -62,8 +62,8 @@ bool QtSerialLine::applySettings() {
                           : parity == QLatin1String("O") ? QSerialPort::OddParity
                                                          : QSerialPort::NoParity) &&
          ok;
-    ok =
-        m_port.setDataBits(dataBits >= 5 && dataBits <= 8 ? QSerialPort::DataBits(dataBits) : QSerialPort::Data8) && ok;
+    ok = m_port.setDataBits(dataBits >= 5 && dataBits <= 8 ? QSerialPort::DataBits(dataBits) : QSerialPort::Data8) &&
+         ok;
     ok = m_port.setStopBits(stopBits >= 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) && ok;
     if (!ok) m_error = LineError::Other;
     return ok;

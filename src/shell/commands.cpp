@@ -51,7 +51,8 @@ void prologue(const QString& key) {
 
 void openDialog(QString (CommandHost::*folder)() const, const char* filter, const char* title) {
     CommandHost& host = commandHost();
-    host.Abriraplicacion(QStringLiteral("DIALOG"), (host.*folder)(), QString::fromUtf8(filter), QString::fromUtf8(title));
+    host.Abriraplicacion(QStringLiteral("DIALOG"), (host.*folder)(), QString::fromUtf8(filter),
+                         QString::fromUtf8(title));
 }
 
 void propertySheet(const char* kind) {
@@ -104,11 +105,15 @@ const std::vector<Command>& commandTable() {
         // ---- Files ----
         {"tbnNuevo", [] { commandHost().Nuevaaplicacion(QString()); }},
         {"tbnAbrir",
-         [] { openDialog(&CommandHost::GetDirname, "ND:Aplicaciones Quorvane (*.Kvr)|*.Kvr", "Abrir una Aplicación"); }},
+         [] {
+             openDialog(&CommandHost::GetDirname, "ND:Aplicaciones Quorvane (*.Kvr)|*.Kvr", "Abrir una Aplicación");
+         }},
         {"tbnEjemplo",
          [] { openDialog(&CommandHost::GetExampleDir, "ND:Ejemplos Quorvane (*.Kvr)|*.Kvr", "Abrir un Ejemplo"); }},
         {"tbnPlantilla",
-         [] { openDialog(&CommandHost::GetTemplateDir, "ND:Plantillas Quorvane (*.Kvp)|*.Kvp", "Abrir una Plantilla"); }},
+         [] {
+             openDialog(&CommandHost::GetTemplateDir, "ND:Plantillas Quorvane (*.Kvp)|*.Kvp", "Abrir una Plantilla");
+         }},
         {"mnuGuardar", [] { commands::Menuguardar(QStringLiteral("LAUNCH")); }},
         {"tbnGuardar", [] { commands::Menuguardar(QStringLiteral("DEFAULT")); }},
         {"tbnGuardarcomo", [] { commandHost().Guardaraplicacion(QStringLiteral("SAVEAS")); }},
@@ -140,7 +145,7 @@ const std::vector<Command>& commandTable() {
          [] {
              const QString focus = core().TaskFocus();
              propertySheets().Propcontrol(QStringLiteral("TAREA"), Mid(focus, 5, 7) + QLatin1Char('|') +
-                                                                      core().Taskname(ValInt(Left(focus, 3))));
+                                                                       core().Taskname(ValInt(Left(focus, 3))));
          }},
         {"tbnNewTxtFunc", [] { modelEditing().EditaTextuales(QStringLiteral("AGREGA"), QString(), QString()); }},
         {"tbnEditEvent", [] { eventsEditor().showEditor(); }},
@@ -287,11 +292,12 @@ QString textualFunction(const QString& caption) {
 void globalEditor(const QString& caption) {
     const QRect w = commandHost().windowTwips();
     const auto edit = [&w](const char* kind, const char* message, double yFactor) {
-        modelEditing().Editaconstante(QString(), 0, QLatin1String(kind), QString::fromUtf8(message), QString(), QString(),
-                                      0.45 * w.width(), yFactor * w.height() - 750, 0);
+        modelEditing().Editaconstante(QString(), 0, QLatin1String(kind), QString::fromUtf8(message), QString(),
+                                      QString(), 0.45 * w.width(), yFactor * w.height() - 750, 0);
     };
     if (caption == QLatin1String("Editar Constante ...")) edit("KTE", "Edición de Constantes", 0.33);
-    else if (caption == QLatin1String("Editar Tablas ...")) edit("ROM", "Edición de Tablas (Edita con Click_Derecho)", 0.25);
+    else if (caption == QLatin1String("Editar Tablas ..."))
+        edit("ROM", "Edición de Tablas (Edita con Click_Derecho)", 0.25);
     else if (caption == QString::fromUtf8("Editar Redirección ..."))
         edit("RDR", "Edita Redirecciones ( ... con Click_Derecho)", 0.25);
     else if (caption == QLatin1String("Editar Mensajes ..."))
@@ -306,7 +312,8 @@ QString webSite() { return QStringLiteral("http://www.quorvane.com"); }
 
 QString aboutText() {
     return QString(31, QLatin1Char(' ')) + QStringLiteral("Varnok\r\n") + QString(17, QLatin1Char(' ')) +
-           QStringLiteral("Aplicaciones con KOR S08\r\n") + QStringLiteral("       Acuerdos de Licencia en el Directorio\r\n") +
+           QStringLiteral("Aplicaciones con KOR S08\r\n") +
+           QStringLiteral("       Acuerdos de Licencia en el Directorio\r\n") +
            QStringLiteral("               .../Program Files/Varnok/");
 }
 
@@ -328,8 +335,8 @@ bool hasCommand(const QString& key) { return findCommand(key) != nullptr; }
 void Despliegaboton(const QString& buttonKey) { Ejecutacomando(menus::dropDownKey(buttonKey)); }
 
 void toolbarMouseMove(int xTwips) {
-    commandHost().setButtonToolTip(QStringLiteral("tbnAyuda"),
-                                   QStringLiteral("Ayudas de Varnok Vr.") + Modulegral::Versionprograma(QStringLiteral("TEXT")));
+    commandHost().setButtonToolTip(QStringLiteral("tbnAyuda"), QStringLiteral("Ayudas de Varnok Vr.") +
+                                                                   Modulegral::Versionprograma(QStringLiteral("TEXT")));
     if (xTwips > 2600 && xTwips < 4000 && !portOpen())
         indicators().Muestraprogreso(QStringLiteral("Para Comunicarse con el Autómata debe Abrir el Puerto Serial"),
                                      QStringLiteral("MSG"), QStringLiteral("BUT"));
@@ -341,8 +348,8 @@ void Adminmenu(const QString& word, int index) {
     if (!tool("STAT_TRAZA").isEmpty()) tool("FIN_TRAZADO");
 
     static const QStringList titles{"Archivo", "Edicion", "Depuracion", "Herramienta"};
-    static const QStringList arrays{"Archivos", "Ediciones", "Depuraciones", "Herramientas", "Herramientas_A",
-                                    "Herramientas_B", "Opciones", "Ayudas"};
+    static const QStringList arrays{"Archivos",       "Ediciones",      "Depuraciones", "Herramientas",
+                                    "Herramientas_A", "Herramientas_B", "Opciones",     "Ayudas"};
     if (titles.contains(word)) {
         fullRefresh();
     } else if (word == QLatin1String("Opcion")) {
@@ -360,8 +367,9 @@ void Adminmenu(const QString& word, int index) {
         const QString caption = commandHost().itemCaption(QStringLiteral("mnv") + word, index);
         const QString reference = textualFunction(caption);
         if (reference.isEmpty()) return;
-        modelEditing().EditaTextuales(word == QLatin1String("Edicion_B") ? QStringLiteral("EDITA") : QStringLiteral("SUPRIME"),
-                                      reference, QString());
+        modelEditing().EditaTextuales(
+            word == QLatin1String("Edicion_B") ? QStringLiteral("EDITA") : QStringLiteral("SUPRIME"), reference,
+            QString());
     } else if (word == QLatin1String("Ediglobales")) {
         globalEditor(commandHost().itemCaption(QStringLiteral("mnvEdicion_G"), index));
     }
@@ -390,7 +398,8 @@ void Menuherramientas(const QString& word) {
     else if (is("CONTEXT_23")) commLink().Instaladriver(QStringLiteral("Desinstalar CH340"));
     else if (is("CONTEXT_24")) commLink().setCheckrts(host.itemChecked(tools, popupItem(tools, 24)) ? 0 : 1);
     else if (is("CONTEXT_25")) commLink().setCheckdtr(host.itemChecked(tools, popupItem(tools, 25)) ? 0 : 1);
-    else if (is("CONTEXT_41")) host.Copiarecursos(QStringLiteral("Han sido copiados los recursos a las carpetas de trabajo"), QString());
+    else if (is("CONTEXT_41"))
+        host.Copiarecursos(QStringLiteral("Han sido copiados los recursos a las carpetas de trabajo"), QString());
     else if (is("CONTEXT_42")) tool("LADDER");
     else if (is("CONTEXT_43")) tool("CIRCUIT");
 }
@@ -417,7 +426,8 @@ void Menudepuracion(const QString& word) {
 
 void Menuayuda(const QString& word) {
     if (word == QLatin1String("LAUNCH")) commandHost().popup(QStringLiteral("mnuAyuda"));
-    else if (word == QLatin1String("CONTEXT_21") || word == QLatin1String("DEFAULT")) runAction(QStringLiteral("tbnAyuda"));
+    else if (word == QLatin1String("CONTEXT_21") || word == QLatin1String("DEFAULT"))
+        runAction(QStringLiteral("tbnAyuda"));
     else if (word == QLatin1String("CONTEXT_26")) runAction(QStringLiteral("tbnWebSite"));
     else if (word == QLatin1String("CONTEXT_34")) runAction(QStringLiteral("tbnAcercade"));
 }
@@ -439,7 +449,8 @@ void itemClicked(const QString& array, int index) {
     const menus::ClickRoute route = menus::clickRoute(array);
     const QString& owner = route.owner;
     const menus::MenuArray* items = menus::menuArray(array);
-    const int number = items && index >= 0 && index < static_cast<int>(items->items.size()) ? items->items[index].number : 0;
+    const int number = items && index >= 0 && index < static_cast<int>(items->items.size()) ? items->items[index].number
+                                                                                            : 0;
     const QString context = QStringLiteral("CONTEXT_") + QString::number(number);
     const auto is = [&owner](const char* o) { return owner == QLatin1String(o); };
 
@@ -453,8 +464,9 @@ void itemClicked(const QString& array, int index) {
     else if (is("AdminIdentidad")) core().AdminIdentidad(route.word, QString::number(index));
     else if (is("Menuaplicacion")) editMenus().Menuaplicacion(route.word, index);
     else if (is("Menutarea"))
-        editMenus().Menutarea(route.word, index,
-                              route.word == QLatin1String("EdicorFuncs") ? commandHost().itemCaption(array, index) : QString());
+        editMenus().Menutarea(
+            route.word, index,
+            route.word == QLatin1String("EdicorFuncs") ? commandHost().itemCaption(array, index) : QString());
     else if (is("AdminEvnmenu")) eventsEditor().AdminEvnmenu(route.word, index);
     else if (is("AdminDrwmenu")) drawings().AdminDrwmenu(route.word, index);
     else if (is("AdminPltmenu")) tracerWindows().AdminPltmenu(route.word, index);

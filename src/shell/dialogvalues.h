@@ -11,16 +11,16 @@ namespace dlgval {
 
 // The words of a mode text ("OK_NO_ESC_WAIT_TIME=20000"), each recognised anywhere as an exact upper-case substring.
 struct DialogMode {
-    bool ok = false;    // the OK button is shown
-    bool no = false;    // the NO button is shown
-    bool esc = false;   // the ESC button is shown
-    bool wait = false;  // the call waits for an answer
-    bool ucas = false;  // a text answer in capitals
-    bool titl = false;  // a text answer with only its first letter capital
-    bool clr = false;   // the NO button empties the name-and-value inputs instead of answering
-    bool apl = false;   // the OK button only restarts the time-out
-    bool timed = false; // "TIME=" is present
-    int timeMs = 0;     // the number after "TIME=", made whole, within 0..65535; 0 means no time-out
+    bool ok = false;     // the OK button is shown
+    bool no = false;     // the NO button is shown
+    bool esc = false;    // the ESC button is shown
+    bool wait = false;   // the call waits for an answer
+    bool ucas = false;   // a text answer in capitals
+    bool titl = false;   // a text answer with only its first letter capital
+    bool clr = false;    // the NO button empties the name-and-value inputs instead of answering
+    bool apl = false;    // the OK button only restarts the time-out
+    bool timed = false;  // "TIME=" is present
+    int timeMs = 0;      // the number after "TIME=", made whole, within 0..65535; 0 means no time-out
 };
 DialogMode parseMode(const QString& mode);
 
@@ -48,8 +48,8 @@ ValueRange parseRange(const QString& step, const QString& minimum, const QString
 
 // Answers of accepted editors.
 QString numberAnswer(const QString& box, bool hex, const ValueRange& range);  // limited to the range
-QString sliderAnswer(const QString& box);                                      // not limited
-QString textAnswer(const DialogMode& mode, const QString& text);               // UCAS, else TITL
+QString sliderAnswer(const QString& box);                                     // not limited
+QString textAnswer(const DialogMode& mode, const QString& text);              // UCAS, else TITL
 // Answer of a number or slider editor that was not accepted: "<.CLR.>" after the "Borrar" button, else "".
 QString cancelledNumberAnswer(const QString& joinedAnswer);
 

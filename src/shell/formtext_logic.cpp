@@ -53,17 +53,18 @@ QString FormtextLogic::Editatextual(const QString& pstrRutina, const QString& ps
     const auto list = [&c](const char* format, const char* mode) {
         return c.Listavariables(QLatin1String(format), QLatin1String(mode));
     };
-    m_variables = QStringLiteral("|A:<ARG2>|A:<ARG3>|A:<ARG4>|A:<ARG5>") + QStringLiteral("|X:-|") + list(":SYS", "Tf") +
-                  QStringLiteral("|X:-|") + list(":CLK", "T") + QLatin1Char('|') + list(":PLS", "T") +
-                  QStringLiteral("|X:-|") + list(":ROM", "T") + QLatin1Char('|') + list(":RDR", "T") +
-                  QStringLiteral("|X: |");
+    m_variables = QStringLiteral("|A:<ARG2>|A:<ARG3>|A:<ARG4>|A:<ARG5>") + QStringLiteral("|X:-|") +
+                  list(":SYS", "Tf") + QStringLiteral("|X:-|") + list(":CLK", "T") + QLatin1Char('|') +
+                  list(":PLS", "T") + QStringLiteral("|X:-|") + list(":ROM", "T") + QLatin1Char('|') +
+                  list(":RDR", "T") + QStringLiteral("|X: |");
     m_functions = QLatin1Char('|') + list(":FUN", "TF");
     m_constants = QLatin1Char('|') + list(":KTE", "Tk");
 
     m_view.Activarventana(pstrTitulo);
     Editorfuncional(QStringLiteral("INIC"), c.Rutcode(pstrRutina, 0), QStringLiteral("12;UNLOCK"));
-    m_view.setStatus(QStringLiteral("  Digite \"v.\" Para Agregar Variables, \"k.\" Para Agregar Constantes o \"f.\" "
-                                    "Para Agregar Funciones."));
+    m_view.setStatus(
+        QStringLiteral("  Digite \"v.\" Para Agregar Variables, \"k.\" Para Agregar Constantes o \"f.\" "
+                       "Para Agregar Funciones."));
     return QString();
 }
 

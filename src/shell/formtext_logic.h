@@ -67,9 +67,9 @@ public:
 private:
     FormtextView& m_view;
     QString m_mode;
-    QString m_loaded;     // the text as loaded (box form)
-    QString m_routine;    // textual function being edited
-    QString m_document;   // document reference
+    QString m_loaded;    // the text as loaded (box form)
+    QString m_routine;   // textual function being edited
+    QString m_document;  // document reference
     QString m_variables;
     QString m_functions;
     QString m_constants;

@@ -35,9 +35,9 @@ void Indicators::showSave(bool modified) {
 void Indicators::showCompile(bool changed) {
     m_compileColour = changed ? kChanged : kClean;
     if (m_view)
-        m_view->showMark(IndicatorView::Mark::Compile, m_compileColour, changed ? 39 : 9,
-                         changed ? QStringLiteral("Compilar la Aplicación Editada")
-                                 : QStringLiteral("Compilar la Aplicación"));
+        m_view->showMark(
+            IndicatorView::Mark::Compile, m_compileColour, changed ? 39 : 9,
+            changed ? QStringLiteral("Compilar la Aplicación Editada") : QStringLiteral("Compilar la Aplicación"));
 }
 
 void Indicators::Marcamodificado(const QString& word, int undo) {
@@ -78,7 +78,8 @@ void Indicators::Muestraprogreso(const QString& text, const QString& mode, const
     Muestraestado(QString(), 0, 0, false);
     if (text.startsWith(QLatin1Char('#'))) {
         // The counter is a 16-bit number.
-        m_step = static_cast<int>(std::clamp<qint64>(RoundEven(Val(QStringLiteral("0") + Mid(text, 2))), -32768, 32767));
+        m_step =
+            static_cast<int>(std::clamp<qint64>(RoundEven(Val(QStringLiteral("0") + Mid(text, 2))), -32768, 32767));
         if (m_view) m_view->selectStatus(0, false);
     } else {
         if (!text.isEmpty()) m_label = text;

@@ -64,7 +64,7 @@ private:
     IndicatorView* m_view;
     qint32 m_saveColour = kClean;
     qint32 m_compileColour = kClean;
-    int m_saveSuspended = 0;     // -1 while marking is suspended
+    int m_saveSuspended = 0;  // -1 while marking is suspended
     int m_compileSuspended = 0;
     int m_step = 0;
     QString m_label;

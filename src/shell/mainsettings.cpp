@@ -26,7 +26,7 @@ struct OptionKey {
     const char* deflt;
 };
 const OptionKey kOptionKeys[] = {
-    {"Opcion_Clickizquierdo", "0"}, {"Opcion_Moverfondo", "0"},  {"Opcion_Edicionrapida", "1"},
+    {"Opcion_Clickizquierdo", "0"}, {"Opcion_Moverfondo", "0"},   {"Opcion_Edicionrapida", "1"},
     {"Opcion_Opcionfuncion", "1"},  {"Opcion_LineasCurvas", "1"}, {"Opcion_VerCoordenadas", "0"},
 };
 
@@ -104,8 +104,9 @@ void MainSettings::SetAppName(const QString& pstrAppname, int pbolNoext) {
         return;
     }
     m_dirname = folderOf(pstrAppname, kvr);
-    m_appname = pbolNoext == -1 ? Modulegral::Partearchivo(QStringLiteral("NAME"), pstrAppname, QStringLiteral("Noname"))
-                                : Modulegral::Partearchivo(QStringLiteral("FILE"), pstrAppname, QStringLiteral("Noname.Kvr"));
+    m_appname = pbolNoext == -1
+                    ? Modulegral::Partearchivo(QStringLiteral("NAME"), pstrAppname, QStringLiteral("Noname"))
+                    : Modulegral::Partearchivo(QStringLiteral("FILE"), pstrAppname, QStringLiteral("Noname.Kvr"));
 }
 
 QString MainSettings::GetAppname() {
@@ -128,7 +129,8 @@ void MainSettings::SetNewfileDir(const QString& pstrNombre) {
 }
 
 QString MainSettings::GetNewfileDir() {
-    if (m_newdir.isEmpty() || !endsInFolder(m_newdir, QStringLiteral("Kvn"))) m_newdir = work() + QStringLiteral("/Kvn/");
+    if (m_newdir.isEmpty() || !endsInFolder(m_newdir, QStringLiteral("Kvn")))
+        m_newdir = work() + QStringLiteral("/Kvn/");
     return m_newdir;
 }
 
@@ -155,7 +157,8 @@ QString MainSettings::captionText(const QString& pstrAppname, int widthTwips) {
     if (pstrAppname.isEmpty())
         return QStringLiteral("Tzo-Modular ") + Modulegral::Versionprograma(QStringLiteral("TEXT"), QString());
     const int limit = widthTwips > 16000 ? 120 : 100;
-    if (Len(pstrAppname) > limit) return QStringLiteral("Tzo-Modular   [ ... ") + Right(pstrAppname, limit) + QStringLiteral(" ]");
+    if (Len(pstrAppname) > limit)
+        return QStringLiteral("Tzo-Modular   [ ... ") + Right(pstrAppname, limit) + QStringLiteral(" ]");
     return QStringLiteral("Tzo-Modular   [ ") + pstrAppname + QStringLiteral(" ]");
 }
 

@@ -30,10 +30,9 @@ std::vector<MenuItem> numbered(const char* const* captions, int count, int first
 }
 
 const std::vector<MenuArray>& arrays() {
-    static const char* const drwEdiciones[] = {"Edición_0", "Edición_1", "Edición_2", "Edición_3", "Edición_4",
-                                               "Edición_5", "Edición_6", "Edición_7", "Edición_8", "Edición_9",
-                                               "Edición_A", "Edición_B", "Edición_C", "Edición_D", "Edición_E",
-                                               "Edición_F"};
+    static const char* const drwEdiciones[] = {
+        "Edición_0", "Edición_1", "Edición_2", "Edición_3", "Edición_4", "Edición_5", "Edición_6", "Edición_7",
+        "Edición_8", "Edición_9", "Edición_A", "Edición_B", "Edición_C", "Edición_D", "Edición_E", "Edición_F"};
     static const char* const posiciones[] = {"posicion_0", "posicion_1", "posicion_2", "posicion_3", "posicion_4",
                                              "posicion_5", "posicion_6", "posicion_7", "posicion_8", "posicion_9"};
     static const std::vector<MenuArray> all = [] {
@@ -45,19 +44,32 @@ const std::vector<MenuArray>& arrays() {
                       sep(), item("Descargar Ejemplos", 110), sep(), off("Preparar impresión", 105),
                       off("Imprimir documentación", 106), sep(), item("Cerrar", 107)}});
         a.push_back({"mnvEdiciones",
-                     {off("Deshacer", 201), sep(), item("Recargar Complementos", 202), item("Recargar Prototipos", 214),
-                      item("Cambiar Librería", 203), sep(), item("Documento Aplicación", 204),
-                      off("Documento Tarea", 205), off("Documento Estado", 206), sep(),
-                      item("Propiedades Aplicación", 207), item("Propiedades Comunicación", 208),
-                      item("Propiedades periféricos", 209), off("Propiedades Tarea", 210), sep(),
-                      sub("Agregar Bloques", 0, "mnvEdicion_A", true), sub("Editar Globales", 0, "mnvEdicion_G"),
-                      item("Editar Eventos ...", 212), sep(), item("Nueva Función Textual ...", 211),
+                     {off("Deshacer", 201),
+                      sep(),
+                      item("Recargar Complementos", 202),
+                      item("Recargar Prototipos", 214),
+                      item("Cambiar Librería", 203),
+                      sep(),
+                      item("Documento Aplicación", 204),
+                      off("Documento Tarea", 205),
+                      off("Documento Estado", 206),
+                      sep(),
+                      item("Propiedades Aplicación", 207),
+                      item("Propiedades Comunicación", 208),
+                      item("Propiedades periféricos", 209),
+                      off("Propiedades Tarea", 210),
+                      sep(),
+                      sub("Agregar Bloques", 0, "mnvEdicion_A", true),
+                      sub("Editar Globales", 0, "mnvEdicion_G"),
+                      item("Editar Eventos ...", 212),
+                      sep(),
+                      item("Nueva Función Textual ...", 211),
                       sub("Editar Función Textual", 0, "mnvEdicion_B"),
                       sub("Quitar Función Textual", 0, "mnvEdicion_C")}});
-        a.push_back({"mnvEdicion_A",
-                     {item("Maniobras Energización", 221), item("Maniobras Reinicio", 222),
-                      item("Maniobras Anteriores", 223), item("Maniobras Posteriores", 224), sep(),
-                      item("Maniobras Reutilizables", 225)}});
+        a.push_back(
+            {"mnvEdicion_A",
+             {item("Maniobras Energización", 221), item("Maniobras Reinicio", 222), item("Maniobras Anteriores", 223),
+              item("Maniobras Posteriores", 224), sep(), item("Maniobras Reutilizables", 225)}});
         a.push_back({"mnvEdicion_G",
                      {item("Editar Constante ..."), item("Editar Tablas ..."), item("Editar Redirección ..."),
                       item("Editar Mensajes ...")}});
@@ -70,20 +82,22 @@ const std::vector<MenuArray>& arrays() {
         a.push_back({"mnvHerramientas",
                      {item("Graficador de Variables", 401), item("Configurar Gateway", 402),
                       item("Ver Dispositivos del PC", 403), sep(), sub("Instalar dirver", 0, "mnvHerramientas_A"),
-                      sub("Actualizar reloj", 0, "mnvHerramientas_B", true), sep(),
-                      item("Ver Diagrama Ladder", 404), item("Ver Diagrama Eléctrico", 405)}});
+                      sub("Actualizar reloj", 0, "mnvHerramientas_B", true), sep(), item("Ver Diagrama Ladder", 404),
+                      item("Ver Diagrama Eléctrico", 405)}});
         a.push_back({"mnvHerramientas_A", {item("Instalar CH340", 421), item("Desinstalar CH340", 422)}});
         a.push_back({"mnvHerramientas_B", {item("Actualizar la hora", 431), item("Actualizar la fecha", 432)}});
         a.push_back({"mnvOpciones",
                      {ticked("Envia Fecha-Hora al conectar", 501), sep(), ticked("Activado RTS en Com", 502),
                       tick("Activado DTR en Com", 503), tick("Enlace Mediante Break", 505), sep(),
                       item("Opciones de Trazado", 506), sep(), item("Seleccionar Ruta Ejemplos ...", 504)}});
-        a.push_back({"mnvVentanas",
-                     {off("Ventanas del programa: Aplicación y Tareas", 601), MenuItem{"-", 0, false, false, nullptr, true}}});
-        a.push_back({"mnvAyudas", {item("Ver Ayudas", 701), item("Visitar Página Web", 702), sep(),
-                                   item("Acerca de...", 703)}});
-        a.push_back({"mnvPuertos", {item("CERRADO"), item("EDITAR"), item("AGREGAR"), item("REVISAR"), item("AUTO"),
-                                    sep(), item("COM1")}});
+        a.push_back(
+            {"mnvVentanas",
+             {off("Ventanas del programa: Aplicación y Tareas", 601), MenuItem{"-", 0, false, false, nullptr, true}}});
+        a.push_back({"mnvAyudas",
+                     {item("Ver Ayudas", 701), item("Visitar Página Web", 702), sep(), item("Acerca de...", 703)}});
+        a.push_back(
+            {"mnvPuertos",
+             {item("CERRADO"), item("EDITAR"), item("AGREGAR"), item("REVISAR"), item("AUTO"), sep(), item("COM1")}});
         a.push_back({"mnvIdentidades", {item("Id = 1"), item("Id = 2")}});
 
         // ---- The main window's own popups ----
@@ -92,42 +106,86 @@ const std::vector<MenuArray>& arrays() {
                      {item("Configuración de Gateway", 34), sub("Opciones de Comunicación", 35, "mnuCommtools"),
                       sub("Actualización del Reloj", 36, "mnuActualizarelojes"), item("Recargar recursos", 41),
                       item("Ver Aplicación en Ladder", 42), item("Ver Diagrama Eléctrico", 43)}});
-        a.push_back({"mnuCommtools",
-                     {item("Ver Dispositivos del PC", 21), item("Instalar Driver CH340", 22),
-                      item("Desinstalar CH340", 23), ticked("Activado RTS en COM", 24),
-                      tick("Activado DTR en COM", 25)}});
-        a.push_back({"mnuActualizarelojes", {item("Actualizar la Hora", 21), item("Actualizar la Fecha", 22),
-                                             tick("Actualizar al conectar", 23)}});
-        a.push_back({"mnuDepuraciones", {item("Graficar Variables del Autómata", 21),
-                                         item("Trazar desde el Automata", 22), item("Simular la aplicación", 34)}});
-        a.push_back({"mnuAyudas", {item("Ver Ayudas", 21), item("http://www.quorvane.com", 26),
-                                   item("Acerca de ...", 34)}});
+        a.push_back(
+            {"mnuCommtools",
+             {item("Ver Dispositivos del PC", 21), item("Instalar Driver CH340", 22), item("Desinstalar CH340", 23),
+              ticked("Activado RTS en COM", 24), tick("Activado DTR en COM", 25)}});
+        a.push_back(
+            {"mnuActualizarelojes",
+             {item("Actualizar la Hora", 21), item("Actualizar la Fecha", 22), tick("Actualizar al conectar", 23)}});
+        a.push_back({"mnuDepuraciones",
+                     {item("Graficar Variables del Autómata", 21), item("Trazar desde el Automata", 22),
+                      item("Simular la aplicación", 34)}});
+        a.push_back(
+            {"mnuAyudas", {item("Ver Ayudas", 21), item("http://www.quorvane.com", 26), item("Acerca de ...", 34)}});
 
         // ---- Popups kept for other windows ----
         a.push_back({"mnuAppEdicores",
-                     {item("Nombre", 10), item("", 11), item("", 12), item("", 13), sep(), item("Agregar Entradas", 20),
-                      item("Agregar Salidas", 21), item("Quitar Elementos", 22), item("Editar Elementos", 23),
-                      item("Cambiar Elementos", 24), sep(), item("Iniciar Conexión", 30), item("Retirar Conexión", 31),
-                      sep(), item("Editar Secuencia", 50), sub("Adiciones", 51, "mnuAppEdicoradds"), sep(),
-                      item("Propiedades", 70), sep(), item("Comentarios", 40), item("Mostrar Tarea", 41),
-                      item("Mostrar Plataforma", 42), item("Editar Eventos", 43),
+                     {item("Nombre", 10),
+                      item("", 11),
+                      item("", 12),
+                      item("", 13),
+                      sep(),
+                      item("Agregar Entradas", 20),
+                      item("Agregar Salidas", 21),
+                      item("Quitar Elementos", 22),
+                      item("Editar Elementos", 23),
+                      item("Cambiar Elementos", 24),
+                      sep(),
+                      item("Iniciar Conexión", 30),
+                      item("Retirar Conexión", 31),
+                      sep(),
+                      item("Editar Secuencia", 50),
+                      sub("Adiciones", 51, "mnuAppEdicoradds"),
+                      sep(),
+                      item("Propiedades", 70),
+                      sep(),
+                      item("Comentarios", 40),
+                      item("Mostrar Tarea", 41),
+                      item("Mostrar Plataforma", 42),
+                      item("Editar Eventos", 43),
                       sub("Mostrar tareas", 44, "mnuAppEdicortasks")}});
         a.push_back({"mnuAppEdicoradds", {item("Add 0"), item("Add 1")}});
         a.push_back({"mnuAppEdicortasks", {item("Tareas")}});
         a.push_back({"mnuTskEdicores",
-                     {item("Nombre", 10), item("", 11), sub("Propiedades", 12, "mnuTskEdicorlistas"), item("", 13),
-                      item("", 14), item("", 15), item("", 16), item("", 17), item("", 18), sep(), item("Agregar", 20),
+                     {item("Nombre", 10),
+                      item("", 11),
+                      sub("Propiedades", 12, "mnuTskEdicorlistas"),
+                      item("", 13),
+                      item("", 14),
+                      item("", 15),
+                      item("", 16),
+                      item("", 17),
+                      item("", 18),
+                      sep(),
+                      item("Agregar", 20),
                       sub("Valores Constantes", 21, "mnuTskEdicorvalores"),
-                      sub("Tablas Constantes", 22, "mnuTskEdicortablas"), sub("Redirecciones", 23, "mnuTskEdicoredir"),
-                      item("Adicionar", 24), item("Quitar", 25), item("Retirar", 26),
-                      sub("Macrovariables", 27, "mnuTskEdicormacr"), sep(), item("Conectar", 30),
-                      item("Desconectar", 31), item("Pegar", 32), item("Importar", 33),
-                      sub("Activa Bloques", 34, "mnuTskEdicorbloques"), sep(), item("", 70),
-                      sub("Adiciones", 71, "mnuTskEdicoradds"), sep(), item("Comentarios", 40),
-                      item("Ver Rutina", 41), item("Mostrar App", 42), item("Mostrar Ifaz", 43),
-                      sub("Mostrar Tareas", 44, "mnuTskEdicortasks"), sub("Acciones", 63, "mnuTskEdicorAcciones"),
-                      sub("Funciones", 64, "mnuTskEdicorFuncs"), sub("Mensajes", 61, "mnuTskEdicorItems"),
-                      sub("Visualiazadores", 62, "mnuTskEdicorOpciones"), MenuItem{"", 60, false, false, nullptr, true}}});
+                      sub("Tablas Constantes", 22, "mnuTskEdicortablas"),
+                      sub("Redirecciones", 23, "mnuTskEdicoredir"),
+                      item("Adicionar", 24),
+                      item("Quitar", 25),
+                      item("Retirar", 26),
+                      sub("Macrovariables", 27, "mnuTskEdicormacr"),
+                      sep(),
+                      item("Conectar", 30),
+                      item("Desconectar", 31),
+                      item("Pegar", 32),
+                      item("Importar", 33),
+                      sub("Activa Bloques", 34, "mnuTskEdicorbloques"),
+                      sep(),
+                      item("", 70),
+                      sub("Adiciones", 71, "mnuTskEdicoradds"),
+                      sep(),
+                      item("Comentarios", 40),
+                      item("Ver Rutina", 41),
+                      item("Mostrar App", 42),
+                      item("Mostrar Ifaz", 43),
+                      sub("Mostrar Tareas", 44, "mnuTskEdicortasks"),
+                      sub("Acciones", 63, "mnuTskEdicorAcciones"),
+                      sub("Funciones", 64, "mnuTskEdicorFuncs"),
+                      sub("Mensajes", 61, "mnuTskEdicorItems"),
+                      sub("Visualiazadores", 62, "mnuTskEdicorOpciones"),
+                      MenuItem{"", 60, false, false, nullptr, true}}});
         a.push_back({"mnuTskEdicorvars", {item("VOD003.Void")}});
         a.push_back({"mnuTskEdicorlistas", {item("Estado por Defecto")}});
         a.push_back({"mnuTskEdicorvalores", {item("Agregar Constante ..."), item("")}});
@@ -167,8 +225,8 @@ const std::vector<MenuArray>& arrays() {
         a.push_back({"mnuEvnEdicorlistas", {item("Bool"), item("Char"), item("Int"), item("Mix")}});
         a.push_back({"mnuEvnEdicorlistvars", {item("")}});
         a.push_back({"mnuEvnEdicortasks", {item("")}});
-        a.push_back({"mnuComOpciones", {item("Salir de este Menú"), sep(), item("Instalar CH340"), sep(),
-                                        item("Desinstalar CH340")}});
+        a.push_back({"mnuComOpciones",
+                     {item("Salir de este Menú"), sep(), item("Instalar CH340"), sep(), item("Desinstalar CH340")}});
         a.push_back({"mnuDrwEdiciones", numbered(drwEdiciones, 16, 0)});
         a.push_back({"mnuDrwBloques", {item("Copiar grupo"), item("Cortar grupo"), item("Pegar grupo")}});
         a.push_back({"mnuPltEdicores", {item("Quitar_Item"), item("Monitor_0")}});
@@ -328,26 +386,33 @@ ClickRoute clickRoute(const QString& arrayName) {
 }
 
 ClickRoute singleItemRoute(const QString& itemName) {
-    if (itemName == QLatin1String("mnuAppEdicorequit")) return {QStringLiteral("Menuaplicacion"), QStringLiteral("Edicorequit")};
-    if (itemName == QLatin1String("mnuTskEdicorequit")) return {QStringLiteral("Menutarea"), QStringLiteral("Edicorequit")};
-    if (itemName == QLatin1String("mnuEvnEdicorequit")) return {QStringLiteral("AdminEvnmenu"), QStringLiteral("Edicorequit")};
+    if (itemName == QLatin1String("mnuAppEdicorequit"))
+        return {QStringLiteral("Menuaplicacion"), QStringLiteral("Edicorequit")};
+    if (itemName == QLatin1String("mnuTskEdicorequit"))
+        return {QStringLiteral("Menutarea"), QStringLiteral("Edicorequit")};
+    if (itemName == QLatin1String("mnuEvnEdicorequit"))
+        return {QStringLiteral("AdminEvnmenu"), QStringLiteral("Edicorequit")};
     return {};
 }
 
 QString Tablamenus(const QString& arrayName) {
     static const std::map<QString, QString> tables{
-        {"mnvArchivos", "[101=tbnNuevo][102=tbnAbrir][103=tbnGuardar][104=tbnGuardarcomo][105=tbnPrepImpr]"
-                        "[106=tbnImprimir][107=tbnCerrar][108=tbnEjemplo][109=tbnPlantilla][110=tbnDownExamp]"},
-        {"mnvEdiciones", "[201=tbnDeshacer][202=tbnRecargar][203=tbnCamblib][204=tbnDocappl][205=tbnDocatask]"
-                         "[206=tbnDocstate][207=tbnPropApp][208=tbnPropComm][209=tbnPropPerif][210=tbnPropTsk]"
-                         "[211=tbnNewTxtFunc][212=tbnEditEvent][214=tbnPrototip]"},
-        {"mnvDepuraciones", "[301=tbnCompilar][302=tbnQuemar][303=tbnActualizar][304=tbnTestKor][305=tbnInicKor]"
-                            "[306=tbnTrazado][307=tbnSimular][308=tbnProceso]"},
+        {"mnvArchivos",
+         "[101=tbnNuevo][102=tbnAbrir][103=tbnGuardar][104=tbnGuardarcomo][105=tbnPrepImpr]"
+         "[106=tbnImprimir][107=tbnCerrar][108=tbnEjemplo][109=tbnPlantilla][110=tbnDownExamp]"},
+        {"mnvEdiciones",
+         "[201=tbnDeshacer][202=tbnRecargar][203=tbnCamblib][204=tbnDocappl][205=tbnDocatask]"
+         "[206=tbnDocstate][207=tbnPropApp][208=tbnPropComm][209=tbnPropPerif][210=tbnPropTsk]"
+         "[211=tbnNewTxtFunc][212=tbnEditEvent][214=tbnPrototip]"},
+        {"mnvDepuraciones",
+         "[301=tbnCompilar][302=tbnQuemar][303=tbnActualizar][304=tbnTestKor][305=tbnInicKor]"
+         "[306=tbnTrazado][307=tbnSimular][308=tbnProceso]"},
         {"mnvHerramientas", "[401=tbnGraficar][402=tbnGateConf][403=tbnDevMang][404=tbnLaddView][405=tbnCircView]"},
         {"mnvHerramientas_A", "[421=tbnInstCH340][422=tbnDesnCH340]"},
         {"mnvHerramientas_B", "[431=tbnTimePrg][432=tbnDatePrg]"},
-        {"mnvOpciones", "[501=tbnDateConn][502=tbnRtsEnab][503=tbnDtrEnab][504=tbnRutaEjemplo][505=tbnEnlaceBreak]"
-                        "[506=tbnOpcionTraza]"},
+        {"mnvOpciones",
+         "[501=tbnDateConn][502=tbnRtsEnab][503=tbnDtrEnab][504=tbnRutaEjemplo][505=tbnEnlaceBreak]"
+         "[506=tbnOpcionTraza]"},
         {"mnvAyudas", "[701=tbnAyuda][702=tbnWebSite][703=tbnAcercade]"},
     };
     const auto it = tables.find(arrayName);

@@ -38,15 +38,15 @@ struct MenuItem {
     bool checkable = false;  // carries a tick mark (ticked or not); every ticked item does
 };
 struct MenuArray {
-    const char* name;          // item array ("mnvArchivos", "mnuTskEdicores"...)
+    const char* name;  // item array ("mnvArchivos", "mnuTskEdicores"...)
     std::vector<MenuItem> items;
 };
 struct MenuTitle {
     const char* name;     // the title control ("mnvArchivo", "mnuTskEdicore"...)
     const char* caption;  // "" for the hidden popup titles
     int number;
-    const char* items;    // its item array, or nullptr
-    const char* word;     // the word its title click sends to the router ("Archivo"...), or nullptr
+    const char* items;  // its item array, or nullptr
+    const char* word;   // the word its title click sends to the router ("Archivo"...), or nullptr
 };
 
 // The menu bar's titles, left to right.

@@ -40,9 +40,9 @@ void Abreadministrador() {
 
 void Rutaejemplos(const QString& word, const QString&) {
     if (word != QLatin1String("EXAMPLE")) return;
-    propertySheets().Propcontrol(QStringLiteral("DIRLIST"),
-                                 mainWindow().GetExampleDir() +
-                                     QStringLiteral("|EXAMPLE|Selección del Directorio para los Ejemplos"));
+    propertySheets().Propcontrol(
+        QStringLiteral("DIRLIST"),
+        mainWindow().GetExampleDir() + QStringLiteral("|EXAMPLE|Selección del Directorio para los Ejemplos"));
 }
 
 }  // namespace Modulegral

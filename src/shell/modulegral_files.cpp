@@ -24,7 +24,8 @@ const QString kIncompatible = QStringLiteral("Archivo No Compatible con la prese
 const QString kSaveQuestion = QStringLiteral("Desea Guardar los Cambios Realizados al Programa ?");
 
 void showIncompatible() {
-    dialogs().Presentamensajes(QStringLiteral("TIME=3000"), kIncompatible, QStringLiteral("Ok"), 0, QStringLiteral("CPL"));
+    dialogs().Presentamensajes(QStringLiteral("TIME=3000"), kIncompatible, QStringLiteral("Ok"), 0,
+                               QStringLiteral("CPL"));
 }
 
 // The save question of New and Open. Answers false when the command is abandoned: "Cancelar", no answer, or a
@@ -136,7 +137,8 @@ QString Nuevaaplicacion(const QString& plantilla) {
         }
         // The new application keeps the send-date-and-time switch of the one it replaces.
         const qint64 bit = RoundEven(Val(sendClock)) & 1;
-        core().Regpropsave(QStringLiteral(":DVC012"), QStringLiteral("|||||") + QString::number(bit), 0, 0, QString(), 0);
+        core().Regpropsave(QStringLiteral(":DVC012"), QStringLiteral("|||||") + QString::number(bit), 0, 0, QString(),
+                           0);
     }
     editor().Controledit(QStringLiteral("TASK"), QString());
     editor().Controledit(QStringLiteral("SHOW"), QString());
@@ -178,8 +180,9 @@ bool Guardaraplicacion(const QString& mode) {
     const QString folder = mainWindow().GetDirname();
     if (mode == QLatin1String("SAVEAS")) {
         name = mainWindow().GetAppname();
-        filter = QStringLiteral("AS:Aplicaciones Quorvane (*.Kvr)|*.Kvr|Plantillas Quorvane  (*.Kvn)|*.Kvn|"
-                                "Prototipos Quorvane  (*.Kvp)|*.Kvp");
+        filter = QStringLiteral(
+            "AS:Aplicaciones Quorvane (*.Kvr)|*.Kvr|Plantillas Quorvane  (*.Kvn)|*.Kvn|"
+            "Prototipos Quorvane  (*.Kvp)|*.Kvp");
         title = QStringLiteral("Guardar una Plantilla");
     } else if (mode == QLatin1String("SAVE")) {
         const QString appname = mainWindow().GetAppname();

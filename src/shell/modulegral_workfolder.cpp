@@ -27,7 +27,7 @@ constexpr int kCopyLimit = 100;
 constexpr int kPathAccessError = 75;
 
 // Controller models of the default family; each has a template, a sample application and a prototype.
-const char* const kModels[] = {"Base",   "S08SH32", "S08SH16", "S08SH8",  "S08QG8",  "S08QG4",
+const char* const kModels[] = {"Base",   "S08SH32", "S08SH16", "S08SH8",  "S08QG8", "S08QG4",
                                "S08QD4", "S08AC16", "S08AC32", "S08GT16", "S08GB32"};
 const char* const kBuildFiles[] = {"s08.lib", "sdas6808.exe", "sdcc.exe", "sdcpp.exe", "sdld6808.exe"};
 const char* const kBuildTools[] = {"sdas6808.exe", "sdcc.exe", "sdcpp.exe", "sdld6808.exe"};
@@ -41,10 +41,13 @@ QString resourceList(const QString& word) {
         entries << from + QLatin1Char(':') + to + QLatin1Char(':') + name;
     };
     if (word == QLatin1String("PROTO")) {
-        for (const char* m : kModels) add(QStringLiteral("\\Kvr\\"), QStringLiteral("\\Kvr\\"), QLatin1String(m) + QStringLiteral(".Kvr"));
-        for (const char* m : kModels) add(QStringLiteral("\\Kvp\\"), QStringLiteral("\\Kvp\\"), QLatin1String(m) + QStringLiteral(".Kvp"));
+        for (const char* m : kModels)
+            add(QStringLiteral("\\Kvr\\"), QStringLiteral("\\Kvr\\"), QLatin1String(m) + QStringLiteral(".Kvr"));
+        for (const char* m : kModels)
+            add(QStringLiteral("\\Kvp\\"), QStringLiteral("\\Kvp\\"), QLatin1String(m) + QStringLiteral(".Kvp"));
     } else {
-        for (const char* m : kModels) add(QStringLiteral("\\Kvn\\"), QStringLiteral("\\Kvn\\"), QLatin1String(m) + QStringLiteral(".Kvn"));
+        for (const char* m : kModels)
+            add(QStringLiteral("\\Kvn\\"), QStringLiteral("\\Kvn\\"), QLatin1String(m) + QStringLiteral(".Kvn"));
         for (const char* f : kBuildFiles) add(QStringLiteral("\\    "), QStringLiteral("\\Bin\\"), QLatin1String(f));
     }
     return entries.join(QLatin1Char(';'));
@@ -57,9 +60,9 @@ QString localPath(const QString& path) { return QString(path).replace(QLatin1Cha
 struct CopyPattern {
     const char* sourceFolder;  // below the program folder; "" for the program folder itself
     const char* filter;
-    const char* destination;   // below the work folder
+    const char* destination;  // below the work folder
     const char* label;
-    bool keepExisting;         // never replace a file of the same name (the user's own applications)
+    bool keepExisting;  // never replace a file of the same name (the user's own applications)
 };
 
 const CopyPattern kCopyPatterns[] = {
@@ -169,7 +172,8 @@ void Iniciaentorno() {
     }
     Marcaplataforma(QStringLiteral("INIC"));
     core().AdminIdentidad(QStringLiteral("INIC"), QString());
-    const QString stored = settingsstore::GetSetting(kOptions, QStringLiteral("Ultima_Version"), QStringLiteral("0.0.0"));
+    const QString stored =
+        settingsstore::GetSetting(kOptions, QStringLiteral("Ultima_Version"), QStringLiteral("0.0.0"));
     const QString running = Versionprograma(QStringLiteral("TEXT"), QString());
     if (stored != running || firstRun) firstRunCopy(stored, running, work, log);
     Savefile(work + QStringLiteral("/Bin/zyinictrz.Txt"), log);

@@ -42,9 +42,7 @@ void message(const QString& text) {
 }
 
 void buttonRunning(const QString& tooltip) { traceButton().setTraceButton(22, tooltip); }
-void buttonIdle() {
-    traceButton().setTraceButton(37, QStringLiteral("Trazar / Simular  la Operación del Autómata"));
-}
+void buttonIdle() { traceButton().setTraceButton(37, QStringLiteral("Trazar / Simular  la Operación del Autómata")); }
 
 QString endTrace();
 
@@ -76,7 +74,8 @@ QString startTrace() {
         Split(core().Regpropval(QStringLiteral(":DVC014"), QStringLiteral("ALL")) + QStringLiteral("|||||||||"),
               QStringLiteral("|"));
     if (Val(settings.at(1)) == 0) settings[1] = recordField(QStringLiteral(":DVC003"), 2);
-    commLink().Modbuscontrol(QStringLiteral("SETBAUD"), Val(settings.at(1)) > 0 ? settings.at(1) : QStringLiteral("9600"));
+    commLink().Modbuscontrol(QStringLiteral("SETBAUD"),
+                             Val(settings.at(1)) > 0 ? settings.at(1) : QStringLiteral("9600"));
 
     if (!commLink().Modbuscontrol(QStringLiteral("ESTADO"), QString()).startsWith(QLatin1String("COM"))) {
         message(QStringLiteral("Para Trazar Variables Debe Abrir el Puerto"));
@@ -277,7 +276,8 @@ QString Controlherramientas(const QString& Ordenherramienta, const QString& pstr
     if (is("READ_AUTO")) return clockOnConnect() ? QStringLiteral("OK") : QStringLiteral("XX");
     if (is("FIX_HOUR") || is("FIX_DATE") || is("SND_RTCK")) return writeClock(w);
     if (is("FIX_AUTO")) {
-        core().Regpropsave(QStringLiteral(":DVC012"), clockOnConnect() ? QStringLiteral("|||||0") : QStringLiteral("|||||1"));
+        core().Regpropsave(QStringLiteral(":DVC012"),
+                           clockOnConnect() ? QStringLiteral("|||||0") : QStringLiteral("|||||1"));
         return QString();
     }
     if (is("DOWNEXAMPLE")) {

@@ -9,13 +9,13 @@
 
 #include "shell/modulegral_tools.h"
 
-// Modulegral::Controlherramientas(Ordenherramienta, pstrComplemento): the word is compared exactly: "GRAFICADOR", "REMOTO", "LADDER", "CIRCUIT", "IMPORTASK", "INI_SIMULA",
-// "SIMULACION", "FIN_SIMULA", "INI_DEBUG", "PROC_DEBUG", "FIN_DEBUG", "INI_TRAZADO", "STAT_TRAZA", "TRAZADOR",
-// "FIN_TRAZADO", "READ_AUTO", "FIX_HOUR", "FIX_DATE", "SND_RTCK", "FIX_AUTO", "DOWNEXAMPLE". The complement is
-// read by "IMPORTASK" (view position for the imported task), "SIMULACION" (the task simulator's status text)
-// and "TRAZADOR" (the scan image). Answers "" except "READ_AUTO" ("OK" when the clock is sent on connection,
-// else "XX") and "STAT_TRAZA" (the traced-task table, "" while no trace runs; it also sets the simulation mode
-// word to "STOPED"). Any other word does nothing.
+// Modulegral::Controlherramientas(Ordenherramienta, pstrComplemento): the word is compared exactly: "GRAFICADOR",
+// "REMOTO", "LADDER", "CIRCUIT", "IMPORTASK", "INI_SIMULA", "SIMULACION", "FIN_SIMULA", "INI_DEBUG", "PROC_DEBUG",
+// "FIN_DEBUG", "INI_TRAZADO", "STAT_TRAZA", "TRAZADOR", "FIN_TRAZADO", "READ_AUTO", "FIX_HOUR", "FIX_DATE", "SND_RTCK",
+// "FIX_AUTO", "DOWNEXAMPLE". The complement is read by "IMPORTASK" (view position for the imported task), "SIMULACION"
+// (the task simulator's status text) and "TRAZADOR" (the scan image). Answers "" except "READ_AUTO" ("OK" when the
+// clock is sent on connection, else "XX") and "STAT_TRAZA" (the traced-task table, "" while no trace runs; it also sets
+// the simulation mode word to "STOPED"). Any other word does nothing.
 
 namespace tools {
 

@@ -10,8 +10,8 @@ namespace {
 
 struct Group {
     char letter;
-    int countIndex;   // index into TraceInput::counts
-    const char* tail; // request tail after the device
+    int countIndex;    // index into TraceInput::counts
+    const char* tail;  // request tail after the device
 };
 
 // Scan order of the variable groups after the task states, with their directory letters and register tails.
@@ -50,8 +50,8 @@ TracePlan planTrace(const TraceInput& in) {
     if (4 * registers > 99) plan.fits = false;
     plan.directory = QStringLiteral("S001:") + two(4 * registers) +
                      QStringLiteral(";I000:00;C000:00;A000:00;Q000:00;M000:00;N000:00");
-    plan.scanList = QStringLiteral("ON;") + in.period + QStringLiteral(";01(") + two(4 * registers) +
-                    QLatin1Char(')') + in.device + QStringLiteral("|03|05|00|00") + two(registers);
+    plan.scanList = QStringLiteral("ON;") + in.period + QStringLiteral(";01(") + two(4 * registers) + QLatin1Char(')') +
+                    in.device + QStringLiteral("|03|05|00|00") + two(registers);
 
     // Trace records are read one after the other: EIP from after the inputs through commands into set-points,
     // EOT from after the outputs through monitors into memories.
@@ -79,9 +79,8 @@ TracePlan planTrace(const TraceInput& in) {
         plan.directory = Left(plan.directory, at - 1) + ZeroFill(position, 3) + QLatin1Char(':') + two(length) +
                          Mid(plan.directory, at + 6);
 
-        const QString tail = g.letter == 'Q'
-                                 ? QStringLiteral("|03|04|") + HexPad(in.inputRecords, 2) + QLatin1Char('|')
-                                 : QLatin1String(g.tail);
+        const QString tail = g.letter == 'Q' ? QStringLiteral("|03|04|") + HexPad(in.inputRecords, 2) + QLatin1Char('|')
+                                             : QLatin1String(g.tail);
         plan.scanList += QLatin1Char(':') + two(position) + QLatin1Char('(') + two(length) + QLatin1Char(')') +
                          in.device + tail + ZeroFill(length / 4, 4);
         position += length;
@@ -131,10 +130,11 @@ QString simulatedStateList(const QString& simulatedTask, const QString& states) 
 QString clockFrame(const QString& word, const QString& device, const QDateTime& now) {
     const QDate d = now.date();
     const QTime t = now.time();
-    const QString date = QStringList{two(d.dayOfWeek() % 7 + 1), two(d.day()), two(d.month()), two(d.year() % 100)}
-                             .join(QLatin1Char(','));
-    const QString time = QStringList{two(t.hour()), two(t.minute()), two(t.second()), QStringLiteral("00")}
-                             .join(QLatin1Char(','));
+    const QString date =
+        QStringList{two(d.dayOfWeek() % 7 + 1), two(d.day()), two(d.month()), two(d.year() % 100)}.join(
+            QLatin1Char(','));
+    const QString time =
+        QStringList{two(t.hour()), two(t.minute()), two(t.second()), QStringLiteral("00")}.join(QLatin1Char(','));
     if (word == QLatin1String("FIX_HOUR")) return device + QStringLiteral("|10|07|02|02|") + time;
     if (word == QLatin1String("FIX_DATE")) return device + QStringLiteral("|10|07|00|02|") + date;
     if (word == QLatin1String("SND_RTCK"))

@@ -13,11 +13,11 @@ namespace tools {
 
 // What a trace is planned from.
 struct TraceInput {
-    QString period;                // scan period in ms, copied unchanged into the scan list
-    QString device;                // the device's Modbus number as two digits
-    int inputRecords = 0;          // number of input records of the application (first output register)
-    std::array<int, 6> counts{};   // traced inputs, outputs, commands, set-points, monitors, memories
-    QString openTasks;             // open-task list: 8-character entries ";TSK" nnn ":"
+    QString period;               // scan period in ms, copied unchanged into the scan list
+    QString device;               // the device's Modbus number as two digits
+    int inputRecords = 0;         // number of input records of the application (first output register)
+    std::array<int, 6> counts{};  // traced inputs, outputs, commands, set-points, monitors, memories
+    QString openTasks;            // open-task list: 8-character entries ";TSK" nnn ":"
     // Keys of the ordinary states of the task of an open-task entry, joined by "|".
     std::function<QString(const QString& entry)> stateKeys;
     // Register count (field 6) of trace record number of block EIP (eip true) or EOT.

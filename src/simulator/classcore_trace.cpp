@@ -11,8 +11,8 @@ using namespace txt;
 
 void Classcore::Actualizatrazados() {
     const QStringList counts = Split(Regpropval(QStringLiteral(":DVC014"), QStringLiteral("ALL")), QStringLiteral("|"));
-    const QStringList groups = Split(QStringLiteral("|||EIP;INP;400|EOT;OUT;1|EIP;CMD;1|EIP;AJS;1|EOT;MON;1|EOT;ATR;1"),
-                                     QStringLiteral("|"));
+    const QStringList groups =
+        Split(QStringLiteral("|||EIP;INP;400|EOT;OUT;1|EIP;CMD;1|EIP;AJS;1|EOT;MON;1|EOT;ATR;1"), QStringLiteral("|"));
     struct Map {
         QString text;
         int items = 0;
@@ -26,16 +26,17 @@ void Classcore::Actualizatrazados() {
         const int n = static_cast<int>(qBound<qint64>(0, RoundEven(Val(counts.value(g))), qint64(1000)));
         const QString lengths = Listavariables(QLatin1Char(':') + group.at(1), QStringLiteral("B"), 0, 0, QString(),
                                                QString(), QString(), QString(), QString(), QString());
-        const QStringList sizes = Split(Replace(lengths, QStringLiteral("."), QStringLiteral(";")) +
-                                            QString(n, QLatin1Char('|')),
-                                        QStringLiteral("|"));
+        const QStringList sizes =
+            Split(Replace(lengths, QStringLiteral("."), QStringLiteral(";")) + QString(n, QLatin1Char('|')),
+                  QStringLiteral("|"));
         for (int l = 0; l < n && map.items < 1000; ++l) {
             const qint64 size = qMax<qint64>(1, ValInt(sizes.value(l)));
             const QString item = Modulegral::Rellenatres(QString::number(map.items));
             map.text += QStringLiteral("\r\n<:") + group.at(0) + item + QStringLiteral(">:") + group.at(1) +
                         Modulegral::Rellenatres(QString::number(l)) + QStringLiteral("|0|") + group.at(2) +
                         QStringLiteral("|p=") + QString::number(map.position) + QStringLiteral("|0|65535|") +
-                        QString::number(size) + QLatin1Char('|') + (input ? QStringLiteral("IP") : QStringLiteral("OT")) +
+                        QString::number(size) + QLatin1Char('|') +
+                        (input ? QStringLiteral("IP") : QStringLiteral("OT")) +
                         Modulegral::Rellenados(QString::number(map.items)) + QStringLiteral("|||");
             ++map.items;
             map.position += size;

@@ -15,9 +15,15 @@ int hexDigit(QChar c) {
 // Address bytes of a record type; 0 for a type that does not exist.
 int addressLength(QChar type) {
     switch (type.unicode()) {
-    case '0': case '1': case '5': case '9': return 2;
-    case '2': case '6': case '8': return 3;
-    case '3': case '7': return 4;
+    case '0':
+    case '1':
+    case '5':
+    case '9': return 2;
+    case '2':
+    case '6':
+    case '8': return 3;
+    case '3':
+    case '7': return 4;
     default: return 0;
     }
 }
@@ -63,14 +69,18 @@ Hc08ImageError readRecord(QStringView line, Reading& reading) {
         ++reading.dataRecords;
         break;
     }
-    case '2': case '3': ++reading.dataRecords; break;
-    case '5': case '6': {
+    case '2':
+    case '3': ++reading.dataRecords; break;
+    case '5':
+    case '6': {
         int count = 0;
         for (int i = 1; i <= addressBytes; ++i) count = count << 8 | bytes[static_cast<size_t>(i)];
         if (reading.whole && count != reading.dataRecords) return Hc08ImageError::BadCount;
         break;
     }
-    case '7': case '8': case '9': reading.ended = true; break;
+    case '7':
+    case '8':
+    case '9': reading.ended = true; break;
     default: break;
     }
     return Hc08ImageError::None;

@@ -77,8 +77,7 @@ void Hc08Memory::writeHex(const QString& text, int address) {
     const int n = static_cast<int>(text.size());
     for (int i = 0; i < n; i += 2, ++a) {
         const int high = hc08::digitValue(text.at(i));
-        const int value = i + 1 < n ? high * 16 + hc08::digitValue(text.at(i + 1))
-                                    : high * 16 + (read(a) & 0x0F);
+        const int value = i + 1 < n ? high * 16 + hc08::digitValue(text.at(i + 1)) : high * 16 + (read(a) & 0x0F);
         write(a, static_cast<uint8_t>(value));
     }
 }

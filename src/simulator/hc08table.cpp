@@ -12,9 +12,7 @@ constexpr uint8_t kVNZ = kFlagV | kFlagN | kFlagZ;
 constexpr uint8_t kVNZC = kFlagV | kFlagN | kFlagZ | kFlagC;
 
 inline uint8_t nz(uint8_t v) { return static_cast<uint8_t>((v & 0x80 ? kFlagN : 0) | (v == 0 ? kFlagZ : 0)); }
-inline uint8_t nz16(uint16_t v) {
-    return static_cast<uint8_t>((v & 0x8000 ? kFlagN : 0) | (v == 0 ? kFlagZ : 0));
-}
+inline uint8_t nz16(uint16_t v) { return static_cast<uint8_t>((v & 0x8000 ? kFlagN : 0) | (v == 0 ? kFlagZ : 0)); }
 
 }  // namespace
 
@@ -98,8 +96,7 @@ inline bool Hc08Cpu::execute() {
     };
     auto neg = [&](uint8_t v) -> uint8_t {
         const auto res = static_cast<uint8_t>(-v);
-        r.ccr = static_cast<uint8_t>((r.ccr & ~kVNZC) | nz(res) | (res == 0x80 ? kFlagV : 0) |
-                                     (res != 0 ? kFlagC : 0));
+        r.ccr = static_cast<uint8_t>((r.ccr & ~kVNZC) | nz(res) | (res == 0x80 ? kFlagV : 0) | (res != 0 ? kFlagC : 0));
         return res;
     };
     auto com = [&](uint8_t v) -> uint8_t {
@@ -132,24 +129,24 @@ inline bool Hc08Cpu::execute() {
     const uint8_t op = fetch();
     switch (op) {
 // Bit test and branch (direct address, relative offset): C takes the tested bit.
-#define HC08_BRSET(n)                                                              \
-    case 0x00 + 2 * (n):                                                           \
-    case 0x01 + 2 * (n): {                                                         \
-        const uint8_t m = mem.read(eaDir());                                       \
-        const bool bit = (m >> (n)) & 1;                                           \
-        r.ccr = static_cast<uint8_t>((r.ccr & ~kFlagC) | (bit ? kFlagC : 0));      \
-        branch((op & 1) ? !bit : bit);                                             \
-        return true;                                                               \
-    }                                                                              \
-    case 0x10 + 2 * (n): {                                                         \
-        const uint16_t ea = eaDir();                                               \
-        mem.write(ea, static_cast<uint8_t>(mem.read(ea) | (1u << (n))));           \
-        return true;                                                               \
-    }                                                                              \
-    case 0x11 + 2 * (n): {                                                         \
-        const uint16_t ea = eaDir();                                               \
-        mem.write(ea, static_cast<uint8_t>(mem.read(ea) & ~(1u << (n))));          \
-        return true;                                                               \
+#define HC08_BRSET(n)                                                         \
+    case 0x00 + 2 * (n):                                                      \
+    case 0x01 + 2 * (n): {                                                    \
+        const uint8_t m = mem.read(eaDir());                                  \
+        const bool bit = (m >> (n)) & 1;                                      \
+        r.ccr = static_cast<uint8_t>((r.ccr & ~kFlagC) | (bit ? kFlagC : 0)); \
+        branch((op & 1) ? !bit : bit);                                        \
+        return true;                                                          \
+    }                                                                         \
+    case 0x10 + 2 * (n): {                                                    \
+        const uint16_t ea = eaDir();                                          \
+        mem.write(ea, static_cast<uint8_t>(mem.read(ea) | (1u << (n))));      \
+        return true;                                                          \
+    }                                                                         \
+    case 0x11 + 2 * (n): {                                                    \
+        const uint16_t ea = eaDir();                                          \
+        mem.write(ea, static_cast<uint8_t>(mem.read(ea) & ~(1u << (n))));     \
+        return true;                                                          \
     }
         HC08_BRSET(0)
         HC08_BRSET(1)
@@ -162,49 +159,49 @@ inline bool Hc08Cpu::execute() {
 #undef HC08_BRSET
 
     // Branches.
-    case 0x20: branch(true); return true;                                            // BRA
-    case 0x21: branch(false); return true;                                           // BRN
-    case 0x22: branch(!(r.ccr & (kFlagC | kFlagZ))); return true;                    // BHI
-    case 0x23: branch(r.ccr & (kFlagC | kFlagZ)); return true;                       // BLS
-    case 0x24: branch(!(r.ccr & kFlagC)); return true;                               // BCC
-    case 0x25: branch(r.ccr & kFlagC); return true;                                  // BCS
-    case 0x26: branch(!(r.ccr & kFlagZ)); return true;                               // BNE
-    case 0x27: branch(r.ccr & kFlagZ); return true;                                  // BEQ
-    case 0x28: branch(!(r.ccr & kFlagH)); return true;                               // BHCC
-    case 0x29: branch(r.ccr & kFlagH); return true;                                  // BHCS
-    case 0x2A: branch(!(r.ccr & kFlagN)); return true;                               // BPL
-    case 0x2B: branch(r.ccr & kFlagN); return true;                                  // BMI
-    case 0x2C: branch(!(r.ccr & kFlagI)); return true;                               // BMC
-    case 0x2D: branch(r.ccr & kFlagI); return true;                                  // BMS
-    case 0x2E: branch(false); return true;                                           // BIL: the IRQ pin reads high
-    case 0x2F: branch(true); return true;                                            // BIH
-    case 0x90: branch(!(r.ccr & kFlagN) == !(r.ccr & kFlagV)); return true;          // BGE
-    case 0x91: branch(!(r.ccr & kFlagN) != !(r.ccr & kFlagV)); return true;          // BLT
-    case 0x92:                                                                       // BGT
+    case 0x20: branch(true); return true;                                    // BRA
+    case 0x21: branch(false); return true;                                   // BRN
+    case 0x22: branch(!(r.ccr & (kFlagC | kFlagZ))); return true;            // BHI
+    case 0x23: branch(r.ccr & (kFlagC | kFlagZ)); return true;               // BLS
+    case 0x24: branch(!(r.ccr & kFlagC)); return true;                       // BCC
+    case 0x25: branch(r.ccr & kFlagC); return true;                          // BCS
+    case 0x26: branch(!(r.ccr & kFlagZ)); return true;                       // BNE
+    case 0x27: branch(r.ccr & kFlagZ); return true;                          // BEQ
+    case 0x28: branch(!(r.ccr & kFlagH)); return true;                       // BHCC
+    case 0x29: branch(r.ccr & kFlagH); return true;                          // BHCS
+    case 0x2A: branch(!(r.ccr & kFlagN)); return true;                       // BPL
+    case 0x2B: branch(r.ccr & kFlagN); return true;                          // BMI
+    case 0x2C: branch(!(r.ccr & kFlagI)); return true;                       // BMC
+    case 0x2D: branch(r.ccr & kFlagI); return true;                          // BMS
+    case 0x2E: branch(false); return true;                                   // BIL: the IRQ pin reads high
+    case 0x2F: branch(true); return true;                                    // BIH
+    case 0x90: branch(!(r.ccr & kFlagN) == !(r.ccr & kFlagV)); return true;  // BGE
+    case 0x91: branch(!(r.ccr & kFlagN) != !(r.ccr & kFlagV)); return true;  // BLT
+    case 0x92:                                                               // BGT
         branch(!(r.ccr & kFlagZ) && !(r.ccr & kFlagN) == !(r.ccr & kFlagV));
         return true;
-    case 0x93:                                                                       // BLE
+    case 0x93:  // BLE
         branch((r.ccr & kFlagZ) || !(r.ccr & kFlagN) != !(r.ccr & kFlagV));
         return true;
 
 // Read-modify-write on direct memory, A, X, indexed with 8-bit offset and indexed.
-#define HC08_RMW(row, fn)                                                          \
-    case 0x30 + (row): {                                                           \
-        const uint16_t ea = eaDir();                                               \
-        mem.write(ea, fn(mem.read(ea)));                                           \
-        return true;                                                               \
-    }                                                                              \
-    case 0x40 + (row): r.a = fn(r.a); return true;                                 \
-    case 0x50 + (row): r.x = fn(r.x); return true;                                 \
-    case 0x60 + (row): {                                                           \
-        const uint16_t ea = eaIx1();                                               \
-        mem.write(ea, fn(mem.read(ea)));                                           \
-        return true;                                                               \
-    }                                                                              \
-    case 0x70 + (row): {                                                           \
-        const uint16_t ea = eaIx();                                                \
-        mem.write(ea, fn(mem.read(ea)));                                           \
-        return true;                                                               \
+#define HC08_RMW(row, fn)                          \
+    case 0x30 + (row): {                           \
+        const uint16_t ea = eaDir();               \
+        mem.write(ea, fn(mem.read(ea)));           \
+        return true;                               \
+    }                                              \
+    case 0x40 + (row): r.a = fn(r.a); return true; \
+    case 0x50 + (row): r.x = fn(r.x); return true; \
+    case 0x60 + (row): {                           \
+        const uint16_t ea = eaIx1();               \
+        mem.write(ea, fn(mem.read(ea)));           \
+        return true;                               \
+    }                                              \
+    case 0x70 + (row): {                           \
+        const uint16_t ea = eaIx();                \
+        mem.write(ea, fn(mem.read(ea)));           \
+        return true;                               \
     }
         HC08_RMW(0x0, neg)
         HC08_RMW(0x3, com)
@@ -226,9 +223,21 @@ inline bool Hc08Cpu::execute() {
     case 0x7D: logic(mem.read(eaIx())); return true;
 
     // CBEQ: compare and branch when equal; the ,X+ forms step H:X whether or not they branch.
-    case 0x31: { const uint8_t m = mem.read(eaDir()); branch(r.a == m); return true; }
-    case 0x41: { const uint8_t m = fetch(); branch(r.a == m); return true; }
-    case 0x51: { const uint8_t m = fetch(); branch(r.x == m); return true; }
+    case 0x31: {
+        const uint8_t m = mem.read(eaDir());
+        branch(r.a == m);
+        return true;
+    }
+    case 0x41: {
+        const uint8_t m = fetch();
+        branch(r.a == m);
+        return true;
+    }
+    case 0x51: {
+        const uint8_t m = fetch();
+        branch(r.x == m);
+        return true;
+    }
     case 0x61: {
         const uint8_t m = mem.read(eaIx1());
         const auto offset = static_cast<int8_t>(fetch());
@@ -252,8 +261,14 @@ inline bool Hc08Cpu::execute() {
         branch(v != 0);
         return true;
     }
-    case 0x4B: r.a = decrement(r.a); branch(r.a != 0); return true;
-    case 0x5B: r.x = decrement(r.x); branch(r.x != 0); return true;
+    case 0x4B:
+        r.a = decrement(r.a);
+        branch(r.a != 0);
+        return true;
+    case 0x5B:
+        r.x = decrement(r.x);
+        branch(r.x != 0);
+        return true;
     case 0x6B: {
         const uint16_t ea = eaIx1();
         const uint8_t v = decrement(mem.read(ea));
@@ -270,16 +285,36 @@ inline bool Hc08Cpu::execute() {
     }
 
     // H:X loads, stores and compares.
-    case 0x32: { const uint16_t ea = eaExt(); loadHx(mem.readWord(ea)); return true; }   // LDHX ext
-    case 0x45: loadHx(fetchWord()); return true;                                          // LDHX #
-    case 0x55: { const uint16_t ea = eaDir(); loadHx(mem.readWord(ea)); return true; }   // LDHX dir
-    case 0x35: storeHx(eaDir()); return true;                                             // STHX dir
-    case 0x96: storeHx(eaExt()); return true;                                             // STHX ext
-    case 0x65: { const uint16_t m = fetchWord(); compare16(r.hx(), m); return true; }     // CPHX #
-    case 0x75: { const uint16_t ea = eaDir(); compare16(r.hx(), mem.readWord(ea)); return true; }
-    case 0x3E: { const uint16_t ea = eaExt(); compare16(r.hx(), mem.readWord(ea)); return true; }
+    case 0x32: {
+        const uint16_t ea = eaExt();
+        loadHx(mem.readWord(ea));
+        return true;
+    }                                             // LDHX ext
+    case 0x45: loadHx(fetchWord()); return true;  // LDHX #
+    case 0x55: {
+        const uint16_t ea = eaDir();
+        loadHx(mem.readWord(ea));
+        return true;
+    }                                          // LDHX dir
+    case 0x35: storeHx(eaDir()); return true;  // STHX dir
+    case 0x96: storeHx(eaExt()); return true;  // STHX ext
+    case 0x65: {
+        const uint16_t m = fetchWord();
+        compare16(r.hx(), m);
+        return true;
+    }  // CPHX #
+    case 0x75: {
+        const uint16_t ea = eaDir();
+        compare16(r.hx(), mem.readWord(ea));
+        return true;
+    }
+    case 0x3E: {
+        const uint16_t ea = eaExt();
+        compare16(r.hx(), mem.readWord(ea));
+        return true;
+    }
 
-    case 0x42: {                                                                          // MUL
+    case 0x42: {  // MUL
         const unsigned product = r.x * r.a;
         r.a = static_cast<uint8_t>(product);
         r.x = static_cast<uint8_t>(product >> 8);
@@ -297,11 +332,10 @@ inline bool Hc08Cpu::execute() {
             if (!fault) r.h = static_cast<uint8_t>(dividend - q * r.x);
             r.a = static_cast<uint8_t>(q);
         }
-        r.ccr = static_cast<uint8_t>((r.ccr & ~(kFlagZ | kFlagC)) | (r.a == 0 ? kFlagZ : 0) |
-                                     (fault ? kFlagC : 0));
+        r.ccr = static_cast<uint8_t>((r.ccr & ~(kFlagZ | kFlagC)) | (r.a == 0 ? kFlagZ : 0) | (fault ? kFlagC : 0));
         return true;
     }
-    case 0x62: r.a = static_cast<uint8_t>(r.a << 4 | r.a >> 4); return true;              // NSA
+    case 0x62: r.a = static_cast<uint8_t>(r.a << 4 | r.a >> 4); return true;  // NSA
     case 0x72: {  // DAA: decimal adjust after a BCD addition; V, which the manual leaves open, is kept.
         unsigned correction = 0;
         bool c = r.ccr & kFlagC;
@@ -341,15 +375,15 @@ inline bool Hc08Cpu::execute() {
     }
 
     // Inherent and control.
-    case 0x80: {                                                                          // RTI
+    case 0x80: {  // RTI
         r.ccr = pullByte() & 0x9F;
         r.a = pullByte();
         r.x = pullByte();
         popReturn();
         return true;
     }
-    case 0x81: popReturn(); return true;                                                  // RTS
-    case 0x83: {                                                                          // SWI
+    case 0x81: popReturn(); return true;  // RTS
+    case 0x83: {                          // SWI
         pushReturn();
         pushByte(r.x);
         pushByte(r.a);
@@ -358,30 +392,33 @@ inline bool Hc08Cpu::execute() {
         r.pc = mem.readWord(0xFFFC);
         return true;
     }
-    case 0x84: r.ccr = r.a & 0x9F; return true;                                           // TAP
-    case 0x85: r.a = r.ccr | 0x60; return true;                                           // TPA
-    case 0x86: r.a = pullByte(); return true;                                             // PULA
-    case 0x87: pushByte(r.a); return true;                                                // PSHA
-    case 0x88: r.x = pullByte(); return true;                                             // PULX
-    case 0x89: pushByte(r.x); return true;                                                // PSHX
-    case 0x8A: r.h = pullByte(); return true;                                             // PULH
-    case 0x8B: pushByte(r.h); return true;                                                // PSHH
-    case 0x8C: r.h = 0; r.ccr = static_cast<uint8_t>((r.ccr & ~kVNZ) | kFlagZ); return true;  // CLRH
-    case 0x8E:                                                                            // STOP
-    case 0x8F: r.ccr &= static_cast<uint8_t>(~kFlagI); return true;                       // WAIT
-    case 0x94: r.sp = static_cast<uint16_t>(r.hx() - 1); return true;                     // TXS
-    case 0x95: r.setHx(r.sp + 1); return true;                                            // TSX
-    case 0x97: r.x = r.a; return true;                                                    // TAX
-    case 0x98: r.ccr &= static_cast<uint8_t>(~kFlagC); return true;                       // CLC
-    case 0x99: r.ccr |= kFlagC; return true;                                              // SEC
-    case 0x9A: r.ccr &= static_cast<uint8_t>(~kFlagI); return true;                       // CLI
-    case 0x9B: r.ccr |= kFlagI; return true;                                              // SEI
-    case 0x9C: r.sp |= 0x00FF; return true;                                               // RSP
-    case 0x9D: return true;                                                               // NOP
-    case 0x9F: r.a = r.x; return true;                                                    // TXA
+    case 0x84: r.ccr = r.a & 0x9F; return true;  // TAP
+    case 0x85: r.a = r.ccr | 0x60; return true;  // TPA
+    case 0x86: r.a = pullByte(); return true;    // PULA
+    case 0x87: pushByte(r.a); return true;       // PSHA
+    case 0x88: r.x = pullByte(); return true;    // PULX
+    case 0x89: pushByte(r.x); return true;       // PSHX
+    case 0x8A: r.h = pullByte(); return true;    // PULH
+    case 0x8B: pushByte(r.h); return true;       // PSHH
+    case 0x8C:
+        r.h = 0;
+        r.ccr = static_cast<uint8_t>((r.ccr & ~kVNZ) | kFlagZ);
+        return true;                                                                            // CLRH
+    case 0x8E:                                                                                  // STOP
+    case 0x8F: r.ccr &= static_cast<uint8_t>(~kFlagI); return true;                             // WAIT
+    case 0x94: r.sp = static_cast<uint16_t>(r.hx() - 1); return true;                           // TXS
+    case 0x95: r.setHx(r.sp + 1); return true;                                                  // TSX
+    case 0x97: r.x = r.a; return true;                                                          // TAX
+    case 0x98: r.ccr &= static_cast<uint8_t>(~kFlagC); return true;                             // CLC
+    case 0x99: r.ccr |= kFlagC; return true;                                                    // SEC
+    case 0x9A: r.ccr &= static_cast<uint8_t>(~kFlagI); return true;                             // CLI
+    case 0x9B: r.ccr |= kFlagI; return true;                                                    // SEI
+    case 0x9C: r.sp |= 0x00FF; return true;                                                     // RSP
+    case 0x9D: return true;                                                                     // NOP
+    case 0x9F: r.a = r.x; return true;                                                          // TXA
     case 0xA7: r.sp = static_cast<uint16_t>(r.sp + static_cast<int8_t>(fetch())); return true;  // AIS
-    case 0xAF: r.setHx(r.hx() + static_cast<int8_t>(fetch())); return true;                    // AIX
-    case 0xAD: {                                                                          // BSR
+    case 0xAF: r.setHx(r.hx() + static_cast<int8_t>(fetch())); return true;                     // AIX
+    case 0xAD: {                                                                                // BSR
         const auto offset = static_cast<int8_t>(fetch());
         pushReturn();
         r.pc = static_cast<uint16_t>(r.pc + offset);
@@ -389,45 +426,89 @@ inline bool Hc08Cpu::execute() {
     }
 
 // Register and memory instructions: immediate, direct, extended, indexed with 16-bit, 8-bit and no offset.
-#define HC08_READ(row, statement)                                                  \
-    case 0xA0 + (row): { const uint8_t m = fetch(); statement; return true; }      \
-    case 0xB0 + (row): { const uint8_t m = mem.read(eaDir()); statement; return true; } \
-    case 0xC0 + (row): { const uint8_t m = mem.read(eaExt()); statement; return true; } \
-    case 0xD0 + (row): { const uint8_t m = mem.read(eaIx2()); statement; return true; } \
-    case 0xE0 + (row): { const uint8_t m = mem.read(eaIx1()); statement; return true; } \
-    case 0xF0 + (row): { const uint8_t m = mem.read(eaIx()); statement; return true; }
-#define HC08_ADDRESS(row, statement)                                               \
-    case 0xB0 + (row): { const uint16_t ea = eaDir(); statement; return true; }    \
-    case 0xC0 + (row): { const uint16_t ea = eaExt(); statement; return true; }    \
-    case 0xD0 + (row): { const uint16_t ea = eaIx2(); statement; return true; }    \
-    case 0xE0 + (row): { const uint16_t ea = eaIx1(); statement; return true; }    \
-    case 0xF0 + (row): { const uint16_t ea = eaIx(); statement; return true; }
-        HC08_READ(0x0, r.a = subtract(r.a, m, 0))          // SUB
-        HC08_READ(0x1, subtract(r.a, m, 0))                // CMP
-        HC08_READ(0x2, r.a = subtract(r.a, m, carry()))    // SBC
-        HC08_READ(0x3, subtract(r.x, m, 0))                // CPX
-        HC08_READ(0x4, r.a = logic(r.a & m))               // AND
-        HC08_READ(0x5, logic(r.a & m))                     // BIT
-        HC08_READ(0x6, r.a = logic(m))                     // LDA
-        HC08_READ(0x8, r.a = logic(r.a ^ m))               // EOR
-        HC08_READ(0x9, r.a = add(r.a, m, carry()))         // ADC
-        HC08_READ(0xA, r.a = logic(r.a | m))               // ORA
-        HC08_READ(0xB, r.a = add(r.a, m, 0))               // ADD
-        HC08_READ(0xE, r.x = logic(m))                     // LDX
-        HC08_ADDRESS(0x7, mem.write(ea, logic(r.a)))       // STA
-        HC08_ADDRESS(0xF, mem.write(ea, logic(r.x)))       // STX
-        HC08_ADDRESS(0xC, r.pc = ea)                       // JMP
-        HC08_ADDRESS(0xD, pushReturn(); r.pc = ea)         // JSR
+#define HC08_READ(row, statement)            \
+    case 0xA0 + (row): {                     \
+        const uint8_t m = fetch();           \
+        statement;                           \
+        return true;                         \
+    }                                        \
+    case 0xB0 + (row): {                     \
+        const uint8_t m = mem.read(eaDir()); \
+        statement;                           \
+        return true;                         \
+    }                                        \
+    case 0xC0 + (row): {                     \
+        const uint8_t m = mem.read(eaExt()); \
+        statement;                           \
+        return true;                         \
+    }                                        \
+    case 0xD0 + (row): {                     \
+        const uint8_t m = mem.read(eaIx2()); \
+        statement;                           \
+        return true;                         \
+    }                                        \
+    case 0xE0 + (row): {                     \
+        const uint8_t m = mem.read(eaIx1()); \
+        statement;                           \
+        return true;                         \
+    }                                        \
+    case 0xF0 + (row): {                     \
+        const uint8_t m = mem.read(eaIx());  \
+        statement;                           \
+        return true;                         \
+    }
+#define HC08_ADDRESS(row, statement) \
+    case 0xB0 + (row): {             \
+        const uint16_t ea = eaDir(); \
+        statement;                   \
+        return true;                 \
+    }                                \
+    case 0xC0 + (row): {             \
+        const uint16_t ea = eaExt(); \
+        statement;                   \
+        return true;                 \
+    }                                \
+    case 0xD0 + (row): {             \
+        const uint16_t ea = eaIx2(); \
+        statement;                   \
+        return true;                 \
+    }                                \
+    case 0xE0 + (row): {             \
+        const uint16_t ea = eaIx1(); \
+        statement;                   \
+        return true;                 \
+    }                                \
+    case 0xF0 + (row): {             \
+        const uint16_t ea = eaIx();  \
+        statement;                   \
+        return true;                 \
+    }
+        HC08_READ(0x0, r.a = subtract(r.a, m, 0))        // SUB
+        HC08_READ(0x1, subtract(r.a, m, 0))              // CMP
+        HC08_READ(0x2, r.a = subtract(r.a, m, carry()))  // SBC
+        HC08_READ(0x3, subtract(r.x, m, 0))              // CPX
+        HC08_READ(0x4, r.a = logic(r.a & m))             // AND
+        HC08_READ(0x5, logic(r.a & m))                   // BIT
+        HC08_READ(0x6, r.a = logic(m))                   // LDA
+        HC08_READ(0x8, r.a = logic(r.a ^ m))             // EOR
+        HC08_READ(0x9, r.a = add(r.a, m, carry()))       // ADC
+        HC08_READ(0xA, r.a = logic(r.a | m))             // ORA
+        HC08_READ(0xB, r.a = add(r.a, m, 0))             // ADD
+        HC08_READ(0xE, r.x = logic(m))                   // LDX
+        HC08_ADDRESS(0x7, mem.write(ea, logic(r.a)))     // STA
+        HC08_ADDRESS(0xF, mem.write(ea, logic(r.x)))     // STX
+        HC08_ADDRESS(0xC, r.pc = ea)                     // JMP
+        HC08_ADDRESS(0xD, pushReturn(); r.pc = ea)       // JSR
 
     case 0x9E: {
         const uint8_t op2 = fetch();
         switch (op2) {
 // Read-modify-write on the stack (8-bit offset from SP).
-#define HC08_RMW_SP(row, fn)                                                       \
-    case 0x60 + (row): {                                                           \
-        const uint16_t ea = eaSp1();                                               \
-        mem.write(ea, fn(mem.read(ea)));                                           \
-        return true;                                                               \
+#define HC08_RMW_SP(row, fn)             \
+    case 0x60 + (row): {                 \
+        const uint16_t ea = eaSp1();     \
+        mem.write(ea, fn(mem.read(ea))); \
+        return true;                     \
     }
             HC08_RMW_SP(0x0, neg)
             HC08_RMW_SP(0x3, com)
@@ -440,29 +521,65 @@ inline bool Hc08Cpu::execute() {
             HC08_RMW_SP(0xC, inc)
             HC08_RMW_SP(0xF, clr)
 #undef HC08_RMW_SP
-        case 0x6D: logic(mem.read(eaSp1())); return true;                                 // TST
-        case 0x61: { const uint8_t m = mem.read(eaSp1()); branch(r.a == m); return true; }  // CBEQ
-        case 0x6B: {                                                                      // DBNZ
+        case 0x6D: logic(mem.read(eaSp1())); return true;  // TST
+        case 0x61: {
+            const uint8_t m = mem.read(eaSp1());
+            branch(r.a == m);
+            return true;
+        }             // CBEQ
+        case 0x6B: {  // DBNZ
             const uint16_t ea = eaSp1();
             const uint8_t v = decrement(mem.read(ea));
             mem.write(ea, v);
             branch(v != 0);
             return true;
         }
-        case 0xAE: loadHx(mem.readWord(r.hx())); return true;                             // LDHX ,X
-        case 0xBE: { const uint16_t ea = eaIx2(); loadHx(mem.readWord(ea)); return true; }  // LDHX ix2
-        case 0xCE: { const uint16_t ea = eaIx1(); loadHx(mem.readWord(ea)); return true; }  // LDHX ix1
-        case 0xFE: { const uint16_t ea = eaSp1(); loadHx(mem.readWord(ea)); return true; }  // LDHX sp1
-        case 0xFF: storeHx(eaSp1()); return true;                                         // STHX sp1
-        case 0xF3: { const uint16_t ea = eaSp1(); compare16(r.hx(), mem.readWord(ea)); return true; }
+        case 0xAE: loadHx(mem.readWord(r.hx())); return true;  // LDHX ,X
+        case 0xBE: {
+            const uint16_t ea = eaIx2();
+            loadHx(mem.readWord(ea));
+            return true;
+        }  // LDHX ix2
+        case 0xCE: {
+            const uint16_t ea = eaIx1();
+            loadHx(mem.readWord(ea));
+            return true;
+        }  // LDHX ix1
+        case 0xFE: {
+            const uint16_t ea = eaSp1();
+            loadHx(mem.readWord(ea));
+            return true;
+        }                                          // LDHX sp1
+        case 0xFF: storeHx(eaSp1()); return true;  // STHX sp1
+        case 0xF3: {
+            const uint16_t ea = eaSp1();
+            compare16(r.hx(), mem.readWord(ea));
+            return true;
+        }
 
 // Register and memory instructions with a 16-bit and an 8-bit offset from SP.
-#define HC08_READ_SP(row, statement)                                               \
-    case 0xD0 + (row): { const uint8_t m = mem.read(eaSp2()); statement; return true; } \
-    case 0xE0 + (row): { const uint8_t m = mem.read(eaSp1()); statement; return true; }
-#define HC08_ADDRESS_SP(row, statement)                                            \
-    case 0xD0 + (row): { const uint16_t ea = eaSp2(); statement; return true; }    \
-    case 0xE0 + (row): { const uint16_t ea = eaSp1(); statement; return true; }
+#define HC08_READ_SP(row, statement)         \
+    case 0xD0 + (row): {                     \
+        const uint8_t m = mem.read(eaSp2()); \
+        statement;                           \
+        return true;                         \
+    }                                        \
+    case 0xE0 + (row): {                     \
+        const uint8_t m = mem.read(eaSp1()); \
+        statement;                           \
+        return true;                         \
+    }
+#define HC08_ADDRESS_SP(row, statement) \
+    case 0xD0 + (row): {                \
+        const uint16_t ea = eaSp2();    \
+        statement;                      \
+        return true;                    \
+    }                                   \
+    case 0xE0 + (row): {                \
+        const uint16_t ea = eaSp1();    \
+        statement;                      \
+        return true;                    \
+    }
             HC08_READ_SP(0x0, r.a = subtract(r.a, m, 0))
             HC08_READ_SP(0x1, subtract(r.a, m, 0))
             HC08_READ_SP(0x2, r.a = subtract(r.a, m, carry()))

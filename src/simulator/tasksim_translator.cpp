@@ -157,8 +157,8 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
                 sec += QStringLiteral("EST000") + suffix + kCrLf + QStringLiteral("TRN{EST001") + suffix + condition +
                        kCrLf + QStringLiteral("BRK000") + suffix + kCrLf;
             } else if (field(f, 5) == QLatin1String("Todos")) {
-                todos += QStringLiteral("TRN{EST") + three(qint64(ValInt(Mid(line, 20, 3))) + 1) + suffix +
-                         condition + kCrLf;
+                todos += QStringLiteral("TRN{EST") + three(qint64(ValInt(Mid(line, 20, 3))) + 1) + suffix + condition +
+                         kCrLf;
             }
         } else if (head == QLatin1String("<;EST")) {
             const double number = Val(Mid(line, 6, 3));
@@ -170,8 +170,8 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
         } else if (head == QLatin1String("<:MNB")) {
             // Locked maneuvers are left out, as the build leaves them out of the firmware.
             if (skipping || stateSuffix.isEmpty() || field(fieldsOf(view), 4) == QLatin1String("X")) continue;
-            states +=
-                QStringLiteral("MNB{") + Traducemaniobra(field(fieldsOf(view), 1), header) + QLatin1Char('}') + kCrLf;
+            states += QStringLiteral("MNB{") + Traducemaniobra(field(fieldsOf(view), 1), header) + QLatin1Char('}') +
+                      kCrLf;
         } else if (head == QLatin1String("<:TRN")) {
             if (skipping || stateSuffix.isEmpty()) continue;
             const QStringList f = fieldsOf(view);
@@ -180,8 +180,8 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             if (Mid(line, 23, 15) == QLatin1String("DTN006=Anterior"))
                 states += QStringLiteral("TRN{ESTXXX") + Mid(line, 15, 6) + condition + kCrLf;
             else
-                states += QStringLiteral("TRN{EST") + three(qint64(ValInt(Mid(line, 26, 3))) + 1) +
-                          Mid(line, 29, 6) + condition + kCrLf;
+                states += QStringLiteral("TRN{EST") + three(qint64(ValInt(Mid(line, 26, 3))) + 1) + Mid(line, 29, 6) +
+                          condition + kCrLf;
         } else if (head == QLatin1String("</EST")) {
             if (!stateSuffix.isEmpty()) states += QStringLiteral("BRK") + stateSuffix + kCrLf;
             stateSuffix.clear();

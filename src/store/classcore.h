@@ -71,8 +71,8 @@ public:
                      const QString& pstrSepara = QString(), int pnumRedim = 0);
     // Writes defaults: a field "*v" forces v, "&v" gives v only where the stored field is "", pstrVacio or
     // pstrDisponible.
-    void Regpropupdate(const QString& pstrReftitulo, const QString& pstrValor, const QString& pstrSepara,
-                       int pnumRedim, const QString& pstrVacio, const QString& pstrDisponible);
+    void Regpropupdate(const QString& pstrReftitulo, const QString& pstrValor, const QString& pstrSepara, int pnumRedim,
+                       const QString& pstrVacio, const QString& pstrDisponible);
     // Reads the group record (caption text) of block pstrReferencia: "ALL" or field n.
     QString Leepropgrupo(const QString& pstrReferencia, const QString& pstrModo, int& pnumPosini, int& pnumPosfin);
     // Merges a field list into a group record ("ACTUAL": "*" forces, "&" fills; other modes replace).
@@ -385,8 +385,8 @@ private:
     // starts only; the records visited are the same.
     class LineIndex;
     void visitRecords(QStringView prefix, QStringView block, int from, int limit,
-                          const std::function<bool(QStringView, const RecordFields&, int)>& visit,
-                          const LineIndex* lines = nullptr);
+                      const std::function<bool(QStringView, const RecordFields&, int)>& visit,
+                      const LineIndex* lines = nullptr);
     // Where each task record was last seen (the LF before its line), checked against the text before use: task
     // keys are unique, so a record found there is the one a search from the start would find.
     QHash<QString, int> m_taskLines;
@@ -451,8 +451,7 @@ private:
     void Leesistema(const QString& library);
     void Incluyesistema(QString& text);
     void Quitagrupos(const QString& list);
-    void Fusionagrupo(const QString& group, const QString& container, const QString& library,
-                      const QString& caption);
+    void Fusionagrupo(const QString& group, const QString& container, const QString& library, const QString& caption);
     QString Fusionaregistro(const QString& line, QString& body);
     void Actualizaversion();
     void Convierteterminales();

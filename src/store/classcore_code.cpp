@@ -37,8 +37,8 @@ QString Classcore::Admincodigo(const QString& mode, const QString& reference, co
     if (mode == QLatin1String("LECTURA") || mode == QLatin1String("ESCRITURA")) {
         int start = 0;
         int end = 0;
-        const QString body =
-            Leebloque(QLatin1Char(';') + Modulegral::Itemlista(0, QStringLiteral("."), reference), start, end, position);
+        const QString body = Leebloque(QLatin1Char(';') + Modulegral::Itemlista(0, QStringLiteral("."), reference),
+                                       start, end, position);
         if (start <= 0) return QString();
         const int p = InStr(body, open);
         if (p == 0) return QString();
@@ -109,7 +109,8 @@ void Classcore::Guardamensaje(const QString& reference, const QString& text) {
     const QString use = QStringLiteral("|VAR.") + id + QStringLiteral(".$");
     if (text.isEmpty()) {
         Borraregistro(pos, key);
-        m_corefile.replace(use + old + QLatin1Char(';'), QStringLiteral("|VAR.MSGxxx.$") + Space(32) + QLatin1Char(';'));
+        m_corefile.replace(use + old + QLatin1Char(';'),
+                           QStringLiteral("|VAR.MSGxxx.$") + Space(32) + QLatin1Char(';'));
     } else if (text != old) {
         Escriberegistro(text, reference, QString(), 0, 0);
         m_corefile.replace(use + old + QLatin1Char(';'), use + text + QLatin1Char(';'));
@@ -118,7 +119,9 @@ void Classcore::Guardamensaje(const QString& reference, const QString& text) {
 
 // ---- Documentation texts -------------------------------------------------------------------------------------
 
-QString Classcore::Documento(const QString& vData) { return Admindocumento(QStringLiteral("LECTURA"), vData, QString()); }
+QString Classcore::Documento(const QString& vData) {
+    return Admindocumento(QStringLiteral("LECTURA"), vData, QString());
+}
 
 void Classcore::setDocumento(const QString& vData, const QString& vDatval) {
     Admindocumento(QStringLiteral("ESCRITURA"), vData, vDatval);

@@ -122,7 +122,9 @@ public:
         else m_real.Marcacompilar(word);
     }
     int Requierecompilar() override { return m_real.Requierecompilar(); }
-    void Muestraprogreso(const QString& t, const QString& m, const QString& o) override { m_real.Muestraprogreso(t, m, o); }
+    void Muestraprogreso(const QString& t, const QString& m, const QString& o) override {
+        m_real.Muestraprogreso(t, m, o);
+    }
     void Muestraestado(const QString& t, int f, int b, bool bold) override { m_real.Muestraestado(t, f, b, bold); }
     void Muestraseguimiento(const QString& t) override { m_real.Muestraseguimiento(t); }
     void passOn() {

@@ -61,7 +61,8 @@ void Classcore::Fusionagrupo(const QString& group, const QString& container, con
         m_corefile.replace(bodyStart - 1, bodyEnd - bodyStart, body);
     } else {
         // A new block just before the container's closing line.
-        m_corefile.insert(containerClose + 1, QLatin1Char('<') + group + QLatin1Char('>') + caption + body + closing + kCrLf);
+        m_corefile.insert(containerClose + 1,
+                          QLatin1Char('<') + group + QLatin1Char('>') + caption + body + closing + kCrLf);
     }
 }
 

@@ -48,8 +48,8 @@ QString replaceName(const QString& text, const QString& name, const QString& rep
         const qsizetype hit = out.indexOf(name, from);
         if (hit < 0) break;
         const qsizetype after = hit + name.size();
-        const bool startsName = hit > 0 && (out.at(hit - 1) == QLatin1Char('.') || out.at(hit - 1) == QLatin1Char('$') ||
-                                             out.at(hit - 1) == QLatin1Char('|'));
+        const bool startsName = hit > 0 && (out.at(hit - 1) == QLatin1Char('.') ||
+                                            out.at(hit - 1) == QLatin1Char('$') || out.at(hit - 1) == QLatin1Char('|'));
         const bool endsName = after >= out.size() || !nameChar(out.at(after));
         if (startsName && endsName) {
             out.replace(hit, name.size(), replacement);
@@ -81,12 +81,12 @@ QString rekeyed(const QString& line, const QString& key) {
 
 // The kinds of records the maneuvers of a task refer to.
 struct ReferenceKind {
-    const char* marker;      // what the reference starts with
-    const char* kind;        // record kind and block
-    const char* nameStart;   // after the number, before the name
-    const char* nameEnd;     // what ends the name
-    const char* caption;     // caption of a block made for the kind
-    const char* before[3];   // lines in front of which a missing block is made
+    const char* marker;     // what the reference starts with
+    const char* kind;       // record kind and block
+    const char* nameStart;  // after the number, before the name
+    const char* nameEnd;    // what ends the name
+    const char* caption;    // caption of a block made for the kind
+    const char* before[3];  // lines in front of which a missing block is made
 };
 
 const ReferenceKind kMessages{";VAR.MSG", "MSG", ".", ";", "Mensajes", {"<COD>", "<TSK>", nullptr}};
@@ -151,9 +151,9 @@ QString Classcore::listImportableTasks(const QString& folder) {
 // ---- Import --------------------------------------------------------------------------------------------------------
 
 QString Classcore::importTask(const QString& folder, const QString& position) {
-    const QString answer = dialogs().Importatareas(
-        QStringLiteral("OK_NO_ESC_WAIT_TIME=60000"), QStringLiteral("Importar Tareas desde Aplicaciones Externas"),
-        QStringLiteral("Importar|Explorar|Cancelar"), folder, 0, 0, 0);
+    const QString answer = dialogs().Importatareas(QStringLiteral("OK_NO_ESC_WAIT_TIME=60000"),
+                                                   QStringLiteral("Importar Tareas desde Aplicaciones Externas"),
+                                                   QStringLiteral("Importar|Explorar|Cancelar"), folder, 0, 0, 0);
     if (answer.isEmpty()) return QString();
     const QStringList parts = Split(answer + QStringLiteral("||||"), QStringLiteral("|"));
     const QString& file = parts.at(0);
@@ -194,7 +194,8 @@ QString Classcore::importTask(const QString& folder, const QString& position) {
     // The lowest free task number and the end of the task block.
     QString number;
     for (int n = 0; n < kTaskNumbers && number.isEmpty(); ++n)
-        if (InStr(m_corefile, QStringLiteral("<;TSK") + ZeroFill(n, 3) + QLatin1Char('>')) == 0) number = ZeroFill(n, 3);
+        if (InStr(m_corefile, QStringLiteral("<;TSK") + ZeroFill(n, 3) + QLatin1Char('>')) == 0)
+            number = ZeroFill(n, 3);
     if (number.isEmpty()) return QString();
     int taskStart = 0;
     int taskEnd = 0;

@@ -14,8 +14,46 @@ using namespace coretext;
 namespace {
 
 enum class Mode {
-    B, C, D, E, F, f, G, H, I, i, J, j, K, K0, K1, L, M, N, P, Q, R, S, SE, SI, SK, ST, SV,
-    T, Tf, Tk, TF, tb, t5, tx, U, V, W, Y, Number, Other
+    B,
+    C,
+    D,
+    E,
+    F,
+    f,
+    G,
+    H,
+    I,
+    i,
+    J,
+    j,
+    K,
+    K0,
+    K1,
+    L,
+    M,
+    N,
+    P,
+    Q,
+    R,
+    S,
+    SE,
+    SI,
+    SK,
+    ST,
+    SV,
+    T,
+    Tf,
+    Tk,
+    TF,
+    tb,
+    t5,
+    tx,
+    U,
+    V,
+    W,
+    Y,
+    Number,
+    Other
 };
 
 Mode parseMode(const QString& code) {
@@ -124,10 +162,10 @@ void appendItem(QString& out, const Listing& l, const Record& r) {
     case Mode::i: out += QLatin1Char('|') + k + QStringLiteral("=#") + r.f(0); break;
     case Mode::J:
     case Mode::j: {
-        const bool listed = l.mode == Mode::J
-                                ? foundIn(r.f(4), l.filtro) && r.f(19) != QLatin1String("NO_SHOW")
-                                : !(l.exclusion + QStringLiteral(";NO_SHOW;"))
-                                       .contains(QLatin1Char(';') + r.f(19) + QLatin1Char(';'));
+        const bool listed =
+            l.mode == Mode::J
+                ? foundIn(r.f(4), l.filtro) && r.f(19) != QLatin1String("NO_SHOW")
+                : !(l.exclusion + QStringLiteral(";NO_SHOW;")).contains(QLatin1Char(';') + r.f(19) + QLatin1Char(';'));
         if (listed)
             out += QLatin1Char('|') + r.id() + QLatin1Char('.') + r.f(0) + QLatin1Char('_') +
                    lastOf(QLatin1Char('1') + r.f(3), 1) + QStringLiteral(";   ") + r.f(20);
@@ -217,9 +255,9 @@ QString Classcore::Listavariables(const QString& pstrFormato, const QString& pst
         return Listabloques(QStringLiteral(";EST6##") + pstrTarea, pstrModo, pstrFiltro, pstrPrefijo, pstrSufijo);
 
     const Mode mode = parseMode(pstrModo);
-    const Listing listing{mode,        mode == Mode::Number ? RoundEven(Val(pstrModo)) : 0,
-                          pstrSepara,  pstrFiltro,
-                          pstrPrefijo, pstrSufijo,
+    const Listing listing{mode,          mode == Mode::Number ? RoundEven(Val(pstrModo)) : 0,
+                          pstrSepara,    pstrFiltro,
+                          pstrPrefijo,   pstrSufijo,
                           pstrExclusion, pstrFiltro == QLatin1String("POS")};
     QString out;
     int search = pnumStart;

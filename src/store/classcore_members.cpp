@@ -92,8 +92,8 @@ void Classcore::LoadTask(int pnumIndex) {
         m_taskFrec[i].clear();
     }
     for (int i = 0; i <= qMin(pnumIndex, kTaskCache - 1); ++i) {
-        const QStringList f = Split(Regpropval(QStringLiteral(";TSK") + ZeroFill(i, 3), QStringLiteral("ALL")),
-                                    QStringLiteral("|"));
+        const QStringList f =
+            Split(Regpropval(QStringLiteral(";TSK") + ZeroFill(i, 3), QStringLiteral("ALL")), QStringLiteral("|"));
         if (f.size() < 13) continue;
         m_taskName[i] = f.at(0);
         m_taskDefl[i] = f.at(8);

@@ -47,8 +47,8 @@ int Classcore::Buscaelemento(const QString& pstrElemento, int& pnumIndice, const
         return pnumIndice > 0 ? -1 : 0;
     }
     int pos = 0;
-    const QString element = Extraebloque(m_corefile, kCrLfLt + pstrBloque + QLatin1Char('>'),
-                                         closingMarker(pstrBloque), pos, -1, 0);
+    const QString element =
+        Extraebloque(m_corefile, kCrLfLt + pstrBloque + QLatin1Char('>'), closingMarker(pstrBloque), pos, -1, 0);
     if (element.isEmpty()) return 0;
     return InStr(element, pstrElemento) > 0 ? -1 : 0;
 }
@@ -58,14 +58,11 @@ QString Classcore::GetRefName(const QString& pstrName, int& pnumPosicion, int& p
     QString find;
     if (pstrModo == QLatin1String("XPR") || pstrName.startsWith(QLatin1String("FIND=>")))
         find = QLatin1Char('|') + pstrName + QLatin1Char('|');
-    else if (pstrModo == QLatin1String("FINAL"))
-        find = pstrName + QLatin1Char('|');
-    else if (pstrModo == QLatin1String("INIVAR"))
-        find = QLatin1Char('>') + pstrName;
+    else if (pstrModo == QLatin1String("FINAL")) find = pstrName + QLatin1Char('|');
+    else if (pstrModo == QLatin1String("INIVAR")) find = QLatin1Char('>') + pstrName;
     else if (pstrModo == QLatin1String("TABVAR") && pstrLimite.isEmpty())
         find = QLatin1Char('>') + pstrName + QLatin1Char('[');
-    else
-        find = QLatin1Char('>') + pstrName + QLatin1Char('|');
+    else find = QLatin1Char('>') + pstrName + QLatin1Char('|');
 
     QString region;
     const QString* text = &m_corefile;
@@ -100,7 +97,8 @@ QString Classcore::Listabloques(const QString& pstrFormato, const QString& pstrM
     int pos = 0;
     int end = 0;
     for (int i = 0; i <= 999; ++i) {
-        const QString key = Replace(pstrFormato, QStringLiteral("##"), Right(QStringLiteral("00") + QString::number(i), 2));
+        const QString key =
+            Replace(pstrFormato, QStringLiteral("##"), Right(QStringLiteral("00") + QString::number(i), 2));
         QString found;
         int at = Buscaregistro(key, block, pos, end, found, 0);
         if (at == 0) break;

@@ -12,12 +12,12 @@ using namespace coretext;
 namespace {
 
 // Kind and stem index; the first entry makes a kind that is not listed read index "00".
-const QString kKindTable =
-    QStringLiteral("XXX:00|INP:00|CMD:01|AJS:02|EVN:03|TIN:04|TOT:05|OUT:06|MON:07|ATR:08|RIN:09|ROT:10|CNS:11|"
-                   "TSK:12|EST:13|RUT:14|MNB:15|CNX:16|ROM:17|");
-const char* const kStems[] = {"ENTRA",   "comando", "setpoint",  "evento",    ".Varinp", ".Vorout",
-                              "SALIDA",  "monitor", "memoria",   ".Subinp",   ".Subout", "Constante",
-                              "TAREA",   "Estado",  "Rutina",    "No_Salida", "Connect", "tabla"};
+const QString kKindTable = QStringLiteral(
+    "XXX:00|INP:00|CMD:01|AJS:02|EVN:03|TIN:04|TOT:05|OUT:06|MON:07|ATR:08|RIN:09|ROT:10|CNS:11|"
+    "TSK:12|EST:13|RUT:14|MNB:15|CNX:16|ROM:17|");
+const char* const kStems[] = {"ENTRA",  "comando", "setpoint", "evento",    ".Varinp", ".Vorout",
+                              "SALIDA", "monitor", "memoria",  ".Subinp",   ".Subout", "Constante",
+                              "TAREA",  "Estado",  "Rutina",   "No_Salida", "Connect", "tabla"};
 
 const QString kDefaultAction =
     QStringLiteral("FLG.BHV000.All;VAR.NOQ002.No_Sale;FNC.LET.=;CPL.NAC003.No_Acción;XTN.NOV000.No_Var");
@@ -90,8 +90,7 @@ QString Classcore::Plantillaregistro(const QString& key, QString& name, QString&
     }
     if (is(":MSG"))
         return head + name + QStringLiteral("|plantilla_|") + NumText(Val(Mid(key, 5))) + QStringLiteral("|||||");
-    if (is(":EVT"))
-        return head + name + QStringLiteral("|0: Evento de Tiempo|0|12|0|LMMJVSD |...|#|#|#|...||EVN005|");
+    if (is(":EVT")) return head + name + QStringLiteral("|0: Evento de Tiempo|0|12|0|LMMJVSD |...|#|#|#|...||EVN005|");
     if (is(":KTE")) return head + name + QLatin1Char('|') + complement + QStringLiteral("|Fix|||||||||");
     if (is(":MNB")) {
         if (complement.isEmpty()) complement = kDefaultAction;
@@ -137,8 +136,8 @@ QString Classcore::taskTemplate(const QString& key, const QString& name, const Q
     const QString t = Mid(key, 2);
     const auto block = [&t](const char* kind, const char* caption) {
         const QString k = QLatin1String(kind) + t;
-        return QLatin1Char('<') + k + QLatin1Char('>') + QString::fromUtf8(caption) + kCrLf + QStringLiteral("</") +
-               k + QLatin1Char('>') + kCrLf;
+        return QLatin1Char('<') + k + QLatin1Char('>') + QString::fromUtf8(caption) + kCrLf + QStringLiteral("</") + k +
+               QLatin1Char('>') + kCrLf;
     };
     const auto state = [this, &t](const char* number, const char* stateName, const char* position) {
         QString n = QLatin1String(stateName);

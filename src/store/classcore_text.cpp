@@ -271,7 +271,8 @@ QString Classcore::Clavelibre(const QString& pattern, const QString& block, int 
     }
     // Every number from first on is taken: no key is handed out.
     if (first <= 999)
-        dialogs().Presentamensajes(QStringLiteral("TIME=3000"), QStringLiteral("No Quedan Claves Libres en el Bloque ") + block);
+        dialogs().Presentamensajes(QStringLiteral("TIME=3000"),
+                                   QStringLiteral("No Quedan Claves Libres en el Bloque ") + block);
     return QString();
 }
 

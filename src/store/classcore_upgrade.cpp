@@ -89,12 +89,14 @@ void Classcore::upgradeFirstPass(int version) {
 
     if (version < 322) {
         static const char* const kOperators[][2] = {
-            {"LNK.LVL000. !!", "LNK.LVL000. or"}, {"LNK.LVL000. &&", "LNK.LVL000. an"}, {"FNC.ASG.I=", "FNC.ASG.or="},
-            {"FNC.ASG.Y=", "FNC.ASG.an="},         {"FNC.ASG.^=", "FNC.ASG.xr="},         {"CND.CMP.=y", "CND.CMP.an"},
-            {"CPR006.=y", "CPR006.an"},            {"OPC006.&&", "OPC006.an"},            {"OPC007.\\", "OPC007.or"},
-            {"OPC008.^", "OPC008.xr"}};
+            {"LNK.LVL000. !!", "LNK.LVL000. or"}, {"LNK.LVL000. &&", "LNK.LVL000. an"},
+            {"FNC.ASG.I=", "FNC.ASG.or="},        {"FNC.ASG.Y=", "FNC.ASG.an="},
+            {"FNC.ASG.^=", "FNC.ASG.xr="},        {"CND.CMP.=y", "CND.CMP.an"},
+            {"CPR006.=y", "CPR006.an"},           {"OPC006.&&", "OPC006.an"},
+            {"OPC007.\\", "OPC007.or"},           {"OPC008.^", "OPC008.xr"}};
         for (const auto& op : kOperators) replaceAll(m_corefile, QString::fromUtf8(op[0]), QString::fromUtf8(op[1]));
-        for (const char* flag : {"|G|", "|A|", "|R|"}) replaceAll(m_corefile, QString::fromUtf8(flag), QStringLiteral("||"));
+        for (const char* flag : {"|G|", "|A|", "|R|"})
+            replaceAll(m_corefile, QString::fromUtf8(flag), QStringLiteral("||"));
     }
 
     if (version < 325) {
@@ -114,8 +116,9 @@ void Classcore::upgradeFirstPass(int version) {
             if (Mid(m_corefile, at, states - at).contains(QStringLiteral("<ORGTSK"))) continue;
             const QString block = kCrLf + QStringLiteral("<ORGTSK") + task + QStringLiteral(">Orígenes") + kCrLf +
                                   QStringLiteral("<:ORG000TSK") + task + QStringLiteral(">;EST000TSK") + task +
-                                  QStringLiteral("|6000|1600||(;OPR.TST000.Tiempo;CND.CMP.>=;ARG.CTI001.0.2;); __|"
-                                                 "Inicio|||") +
+                                  QStringLiteral(
+                                      "|6000|1600||(;OPR.TST000.Tiempo;CND.CMP.>=;ARG.CTI001.0.2;); __|"
+                                      "Inicio|||") +
                                   kCrLf + QStringLiteral("</ORGTSK") + task + QLatin1Char('>');
             m_corefile.insert(at, block);
             pos += Len(block);
@@ -279,10 +282,12 @@ void Classcore::upgradeSecondPass(int version) {
         for (int n = 0; n < 16; ++n) {
             const QString task = QStringLiteral("TSK") + Modulegral::Rellenatres(QString::number(n));
             if (InStr(m_corefile, QStringLiteral("<;") + task + QLatin1Char('>')) == 0) break;
-            replaceAll(m_corefile, QStringLiteral("/TOT") + task + QLatin1Char('>') + kCrLf + QStringLiteral("<EST") + task + QLatin1Char('>'),
+            replaceAll(m_corefile,
+                       QStringLiteral("/TOT") + task + QLatin1Char('>') + kCrLf + QStringLiteral("<EST") + task +
+                           QLatin1Char('>'),
                        QStringLiteral("/TOT") + task + QLatin1Char('>') + kCrLf + QStringLiteral("<CNX") + task +
-                           QStringLiteral(">Conexiones") + kCrLf + QStringLiteral("</CNX") + task + QLatin1Char('>') + kCrLf +
-                           QStringLiteral("<EST") + task + QLatin1Char('>'));
+                           QStringLiteral(">Conexiones") + kCrLf + QStringLiteral("</CNX") + task + QLatin1Char('>') +
+                           kCrLf + QStringLiteral("<EST") + task + QLatin1Char('>'));
         }
         // Intermediate variables nothing refers to go; at most 63 stay after the first one.
         int cur = InStr(m_corefile, kCrLfLt + QStringLiteral(":VRI000>"));

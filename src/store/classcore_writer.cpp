@@ -91,8 +91,7 @@ void Classcore::Escriberegistro(const QString& value, const QString& key, const 
     if (stored.size() < 8) return;
 
     const QString oldName = stored.at(0);
-    const QStringList incoming =
-        Split(value + QString(stored.size() - 1, QLatin1Char('|')), QStringLiteral("|"));
+    const QStringList incoming = Split(value + QString(stored.size() - 1, QLatin1Char('|')), QStringLiteral("|"));
     for (int i = 0; i < stored.size(); ++i) {
         const QString& n = incoming.at(i);
         if (n.startsWith(QLatin1Char('&')) && stored.at(i).isEmpty()) stored[i] = Mid(n, 2);
@@ -138,11 +137,11 @@ void Classcore::carryRename(const QString& key, const QString& mode, const QStri
         const QString linked = Claveregistro(link, pos, lineend);
         if (linked.isEmpty()) break;
         const QString block = Bloquedeclave(linked);
-        if (!isKindIn(Mid(linked, 2, 3), kVariableKinds) && Leeregistrobloque(linked, block, QStringLiteral("0")) == linkName) {
+        if (!isKindIn(Mid(linked, 2, 3), kVariableKinds) &&
+            Leeregistrobloque(linked, block, QStringLiteral("0")) == linkName) {
             const QStringList fields = Split(Leeregistrobloque(linked, block, QString()), QStringLiteral("|"));
-            const QString value = field(fields, 0) != field(fields, 5)
-                                      ? newName
-                                      : newName + QStringLiteral("|||||") + newName;
+            const QString value = field(fields, 0) != field(fields, 5) ? newName
+                                                                       : newName + QStringLiteral("|||||") + newName;
             Escriberegistro(value, linked, mode, pos - 1, 0);
             // The nested rename may have moved the line: go on after its line as it stands now.
             pos = InStr(m_corefile, kLfLt + linked + QLatin1Char('>'));
@@ -181,10 +180,8 @@ void Classcore::renamePinReferences(const QString& key, const QString& oldName, 
     if (Mid(key, 2, 3) == QLatin1String("TOT")) {
         if (newIndexed && newName.startsWith(oldName))
             replaceWholeNames(region, dollar + oldName, dollar + withZeroIndex(newName), endsPlainTokenName);
-        else if (oldIndexed && oldName.startsWith(newName))
-            removeIndices(region, dollar, newName);
-        else
-            both(oldName, newName);
+        else if (oldIndexed && oldName.startsWith(newName)) removeIndices(region, dollar, newName);
+        else both(oldName, newName);
     } else if (newIndexed && newName.startsWith(oldName)) {
         replaceWholeNames(region, plain + oldName, plain + withZeroIndex(newName), endsPlainTokenName);
     } else if (oldIndexed && oldName.startsWith(newName)) {
@@ -215,7 +212,8 @@ void Classcore::renamePinReferences(const QString& key, const QString& oldName, 
     m_corefile.replace(open - 1, close - open, region);
 }
 
-void Classcore::Reemplazaindices(QString& text, const QString& name, const QString& replacement, const QString& prefix) {
+void Classcore::Reemplazaindices(QString& text, const QString& name, const QString& replacement,
+                                 const QString& prefix) {
     const int bracket = InStr(name, QStringLiteral("["));
     if (bracket <= 1) return;
     const QString find = prefix + Left(name, bracket);

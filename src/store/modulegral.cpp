@@ -41,13 +41,16 @@ QString logStamp() {
 }
 
 void showFileError(const QString& text, const QString& path) {
-    dialogs().Presentamensajes(QStringLiteral("TIME=3000"), text + path, QStringLiteral("Ok"), 0, QStringLiteral("CPL"));
+    dialogs().Presentamensajes(QStringLiteral("TIME=3000"), text + path, QStringLiteral("Ok"), 0,
+                               QStringLiteral("CPL"));
 }
 
 QString zeroFilled(const QString& text, int width) { return ZeroFill(Trim(text), width); }
 
 // Index of the last folder separator ("\" or "/"), 0 when none.
-int lastSeparator(const QString& path) { return qMax(InStrRev(path, QStringLiteral("\\")), InStrRev(path, QStringLiteral("/"))); }
+int lastSeparator(const QString& path) {
+    return qMax(InStrRev(path, QStringLiteral("\\")), InStrRev(path, QStringLiteral("/")));
+}
 
 void waitOn(QTimer*& timer, int ms) {
     if (!timer) {
@@ -117,7 +120,9 @@ QString Rellenatres(const QString& text) { return zeroFilled(text, 3); }
 QString Rellenacuatro(const QString& text) { return zeroFilled(text, 4); }
 QString Rellenacinco(const QString& text) { return zeroFilled(text, 5); }
 
-QString Textopositivo(qint32 value) { return value < 0 ? QStringLiteral("0") : QLatin1Char(' ') + QString::number(value); }
+QString Textopositivo(qint32 value) {
+    return value < 0 ? QStringLiteral("0") : QLatin1Char(' ') + QString::number(value);
+}
 
 QString Textoantes(const QString& text, const QString& separator) {
     if (separator.isEmpty()) return text;

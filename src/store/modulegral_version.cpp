@@ -11,8 +11,8 @@ constexpr int kRevision = 1;
 }  // namespace
 
 QString Versionprograma(const QString& mode, const QString& version) {
-    const QString text =
-        version.isEmpty() ? QStringLiteral("%1.%2.%3").arg(kMajor).arg(kMinor).arg(kRevision) : version;
+    const QString text = version.isEmpty() ? QStringLiteral("%1.%2.%3").arg(kMajor).arg(kMinor).arg(kRevision)
+                                           : version;
     if (mode == QLatin1String("TEXT")) return text;
     if (mode == QLatin1String("VAL")) {
         const QString parts = text + QStringLiteral("..");

@@ -111,10 +111,8 @@ public:
     qsizetype find(QStringView text, QStringView needle, qsizetype from) const {
         // Where the needle's line feed stands in it: a needle that does not begin a line is searched plainly.
         qsizetype shift = -1;
-        if (!needle.isEmpty() && needle[0] == u'\n')
-            shift = 0;
-        else if (needle.size() > 1 && needle[0] == u'\r' && needle[1] == u'\n')
-            shift = 1;
+        if (!needle.isEmpty() && needle[0] == u'\n') shift = 0;
+        else if (needle.size() > 1 && needle[0] == u'\r' && needle[1] == u'\n') shift = 1;
         if (shift < 0 || from < m_from) return text.indexOf(needle, qMax<qsizetype>(from, 0));
         const qsizetype last = text.size() - needle.size();  // the last index where a match can start
         const QChar* const data = text.data();
@@ -135,8 +133,8 @@ private:
 };
 
 void Classcore::visitRecords(QStringView prefix, QStringView block, int from, int limit,
-                                 const std::function<bool(QStringView, const RecordFields&, int)>& visit,
-                                 const LineIndex* lines) {
+                             const std::function<bool(QStringView, const RecordFields&, int)>& visit,
+                             const LineIndex* lines) {
     // Positions handed on are 1-based; the searches below work on 0-based indexes of the text.
     const QStringView text(m_corefile);
     const auto search = [lines](QStringView in, QStringView needle, qsizetype at) {
@@ -225,30 +223,27 @@ QString Classcore::Bloquestareas(QString& connections, QString& docrefs) {
             const Pattern prefix{u":", kind};
             const Pattern block{kind, id};
             visitRecords(prefix.view(), block.view(), lineEnd, taskEnd,
-                             [&](QStringView pin, const RecordFields& p, int) {
-                                 if (p.size() < 2 || p.at(0).isEmpty()) return false;
-                                 const QStringView link = p.field(3);
-                                 text += QLatin1Char(';') + p.at(0) + kBar + pin.mid(1) + kBar + link.mid(1);
-                                 if (!link.isEmpty()) {
-                                     if (!output)
-                                         connections += kPipe + pin + QLatin1Char('=') + link;
-                                     else if (link.mid(1, 3) != u"VRI")
-                                         connections += kPipe + link + QLatin1Char('=') + pin;
-                                 }
-                                 return true;
-                             });
+                         [&](QStringView pin, const RecordFields& p, int) {
+                             if (p.size() < 2 || p.at(0).isEmpty()) return false;
+                             const QStringView link = p.field(3);
+                             text += QLatin1Char(';') + p.at(0) + kBar + pin.mid(1) + kBar + link.mid(1);
+                             if (!link.isEmpty()) {
+                                 if (!output) connections += kPipe + pin + QLatin1Char('=') + link;
+                                 else if (link.mid(1, 3) != u"VRI")
+                                     connections += kPipe + link + QLatin1Char('=') + pin;
+                             }
+                             return true;
+                         });
             part += kPipe + Mid(text, 2);
         };
         pins(u"TIN", false);
         pins(u"TOT", true);
         const Pattern connectionBlock{u"CNX", id};
-        visitRecords(u":CNX", connectionBlock.view(), lineEnd, taskEnd,
-                         [&](QStringView, const RecordFields& c, int) {
-                             if (c.size() < 2 || c.at(0).isEmpty()) return false;
-                             if (!c.field(3).isEmpty())
-                                 connections += kPipe + c.field(5) + QLatin1Char('=') + c.field(3);
-                             return true;
-                         });
+        visitRecords(u":CNX", connectionBlock.view(), lineEnd, taskEnd, [&](QStringView, const RecordFields& c, int) {
+            if (c.size() < 2 || c.at(0).isEmpty()) return false;
+            if (!c.field(3).isEmpty()) connections += kPipe + c.field(5) + QLatin1Char('=') + c.field(3);
+            return true;
+        });
         blocks += part;
         return true;
     });

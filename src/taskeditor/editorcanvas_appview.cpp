@@ -59,8 +59,7 @@ void EditorCanvas::Dibujaeditor() {
     }
     if (numbertext::value(core().Regpropval(QStringLiteral(":DVC011"), QStringLiteral("2"))) <= 0)
         Conexionesdirectas(connections);
-    else
-        Conexionesbus(connections);
+    else Conexionesbus(connections);
     Dibujadiferidos();
     c.flush();
 
@@ -109,8 +108,9 @@ void EditorCanvas::Dibujaentradas(const QString& layout) {
         }
         Cajaetiqueta(p0, col.x, y, col.w, col.h, box);
         Moduleedita::Escribeposicion(QLatin1Char(':') + key + QLatin1Char('=') + positionField(col.x + 20) +
-                                     QLatin1Char(',') + positionField(y + 20) + QLatin1Char(',') + sizeField(col.w - 40) +
-                                     QLatin1Char(',') + sizeField(col.h - 40) + QLatin1Char('$'));
+                                     QLatin1Char(',') + positionField(y + 20) + QLatin1Char(',') +
+                                     sizeField(col.w - 40) + QLatin1Char(',') + sizeField(col.h - 40) +
+                                     QLatin1Char('$'));
         const bool lit = Right(p1, 6) == m_higlig;
         withColour(lit ? kMagenta : 0,
                    [&] { Etiquetaderecha(p1 + QStringLiteral("¦NOLK¦ENT"), col.x + col.w, ym, col.l); });
@@ -142,8 +142,9 @@ void EditorCanvas::Dibujasalidas(const QString& layout) {
         }
         Cajaetiqueta(p0, col.x, y, col.w, col.h, box);
         Moduleedita::Escribeposicion(QLatin1Char(':') + key + QLatin1Char('=') + positionField(col.x + 20) +
-                                     QLatin1Char(',') + positionField(y + 20) + QLatin1Char(',') + sizeField(col.w - 40) +
-                                     QLatin1Char(',') + sizeField(col.h - 40) + QLatin1Char('$'));
+                                     QLatin1Char(',') + positionField(y + 20) + QLatin1Char(',') +
+                                     sizeField(col.w - 40) + QLatin1Char(',') + sizeField(col.h - 40) +
+                                     QLatin1Char('$'));
         const QString pin = ZoneMap::Conexioninterfaz(key, m_reconn);
         const bool lit = Right(p1, 6) == m_higlig || pin == m_higcon;
         withColour(lit ? kMagenta : 0,
@@ -332,10 +333,8 @@ void EditorCanvas::Conexionesbus(const QString& connections) {
         if (low <= 0) continue;
         const double x = lane[static_cast<size_t>(i)];
         s.line(x, low - 100, x, m_offsetApp + 200);
-        if (i < n / 2.0)
-            s.line(x, m_offsetApp + 200, x + 100, m_offsetApp + 100);
-        else
-            s.line(x, m_offsetApp + 200, x - 100, m_offsetApp + 100);
+        if (i < n / 2.0) s.line(x, m_offsetApp + 200, x + 100, m_offsetApp + 100);
+        else s.line(x, m_offsetApp + 200, x - 100, m_offsetApp + 100);
     }
     s.setLineWidth(1);
 }

@@ -214,8 +214,7 @@ void EditorCanvas::Ayudaboton(const QString& strip, const QString& zoneKind, int
         captions = QStringLiteral(
             ";Propiedades Aplicación;Propiedades Tarea;Documentación Aplica;Documentación Tarea;"
             "Documentación estado;;Agregar Maniobra");
-    else
-        return;
+    else return;
     const int b = numbertext::intValue(Mid(zoneKind, 4)) & 7;
     const QString caption = Item(captions, b, QStringLiteral(";"));
     const bool onWindow = strip != QLatin1String("BTB") && windowIndexValid(n);
@@ -225,10 +224,8 @@ void EditorCanvas::Ayudaboton(const QString& strip, const QString& zoneKind, int
         return;
     }
     const QString tip = QStringLiteral("BOTÓN: ") + caption;
-    if (onWindow)
-        m_windowTips[static_cast<size_t>(n)] = tip;
-    else
-        m_canvasTip = tip;
+    if (onWindow) m_windowTips[static_cast<size_t>(n)] = tip;
+    else m_canvasTip = tip;
     indicators().Muestraseguimiento(tip);
 }
 
@@ -239,20 +236,18 @@ void EditorCanvas::Dibujadiferidos() {
     m_deferredItems.clear();
     for (const DeferredItem& d : items) {
         switch (d.kind) {
-            case DeferredItem::Block:
-                m_zones.addWindow(m_zones.count(), d.tag);
-                Cajabloque(d.text, d.kinds, d.x, d.y, d.width, d.height, d.colour, d.summary);
-                break;
-            case DeferredItem::State:
-                Cajaestado(d.text, d.kinds, d.x, d.y, d.width, d.height, d.colour);
-                break;
-            case DeferredItem::Maneuver:
-                if (windowIndexValid(d.window)) Lineamaniobra(d.x, d.y, d.width, d.colour, d.window, d.text);
-                break;
-            case DeferredItem::Condition:
-                if (windowIndexValid(d.window))
-                    Etiquetacondicion(d.x, d.y, d.width, d.lineLimit, d.colour, d.window, d.text);
-                break;
+        case DeferredItem::Block:
+            m_zones.addWindow(m_zones.count(), d.tag);
+            Cajabloque(d.text, d.kinds, d.x, d.y, d.width, d.height, d.colour, d.summary);
+            break;
+        case DeferredItem::State: Cajaestado(d.text, d.kinds, d.x, d.y, d.width, d.height, d.colour); break;
+        case DeferredItem::Maneuver:
+            if (windowIndexValid(d.window)) Lineamaniobra(d.x, d.y, d.width, d.colour, d.window, d.text);
+            break;
+        case DeferredItem::Condition:
+            if (windowIndexValid(d.window))
+                Etiquetacondicion(d.x, d.y, d.width, d.lineLimit, d.colour, d.window, d.text);
+            break;
         }
     }
 }

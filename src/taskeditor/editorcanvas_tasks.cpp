@@ -247,10 +247,8 @@ void EditorCanvas::Cajaestado(const QString& element, const QString& kinds, doub
     Marcoredondeado(x - L, y - T, w, h, n, 100);
     const QString state = Left(element, 12);
     qint32 outline = -1;
-    if (!m_simulatedStates.isEmpty() && m_simulatedStates.contains(state))
-        outline = 0xD00000;
-    else if (state == m_notice)
-        outline = 0x0000FF;
+    if (!m_simulatedStates.isEmpty() && m_simulatedStates.contains(state)) outline = 0xD00000;
+    else if (state == m_notice) outline = 0x0000FF;
     if (outline >= 0) {
         s.setLineWidth(2);
         s.box(x - L - 50, y - T - 50, w + 100, h + 100, outline);

@@ -188,10 +188,8 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
             Imprimetarea(text, X - W - 220, Y - 280, n);
         };
         const auto arrival = [&](double X, double Y) {
-            if (curves)
-                Arcollegada(X, Y, tx, ty, curve, n);
-            else
-                Flecharecta(X, Y, tx, ty, n);
+            if (curves) Arcollegada(X, Y, tx, ty, curve, n);
+            else Flecharecta(X, Y, tx, ty, n);
         };
 
         if (key.mid(1, 3) == u"ORG") {
@@ -217,10 +215,8 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         stateCentre(key.mid(7), wx, wy, dx, dy, sx, sy);
         if (anterior) {
             labelBox(QStringLiteral("Anterior"), px, py);
-            if (curves)
-                Arcosalida(sx, sy, px, py, curve, n, -1);
-            else
-                Flecharecta(sx, sy, px, py, n);
+            if (curves) Arcosalida(sx, sy, px, py, curve, n, -1);
+            else Flecharecta(sx, sy, px, py, n);
         } else if (curves) {
             Arcosalida(sx, sy, px, py, curve, n, 0);
             Arcollegada(px, py, tx, ty, curve, n);
@@ -281,10 +277,8 @@ void EditorCanvas::Arcosalida(double x1, double y1, double x2, double y2, int cu
     x2 -= s.left();
     y1 -= s.top();
     y2 -= s.top();
-    if (x1 + 500 < x2)
-        x1 += 500;
-    else if (x2 + 500 < x1)
-        x1 -= 500;
+    if (x1 + 500 < x2) x1 += 500;
+    else if (x2 + 500 < x1) x1 -= 500;
     const int q = quadrant(x1, y1, x2, y2);
     const int form = (curve == 0 || curve == 3) ? 0 : 1;
     drawArc(s, kDepartureArcs[q - 1][form], x1, y1, x2, y2, arrowhead == -1);
@@ -296,10 +290,8 @@ void EditorCanvas::Arcollegada(double x1, double y1, double x2, double y2, int c
     x2 -= s.left();
     y1 -= s.top();
     y2 -= s.top();
-    if (x2 + 500 < x1)
-        x2 += 500;
-    else if (x1 + 500 < x2)
-        x2 -= 500;
+    if (x2 + 500 < x1) x2 += 500;
+    else if (x1 + 500 < x2) x2 -= 500;
     const int q = quadrant(x1, y1, x2, y2);
     const int form = (curve == 0 || curve == 1) ? 0 : 1;
     drawArc(s, kArrivalArcs[q - 1][form], x1, y1, x2, y2, true);

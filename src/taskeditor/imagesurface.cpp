@@ -186,10 +186,10 @@ Coverage coverageOf(const TextMetrics& metrics, const GlyphsKey& key, bool bold)
     constexpr int kMargin = 8;
     const QFont font = metrics.font(bold);
     const QSizeF size = laidOut(key.text, font).size();
-    const int width =
-        static_cast<int>(std::ceil(qMax(size.width(), metrics.width(key.text, bold) * kPx) * 1.25)) + 2 * kMargin;
-    const int height =
-        static_cast<int>(std::ceil(qMax(size.height(), metrics.height(key.text, bold) * kPx) * 1.25)) + 2 * kMargin;
+    const int width = static_cast<int>(std::ceil(qMax(size.width(), metrics.width(key.text, bold) * kPx) * 1.25)) +
+                      2 * kMargin;
+    const int height = static_cast<int>(std::ceil(qMax(size.height(), metrics.height(key.text, bold) * kPx) * 1.25)) +
+                       2 * kMargin;
     // The same drawing as the picture's painter makes (same format, font, pen and hints), white on black, on a
     // picture kept for it and cleared and clipped to the size needed.
     static QImage image;

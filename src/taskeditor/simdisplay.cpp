@@ -105,10 +105,8 @@ void Pintaled(Surface& surface, const QString& argument, qint32 lit, qint32 unli
     const double x = static_cast<double>(RoundEven(e->values[0]));
     const double y = static_cast<double>(RoundEven(e->values[1]));
     bool on;
-    if (Mid(argument, 14, 1) == QLatin1String(">"))
-        on = Val(Mid(argument, 15, 5)) < Val(Mid(argument, 9, 5));
-    else
-        on = (RoundEven(Val(Mid(argument, 9, 5))) & RoundEven(Val(Mid(argument, 15, 5)))) > 0;
+    if (Mid(argument, 14, 1) == QLatin1String(">")) on = Val(Mid(argument, 15, 5)) < Val(Mid(argument, 9, 5));
+    else on = (RoundEven(Val(Mid(argument, 9, 5))) & RoundEven(Val(Mid(argument, 15, 5)))) > 0;
     surface.box(x - 35, y - 35, 70, 70, on ? lit : unlit, true);
 }
 

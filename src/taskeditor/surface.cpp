@@ -29,8 +29,8 @@ void Surface::touch(const QRectF& r) {
 }
 
 QRectF Surface::takeDirty() {
-    const QRectF d =
-        m_allDirty ? QRectF(0, 0, m_width, m_height) : m_dirty.intersected(QRectF(0, 0, m_width, m_height));
+    const QRectF d = m_allDirty ? QRectF(0, 0, m_width, m_height)
+                                : m_dirty.intersected(QRectF(0, 0, m_width, m_height));
     m_dirty = QRectF();
     m_allDirty = false;
     return d;
@@ -62,10 +62,8 @@ void Surface::circle(double cx, double cy, double r, qint32 c) {
 void Surface::arc(double cx, double cy, double r, double start, double end, double aspect, qint32 c) {
     double rx = r;
     double ry = r;
-    if (aspect < 1)
-        ry = r * aspect;
-    else if (aspect > 1)
-        rx = r / aspect;
+    if (aspect < 1) ry = r * aspect;
+    else if (aspect > 1) rx = r / aspect;
     doArc(cx, cy, std::fabs(rx), std::fabs(ry), start, end, false, resolve(c), m_lineWidth);
     touch(QRectF(cx - rx, cy - ry, 2 * rx, 2 * ry));
 }

@@ -1,8 +1,8 @@
 #include "taskeditor/zonemap.h"
 
 #include "platform/basictext.h"
-#include "taskeditor/numbertext.h"
 #include "store/classcore.h"
+#include "taskeditor/numbertext.h"
 
 using namespace txt;
 
@@ -105,10 +105,8 @@ QString ZoneMap::dump() const {
 
 void ZoneMap::addLabel(int zone, const QString& reference) {
     m_labels += QLatin1String("|000");
-    if (zone >= 0)
-        appendDigits(m_labels, zone, 0);
-    else
-        m_labels += QString::number(zone);
+    if (zone >= 0) appendDigits(m_labels, zone, 0);
+    else m_labels += QString::number(zone);
     m_labels += QLatin1String("=:");
     m_labels += reference;
     const QString k = QLatin1Char(':') + reference;
@@ -117,10 +115,8 @@ void ZoneMap::addLabel(int zone, const QString& reference) {
 
 void ZoneMap::addWindow(int zone, const QString& reference) {
     m_windows += QLatin1Char('|');
-    if (zone >= 0)
-        appendDigits(m_windows, zone, 4);
-    else
-        m_windows += ZeroFill(static_cast<qint64>(zone), 4);
+    if (zone >= 0) appendDigits(m_windows, zone, 4);
+    else m_windows += ZeroFill(static_cast<qint64>(zone), 4);
     m_windows += QLatin1String("=:");
     m_windows += reference;
     const QString k = QLatin1Char(':') + reference;
@@ -146,10 +142,8 @@ int ZoneMap::Zonaventana(const QString& text) const { return lookup(m_windowInde
 void ZoneMap::Rectangulotarea(HitRecord& hit) const {
     const QString& r = hit.reference;
     QString task;
-    if (r.startsWith(QLatin1String("EST")) || r.startsWith(QLatin1String("ORG")))
-        task = Mid(r, 7);
-    else if (r.startsWith(QLatin1String("TRN")))
-        task = Mid(r, 13);
+    if (r.startsWith(QLatin1String("EST")) || r.startsWith(QLatin1String("ORG"))) task = Mid(r, 7);
+    else if (r.startsWith(QLatin1String("TRN"))) task = Mid(r, 13);
     int z = task.isEmpty() ? 0 : Zonaventana(QLatin1Char(':') + task);
     if (z < 0 || z >= count()) z = 0;
     const Zone& zone = m_zones.empty() ? Zone{} : m_zones[static_cast<size_t>(z)];

@@ -19,22 +19,28 @@ QString FakeDialogs::editor(const char* kind, const QString& mode, const QString
     return answer(QString());
 }
 
-QString FakeDialogs::Editatexto(const QString& m, const QString& t, const QString& c, const QString& d, double, double, double) {
+QString FakeDialogs::Editatexto(const QString& m, const QString& t, const QString& c, const QString& d, double, double,
+                                double) {
     return editor("TXT", m, t, c, d);
 }
-QString FakeDialogs::Editavalor(const QString& m, const QString& t, const QString& c, const QString& d, double, double, double) {
+QString FakeDialogs::Editavalor(const QString& m, const QString& t, const QString& c, const QString& d, double, double,
+                                double) {
     return editor("VAL", m, t, c, d);
 }
-QString FakeDialogs::Editaslide(const QString& m, const QString& t, const QString& c, const QString& d, double, double, double) {
+QString FakeDialogs::Editaslide(const QString& m, const QString& t, const QString& c, const QString& d, double, double,
+                                double) {
     return editor("SLD", m, t, c, d);
 }
-QString FakeDialogs::Editatiempo(const QString& m, const QString& t, const QString& c, const QString& d, double, double, double) {
+QString FakeDialogs::Editatiempo(const QString& m, const QString& t, const QString& c, const QString& d, double, double,
+                                 double) {
     return editor("TIM", m, t, c, d);
 }
-QString FakeDialogs::Editadias(const QString& m, const QString& t, const QString& c, const QString& d, double, double, double) {
+QString FakeDialogs::Editadias(const QString& m, const QString& t, const QString& c, const QString& d, double, double,
+                               double) {
     return editor("SEL", m, t, c, d);
 }
-QString FakeDialogs::Importatareas(const QString& m, const QString& t, const QString& c, const QString& d, double, double, double) {
+QString FakeDialogs::Importatareas(const QString& m, const QString& t, const QString& c, const QString& d, double,
+                                   double, double) {
     return editor("ITK", m, t, c, d);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Recording fakes of the ports, installed by tests with PortGuard.
-#include <QString>
 #include <QMap>
+#include <QString>
 #include <QStringList>
 
 #include "ports/dialogport.h"
@@ -26,8 +26,8 @@ public:
                        double, double, double) override;
     QString Editatiempo(const QString& mode, const QString& mensaje, const QString& caption, const QString& deflt,
                         double, double, double) override;
-    QString Editadias(const QString& mode, const QString& mensaje, const QString& caption, const QString& deflt,
-                      double, double, double) override;
+    QString Editadias(const QString& mode, const QString& mensaje, const QString& caption, const QString& deflt, double,
+                      double, double) override;
     QString Importatareas(const QString& mode, const QString& mensaje, const QString& caption, const QString& deflt,
                           double, double, double) override;
     void Forzarcierre() override { calls << QStringLiteral("Forzarcierre"); }

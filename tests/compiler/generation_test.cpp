@@ -146,10 +146,8 @@ TEST_F(Generations, FaultsAreBuildErrorsThatNameTheElement) {
             changed.replace(QStringLiteral("ARG.MCR001.Segundos"), QStringLiteral("ARG.MCR002.Decimas_Minuto"));
         setApplication(changed);
         const QString e = firstError(Generation::run(cursor, count));
-        if (f.message == msg::kUntranslatable)
-            EXPECT_TRUE(e.startsWith(error(f.key, f.message))) << e.toStdString();
-        else
-            EXPECT_EQ(e, error(f.key, f.message));
+        if (f.message == msg::kUntranslatable) EXPECT_TRUE(e.startsWith(error(f.key, f.message))) << e.toStdString();
+        else EXPECT_EQ(e, error(f.key, f.message));
     }
 }
 

@@ -17,8 +17,8 @@ TEST_F(LoadServices, OperandCodesBecomeTheLibraryOperators) {
     } rows[] = {
         {"INP001;OUT004", "&m_med(9)", "&m_med(1);&m_out(4)"},
         {"INP001;OUT004", "", "m_med(1);&m_out(4)"},  // over an empty field the leading "&" is the fill marker
-        {"CMD012", "x", "&(12)"},                    // a kind without its operator tag
-        {"", "x", "x"},                              // an empty source changes nothing
+        {"CMD012", "x", "&(12)"},                     // a kind without its operator tag
+        {"", "x", "x"},                               // an empty source changes nothing
     };
     for (const Row& r : rows) {
         setText(lines({"<PRG>P", "<:TBL003>Rdr|1|FIND=>RDR|S||R||", "<:TBL004>Rdi|1|FIND=>RDI|D||||", "</PRG>"})

@@ -16,8 +16,8 @@ QString tagged(std::initializer_list<const char*> list) {
 }
 
 const QString kDrawings = tagged({"<CFG>", "<VERNUM>|1|2|1|</VER>", "</CFG>", "<PNT>", "<DRW000>|||||",
-                                  "<ETT000>|a|*b|c|</ETT>", "<ETT001>|d|e|f|</ETT>", "</DRW>", "<DRW001>|||||", "</DRW>",
-                                  "<DRW002>|||||", "<ETT002>|g|h|i|</ETT>", "</DRW>", "</PNT>"});
+                                  "<ETT000>|a|*b|c|</ETT>", "<ETT001>|d|e|f|</ETT>", "</DRW>", "<DRW001>|||||",
+                                  "</DRW>", "<DRW002>|||||", "<ETT002>|g|h|i|</ETT>", "</DRW>", "</PNT>"});
 
 using DrawingTags = FilesTest;
 
@@ -32,7 +32,7 @@ TEST_F(DrawingTags, ReadQueriesAnswerContentPropertiesFieldsAndWholeElements) {
         {"*|CFG.VERNUM(CNT)", QString()},  // a one-line record has no content
         {"*|PNT.DRW001(CNT)", QString()},  // a drawing without elements
         {"*|PNT.DRW000(CNT)", tagged({"<ETT000>|a|*b|c|</ETT>", "<ETT001>|d|e|f|</ETT>"})},
-        {"*|PNT.(CNT)", QString()},        // an empty current drawing key
+        {"*|PNT.(CNT)", QString()},  // an empty current drawing key
         {"*|ETT000(PRP)", QStringLiteral("<ETT000>|a|b|c|")},
         {"x|ETT000(PRP)", QStringLiteral("<ETT000>|a|*b|c|")},
         {"*|ETT000([2])", QStringLiteral("b")},
@@ -66,14 +66,16 @@ TEST_F(DrawingTags, SelectorsWalkTheElementsOfAKind) {
     EXPECT_EQ(Leeetiqueta(QStringLiteral("*|ETT#A#([1])"), kDrawings, pos), QStringLiteral("d"));
 
     EXPECT_EQ(Listaetiquetas(QStringLiteral("ETT#I#(QUA)"), kDrawings, pos = 0), QStringLiteral("3"));
-    EXPECT_EQ(Listaetiquetas(QStringLiteral("ETT#I#(QUA)"), QStringLiteral("<PNT>\r\n</PNT>\r\n"), pos = 0), QStringLiteral("0"));
+    EXPECT_EQ(Listaetiquetas(QStringLiteral("ETT#I#(QUA)"), QStringLiteral("<PNT>\r\n</PNT>\r\n"), pos = 0),
+              QStringLiteral("0"));
     pos = 0;
     EXPECT_EQ(Listaetiquetas(QStringLiteral("ETT#S#(LST);3;1;9"), kDrawings, pos), QStringLiteral("c;a|f;d|i;g"));
 
     QString many;
     for (int i = 0; i < 1000; ++i) many += QStringLiteral("<ETT%1>|</ETT>\r\n").arg(i, 3, 10, QLatin1Char('0'));
-    EXPECT_EQ(Listaetiquetas(QStringLiteral("ETT#I#(QUA)"), many.left(many.lastIndexOf(QStringLiteral("<ETT999>"))), pos = 0),
-              QStringLiteral("999"));
+    EXPECT_EQ(
+        Listaetiquetas(QStringLiteral("ETT#I#(QUA)"), many.left(many.lastIndexOf(QStringLiteral("<ETT999>"))), pos = 0),
+        QStringLiteral("999"));
     EXPECT_EQ(Listaetiquetas(QStringLiteral("ETT#I#(QUA)"), many, pos = 0), QString());
 }
 
@@ -94,7 +96,8 @@ TEST_F(DrawingTags, WriteQueriesReplaceInsertAndRemove) {
     EXPECT_TRUE(text.contains(QStringLiteral("<ETT002>|G|</ETT>\r\n")));
     // A new element goes to the end of the current drawing, or first with ";I;".
     Grabaetiqueta(QStringLiteral("ETT003(SAV)"), QStringLiteral("<ETT003>|n|</ETT>"), text, pos = 0, QString());
-    Grabaetiqueta(QStringLiteral("ETT004(SAV)"), QStringLiteral("<ETT004>|m|</ETT>"), text, pos = 0, QStringLiteral(";I;"));
+    Grabaetiqueta(QStringLiteral("ETT004(SAV)"), QStringLiteral("<ETT004>|m|</ETT>"), text, pos = 0,
+                  QStringLiteral(";I;"));
     EXPECT_TRUE(text.contains(tagged({"<DRW001>|||||", "<ETT004>|m|</ETT>", "<ETT003>|n|</ETT>", "</DRW>"})));
     // A drawing path always inserts, as the last drawing.
     Grabaetiqueta(QStringLiteral("DRW000(SAV)"), QStringLiteral("<DRW000>|||||\r\n</DRW>"), text, pos = 0, QString());
@@ -118,8 +121,8 @@ using DrawingStore = FilesTest;
 
 TEST_F(DrawingStore, SectionOfAnEmptySetReadsBackTheSame) {
     const QString section = Textodibujos();
-    EXPECT_EQ(section, tagged({"//Documentación de aplicación y tareas", "<DIB>", "<CFG>", "<VERNUM>|1|2|1|</VER>", "</CFG>",
-                               "<PNT>", "</PNT>", "<TEX>", "</TEX>", "</DIB>"}));
+    EXPECT_EQ(section, tagged({"//Documentación de aplicación y tareas", "<DIB>", "<CFG>", "<VERNUM>|1|2|1|</VER>",
+                               "</CFG>", "<PNT>", "</PNT>", "<TEX>", "</TEX>", "</DIB>"}));
     EXPECT_EQ(Dibujoactual(), QStringLiteral("DRW000"));
     Cargadibujos(kCrLf + section.mid(section.indexOf(QStringLiteral("<DIB>"))).chopped(2));
     EXPECT_EQ(Textodibujos(), section);
@@ -127,11 +130,13 @@ TEST_F(DrawingStore, SectionOfAnEmptySetReadsBackTheSame) {
 
 TEST_F(DrawingStore, LoadTakesEachBlockAndFillsTheMissingOnes) {
     const QString empty = Textodibujos();
-    Cargadibujos(kCrLf + tagged({"<DIB>", "basura", "<PNT>", "<DRW000>|||||", "</DRW>", "</PNT>", "<TEX>",
-                                 "<TXT000>|", "TXT=hola", "</TXT>", "</TEX>"}) + QStringLiteral("</DIB>"));
-    EXPECT_EQ(Textodibujos(), tagged({"//Documentación de aplicación y tareas", "<DIB>", "<CFG>", "<VERNUM>|1|2|1|</VER>",
-                                      "</CFG>", "<PNT>", "<DRW000>|||||", "</DRW>", "</PNT>", "<TEX>", "<TXT000>|",
-                                      "TXT=hola", "</TXT>", "</TEX>", "</DIB>"}));
+    Cargadibujos(kCrLf +
+                 tagged({"<DIB>", "basura", "<PNT>", "<DRW000>|||||", "</DRW>", "</PNT>", "<TEX>", "<TXT000>|",
+                         "TXT=hola", "</TXT>", "</TEX>"}) +
+                 QStringLiteral("</DIB>"));
+    EXPECT_EQ(Textodibujos(), tagged({"//Documentación de aplicación y tareas", "<DIB>", "<CFG>",
+                                      "<VERNUM>|1|2|1|</VER>", "</CFG>", "<PNT>", "<DRW000>|||||", "</DRW>", "</PNT>",
+                                      "<TEX>", "<TXT000>|", "TXT=hola", "</TXT>", "</TEX>", "</DIB>"}));
     EXPECT_EQ(Textobloques(), tagged({"<TEX>", "<TXT000>|", "TXT=hola", "</TXT>", "</TEX>"}));
     // A file without a drawing section gives the empty set, never the drawings of the application before.
     Cargadibujos(QString());

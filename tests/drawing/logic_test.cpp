@@ -19,8 +19,8 @@ TEST(DrawingMenu, ListsFollowTheElementsFieldsAndTheEditorsState) {
     const Row rows[] = {
         {"empty area",
          {QString(), nullptr, false, true, false, 8},
-         QStringLiteral(
-             "btnGridshow;Ocultar rejilla|btnImagecopy;Copiar Imagen|sprUno;-|btnDeshacer;Deshacer edición")},
+         QStringLiteral("btnGridshow;Ocultar rejilla|btnImagecopy;Copiar Imagen|sprUno;-|btnDeshacer;Deshacer "
+                        "edición")},
         {"empty area, grid hidden, group to paste",
          {QString(), nullptr, true, false, true, 8},
          QStringLiteral("btnGridshow;Mostrar rejilla|btnImagecopy;Copiar Imagen|sprUno;-|btnPegargrupo;Pegar grupo")},

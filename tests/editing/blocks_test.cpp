@@ -14,7 +14,9 @@ QString opener(const char* target, const char* op, int link) {
         .arg(QString::fromUtf8(target), QString::fromUtf8(op))
         .arg(link);
 }
-QString elseLine(int link) { return closingLine(link).replace(QStringLiteral("FNC.EVL.}"), QStringLiteral("FNC.EVL.}else{")); }
+QString elseLine(int link) {
+    return closingLine(link).replace(QStringLiteral("FNC.EVL.}"), QStringLiteral("FNC.EVL.}else{"));
+}
 const QString kBody = QStringLiteral("FLG.BHV000.All;VAR.ATR001.$y;FNC.LET.=;CPL.SON000.$ON;XTN.NOV000.No_Var");
 // An ordinary maneuver that holds "FNC.EVL." inside another token.
 const QString kLookalike = QStringLiteral("FLG.BHV000.All;VAR.ATR002.$z;FNC.LET.=;CPL.CTE004.FNC.EVL.};XTN.OPC000.__");
@@ -33,7 +35,8 @@ QString blocksApp() {
         line(":MNB006EST000TSK000", closingLine(10)),
         line(":MNB007EST000TSK000", elseLine(1)),
         line(":MNB008EST000TSK000", closingLine(1)),
-        line(":MNB009EST000TSK000", "FLG.BHV000.All;VAR.ATR003.$i;FNC.EVL.++;CPL.CTE002.0;XTN.EVL007.2;XTP.CTE002.9;XTQ.CTE002.1"),
+        line(":MNB009EST000TSK000",
+             "FLG.BHV000.All;VAR.ATR003.$i;FNC.EVL.++;CPL.CTE002.0;XTN.EVL007.2;XTP.CTE002.9;XTQ.CTE002.1"),
         line(":MNB010EST000TSK000", closingLine(2)),
         QStringLiteral("</MNBEST000TSK000>"),
         QStringLiteral("<MNBEST001TSK000>Maniobras"),
@@ -62,7 +65,8 @@ protected:
             if (!l.startsWith(QLatin1String("<:MNB"))) continue;
             const QString action = Item(l, 1, QStringLiteral("|"));
             const QString link = Item(action, 4, QStringLiteral(";"));
-            if (link.startsWith(QLatin1String("XTN.EVL007."))) blocks[link] << Item(action, 2, QStringLiteral(";")).mid(8);
+            if (link.startsWith(QLatin1String("XTN.EVL007.")))
+                blocks[link] << Item(action, 2, QStringLiteral(";")).mid(8);
         }
         return blocks;
     }
@@ -76,7 +80,9 @@ protected:
             EXPECT_TRUE(shape) << it.key().toStdString() << ": " << ops.join(QLatin1Char(' ')).toStdString();
         }
     }
-    int holders(int link) { return static_cast<int>(blockLines().value(QStringLiteral("XTN.EVL007.%1").arg(link)).size()); }
+    int holders(int link) {
+        return static_cast<int>(blockLines().value(QStringLiteral("XTN.EVL007.%1").arg(link)).size());
+    }
     QString findIf(const char* key, const char* option = "FIND_IF") {
         QString o = QString::fromUtf8(option);
         return core.Admincondicion(o, QString::fromUtf8(key));
@@ -119,7 +125,8 @@ TEST_F(Blocks, RemovingABlockLineTakesItsPartnersOnly) {
         for (const QString& l : blocksApp().split(QStringLiteral("\r\n"))) {
             const QString k = l.section(QLatin1Char('>'), 0, 0).mid(1);
             if (!k.startsWith(QLatin1String(":MNB"))) continue;
-            EXPECT_EQ(has(QLatin1Char('<') + k + QLatin1Char('>')), !c.gone.contains(k)) << c.key << " " << k.toStdString();
+            EXPECT_EQ(has(QLatin1Char('<') + k + QLatin1Char('>')), !c.gone.contains(k))
+                << c.key << " " << k.toStdString();
         }
         expectPaired();
     }
@@ -127,16 +134,16 @@ TEST_F(Blocks, RemovingABlockLineTakesItsPartnersOnly) {
 
 TEST_F(Blocks, LeavingTheBlockFamilyRemovesThePartnerLines) {
     // An opener made an assignment: its else and closing lines go, the inner block stays.
-    core.Editamaniobra(QStringLiteral(":MNB000EST000TSK000"), QStringLiteral("FNCMNB_02"), QStringLiteral("LET.="), QString(),
-                       QString(), QString(), QString(), 0, 0, 0, 0);
+    core.Editamaniobra(QStringLiteral(":MNB000EST000TSK000"), QStringLiteral("FNCMNB_02"), QStringLiteral("LET.="),
+                       QString(), QString(), QString(), QString(), 0, 0, 0, 0);
     EXPECT_EQ(fieldOf(QStringLiteral(":MNB000EST000TSK000"), 1),
               QStringLiteral("FLG.BHV000.All;VAR.ATR000.$x;FNC.ASG.=;CPL.CTE002.0;XTN.OPC000.__"));
     EXPECT_EQ(holders(1), 0);
     EXPECT_EQ(holders(10), 3);
     expectPaired();
     // A function as target of a closing line dissolves its block too.
-    core.Editamaniobra(QStringLiteral(":MNB006EST000TSK000"), QStringLiteral("VARMNB_01"), QStringLiteral("FUN002.Resta_2"),
-                       QString(), QString(), QString(), QString(), 0, 0, 0, 0);
+    core.Editamaniobra(QStringLiteral(":MNB006EST000TSK000"), QStringLiteral("VARMNB_01"),
+                       QStringLiteral("FUN002.Resta_2"), QString(), QString(), QString(), QString(), 0, 0, 0, 0);
     EXPECT_EQ(holders(10), 0);
     EXPECT_TRUE(has(QStringLiteral("<:MNB006EST000TSK000>|FLG.BHV000.All;VAR.NOV000.No_Var;FNC.ASG.=!Resta_2 (")));
     expectPaired();
@@ -144,27 +151,32 @@ TEST_F(Blocks, LeavingTheBlockFamilyRemovesThePartnerLines) {
 
 TEST_F(Blocks, ClosingAndElseLinesKeepTheirOperator) {
     const QString before = text();
-    core.Editamaniobra(QStringLiteral(":MNB008EST000TSK000"), QStringLiteral("FNCMNB_02"), QStringLiteral("EVL.>"), QString(),
-                       QString(), QString(), QString(), 0, 0, 0, 0);
-    core.Editamaniobra(QStringLiteral(":MNB007EST000TSK000"), QStringLiteral("FNCMNB_02"), QStringLiteral("EVL.<"), QString(),
-                       QString(), QString(), QString(), 0, 0, 0, 0);
+    core.Editamaniobra(QStringLiteral(":MNB008EST000TSK000"), QStringLiteral("FNCMNB_02"), QStringLiteral("EVL.>"),
+                       QString(), QString(), QString(), QString(), 0, 0, 0, 0);
+    core.Editamaniobra(QStringLiteral(":MNB007EST000TSK000"), QStringLiteral("FNCMNB_02"), QStringLiteral("EVL.<"),
+                       QString(), QString(), QString(), QString(), 0, 0, 0, 0);
     EXPECT_EQ(text(), before);
     expectPaired();
 }
 
 TEST_F(Blocks, SynchronisingALinkEditsTheLinesOfThatBlockOnly) {
-    core.Sincronizaestructuras(QStringLiteral("XTN.EVL007.1"), QStringLiteral("FLGMNB_00"), QStringLiteral("BHV001.Initializing"));
+    core.Sincronizaestructuras(QStringLiteral("XTN.EVL007.1"), QStringLiteral("FLGMNB_00"),
+                               QStringLiteral("BHV001.Initializing"));
     for (const char* key : {":MNB000EST000TSK000", ":MNB007EST000TSK000", ":MNB008EST000TSK000"})
-        EXPECT_EQ(Item(fieldOf(QString::fromUtf8(key), 1), 0, QStringLiteral(";")), QStringLiteral("FLG.BHV001.Initializing")) << key;
+        EXPECT_EQ(Item(fieldOf(QString::fromUtf8(key), 1), 0, QStringLiteral(";")),
+                  QStringLiteral("FLG.BHV001.Initializing"))
+            << key;
     for (const char* key : {":MNB002EST000TSK000", ":MNB004EST000TSK000", ":MNB006EST000TSK000", ":MNB001EST000TSK000"})
-        EXPECT_EQ(Item(fieldOf(QString::fromUtf8(key), 1), 0, QStringLiteral(";")), QStringLiteral("FLG.BHV000.All")) << key;
+        EXPECT_EQ(Item(fieldOf(QString::fromUtf8(key), 1), 0, QStringLiteral(";")), QStringLiteral("FLG.BHV000.All"))
+            << key;
     EXPECT_EQ(core.Presentaaccion(fieldOf(QStringLiteral(":MNB008EST000TSK000"), 1)), QStringLiteral("i.}"));
     expectPaired();
 
     // Synchronising an operator outside the family dissolves the block once: the opener is edited, the rest go.
     core.Sincronizaestructuras(QStringLiteral("XTN.EVL007.10"), QStringLiteral("FNCMNB_02"), QStringLiteral("LET.="));
     EXPECT_EQ(holders(10), 0);
-    EXPECT_EQ(Item(fieldOf(QStringLiteral(":MNB002EST000TSK000"), 1), 2, QStringLiteral(";")), QStringLiteral("FNC.ASG.="));
+    EXPECT_EQ(Item(fieldOf(QStringLiteral(":MNB002EST000TSK000"), 1), 2, QStringLiteral(";")),
+              QStringLiteral("FNC.ASG.="));
     EXPECT_TRUE(has(QStringLiteral("<:MNB005EST000TSK000>")));
     expectPaired();
 }
@@ -172,30 +184,34 @@ TEST_F(Blocks, SynchronisingALinkEditsTheLinesOfThatBlockOnly) {
 TEST_F(Blocks, OpeningABlockAddsItsClosingLineRightAfterTheOpener) {
     // The body maneuver of state 2 becomes the opener of block 0, the lowest link free in the application.
     const QString body = QStringLiteral(":MNB001EST002TSK000");
-    core.Editamaniobra(body, QStringLiteral("FNCMNB_02"), QStringLiteral("EVL.<="), QString(), QString(), QString(), QString(),
-                       0, 0, 0, 0);
-    EXPECT_TRUE(has(QStringLiteral("<:MNB001EST002TSK000>|FLG.BHV000.All;VAR.ATR001.$y;FNC.EVL.<=;CPL.CTE002.0;XTN.EVL007.0|")));
-    EXPECT_TRUE(has(QStringLiteral("<:MNB001EST002TSK000>|") + fieldOf(body, 1) + QStringLiteral("||||||\r\n<:MNB003EST002TSK000>|") +
-                    closingLine(0) + QStringLiteral("||||||\r\n<:MNB002EST002TSK000>|")));
+    core.Editamaniobra(body, QStringLiteral("FNCMNB_02"), QStringLiteral("EVL.<="), QString(), QString(), QString(),
+                       QString(), 0, 0, 0, 0);
+    EXPECT_TRUE(has(
+        QStringLiteral("<:MNB001EST002TSK000>|FLG.BHV000.All;VAR.ATR001.$y;FNC.EVL.<=;CPL.CTE002.0;XTN.EVL007.0|")));
+    EXPECT_TRUE(has(QStringLiteral("<:MNB001EST002TSK000>|") + fieldOf(body, 1) +
+                    QStringLiteral("||||||\r\n<:MNB003EST002TSK000>|") + closingLine(0) +
+                    QStringLiteral("||||||\r\n<:MNB002EST002TSK000>|")));
     expectPaired();
     QStringList readable;
     for (const char* key : {":MNB000EST002TSK000", ":MNB001EST002TSK000", ":MNB003EST002TSK000", ":MNB002EST002TSK000"})
         readable << core.Presentaaccion(fieldOf(QString::fromUtf8(key), 1));
-    EXPECT_EQ(readable, (QStringList{QStringLiteral("a.if($x an 0){"), QStringLiteral("a.if($y <= 0){"), QStringLiteral("a.}"),
-                                     QStringLiteral("a.}")}));
+    EXPECT_EQ(readable, (QStringList{QStringLiteral("a.if($x an 0){"), QStringLiteral("a.if($y <= 0){"),
+                                     QStringLiteral("a.}"), QStringLiteral("a.}")}));
 
     // Another opener operator keeps the block. A closing line made an assignment takes its opener away, and
     // made a loop it closes at the block's end, under the number (and the link) that became free.
-    core.Editamaniobra(body, QStringLiteral("FNCMNB_02"), QStringLiteral("EVL.!="), QString(), QString(), QString(), QString(),
-                       0, 0, 0, 0);
+    core.Editamaniobra(body, QStringLiteral("FNCMNB_02"), QStringLiteral("EVL.!="), QString(), QString(), QString(),
+                       QString(), 0, 0, 0, 0);
     EXPECT_EQ(holders(0), 2);
-    core.Editamaniobra(QStringLiteral(":MNB004EST001TSK000"), QStringLiteral("FNCMNB_02"), QStringLiteral("LET.="), QString(),
-                       QString(), QString(), QString(), 0, 0, 0, 0);
-    core.Editamaniobra(QStringLiteral(":MNB004EST001TSK000"), QStringLiteral("FNCMNB_02"), QStringLiteral("EVL.++"), QString(),
-                       QString(), QString(), QString(), 0, 0, 0, 0);
-    EXPECT_TRUE(has(QStringLiteral("<:MNB004EST001TSK000>|FLG.BHV000.All;VAR.NOQ002.No_Sale;FNC.EVL.++;CPL.NAC003.No_Acción;"
-                                   "XTN.EVL007.3;XTP.CTE002.1;XTQ.CTE002.1|")));
-    EXPECT_TRUE(has(QStringLiteral("|\r\n<:MNB000EST001TSK000>|") + closingLine(3) + QStringLiteral("||||||\r\n</MNBEST001TSK000>")));
+    core.Editamaniobra(QStringLiteral(":MNB004EST001TSK000"), QStringLiteral("FNCMNB_02"), QStringLiteral("LET.="),
+                       QString(), QString(), QString(), QString(), 0, 0, 0, 0);
+    core.Editamaniobra(QStringLiteral(":MNB004EST001TSK000"), QStringLiteral("FNCMNB_02"), QStringLiteral("EVL.++"),
+                       QString(), QString(), QString(), QString(), 0, 0, 0, 0);
+    EXPECT_TRUE(
+        has(QStringLiteral("<:MNB004EST001TSK000>|FLG.BHV000.All;VAR.NOQ002.No_Sale;FNC.EVL.++;CPL.NAC003.No_Acción;"
+                           "XTN.EVL007.3;XTP.CTE002.1;XTQ.CTE002.1|")));
+    EXPECT_TRUE(has(QStringLiteral("|\r\n<:MNB000EST001TSK000>|") + closingLine(3) +
+                    QStringLiteral("||||||\r\n</MNBEST001TSK000>")));
     expectPaired();
 }
 
@@ -229,12 +245,12 @@ TEST_F(Blocks, ANewBlockIsRefusedWhenNoLinkIsLeft) {
     t += QStringLiteral("\r\n</MNBEST000TSK000>");
     setText(t);
     EXPECT_EQ(editing.freeBlockLink(), -1);
-    core.Editamaniobra(QStringLiteral(":MNB000EST000TSK000"), QStringLiteral("FNCMNB_02"), QStringLiteral("EVL.>"), QString(),
-                       QString(), QString(), QString(), 0, 0, 0, 0);
+    core.Editamaniobra(QStringLiteral(":MNB000EST000TSK000"), QStringLiteral("FNCMNB_02"), QStringLiteral("EVL.>"),
+                       QString(), QString(), QString(), QString(), 0, 0, 0, 0);
     EXPECT_EQ(text(), t);
     EXPECT_EQ(marks(), 0);
-    EXPECT_EQ(dialogFake.messages(),
-              QStringList{QStringLiteral("No Quedan Enlaces Libres para un Nuevo Bloque... Quite Algún Bloque Condicional")});
+    EXPECT_EQ(dialogFake.messages(), QStringList{QStringLiteral("No Quedan Enlaces Libres para un Nuevo Bloque... "
+                                                                "Quite Algún Bloque Condicional")});
 }
 
 }  // namespace

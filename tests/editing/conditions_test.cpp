@@ -15,11 +15,12 @@ const QString kOr = QStringLiteral(";LNK.LVL000. or;");
 const QString kEnd = QStringLiteral("; __");
 
 QString conditionApp(const QString& condition) {
-    return appText({QStringLiteral("<AJS>Setpoints|1||1|"), rec(":AJS000", "Consigna|1|p=0|||KYB", 12), QStringLiteral("</AJS>"),
-                    QStringLiteral("<TINTSK000>Entradas"), rec(":TIN000TSK000", "Marcha|||:INP000||Marcha", 8),
-                    rec(":TIN001TSK000", "Orden|||:CMD000||Orden", 8), QStringLiteral("</TINTSK000>"),
-                    QStringLiteral("<TRNEST000TSK000>Transiciones"), rec(":TRN000EST000TSK000", ";EST001TSK000|10|20||" + condition, 9),
-                    QStringLiteral("</TRNEST000TSK000>")});
+    return appText(
+        {QStringLiteral("<AJS>Setpoints|1||1|"), rec(":AJS000", "Consigna|1|p=0|||KYB", 12), QStringLiteral("</AJS>"),
+         QStringLiteral("<TINTSK000>Entradas"), rec(":TIN000TSK000", "Marcha|||:INP000||Marcha", 8),
+         rec(":TIN001TSK000", "Orden|||:CMD000||Orden", 8), QStringLiteral("</TINTSK000>"),
+         QStringLiteral("<TRNEST000TSK000>Transiciones"),
+         rec(":TRN000EST000TSK000", ";EST001TSK000|10|20||" + condition, 9), QStringLiteral("</TRNEST000TSK000>")});
 }
 
 class Conditions : public EditingTest {
@@ -64,7 +65,8 @@ TEST_F(Conditions, BuilderKeepsEachComparisonConsistent) {
         {kA + kEnd, "ARGTRN_03", "CTE002.5", "(;OPR.TIN000.A;CND.CMP.==;ARG.CTE002.5;); __", "(A == 5) \r\n__"},
         {kC + kEnd, "ARGTRN_03", "OFF001.OFF", "(;OPR.ATR000.C;CND.LOG.?;ARG.OFF001.OFF;); __", "(C ? OFF) \r\n__"},
         {kA + kEnd, "ARGTRN_03", "ATR000.C", "(;OPR.TIN000.A;CND.CMP.==;ARG.ATR000.C;); __", "(A == C) \r\n__"},
-        {kA + kEnd, "ARGTRN_03", "KTE005.#Tres", "(;OPR.TIN000.A;CND.CMP.==;ARG.KTE005.#Tres;); __", "(A == #Tres) \r\n__"},
+        {kA + kEnd, "ARGTRN_03", "KTE005.#Tres", "(;OPR.TIN000.A;CND.CMP.==;ARG.KTE005.#Tres;); __",
+         "(A == #Tres) \r\n__"},
         // A time takes the state time as operand; a time edited again keeps its operator.
         {kA + kEnd, "ARGTRN_03", "CTI001.1.5", "(;OPR.TST000.Tiempo;CND.CMP.>=;ARG.CTI001.1.5;); __",
          "(Tiempo >= 1.5) \r\n__"},
@@ -77,11 +79,15 @@ TEST_F(Conditions, BuilderKeepsEachComparisonConsistent) {
         // Cuts: the comparison on the left or on the right of a link goes with the link.
         {kA + kAnd + kB + kEnd, "LNKTRN_05", "CLSIZQ", kB + kEnd, "(B == 5) \r\n__"},
         {kA + kAnd + kB + kEnd, "LNKTRN_05", "CLSDER", kA + kEnd, "(A ? ON) \r\n__"},
-        {kA + kAnd + kB + kOr + kC + kEnd, "LNKTRN_11", "CLSDER", kA + kAnd + kB + kEnd, "(A ? ON) \r\nan (B == 5) \r\n__"},
-        {kA + kAnd + kB + kOr + kC + kEnd, "LNKTRN_05", "CLSDER", kA + kOr + kC + kEnd, "(A ? ON) \r\nor (C > 1) \r\n__"},
-        {kA + kAnd + kB + kOr + kC + kEnd, "LNKTRN_11", "CLSIZQ", kA + kAnd + kC + kEnd, "(A ? ON) \r\nan (C > 1) \r\n__"},
-        {kA + kAnd + kB + kOr + kC + kEnd, "LNKTRN_05", "CLSIZQ", kB + kOr + kC + kEnd, "(B == 5) \r\nor (C > 1) \r\n__"},
-        {kA + kEnd, "LNKTRN_05", "CLSDER", "", "(A ? ON) \r\n__"},                          // one comparison
+        {kA + kAnd + kB + kOr + kC + kEnd, "LNKTRN_11", "CLSDER", kA + kAnd + kB + kEnd,
+         "(A ? ON) \r\nan (B == 5) \r\n__"},
+        {kA + kAnd + kB + kOr + kC + kEnd, "LNKTRN_05", "CLSDER", kA + kOr + kC + kEnd,
+         "(A ? ON) \r\nor (C > 1) \r\n__"},
+        {kA + kAnd + kB + kOr + kC + kEnd, "LNKTRN_11", "CLSIZQ", kA + kAnd + kC + kEnd,
+         "(A ? ON) \r\nan (C > 1) \r\n__"},
+        {kA + kAnd + kB + kOr + kC + kEnd, "LNKTRN_05", "CLSIZQ", kB + kOr + kC + kEnd,
+         "(B == 5) \r\nor (C > 1) \r\n__"},
+        {kA + kEnd, "LNKTRN_05", "CLSDER", "", "(A ? ON) \r\n__"},                              // one comparison
         {kA + kAnd + kB + kEnd, "LNKTRN_11", "CLSIZQ", "", "(A ? ON) \r\nan (B == 5) \r\n__"},  // the end token
         // Indexes: "~" changes only the index; an array element offered as index changes nothing.
         {"(;OPR.ATR001.Arr[KTE000.#Cero];CND.CMP.==;ARG.CTE002.0;); __", "OPRTRN~01", "CTE002.5",
@@ -102,7 +108,8 @@ TEST_F(Conditions, BuilderKeepsEachComparisonConsistent) {
         {kNoCondition, "XYZTRN_01", "TIN000.A", "", "(Condición ? ON) \r\n__"},
     };
     for (const Case& c : cases) {
-        const QString built = editing.Armacondicion(c.list, QString::fromUtf8(c.format), QString::fromUtf8(c.value), kTransition);
+        const QString built =
+            editing.Armacondicion(c.list, QString::fromUtf8(c.format), QString::fromUtf8(c.value), kTransition);
         const QString expected = c.result.isEmpty() ? c.list : c.result;
         EXPECT_EQ(built, expected) << c.format << " " << c.value << " on " << c.list.toStdString();
         EXPECT_EQ(core.Presentacondiciones(built), QString::fromUtf8(c.readable)) << c.format << " " << c.value;
@@ -122,13 +129,14 @@ TEST_F(Conditions, ReadableTextFollowsTheTokens) {
         {kA + kAnd + kB, "(A ? ON) \r\nan (B == 5) \r\n"},   // no end token, no "__"
         {"(;OPR.TIN000.A;CND.CMP.an;ARG.CTE002.12;); __", "(A an 12) \r\n__"},
     };
-    for (const Case& c : cases) EXPECT_EQ(core.Presentacondiciones(c.list), QString::fromUtf8(c.readable)) << c.list.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(core.Presentacondiciones(c.list), QString::fromUtf8(c.readable)) << c.list.toStdString();
 }
 
 TEST_F(Conditions, EditingATimeAsksTheTimeDialogAndStoresADecimalPoint) {
     dialogFake.answers << QStringLiteral("1,5");
-    core.Editatransicion(kTransition, QStringLiteral("TIM:ARGTRN_03;CTI001"), QStringLiteral("0,2"), QStringLiteral("Tiempo"),
-                         QStringLiteral("1|0|60"), 100, 200, 0, 0);
+    core.Editatransicion(kTransition, QStringLiteral("TIM:ARGTRN_03;CTI001"), QStringLiteral("0,2"),
+                         QStringLiteral("Tiempo"), QStringLiteral("1|0|60"), 100, 200, 0, 0);
     EXPECT_EQ(dialogFake.calls,
               QStringList{QStringLiteral("TIM|OK_NO_ESC_WAIT_TIME=20000|Tiempo|Aceptar|Cancelar|Reponer|0.2|1|0|60")});
     EXPECT_EQ(condition(), QStringLiteral("(;OPR.TST000.Tiempo;CND.CMP.>=;ARG.CTI001.1.5;); __"));
@@ -148,34 +156,38 @@ TEST_F(Conditions, DialogAnswersAndDefaults) {
         const char* argument;  // the stored argument token; nullptr: nothing written
     };
     const Case cases[] = {
-        {"ARGTRN_03;CTE002", "3", "2,5", 0, "VAL|OK_NO_WAIT_TIME=20000|Valor|Aceptar|Cancelar||3|1|0|100", "ARG.CTE002.2.5"},
+        {"ARGTRN_03;CTE002", "3", "2,5", 0, "VAL|OK_NO_WAIT_TIME=20000|Valor|Aceptar|Cancelar||3|1|0|100",
+         "ARG.CTE002.2.5"},
         {"ARGTRN_03;CTE002", "7,5", nullptr, 0, "VAL|OK_NO_WAIT_TIME=20000|Valor|Aceptar|Cancelar||7.5|1|0|100",
          "ARG.CTE002.7.5"},
         {"ARGTRN_03;CTE002", "7", nullptr, -1, "VAL|OK_NO_WAIT_TIME=20000|Valor|Aceptar|Cancelar||7|1|0|100", nullptr},
-        {"TIM:ARGTRN_03;CTI001", "x", nullptr, 0, "TIM|OK_NO_ESC_WAIT_TIME=20000|Valor|Aceptar|Cancelar|Reponer|1|1|0|100",
-         "ARG.CTI001.1"},
+        {"TIM:ARGTRN_03;CTI001", "x", nullptr, 0,
+         "TIM|OK_NO_ESC_WAIT_TIME=20000|Valor|Aceptar|Cancelar|Reponer|1|1|0|100", "ARG.CTI001.1"},
         {"ARGTRN_03;******", "3", "4", 0, "VAL|OK_NO_WAIT_TIME=20000|Valor|Aceptar|Cancelar||3|1|0|100", "ARG.4"},
-        {"ARGTRN_03", "3", "KTE005.Tres", 0, "VAL|OK_NO_WAIT_TIME=20000|Valor|Aceptar|Cancelar||3|1|0|100", "ARG.KTE005.#Tres"},
+        {"ARGTRN_03", "3", "KTE005.Tres", 0, "VAL|OK_NO_WAIT_TIME=20000|Valor|Aceptar|Cancelar||3|1|0|100",
+         "ARG.KTE005.#Tres"},
     };
     for (const Case& c : cases) {
         setText(conditionApp(kNoCondition));
         dialogFake.calls.clear();
         dialogFake.answers.clear();
         if (c.answer) dialogFake.answers << QString::fromUtf8(c.answer);
-        core.Editatransicion(kTransition, QString::fromUtf8(c.format), QString::fromUtf8(c.value), QStringLiteral("Valor"),
-                             QStringLiteral("1|0|100"), 0, 0, 0, c.conserva);
+        core.Editatransicion(kTransition, QString::fromUtf8(c.format), QString::fromUtf8(c.value),
+                             QStringLiteral("Valor"), QStringLiteral("1|0|100"), 0, 0, 0, c.conserva);
         EXPECT_EQ(dialogFake.calls, QStringList{QString::fromUtf8(c.dialog)}) << c.format;
-        if (c.argument) EXPECT_EQ(txt::Item(condition(), 3, QStringLiteral(";")), QString::fromUtf8(c.argument)) << c.format;
+        if (c.argument)
+            EXPECT_EQ(txt::Item(condition(), 3, QStringLiteral(";")), QString::fromUtf8(c.argument)) << c.format;
         else EXPECT_EQ(text(), conditionApp(kNoCondition)) << c.format;
     }
 }
 
 TEST_F(Conditions, EditingWithoutADialogUsesTheTextAsGiven) {
-    core.Editatransicion(kTransition, QStringLiteral("ARGTRN_03"), QStringLiteral("KTE005.Tres"), QString(), QString(), 0, 0,
-                         0, 0);
+    core.Editatransicion(kTransition, QStringLiteral("ARGTRN_03"), QStringLiteral("KTE005.Tres"), QString(), QString(),
+                         0, 0, 0, 0);
     EXPECT_TRUE(dialogFake.calls.isEmpty());
     EXPECT_EQ(condition(), QStringLiteral("(;OPR.NCN001.Condición;CND.CMP.==;ARG.KTE005.#Tres;); __"));
-    core.Editatransicion(kTransition, QStringLiteral("LNKTRN_05"), QStringLiteral("LNK. or"), QString(), QString(), 0, 0, 0, 0);
+    core.Editatransicion(kTransition, QStringLiteral("LNKTRN_05"), QStringLiteral("LNK. or"), QString(), QString(), 0,
+                         0, 0, 0);
     EXPECT_EQ(core.Presentacondiciones(condition()),
               QStringLiteral("(Condición == #Tres) \r\nor (Condición ? ON) \r\n__"));
 }
@@ -188,7 +200,8 @@ TEST_F(Conditions, NothingIsWrittenWithoutAnAnswerOrACondition) {
     EXPECT_EQ(text(), before);
     EXPECT_EQ(marks(), 0);
     // A position beyond the list writes the condition back as it was.
-    core.Editatransicion(kTransition, QStringLiteral("ARGTRN_11"), QStringLiteral("CTE002.1"), QString(), QString(), 0, 0, 0, 0);
+    core.Editatransicion(kTransition, QStringLiteral("ARGTRN_11"), QStringLiteral("CTE002.1"), QString(), QString(), 0,
+                         0, 0, 0);
     EXPECT_EQ(text(), before);
     EXPECT_EQ(marks(), 1);
 }
@@ -200,7 +213,8 @@ namespace {
 // Every prefix of a list, at every position and with every element kind, builds and reads without failing;
 // the builder never makes a list longer than one empty comparison more.
 TEST_F(Conditions, TruncatedListsAreHandled) {
-    const QString full = kA + kAnd + QStringLiteral("(;OPR.ATR001.Arr[KTE000.#Cero];CND.CMP.=x;ARG.CTI001.0.2;)") + kEnd;
+    const QString full = kA + kAnd + QStringLiteral("(;OPR.ATR001.Arr[KTE000.#Cero];CND.CMP.=x;ARG.CTI001.0.2;)") +
+                         kEnd;
     const char* kinds[] = {"OPRTRN_", "OPRTRN~", "CNDTRN_", "ARGTRN_", "ARGTRN~", "LNKTRN_"};
     const char* values[] = {"TIN000.A", "CMP.>", "CMP.?", "CTI001.1", "CLSDER", "CLSIZQ", "LNK. or", "ATR001.Arr[", ""};
     for (int cut = 0; cut <= full.size(); cut += 3) {
@@ -209,7 +223,8 @@ TEST_F(Conditions, TruncatedListsAreHandled) {
         for (const char* kind : kinds)
             for (int e = 0; e <= 13; ++e)
                 for (const char* value : values) {
-                    const QString format = QString::fromUtf8(kind) + QStringLiteral("%1").arg(e, 2, 10, QLatin1Char('0'));
+                    const QString format = QString::fromUtf8(kind) +
+                                           QStringLiteral("%1").arg(e, 2, 10, QLatin1Char('0'));
                     const QString built = editing.Armacondicion(list, format, QString::fromUtf8(value), kTransition);
                     EXPECT_LE(built.count(QLatin1Char(';')), list.count(QLatin1Char(';')) + 6) << format.toStdString();
                     core.Presentacondiciones(built);

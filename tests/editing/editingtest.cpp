@@ -6,7 +6,8 @@ QStringList stateBlock(const QString& key, const QString& fields, const QStringL
     QStringList l;
     l << QLatin1Char('<') + key + QLatin1Char('>') + fields;
     l << QStringLiteral("<DOC000") + k + QLatin1Char('>') << QStringLiteral("</DOC000") + k + QLatin1Char('>');
-    l << QStringLiteral("<MNB") + k + QStringLiteral(">Maniobras") << maneuvers << QStringLiteral("</MNB") + k + QLatin1Char('>');
+    l << QStringLiteral("<MNB") + k + QStringLiteral(">Maniobras") << maneuvers
+      << QStringLiteral("</MNB") + k + QLatin1Char('>');
     if (withTransitionBlock)
         l << QStringLiteral("<TRN") + k + QStringLiteral(">Transiciones") << transitions
           << QStringLiteral("</TRN") + k + QLatin1Char('>');
@@ -35,20 +36,23 @@ QString linksApp() {
     l << QStringLiteral("<TINTSK000>Entradas") << rec(":TIN000TSK000", "Marcha|||:INP000||Marcha", 8)
       << rec(":TIN001TSK000", "Orden|||:CMD000||Orden", 8) << QStringLiteral("</TINTSK000>");
     l << QStringLiteral("<TOTTSK000>Salidas") << rec(":TOT000TSK000", "Motor|||:OUT000||Motor", 8)
-      << rec(":TOT001TSK000", "Nivel|||:MON000||Nivel", 8) << rec(":TOT002TSK000", "Vorout_3_0|||:VRI000||Vorout_3_0", 8)
-      << QStringLiteral("</TOTTSK000>");
+      << rec(":TOT001TSK000", "Nivel|||:MON000||Nivel", 8)
+      << rec(":TOT002TSK000", "Vorout_3_0|||:VRI000||Vorout_3_0", 8) << QStringLiteral("</TOTTSK000>");
     l << QStringLiteral("<CNXTSK000>Conexiones") << rec(":CNX000TSK000", "Connect_1|||:TOT000TSK000||:OUT002", 8)
       << rec(":CNX001TSK000", "Connect_2|||:TOT000TSK000||:OUT003", 8)
       << rec(":CNX002TSK000", "Connect_3|||:TOT001TSK000||:ATR000", 8) << QStringLiteral("</CNXTSK000>");
     l << QStringLiteral("<ORGTSK000>Orígenes")
       << rec(":ORG000TSK000", ";EST001TSK000|6000|1200||" + kNoCondition + "|Inicio", 9)
       << rec(":ORG001TSK000", ";EST001TSK000|7000|1200||" + kNoCondition + "|Otro", 9)
-      << rec(":ORG002TSK000", ";EST000TSK000|8000|1200||" + kNoCondition + "|Tercero", 9) << QStringLiteral("</ORGTSK000>");
+      << rec(":ORG002TSK000", ";EST000TSK000|8000|1200||" + kNoCondition + "|Tercero", 9)
+      << QStringLiteral("</ORGTSK000>");
     l << QStringLiteral("<ESTTSK000>Estados");
-    l << stateBlock(QStringLiteral(";EST000TSK000"), QStringLiteral("Estado_1|5000|450|||||"),
-                    {rec(":MNB000EST000TSK000", "|FLG.BHV000.All;VAR.TOT000.$Motor;FNC.LET.=;CPL.TIN000.$Marcha;XTN.NOV000.No_Var", 8)},
-                    {rec(":TRN000EST000TSK000", ";EST001TSK000|10|20||(;OPR.TIN001.Orden;CND.LOG.?;ARG.ONN000.ON;); __", 9),
-                     rec(":TRN001EST000TSK000", ";EST000TSK000|10|20||" + kNoCondition, 9)});
+    l << stateBlock(
+        QStringLiteral(";EST000TSK000"), QStringLiteral("Estado_1|5000|450|||||"),
+        {rec(":MNB000EST000TSK000", "|FLG.BHV000.All;VAR.TOT000.$Motor;FNC.LET.=;CPL.TIN000.$Marcha;XTN.NOV000.No_Var",
+             8)},
+        {rec(":TRN000EST000TSK000", ";EST001TSK000|10|20||(;OPR.TIN001.Orden;CND.LOG.?;ARG.ONN000.ON;); __", 9),
+         rec(":TRN001EST000TSK000", ";EST000TSK000|10|20||" + kNoCondition, 9)});
     l << stateBlock(QStringLiteral(";EST001TSK000"), QStringLiteral("Estado_2|5000|2000|||||"), {},
                     {rec(":TRN000EST001TSK000", ";EST000TSK000|10|20||" + kNoCondition, 9),
                      rec(":TRN001EST001TSK000", ";EST001TSK000|10|20||" + kNoCondition, 9)});
@@ -59,10 +63,12 @@ QString linksApp() {
     l << QStringLiteral("<TOTTSK001>Salidas") << QStringLiteral("</TOTTSK001>");
     l << QStringLiteral("<CNXTSK001>Conexiones") << QStringLiteral("</CNXTSK001>");
     l << QStringLiteral("<ORGTSK001>Orígenes")
-      << rec(":ORG000TSK001", ";EST001TSK001|6000|1200||" + kNoCondition + "|Inicio", 9) << QStringLiteral("</ORGTSK001>");
+      << rec(":ORG000TSK001", ";EST001TSK001|6000|1200||" + kNoCondition + "|Inicio", 9)
+      << QStringLiteral("</ORGTSK001>");
     l << QStringLiteral("<ESTTSK001>Estados");
-    l << stateBlock(QStringLiteral(";EST001TSK001"), QStringLiteral("Estado_2|5000|450|||||"), {},
-                    {rec(":TRN000EST001TSK001", ";EST001TSK001|10|20||(;OPR.TIN000.Motor;CND.LOG.?;ARG.ONN000.ON;); __", 9)});
+    l << stateBlock(
+        QStringLiteral(";EST001TSK001"), QStringLiteral("Estado_2|5000|450|||||"), {},
+        {rec(":TRN000EST001TSK001", ";EST001TSK001|10|20||(;OPR.TIN000.Motor;CND.LOG.?;ARG.ONN000.ON;); __", 9)});
     l << QStringLiteral("</ESTTSK001>") << QStringLiteral("</TSK001>");
     l << QStringLiteral("</TSK>") << QStringLiteral("</PRG>");
     QString t;

@@ -15,7 +15,9 @@ public:
     explicit EditingProbe(Classcore& c) : c(c) {}
     void Borraregistro(int pos, const QString& key) { c.Borraregistro(pos, key); }
     int Limpiapines(const QString& key) { return c.Limpiapines(key); }
-    QString Adminintermedias(const QString& s, const QString& k, const QString& m) { return c.Adminintermedias(s, k, m); }
+    QString Adminintermedias(const QString& s, const QString& k, const QString& m) {
+        return c.Adminintermedias(s, k, m);
+    }
     QString Actualizaconexiones(const QString& s, const QString& k, const QString& m) {
         return c.Actualizaconexiones(s, k, m);
     }
@@ -46,7 +48,9 @@ inline QString rec(const char* key, const QString& fields, int count) {
     for (int i = have; i < count; ++i) f += QLatin1Char('|');
     return QLatin1Char('<') + QString::fromUtf8(key) + QLatin1Char('>') + f;
 }
-inline QString rec(const char* key, const char* fields, int count) { return rec(key, QString::fromUtf8(fields), count); }
+inline QString rec(const char* key, const char* fields, int count) {
+    return rec(key, QString::fromUtf8(fields), count);
+}
 
 // An application text from lines given as texts: every line preceded by CR LF.
 inline QString appText(std::initializer_list<QString> list) {

@@ -8,8 +8,8 @@ class Links : public EditingTest {};
 TEST_F(Links, PurgeKeepsOnlyIntermediatesReferredToAfterTheirBlock) {
     setText(lines({"<VRI>Intermedias|3||3|", "<:VRI000>:TOT000TSK000|1|p=0|||:TOT000TSK000||",
                    "<:VRI001>:TOT001TSK000|1|p=1|||:TOT001TSK000||", "<:VRI002>:TOT002TSK000|1|p=2|||:VRI001||",
-                   "<:VRI003>:TOT003TSK000|1|p=3|||:TOT003TSK000||", "</VRI>",
-                   "<:TOT000TSK000>Y|||:VRI000||Y||", "<:TOT003TSK000>Z|||:VRI0031||Z||"}));
+                   "<:VRI003>:TOT003TSK000|1|p=3|||:TOT003TSK000||", "</VRI>", "<:TOT000TSK000>Y|||:VRI000||Y||",
+                   "<:TOT003TSK000>Z|||:VRI0031||Z||"}));
     EXPECT_EQ(editing.Adminintermedias(QStringLiteral("DEBUG"), QString(), QString()), QString());
     // VRI001 is named only inside the block, VRI002 and VRI003 nowhere as a whole field; the purge leaves
     // positions and counts to its caller.
@@ -91,7 +91,8 @@ TEST_F(Links, DisconnectingAnOutputPinFreesWhatItFed) {
     editing.Motorconexion(QStringLiteral("DELT"), QStringLiteral(":TOT000TSK000"), QString());
     EXPECT_EQ(fieldOf(QStringLiteral(":TOT000TSK000"), 0), QStringLiteral("Vorout_1_0"));
     EXPECT_FALSE(fieldOf(QStringLiteral(":TOT000TSK000"), 3).startsWith(QLatin1String(":OUT")));
-    for (const char* out : {":OUT000", ":OUT002", ":OUT003"}) EXPECT_EQ(fieldOf(QString::fromUtf8(out), 3), QString()) << out;
+    for (const char* out : {":OUT000", ":OUT002", ":OUT003"})
+        EXPECT_EQ(fieldOf(QString::fromUtf8(out), 3), QString()) << out;
     // The input pin whose field 5 carried the pin's old name takes its default name in both fields.
     EXPECT_EQ(fields(QStringLiteral(":TIN000TSK001")), QStringLiteral("Varinp_1_1|||||Varinp_1_1||"));
 }
@@ -109,9 +110,9 @@ TEST_F(Links, DisconnectingAnInterfaceInputKeepsItsName) {
 
 TEST_F(Links, ClearingReferencesSkipsPinsAndConnections) {
     setText(lines({"<X>", "<:OUT000>Motor|1|p=0|:INP000||||", "<:TOT000TSK000>Y|||:INP000||Y||",
-                   "<:COT000TSK000>Y|||:INP000||Y||", "<:CNX000TSK000>C|||:INP000||||",
-                   "<TINTSK000>Entradas", "<:TIN000TSK000>Marcha|||:INP000||Otro||",
-                   "<:TIN001TSK000>Marcha|||:INP000||Guardado||", "</TINTSK000>", "</X>"}));
+                   "<:COT000TSK000>Y|||:INP000||Y||", "<:CNX000TSK000>C|||:INP000||||", "<TINTSK000>Entradas",
+                   "<:TIN000TSK000>Marcha|||:INP000||Otro||", "<:TIN001TSK000>Marcha|||:INP000||Guardado||",
+                   "</TINTSK000>", "</X>"}));
     editing.Quitareferencias(QStringLiteral(":INP000"), QString(), QString(), QStringLiteral("Otro"));
     EXPECT_EQ(fields(QStringLiteral(":OUT000")), QStringLiteral("Motor|1|p=0|||||"));
     EXPECT_EQ(fieldOf(QStringLiteral(":TOT000TSK000"), 3), QStringLiteral(":INP000"));
@@ -141,9 +142,12 @@ TEST_F(Links, ClearingAStateRemovesTheTransitionsOfItsTaskThatTargetIt) {
 
 TEST_F(Links, FindsTheFirstLinkOfAKindAndThePreferredLink) {
     setText(linksApp());
-    EXPECT_EQ(editing.Primerenlace(QStringLiteral(":TOT000TSK000"), QStringLiteral(":ATR:MON:OUT:")), QStringLiteral(":OUT000"));
-    EXPECT_EQ(editing.Primerenlace(QStringLiteral(":TOT000TSK000"), QStringLiteral(":TIN:")), QStringLiteral(":TIN000"));
-    EXPECT_EQ(editing.Primerenlace(QStringLiteral(":TOT001TSK000"), QStringLiteral(":ATR:")), QStringLiteral(":ATR000"));
+    EXPECT_EQ(editing.Primerenlace(QStringLiteral(":TOT000TSK000"), QStringLiteral(":ATR:MON:OUT:")),
+              QStringLiteral(":OUT000"));
+    EXPECT_EQ(editing.Primerenlace(QStringLiteral(":TOT000TSK000"), QStringLiteral(":TIN:")),
+              QStringLiteral(":TIN000"));
+    EXPECT_EQ(editing.Primerenlace(QStringLiteral(":TOT001TSK000"), QStringLiteral(":ATR:")),
+              QStringLiteral(":ATR000"));
     EXPECT_EQ(editing.Primerenlace(QStringLiteral(":TOT009TSK000"), QStringLiteral(":ATR:MON:OUT:")), QString());
 
     struct Case {
@@ -152,16 +156,14 @@ TEST_F(Links, FindsTheFirstLinkOfAKindAndThePreferredLink) {
         const char* preferred;
     };
     const Case cases[] = {
-        {":OUT003", ":MON000", ":OUT003"},  // OUT stands later in the list
-        {":ATR001", ":MON000", ":MON000"},
-        {":OUT003", ":OUT001", ":OUT001"},  // same kind: the lower number
-        {":OUT001", ":OUT003", ":OUT001"},
-        {"", ":ATR000", ":ATR000"},         // a missing key loses
-        {":ATR000", "", ":ATR000"},
-        {":INP000", ":ATR000", ":ATR000"},  // a kind outside the list loses
+        {":OUT003", ":MON000", ":OUT003"},                                     // OUT stands later in the list
+        {":ATR001", ":MON000", ":MON000"}, {":OUT003", ":OUT001", ":OUT001"},  // same kind: the lower number
+        {":OUT001", ":OUT003", ":OUT001"}, {"", ":ATR000", ":ATR000"},         // a missing key loses
+        {":ATR000", "", ":ATR000"},        {":INP000", ":ATR000", ":ATR000"},  // a kind outside the list loses
     };
     for (const Case& c : cases)
-        EXPECT_EQ(EditingProbe::Enlacepreferido(QString::fromUtf8(c.a), QString::fromUtf8(c.b), QStringLiteral(":ATR:MON:OUT:")),
+        EXPECT_EQ(EditingProbe::Enlacepreferido(QString::fromUtf8(c.a), QString::fromUtf8(c.b),
+                                                QStringLiteral(":ATR:MON:OUT:")),
                   QString::fromUtf8(c.preferred))
             << c.a << " " << c.b;
 }
@@ -182,14 +184,17 @@ protected:
 TEST_F(Connections, RebuildWalksTheVariablesThatExist) {
     setText(linksApp());
     const QString expected = block();
-    setText(QString(linksApp()).replace(expected, QStringLiteral("<CNXTSK000>Conexiones\r\n<:CNX007TSK000>Viejo|||:TOT009TSK000||:OUT009||\r\n")));
+    setText(QString(linksApp())
+                .replace(expected, QStringLiteral("<CNXTSK000>Conexiones\r\n<:CNX007TSK000>Viejo|||:TOT009TSK000||:"
+                                                  "OUT009||\r\n")));
     editing.Actualizaconexiones(QStringLiteral(":TOT000TSK000"), QString(), QString());
     // OUT001 is missing: OUT002 and OUT003 still get their records; OUT000, the pin's first referrer, and
     // MON000 likewise for its pin, get none.
     EXPECT_EQ(block(), expected);
-    EXPECT_EQ(expected, QStringLiteral("<CNXTSK000>Conexiones\r\n<:CNX000TSK000>Connect_1|||:TOT000TSK000||:OUT002||\r\n"
-                                       "<:CNX001TSK000>Connect_2|||:TOT000TSK000||:OUT003||\r\n"
-                                       "<:CNX002TSK000>Connect_3|||:TOT001TSK000||:ATR000||\r\n"));
+    EXPECT_EQ(expected,
+              QStringLiteral("<CNXTSK000>Conexiones\r\n<:CNX000TSK000>Connect_1|||:TOT000TSK000||:OUT002||\r\n"
+                             "<:CNX001TSK000>Connect_2|||:TOT000TSK000||:OUT003||\r\n"
+                             "<:CNX002TSK000>Connect_3|||:TOT001TSK000||:ATR000||\r\n"));
 }
 
 TEST_F(Connections, DisconnectingAnOutputRebuildsTheRecords) {

@@ -18,10 +18,14 @@ TEST_F(LoadServices, SetPointTableIsFittedToTwiceTheTotalLength) {
         {"<AJS>Ajustes", "1;2;3", "1;2;3"},
     };
     for (const Row& r : rows) {
-        setText(lines({"<PRG>P", r.group, "</AJS>", "<TBL>T", "<:TBL001>Tbl_Ajustes||FIND=>AJS|X||||", "</TBL>", "</PRG>"})
-                    .replace(QStringLiteral("|X|"), QLatin1Char('|') + QString::fromUtf8(r.table) + QLatin1Char('|')));
-        EXPECT_EQ(core.Adminarreglo(QStringLiteral("ADJUST"), QStringLiteral(":AJS000"), QStringLiteral("AJS"), 0, 0, 0), QString());
-        EXPECT_EQ(core.Regpropval(QStringLiteral(":TBL001"), QStringLiteral("3")), QString::fromUtf8(r.after)) << r.group << r.table;
+        setText(
+            lines({"<PRG>P", r.group, "</AJS>", "<TBL>T", "<:TBL001>Tbl_Ajustes||FIND=>AJS|X||||", "</TBL>", "</PRG>"})
+                .replace(QStringLiteral("|X|"), QLatin1Char('|') + QString::fromUtf8(r.table) + QLatin1Char('|')));
+        EXPECT_EQ(
+            core.Adminarreglo(QStringLiteral("ADJUST"), QStringLiteral(":AJS000"), QStringLiteral("AJS"), 0, 0, 0),
+            QString());
+        EXPECT_EQ(core.Regpropval(QStringLiteral(":TBL001"), QStringLiteral("3")), QString::fromUtf8(r.after))
+            << r.group << r.table;
     }
     // Without a record marked "FIND=>AJS" nothing is written.
     setText(lines({"<PRG>P", "<AJS>Ajustes|3||1|", "</AJS>", "</PRG>"}));

@@ -16,15 +16,17 @@ TEST_F(Records, CutsOneRecordLineOrOneWholeBlock) {
         QString result;         // "" when nothing changes
     };
     const Case cases[] = {
-        {":REC000", "<:REC000>", lines({"<A>x", "<;BLK000>n|", "<DOC000BLK000>", "</DOC000BLK000>", "</BLK000>", "<:REC001>c|d", "</A>"})},
+        {":REC000", "<:REC000>",
+         lines({"<A>x", "<;BLK000>n|", "<DOC000BLK000>", "</DOC000BLK000>", "</BLK000>", "<:REC001>c|d", "</A>"})},
         {";BLK000", "<;BLK000>", lines({"<A>x", "<:REC000>a|b", "<:REC001>c|d", "</A>"})},
-        {";BLK001", "<;BLK000>", QString()},   // no closing line for that key
-        {"#REC000", "<:REC000>", QString()},   // neither ":" nor ";"
-        {":REC000", "", QString()},            // not at a line feed
+        {";BLK001", "<;BLK000>", QString()},  // no closing line for that key
+        {"#REC000", "<:REC000>", QString()},  // neither ":" nor ";"
+        {":REC000", "", QString()},           // not at a line feed
     };
     for (const Case& c : cases) {
         setText(app);
-        const int at = *c.lineStart ? InStr(app, QString::fromUtf8(c.lineStart)) - 1 : InStr(app, QStringLiteral("a|b"));
+        const int at = *c.lineStart ? InStr(app, QString::fromUtf8(c.lineStart)) - 1
+                                    : InStr(app, QStringLiteral("a|b"));
         editing.Borraregistro(at, QString::fromUtf8(c.key));
         EXPECT_EQ(text(), c.result.isEmpty() ? app : c.result) << c.key;
     }
@@ -51,7 +53,7 @@ TEST_F(Records, ReplacesTheBodyOfABlock) {
         {lines({"<KTE>Constantes", "</KTE>"}), "<:KTE000>c|3\r\n<:KTE001>d|4",
          lines({"<KTE>Constantes", "<:KTE000>c|3", "<:KTE001>d|4", "</KTE>"})},
         {lines({"<ROM>Tablas", "<:ROM000>a|1", "</ROM>"}), "<:KTE000>c|3", QString()},  // no such block
-        {lines({"<KTE>Constantes", "<:KTE000>a|1"}), "<:KTE000>c|3", QString()},       // no closing line
+        {lines({"<KTE>Constantes", "<:KTE000>a|1"}), "<:KTE000>c|3", QString()},        // no closing line
     };
     for (const Case& c : cases) {
         setText(c.before);
@@ -66,7 +68,8 @@ TEST_F(Records, RemovingAnOutputPinClearsEveryLinkToIt) {
     core.Quitarregistro(QStringLiteral(":TOT000TSK000"), QStringLiteral("TOTTSK000"), 0, 0);
     EXPECT_FALSE(has(QStringLiteral(":TOT000TSK000")));
     // The outputs that copied it lose their link; the other task's input pin gets its default name back.
-    for (const char* out : {":OUT000", ":OUT002", ":OUT003"}) EXPECT_EQ(fieldOf(QString::fromUtf8(out), 3), QString()) << out;
+    for (const char* out : {":OUT000", ":OUT002", ":OUT003"})
+        EXPECT_EQ(fieldOf(QString::fromUtf8(out), 3), QString()) << out;
     EXPECT_EQ(fields(QStringLiteral(":TIN000TSK001")), QStringLiteral("Varinp_1_1|||||Varinp_1_1||"));
     // Operands naming the renamed pin in its task follow it.
     EXPECT_TRUE(has(QStringLiteral("OPR.TIN000.Varinp_1_1;")));
@@ -139,14 +142,15 @@ protected:
     QString add(const char* key, const char* block, const char* mode = "", const char* complement = "",
                 int actualiza = 0) {
         QString name;
-        return core.Agregaregistro(QString::fromUtf8(key), QString::fromUtf8(block), name, 0, QString::fromUtf8(complement),
-                                   actualiza, QString::fromUtf8(mode));
+        return core.Agregaregistro(QString::fromUtf8(key), QString::fromUtf8(block), name, 0,
+                                   QString::fromUtf8(complement), actualiza, QString::fromUtf8(mode));
     }
     // The keys of the record lines in text order.
     QStringList keys() {
         QStringList k;
         for (const QString& l : text().split(QStringLiteral("\r\n")))
-            if (l.startsWith(QLatin1String("<:")) || l.startsWith(QLatin1String("<;"))) k << l.section(QLatin1Char('>'), 0, 0).mid(1);
+            if (l.startsWith(QLatin1String("<:")) || l.startsWith(QLatin1String("<;")))
+                k << l.section(QLatin1Char('>'), 0, 0).mid(1);
         return k;
     }
 };
@@ -155,8 +159,8 @@ TEST_F(Additions, AddsAtTheEndOfTheBlockUnderTheFirstFreeNumber) {
     setText(lines({"<MNBEST000TSK000>Maniobras", "</MNBEST000TSK000>", "<MNBEST001TSK000>Maniobras",
                    "<:MNB000EST001TSK000>|x||||||", "<:MNB002EST001TSK000>|y||||||", "</MNBEST001TSK000>"}));
     QString name;
-    EXPECT_EQ(core.Agregaregistro(QStringLiteral(":MNB000EST000TSK000"), QStringLiteral("MNBEST000TSK000"), name, 0, QString(),
-                                  0),
+    EXPECT_EQ(core.Agregaregistro(QStringLiteral(":MNB000EST000TSK000"), QStringLiteral("MNBEST000TSK000"), name, 0,
+                                  QString(), 0),
               QStringLiteral(":MNB000EST000TSK000"));
     EXPECT_EQ(name, QStringLiteral("No_Salida_1"));  // the default name comes back, though a maneuver has none
     EXPECT_EQ(fields(QStringLiteral(":MNB000EST000TSK000")), QLatin1Char('|') + kNoAction + QStringLiteral("||||||"));
@@ -189,7 +193,8 @@ TEST_F(Additions, InsertsInFrontOfOrAfterAReferenceRecord) {
                                    QStringLiteral(":MNB001EST000TSK000")}));
     setText(maneuvers);
     add(":MNB001EST000TSK000", "MNBEST000TSK000", "CLOSE", "c");
-    EXPECT_TRUE(has(QStringLiteral("<:MNB001EST000TSK000>|b||||||\r\n<:MNB002EST000TSK000>|c||||||\r\n</MNBEST000TSK000>")));
+    EXPECT_TRUE(
+        has(QStringLiteral("<:MNB001EST000TSK000>|b||||||\r\n<:MNB002EST000TSK000>|c||||||\r\n</MNBEST000TSK000>")));
     // A reference that is not in the block: the record goes to the block's end.
     setText(maneuvers);
     add(":MNB007EST000TSK000", "MNBEST000TSK000", "INSERT", "c");
@@ -240,18 +245,21 @@ TEST_F(Additions, InsertsAnArrayVariableInFrontOfTheClickedOne) {
     // Any other mode shifts the contents up from the reference's number.
     setText(app);
     name.clear();
-    EXPECT_EQ(core.Insertaregistro(QStringLiteral(":CMD003"), QStringLiteral("CMD"), name, 0, QString(), 0, QString()), QString());
+    EXPECT_EQ(core.Insertaregistro(QStringLiteral(":CMD003"), QStringLiteral("CMD"), name, 0, QString(), 0, QString()),
+              QString());
     QStringList names;
     for (int n = 0; n <= 6; ++n) names << fieldOf(QStringLiteral(":CMD00%1").arg(n), 0);
-    EXPECT_EQ(names, (QStringList{QStringLiteral("C0"), QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("comando_7"),
-                                  QStringLiteral("C3"), QStringLiteral("C4"), QStringLiteral("C5")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("C0"), QStringLiteral("C1"), QStringLiteral("C2"),
+                                  QStringLiteral("comando_7"), QStringLiteral("C3"), QStringLiteral("C4"),
+                                  QStringLiteral("C5")}));
 }
 
 TEST_F(Additions, RemovalRebuildsTheConnectionRecordsOfTheOwner) {
     setText(linksApp());
     core.Quitarregistro(QStringLiteral(":TOT000TSK000"), QStringLiteral("TOTTSK000"), 0, 0);
-    EXPECT_TRUE(has(QStringLiteral("<CNXTSK000>Conexiones\r\n<:CNX000TSK000>Connect_1|||:TOT001TSK000||:ATR000||\r\n"
-                                   "</CNXTSK000>")));
+    EXPECT_TRUE(
+        has(QStringLiteral("<CNXTSK000>Conexiones\r\n<:CNX000TSK000>Connect_1|||:TOT001TSK000||:ATR000||\r\n"
+                           "</CNXTSK000>")));
 }
 
 }  // namespace

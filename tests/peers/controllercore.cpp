@@ -176,10 +176,8 @@ void ControllerCore::modbus() {
     if (m_buffer.size() < 2) return;
     const unsigned fn = byteAt(m_buffer, 1);
     int length = 0;
-    if (fn == 0x03 || fn == 0x04 || fn == 0x06)
-        length = 8;
-    else if (fn == 0x10)
-        length = m_buffer.size() >= 7 ? 9 + int(byteAt(m_buffer, 6)) : 0;
+    if (fn == 0x03 || fn == 0x04 || fn == 0x06) length = 8;
+    else if (fn == 0x10) length = m_buffer.size() >= 7 ? 9 + int(byteAt(m_buffer, 6)) : 0;
     else {
         m_buffer.clear();  // no frame this slave knows: wait for the line to go quiet
         return;

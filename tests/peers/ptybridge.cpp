@@ -13,10 +13,8 @@ void relay(int from, int to) {
     const ssize_t n = ::read(from, buffer, sizeof buffer);
     for (ssize_t done = 0; n > 0 && done < n;) {
         const ssize_t w = ::write(to, buffer + done, size_t(n - done));
-        if (w > 0)
-            done += w;
-        else if (w < 0 && errno != EAGAIN && errno != EINTR)
-            break;
+        if (w > 0) done += w;
+        else if (w < 0 && errno != EAGAIN && errno != EINTR) break;
     }
 }
 

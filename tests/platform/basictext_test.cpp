@@ -8,14 +8,29 @@ using namespace txt;
 
 namespace {
 
-struct InStrCase { const char* hay; const char* needle; int start; int expected; };
+struct InStrCase {
+    const char* hay;
+    const char* needle;
+    int start;
+    int expected;
+};
 
 TEST(BasicText, InStrCountsFromOneAndAnswersZeroWhenAbsent) {
     const InStrCase cases[] = {
-        {"abcabc", "b", 1, 2},   {"abcabc", "b", 3, 5},  {"abcabc", "b", 6, 0}, {"abc", "x", 1, 0},
-        {"abc", "c", 3, 3},      {"abc", "c", 4, 0},     {"abc", "a", 0, 1},    {"abc", "a", -5, 1},
-        {"abc", "", 2, 2},       {"abc", "", 4, 0},      {"", "", 1, 1},        {"", "a", 1, 0},
-        {"\r\n<A>\r\n", "\r\n<", 1, 1}, {"\r\n<A>\r\n", "\n<", 1, 2},
+        {"abcabc", "b", 1, 2},
+        {"abcabc", "b", 3, 5},
+        {"abcabc", "b", 6, 0},
+        {"abc", "x", 1, 0},
+        {"abc", "c", 3, 3},
+        {"abc", "c", 4, 0},
+        {"abc", "a", 0, 1},
+        {"abc", "a", -5, 1},
+        {"abc", "", 2, 2},
+        {"abc", "", 4, 0},
+        {"", "", 1, 1},
+        {"", "a", 1, 0},
+        {"\r\n<A>\r\n", "\r\n<", 1, 1},
+        {"\r\n<A>\r\n", "\n<", 1, 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(InStr(QString::fromUtf8(c.hay), QString::fromUtf8(c.needle), c.start), c.expected)
@@ -58,24 +73,52 @@ TEST(BasicText, SplitAndItemCountFromZero) {
     EXPECT_EQ(Item(QStringLiteral("a::b::c"), 2, QStringLiteral("::")), QStringLiteral("c"));
 }
 
-struct ValCase { const char* text; double expected; };
+struct ValCase {
+    const char* text;
+    double expected;
+};
 
 TEST(BasicText, ValReadsLikeBasic) {
     const ValCase cases[] = {
-        {"", 0},          {"abc", 0},        {"12", 12},          {"  12  ", 12},      {"1 2 3", 123},
-        {"-7", -7},       {"+7", 7},         {"3.25", 3.25},      {"3,25", 3},         {".5", 0.5},
-        {"12abc", 12},    {"1E3", 1000},     {"1D2", 100},        {"2E", 2},           {"1.5.2", 1.5},
-        {"&H10", 16},     {"&hff", 255},     {"&HFFFF", -1},      {"&H8000", -32768},  {"&H7FFF", 32767},
-        {"&H10000", 65536}, {"&HFFFFFFFF", -1}, {"&H80000000", -2147483648.0}, {"&HG", 0}, {"&O17", 15},
-        {"&17", 15},      {"\t5", 5},        {"-", 0},            {"1e400", 0},
+        {"", 0},
+        {"abc", 0},
+        {"12", 12},
+        {"  12  ", 12},
+        {"1 2 3", 123},
+        {"-7", -7},
+        {"+7", 7},
+        {"3.25", 3.25},
+        {"3,25", 3},
+        {".5", 0.5},
+        {"12abc", 12},
+        {"1E3", 1000},
+        {"1D2", 100},
+        {"2E", 2},
+        {"1.5.2", 1.5},
+        {"&H10", 16},
+        {"&hff", 255},
+        {"&HFFFF", -1},
+        {"&H8000", -32768},
+        {"&H7FFF", 32767},
+        {"&H10000", 65536},
+        {"&HFFFFFFFF", -1},
+        {"&H80000000", -2147483648.0},
+        {"&HG", 0},
+        {"&O17", 15},
+        {"&17", 15},
+        {"\t5", 5},
+        {"-", 0},
+        {"1e400", 0},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.text)), c.expected) << c.text;
 }
 
 TEST(BasicText, RoundingIsHalfToEven) {
-    const struct { double v; qint64 r; } cases[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {2.49, 2}, {2.51, 3},
-        {NAN, 0},
+    const struct {
+        double v;
+        qint64 r;
+    } cases[] = {
+        {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {2.49, 2}, {2.51, 3}, {NAN, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(RoundEven(c.v), c.r) << c.v;
     EXPECT_EQ(ValInt(QStringLiteral("2.5")), 2);
@@ -84,7 +127,10 @@ TEST(BasicText, RoundingIsHalfToEven) {
 // Numbers read from damaged files saturate, and leave room for 64-bit sums and products of two of them.
 TEST(BasicText, ConversionsToIntegersSaturate) {
     constexpr qint64 exact = qint64(1) << 53;
-    const struct { double v; qint64 r; } rounded[] = {
+    const struct {
+        double v;
+        qint64 r;
+    } rounded[] = {
         {1e30, exact}, {-1e30, -exact}, {INFINITY, exact}, {-INFINITY, -exact}, {9e99, exact}, {-2.5, -2},
     };
     for (const auto& c : rounded) EXPECT_EQ(RoundEven(c.v), c.r) << c.v;
@@ -92,9 +138,15 @@ TEST(BasicText, ConversionsToIntegersSaturate) {
     EXPECT_EQ(2 * big - 1, 2 * exact - 1);
     EXPECT_GT(big * 999 + big, big);
 
-    const struct { const char* text; qint32 r; } ints[] = {
-        {"1e20", std::numeric_limits<qint32>::max()}, {"-9E9", std::numeric_limits<qint32>::min()},
-        {"9E9", std::numeric_limits<qint32>::max()},  {"2147483647", 2147483647}, {"&HFFFFFFFF", -1},
+    const struct {
+        const char* text;
+        qint32 r;
+    } ints[] = {
+        {"1e20", std::numeric_limits<qint32>::max()},
+        {"-9E9", std::numeric_limits<qint32>::min()},
+        {"9E9", std::numeric_limits<qint32>::max()},
+        {"2147483647", 2147483647},
+        {"&HFFFFFFFF", -1},
     };
     for (const auto& c : ints) EXPECT_EQ(ValInt(QString::fromUtf8(c.text)), c.r) << c.text;
     EXPECT_EQ(SaturateInt(exact), std::numeric_limits<qint32>::max());

@@ -225,9 +225,8 @@ TEST(BootLink, RestartOpensAClosedPortAndReportsOneThatCannotOpen) {
     rig.view.visible = true;
     EXPECT_EQ(rig.link->Serialdirecto(QStringLiteral("RESTART"), QString(), QString()), 0);
     EXPECT_FALSE(rig.view.visible);
-    EXPECT_EQ(rig.dialogs.calls,
-              QStringList{QStringLiteral(
-                  "MSG|TIME=3000|Hay Otra Aplicación Utilizando el Puerto. Por Favor Desconéctela|Ok|0|CPL")});
+    EXPECT_EQ(rig.dialogs.calls, QStringList{QStringLiteral("MSG|TIME=3000|Hay Otra Aplicación Utilizando el Puerto. "
+                                                            "Por Favor Desconéctela|Ok|0|CPL")});
     EXPECT_TRUE(errorLog().contains(QStringLiteral("Function Serialdirecto")));
 
     rig.line.busy.clear();

@@ -15,8 +15,8 @@
 class FakeHost : public CommandHost {
 public:
     QStringList calls;
-    QMap<QString, bool> enabled;   // "array:index"
-    QMap<QString, bool> checked;   // "array:index"
+    QMap<QString, bool> enabled;      // "array:index"
+    QMap<QString, bool> checked;      // "array:index"
     QMap<QString, QString> captions;  // "array:index"
     QMap<QString, QStringList> arrays;
     QRect window{1000, 2000, 30000, 20000};
@@ -49,9 +49,13 @@ public:
     QString GetDirname() const override { return QStringLiteral("/apps/"); }
     QString GetExampleDir() const override { return QStringLiteral("/examples/"); }
     QString GetTemplateDir() const override { return QStringLiteral("/templates/"); }
-    void Copiarecursos(const QString& m, const QString& w) override { calls << QStringLiteral("Copiarecursos|%1|%2").arg(m, w); }
+    void Copiarecursos(const QString& m, const QString& w) override {
+        calls << QStringLiteral("Copiarecursos|%1|%2").arg(m, w);
+    }
     void Abreadministrador() override { calls << QStringLiteral("Abreadministrador"); }
-    void Rutaejemplos(const QString& w, const QString& a) override { calls << QStringLiteral("Rutaejemplos|%1|%2").arg(w, a); }
+    void Rutaejemplos(const QString& w, const QString& a) override {
+        calls << QStringLiteral("Rutaejemplos|%1|%2").arg(w, a);
+    }
     void Muestraayuda(const QString& t, const QString& x, const QString& topic) override {
         calls << QStringLiteral("Muestraayuda|%1|%2|%3").arg(t, x, topic);
     }
@@ -71,14 +75,22 @@ public:
     }
     void Editaconstante(const QString& v, int i, const QString& k, const QString& m, const QString& p, const QString& s,
                         double x, double y, double c) override {
-        calls << QStringLiteral("Editaconstante|%1|%2|%3|%4|%5|%6|%7|%8|%9").arg(v).arg(i).arg(k, m, p, s).arg(x).arg(y).arg(c);
+        calls << QStringLiteral("Editaconstante|%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                     .arg(v)
+                     .arg(i)
+                     .arg(k, m, p, s)
+                     .arg(x)
+                     .arg(y)
+                     .arg(c);
     }
 };
 
 class FakeEditMenus : public EditMenuPort {
 public:
     QStringList calls;
-    void Menuaplicacion(const QString& w, int i) override { calls << QStringLiteral("Menuaplicacion|%1|%2").arg(w).arg(i); }
+    void Menuaplicacion(const QString& w, int i) override {
+        calls << QStringLiteral("Menuaplicacion|%1|%2").arg(w).arg(i);
+    }
     void Menutarea(const QString& w, int i, const QString& c) override {
         calls << QStringLiteral("Menutarea|%1|%2|%3").arg(w).arg(i).arg(c);
     }

@@ -40,7 +40,8 @@ TEST_F(CommandsHostTest, TheMainWindowCarriesTheCommandsMenusAndWindows) {
     // The trace button's look.
     traceButton().setTraceButton(22, QStringLiteral("Finalizar Simulación del Autómata"));
     EXPECT_EQ(traceButton().traceButtonPicture(), 22);
-    EXPECT_EQ(w.toolButton(QStringLiteral("tbnTrazar"))->toolTip(), QStringLiteral("Finalizar Simulación del Autómata"));
+    EXPECT_EQ(w.toolButton(QStringLiteral("tbnTrazar"))->toolTip(),
+              QStringLiteral("Finalizar Simulación del Autómata"));
     traceButton().setTraceButton(37, QStringLiteral("Trazar / Simular  la Operación del Autómata"));
     EXPECT_EQ(traceButton().traceButtonPicture(), 37);
 

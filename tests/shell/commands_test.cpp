@@ -121,8 +121,8 @@ protected:
         grab("dlg|", dialogs.calls);
         grab("text|", text.calls);
         grab("", comm.calls);
-        static const QStringList prologue{"host|Ubicaforms", "host|pointer|11", "host|pointer|0", "plot|hideRemoto",
-                                          "COM|ESTADO|", "MB|ESTADO|"};
+        static const QStringList prologue{"host|Ubicaforms", "host|pointer|11", "host|pointer|0",
+                                          "plot|hideRemoto", "COM|ESTADO|",     "MB|ESTADO|"};
         for (const QString& p : prologue) out.removeAll(p);
         return out;
     }
@@ -159,7 +159,8 @@ TEST_F(CommandsTest, EveryKeySendsItsCommand) {
     const QString about = commands::aboutText();
     const KeyCase cases[] = {
         {"tbnNuevo", {"host|Nuevaaplicacion|"}},
-        {"tbnAbrir", {"host|Abriraplicacion|DIALOG|/apps/|ND:Aplicaciones Quorvane (*.Kvr)|*.Kvr|Abrir una Aplicación"}},
+        {"tbnAbrir",
+         {"host|Abriraplicacion|DIALOG|/apps/|ND:Aplicaciones Quorvane (*.Kvr)|*.Kvr|Abrir una Aplicación"}},
         {"tbnEjemplo", {"host|Abriraplicacion|DIALOG|/examples/|ND:Ejemplos Quorvane (*.Kvr)|*.Kvr|Abrir un Ejemplo"}},
         {"tbnPlantilla",
          {"host|Abriraplicacion|DIALOG|/templates/|ND:Plantillas Quorvane (*.Kvp)|*.Kvp|Abrir una Plantilla"}},
@@ -192,8 +193,10 @@ TEST_F(CommandsTest, EveryKeySendsItsCommand) {
         {"tbnDevMang", {"host|Abreadministrador"}},
         {"tbnLaddView", {"draw|Controlpict|LADDER|"}},
         {"tbnCircView", {"draw|Controlpict|CIRCUIT|"}},
-        {"tbnRecargar", {"host|Copiarecursos|Han sido copiadas las Plantillas y los Compiladores a las carpetas de trabajo|"}},
-        {"tbnPrototip", {"host|Copiarecursos|Han sido copiados los Prototipos y los Ejemplos a las carpetas de trabajo|PROTO"}},
+        {"tbnRecargar",
+         {"host|Copiarecursos|Han sido copiadas las Plantillas y los Compiladores a las carpetas de trabajo|"}},
+        {"tbnPrototip",
+         {"host|Copiarecursos|Han sido copiados los Prototipos y los Ejemplos a las carpetas de trabajo|PROTO"}},
         {"tbnCamblib", {"host|Cambiarlibreria"}},
         {"tbnInstCH340", {"Instaladriver|Instalar CH340"}},
         {"tbnDesnCH340", {"Instaladriver|Desinstalar CH340"}},
@@ -206,8 +209,17 @@ TEST_F(CommandsTest, EveryKeySendsItsCommand) {
         {"mnuAyuda", {"host|popup|mnuAyuda"}},
         {"tbnWebSite", {"host|Abredocumento|http://www.quorvane.com"}},
         // Keys without an action, and keys the table does not hold.
-        {"tbnPrepImpr", {}}, {"tbnImprimir", {}}, {"tbnCortar", {}}, {"tbnCopiar", {}}, {"tbnPegar", {}},
-        {"tbnxxxx", {}}, {"tbnPrueba", {}}, {"tbnConectar", {}}, {"", {}}, {"mnuCompilar", {}}, {"TBNNUEVO", {}},
+        {"tbnPrepImpr", {}},
+        {"tbnImprimir", {}},
+        {"tbnCortar", {}},
+        {"tbnCopiar", {}},
+        {"tbnPegar", {}},
+        {"tbnxxxx", {}},
+        {"tbnPrueba", {}},
+        {"tbnConectar", {}},
+        {"", {}},
+        {"mnuCompilar", {}},
+        {"TBNNUEVO", {}},
     };
     for (const auto& c : cases) {
         reset();
@@ -286,11 +298,16 @@ TEST(CommandTable, MenuItemsAreFoundByTheirCommandKeyOrSubmenu) {
         const char* keyOrSubmenu;
         int index;
     } cases[] = {
-        {"mnvEdiciones", "tbnDocatask", 7},     {"mnvEdiciones", "tbnPropTsk", 13},
-        {"mnvEdiciones", "mnvEdicion_A", 15},   {"mnvEdiciones", "tbnEditEvent", 17},
-        {"mnvDepuraciones", "tbnTrazado", 7},   {"mnvHerramientas", "mnvHerramientas_B", 5},
-        {"mnvOpciones", "tbnEnlaceBreak", 4},   {"mnvArchivos", "tbnGuardar", 6},
-        {"mnvArchivos", "tbnConectar", -1},     {"mnvNinguno", "tbnNuevo", -1},
+        {"mnvEdiciones", "tbnDocatask", 7},
+        {"mnvEdiciones", "tbnPropTsk", 13},
+        {"mnvEdiciones", "mnvEdicion_A", 15},
+        {"mnvEdiciones", "tbnEditEvent", 17},
+        {"mnvDepuraciones", "tbnTrazado", 7},
+        {"mnvHerramientas", "mnvHerramientas_B", 5},
+        {"mnvOpciones", "tbnEnlaceBreak", 4},
+        {"mnvArchivos", "tbnGuardar", 6},
+        {"mnvArchivos", "tbnConectar", -1},
+        {"mnvNinguno", "tbnNuevo", -1},
         {"mnvEdiciones", "", -1},
     };
     for (const Case& c : cases)
@@ -379,7 +396,9 @@ TEST_F(CommandsTest, TitleClicksRefreshTheMenus) {
     marks.modified = true;
     marks.needsCompile = true;
     commands::Adminmenu(QStringLiteral("Edicion"), 0);
-    const auto on = [this](const char* array, int i) { return host.enabled.value(FakeHost::at(QLatin1String(array), i)); };
+    const auto on = [this](const char* array, int i) {
+        return host.enabled.value(FakeHost::at(QLatin1String(array), i));
+    };
     for (int i : {1, 2, 4, 5, 7}) EXPECT_FALSE(on("mnvDepuraciones", i)) << i;
     EXPECT_FALSE(on("mnvHerramientas", 5));
     EXPECT_TRUE(on("mnvArchivos", 6));
@@ -425,7 +444,8 @@ TEST_F(CommandsTest, TextualFunctionsAreFoundAmongTheTextualFunctionsOnly) {
     commands::Adminmenu(QStringLiteral("Edicion_B"), 1);
     commands::Adminmenu(QStringLiteral("Edicion_C"), 1);
     // The command "Filtro" stands before the function of that name; the function is meant.
-    EXPECT_EQ(editing.calls, (QStringList{"EditaTextuales|EDITA|COD001.Filtro|", "EditaTextuales|SUPRIME|COD001.Filtro|"}));
+    EXPECT_EQ(editing.calls,
+              (QStringList{"EditaTextuales|EDITA|COD001.Filtro|", "EditaTextuales|SUPRIME|COD001.Filtro|"}));
     // A caption that names no textual function does nothing.
     editing.calls.clear();
     host.arrays[QStringLiteral("mnvEdicion_B")] = QStringList{"Otra"};
@@ -436,7 +456,8 @@ TEST_F(CommandsTest, TextualFunctionsAreFoundAmongTheTextualFunctionsOnly) {
 TEST_F(CommandsTest, SpecialBlocksAndGlobalEditors) {
     commands::Adminmenu(QStringLiteral("Edicion_A"), 1);
     commands::Adminmenu(QStringLiteral("Edicion_A"), 5);
-    const char* captions[] = {"Editar Constante ...", "Editar Tablas ...", "Editar Redirección ...", "Editar Mensajes ..."};
+    const char* captions[] = {"Editar Constante ...", "Editar Tablas ...", "Editar Redirección ...",
+                              "Editar Mensajes ..."};
     for (int i = 0; i < 4; ++i) {
         host.captions[FakeHost::at(QStringLiteral("mnvEdicion_G"), i)] = QString::fromUtf8(captions[i]);
         commands::Adminmenu(QStringLiteral("Ediglobales"), i);
@@ -485,7 +506,8 @@ TEST_F(CommandsTest, LaunchersOfTheMainWindowsPopups) {
     // Help.
     commands::Menuayuda(QStringLiteral("CONTEXT_26"));
     commands::Menuayuda(QStringLiteral("DEFAULT"));
-    EXPECT_EQ(take(), (QStringList{"host|Abredocumento|http://www.quorvane.com", "host|Muestraayuda|Ayuda de Varnok vr.4.3.1||"}));
+    EXPECT_EQ(take(), (QStringList{"host|Abredocumento|http://www.quorvane.com",
+                                   "host|Muestraayuda|Ayuda de Varnok vr.4.3.1||"}));
 
     // Clock.
     commands::Menureloj(QStringLiteral("CONTEXT_23"));
@@ -520,7 +542,8 @@ TEST_F(CommandsTest, ThePortHintShowsOverTheDownloadButtonsWithTheClosedPort) {
     for (int x : {2600, 4000, 100}) commands::toolbarMouseMove(x);
     EXPECT_TRUE(marks.calls.isEmpty());
     commands::toolbarMouseMove(2601);
-    EXPECT_EQ(marks.calls, QStringList{"Muestraprogreso(Para Comunicarse con el Autómata debe Abrir el Puerto Serial,MSG,BUT)"});
+    EXPECT_EQ(marks.calls,
+              QStringList{"Muestraprogreso(Para Comunicarse con el Autómata debe Abrir el Puerto Serial,MSG,BUT)"});
     comm.port = QStringLiteral("COM2");
     commands::toolbarMouseMove(3000);
     EXPECT_EQ(marks.calls.size(), 1);

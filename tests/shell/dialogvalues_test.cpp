@@ -29,7 +29,11 @@ TEST(DialogValues, ModeWordsAreFoundAnywhereAsUpperCaseSubstrings) {
 }
 
 TEST(DialogValues, TimeOutNumberIsReadUpToItsEndAndKeptInRange) {
-    struct Case { const char* mode; bool timed; int ms; };
+    struct Case {
+        const char* mode;
+        bool timed;
+        int ms;
+    };
     const Case cases[] = {
         {"OK_WAIT_TIME=3000", true, 3000},   {"TIME=3000_OK_WAIT", true, 3000}, {"OK_WAIT_TIME=0", true, 0},
         {"OK_WAIT_TIME=", true, 0},          {"OK_WAIT_TIME=12.5", true, 12},   {"OK_WAIT_TIME=13.5", true, 14},
@@ -43,42 +47,75 @@ TEST(DialogValues, TimeOutNumberIsReadUpToItsEndAndKeptInRange) {
 }
 
 TEST(DialogValues, NumbersReadAndWriteAsTheEditorsShowThem) {
-    struct Read { const char* text; bool hex; double value; };
+    struct Read {
+        const char* text;
+        bool hex;
+        double value;
+    };
     const Read reads[] = {
-        {"2", false, 2},      {" 25.5", false, 25.5}, {"0,5", false, 0.5}, {"-3", false, -3},   {"12abc", false, 12},
-        {"x", false, 0},      {"", false, 0},         {"1E3", false, 1000}, {"9C40", true, 40000}, {"ff", true, 255},
-        {" 1A", true, 26},    {"G1", true, 0},        {"10z", true, 16},   {"FFFF", true, 65535},
+        {"2", false, 2},
+        {" 25.5", false, 25.5},
+        {"0,5", false, 0.5},
+        {"-3", false, -3},
+        {"12abc", false, 12},
+        {"x", false, 0},
+        {"", false, 0},
+        {"1E3", false, 1000},
+        {"9C40", true, 40000},
+        {"ff", true, 255},
+        {" 1A", true, 26},
+        {"G1", true, 0},
+        {"10z", true, 16},
+        {"FFFF", true, 65535},
         // No prefixes and no blanks inside a number: reading stops where the number cannot go on.
-        {"&H10", false, 0},   {"&HFFFF", false, 0},   {"1 2", false, 1},   {"- 5", false, 0},  {"1.5.3", false, 1.5},
-        {"1,5,3", false, 1.5}, {"1E", false, 1},      {"2e-1x", false, 0.2}, {"1E+", false, 1}, {".5", false, 0.5},
-        {"5.", false, 5},     {"+7", false, 7},       {"1D2", false, 1},   {"\t3", false, 3},
-        {"1E999", false, std::numeric_limits<double>::max()}, {"-1E999", false, std::numeric_limits<double>::lowest()},
+        {"&H10", false, 0},
+        {"&HFFFF", false, 0},
+        {"1 2", false, 1},
+        {"- 5", false, 0},
+        {"1.5.3", false, 1.5},
+        {"1,5,3", false, 1.5},
+        {"1E", false, 1},
+        {"2e-1x", false, 0.2},
+        {"1E+", false, 1},
+        {".5", false, 0.5},
+        {"5.", false, 5},
+        {"+7", false, 7},
+        {"1D2", false, 1},
+        {"\t3", false, 3},
+        {"1E999", false, std::numeric_limits<double>::max()},
+        {"-1E999", false, std::numeric_limits<double>::lowest()},
         {"1E-999", false, 0},
     };
     for (const auto& r : reads) EXPECT_DOUBLE_EQ(readBox(q(r.text), r.hex), r.value) << r.text;
 
-    struct Write { double value; bool hex; const char* text; };
+    struct Write {
+        double value;
+        bool hex;
+        const char* text;
+    };
     const Write writes[] = {
-        {2, false, "2"},      {0.1, false, "0.1"},  {25.5, false, "25.5"}, {-4, false, "-4"},
-        {40000, true, "9C40"}, {255, true, "FF"},   {0, true, "0"},        {2.5, true, "2"},
-        {3.5, true, "4"},
+        {2, false, "2"},   {0.1, false, "0.1"}, {25.5, false, "25.5"}, {-4, false, "-4"}, {40000, true, "9C40"},
+        {255, true, "FF"}, {0, true, "0"},      {2.5, true, "2"},      {3.5, true, "4"},
     };
     for (const auto& w : writes) EXPECT_EQ(writeBox(w.value, w.hex), q(w.text)) << w.value;
 }
 
 TEST(DialogValues, SpinStepAddsOnTheUpperArrowAndStaysInRange) {
-    struct Case { double step, min, max; const char* box; int spin; bool hex; const char* expected; };
+    struct Case {
+        double step, min, max;
+        const char* box;
+        int spin;
+        bool hex;
+        const char* expected;
+    };
     const Case cases[] = {
-        {1, 2, 128, "2", -1, false, "3"},         // upper arrow
-        {1, 2, 128, "2", 1, false, "2"},          // lower arrow at the minimum
-        {1, 2, 128, "2", 0, false, "2"},          // back at rest: nothing added
-        {1, 2, 128, "500", 0, false, "128"},
-        {0.1, 0.1, 25.5, "0.1", 1, false, "0.1"},
-        {0.1, 0.1, 25.5, "0.1", -1, false, "0.2"},
-        {0.1, 0.1, 25.5, "25.5", -1, false, "25.5"},
-        {1, 0, 65535, "9C40", -1, true, "9C41"},
-        {1, 0, 65535, " 9c40 ", 1, true, "9C3F"},
-        {1, 0, 17, "17", -1, false, "17"},         // hours stop at 17
+        {1, 2, 128, "2", -1, false, "3"},  // upper arrow
+        {1, 2, 128, "2", 1, false, "2"},   // lower arrow at the minimum
+        {1, 2, 128, "2", 0, false, "2"},   // back at rest: nothing added
+        {1, 2, 128, "500", 0, false, "128"},       {0.1, 0.1, 25.5, "0.1", 1, false, "0.1"},
+        {0.1, 0.1, 25.5, "0.1", -1, false, "0.2"}, {0.1, 0.1, 25.5, "25.5", -1, false, "25.5"},
+        {1, 0, 65535, "9C40", -1, true, "9C41"},   {1, 0, 65535, " 9c40 ", 1, true, "9C3F"},
+        {1, 0, 17, "17", -1, false, "17"},  // hours stop at 17
         {1, 0, 99, "abc", -1, false, "1"},
     };
     for (const auto& c : cases)
@@ -88,10 +125,14 @@ TEST(DialogValues, SpinStepAddsOnTheUpperArrowAndStaysInRange) {
 
 TEST(DialogValues, AcceptedNumberIsLimitedToItsRange) {
     const ValueRange vector = parseRange(q("1"), q("2"), q("128"));
-    struct Case { const char* box; bool hex; const char* expected; };
+    struct Case {
+        const char* box;
+        bool hex;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"2", false, "2"}, {"500", false, "128"}, {"0,5", false, "2"}, {"x", false, "2"}, {"64.5", false, "64.5"},
-        {"7F", true, "127"}, {"FFFF", true, "128"},
+        {"2", false, "2"},       {"500", false, "128"}, {"0,5", false, "2"},   {"x", false, "2"},
+        {"64.5", false, "64.5"}, {"7F", true, "127"},   {"FFFF", true, "128"},
     };
     for (const auto& c : cases) EXPECT_EQ(numberAnswer(q(c.box), c.hex, vector), q(c.expected)) << c.box;
 
@@ -113,7 +154,11 @@ TEST(DialogValues, AcceptedNumberIsLimitedToItsRange) {
 }
 
 TEST(DialogValues, TextAnswerTakesTheCaseOfTheMode) {
-    struct Case { const char* mode; const char* text; const char* expected; };
+    struct Case {
+        const char* mode;
+        const char* text;
+        const char* expected;
+    };
     const Case cases[] = {
         {"OK_WAIT", "PeDrO", "PeDrO"},
         {"NAME_TITL_OK_NO_WAIT_TIME=20000", "PEDRO GARCIA", "Pedro garcia"},
@@ -125,7 +170,11 @@ TEST(DialogValues, TextAnswerTakesTheCaseOfTheMode) {
 }
 
 TEST(DialogValues, PreviewShowsPrintableCodesOnly) {
-    struct Case { const char* box; bool hex; int code; };
+    struct Case {
+        const char* box;
+        bool hex;
+        int code;
+    };
     const Case cases[] = {
         {"65", false, 65}, {"32", false, 32}, {"127", false, 127}, {"128", false, 3}, {"200", false, 3},
         {"-65", false, 3}, {"31", false, 3},  {"41", true, 65},    {"x", false, 3},   {"65.4", false, 65},
@@ -137,12 +186,20 @@ TEST(DialogValues, PreviewShowsPrintableCodesOnly) {
 
 TEST(DialogValues, TimeTextSplitsIntoTheFourFields) {
     // Fields: hundredths, seconds, minutes, hours.
-    struct Case { const char* time; const char* h; const char* s; const char* m; const char* hr; };
+    struct Case {
+        const char* time;
+        const char* h;
+        const char* s;
+        const char* m;
+        const char* hr;
+    };
     const Case cases[] = {
-        {"2:3.07", "07", "3", "2", "0"},     {"1", "00", "1", "0", "0"},        {"12.5", "50", "12", "0", "0"},
-        {"1:30:12.5", "50", "12", "30", "1"}, {"1:0:5.5", "50", "5", "0", "1"}, {"12,25", "25", "12", "0", "0"},
-        {"75", "00", "15", "0", "0"},          {"20:70:0", "00", "0", "10", "2"}, {"abc", "00", "0", "0", "0"},
-        {"", "00", "0", "0", "0"},             {"3.999", "99", "3", "0", "0"},  {".5", "50", "0", "0", "0"},
+        {"2:3.07", "07", "3", "2", "0"},  {"1", "00", "1", "0", "0"},
+        {"12.5", "50", "12", "0", "0"},   {"1:30:12.5", "50", "12", "30", "1"},
+        {"1:0:5.5", "50", "5", "0", "1"}, {"12,25", "25", "12", "0", "0"},
+        {"75", "00", "15", "0", "0"},     {"20:70:0", "00", "0", "10", "2"},
+        {"abc", "00", "0", "0", "0"},     {"", "00", "0", "0", "0"},
+        {"3.999", "99", "3", "0", "0"},   {".5", "50", "0", "0", "0"},
     };
     for (const auto& c : cases) {
         const TimeFields f = splitTime(q(c.time));
@@ -154,10 +211,16 @@ TEST(DialogValues, TimeTextSplitsIntoTheFourFields) {
 }
 
 TEST(DialogValues, TimeFieldsJoinIntoTheShortestTimeText) {
-    struct Case { const char* h; const char* s; const char* m; const char* hr; const char* expected; };
+    struct Case {
+        const char* h;
+        const char* s;
+        const char* m;
+        const char* hr;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"50", "5", "0", "1", "1:0:5.5"}, {"7", "3", "2", "0", "2:3.07"}, {"0", "0", "0", "0", "0"},
-        {"00", "1", "0", "0", "1"},       {"50", "12", "30", "1", "1:30:12.5"}, {"0", "75", "0", "0", "15"},
+        {"50", "5", "0", "1", "1:0:5.5"}, {"7", "3", "2", "0", "2:3.07"},         {"0", "0", "0", "0", "0"},
+        {"00", "1", "0", "0", "1"},       {"50", "12", "30", "1", "1:30:12.5"},   {"0", "75", "0", "0", "15"},
         {"10", "0", "0", "0", "0.1"},     {"5", "59", "59", "17", "17:59:59.05"}, {"0", "0", "0", "18", "0:0:0"},
     };
     for (const auto& c : cases) EXPECT_EQ(joinTime({q(c.h), q(c.s), q(c.m), q(c.hr)}), q(c.expected)) << c.expected;
@@ -191,7 +254,11 @@ TEST(DialogValues, NameAndValueListLoadsAndRebuilds) {
     EXPECT_EQ(list.items, (QStringList{q("Uno = 1"), q("Dos = 2"), q("Tres = 3")}));
     EXPECT_TRUE(loadValueList(QString()).items.isEmpty());
 
-    struct Index { const char* index; int count; int expected; };
+    struct Index {
+        const char* index;
+        int count;
+        int expected;
+    };
     const Index indexes[] = {{"", 3, 2}, {"", 2, 0}, {"", 0, -1}, {"1", 3, 1}, {"3", 3, -1}, {"-1", 3, -1}};
     for (const auto& i : indexes) EXPECT_EQ(valueListIndex(q(i.index), i.count), i.expected) << i.index;
 
@@ -205,14 +272,12 @@ TEST(DialogValues, WindowIsCentredOrPlacedBesideThePoint) {
     // Client area 12000 x 9000 twips, dialog 5280 x 2000.
     EXPECT_DOUBLE_EQ(dialogLeft(9000, 300, 12000, 5280), 4020);  // right edge at X + correction
     EXPECT_DOUBLE_EQ(dialogLeft(0, 300, 12000, 5280), 3360);
-    EXPECT_DOUBLE_EQ(dialogLeft(6000, 300, 12000, 5280), 6000);   // not past half the width
+    EXPECT_DOUBLE_EQ(dialogLeft(6000, 300, 12000, 5280), 6000);  // not past half the width
     EXPECT_DOUBLE_EQ(dialogLeft(2000, 300, 12000, 5280), 2000);
     EXPECT_DOUBLE_EQ(dialogTop(0, 9000, 2000), 3500);
     EXPECT_DOUBLE_EQ(dialogTop(1234, 9000, 2000), 1234);
 }
 
-TEST(DialogValues, MessagesGetLineFeeds) {
-    EXPECT_EQ(lineFeedText(q("a\r\nb\rc\nd")), q("a\nb\nc\nd"));
-}
+TEST(DialogValues, MessagesGetLineFeeds) { EXPECT_EQ(lineFeedText(q("a\r\nb\rc\nd")), q("a\nb\nc\nd")); }
 
 }  // namespace

@@ -239,8 +239,8 @@ TEST(FileDialogFolder, TheFileNamesFolderWhenNoneIsGiven) {
         const char* folder;
         const char* expected;
     } const cases[] = {
-        {"/a/b/c.Kvr", "/x/", "/x/"}, {"/a/b/c.Kvr", "", "/a/b"}, {"C:\\a\\c.Kvr", "", "C:\\a"},
-        {"c.Kvr", "", ""},            {"/c.Kvr", "", ""},        {"\\c.Kvr", "", ""},
+        {"/a/b/c.Kvr", "/x/", "/x/"}, {"/a/b/c.Kvr", "", "/a/b"}, {"C:\\a\\c.Kvr", "", "C:\\a"}, {"c.Kvr", "", ""},
+        {"/c.Kvr", "", ""},           {"\\c.Kvr", "", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Modulegral::dialogFolder(QLatin1String(c.file), QLatin1String(c.folder)), QLatin1String(c.expected))
@@ -250,7 +250,8 @@ TEST(FileDialogFolder, TheFileNamesFolderWhenNoneIsGiven) {
 TEST(FileDialogFilter, PairsBecomeQtFiltersMatchingAnyCase) {
     EXPECT_EQ(Modulegral::dialogFilter(QStringLiteral("Aplicaciones Quorvane (*.Kvr)|*.Kvr")),
               QStringLiteral("Aplicaciones Quorvane (*.Kvr *.kvr *.KVR)"));
-    EXPECT_EQ(Modulegral::dialogFilter(QStringLiteral("Aplicaciones Quorvane (*.Kvr)|*.Kvr|Plantillas Quorvane  (*.Kvn)|*.Kvn")),
+    EXPECT_EQ(Modulegral::dialogFilter(
+                  QStringLiteral("Aplicaciones Quorvane (*.Kvr)|*.Kvr|Plantillas Quorvane  (*.Kvn)|*.Kvn")),
               QStringLiteral("Aplicaciones Quorvane (*.Kvr *.kvr *.KVR);;Plantillas Quorvane (*.Kvn *.kvn *.KVN)"));
     EXPECT_EQ(Modulegral::dialogFilter(QStringLiteral("Trazas|*.trz;*.txt")),
               QStringLiteral("Trazas (*.trz *.TRZ *.txt *.TXT)"));
@@ -305,7 +306,8 @@ TEST_F(ShutdownTest, ANamedUnchangedApplicationOnlyAsksWhetherToLeave) {
     dialogs.calls.clear();
     dialogs.answers << QStringLiteral("ESC");
     EXPECT_EQ(w.QueryUnload(), 1);
-    EXPECT_EQ(questions(), QStringList{QStringLiteral("CFM|OK_ESC_WAIT_TIME=5000|Desea Salir del Programa ?|Sí||No salir")});
+    EXPECT_EQ(questions(),
+              QStringList{QStringLiteral("CFM|OK_ESC_WAIT_TIME=5000|Desea Salir del Programa ?|Sí||No salir")});
     EXPECT_EQ(w.Terminar(), 0);
 
     dialogs.answers << QStringLiteral("OK");

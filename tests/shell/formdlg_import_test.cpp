@@ -1,6 +1,6 @@
 #include <QFrame>
-#include <QPointer>
 #include <QHeaderView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -20,7 +20,8 @@ void writeTasks(const QString& folder, int count) {
     QString text = QStringLiteral("//ARCHIVO FUENTE DE CONTROL SECUENCIAL GRAFICO (Vr.4.3.1)\r\n<PRG>P\r\n<TSK>Tareas");
     for (int n = 0; n < count; ++n) {
         const QString ref = QStringLiteral("TSK%1").arg(n, 3, 10, QLatin1Char('0'));
-        text += QStringLiteral("\r\n<;%1>T%2||0|0|\r\n<DOC000%1>Doc\r\nTarea %2\r\n</DOC000%1>\r\n</%1>").arg(ref).arg(n);
+        text +=
+            QStringLiteral("\r\n<;%1>T%2||0|0|\r\n<DOC000%1>Doc\r\nTarea %2\r\n</DOC000%1>\r\n</%1>").arg(ref).arg(n);
     }
     text += QStringLiteral("\r\n</TSK>\r\n</PRG>");
     ansi::writeFileAtomic(folder + QStringLiteral("/Muchas.Kvr"), text);
@@ -152,7 +153,8 @@ TEST_F(FormdlgImportTest, ToolTipsShowTheTrimmedCellUnderThePointer) {
 
 TEST_F(FormdlgImportTest, WithoutTheFrameTheKindAnswersAtOnce) {
     Formdlg bare;
-    EXPECT_EQ(bare.Importatareas(QLatin1String(kMode), QStringLiteral("x"), QStringLiteral("a|b|c"), apps()), QString());
+    EXPECT_EQ(bare.Importatareas(QLatin1String(kMode), QStringLiteral("x"), QStringLiteral("a|b|c"), apps()),
+              QString());
 }
 
 TEST(FormdlgImportLifetime, TheFrameGoesWithItsDialog) {

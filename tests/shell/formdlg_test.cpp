@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include <QLineEdit>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextDocument>
-#include <QPlainTextEdit>
 
 #include "common/fakes.h"
 #include "platform/twips.h"
@@ -108,7 +108,11 @@ TEST_F(FormdlgTest, EnterAndEscapeAnswerWhetherOrNotTheirButtonsShow) {
 
 TEST_F(FormdlgTest, TextEditorStartsSelectedAndAnswersInTheModesCase) {
     auto* box = child<QLineEdit>(q("Textedicion"));
-    struct Case { const char* mode; const char* typed; const char* answer; };
+    struct Case {
+        const char* mode;
+        const char* typed;
+        const char* answer;
+    };
     const Case cases[] = {
         {"NAME_TITL_OK_NO_WAIT_TIME=20000", "MOTOR PRINCIPAL", "Motor principal"},
         {"UCAS_TITL_OK_NO_WAIT_TIME=20000", "motor", "MOTOR"},
@@ -224,8 +228,8 @@ TEST_F(FormdlgTest, InputKeysAndSomeButtonsRestartTheTimeOut) {
          [](FormdlgTest& t) { t.child<QWidget>(q("VScrollconfdlg"))->setProperty("value", -1); }, true},
         {"key in the text box", text,
          [](FormdlgTest& t) { key(t.child<QLineEdit>(q("Textedicion")), Qt::Key_X, q("x")); }, true},
-        {"mouse down on a time box", time,
-         [](FormdlgTest& t) { mouseDown(t.child<QLineEdit>(q("Texteditatiempo2"))); }, true},
+        {"mouse down on a time box", time, [](FormdlgTest& t) { mouseDown(t.child<QLineEdit>(q("Texteditatiempo2"))); },
+         true},
         {"Reponer", time, [](FormdlgTest& t) { t.dlg.button(Formdlg::EscButton)->click(); }, false},
         {"ticking a day", days,
          [](FormdlgTest& t) { t.child<QWidget>(q("Checkseldias3"))->setProperty("checked", true); }, false},
@@ -315,8 +319,7 @@ TEST_F(FormdlgTest, DialogAskedForWhileAnotherWaitsEndsBothAsCancelled) {
              return q("ESC");
          },
          "ESC"},
-        {"question",
-         [](Formdlg& d) { return d.Confirmaopcion(q("OK_NO_WAIT_TIME=3000"), q("n"), q("Sí|No")); }, "ESC"},
+        {"question", [](Formdlg& d) { return d.Confirmaopcion(q("OK_NO_WAIT_TIME=3000"), q("n"), q("Sí|No")); }, "ESC"},
         {"value", [](Formdlg& d) { return d.Editavalor(q("OK_WAIT"), q("n"), q("Aceptar"), q("1|1|0|9")); }, ""},
         {"task import", [](Formdlg& d) { return d.Importatareas(q("OK_NO_ESC_WAIT"), q("n"), q("I|E|C"), q("/")); },
          ""},
@@ -416,7 +419,10 @@ TEST_F(FormdlgTest, WindowIsPlacedOverTheMainWindowsClientArea) {
     client->setFixedSize(800, 600);  // 12000 x 9000 twips
     main.adjustSize();
     Formdlg placed(&main);
-    struct Case { double x, y, corrX; int left, top; };
+    struct Case {
+        double x, y, corrX;
+        int left, top;
+    };
     const Case cases[] = {{9000, 0, 300, 4020, 3500}, {0, 0, 0, 3360, 3500}, {1500, 600, 300, 1500, 600}};
     for (const auto& c : cases) {
         QPoint offset;
@@ -560,8 +566,8 @@ TEST_F(FormdlgTest, TableFrameAppliesAndTakesItsKeys) {
         dlg.Procesateclas(27, q("ESC"));
     });
     EXPECT_EQ(dlg.Editaconstantes(q("OK_ESC_WAIT"), q("Constantes"), q("Aceptar||Aplica"), q("lista")), q("aplicado"));
-    EXPECT_EQ(frame.calls, (QStringList{q("hide"), q("show KTE Constantes lista"), q("applying KTE"),
-                                        q("entering KTE"), q("hideFloating"), q("hideFloating+menu")}));
+    EXPECT_EQ(frame.calls, (QStringList{q("hide"), q("show KTE Constantes lista"), q("applying KTE"), q("entering KTE"),
+                                        q("hideFloating"), q("hideFloating+menu")}));
     EXPECT_EQ(dlg.heightTwips(), 3400);
     for (const char* kind : {"TAB", "KTE", "ROM", "RDR"}) dlg.setFrame(q(kind), nullptr);
 }

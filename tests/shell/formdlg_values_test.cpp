@@ -110,9 +110,15 @@ TEST_F(FormdlgValuesTest, HexViewShowsAndStepsTheNumberInHex) {
 }
 
 TEST_F(FormdlgValuesTest, DecimalStepStopsAtBothEnds) {
-    struct Case { const char* deflt; bool upper; const char* answer; };
+    struct Case {
+        const char* deflt;
+        bool upper;
+        const char* answer;
+    };
     const Case cases[] = {
-        {"0.1|0.1|0.1|25.5", false, "0.1"}, {"0.1|0.1|0.1|25.5", true, "0.2"}, {"25.5|0.1|0.1|25.5", true, "25.5"},
+        {"0.1|0.1|0.1|25.5", false, "0.1"},
+        {"0.1|0.1|0.1|25.5", true, "0.2"},
+        {"25.5|0.1|0.1|25.5", true, "25.5"},
         {"25.5|0.1|0.1|25.5", false, "25.4"},
     };
     for (const auto& c : cases) {
@@ -235,8 +241,7 @@ TEST_F(FormdlgValuesTest, TimeEditorSplitsResetsAndJoinsItsFields) {
             c.act(*this);
             enter(timeBox(0));
         });
-        EXPECT_EQ(dlg.Editatiempo(q(kValueMode), q("Tiempo"), q("Aceptar|Cancelar|Reponer"), q("2:3.07")),
-                  q(c.answer))
+        EXPECT_EQ(dlg.Editatiempo(q(kValueMode), q("Tiempo"), q("Aceptar|Cancelar|Reponer"), q("2:3.07")), q(c.answer))
             << c.name;
     }
     EXPECT_EQ(dlg.Campostiempo(q("OTRO"), q("1")), QString());

@@ -129,17 +129,21 @@ TEST_F(FormtextTest, ATextualFunctionIsEditedWithItsPickListsAndWrittenBackWithC
     // Closing writes the function back with CR LF line ends.
     win.close();
     EXPECT_FALSE(win.isVisible());
-    EXPECT_EQ(app.Rutcode(QStringLiteral("COD001")), QString(edited).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
-    EXPECT_TRUE(app.coreText().contains(QStringLiteral("void Filtro(void){\r\na = 1;\r\nb = (2);\r\nv.$Contador = "
-                                                       "f.$Parada(a,b);(k.$Limite\r\n}\r\n</COD001>")));
+    EXPECT_EQ(app.Rutcode(QStringLiteral("COD001")),
+              QString(edited).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+    EXPECT_TRUE(
+        app.coreText().contains(QStringLiteral("void Filtro(void){\r\na = 1;\r\nb = (2);\r\nv.$Contador = "
+                                               "f.$Parada(a,b);(k.$Limite\r\n}\r\n</COD001>")));
 }
 
 TEST_F(FormtextTest, PickListsOpenOnlyAfterASeparatorAndWithTwoItems) {
     win.Editatextual(QStringLiteral("COD001.Filtro"), QStringLiteral("t"));
-    struct Case { const char* text; bool opens; };
-    const Case cases[] = {{"v.", true},   {"x v.", true}, {"(V.", true},  {"]v.", true},  {"*k.", true},
-                          {"xv.", false}, {"_v.", false}, {"1f.", false}, {"a.", false},  {".", false},
-                          {"=f.", true},  {"-K.", true}};
+    struct Case {
+        const char* text;
+        bool opens;
+    };
+    const Case cases[] = {{"v.", true},   {"x v.", true}, {"(V.", true}, {"]v.", true}, {"*k.", true}, {"xv.", false},
+                          {"_v.", false}, {"1f.", false}, {"a.", false}, {".", false},  {"=f.", true}, {"-K.", true}};
     for (const auto& c : cases) {
         win.optionsMenu()->hide();
         for (QAction* a : win.optionsMenu()->actions()) a->setVisible(false);

@@ -17,30 +17,54 @@ struct Route {
     const char* key;
 };
 const Route kRoutes[] = {
-    {"mnvArchivos", 101, "tbnNuevo"},        {"mnvArchivos", 102, "tbnAbrir"},
-    {"mnvArchivos", 103, "tbnGuardar"},      {"mnvArchivos", 104, "tbnGuardarcomo"},
-    {"mnvArchivos", 105, "tbnPrepImpr"},     {"mnvArchivos", 106, "tbnImprimir"},
-    {"mnvArchivos", 107, "tbnCerrar"},       {"mnvArchivos", 108, "tbnEjemplo"},
-    {"mnvArchivos", 109, "tbnPlantilla"},    {"mnvArchivos", 110, "tbnDownExamp"},
-    {"mnvEdiciones", 201, "tbnDeshacer"},    {"mnvEdiciones", 202, "tbnRecargar"},
-    {"mnvEdiciones", 203, "tbnCamblib"},     {"mnvEdiciones", 204, "tbnDocappl"},
-    {"mnvEdiciones", 205, "tbnDocatask"},    {"mnvEdiciones", 206, "tbnDocstate"},
-    {"mnvEdiciones", 207, "tbnPropApp"},     {"mnvEdiciones", 208, "tbnPropComm"},
-    {"mnvEdiciones", 209, "tbnPropPerif"},   {"mnvEdiciones", 210, "tbnPropTsk"},
-    {"mnvEdiciones", 211, "tbnNewTxtFunc"},  {"mnvEdiciones", 212, "tbnEditEvent"},
-    {"mnvEdiciones", 214, "tbnPrototip"},    {"mnvDepuraciones", 301, "tbnCompilar"},
-    {"mnvDepuraciones", 302, "tbnQuemar"},   {"mnvDepuraciones", 303, "tbnActualizar"},
-    {"mnvDepuraciones", 304, "tbnTestKor"},  {"mnvDepuraciones", 305, "tbnInicKor"},
-    {"mnvDepuraciones", 306, "tbnTrazado"},  {"mnvDepuraciones", 307, "tbnSimular"},
-    {"mnvDepuraciones", 308, "tbnProceso"},  {"mnvHerramientas", 401, "tbnGraficar"},
-    {"mnvHerramientas", 402, "tbnGateConf"}, {"mnvHerramientas", 403, "tbnDevMang"},
-    {"mnvHerramientas", 404, "tbnLaddView"}, {"mnvHerramientas", 405, "tbnCircView"},
-    {"mnvHerramientas_A", 421, "tbnInstCH340"}, {"mnvHerramientas_A", 422, "tbnDesnCH340"},
-    {"mnvHerramientas_B", 431, "tbnTimePrg"},   {"mnvHerramientas_B", 432, "tbnDatePrg"},
-    {"mnvOpciones", 501, "tbnDateConn"},     {"mnvOpciones", 502, "tbnRtsEnab"},
-    {"mnvOpciones", 503, "tbnDtrEnab"},      {"mnvOpciones", 504, "tbnRutaEjemplo"},
-    {"mnvOpciones", 505, "tbnEnlaceBreak"},  {"mnvOpciones", 506, "tbnOpcionTraza"},
-    {"mnvAyudas", 701, "tbnAyuda"},          {"mnvAyudas", 702, "tbnWebSite"},
+    {"mnvArchivos", 101, "tbnNuevo"},
+    {"mnvArchivos", 102, "tbnAbrir"},
+    {"mnvArchivos", 103, "tbnGuardar"},
+    {"mnvArchivos", 104, "tbnGuardarcomo"},
+    {"mnvArchivos", 105, "tbnPrepImpr"},
+    {"mnvArchivos", 106, "tbnImprimir"},
+    {"mnvArchivos", 107, "tbnCerrar"},
+    {"mnvArchivos", 108, "tbnEjemplo"},
+    {"mnvArchivos", 109, "tbnPlantilla"},
+    {"mnvArchivos", 110, "tbnDownExamp"},
+    {"mnvEdiciones", 201, "tbnDeshacer"},
+    {"mnvEdiciones", 202, "tbnRecargar"},
+    {"mnvEdiciones", 203, "tbnCamblib"},
+    {"mnvEdiciones", 204, "tbnDocappl"},
+    {"mnvEdiciones", 205, "tbnDocatask"},
+    {"mnvEdiciones", 206, "tbnDocstate"},
+    {"mnvEdiciones", 207, "tbnPropApp"},
+    {"mnvEdiciones", 208, "tbnPropComm"},
+    {"mnvEdiciones", 209, "tbnPropPerif"},
+    {"mnvEdiciones", 210, "tbnPropTsk"},
+    {"mnvEdiciones", 211, "tbnNewTxtFunc"},
+    {"mnvEdiciones", 212, "tbnEditEvent"},
+    {"mnvEdiciones", 214, "tbnPrototip"},
+    {"mnvDepuraciones", 301, "tbnCompilar"},
+    {"mnvDepuraciones", 302, "tbnQuemar"},
+    {"mnvDepuraciones", 303, "tbnActualizar"},
+    {"mnvDepuraciones", 304, "tbnTestKor"},
+    {"mnvDepuraciones", 305, "tbnInicKor"},
+    {"mnvDepuraciones", 306, "tbnTrazado"},
+    {"mnvDepuraciones", 307, "tbnSimular"},
+    {"mnvDepuraciones", 308, "tbnProceso"},
+    {"mnvHerramientas", 401, "tbnGraficar"},
+    {"mnvHerramientas", 402, "tbnGateConf"},
+    {"mnvHerramientas", 403, "tbnDevMang"},
+    {"mnvHerramientas", 404, "tbnLaddView"},
+    {"mnvHerramientas", 405, "tbnCircView"},
+    {"mnvHerramientas_A", 421, "tbnInstCH340"},
+    {"mnvHerramientas_A", 422, "tbnDesnCH340"},
+    {"mnvHerramientas_B", 431, "tbnTimePrg"},
+    {"mnvHerramientas_B", 432, "tbnDatePrg"},
+    {"mnvOpciones", 501, "tbnDateConn"},
+    {"mnvOpciones", 502, "tbnRtsEnab"},
+    {"mnvOpciones", 503, "tbnDtrEnab"},
+    {"mnvOpciones", 504, "tbnRutaEjemplo"},
+    {"mnvOpciones", 505, "tbnEnlaceBreak"},
+    {"mnvOpciones", 506, "tbnOpcionTraza"},
+    {"mnvAyudas", 701, "tbnAyuda"},
+    {"mnvAyudas", 702, "tbnWebSite"},
     {"mnvAyudas", 703, "tbnAcercade"},
 };
 
@@ -61,8 +85,9 @@ TEST(MenuTables, EveryMenuNumberLeadsToItsCommandKey) {
         for (const auto& item : array->items) {
             const QString key = menus::commandKey(menus::Tablamenus(QLatin1String(name)), item.number);
             if (item.number == 0) EXPECT_EQ(key, QString()) << name << " " << item.caption;
-            else EXPECT_TRUE(seen.contains(QStringLiteral("%1:%2").arg(QLatin1String(name)).arg(item.number)))
-                << name << " " << item.number;
+            else
+                EXPECT_TRUE(seen.contains(QStringLiteral("%1:%2").arg(QLatin1String(name)).arg(item.number)))
+                    << name << " " << item.number;
         }
     }
 }

@@ -67,9 +67,9 @@ TEST_F(MenusWidgetsTest, TheMenuBarCarriesItsTitlesNumbersAndInitialStates) {
     EXPECT_FALSE(menus.item(QStringLiteral("mnuTskEdicores"), 37)->isVisible());
     EXPECT_EQ(menus.item(QStringLiteral("mnuTskEdicorvars"), 0)->text(), QStringLiteral("VOD003.Void"));
     EXPECT_EQ(menus.itemCount(QStringLiteral("mnuDrwEdiciones")), 16);
-    for (const char* popup : {"mnuGuardaarchivo", "mnuHerramienta", "mnuDepuracion", "mnuAyuda", "mnuAppEdicore",
-                              "mnuTskEdicore", "mnuEvnEdicore", "mnuComOpcion", "mnuDrwEdicion", "mnuDrwBloque",
-                              "mnuPltEdicore", "mnuTxtOpcion"})
+    for (const char* popup :
+         {"mnuGuardaarchivo", "mnuHerramienta", "mnuDepuracion", "mnuAyuda", "mnuAppEdicore", "mnuTskEdicore",
+          "mnuEvnEdicore", "mnuComOpcion", "mnuDrwEdicion", "mnuDrwBloque", "mnuPltEdicore", "mnuTxtOpcion"})
         EXPECT_NE(menus.menu(QLatin1String(popup)), nullptr) << popup;
 }
 

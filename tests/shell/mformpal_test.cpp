@@ -13,9 +13,9 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "common/fakes.h"
 #include <QFileInfo>
 #include <cmath>
+#include "common/fakes.h"
 #include "ports/commport.h"
 #include "ports/propport.h"
 #include "shell/modulegral_desktop.h"
@@ -68,16 +68,17 @@ TEST(Mformpal, TheMainWindowHasTheProgramsOwnIcon) {
     EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
     EXPECT_TRUE(icon.availableSizes().contains(QSize(48, 48)));
     const QImage big = icon.pixmap(64, 64).toImage();
-    EXPECT_EQ(big.pixelColor(0, 0).alpha(), 0);      // a rounded tile
-    EXPECT_EQ(big.pixelColor(32, 4).alpha(), 255);   // drawn, not empty
+    EXPECT_EQ(big.pixelColor(0, 0).alpha(), 0);                // a rounded tile
+    EXPECT_EQ(big.pixelColor(32, 4).alpha(), 255);             // drawn, not empty
     EXPECT_NE(big.pixelColor(32, 4), big.pixelColor(20, 17));  // the first state stands on the tile
 }
 
 TEST(Mformpal, ToolbarButtonsCarryTheirTooltipsAndTheMarksDriveSaveAndCompile) {
     Mformpal w;
-    const char* const tips[][2] = {{"tbnNuevo", "Nueva Aplicación"}, {"tbnGuardar", "Guardar Aplicación en Disco"},
-                                   {"tbnDeshacer", "Deshacer Último Cambio"}, {"tbnCompilar", "Compilar la Aplicación"},
-                                   {"tbnAyuda", "Ayudas de Varnok"}, {"tbnPrueba", ""}};
+    const char* const tips[][2] = {
+        {"tbnNuevo", "Nueva Aplicación"},          {"tbnGuardar", "Guardar Aplicación en Disco"},
+        {"tbnDeshacer", "Deshacer Último Cambio"}, {"tbnCompilar", "Compilar la Aplicación"},
+        {"tbnAyuda", "Ayudas de Varnok"},          {"tbnPrueba", ""}};
     for (const auto& t : tips) {
         ASSERT_NE(w.toolButton(QLatin1String(t[0])), nullptr) << t[0];
         EXPECT_EQ(w.toolButton(QLatin1String(t[0]))->toolTip(), QString::fromUtf8(t[1])) << t[0];
@@ -87,7 +88,8 @@ TEST(Mformpal, ToolbarButtonsCarryTheirTooltipsAndTheMarksDriveSaveAndCompile) {
 
     w.ownIndicators().Marcamodificado(QStringLiteral("SAVE"), 0);
     w.ownIndicators().Marcacompilar(QStringLiteral("SAVE"));
-    EXPECT_EQ(w.toolButton(QStringLiteral("tbnGuardar"))->toolTip(), QStringLiteral("Guardar Aplicación Editada en Disco"));
+    EXPECT_EQ(w.toolButton(QStringLiteral("tbnGuardar"))->toolTip(),
+              QStringLiteral("Guardar Aplicación Editada en Disco"));
     EXPECT_EQ(w.toolButton(QStringLiteral("tbnCompilar"))->toolTip(), QStringLiteral("Compilar la Aplicación Editada"));
     EXPECT_EQ(w.markColour(IndicatorView::Mark::Save), 0x80FF80);
     EXPECT_EQ(w.markColour(IndicatorView::Mark::Compile), 0xFFFF80);
@@ -133,7 +135,8 @@ TEST(Mformpal, StatusLineShowsColoursBoldnessAndTheProgressBar) {
 TEST(Mformpal, PortMenuFollowsTheListedPorts) {
     Mformpal w;
     w.Modeportview(7, QStringLiteral("LST:COM3;COM7"));
-    EXPECT_EQ(visibleCaptions(w.portItems()), (QStringList{"CERRADO", "EDITAR", "AGREGAR", "REVISAR", "AUTO", "-", "COM3", "COM7"}));
+    EXPECT_EQ(visibleCaptions(w.portItems()),
+              (QStringList{"CERRADO", "EDITAR", "AGREGAR", "REVISAR", "AUTO", "-", "COM3", "COM7"}));
     EXPECT_EQ(w.portMenu()->title(), QStringLiteral("Puerto :  COM7"));
     w.Modeportview(6, QStringLiteral("OTRO"));
     EXPECT_EQ(w.portMenu()->title(), QStringLiteral("Puerto :  COM3"));
@@ -259,7 +262,8 @@ TEST_F(ToolWindowsTest, AResizeHidesEveryToolWindowOfTheList) {
 }
 
 TEST_F(ToolWindowsTest, UnloadingDestroysTheWindowsOfTheListAndATouchLoadsThemAgain) {
-    for (const char* name : {"Formcom", "Formtext", "Formprop", "Formpict", "Formplot"}) w.toolWindow(QLatin1String(name));
+    for (const char* name : {"Formcom", "Formtext", "Formprop", "Formpict", "Formplot"})
+        w.toolWindow(QLatin1String(name));
     w.toolWindow(QStringLiteral("Formdraw"));
     w.dialogWindow();
     Modulegral::Descargaforms();
@@ -308,7 +312,8 @@ TEST(Mformpal, TheSerialLinkCallbackIsReachedByItsName) {
     Mformpal w;
     const QStringList trace{QStringLiteral("TRAZADOR"), QStringLiteral("00FF")};
     EXPECT_TRUE(QMetaObject::invokeMethod(&w, "Eventos_com", Q_ARG(QStringList, trace)));
-    EXPECT_TRUE(QMetaObject::invokeMethod(&w, "Eventos_com", Q_ARG(QStringList, QStringList{QStringLiteral("COMPILA")})));
+    EXPECT_TRUE(
+        QMetaObject::invokeMethod(&w, "Eventos_com", Q_ARG(QStringList, QStringList{QStringLiteral("COMPILA")})));
     w.Eventos_com({});
 }
 
@@ -327,8 +332,8 @@ TEST(Mformpal, ExamplesFolderCommandOpensTheFolderSheet) {
     Modulegral::Rutaejemplos(QStringLiteral("OTRO"));
     EXPECT_TRUE(sheets.calls.isEmpty());
     Modulegral::Rutaejemplos(QStringLiteral("EXAMPLE"), QStringLiteral("ignorado"));
-    EXPECT_EQ(sheets.calls, QStringList{QStringLiteral(
-                                "DIRLIST|/datos/Ejemplos/|EXAMPLE|Selección del Directorio para los Ejemplos")});
+    EXPECT_EQ(sheets.calls, QStringList{QStringLiteral("DIRLIST|/datos/Ejemplos/|EXAMPLE|Selección del Directorio para "
+                                                       "los Ejemplos")});
 }
 
 TEST(Mformpal, ActivarventanaShowsCaptionsAndRaises) {
@@ -357,8 +362,8 @@ TEST(Mformpal, HelpOpensThePageOfItsContext) {
     RecordingDesktop desk;
     PortGuard<DesktopPort> guard(&desk);
     Modulegral::FolderOverride program(QString(), testenv::programDir());
-    const char* const cases[][2] = {{"APP", "1030.html"}, {"SEC", "1020.html"}, {"CON", "1040.html"},
-                                    {"", "index.html"}, {"app", "index.html"}};
+    const char* const cases[][2] = {
+        {"APP", "1030.html"}, {"SEC", "1020.html"}, {"CON", "1040.html"}, {"", "index.html"}, {"app", "index.html"}};
     for (const auto& c : cases) {
         Modulegral::Muestraayuda(QStringLiteral("Ayuda"), QString(), QLatin1String(c[0]));
         const QString expected = testenv::programDir() + QStringLiteral("/help/") + QLatin1String(c[1]);
@@ -370,7 +375,8 @@ TEST(Mformpal, HelpOpensThePageOfItsContext) {
 TEST(Mformpal, DeviceManagerSaysItIsMissingAndIgnoresANestedCall) {
     struct NestingDialogs : FakeDialogs {
         int flagDuringMessage = 0;
-        void Presentamensajes(const QString& time, const QString& m, const QString& c, int w, const QString& r) override {
+        void Presentamensajes(const QString& time, const QString& m, const QString& c, int w,
+                              const QString& r) override {
             FakeDialogs::Presentamensajes(time, m, c, w, r);
             flagDuringMessage = Modulegral::Administradoractivo();
             Modulegral::Abreadministrador();  // a click that arrives while the first one waits
@@ -378,7 +384,8 @@ TEST(Mformpal, DeviceManagerSaysItIsMissingAndIgnoresANestedCall) {
     } dialogs;
     PortGuard<DialogPort> guard(&dialogs);
     Modulegral::Abreadministrador();
-    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("El Administrador de Dispositivos no Existe en este Sistema")});
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QStringLiteral("El Administrador de Dispositivos no Existe en este Sistema")});
     EXPECT_EQ(dialogs.flagDuringMessage, -1);
     EXPECT_EQ(Modulegral::Administradoractivo(), 0);
 }

@@ -80,10 +80,12 @@ class FakeFileDialogs : public FileDialogPort {
 public:
     QStringList calls;
     QStringList answers;
-    QString Dialogoabrir(const QString& file, const QString& folder, const QString& filter, const QString& title) override {
+    QString Dialogoabrir(const QString& file, const QString& folder, const QString& filter,
+                         const QString& title) override {
         return record(QStringLiteral("OPEN"), file, folder, filter, title);
     }
-    QString Dialogoguardar(const QString& file, const QString& folder, const QString& filter, const QString& title) override {
+    QString Dialogoguardar(const QString& file, const QString& folder, const QString& filter,
+                           const QString& title) override {
         return record(QStringLiteral("SAVE"), file, folder, filter, title);
     }
 

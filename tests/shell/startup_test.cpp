@@ -23,8 +23,10 @@ const QString kOptions = QStringLiteral("Options");
 TEST_F(AppTest, AFreshHomeStartsOnTheDefaultTemplate) {
     ASSERT_TRUE(start());
 
-    for (const char* sub : {"Kvn", "Kvp", "Kvr", "Kvr/Examples", "Bin"}) EXPECT_TRUE(QFileInfo(work + "/" + sub).isDir()) << sub;
-    EXPECT_TRUE(text(work + QStringLiteral("/Bin/zyinictrz.Txt")).startsWith(QStringLiteral("\r\n") + docs + QStringLiteral("\r\n")));
+    for (const char* sub : {"Kvn", "Kvp", "Kvr", "Kvr/Examples", "Bin"})
+        EXPECT_TRUE(QFileInfo(work + "/" + sub).isDir()) << sub;
+    EXPECT_TRUE(text(work + QStringLiteral("/Bin/zyinictrz.Txt"))
+                    .startsWith(QStringLiteral("\r\n") + docs + QStringLiteral("\r\n")));
     EXPECT_TRUE(QFileInfo(work + QStringLiteral("/Kvn/Base.Kvn")).isFile());
 
     EXPECT_EQ(store.Filenme(), work + QStringLiteral("/Kvn/Base.Kvn"));
@@ -119,7 +121,8 @@ TEST_F(AppTest, TemplateAttemptsThatFailNeverAskTheSaveQuestion) {
     QTemporaryDir program;
     Modulegral::FolderOverride noLibrary(QString(), program.path());
     QDir().mkpath(program.path() + QStringLiteral("/Kvn"));
-    QFile::copy(testenv::programDir() + QStringLiteral("/Kvn/Base.Kvn"), program.path() + QStringLiteral("/Kvn/Base.Kvn"));
+    QFile::copy(testenv::programDir() + QStringLiteral("/Kvn/Base.Kvn"),
+                program.path() + QStringLiteral("/Kvn/Base.Kvn"));
     QFile::copy(testenv::programDir() + QStringLiteral("/Kvn/Base.Kvn"), program.path() + QStringLiteral("/Base.Kvn"));
 
     EXPECT_FALSE(start());
@@ -151,7 +154,8 @@ TEST_F(AppTest, StartUpLoadsTheDrawingPlotterAndCommunicationsWindowsHidden) {
     w.setTaskEditor(editorWindow);
     ASSERT_TRUE(start());
     EXPECT_EQ(made, (QStringList{"Formdraw", "Formplot", "Formcom"}));
-    for (const char* name : {"Formdraw", "Formplot", "Formcom"}) EXPECT_FALSE(w.loadedWindow(QLatin1String(name))->isVisible());
+    for (const char* name : {"Formdraw", "Formplot", "Formcom"})
+        EXPECT_FALSE(w.loadedWindow(QLatin1String(name))->isVisible());
     w.show();
     EXPECT_TRUE(editorWindow->isVisible());
 }

@@ -104,7 +104,9 @@ public:
         calls << QStringLiteral("AdminPltmenu|%1|%2").arg(word).arg(index);
     }
     void setPlotterLeft(int left) override { calls << QStringLiteral("PlotLeft|%1").arg(left); }
-    void Controlremoto(const QString& a, const QString& b) override { calls << QStringLiteral("Controlremoto|%1|%2").arg(a, b); }
+    void Controlremoto(const QString& a, const QString& b) override {
+        calls << QStringLiteral("Controlremoto|%1|%2").arg(a, b);
+    }
     void placeRemoto(int left, int top) override { calls << QStringLiteral("placeRemoto|%1|%2").arg(left).arg(top); }
     void hideRemoto() override { calls << QStringLiteral("hideRemoto"); }
 };

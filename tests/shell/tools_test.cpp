@@ -75,11 +75,11 @@ protected:
         comm.calls.clear();
         sim.calls.clear();
     }
-
 };
 
-const char* const kScanList = "ON;200;01(08)01|03|05|00|0002:09(08)01|03|04|00|0002:17(04)01|03|04|03|0001"
-                              ":21(08)01|03|00|00|0002:29(04)01|03|02|00|0001";
+const char* const kScanList =
+    "ON;200;01(08)01|03|05|00|0002:09(08)01|03|04|00|0002:17(04)01|03|04|03|0001"
+    ":21(08)01|03|00|00|0002:29(04)01|03|02|00|0001";
 
 }  // namespace
 
@@ -183,13 +183,18 @@ TEST_F(ToolsTest, AFailingEditorEndsTheTrace) {
 }
 
 TEST_F(ToolsTest, TraceBaudComesFromTheSettingsOrTheDevice) {
-    struct Case { const char* traceBaud; const char* deviceBaud; const char* sent; };
-    const Case cases[] = {{"19200", "9600", "19200"}, {"SYSTEM", "4800", "4800"}, {"SYSTEM", "", "9600"},
-                          {"0", "0", "9600"}};
+    struct Case {
+        const char* traceBaud;
+        const char* deviceBaud;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"19200", "9600", "19200"}, {"SYSTEM", "4800", "4800"}, {"SYSTEM", "", "9600"}, {"0", "0", "9600"}};
     for (const auto& c : cases) {
         app.setCoreText(traceApplication());
         app.Regpropsave(QStringLiteral(":DVC014"), QStringLiteral("|") + QLatin1String(c.traceBaud));
-        app.Regpropsave(QStringLiteral(":DVC003"), QStringLiteral("||") + (*c.deviceBaud ? QLatin1String(c.deviceBaud) : QLatin1String("*")));
+        app.Regpropsave(QStringLiteral(":DVC003"),
+                        QStringLiteral("||") + (*c.deviceBaud ? QLatin1String(c.deviceBaud) : QLatin1String("*")));
         comm.calls.clear();
         run("INI_TRAZADO");
         EXPECT_EQ(comm.modbus().value(0), QStringLiteral("SETBAUD|") + QLatin1String(c.sent)) << c.traceBaud;
@@ -212,7 +217,10 @@ TEST_F(ToolsTest, ClockSentOnConnectionIsReadAndToggled) {
 }
 
 TEST_F(ToolsTest, ClockWordsWriteTheComputersClock) {
-    struct Case { const char* word; const char* record; };
+    struct Case {
+        const char* word;
+        const char* record;
+    };
     const Case cases[] = {{"SND_RTCK", "01|10|07|00|04|01,05,01,25,09,07,03,00"},
                           {"FIX_DATE", "01|10|07|00|02|01,05,01,25"},
                           {"FIX_HOUR", "01|10|07|02|02|09,07,03,00"}};
@@ -220,8 +228,8 @@ TEST_F(ToolsTest, ClockWordsWriteTheComputersClock) {
     for (const auto& c : cases) {
         comm.calls.clear();
         EXPECT_EQ(run(c.word), QString());
-        EXPECT_EQ(comm.modbus(), (QStringList{"SETBAUD|9600", QStringLiteral("ENVIA|") + QLatin1String(c.record),
-                                              "SETBAUD|38400"}))
+        EXPECT_EQ(comm.modbus(),
+                  (QStringList{"SETBAUD|9600", QStringLiteral("ENVIA|") + QLatin1String(c.record), "SETBAUD|38400"}))
             << c.word;
     }
     // With the switch off the connection clock sends nothing and leaves the baud rate.
@@ -241,10 +249,10 @@ TEST_F(ToolsTest, TaskSimulationShowsTheSimulatedTasksState) {
     sim.calls.clear();
     run("SIMULACION", QStringLiteral("FFFFFF02|0001|0002"));
     run("SIMULACION", QStringLiteral("FFFFFF02|0001|0003"));  // the same state is not shown again
-    run("SIMULACION", QStringLiteral("FFFFFF81"));              // no outputs
-    run("SIMULACION", QStringLiteral("|0004"));                 // outputs only
-    EXPECT_EQ(sim.calls, (QStringList{"UBICA|;EST002TSK003|", "SET_SOT|0001|", "SET_SOT|0001|",
-                                      "UBICA|;EST001TSK003|", "SET_SOT|0004|"}));
+    run("SIMULACION", QStringLiteral("FFFFFF81"));            // no outputs
+    run("SIMULACION", QStringLiteral("|0004"));               // outputs only
+    EXPECT_EQ(sim.calls, (QStringList{"UBICA|;EST002TSK003|", "SET_SOT|0001|", "SET_SOT|0001|", "UBICA|;EST001TSK003|",
+                                      "SET_SOT|0004|"}));
 
     sim.calls.clear();
     run("FIN_SIMULA");

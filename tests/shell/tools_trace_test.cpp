@@ -40,12 +40,13 @@ TEST(TracePlan, OneTaskWithoutTracedVariables) {
 }
 
 TEST(TracePlan, StateRegistersFollowTheHighestOpenTask) {
-    struct Case { const char* open; const char* stateItem; };
+    struct Case {
+        const char* open;
+        const char* stateItem;
+    };
     const Case cases[] = {
-        {";TSK000:", "01(04)01|03|05|00|0001"},
-        {";TSK001:", "01(04)01|03|05|00|0001"},
-        {";TSK000:;TSK003:", "01(08)01|03|05|00|0002"},
-        {";TSK005:;TSK002:", "01(12)01|03|05|00|0003"},
+        {";TSK000:", "01(04)01|03|05|00|0001"},         {";TSK001:", "01(04)01|03|05|00|0001"},
+        {";TSK000:;TSK003:", "01(08)01|03|05|00|0002"}, {";TSK005:;TSK002:", "01(12)01|03|05|00|0003"},
         {";TSK023:", "01(48)01|03|05|00|0012"},
     };
     for (const auto& c : cases) {
@@ -65,8 +66,8 @@ TEST(TracePlan, InputsFollowTwoStateRegisters) {
 
 TEST(TracePlan, EveryGroupInScanOrderWithTheRegisterCountsOfItsTraceRecords) {
     // Commands and set-points read EIP 002..004 (after two inputs), monitors and memories EOT 003..005.
-    const QMap<QString, int> regs{{"EIP2", 1}, {"EIP3", 2}, {"EIP4", 2}, {"EOT3", 1}, {"EOT4", 2}, {"EOT5", 2},
-                                  {"EIP0", 9}, {"EOT0", 9}};
+    const QMap<QString, int> regs{{"EIP2", 1}, {"EIP3", 2}, {"EIP4", 2}, {"EOT3", 1},
+                                  {"EOT4", 2}, {"EOT5", 2}, {"EIP0", 9}, {"EOT0", 9}};
     const auto plan = tools::planTrace(input(QStringLiteral(";TSK000:"), {2, 3, 2, 1, 1, 2}, regs));
     EXPECT_EQ(plan.scanList, QStringLiteral("ON;200;01(04)01|03|05|00|0001"
                                             ":05(08)01|03|04|00|0002"
@@ -109,26 +110,31 @@ TEST(TracePlan, DamagedNumbersDoNotFit) {
         {";TSK000:", {huge, huge, huge, huge, huge, huge}},
         {";TSK000:", {0, 0, 2, 0, 1, 0}},
     };
-    for (const auto& c : cases) EXPECT_FALSE(tools::planTrace(input(QLatin1String(c.open), c.counts, regs)).fits) << c.open;
+    for (const auto& c : cases)
+        EXPECT_FALSE(tools::planTrace(input(QLatin1String(c.open), c.counts, regs)).fits) << c.open;
 }
 
 TEST(TraceImage, StateBytesChooseTheTasksStateKeys) {
     const QString traced = QStringLiteral("001;TSK000:029;TSK003:");
     const QString keys = QStringLiteral("|;EST000TSK000|;EST001TSK000|;EST000TSK003");
-    struct Case { const char* image; const char* shown; };
+    struct Case {
+        const char* image;
+        const char* shown;
+    };
     const Case cases[] = {
-        {"81000000", ";EST000TSK000"},                  // 0x81: the first state, top bit ignored
-        {"02000081", ";EST001TSK000;EST000TSK003"}  ,   // task 3 in the low byte of the second register
-        {"00000000", ""},                               // 0: nothing for that task
-        {"03000000", ""},                               // beyond the task's two states: nothing
-        {"02000002", ";EST001TSK000"},                  // task 3 has one state only
-        {"ZZ", ""},                                     // not hex digits
+        {"81000000", ";EST000TSK000"},               // 0x81: the first state, top bit ignored
+        {"02000081", ";EST001TSK000;EST000TSK003"},  // task 3 in the low byte of the second register
+        {"00000000", ""},                            // 0: nothing for that task
+        {"03000000", ""},                            // beyond the task's two states: nothing
+        {"02000002", ";EST001TSK000"},               // task 3 has one state only
+        {"ZZ", ""},                                  // not hex digits
     };
     for (const auto& c : cases)
         EXPECT_EQ(tools::tracedStates(traced, keys, QLatin1String(c.image)), QLatin1String(c.shown)) << c.image;
     EXPECT_EQ(tools::tracedStates(QString(), keys, QStringLiteral("81")), QString());
     // Damaged task numbers and key positions show nothing.
-    EXPECT_EQ(tools::tracedStates(QStringLiteral("001;TSK9E9:9E9;TSK003:"), keys, QStringLiteral("81000081")), QString());
+    EXPECT_EQ(tools::tracedStates(QStringLiteral("001;TSK9E9:9E9;TSK003:"), keys, QStringLiteral("81000081")),
+              QString());
 }
 
 TEST(TraceImage, ValuesLandInTheInputAndOutputImages) {
@@ -143,13 +149,17 @@ TEST(TraceImage, ValuesLandInTheInputAndOutputImages) {
 }
 
 TEST(SimulatedState, TheSimulatedTasksStateByteWithoutItsTopBit) {
-    struct Case { const char* task; const char* states; const char* list; };
+    struct Case {
+        const char* task;
+        const char* states;
+        const char* list;
+    };
     const Case cases[] = {
         {"000=;TSK000", "05FF", ";EST005TSK000"},
-        {"001=;TSK001", "05FF", ";EST127TSK001"},   // a task that has not started
+        {"001=;TSK001", "05FF", ";EST127TSK001"},  // a task that has not started
         {"002=;TSK002", "0000830A", ";EST003TSK002"},
-        {"001=;TSK001", "05", ";EST001TSK001"},     // nothing there: only the leading 1 is read
-        {"9E9=;TSK9E9", "05FF", ";EST001TSK9E9"},   // a damaged task number reads nothing either
+        {"001=;TSK001", "05", ";EST001TSK001"},    // nothing there: only the leading 1 is read
+        {"9E9=;TSK9E9", "05FF", ";EST001TSK9E9"},  // a damaged task number reads nothing either
     };
     for (const auto& c : cases)
         EXPECT_EQ(tools::simulatedStateList(QLatin1String(c.task), QLatin1String(c.states)), QLatin1String(c.list))

@@ -48,12 +48,19 @@ TEST_F(WorkFolderTest, FirstStartCreatesTheTreeLogsItAndCopiesTheInstalledFiles)
     Modulegral::Iniciaentorno();
 
     const QString q = f.docs + QStringLiteral("/Quorvane");
-    const QStringList expectedStart = {QString(), f.docs, q, f.work, f.work + QStringLiteral("/Kvn"),
-                                       f.work + QStringLiteral("/Kvp"), f.work + QStringLiteral("/Kvr"),
-                                       f.work + QStringLiteral("/Kvr/Examples"), f.work + QStringLiteral("/bin"),
+    const QStringList expectedStart = {QString(),
+                                       f.docs,
+                                       q,
+                                       f.work,
+                                       f.work + QStringLiteral("/Kvn"),
+                                       f.work + QStringLiteral("/Kvp"),
+                                       f.work + QStringLiteral("/Kvr"),
+                                       f.work + QStringLiteral("/Kvr/Examples"),
+                                       f.work + QStringLiteral("/bin"),
                                        QStringLiteral("Ver=0.0.0 : 4.3.1")};
     EXPECT_EQ(logLines().mid(0, expectedStart.size()), expectedStart);
-    for (const char* sub : {"Kvn", "Kvp", "Kvr", "Kvr/Examples", "Bin"}) EXPECT_TRUE(QFileInfo(f.work + "/" + sub).isDir()) << sub;
+    for (const char* sub : {"Kvn", "Kvp", "Kvr", "Kvr/Examples", "Bin"})
+        EXPECT_TRUE(QFileInfo(f.work + "/" + sub).isDir()) << sub;
 
     EXPECT_EQ(linesWith(QStringLiteral("*.Kvn=")), QStringList{QString()});
     EXPECT_EQ(linesWith(QStringLiteral("Kvn\\*.Kvn=")), (QStringList{QStringLiteral("Base.Kvn"), QString()}));

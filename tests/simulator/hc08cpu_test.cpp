@@ -41,21 +41,66 @@ struct Step {
     std::vector<std::pair<int, int>> memory;
 
     explicit Step(std::string w, std::vector<int> c) : what(std::move(w)), code(std::move(c)) {}
-    Step& at(int address) { origin = address; return *this; }
-    Step& withA(int v) { before.a = static_cast<uint8_t>(v); return *this; }
-    Step& withX(int v) { before.x = static_cast<uint8_t>(v); return *this; }
-    Step& withHx(int v) { before.setHx(v); return *this; }
-    Step& withSp(int v) { before.sp = static_cast<uint16_t>(v); return *this; }
-    Step& withFlags(const std::string& f) { before.ccr = flags(f); return *this; }
-    Step& with(int address, int value) { poke.emplace_back(address, value); return *this; }
-    Step& expectA(int v) { a = v; return *this; }
-    Step& expectX(int v) { x = v; return *this; }
-    Step& expectH(int v) { h = v; return *this; }
-    Step& expectHx(int v) { hx = v; return *this; }
-    Step& expectSp(int v) { sp = v; return *this; }
-    Step& expectPc(int v) { pc = v; return *this; }
-    Step& expectFlags(const std::string& f) { ccr = flags(f); return *this; }
-    Step& expect(int address, int value) { memory.emplace_back(address, value); return *this; }
+    Step& at(int address) {
+        origin = address;
+        return *this;
+    }
+    Step& withA(int v) {
+        before.a = static_cast<uint8_t>(v);
+        return *this;
+    }
+    Step& withX(int v) {
+        before.x = static_cast<uint8_t>(v);
+        return *this;
+    }
+    Step& withHx(int v) {
+        before.setHx(v);
+        return *this;
+    }
+    Step& withSp(int v) {
+        before.sp = static_cast<uint16_t>(v);
+        return *this;
+    }
+    Step& withFlags(const std::string& f) {
+        before.ccr = flags(f);
+        return *this;
+    }
+    Step& with(int address, int value) {
+        poke.emplace_back(address, value);
+        return *this;
+    }
+    Step& expectA(int v) {
+        a = v;
+        return *this;
+    }
+    Step& expectX(int v) {
+        x = v;
+        return *this;
+    }
+    Step& expectH(int v) {
+        h = v;
+        return *this;
+    }
+    Step& expectHx(int v) {
+        hx = v;
+        return *this;
+    }
+    Step& expectSp(int v) {
+        sp = v;
+        return *this;
+    }
+    Step& expectPc(int v) {
+        pc = v;
+        return *this;
+    }
+    Step& expectFlags(const std::string& f) {
+        ccr = flags(f);
+        return *this;
+    }
+    Step& expect(int address, int value) {
+        memory.emplace_back(address, value);
+        return *this;
+    }
 };
 
 void check(const Step& s) {
@@ -119,7 +164,10 @@ TEST(Hc08Instructions, ArithmeticFlags) {
         Step("TST clears V", {0x4D}).withA(0x80).withFlags("VC").expectFlags("NC"),
         Step("CLR", {0x4F}).withA(0x80).withFlags("VNC").expectA(0).expectFlags("ZC"),
         Step("INC on direct memory", {0x3C, 0x80}).with(0x80, 0x41).expect(0x80, 0x42).expectFlags(""),
-        Step("NEG on the stack", {0x9E, 0x60, 0x01}).withSp(0x0100).with(0x0101, 0x01).expect(0x0101, 0xFF)
+        Step("NEG on the stack", {0x9E, 0x60, 0x01})
+            .withSp(0x0100)
+            .with(0x0101, 0x01)
+            .expect(0x0101, 0xFF)
             .expectFlags("NC"),
         Step("AND", {0xA4, 0x0F}).withA(0x3C).withFlags("VC").expectA(0x0C).expectFlags("C"),
         Step("EOR to zero", {0xA8, 0x5A}).withA(0x5A).expectA(0).expectFlags("Z"),
@@ -133,14 +181,15 @@ TEST(Hc08Instructions, ArithmeticFlags) {
 
 TEST(Hc08Instructions, MultiplyAndDivide) {
     const Step steps[] = {
-        Step("MUL 10x10", {0x42}).withA(0x10).withX(0x10).withFlags("HZC").expectA(0x00).expectX(0x01)
-            .expectFlags("Z"),
-        Step("DIV by zero keeps A and H", {0x52}).withHx(0x0500).withA(0x23).expectA(0x23).expectH(0x05)
-            .expectFlags("C"),
-        Step("DIV overflow keeps the quotient's low byte", {0x52}).withHx(0x0201).withA(0x00).expectA(0x00)
-            .expectH(0x02).expectFlags("ZC"),
-        Step("DIV 0007/2", {0x52}).withHx(0x0002).withA(0x07).withFlags("C").expectA(0x03).expectH(0x01)
-            .expectFlags(""),
+        Step("MUL 10x10", {0x42}).withA(0x10).withX(0x10).withFlags("HZC").expectA(0x00).expectX(0x01).expectFlags("Z"),
+        Step("DIV by zero keeps A and H", {0x52}).withHx(0x0500).withA(0x23).expectA(0x23).expectH(0x05).expectFlags("C"),
+        Step("DIV overflow keeps the quotient's low byte", {0x52})
+            .withHx(0x0201)
+            .withA(0x00)
+            .expectA(0x00)
+            .expectH(0x02)
+            .expectFlags("ZC"),
+        Step("DIV 0007/2", {0x52}).withHx(0x0002).withA(0x07).withFlags("C").expectA(0x03).expectH(0x01).expectFlags(""),
         Step("DIV FF00/FF", {0x52}).withHx(0xFEFF).withA(0xFF).expectA(0xFF).expectH(0xFE).expectFlags(""),
         Step("NSA swaps nibbles", {0x62}).withA(0x1E).expectA(0xE1).expectFlags(""),
     };
@@ -165,51 +214,101 @@ TEST(Hc08Instructions, Branches) {
         Step("offset 0x80 wraps below zero", {0x20, 0x80}).at(0x000E).expectPc(0xFF90),
         Step("BRSET 7 on 80", {0x0E, 0x80, 0x10}).with(0x80, 0x80).expectPc(0x8013).expectFlags("C"),
         Step("BRCLR 7 on 80", {0x0F, 0x80, 0x10}).with(0x80, 0x80).expectPc(0x8003).expectFlags("C"),
-        Step("BRCLR 0 on 80", {0x01, 0x80, 0x10}).with(0x80, 0x80).withFlags("C").expectPc(0x8013)
-            .expectFlags(""),
-        Step("BSET changes no flag", {0x14, 0x80}).with(0x80, 0x01).withFlags("VNZC").expect(0x80, 0x05)
+        Step("BRCLR 0 on 80", {0x01, 0x80, 0x10}).with(0x80, 0x80).withFlags("C").expectPc(0x8013).expectFlags(""),
+        Step("BSET changes no flag", {0x14, 0x80})
+            .with(0x80, 0x01)
+            .withFlags("VNZC")
+            .expect(0x80, 0x05)
             .expectFlags("VNZC"),
         Step("BCLR changes no flag", {0x1F, 0x80}).with(0x80, 0xFF).expect(0x80, 0x7F).expectFlags(""),
-        Step("DBNZ on 01 does not branch", {0x3B, 0x80, 0x10}).with(0x80, 0x01).withFlags("N").expect(0x80, 0)
-            .expectPc(0x8003).expectFlags("N"),
-        Step("DBNZ on 00 branches", {0x3B, 0x80, 0x10}).with(0x80, 0x00).withFlags("Z").expect(0x80, 0xFF)
-            .expectPc(0x8013).expectFlags("Z"),
+        Step("DBNZ on 01 does not branch", {0x3B, 0x80, 0x10})
+            .with(0x80, 0x01)
+            .withFlags("N")
+            .expect(0x80, 0)
+            .expectPc(0x8003)
+            .expectFlags("N"),
+        Step("DBNZ on 00 branches", {0x3B, 0x80, 0x10})
+            .with(0x80, 0x00)
+            .withFlags("Z")
+            .expect(0x80, 0xFF)
+            .expectPc(0x8013)
+            .expectFlags("Z"),
         Step("DBNZX", {0x5B, 0xFE}).withX(0x02).expectX(0x01).expectPc(0x8000),
-        Step("DBNZ on the stack", {0x9E, 0x6B, 0x02, 0x10}).withSp(0x0100).with(0x0102, 0x05)
-            .expect(0x0102, 0x04).expectPc(0x8014),
-        Step("CBEQ ,X+ taken", {0x71, 0x10}).withHx(0x0010).with(0x0010, 0x33).withA(0x33).expectHx(0x0011)
-            .expectPc(0x8012).expectFlags(""),
-        Step("CBEQ ,X+ not taken", {0x71, 0x10}).withHx(0x0010).with(0x0010, 0x34).withA(0x33)
-            .expectHx(0x0011).expectPc(0x8002),
-        Step("CBEQ 8-bit offset,X+", {0x61, 0x01, 0x10}).withHx(0x0010).with(0x0011, 0x33).withA(0x33)
-            .expectHx(0x0011).expectPc(0x8013),
+        Step("DBNZ on the stack", {0x9E, 0x6B, 0x02, 0x10})
+            .withSp(0x0100)
+            .with(0x0102, 0x05)
+            .expect(0x0102, 0x04)
+            .expectPc(0x8014),
+        Step("CBEQ ,X+ taken", {0x71, 0x10})
+            .withHx(0x0010)
+            .with(0x0010, 0x33)
+            .withA(0x33)
+            .expectHx(0x0011)
+            .expectPc(0x8012)
+            .expectFlags(""),
+        Step("CBEQ ,X+ not taken", {0x71, 0x10})
+            .withHx(0x0010)
+            .with(0x0010, 0x34)
+            .withA(0x33)
+            .expectHx(0x0011)
+            .expectPc(0x8002),
+        Step("CBEQ 8-bit offset,X+", {0x61, 0x01, 0x10})
+            .withHx(0x0010)
+            .with(0x0011, 0x33)
+            .withA(0x33)
+            .expectHx(0x0011)
+            .expectPc(0x8013),
         Step("CBEQX immediate", {0x51, 0x07, 0x10}).withX(0x07).expectPc(0x8013),
-        Step("CBEQ on the stack", {0x9E, 0x61, 0x01, 0x10}).withSp(0x00FF).with(0x0100, 0x09).withA(0x09)
-            .expectPc(0x8014).expectSp(0x00FF),
+        Step("CBEQ on the stack", {0x9E, 0x61, 0x01, 0x10})
+            .withSp(0x00FF)
+            .with(0x0100, 0x09)
+            .withA(0x09)
+            .expectPc(0x8014)
+            .expectSp(0x00FF),
     };
     for (const Step& s : steps) check(s);
 }
 
 TEST(Hc08Instructions, IndexStackAndMoves) {
     const Step steps[] = {
-        Step("LDHX direct 8000", {0x55, 0x80}).with(0x80, 0x80).with(0x81, 0x00).withFlags("VZ")
-            .expectHx(0x8000).expectFlags("N"),
-        Step("LDHX direct 0000", {0x55, 0x80}).with(0x80, 0).with(0x81, 0).withHx(0x1234).expectHx(0)
-            .expectFlags("Z"),
-        Step("LDHX ,X", {0x9E, 0xAE}).withHx(0x0090).with(0x90, 0x12).with(0x91, 0x34).expectHx(0x1234),
-        Step("LDHX 16-bit offset,X", {0x9E, 0xBE, 0x01, 0x00}).withHx(0x0010).with(0x0110, 0xAB)
-            .with(0x0111, 0xCD).expectHx(0xABCD).expectFlags("N"),
-        Step("LDHX on the stack", {0x9E, 0xFE, 0x01}).withSp(0x0100).with(0x0101, 0x00).with(0x0102, 0x07)
-            .expectHx(0x0007),
-        Step("STHX extended", {0x96, 0x01, 0x80}).withHx(0x8001).expect(0x0180, 0x80).expect(0x0181, 0x01)
+        Step("LDHX direct 8000", {0x55, 0x80})
+            .with(0x80, 0x80)
+            .with(0x81, 0x00)
+            .withFlags("VZ")
+            .expectHx(0x8000)
             .expectFlags("N"),
-        Step("STHX on the stack", {0x9E, 0xFF, 0x02}).withSp(0x0100).withHx(0x0A0B).expect(0x0102, 0x0A)
+        Step("LDHX direct 0000", {0x55, 0x80}).with(0x80, 0).with(0x81, 0).withHx(0x1234).expectHx(0).expectFlags("Z"),
+        Step("LDHX ,X", {0x9E, 0xAE}).withHx(0x0090).with(0x90, 0x12).with(0x91, 0x34).expectHx(0x1234),
+        Step("LDHX 16-bit offset,X", {0x9E, 0xBE, 0x01, 0x00})
+            .withHx(0x0010)
+            .with(0x0110, 0xAB)
+            .with(0x0111, 0xCD)
+            .expectHx(0xABCD)
+            .expectFlags("N"),
+        Step("LDHX on the stack", {0x9E, 0xFE, 0x01})
+            .withSp(0x0100)
+            .with(0x0101, 0x00)
+            .with(0x0102, 0x07)
+            .expectHx(0x0007),
+        Step("STHX extended", {0x96, 0x01, 0x80})
+            .withHx(0x8001)
+            .expect(0x0180, 0x80)
+            .expect(0x0181, 0x01)
+            .expectFlags("N"),
+        Step("STHX on the stack", {0x9E, 0xFF, 0x02})
+            .withSp(0x0100)
+            .withHx(0x0A0B)
+            .expect(0x0102, 0x0A)
             .expect(0x0103, 0x0B),
         Step("CPHX immediate equal", {0x65, 0x12, 0x34}).withHx(0x1234).expectFlags("Z"),
         Step("CPHX overflow", {0x65, 0x00, 0x01}).withHx(0x8000).expectFlags("V"),
         Step("CPHX borrow", {0x65, 0x80, 0x00}).withHx(0x0000).expectFlags("VNC"),
-        Step("CPHX on the stack", {0x9E, 0xF3, 0x01}).withSp(0x0100).with(0x0101, 0x00).with(0x0102, 0x05)
-            .withHx(0x0004).expectFlags("NC"),
+        Step("CPHX on the stack", {0x9E, 0xF3, 0x01})
+            .withSp(0x0100)
+            .with(0x0101, 0x00)
+            .with(0x0102, 0x05)
+            .withHx(0x0004)
+            .expectFlags("NC"),
         Step("RSP keeps the high byte", {0x9C}).withSp(0x10F0).expectSp(0x10FF),
         Step("TXS from 0000", {0x94}).withHx(0x0000).expectSp(0xFFFF),
         Step("TSX", {0x95}).withSp(0x00FF).expectHx(0x0100),
@@ -217,19 +316,27 @@ TEST(Hc08Instructions, IndexStackAndMoves) {
         Step("AIS -4", {0xA7, 0xFC}).withSp(0x0100).expectSp(0x00FC),
         Step("CLRH", {0x8C}).withHx(0x1234).withFlags("VHINC").expectHx(0x0034).expectFlags("HIZC"),
         Step("MOV direct to direct", {0x4E, 0x80, 0x81}).with(0x80, 0x80).expect(0x81, 0x80).expectFlags("N"),
-        Step("MOV to ,X+ at FFFF", {0x5E, 0x80}).withHx(0xFFFF).with(0x80, 0x00).expect(0xFFFF, 0x00)
-            .expectHx(0x0000).expectFlags("Z"),
+        Step("MOV to ,X+ at FFFF", {0x5E, 0x80})
+            .withHx(0xFFFF)
+            .with(0x80, 0x00)
+            .expect(0xFFFF, 0x00)
+            .expectHx(0x0000)
+            .expectFlags("Z"),
         Step("MOV immediate", {0x6E, 0x42, 0x80}).withFlags("V").expect(0x80, 0x42).expectFlags(""),
         Step("MOV from ,X+", {0x7E, 0x80}).withHx(0x0090).with(0x90, 0x11).expect(0x80, 0x11).expectHx(0x0091),
-        Step("LDA on the stack", {0x9E, 0xE6, 0x01}).withSp(0x00FF).with(0x0100, 0x80).expectA(0x80)
-            .expectFlags("N"),
-        Step("STA with 16-bit stack offset wraps", {0x9E, 0xD7, 0xFF, 0xFF}).withSp(0x0010).withA(0x5A)
+        Step("LDA on the stack", {0x9E, 0xE6, 0x01}).withSp(0x00FF).with(0x0100, 0x80).expectA(0x80).expectFlags("N"),
+        Step("STA with 16-bit stack offset wraps", {0x9E, 0xD7, 0xFF, 0xFF})
+            .withSp(0x0010)
+            .withA(0x5A)
             .expect(0x000F, 0x5A),
-        Step("STA with 16-bit index offset wraps", {0xD7, 0xFF, 0xFF}).withHx(0x0091).withA(0xA5)
-            .expect(0x0090, 0xA5),
+        Step("STA with 16-bit index offset wraps", {0xD7, 0xFF, 0xFF}).withHx(0x0091).withA(0xA5).expect(0x0090, 0xA5),
         Step("STA with 8-bit index offset wraps", {0xE7, 0x20}).withHx(0xFFF0).withA(0x77).expect(0x0010, 0x77),
-        Step("operand bytes straddle FFFF", {0xC6, 0x12}).at(0xFFFE).with(0x0000, 0x34).with(0x1234, 0x56)
-            .expectA(0x56).expectPc(0x0001),
+        Step("operand bytes straddle FFFF", {0xC6, 0x12})
+            .at(0xFFFE)
+            .with(0x0000, 0x34)
+            .with(0x1234, 0x56)
+            .expectA(0x56)
+            .expectPc(0x0001),
         Step("TPA reads bits 6 and 5 as set", {0x85}).withFlags("C").expectA(0x61).expectFlags("C"),
         Step("TAP keeps bits 6 and 5 clear", {0x84}).withA(0xFF).expectFlags("VHINZC"),
         Step("TAX and TXA change no flag", {0x97}).withA(0x80).withFlags("Z").expectX(0x80).expectFlags("Z"),
@@ -242,21 +349,53 @@ TEST(Hc08Instructions, IndexStackAndMoves) {
 TEST(Hc08Instructions, CallsReturnsAndInterrupts) {
     const Step steps[] = {
         Step("JMP direct", {0xBC, 0x40}).expectPc(0x0040),
-        Step("JSR direct", {0xBD, 0x40}).withSp(0x0100).expectPc(0x0040).expectSp(0x00FE).expect(0x00FF, 0x80)
+        Step("JSR direct", {0xBD, 0x40})
+            .withSp(0x0100)
+            .expectPc(0x0040)
+            .expectSp(0x00FE)
+            .expect(0x00FF, 0x80)
             .expect(0x0100, 0x02),
         Step("JSR 16-bit offset wraps", {0xDD, 0x00, 0x20}).withHx(0xFFF0).expectPc(0x0010),
-        Step("JSR with SP at 0001 wraps the stack", {0xCD, 0x90, 0x00}).withSp(0x0001).expectSp(0xFFFF)
-            .expect(0x0000, 0x80).expect(0x0001, 0x03).expectPc(0x9000),
-        Step("RTS with SP at FFFF", {0x81}).withSp(0xFFFF).with(0x0000, 0x12).with(0x0001, 0x34)
-            .expectPc(0x1234).expectSp(0x0001),
+        Step("JSR with SP at 0001 wraps the stack", {0xCD, 0x90, 0x00})
+            .withSp(0x0001)
+            .expectSp(0xFFFF)
+            .expect(0x0000, 0x80)
+            .expect(0x0001, 0x03)
+            .expectPc(0x9000),
+        Step("RTS with SP at FFFF", {0x81})
+            .withSp(0xFFFF)
+            .with(0x0000, 0x12)
+            .with(0x0001, 0x34)
+            .expectPc(0x1234)
+            .expectSp(0x0001),
         Step("BSR", {0xAD, 0x10}).withSp(0x0100).expectPc(0x8012).expect(0x0100, 0x02).expect(0x00FF, 0x80),
-        Step("SWI stacks PC, X, A and CCR and masks", {0x83}).withSp(0x0100).withA(0xAA).withX(0xBB)
-            .withFlags("C").with(0xFFFC, 0x90).with(0xFFFD, 0x10).expectPc(0x9010).expectSp(0x00FB)
-            .expectFlags("IC").expect(0x0100, 0x01).expect(0x00FF, 0x80).expect(0x00FE, 0xBB)
-            .expect(0x00FD, 0xAA).expect(0x00FC, 0x61),
-        Step("RTI", {0x80}).withSp(0x00FB).with(0x00FC, 0x69).with(0x00FD, 0x11).with(0x00FE, 0x22)
-            .with(0x00FF, 0x83).with(0x0100, 0x45).expectFlags("IC").expectA(0x11).expectX(0x22)
-            .expectPc(0x8345).expectSp(0x0100),
+        Step("SWI stacks PC, X, A and CCR and masks", {0x83})
+            .withSp(0x0100)
+            .withA(0xAA)
+            .withX(0xBB)
+            .withFlags("C")
+            .with(0xFFFC, 0x90)
+            .with(0xFFFD, 0x10)
+            .expectPc(0x9010)
+            .expectSp(0x00FB)
+            .expectFlags("IC")
+            .expect(0x0100, 0x01)
+            .expect(0x00FF, 0x80)
+            .expect(0x00FE, 0xBB)
+            .expect(0x00FD, 0xAA)
+            .expect(0x00FC, 0x61),
+        Step("RTI", {0x80})
+            .withSp(0x00FB)
+            .with(0x00FC, 0x69)
+            .with(0x00FD, 0x11)
+            .with(0x00FE, 0x22)
+            .with(0x00FF, 0x83)
+            .with(0x0100, 0x45)
+            .expectFlags("IC")
+            .expectA(0x11)
+            .expectX(0x22)
+            .expectPc(0x8345)
+            .expectSp(0x0100),
     };
     for (const Step& s : steps) check(s);
 }
@@ -277,7 +416,7 @@ TEST(Hc08Instructions, StepTextHoldsTheFetchedBytes) {
 
 TEST(Hc08Instructions, OpcodesThatCannotRunStopWithTheirAddress) {
     const std::vector<std::vector<int>> codes = {
-        {0x82}, {0x8D}, {0xAC},  // BGND (no background debug) and the empty slots
+        {0x82},       {0x8D},       {0xAC},  // BGND (no background debug) and the empty slots
         {0x9E, 0x62}, {0x9E, 0x65}, {0x9E, 0x6E}, {0x9E, 0x00}, {0x9E, 0x9E},
         {0x9E, 0xDC}, {0x9E, 0xDD}, {0x9E, 0xEC}, {0x9E, 0xED}, {0x9E, 0xF6},
     };
@@ -351,7 +490,14 @@ TEST(Hc08Run, WithoutImageStepsReadZeros) {
 }
 
 TEST(Hc08FlagPattern, PatternUpdatesEachBitByItsCharacter) {
-    struct Case { int r; const char* pattern; int p; int q; int before; int after; };
+    struct Case {
+        int r;
+        const char* pattern;
+        int p;
+        int q;
+        int before;
+        int after;
+    };
     const Case cases[] = {
         {0x100, "V--H-NZC", 0x80, 0x80, 0x00, 0x83},  // 80+80: V, Z and C set, N clear
         {-1, "V----NZC", 0, 0xFE, 0x02, 0x05},        // 0-1: N and C set, Z cleared

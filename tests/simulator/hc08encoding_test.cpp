@@ -47,10 +47,10 @@ TEST(Hc08Encoding, EveryFormFetchesExactlyTheBytesTheAssemblerEncodes) {
     const std::vector<Form> forms = listedForms(listing);
     ASSERT_GE(forms.size(), 300u) << "the listing of forms.s was not read";
 
-    static const QSet<QString> transfers = {
-        "bra", "brn", "bhi", "bls", "bcc", "bcs", "bne", "beq", "bhcc", "bhcs", "bpl", "bmi", "bmc", "bms",
-        "bil", "bih", "bge", "blt", "bgt", "ble", "bsr", "brset", "brclr", "jmp", "jsr", "rts", "rti", "swi",
-        "cbeq", "cbeqa", "cbeqx", "dbnz", "dbnza", "dbnzx"};
+    static const QSet<QString> transfers = {"bra",  "brn",  "bhi",   "bls",   "bcc",   "bcs",   "bne",  "beq", "bhcc",
+                                            "bhcs", "bpl",  "bmi",   "bmc",   "bms",   "bil",   "bih",  "bge", "blt",
+                                            "bgt",  "ble",  "bsr",   "brset", "brclr", "jmp",   "jsr",  "rts", "rti",
+                                            "swi",  "cbeq", "cbeqa", "cbeqx", "dbnz",  "dbnza", "dbnzx"};
     QSet<int> opcodes;
     for (const Form& form : forms) {
         SCOPED_TRACE(QStringLiteral("line %1: %2").arg(form.line).arg(form.text).toStdString());

@@ -20,8 +20,8 @@ TEST(Hc08ImageLoading, HeaderIsSkippedAndDataRecordsFillFromTheirAddress) {
     for (int i = 0; i < 16; ++i) sixteen.push_back(static_cast<uint8_t>(0xA0 + i));
     Hc08Memory memory;
     const Hc08Image image = hc08::loadImage(
-        memory, join({kHeader, record('1', 0x0FF8, sixteen), record('1', 0xFFFE, {0xC0, 0x00}), kEnd},
-                     QStringLiteral("\r\n")));
+        memory,
+        join({kHeader, record('1', 0x0FF8, sixteen), record('1', 0xFFFE, {0xC0, 0x00}), kEnd}, QStringLiteral("\r\n")));
     ASSERT_TRUE(image.ok()) << image.errorText().toStdString();
     EXPECT_EQ(image.records, 4);
     EXPECT_TRUE(memory.hasImage());
@@ -66,8 +66,9 @@ TEST(Hc08ImageLoading, EveryRecordIsReadHoweverLongTheImage) {
 
 TEST(Hc08ImageLoading, BlankLinesAreSkippedAndEveryOtherLineMustBeARecord) {
     Hc08Memory memory;
-    const Hc08Image image = hc08::loadImage(
-        memory, join({QString(), QStringLiteral("  \t"), record('1', 0x8001, {0x22}), QString(), kEnd}, QStringLiteral("\r\n")));
+    const Hc08Image image =
+        hc08::loadImage(memory, join({QString(), QStringLiteral("  \t"), record('1', 0x8001, {0x22}), QString(), kEnd},
+                                     QStringLiteral("\r\n")));
     ASSERT_TRUE(image.ok());
     EXPECT_EQ(image.records, 2);
     EXPECT_EQ(memory.readHex(0x8000, 2), QStringLiteral("FF22"));
@@ -96,9 +97,13 @@ TEST(Hc08ImageLoading, TheEndRecordAndTheRecordCountAreRequired) {
         {{kHeader, one, two}, Hc08ImageError::MissingEnd, 4, "falta el registro final"},
         {{kHeader, one, two, QString()}, Hc08ImageError::MissingEnd, 4, "falta el registro final"},
         {{QStringLiteral("  ")}, Hc08ImageError::MissingEnd, 2, "falta el registro final"},
-        {{kHeader, one, two, QStringLiteral("S5030001FB"), kEnd}, Hc08ImageError::BadCount, 4,
+        {{kHeader, one, two, QStringLiteral("S5030001FB"), kEnd},
+         Hc08ImageError::BadCount,
+         4,
          "la cuenta de registros no coincide"},
-        {{kHeader, one, QStringLiteral("S5030002FA"), two, kEnd}, Hc08ImageError::BadCount, 3,
+        {{kHeader, one, QStringLiteral("S5030002FA"), two, kEnd},
+         Hc08ImageError::BadCount,
+         3,
          "la cuenta de registros no coincide"},
         {{kHeader, one, two, QStringLiteral("S5030002FA"), kEnd}, Hc08ImageError::None, 0, ""},
         {{kHeader, one, QStringLiteral("S5030001FB"), two, QStringLiteral("S9030000FC")}, Hc08ImageError::None, 0, ""},
@@ -134,12 +139,15 @@ TEST(Hc08ImageLoading, ABadRecordIsReportedWithItsLineAndNothingIsLoaded) {
     const QString good = record('1', 0x8000, {0x45, 0x10, 0x00});
     QString badSum = record('1', 0x8010, {1, 2, 3});
     badSum.replace(badSum.size() - 2, 2, QStringLiteral("00"));
-    struct Case { QString line; Hc08ImageError error; };
+    struct Case {
+        QString line;
+        Hc08ImageError error;
+    };
     const Case cases[] = {
         {badSum, Hc08ImageError::BadChecksum},
-        {QStringLiteral("S1078010010203"), Hc08ImageError::BadLength},           // count says more bytes
-        {good + QStringLiteral("00"), Hc08ImageError::BadLength},                // more bytes than the count
-        {QStringLiteral("S1028010EF"), Hc08ImageError::BadLength},               // count below address + sum
+        {QStringLiteral("S1078010010203"), Hc08ImageError::BadLength},  // count says more bytes
+        {good + QStringLiteral("00"), Hc08ImageError::BadLength},       // more bytes than the count
+        {QStringLiteral("S1028010EF"), Hc08ImageError::BadLength},      // count below address + sum
         {QStringLiteral("S1"), Hc08ImageError::BadLength},
         {QStringLiteral("S105801G0203"), Hc08ImageError::NotHex},
         {QStringLiteral("S4050000AA50"), Hc08ImageError::UnknownType},

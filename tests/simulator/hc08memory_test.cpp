@@ -8,10 +8,19 @@ using namespace hc08;
 namespace {
 
 TEST(Hc08Conversions, HexTextReadsItsLastDigitsAndNeverFails) {
-    struct Case { const char* text; int byte; int word; };
+    struct Case {
+        const char* text;
+        int byte;
+        int word;
+    };
     const Case cases[] = {
-        {"", 0, 0},        {"7", 7, 7},          {"C0", 0xC0, 0xC0}, {"c0", 0xC0, 0xC0},
-        {"FFFF", 0xFF, 0xFFFF}, {"12345", 0x45, 0x2345}, {"1G", 0x10, 0x10},
+        {"", 0, 0},
+        {"7", 7, 7},
+        {"C0", 0xC0, 0xC0},
+        {"c0", 0xC0, 0xC0},
+        {"FFFF", 0xFF, 0xFFFF},
+        {"12345", 0x45, 0x2345},
+        {"1G", 0x10, 0x10},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(hexByte(QString::fromLatin1(c.text)), c.byte) << c.text;

@@ -86,7 +86,8 @@ std::optional<TestImage> findImage(const QString& name) {
         return std::nullopt;
     }
     image.stop = *stop;
-    if (const auto fault = mapSymbol(readText(base + QStringLiteral(".map")), QStringLiteral("_fault"))) image.fault = *fault;
+    if (const auto fault = mapSymbol(readText(base + QStringLiteral(".map")), QStringLiteral("_fault")))
+        image.fault = *fault;
     return image;
 }
 

@@ -26,7 +26,8 @@ struct TestImage {
 // The images folder of the build and the images it holds (forms, which is not a program, left out).
 QString imagesDir();
 std::vector<QString> imageNames();
-// Reads name.s19 and the addresses of _done (and _fault) from name.map; nullopt (and a test failure) when either is missing.
+// Reads name.s19 and the addresses of _done (and _fault) from name.map; nullopt (and a test failure) when either is
+// missing.
 std::optional<TestImage> findImage(const QString& name);
 // Address of a global symbol in a linker map, or nullopt.
 std::optional<uint16_t> mapSymbol(const QString& mapText, const QString& symbol);

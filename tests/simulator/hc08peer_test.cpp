@@ -53,8 +53,9 @@ const std::map<std::string, std::vector<Deviation>>& expectations() {
              {0x0205, 0x65, 0x61, "DBNZX changes no flag (N of LDA stays); ucsim sets N from the counter"},
              {0x020A, 0x0F, 0x01, "RSP sets only SP's low byte (SP 0EFF); ucsim sets SP to 00FF"},
              {0x0219, 0x68, 0x60, "SWI sets the interrupt mask; ucsim clears it"},
-             {0x020C, 0x80, 0x00, "DIV 0500/02 overflows: the manual leaves A open; the core keeps the "
-                                  "quotient's low byte, ucsim leaves A"},
+             {0x020C, 0x80, 0x00,
+              "DIV 0500/02 overflows: the manual leaves A open; the core keeps the "
+              "quotient's low byte, ucsim leaves A"},
              {0x020D, 0x61, 0x63, "DIV overflow: Z follows the new A (80, clear); ucsim's follows its old A"},
              {0x0210, 0x5A, kKeeps, "STA FFFF,X at H:X 0211 wraps to 0210; ucsim drops the store"},
              {0x0220, 0x5A, kKeeps, "STA 0230,X at H:X FFF0 wraps to 0220; ucsim drops the store"},

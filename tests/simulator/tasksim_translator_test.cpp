@@ -134,8 +134,8 @@ TEST_F(Translator, StartOriginsTodosOriginsAndResets) {
              QStringLiteral("|Todos|||")},
         {{0, {letOn(QStringLiteral("TOT000.$Motor"))}, {}},
          {1,
-          {letOn(QStringLiteral("TOT000.$Motor")),
-           QStringLiteral("FLG.BHV000.All;VAR.SYS003.$Local_A;FNC.LET.=;CPL.PLS003.$Destello_3;XTN.NOV000.No_Var")},
+          {letOn(QStringLiteral("TOT000.$Motor")), QStringLiteral("FLG.BHV000.All;VAR.SYS003.$Local_A;FNC.LET.=;CPL."
+                                                                  "PLS003.$Destello_3;XTN.NOV000.No_Var")},
           {}}});
     EXPECT_EQ(programLines(translate(task)), (QStringList{"TSK000",
                                                           "RST(QT00)",

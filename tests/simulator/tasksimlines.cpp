@@ -1,5 +1,5 @@
-#include "platform/basictext.h"
 #include "simulator/tasksimlines.h"
+#include "platform/basictext.h"
 
 namespace tasksimtest {
 
@@ -50,8 +50,7 @@ QStringList taskLines(int task, const QStringList& inputs, const QStringList& ou
             l << QStringLiteral("<TRN%1>Transiciones").arg(k);
             for (int n = 0; n < s.transitions.size(); ++n) {
                 const QStringList p = s.transitions.at(n).split(QLatin1Char('|'));
-                l << QStringLiteral("<:TRN%1%2>%3|4800|500||%4||%5||")
-                         .arg(n3(n), k, p.value(0), p.value(1), p.value(2));
+                l << QStringLiteral("<:TRN%1%2>%3|4800|500||%4||%5||").arg(n3(n), k, p.value(0), p.value(1), p.value(2));
             }
             l << QStringLiteral("</TRN%1>").arg(k);
         }

@@ -8,12 +8,37 @@ const QString kCrLf = QStringLiteral("\r\n");
 class CodeTexts : public FilesTest {
 protected:
     CodeTexts() {
-        setText(lines({"<PRG>P", "<APP>A", "<DOC000APP>Documentación", "</DOC000APP>", "<COD>",
-                       "<;COD000>Temporal|void|void||", "void Temporal(void){", "a", "b", "}", "</COD000>",
-                       "<;COD001>Vacia|void|void||", "void Vacia(void){", "}", "</COD001>",
-                       "<;COD002>Rota|void|void||", "void Rota(void)", "x", "</COD002>", "</COD>", "<TSK>T",
-                       "<;TSK000>TAREA_1|", "<DOC000TSK000>Documentación", "uno", "dos", "</DOC000TSK000>",
-                       "<DOC000EST000TSK000>", "</TSK000>", "</TSK>", "</APP>", "</PRG>"}));
+        setText(lines({"<PRG>P",
+                       "<APP>A",
+                       "<DOC000APP>Documentación",
+                       "</DOC000APP>",
+                       "<COD>",
+                       "<;COD000>Temporal|void|void||",
+                       "void Temporal(void){",
+                       "a",
+                       "b",
+                       "}",
+                       "</COD000>",
+                       "<;COD001>Vacia|void|void||",
+                       "void Vacia(void){",
+                       "}",
+                       "</COD001>",
+                       "<;COD002>Rota|void|void||",
+                       "void Rota(void)",
+                       "x",
+                       "</COD002>",
+                       "</COD>",
+                       "<TSK>T",
+                       "<;TSK000>TAREA_1|",
+                       "<DOC000TSK000>Documentación",
+                       "uno",
+                       "dos",
+                       "</DOC000TSK000>",
+                       "<DOC000EST000TSK000>",
+                       "</TSK000>",
+                       "</TSK>",
+                       "</APP>",
+                       "</PRG>"}));
     }
 };
 
@@ -23,16 +48,17 @@ TEST_F(CodeTexts, TextualFunctionCodeIsReadWithoutItsBraces) {
     EXPECT_EQ(core.Rutcode(QStringLiteral("COD001.Vacia")), QString());
     EXPECT_EQ(core.Rutcode(QStringLiteral("COD002.Rota")), QString());
     EXPECT_EQ(core.Rutcode(QStringLiteral("COD009.Nada")), QString());
-    EXPECT_EQ(core.Rutcode(QStringLiteral("ALL_COD")),
-              lines({"void Temporal(void){", "a", "b", "}"}) + kCrLf + lines({"void Vacia(void){", "}"}) + kCrLf +
-                  lines({"void Rota(void)", "x"}) + kCrLf);
+    EXPECT_EQ(core.Rutcode(QStringLiteral("ALL_COD")), lines({"void Temporal(void){", "a", "b", "}"}) + kCrLf +
+                                                           lines({"void Vacia(void){", "}"}) + kCrLf +
+                                                           lines({"void Rota(void)", "x"}) + kCrLf);
     EXPECT_EQ(marks(), 0);
 }
 
 TEST_F(CodeTexts, TextualFunctionCodeIsWrittenBetweenItsBraces) {
     core.setRutcode(QStringLiteral("COD001.Vacia"), 0, QStringLiteral("x = 1;"));
     EXPECT_EQ(core.Rutcode(QStringLiteral("COD001")), QStringLiteral("x = 1;"));
-    EXPECT_TRUE(text().contains(lines({"<;COD001>Vacia|void|void||", "void Vacia(void){", "x = 1;", "}", "</COD001>"})));
+    EXPECT_TRUE(
+        text().contains(lines({"<;COD001>Vacia|void|void||", "void Vacia(void){", "x = 1;", "}", "</COD001>"})));
     EXPECT_EQ(marks(), 1);
     // A body without "{" and a line break is not written.
     const QString before = text();
@@ -75,10 +101,11 @@ namespace {
 class Messages : public FilesTest {
 protected:
     Messages() {
-        setText(lines({"<PRG>P", "<APP>A", "<MSG>Mensajes", "<:MSG001>[01] Hola|plantilla_|1|||||",
-                       "<:MSG004>[02] Chau|plantilla_|4|||||", "</MSG>", "<TSK>T",
-                       "<:MNB000EST000TSK000>|FLG.BHV000.All;VAR.MSG001.$[01] Hola;FNC.MSG.=|x|VAR.MSG004.$[02] Chau;|||||",
-                       "<:MNB001EST000TSK000>|x|VAR.MSG001.$[01] Hola;|||||", "</TSK>", "</APP>", "</PRG>"}));
+        setText(
+            lines({"<PRG>P", "<APP>A", "<MSG>Mensajes", "<:MSG001>[01] Hola|plantilla_|1|||||",
+                   "<:MSG004>[02] Chau|plantilla_|4|||||", "</MSG>", "<TSK>T",
+                   "<:MNB000EST000TSK000>|FLG.BHV000.All;VAR.MSG001.$[01] Hola;FNC.MSG.=|x|VAR.MSG004.$[02] Chau;|||||",
+                   "<:MNB001EST000TSK000>|x|VAR.MSG001.$[01] Hola;|||||", "</TSK>", "</APP>", "</PRG>"}));
     }
 };
 
@@ -91,8 +118,8 @@ TEST_F(Messages, MessagesAreReadByKeyAndListed) {
 
 TEST_F(Messages, NewMessageTakesTheNumberAfterTheLast) {
     core.setLcdstr(QString(), QStringLiteral("[03] Nuevo"));
-    EXPECT_TRUE(text().contains(lines({"<:MSG004>[02] Chau|plantilla_|4|||||", "<:MSG005>[03] Nuevo|plantilla_|5|||||",
-                                       "</MSG>"})));
+    EXPECT_TRUE(text().contains(
+        lines({"<:MSG004>[02] Chau|plantilla_|4|||||", "<:MSG005>[03] Nuevo|plantilla_|5|||||", "</MSG>"})));
     EXPECT_EQ(marks(), 1);
 
     setText(lines({"<PRG>P", "<MSG>Mensajes", "</MSG>", "</PRG>"}));
@@ -125,7 +152,8 @@ TEST_F(Messages, ChangedTextReachesTheUsesWrittenAfterABar) {
 TEST_F(Messages, RemovedMessageLeavesAPlaceholderInItsUses) {
     core.setLcdstr(QStringLiteral(":MSG004"), QString());
     EXPECT_FALSE(text().contains(QStringLiteral("<:MSG004>")));
-    EXPECT_TRUE(text().contains(QStringLiteral("|VAR.MSGxxx.$") + QString(32, QLatin1Char(' ')) + QStringLiteral(";|")));
+    EXPECT_TRUE(
+        text().contains(QStringLiteral("|VAR.MSGxxx.$") + QString(32, QLatin1Char(' ')) + QStringLiteral(";|")));
     EXPECT_EQ(marks(), 0);
 }
 

@@ -113,9 +113,10 @@ TEST_F(SmallFiles, SaveWritesTheFileLayout) {
     QString other = workPath(QStringLiteral("B.Kvr"));
     core.Guardarchivo(other, QStringLiteral("DIB\r\n"));
     EXPECT_EQ(core.Filenme(), other);
-    EXPECT_EQ(fileText(other), QStringLiteral("//ARCHIVO FUENTE DE CONTROL SECUENCIAL GRAFICO (Vr.4.3.1)\r\n<LIB>Libreria\r\n"
-                                              "Base.Kvl\r\n</LIB>\r\n<PRG>P\r\n</PRG>\r\nDIB\r\n"
-                                              "//Final del Documento\r\n"));
+    EXPECT_EQ(fileText(other),
+              QStringLiteral("//ARCHIVO FUENTE DE CONTROL SECUENCIAL GRAFICO (Vr.4.3.1)\r\n<LIB>Libreria\r\n"
+                             "Base.Kvl\r\n</LIB>\r\n<PRG>P\r\n</PRG>\r\nDIB\r\n"
+                             "//Final del Documento\r\n"));
 }
 
 TEST_F(SmallFiles, FailedWriteIsReportedAndLeavesTheNewName) {
@@ -130,7 +131,8 @@ TEST_F(SmallFiles, LibraryNameLetAndGet) {
     struct Row {
         const char* given;
         const char* stored;
-    } rows[] = {{"Base", "Base.Kvl"}, {"Base.Kvl", "Base.Kvl"}, {"X.KVL", "X.KVL"}, {"y.kvl", "y.kvl"}, {"Kvl", "Kvl.Kvl"}};
+    } rows[] = {
+        {"Base", "Base.Kvl"}, {"Base.Kvl", "Base.Kvl"}, {"X.KVL", "X.KVL"}, {"y.kvl", "y.kvl"}, {"Kvl", "Kvl.Kvl"}};
     for (const Row& r : rows) {
         core.setLibreria(QString::fromUtf8(r.given));
         EXPECT_EQ(core.Libreria(), QString::fromUtf8(r.stored)) << r.given;
@@ -142,12 +144,14 @@ TEST_F(SmallFiles, MissingLibraryNameIsChosenByTheUserAndOnlyItsFileNameKept) {
     fileDialogFake.answers << QStringLiteral("/otra/carpeta/Mini.Kvl");
     EXPECT_EQ(core.Libreria(), QStringLiteral("Mini.Kvl"));
     ASSERT_EQ(fileDialogFake.calls.size(), 1);
-    EXPECT_EQ(fileDialogFake.calls.at(0), QStringLiteral("Seleccione la Plataforma||") + programPath(QStringLiteral("Kvl/")) +
+    EXPECT_EQ(fileDialogFake.calls.at(0), QStringLiteral("Seleccione la Plataforma||") +
+                                              programPath(QStringLiteral("Kvl/")) +
                                               QStringLiteral("|Librerias Quorvane (*.Kvl)|*.Kvl"));
     EXPECT_EQ(core.Libreria(), QStringLiteral("Mini.Kvl"));  // asked once
 
     // A file without a LIB block asks while it is opened.
-    const QString path = application(QStringLiteral("Mini.Kvr"), QStringLiteral("\r\n<LIB>Libreria\r\nMini.Kvl\r\n</LIB>"), QString());
+    const QString path =
+        application(QStringLiteral("Mini.Kvr"), QStringLiteral("\r\n<LIB>Libreria\r\nMini.Kvl\r\n</LIB>"), QString());
     fileDialogFake.answers << programPath(QStringLiteral("Kvl/Mini.Kvl"));
     EXPECT_EQ(core.Leerarchivo(path), -1);
     EXPECT_EQ(fileDialogFake.calls.size(), 2);
@@ -159,7 +163,8 @@ TEST_F(SmallFiles, MissingLibraryNameIsChosenByTheUserAndOnlyItsFileNameKept) {
 TEST_F(SmallFiles, FileWithoutDrawingsStartsWithTheEmptyDrawingSet) {
     ASSERT_EQ(core.Leerarchivo(fixturePath(QStringLiteral("Mini.Kvr"))), -1);
     ASSERT_TRUE(Moduledraw::Textodibujos().contains(QStringLiteral("<ETT000>")));
-    const QString path = application(QStringLiteral("Mini.Kvr"), QStringLiteral("\r\n<DIB>"), QStringLiteral("\r\n<XIB>"));
+    const QString path =
+        application(QStringLiteral("Mini.Kvr"), QStringLiteral("\r\n<DIB>"), QStringLiteral("\r\n<XIB>"));
     ASSERT_EQ(core.Leerarchivo(path), -1);
     EXPECT_FALSE(Moduledraw::Textodibujos().contains(QStringLiteral("<ETT000>")));
     EXPECT_TRUE(Moduledraw::Textodibujos().contains(QStringLiteral("<PNT>\r\n</PNT>\r\n<TEX>\r\n</TEX>\r\n")));
@@ -177,7 +182,8 @@ TEST_F(SmallFiles, FilesThatAreNotWholeApplicationsAreRefusedAndNeverWrittenBack
     };
     QList<Row> rows;
     for (const char* name : {"Notas.Kvr", "Binario.Kvr", "Utf8.Kvr", "Utf8Bom.Kvr"})
-        rows.append({QString::fromUtf8(name), testenv::readBytes(fixturePath(QStringLiteral("damaged/") + QString::fromUtf8(name)))});
+        rows.append({QString::fromUtf8(name),
+                     testenv::readBytes(fixturePath(QStringLiteral("damaged/") + QString::fromUtf8(name)))});
     rows.append({QStringLiteral("application block on the first line"),
                  "<PRG>P\r\n</PRG>\r\n<LIB>Libreria\r\nMini.Kvl\r\n</LIB>\r\n//Final del Documento\r\n"});
     // Every cut at a line boundary, from the empty file up to the file without its end line.
@@ -196,8 +202,9 @@ TEST_F(SmallFiles, FilesThatAreNotWholeApplicationsAreRefusedAndNeverWrittenBack
 
         EXPECT_EQ(core.Leerarchivo(path), 0) << r.what.toStdString();
         EXPECT_TRUE(fileDialogFake.calls.isEmpty()) << r.what.toStdString();
-        const QStringList shown = r.bytes.isEmpty() ? QStringList()
-                                                    : QStringList{QStringLiteral("El Archivo No es una Aplicación Válida  ") + path};
+        const QStringList shown = r.bytes.isEmpty()
+                                      ? QStringList()
+                                      : QStringList{QStringLiteral("El Archivo No es una Aplicación Válida  ") + path};
         EXPECT_EQ(dialogFake.messages(), shown) << r.what.toStdString();
         EXPECT_EQ(text(), before) << r.what.toStdString();
         EXPECT_EQ(core.Filenme(), mini) << r.what.toStdString();
@@ -221,14 +228,18 @@ TEST_F(SmallFiles, FailedOpenKeepsThePreviousApplication) {
     const QString missing = workPath(QStringLiteral("NoExiste.Kvr"));
     const QString empty = workPath(QStringLiteral("Vacio.Kvr"));
     testenv::writeBytes(empty, QByteArray());
-    const QString noLibrary = application(QStringLiteral("Mini.Kvr"), QStringLiteral("\r\nMini.Kvl\r\n"), QStringLiteral("\r\nFalta.Kvl\r\n"));
+    const QString noLibrary = application(QStringLiteral("Mini.Kvr"), QStringLiteral("\r\nMini.Kvl\r\n"),
+                                          QStringLiteral("\r\nFalta.Kvl\r\n"));
     const QString otherType = workPath(QStringLiteral("Otro.Kvr"));
-    testenv::writeBytes(otherType, ansi::encode(fileText(mini).replace(QStringLiteral("\r\nMini.Kvl\r\n"), QStringLiteral("\r\nOtro.Kvl\r\n"))));
+    testenv::writeBytes(otherType, ansi::encode(fileText(mini).replace(QStringLiteral("\r\nMini.Kvl\r\n"),
+                                                                       QStringLiteral("\r\nOtro.Kvl\r\n"))));
     const Row rows[] = {
         {"unreadable file", missing, QStringLiteral("Error al Recuperar el Archivo  ") + missing},
         {"empty file", empty, QString()},
-        {"missing library", noLibrary, QStringLiteral("Error al Recuperar el Archivo  ") + programPath(QStringLiteral("Kvl/Falta.Kvl"))},
-        {"library of another type", otherType, QStringLiteral("Archivo No Compatible con la presente Versión de Quorvane")},
+        {"missing library", noLibrary,
+         QStringLiteral("Error al Recuperar el Archivo  ") + programPath(QStringLiteral("Kvl/Falta.Kvl"))},
+        {"library of another type", otherType,
+         QStringLiteral("Archivo No Compatible con la presente Versión de Quorvane")},
     };
     for (const Row& r : rows) {
         ASSERT_EQ(core.Leerarchivo(mini), -1);
@@ -270,7 +281,8 @@ TEST_F(SmallFiles, FailedOpenAtStartLeavesTheStoreEmpty) {
 TEST_F(SmallFiles, OpenPassesTheLoadMarksOnOnlyWhenTheApplicationIsKept) {
     ASSERT_EQ(core.Leerarchivo(fixturePath(QStringLiteral("Mini.Kvr"))), -1);
     // The fixed settings of every load are written through the record writer.
-    EXPECT_EQ(indicatorFake.calls, (QStringList{QStringLiteral("Marcamodificado(SAVE,0)"), QStringLiteral("Marcacompilar(SAVE)")}));
+    EXPECT_EQ(indicatorFake.calls,
+              (QStringList{QStringLiteral("Marcamodificado(SAVE,0)"), QStringLiteral("Marcacompilar(SAVE)")}));
 }
 
 // The library is read from the program's library folder by its file name alone.
@@ -293,7 +305,8 @@ TEST_F(SmallFiles, LibraryIsLookedUpByItsFileNameInTheLibraryFolder) {
     };
     for (const Row& r : rows) {
         dialogFake.calls.clear();
-        const QString path = application(QStringLiteral("Mini.Kvr"), QStringLiteral("\r\nMini.Kvl\r\n"), kCrLf + r.name + kCrLf);
+        const QString path =
+            application(QStringLiteral("Mini.Kvr"), QStringLiteral("\r\nMini.Kvl\r\n"), kCrLf + r.name + kCrLf);
         EXPECT_EQ(core.Leerarchivo(path), r.answer) << r.name.toStdString();
         if (r.answer == 0) {
             EXPECT_EQ(dialogFake.messages(), QStringList{QStringLiteral("Error al Recuperar el Archivo  ") + r.read})
@@ -304,7 +317,8 @@ TEST_F(SmallFiles, LibraryIsLookedUpByItsFileNameInTheLibraryFolder) {
 
 TEST_F(SmallFiles, SystemFileBlocksReplaceTheIncludeLines) {
     Classcore::LibraryTexts lib;
-    lib.sys = lines({"//sistema", "<A>", "a1", "a2", "</A>", "<B>", "b @ x", "@INCLUDE_SYS <A>", "</B>", "<C>", "</C>"});
+    lib.sys =
+        lines({"//sistema", "<A>", "a1", "a2", "</A>", "<B>", "b @ x", "@INCLUDE_SYS <A>", "</B>", "<C>", "</C>"});
     files.setLib(lib);
     struct Row {
         const char* what;
@@ -316,8 +330,8 @@ TEST_F(SmallFiles, SystemFileBlocksReplaceTheIncludeLines) {
         {"nested", lines({"@INCLUDE_SYS <B>"}) + kCrLf, lines({"b @ x", "a1", "a2"}) + kCrLf},
         {"missing block", lines({"x", "@INCLUDE_SYS <Z>", "y"}), lines({"x", "", "y"})},
         {"empty block", lines({"x", "@INCLUDE_SYS <C>", "y"}), lines({"x", "", "y"})},
-        {"no closing bracket ends the expansion",
-         lines({"@INCLUDE_SYS <A", "@INCLUDE_SYS <A>"}), lines({"@INCLUDE_SYS <A", "@INCLUDE_SYS <A>"})},
+        {"no closing bracket ends the expansion", lines({"@INCLUDE_SYS <A", "@INCLUDE_SYS <A>"}),
+         lines({"@INCLUDE_SYS <A", "@INCLUDE_SYS <A>"})},
         {"bracket on a later line", lines({"@INCLUDE_SYS <A", "x>", "@INCLUDE_SYS <A>"}),
          lines({"@INCLUDE_SYS <A", "x>", "@INCLUDE_SYS <A>"})},
         {"not at a line start", lines({"x @INCLUDE_SYS <A>"}), lines({"x @INCLUDE_SYS <A>"})},
@@ -349,7 +363,8 @@ TEST_F(SmallFiles, SystemFilePathComesFromTheLibrary) {
     EXPECT_TRUE(dialogFake.calls.isEmpty());
     files.Leesistema(sys(QStringLiteral("@KVPATH/Falta.Sys")));
     EXPECT_EQ(files.lib().sys, QString());
-    EXPECT_EQ(dialogFake.messages(), QStringList{QStringLiteral("Error al Recuperar el Archivo  ") + programPath(QStringLiteral("Kvl/Falta.Sys"))});
+    EXPECT_EQ(dialogFake.messages(), QStringList{QStringLiteral("Error al Recuperar el Archivo  ") +
+                                                 programPath(QStringLiteral("Kvl/Falta.Sys"))});
 }
 
 // The system file is looked up like the library: by its file name in the library folder, a regular file of a
@@ -408,7 +423,8 @@ TEST_F(LibraryChange, CompatibleLibraryIsWrittenIntoTheFileAndReadBack) {
     fileDialogFake.answers << programPath(QStringLiteral("Kvl/Mini2.Kvl"));
     core.Cambiarlibreria();
     ASSERT_EQ(fileDialogFake.calls.size(), 1);
-    EXPECT_EQ(fileDialogFake.calls.at(0), QStringLiteral("Seleccione el Autómata|Mini.Kvl|") + programPath(QStringLiteral("Kvl/")) +
+    EXPECT_EQ(fileDialogFake.calls.at(0), QStringLiteral("Seleccione el Autómata|Mini.Kvl|") +
+                                              programPath(QStringLiteral("Kvl/")) +
                                               QStringLiteral("|Aplicaciones Quorvane (*.kvl)|*.kvl"));
     EXPECT_EQ(core.Libreria(), QStringLiteral("Mini2.Kvl"));
     EXPECT_TRUE(fileText(path).contains(QStringLiteral("<LIB>Libreria\r\nMini2.Kvl\r\n</LIB>")));
@@ -416,8 +432,9 @@ TEST_F(LibraryChange, CompatibleLibraryIsWrittenIntoTheFileAndReadBack) {
     EXPECT_TRUE(text().contains(QStringLiteral("<:AUTCFG>OTRO|2")));  // the new library's settings merged
     EXPECT_EQ(mainWindowFake.calls.filter(QStringLiteral("Retardo")), QStringList{QStringLiteral("RetardoCore(1000)")});
     EXPECT_EQ(buildFake.calls, QStringList{QStringLiteral("OPEN")});
-    EXPECT_EQ(dialogFake.calls.last(), QStringLiteral("MSG|TIME=10000|La Librería ha Sido Cambiada\r\n\r\nEs Posible que deba "
-                                                      "Reconfigurar Entradas|Ok|0|"));
+    EXPECT_EQ(dialogFake.calls.last(),
+              QStringLiteral("MSG|TIME=10000|La Librería ha Sido Cambiada\r\n\r\nEs Posible que deba "
+                             "Reconfigurar Entradas|Ok|0|"));
 }
 
 TEST_F(LibraryChange, RefusedChangesLeaveApplicationAndFileAsTheyWere) {
@@ -442,7 +459,8 @@ TEST_F(LibraryChange, RefusedChangesLeaveApplicationAndFileAsTheyWere) {
         {"incompatible model", false, QStringLiteral("Mini.Kvr"), programPath(QStringLiteral("Kvl/Kx.Kvl")), notValid},
         {"unreadable library", false, QStringLiteral("Mini.Kvr"), programPath(QStringLiteral("Kvl/Nada.Kvl")),
          QStringLiteral("Error al Recuperar el Archivo  ") + programPath(QStringLiteral("Kvl/Nada.Kvl"))},
-        {"library outside the library folder", false, QStringLiteral("Mini.Kvr"), workPath(QStringLiteral("Suelta.Kvl")), notValid},
+        {"library outside the library folder", false, QStringLiteral("Mini.Kvr"),
+         workPath(QStringLiteral("Suelta.Kvl")), notValid},
     };
     for (const Row& r : rows) {
         indicatorFake.modified = r.modified;
@@ -468,8 +486,8 @@ TEST_F(LibraryChange, FailedSaveKeepsTheOldLibrary) {
     core.Cambiarlibreria();
     EXPECT_EQ(core.Libreria(), QStringLiteral("Mini.Kvl"));
     EXPECT_EQ(text(), before);
-    EXPECT_EQ(dialogFake.messages(),
-              QStringList{QStringLiteral("Error: Falla de Escritura en Archivo  ") + workPath(QStringLiteral("NoHay/Mini.Kvr"))});
+    EXPECT_EQ(dialogFake.messages(), QStringList{QStringLiteral("Error: Falla de Escritura en Archivo  ") +
+                                                 workPath(QStringLiteral("NoHay/Mini.Kvr"))});
     EXPECT_TRUE(buildFake.calls.isEmpty());
 }
 
@@ -503,15 +521,18 @@ TEST_F(GroupMerge, RecordMergeForcesFillsAndKeepsFields) {
 }
 
 TEST_F(GroupMerge, GroupBlocksAreMergedInPlaceOrMadeInTheContainer) {
-    setText(lines({"<PRG>P", "<IFZ>I", "<BHV>Comp", "<:BHV000>All|x", "</BHV>", "<TBL>T", "</TBL>", "</IFZ>", "</PRG>"}));
+    setText(
+        lines({"<PRG>P", "<IFZ>I", "<BHV>Comp", "<:BHV000>All|x", "</BHV>", "<TBL>T", "</TBL>", "</IFZ>", "</PRG>"}));
     files.Fusionagrupo(QStringLiteral("BHV"), QStringLiteral("IFZ"),
                        lines({"<:BHV000>*All|y", "<:BHV001>*Initializing|", "// comentario"}), QStringLiteral("Nuevo"));
-    files.Fusionagrupo(QStringLiteral("TBL"), QStringLiteral("IFZ"), lines({"<:TBL001>&T1|&0"}), QStringLiteral("Nuevo"));
-    files.Fusionagrupo(QStringLiteral("SON"), QStringLiteral("IFZ"), lines({"<:SON000>&*ON"}), QStringLiteral("Acciones"));
+    files.Fusionagrupo(QStringLiteral("TBL"), QStringLiteral("IFZ"), lines({"<:TBL001>&T1|&0"}),
+                       QStringLiteral("Nuevo"));
+    files.Fusionagrupo(QStringLiteral("SON"), QStringLiteral("IFZ"), lines({"<:SON000>&*ON"}),
+                       QStringLiteral("Acciones"));
     files.Fusionagrupo(QStringLiteral("AUT"), QStringLiteral("IFZ"), kCrLf, QString());
     EXPECT_EQ(text(), lines({"<PRG>P", "<IFZ>I", "<BHV>Comp", "<:BHV000>All|x", "<:BHV001>Initializing|", "</BHV>",
-                             "<TBL>T", "<:TBL001>T1|0", "</TBL>", "<SON>Acciones", "<:SON000>ON", "</SON>", "<AUT>", "</AUT>",
-                             "</IFZ>", "</PRG>"}));
+                             "<TBL>T", "<:TBL001>T1|0", "</TBL>", "<SON>Acciones", "<:SON000>ON", "</SON>", "<AUT>",
+                             "</AUT>", "</IFZ>", "</PRG>"}));
 
     // No container: nothing is merged.
     setText(lines({"<PRG>P", "<BHV>Comp", "</BHV>", "</PRG>"}));
@@ -531,20 +552,54 @@ TEST_F(GroupMerge, GroupsAreRemovedByName) {
 TEST_F(GroupMerge, LoadMergesTheLibrary) {
     Classcore::LibraryTexts lib;
     lib.amb = lines({"<AMB>", "<:$OPRMED>ACC:m_med", "</AMB>"});
-    lib.rsc = lines({"<RSC>", "<:AUTPRP>x|K|", "<BHV>=Comportamientos|*9", "<:BHV000>*All|", "</BHV>",
-                     "<SON>=Acciones", "<:SON000>*ON", "</SON>", "<CLK>  =Relojes  ", "</CLK>", "<FUN>=Funciones",
-                     "<:FUN000>*F1", "</FUN>", "<:AUTCFG>*CPU|*8   ", "<SMS>", " {0080 MV1 0080 #1 x} ", "</SMS>", "</RSC>"});
+    lib.rsc = lines({"<RSC>", "<:AUTPRP>x|K|", "<BHV>=Comportamientos|*9", "<:BHV000>*All|", "</BHV>", "<SON>=Acciones",
+                     "<:SON000>*ON", "</SON>", "<CLK>  =Relojes  ", "</CLK>", "<FUN>=Funciones", "<:FUN000>*F1",
+                     "</FUN>", "<:AUTCFG>*CPU|*8   ", "<SMS>", " {0080 MV1 0080 #1 x} ", "</SMS>", "</RSC>"});
     files.setLib(lib);
-    setText(lines({"<PRG>P", "<IFZ>I", "<BHV>Viejo|1", "<:BHV000>Todo|z", "</BHV>", "<FUN>F", "<:FUN000>vieja", "</FUN>",
-                   "<KYB>K", "</KYB>", "<DVC>D", "<:DVC011>Op|1|0|||||", "<:DVC014>Tr|9600|200|0|0|0|0|0|0", "</DVC>",
-                   "<:TBL003>Rdr|1|FIND=>RDR|INP002;OUT001||R||", "<:TBL004>Rdi|1|FIND=>RDI||||||", "</IFZ>",
-                   "<APP>Aplicación", "</APP>", "</PRG>"}));
+    setText(lines({"<PRG>P",
+                   "<IFZ>I",
+                   "<BHV>Viejo|1",
+                   "<:BHV000>Todo|z",
+                   "</BHV>",
+                   "<FUN>F",
+                   "<:FUN000>vieja",
+                   "</FUN>",
+                   "<KYB>K",
+                   "</KYB>",
+                   "<DVC>D",
+                   "<:DVC011>Op|1|0|||||",
+                   "<:DVC014>Tr|9600|200|0|0|0|0|0|0",
+                   "</DVC>",
+                   "<:TBL003>Rdr|1|FIND=>RDR|INP002;OUT001||R||",
+                   "<:TBL004>Rdi|1|FIND=>RDI||||||",
+                   "</IFZ>",
+                   "<APP>Aplicación",
+                   "</APP>",
+                   "</PRG>"}));
     files.Actualizaversion();
-    EXPECT_EQ(text(), lines({"<PRG>P", "<IFZ>I", "<BHV>Viejo|9", "<:BHV000>All|z", "</BHV>", "<DVC>D",
-                             "<:DVC011>Op|0|0|||||", "<:DVC014>Tr|SYSTEM|200|0|0|0|0|0|0", "</DVC>",
-                             "<:TBL003>Rdr|1|FIND=>RDR|INP002;OUT001||R||", "<:TBL004>Rdi|1|FIND=>RDI|m_med(2);&(1)|||||",
-                             "<SON>Acciones", "<:SON000>ON", "</SON>", "<FUN>Funciones", "<:FUN000>F1", "</FUN>", "<AUT>",
-                             "<:AUTCFG>CPU|8", "</AUT>", "</IFZ>", "<APP>Aplicación|||||||||||||||||||||||||||||||", "</APP>",
+    EXPECT_EQ(text(), lines({"<PRG>P",
+                             "<IFZ>I",
+                             "<BHV>Viejo|9",
+                             "<:BHV000>All|z",
+                             "</BHV>",
+                             "<DVC>D",
+                             "<:DVC011>Op|0|0|||||",
+                             "<:DVC014>Tr|SYSTEM|200|0|0|0|0|0|0",
+                             "</DVC>",
+                             "<:TBL003>Rdr|1|FIND=>RDR|INP002;OUT001||R||",
+                             "<:TBL004>Rdi|1|FIND=>RDI|m_med(2);&(1)|||||",
+                             "<SON>Acciones",
+                             "<:SON000>ON",
+                             "</SON>",
+                             "<FUN>Funciones",
+                             "<:FUN000>F1",
+                             "</FUN>",
+                             "<AUT>",
+                             "<:AUTCFG>CPU|8",
+                             "</AUT>",
+                             "</IFZ>",
+                             "<APP>Aplicación|||||||||||||||||||||||||||||||",
+                             "</APP>",
                              "</PRG>"}));
     EXPECT_EQ(Modulesimula::pseudoCode(), QStringLiteral("{0080 MV1 0080 #1 x}"));
 }

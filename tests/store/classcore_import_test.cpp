@@ -34,7 +34,8 @@ protected:
         QDir(work.path()).mkpath(QStringLiteral("Bin"));
         app.setCoreText(fixtureText("destino.txt"));
         drawing.import = [](QString& task, const QString& source) {
-            if (source.contains(QLatin1String("<PRG>Origen"))) task.replace(QLatin1String("DO$=DRW001"), QLatin1String("DO$=DRW007"));
+            if (source.contains(QLatin1String("<PRG>Origen")))
+                task.replace(QLatin1String("DO$=DRW001"), QLatin1String("DO$=DRW007"));
         };
     }
 
@@ -82,8 +83,9 @@ TEST_F(ImportTest, AFolderWithoutApplicationsListsOneEmptyRow) {
 
 TEST_F(ImportTest, ATaskArrivesWithItsReferencesRenamedPinsAndPlacement) {
     EXPECT_EQ(import(QStringLiteral("Origen.Kvr|ALFA|TSK000")), QStringLiteral("OK"));
-    EXPECT_EQ(dialogs.calls.value(0), QStringLiteral("ITK|OK_NO_ESC_WAIT_TIME=60000|Importar Tareas desde "
-                                                     "Aplicaciones Externas|Importar|Explorar|Cancelar|/otra/carpeta/"));
+    EXPECT_EQ(dialogs.calls.value(0),
+              QStringLiteral("ITK|OK_NO_ESC_WAIT_TIME=60000|Importar Tareas desde "
+                             "Aplicaciones Externas|Importar|Explorar|Cancelar|/otra/carpeta/"));
     const QString text = app.coreText();
 
     // Number 002 is the lowest free one; the name is taken by task 000, so "_0" is appended; the task is the
@@ -136,25 +138,21 @@ TEST_F(ImportTest, ATaskArrivesWithItsReferencesRenamedPinsAndPlacement) {
 
     // A new message at the end of its block; "Hola" and the constant "Limite" already existed (the input named
     // "Limite" is not a constant); "Maximo" comes from the source's constants, not from its input of that name.
-    EXPECT_EQ(blockOf(text, QStringLiteral("MSG")),
-              lines({"<MSG>Mensajes", "<:MSG000>Hola|plantilla_|0|||||", "<:MSG001>Bomba en marcha|plantilla_|1|||||",
-                     "</MSG>"})
-                  .mid(2));
-    EXPECT_EQ(blockOf(text, QStringLiteral("KTE")),
-              lines({"<KTE>Constantes", "<:KTE000>Limite|10|Fix|||||||||",
-                     "<:KTE001>Maximo|99|Fix|Tope del proceso||||||||", "</KTE>"})
-                  .mid(2));
+    EXPECT_EQ(blockOf(text, QStringLiteral("MSG")), lines({"<MSG>Mensajes", "<:MSG000>Hola|plantilla_|0|||||",
+                                                           "<:MSG001>Bomba en marcha|plantilla_|1|||||", "</MSG>"})
+                                                        .mid(2));
+    EXPECT_EQ(blockOf(text, QStringLiteral("KTE")), lines({"<KTE>Constantes", "<:KTE000>Limite|10|Fix|||||||||",
+                                                           "<:KTE001>Maximo|99|Fix|Tope del proceso||||||||", "</KTE>"})
+                                                        .mid(2));
     // The existing table keeps its values; the new one is copied and placed after it.
-    EXPECT_EQ(blockOf(text, QStringLiteral("ROM")),
-              lines({"<ROM>Tablas|1|2|1|", "<:ROM000>Curva[2]|2|p=0||5;6|||||||",
-                     "<:ROM001>Rampa[3]|3|p=2||1;2;3|||||||", "</ROM>"})
-                  .mid(2));
+    EXPECT_EQ(blockOf(text, QStringLiteral("ROM")), lines({"<ROM>Tablas|1|2|1|", "<:ROM000>Curva[2]|2|p=0||5;6|||||||",
+                                                           "<:ROM001>Rampa[3]|3|p=2||1;2;3|||||||", "</ROM>"})
+                                                        .mid(2));
     EXPECT_EQ(app.Regpropval(QStringLiteral(":TBL002"), QStringLiteral("ALL")),
               QStringLiteral("Directorio|5|p=0|5;6;1;2;3||R|||"));
     // The output pin's intermediate variable.
     EXPECT_TRUE(text.contains(QStringLiteral("\r\n<:VRI000>:TOT000TSK002|")));
-    EXPECT_EQ(marks.calls.mid(marks.calls.size() - 2),
-              (QStringList{"Marcamodificado(SAVE,0)", "Marcacompilar(SAVE)"}));
+    EXPECT_EQ(marks.calls.mid(marks.calls.size() - 2), (QStringList{"Marcamodificado(SAVE,0)", "Marcacompilar(SAVE)"}));
 }
 
 TEST_F(ImportTest, ASecondImportTakesTheNextNameNumberAndPlace) {
@@ -176,18 +174,16 @@ TEST_F(ImportTest, AGivenPositionPlacesTheTask) {
 }
 
 TEST_F(ImportTest, MissingBlocksAreMadeForTheReferencedRecords) {
-    app.setCoreText(lines({"<PRG>D", "<IFZ>Interfaz", "<VRI>Intermedias|0||0|", "</VRI>", "</IFZ>", "<TSK>Tareas",
-                           "</TSK>", "</PRG>"}));
+    app.setCoreText(lines(
+        {"<PRG>D", "<IFZ>Interfaz", "<VRI>Intermedias|0||0|", "</VRI>", "</IFZ>", "<TSK>Tareas", "</TSK>", "</PRG>"}));
     ASSERT_EQ(import(QStringLiteral("Origen.Kvr|ALFA|TSK000")), QStringLiteral("OK"));
     const QString text = app.coreText();
-    EXPECT_EQ(blockOf(text, QStringLiteral("KTE")),
-              lines({"<KTE>Constantes", "<:KTE001>Limite|25|Fix|||||||||",
-                     "<:KTE002>Maximo|99|Fix|Tope del proceso||||||||", "</KTE>"})
-                  .mid(2));
-    EXPECT_EQ(blockOf(text, QStringLiteral("ROM")),
-              lines({"<ROM>Tablas|0|0|0|", "<:ROM001>Curva[2]|2|p=0||7;8|||||||",
-                     "<:ROM002>Rampa[3]|3|p=2||1;2;3|||||||", "</ROM>"})
-                  .mid(2));
+    EXPECT_EQ(blockOf(text, QStringLiteral("KTE")), lines({"<KTE>Constantes", "<:KTE001>Limite|25|Fix|||||||||",
+                                                           "<:KTE002>Maximo|99|Fix|Tope del proceso||||||||", "</KTE>"})
+                                                        .mid(2));
+    EXPECT_EQ(blockOf(text, QStringLiteral("ROM")), lines({"<ROM>Tablas|0|0|0|", "<:ROM001>Curva[2]|2|p=0||7;8|||||||",
+                                                           "<:ROM002>Rampa[3]|3|p=2||1;2;3|||||||", "</ROM>"})
+                                                        .mid(2));
     EXPECT_EQ(blockOf(text, QStringLiteral("MSG")),
               lines({"<MSG>Mensajes", "<:MSG001>Bomba en marcha|plantilla_|1|||||", "<:MSG002>Hola|plantilla_|2|||||",
                      "</MSG>"})

@@ -75,7 +75,7 @@ TEST_F(Lister, EveryModeAgainstTheFixture) {
         {":CMD", "W", 0, "", "37;01;01=RM", "", "", "", "CMD000.Reset|CMD002.Manual"},  // field 37 mod 37 = 0
         {":INP", "Y", 0, "", "", "", "", "", "INP000.Marcha|INP001.Paro"},
         {":INP", "3", 0, "", "", "<", ">", "", " <:CMD001>, <>"},
-        {":INP", "36", 0, "", "", "", "", "", " , "},   // the last of the sixteen added fields
+        {":INP", "36", 0, "", "", "", "", "", " , "},  // the last of the sixteen added fields
         {":INP", "37", 0, "", "", "", "", "", ""},
         {":INP", "", 0, "", "", "", "", "", "INP000.Marcha|INP001.Paro[2]"},
         {":INP", "ZZ", 0, "", "", "", "", "", "INP000.Marcha|INP001.Paro[2]"},
@@ -91,8 +91,9 @@ TEST_F(Lister, EveryModeAgainstTheFixture) {
 }
 
 TEST_F(Lister, ModeFJoinsEighteenFields) {
-    const QString expected = QStringLiteral("Motor") + kStx + QStringLiteral("1") + kStx + QStringLiteral("p=0") + kStx +
-                             QStringLiteral(":TOT000TSK000") + kStx.repeated(6) + QStringLiteral("m9") + kStx.repeated(8);
+    const QString expected = QStringLiteral("Motor") + kStx + QStringLiteral("1") + kStx + QStringLiteral("p=0") +
+                             kStx + QStringLiteral(":TOT000TSK000") + kStx.repeated(6) + QStringLiteral("m9") +
+                             kStx.repeated(8);
     EXPECT_EQ(core.Listavariables(QStringLiteral(":OUT"), QStringLiteral("F")), expected);
 }
 
@@ -104,25 +105,27 @@ TEST_F(Lister, BlocksFormatsAndTheWalk) {
     };
     const Case cases[] = {
         {":CMD", -1, ":CMD000|:CMD001|:CMD002|:XYZ000"},  // every ":" line of the block
-        {":ESTTSK000", -1, ":MNB000EST000TSK000"},         // nested blocks are not skipped
+        {":ESTTSK000", -1, ":MNB000EST000TSK000"},        // nested blocks are not skipped
         {";ESTTSK000", 0, ";EST600TSK000|;EST000TSK000|;EST001TSK000"},
-        {":OUT|:INP", 0, ":OUT000"},                       // INP stands before OUT: looked for after it
+        {":OUT|:INP", 0, ":OUT000"},                               // INP stands before OUT: looked for after it
         {":OUT|:INP|:CMD", 0, ":OUT000|:CMD000|:CMD001|:CMD002"},  // after a missing block, from the start
         {":FALTA|:INP", 0, ":INP000|:INP001"},
         {":INP|:INP", 0, ":INP000|:INP001"},
         {"|", 0, ""},
         {"", 0, ""},
-        {":TSK", 0, ""},                                   // the task block holds ";TSK" records only
+        {":TSK", 0, ""},  // the task block holds ";TSK" records only
         {":INPX", 0, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(core.Listavariables(QString::fromUtf8(c.format), QStringLiteral("N"), c.getany), QString::fromUtf8(c.expected))
+        EXPECT_EQ(core.Listavariables(QString::fromUtf8(c.format), QStringLiteral("N"), c.getany),
+                  QString::fromUtf8(c.expected))
             << c.format;
 
     // The first block is looked for after the start position.
     const int afterInputs = txt::InStr(text(), QStringLiteral("</INP>"));
     EXPECT_EQ(core.Listavariables(QStringLiteral(":INP"), QStringLiteral("N"), 0, afterInputs), QString());
-    EXPECT_EQ(core.Listavariables(QStringLiteral(":OUT"), QStringLiteral("N"), 0, afterInputs), QStringLiteral(":OUT000"));
+    EXPECT_EQ(core.Listavariables(QStringLiteral(":OUT"), QStringLiteral("N"), 0, afterInputs),
+              QStringLiteral(":OUT000"));
 
     // A two-character separator turns every "|" of the result, those inside items included; mode P puts the
     // whole separator in front of each item.

@@ -9,12 +9,11 @@ protected:
 };
 
 // Two tasks of 15 fields, a third with too few fields, and the open-task list.
-const QString kTasks = lines({"<PRG>App", "<IFZ>Interfaz", "<:DVC010>Tareas abiertas|0|0|;TSK001:;TSK000:|||||",
-                              "</IFZ>", "<TSK>Tareas",
-                              "<;TSK000>PRINCIPAL||100|200|Secuencial|50|||Estado_1||0|Base = 10 Hz|0;0;0;0||",
-                              "</TSK000>",
-                              "<;TSK001>AUXILIAR||100|900|Secuencial|0|||SEQ_START||0|Base = 10 Hz|0;0;0;0||",
-                              "</TSK001>", "<;TSK002>CORTA|1|2|3", "</TSK002>", "</TSK>", "</PRG>"});
+const QString kTasks =
+    lines({"<PRG>App", "<IFZ>Interfaz", "<:DVC010>Tareas abiertas|0|0|;TSK001:;TSK000:|||||", "</IFZ>", "<TSK>Tareas",
+           "<;TSK000>PRINCIPAL||100|200|Secuencial|50|||Estado_1||0|Base = 10 Hz|0;0;0;0||", "</TSK000>",
+           "<;TSK001>AUXILIAR||100|900|Secuencial|0|||SEQ_START||0|Base = 10 Hz|0;0;0;0||", "</TSK001>",
+           "<;TSK002>CORTA|1|2|3", "</TSK002>", "</TSK>", "</PRG>"});
 
 TEST_F(Members, NothingLoaded) {
     EXPECT_EQ(core.ChkCore(), 0);
@@ -32,12 +31,12 @@ TEST_F(Members, NothingLoaded) {
 }
 
 TEST_F(Members, TheTextAndItsBlocks) {
-    setText(lines({"<PRG>App", "<INP>Entradas", "<:INP000>A|1|p=0", "</INP>", "<MON>Monitores", "</MON>",
-                   "<DOC000APP>", "sin cierre"}));
+    setText(lines({"<PRG>App", "<INP>Entradas", "<:INP000>A|1|p=0", "</INP>", "<MON>Monitores", "</MON>", "<DOC000APP>",
+                   "sin cierre"}));
     EXPECT_EQ(core.ChkCore(), -1);
     EXPECT_EQ(core.Corefile(QString()), text());
     EXPECT_EQ(core.Corefile(QStringLiteral("INP")), QStringLiteral("\r\n<:INP000>A|1|p=0"));
-    EXPECT_EQ(core.Corefile(QStringLiteral("MON")), QString());  // an empty block
+    EXPECT_EQ(core.Corefile(QStringLiteral("MON")), QString());                               // an empty block
     EXPECT_EQ(core.Corefile(QStringLiteral("DOC000APP")), QStringLiteral("\r\nsin cierre"));  // no closing line
     EXPECT_EQ(core.Corefile(QStringLiteral("OUT")), QString());
     EXPECT_EQ(core.Corefile(QStringLiteral("IN")), QString());  // names match whole
@@ -77,7 +76,8 @@ TEST_F(Members, TaskCaches) {
     // 0 keeps the caches; the next load empties them first.
     core.LoadTask(0);
     EXPECT_EQ(core.Tasklist(), QStringLiteral("PRINCIPAL|AUXILIAR"));
-    setText(lines({"<TSK>Tareas", "<;TSK000>OTRA||1|2|Secuencial|10|||SEQ_START||0|x|0;0;0;0||", "</TSK000>", "</TSK>"}));
+    setText(
+        lines({"<TSK>Tareas", "<;TSK000>OTRA||1|2|Secuencial|10|||SEQ_START||0|x|0;0;0;0||", "</TSK000>", "</TSK>"}));
     core.LoadTask(1);
     EXPECT_EQ(core.Tasklist(), QStringLiteral("OTRA"));
     EXPECT_EQ(core.Tasklistcount(), 1);

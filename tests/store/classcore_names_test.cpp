@@ -27,7 +27,8 @@ TEST_F(NameQueries, RevisaVarnomProposesANameThatOccursNowhere) {
     };
     for (const Case& c : cases) {
         setText(QStringLiteral("\r\n") + QString::fromUtf8(c.text));
-        EXPECT_EQ(core.RevisaVarnom(QString::fromUtf8(c.name), QString::fromUtf8(c.pattern)), QString::fromUtf8(c.result))
+        EXPECT_EQ(core.RevisaVarnom(QString::fromUtf8(c.name), QString::fromUtf8(c.pattern)),
+                  QString::fromUtf8(c.result))
             << c.text << " " << c.name;
     }
     QString all = QStringLiteral("\r\n<X>t|");
@@ -45,11 +46,11 @@ TEST_F(NameQueries, ReplaceTextChangesOneElementOnly) {
     };
     const Case cases[] = {
         // a record line: its own key changes too, nothing outside the line
-        {":INP001", lines({"<:Z>Zx|Z", "<:INP002>INP001", "<BLK>INP001", "<:A000>INP001", "</BLK>", "<;EST000TSK001>INP001",
-                           "<:B000>INP001", "</EST000TSK001>", "INP001"})},
+        {":INP001", lines({"<:Z>Zx|Z", "<:INP002>INP001", "<BLK>INP001", "<:A000>INP001", "</BLK>",
+                           "<;EST000TSK001>INP001", "<:B000>INP001", "</EST000TSK001>", "INP001"})},
         // a plain block: its opening line and body, not its closing line
-        {"BLK", lines({"<:INP001>INP001x|INP001", "<:INP002>INP001", "<BLK>Z", "<:A000>Z", "</BLK>", "<;EST000TSK001>INP001",
-                       "<:B000>INP001", "</EST000TSK001>", "INP001"})},
+        {"BLK", lines({"<:INP001>INP001x|INP001", "<:INP002>INP001", "<BLK>Z", "<:A000>Z", "</BLK>",
+                       "<;EST000TSK001>INP001", "<:B000>INP001", "</EST000TSK001>", "INP001"})},
         // a structural element, closed by its key without the ";"
         {";EST000TSK001", lines({"<:INP001>INP001x|INP001", "<:INP002>INP001", "<BLK>INP001", "<:A000>INP001", "</BLK>",
                                  "<;EST000TSK001>Z", "<:B000>Z", "</EST000TSK001>", "INP001"})},
@@ -81,7 +82,8 @@ TEST_F(NameQueries, BuscaelementoVisitsOccurrencesOrLooksInsideOneElement) {
     int untouched = 55;
     EXPECT_EQ(core.Buscaelemento(QStringLiteral("$Ent1"), untouched, QStringLiteral(";CODRUT001")), -1);
     EXPECT_EQ(untouched, 55);
-    EXPECT_EQ(core.Buscaelemento(QStringLiteral("CODRUT001"), untouched, QStringLiteral(";CODRUT001")), -1);  // opening line
+    EXPECT_EQ(core.Buscaelemento(QStringLiteral("CODRUT001"), untouched, QStringLiteral(";CODRUT001")),
+              -1);  // opening line
     EXPECT_EQ(core.Buscaelemento(QStringLiteral("</CODRUT001>"), untouched, QStringLiteral(";CODRUT001")), 0);
     EXPECT_EQ(core.Buscaelemento(QStringLiteral("Marcha"), untouched, QStringLiteral(":TIN001TSK000")), 0);
     EXPECT_EQ(core.Buscaelemento(QStringLiteral("X"), untouched, QStringLiteral(":TIN001TSK000")), -1);
@@ -102,21 +104,22 @@ TEST_F(NameQueries, GetRefNameFindsTheRecordThatCarriesAName) {
         const char* result;
     };
     const Case cases[] = {
-        {":INP000", "XPR", -1, ":TIN000"},                       // a field that is exactly the name
-        {":INP000", "XPR", 0, ":TIN000TSK000>Marcha||"},         // key, ">" and the fields before it
+        {":INP000", "XPR", -1, ":TIN000"},                // a field that is exactly the name
+        {":INP000", "XPR", 0, ":TIN000TSK000>Marcha||"},  // key, ">" and the fields before it
         {"FIND=>ROM", "", -1, ":TBL002"},
-        {"Marcha", "", 0, ":INP000"},                            // the record named exactly so
-        {"Marcha", "FINAL", 0, ":INP000>"},                      // a field that ends with the name
-        {"Estado_", "INIVAR", 0, ";EST000TSK000"},               // a name that begins with it
-        {"Est", "INIVAR", 0, "ESTTSK000"},                       // a caption line counts as well
-        {"T1", "TABVAR", 0, ":ROM000"},                          // the name and an index
-        {"T1", "", 0, ""},                                       // nothing named exactly T1
+        {"Marcha", "", 0, ":INP000"},               // the record named exactly so
+        {"Marcha", "FINAL", 0, ":INP000>"},         // a field that ends with the name
+        {"Estado_", "INIVAR", 0, ";EST000TSK000"},  // a name that begins with it
+        {"Est", "INIVAR", 0, "ESTTSK000"},          // a caption line counts as well
+        {"T1", "TABVAR", 0, ":ROM000"},             // the name and an index
+        {"T1", "", 0, ""},                          // nothing named exactly T1
         {"Nadie", "XPR", 0, ""},
     };
     for (const Case& c : cases) {
         int posicion = -7;
         int start = 0;
-        const QString r = core.GetRefName(QString::fromUtf8(c.name), posicion, start, c.onlyName, QString::fromUtf8(c.mode), QString());
+        const QString r = core.GetRefName(QString::fromUtf8(c.name), posicion, start, c.onlyName,
+                                          QString::fromUtf8(c.mode), QString());
         EXPECT_EQ(r, QString::fromUtf8(c.result)) << c.name << " " << c.mode;
         if (!r.isEmpty()) {
             EXPECT_EQ(Mid(text(), posicion, 3), QStringLiteral("\r\n<")) << c.name;
@@ -142,17 +145,21 @@ TEST_F(NameQueries, GetRefNameInsideALimitCountsPositionsInTheRegion) {
     EXPECT_EQ(core.GetRefName(QStringLiteral("X"), posicion, start, 0, QString(), QStringLiteral(";TSK001")),
               QStringLiteral(":TIN001TSK001"));
     start = regionStart + 5;
-    EXPECT_EQ(core.GetRefName(QStringLiteral("X"), posicion, start, 0, QString(), QStringLiteral(";TSK001")), QString());
+    EXPECT_EQ(core.GetRefName(QStringLiteral("X"), posicion, start, 0, QString(), QStringLiteral(";TSK001")),
+              QString());
     EXPECT_EQ(start, regionStart + 5);
     // A limit that does not exist, or a name not inside it.
     start = 0;
-    EXPECT_EQ(core.GetRefName(QStringLiteral("X"), posicion, start, 0, QString(), QStringLiteral(";TSK009")), QString());
-    EXPECT_EQ(core.GetRefName(QStringLiteral("Paro"), posicion, start, 0, QString(), QStringLiteral(";TSK001")), QString());
+    EXPECT_EQ(core.GetRefName(QStringLiteral("X"), posicion, start, 0, QString(), QStringLiteral(";TSK009")),
+              QString());
+    EXPECT_EQ(core.GetRefName(QStringLiteral("Paro"), posicion, start, 0, QString(), QStringLiteral(";TSK001")),
+              QString());
     EXPECT_EQ(start, 0);
     // "TABVAR" with a limit looks for the exact name.
     start = 0;
-    EXPECT_EQ(core.GetRefName(QStringLiteral("T2"), posicion, start, 0, QStringLiteral("TABVAR"), QStringLiteral("ROM")),
-              QStringLiteral(":ROM001"));
+    EXPECT_EQ(
+        core.GetRefName(QStringLiteral("T2"), posicion, start, 0, QStringLiteral("TABVAR"), QStringLiteral("ROM")),
+        QStringLiteral(":ROM001"));
 }
 
 TEST_F(NameQueries, GetRefNameOfARecordAtTheStartOfTheTextIsEmpty) {
@@ -171,14 +178,16 @@ TEST_F(NameQueries, ListabloquesListsTheSpecialBlocksWhileTheirNumbersRunOn) {
     EXPECT_EQ(core.Listabloques(QStringLiteral(";EST6##TSK000"), QStringLiteral("t5"), QString(), QStringLiteral("["),
                                 QStringLiteral("]")),
               QStringLiteral("[Bloque_A]|[Bloque_B]"));
-    EXPECT_EQ(core.Listabloques(QStringLiteral(";EST6##TSK000"), QStringLiteral("t5"), QStringLiteral(":K:"), QString(), QString()),
+    EXPECT_EQ(core.Listabloques(QStringLiteral(";EST6##TSK000"), QStringLiteral("t5"), QStringLiteral(":K:"), QString(),
+                                QString()),
               QString());
-    EXPECT_EQ(core.Listabloques(QStringLiteral(";EST6##TSK001"), QString(), QString(), QString(), QString()), QString());
+    EXPECT_EQ(core.Listabloques(QStringLiteral(";EST6##TSK001"), QString(), QString(), QString(), QString()),
+              QString());
 
     setText(lines({"<ESTTSK002>Estados", "<;EST600TSK002>A|1|2|||K||", "</EST600TSK002>", "<;EST601TSK002>B|1|2|||J||",
                    "</EST601TSK002>", "</ESTTSK002>"}));
-    EXPECT_EQ(core.Listabloques(QStringLiteral(";EST6##TSK002"), QStringLiteral("t5"), QStringLiteral(":K:"), QStringLiteral("v."),
-                                QString()),
+    EXPECT_EQ(core.Listabloques(QStringLiteral(";EST6##TSK002"), QStringLiteral("t5"), QStringLiteral(":K:"),
+                                QStringLiteral("v."), QString()),
               QStringLiteral("v.A"));
 }
 

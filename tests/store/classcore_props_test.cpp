@@ -20,15 +20,14 @@ TEST_F(PropertyQueries, RegpropvalReadsByMode) {
         const char* result;
     };
     const Case cases[] = {
-        {":ABC000", "ALL", "", "A|B|C"},   {":ABC000", "0", "", "A"},      {":ABC000", "1", "", "B"},
-        {":ABC000", "4", "", "B"},         // 4 mod 3 fields
-        {":ABC000", "5", "", "C"},         {":ABC000", "", "", ""},        {":ABC000", " ", "", ""},
-        {":ABC000", "abc", "", "A"},       // not a number: field 0
-        {":ABC000", "2.5", "", "C"},       // halves round to even
-        {":ABC000", "ALL", "|;", "A;B;C"}, {":ABC000", "1", "B?", "?"},
-        {":TRN000", "TRN", "", "T1;cond"}, {":TRN000", "TRN", ";,", "T1,cond"},
-        {":EMP000", "ALL", "", ""},        {":EMP000", "0", "", ""},       {":EMP000", "TRN", "", ""},
-        {":ABC00", "ALL", "", ""},         // the key matches whole
+        {":ABC000", "ALL", "", "A|B|C"},     {":ABC000", "0", "", "A"},   {":ABC000", "1", "", "B"},
+        {":ABC000", "4", "", "B"},  // 4 mod 3 fields
+        {":ABC000", "5", "", "C"},           {":ABC000", "", "", ""},     {":ABC000", " ", "", ""},
+        {":ABC000", "abc", "", "A"},  // not a number: field 0
+        {":ABC000", "2.5", "", "C"},  // halves round to even
+        {":ABC000", "ALL", "|;", "A;B;C"},   {":ABC000", "1", "B?", "?"}, {":TRN000", "TRN", "", "T1;cond"},
+        {":TRN000", "TRN", ";,", "T1,cond"}, {":EMP000", "ALL", "", ""},  {":EMP000", "0", "", ""},
+        {":EMP000", "TRN", "", ""},          {":ABC00", "ALL", "", ""},  // the key matches whole
     };
     for (const Case& c : cases)
         EXPECT_EQ(core.Regpropval(QString::fromUtf8(c.key), QString::fromUtf8(c.mode), QString::fromUtf8(c.separa)),
@@ -70,19 +69,20 @@ TEST_F(PropertyQueries, RegpropsaveBuildsTheValueFromIndexAndCount) {
         const char* result;
     };
     const Case cases[] = {
-        {"X", 2, 4, "", "a|b|X|d|e|f|g|h"},     // ||X|
-        {"X", 3, 4, "", "a|b|c|X|e|f|g|h"},     // |||X
-        {"X", 0, 3, "", "X|b|c|d|e|f|g|h"},     // X||
-        {"X", 4, 4, "", "X|b|c|d|e|f|g|h"},     // X alone
+        {"X", 2, 4, "", "a|b|X|d|e|f|g|h"},  // ||X|
+        {"X", 3, 4, "", "a|b|c|X|e|f|g|h"},  // |||X
+        {"X", 0, 3, "", "X|b|c|d|e|f|g|h"},  // X||
+        {"X", 4, 4, "", "X|b|c|d|e|f|g|h"},  // X alone
         {"|||0|1", 0, 0, "", "a|b|c|0|1|f|g|h"},
         {"p;q", 1, 3, ";|", "a|p|q|d|e|f|g|h"},  // ";" turned into the field separator
         {"p;q", 0, 0, ";|", "p|q|c|d|e|f|g|h"},
-        {"", 0, 0, "", "a|b|c|d|e|f|g|h"},      // nothing to write
+        {"", 0, 0, "", "a|b|c|d|e|f|g|h"},  // nothing to write
     };
     for (const Case& c : cases) {
         indicatorFake.calls.clear();
         setText(lines({"<X>g", "<:REC000>a|b|c|d|e|f|g|h", "</X>"}));
-        core.Regpropsave(QStringLiteral(":REC000"), QString::fromUtf8(c.valor), c.index, c.cantid, QString::fromUtf8(c.separa), 0);
+        core.Regpropsave(QStringLiteral(":REC000"), QString::fromUtf8(c.valor), c.index, c.cantid,
+                         QString::fromUtf8(c.separa), 0);
         EXPECT_EQ(core.Regpropval(QStringLiteral(":REC000"), QStringLiteral("ALL")), QString::fromUtf8(c.result))
             << c.valor << " " << c.index << "/" << c.cantid;
         EXPECT_EQ(marks(), *c.valor ? 1 : 0);
@@ -110,10 +110,12 @@ TEST_F(PropertyQueries, RegpropupdateKeepsWhatTheUserSet) {
         {"old|5||x|e|f|g|h", "name|5|0|#|e|f|g|h"},
     };
     for (const Case& c : cases) {
-        setText(lines({"<X>g", QStringLiteral("<:EVT000>%1").arg(QString::fromUtf8(c.stored)).toUtf8().constData(), "</X>"}));
+        setText(lines(
+            {"<X>g", QStringLiteral("<:EVT000>%1").arg(QString::fromUtf8(c.stored)).toUtf8().constData(), "</X>"}));
         core.Regpropupdate(QStringLiteral(":EVT000"), QStringLiteral("name|*|&0|*#"), QString(), 0, QStringLiteral("#"),
                            QStringLiteral("..."));
-        EXPECT_EQ(core.Regpropval(QStringLiteral(":EVT000"), QStringLiteral("ALL")), QString::fromUtf8(c.result)) << c.stored;
+        EXPECT_EQ(core.Regpropval(QStringLiteral(":EVT000"), QStringLiteral("ALL")), QString::fromUtf8(c.result))
+            << c.stored;
     }
 }
 
@@ -144,17 +146,17 @@ TEST_F(PropertyQueries, GroupRecordsAreReadAndMergedInTheirCaption) {
         const char* result;
     };
     const Case cases[] = {
-        {"Tablas|3|", "|*9|&4", "ACTUAL", 0, "Tablas|9|4"},
-        {"Tablas|3|", "|*9|&4", "SAVE", 0, "Tablas|*9|&4"},
+        {"Tablas|3|", "|*9|&4", "ACTUAL", 0, "Tablas|9|4"},  {"Tablas|3|", "|*9|&4", "SAVE", 0, "Tablas|*9|&4"},
         {"Tablas|3|2", "|&9|&4", "ACTUAL", 0, "Tablas|3|2"},  // "&" fills empty fields only
         {"Tablas|3", "|x", "SAVE", 4, "Tablas|x|||"},         // extended to the last index given
-        {"  Tablas|3", "|x|y", "SAVE", 0, "Tablas|x|y"},       // trimmed blanks are not restored
+        {"  Tablas|3", "|x|y", "SAVE", 0, "Tablas|x|y"},      // trimmed blanks are not restored
     };
     for (const Case& c : cases) {
         indicatorFake.calls.clear();
         setText(lines({QStringLiteral("<ROM>%1").arg(QString::fromUtf8(c.caption)).toUtf8().constData(), "</ROM>"}));
         core.Guardapropgrupo(QStringLiteral("ROM"), QString::fromUtf8(c.props), QString::fromUtf8(c.mode), c.limits);
-        EXPECT_EQ(text(), lines({QStringLiteral("<ROM>%1").arg(QString::fromUtf8(c.result)).toUtf8().constData(), "</ROM>"}))
+        EXPECT_EQ(text(),
+                  lines({QStringLiteral("<ROM>%1").arg(QString::fromUtf8(c.result)).toUtf8().constData(), "</ROM>"}))
             << c.caption << " " << c.props << " " << c.mode;
         EXPECT_EQ(indicatorFake.calls, QStringList());  // written directly, no mark
     }
@@ -197,7 +199,8 @@ TEST_F(PropertyQueries, SigtereferenciaWalksOneRecordPerCall) {
     QString tags;
     QStringList seen;
     int r;
-    while ((r = core.Sigtereferencia(QStringLiteral(":TINTSK000"), avance, limite, result, prop, QStringLiteral("5"), tags)) > 0) {
+    while ((r = core.Sigtereferencia(QStringLiteral(":TINTSK000"), avance, limite, result, prop, QStringLiteral("5"),
+                                     tags)) > 0) {
         EXPECT_EQ(txt::Mid(text(), r, 2), QStringLiteral("\r\n"));  // reading modes answer the line end
         seen << result + QLatin1Char('=') + prop;
     }
@@ -214,7 +217,8 @@ TEST_F(PropertyQueries, SigtereferenciaWalksOneRecordPerCall) {
 
     avance = limite = 0;
     core.Sigtereferencia(QStringLiteral(":TRNEST000TSK000"), avance, limite, result, prop, QStringLiteral("TRN"), tags);
-    EXPECT_EQ(prop, QStringLiteral(";EST001TSK000;(;OPR.TIN001.X;CND.LOG.?;ARG.ONN000.ON;;OPR.TIN002.X1;CND.LOG.?;ARG.ONN000.ON;); __"));
+    EXPECT_EQ(prop, QStringLiteral(";EST001TSK000;(;OPR.TIN001.X;CND.LOG.?;ARG.ONN000.ON;;OPR.TIN002.X1;CND.LOG.?;ARG."
+                                   "ONN000.ON;); __"));
     EXPECT_EQ(tags, QStringLiteral("X"));
     avance = limite = 0;
     core.Sigtereferencia(QStringLiteral(":MNBEST000TSK000"), avance, limite, result, prop, QStringLiteral("MNB"), tags);
@@ -224,7 +228,8 @@ TEST_F(PropertyQueries, SigtereferenciaWalksOneRecordPerCall) {
 
     // A missing block ends the walk at once.
     avance = limite = 0;
-    EXPECT_EQ(core.Sigtereferencia(QStringLiteral(":TINTSK009"), avance, limite, result, prop, QStringLiteral("0"), tags), 0);
+    EXPECT_EQ(
+        core.Sigtereferencia(QStringLiteral(":TINTSK009"), avance, limite, result, prop, QStringLiteral("0"), tags), 0);
     EXPECT_EQ(errorLog(), QString());
 }
 
@@ -234,7 +239,9 @@ TEST_F(PropertyQueries, SigtereferenciaLogsAFieldThatIsNotThere) {
         int avance = 0;
         int limite = 0;
         QString result, prop, tags;
-        EXPECT_EQ(core.Sigtereferencia(QStringLiteral(":ABC"), avance, limite, result, prop, QString::fromUtf8(mode), tags), 0)
+        EXPECT_EQ(
+            core.Sigtereferencia(QStringLiteral(":ABC"), avance, limite, result, prop, QString::fromUtf8(mode), tags),
+            0)
             << mode;
         EXPECT_EQ(prop, QString()) << mode;
     }
@@ -251,7 +258,8 @@ TEST_F(PropertyQueries, DetrefregAndSiguienteregistroName) {
     EXPECT_EQ(core.Detrefreg(QStringLiteral("|6000|1200|")), QStringLiteral(":ORG000TSK000"));
     EXPECT_EQ(core.Detrefreg(QStringLiteral("Reservas")), QString());  // a caption
     EXPECT_EQ(core.Detrefreg(QStringLiteral("not there")), QString());
-    EXPECT_EQ(probe.Siguienteregistro(QStringLiteral("TINTSK001"), QStringLiteral(":TIN"), 7, 6), QStringLiteral(":TIN000TSK001"));
+    EXPECT_EQ(probe.Siguienteregistro(QStringLiteral("TINTSK001"), QStringLiteral(":TIN"), 7, 6),
+              QStringLiteral(":TIN000TSK001"));
     // Task 001 has no output pins: the next :TOT line belongs to no later task.
     EXPECT_EQ(probe.Siguienteregistro(QStringLiteral("TOTTSK001"), QStringLiteral(":TOT"), 7, 6), QString());
     EXPECT_EQ(probe.Siguienteregistro(QStringLiteral("TINTSK009"), QStringLiteral(":TIN"), 7, 6), QString());

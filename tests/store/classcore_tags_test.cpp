@@ -43,10 +43,11 @@ TEST_F(AmbientTags, ReferencesAreExpandedRecursively) {
 }
 
 TEST_F(AmbientTags, AtMostEightReferencesPerValue) {
-    const QString n = QStringLiteral("<:N1>1\r\n<:N2>2\r\n<:N3>3\r\n<:N4>4\r\n<:N5>5\r\n<:N6>6\r\n<:N7>7\r\n<:N8>8\r\n<:N9>9");
+    const QString n =
+        QStringLiteral("<:N1>1\r\n<:N2>2\r\n<:N3>3\r\n<:N4>4\r\n<:N5>5\r\n<:N6>6\r\n<:N7>7\r\n<:N8>8\r\n<:N9>9");
     const QString nine = nineReferences();
-    setLibrary(QStringLiteral("\r\n<AMB>\r\n") + n + QStringLiteral("\r\n<:A>") + nine + QStringLiteral("\r\n<:B><@a>A</a>") +
-                   QStringLiteral("\r\n</AMB>"),
+    setLibrary(QStringLiteral("\r\n<AMB>\r\n") + n + QStringLiteral("\r\n<:A>") + nine +
+                   QStringLiteral("\r\n<:B><@a>A</a>") + QStringLiteral("\r\n</AMB>"),
                QStringLiteral("\r\n<SCR>\r\n") + nine + QStringLiteral("\r\n</SCR>"));
     EXPECT_EQ(tag("A"), QStringLiteral("12345678<@a>N9</a>"));
     // What a nested value left is found again after it was inserted, and counts among the outer eight.
@@ -64,10 +65,10 @@ TEST_F(AmbientTags, CircularReferencesStopAndAreLogged) {
                     "<:S>s<@a>P</a>"}),
                QStringLiteral("\r\n<SCR>\r\n<@a>A</a>|<@a>R</a>|<@a>S</a>\r\n</SCR>"));
     const Case cases[] = {
-        {"A", "x<@a>A</a>y"},                                  // itself: the reference stays as written
-        {"P", "pq<@a>P</a>"},                                  // through another tag
-        {"R", "<@a>R</a><@a>R</a><@a>R</a><@a>R</a>"},         // several times itself: no blow-up
-        {"S", "spq<@a>P</a>"},                                 // a cycle below the tag asked for
+        {"A", "x<@a>A</a>y"},                           // itself: the reference stays as written
+        {"P", "pq<@a>P</a>"},                           // through another tag
+        {"R", "<@a>R</a><@a>R</a><@a>R</a><@a>R</a>"},  // several times itself: no blow-up
+        {"S", "spq<@a>P</a>"},                          // a cycle below the tag asked for
     };
     for (const Case& c : cases) EXPECT_EQ(tag(c.name), QString::fromUtf8(c.value)) << c.name;
     EXPECT_TRUE(errorLog().contains(QStringLiteral("Classcore: Func:Adminambiente - Referencia circular: A > A")));
@@ -91,7 +92,8 @@ TEST_F(AmbientTags, NestingStopsAtAFixedDepth) {
 TEST_F(AmbientTags, ABranchingCycleEndsQuickly) {
     // Ten tags in a ring, each naming the next eight times: the work is bounded, not eight to the tenth.
     QString t = QStringLiteral("\r\n<AMB>");
-    for (int i = 0; i < 10; ++i) t += QStringLiteral("\r\n<:C%1>").arg(i) + QStringLiteral("<@a>C%1</a>").arg((i + 1) % 10).repeated(8);
+    for (int i = 0; i < 10; ++i)
+        t += QStringLiteral("\r\n<:C%1>").arg(i) + QStringLiteral("<@a>C%1</a>").arg((i + 1) % 10).repeated(8);
     setLibrary(t + QStringLiteral("\r\n</AMB>"));
     const QString value = tag("C0");
     EXPECT_TRUE(value.contains(QStringLiteral("<@a>C")));
@@ -103,7 +105,8 @@ TEST_F(AmbientTags, ABranchingCycleEndsQuickly) {
 // work, the value is answered unexpanded, and the failure is logged once.
 TEST_F(AmbientTags, AnExpansionBeyondItsBoundsIsAnsweredUnexpanded) {
     QString t = QStringLiteral("\r\n<AMB>");
-    for (int i = 0; i < 5; ++i) t += QStringLiteral("\r\n<:T%1>").arg(i) + QStringLiteral("(<@a>T%1</a>)").arg(i + 1).repeated(8);
+    for (int i = 0; i < 5; ++i)
+        t += QStringLiteral("\r\n<:T%1>").arg(i) + QStringLiteral("(<@a>T%1</a>)").arg(i + 1).repeated(8);
     t += QStringLiteral("\r\n<:T5>") + QString(200, QLatin1Char('h')) + QStringLiteral("\r\n<:G>") +
          QString(60000, QLatin1Char('g')) + QStringLiteral("\r\n</AMB>");
     const QString scr = QStringLiteral("\r\n<SCR>\r\n<@a>T0</a>;<@a>T4</a>\r\n</SCR>");
@@ -114,11 +117,12 @@ TEST_F(AmbientTags, AnExpansionBeyondItsBoundsIsAnsweredUnexpanded) {
     EXPECT_EQ(errorLog().count(QStringLiteral("Expansión demasiado grande: T0")), 1);
 
     // In a whole text the value is inserted unexpanded and passed over.
-    EXPECT_EQ(core.Corescript(QString()), QStringLiteral("\r\n<SCR>\r\n") + raw + QLatin1Char(';') + tag("T4") +
-                                               QStringLiteral("\r\n</SCR>"));
+    EXPECT_EQ(core.Corescript(QString()),
+              QStringLiteral("\r\n<SCR>\r\n") + raw + QLatin1Char(';') + tag("T4") + QStringLiteral("\r\n</SCR>"));
 
     // A whole text that would grow beyond its bound is answered as it was.
-    const QString many = QStringLiteral("\r\n<SCR>\r\n") + QStringLiteral("<@a>G</a>").repeated(100) + QStringLiteral("\r\n</SCR>");
+    const QString many = QStringLiteral("\r\n<SCR>\r\n") + QStringLiteral("<@a>G</a>").repeated(100) +
+                         QStringLiteral("\r\n</SCR>");
     setLibrary(t, many);
     EXPECT_EQ(core.Corescript(QString()), many);
     EXPECT_EQ(tag("G").size(), 60000);
@@ -142,7 +146,7 @@ TEST_F(AmbientTags, SettingATagChangesOnlyAnExistingTagInMemory) {
     core.Ambtag(QStringLiteral("$TEST"), QStringLiteral("<@a>B</a>!"));
     EXPECT_EQ(core.libraryTexts().amb, amb({"<:$TEST><@a>B</a>!", "<:B>1"}));  // kept unexpanded
     EXPECT_EQ(tag("$TEST"), QStringLiteral("1!"));
-    core.Ambtag(QStringLiteral("$TEST"), QString());  // an empty value changes nothing
+    core.Ambtag(QStringLiteral("$TEST"), QString());             // an empty value changes nothing
     core.Ambtag(QStringLiteral("#NUEVO"), QStringLiteral("5"));  // nor does a missing tag
     EXPECT_EQ(core.libraryTexts().amb, amb({"<:$TEST><@a>B</a>!", "<:B>1"}));
     EXPECT_EQ(tag("#NUEVO"), QString());
@@ -183,8 +187,9 @@ TEST_F(AmbientTags, WindowEventsRunBetweenReferences) {
 }
 
 TEST_F(AmbientTags, ResourceRecordsAndHelpRecords) {
-    const QString rsc = lines({"<RSC>", "<:AUTPRP>Controlador|KV-8|VARNOK|", "<FNH>Ayudas", "<:FNH000>Retardo|ms|espera",
-                               "<:FNH001>Pulso|", "</FNH>", "<GRP>Grupo", "<:GRP000>a", "</GRP>", "</RSC>"});
+    const QString rsc =
+        lines({"<RSC>", "<:AUTPRP>Controlador|KV-8|VARNOK|", "<FNH>Ayudas", "<:FNH000>Retardo|ms|espera",
+               "<:FNH001>Pulso|", "</FNH>", "<GRP>Grupo", "<:GRP000>a", "</GRP>", "</RSC>"});
     setLibrary(QString(), QString(), QString(), rsc);
     struct Case {
         const char* tag;

@@ -17,12 +17,11 @@ protected:
     }
 };
 
-const QString kApplication = lines({"<PRG>App", "<IFZ>Interfaz", "<:SHD000>Base|10|||||||", "</IFZ>",
-                                    "<INP>Entradas|2||2|", "<:INP000>ENTRA_8|1|p=0|||||||||||||||||",
-                                    "<:INP001>ENTRA_9|1|p=1|||||||||||||||||", "</INP>",
-                                    "<TINTSK005>Entradas", "<:TIN000TSK005>Sensor|||||Sensor||", "</TINTSK005>",
-                                    "<ESTTSK001>Estados", "<;EST000TSK001>Estado_2|10|10|||||", "</ESTTSK001>",
-                                    "<TSK>Tareas", "</TSK>", "</PRG>"});
+const QString kApplication =
+    lines({"<PRG>App", "<IFZ>Interfaz", "<:SHD000>Base|10|||||||", "</IFZ>", "<INP>Entradas|2||2|",
+           "<:INP000>ENTRA_8|1|p=0|||||||||||||||||", "<:INP001>ENTRA_9|1|p=1|||||||||||||||||", "</INP>",
+           "<TINTSK005>Entradas", "<:TIN000TSK005>Sensor|||||Sensor||", "</TINTSK005>", "<ESTTSK001>Estados",
+           "<;EST000TSK001>Estado_2|10|10|||||", "</ESTTSK001>", "<TSK>Tareas", "</TSK>", "</PRG>"});
 
 TEST_F(Templates, EveryKindHasItsTemplate) {
     setText(kApplication);
@@ -89,12 +88,21 @@ TEST_F(Templates, FieldCountsOfNewRecords) {
         const char* complement;
         int fields;
     };
-    const Case cases[] = {{":INP000", "", 20},         {":CMD000", "", 12},       {":ROM000", "", 12},
-                          {":VRI000", "x", 8},         {":TRZ000", "x", 5},       {":TIN000TSK000", "", 8},
-                          {":CNX000TSK000", "x", 8},   {":KTE000", "1", 12},      {":MSG000", "", 8},
-                          {":EVT000", "", 14},         {":MNB000EST000TSK000", "", 8},
-                          {":TRN000EST000TSK000", "1|2", 9}, {":ORG000TSK000", "a|1|2", 9},
-                          {":CNS000", "", 8},          {":EVN000", "", 8}};
+    const Case cases[] = {{":INP000", "", 20},
+                          {":CMD000", "", 12},
+                          {":ROM000", "", 12},
+                          {":VRI000", "x", 8},
+                          {":TRZ000", "x", 5},
+                          {":TIN000TSK000", "", 8},
+                          {":CNX000TSK000", "x", 8},
+                          {":KTE000", "1", 12},
+                          {":MSG000", "", 8},
+                          {":EVT000", "", 14},
+                          {":MNB000EST000TSK000", "", 8},
+                          {":TRN000EST000TSK000", "1|2", 9},
+                          {":ORG000TSK000", "a|1|2", 9},
+                          {":CNS000", "", 8},
+                          {":EVN000", "", 8}};
     for (const Case& c : cases) {
         QString name;
         QString complement = QString::fromUtf8(c.complement);
@@ -129,24 +137,20 @@ TEST_F(Templates, DefaultNamesSkipNamesTakenInTheRecordsBlock) {
         const char* name;
     };
     const Case cases[] = {
-        {":INP007", "ENTRA_10"},        // ENTRA_8 and ENTRA_9 are taken in INP
-        {":INP002", "ENTRA_3"},
-        {":OUT007", "SALIDA_8"},        // another block: INP's names do not count
-        {";EST000TSK001", "Estado_1"},  // the first state's name
-        {";EST001TSK001", "Estado_3"},  // Estado_2 is taken in ESTTSK001
-        {";EST000TSK002", "Estado_1"},
-        {":TIN000TSK005", "Varinp_1_5"},
-        {":RIN002RUT001", "Subinp_3_1"},
-        {":ROT000RUT001", "Subout_1_1"},
-        {";TSK002", "TAREA_3"},
-        {";RUT000", "Rutina_1"},
-        {":CNX000TSK001", "Connect_1"},
-        {":EVT004", "No_Evento"},
-        {":KTE000", "ENTRA_1"},         // a kind without a stem of its own
-        {":CIN000TSK005", "Sensor"},    // an old pin takes the name of its task pin
+        {":INP007", "ENTRA_10"},                                   // ENTRA_8 and ENTRA_9 are taken in INP
+        {":INP002", "ENTRA_3"},          {":OUT007", "SALIDA_8"},  // another block: INP's names do not count
+        {";EST000TSK001", "Estado_1"},                             // the first state's name
+        {";EST001TSK001", "Estado_3"},                             // Estado_2 is taken in ESTTSK001
+        {";EST000TSK002", "Estado_1"},   {":TIN000TSK005", "Varinp_1_5"},
+        {":RIN002RUT001", "Subinp_3_1"}, {":ROT000RUT001", "Subout_1_1"},
+        {";TSK002", "TAREA_3"},          {";RUT000", "Rutina_1"},
+        {":CNX000TSK001", "Connect_1"},  {":EVT004", "No_Evento"},
+        {":KTE000", "ENTRA_1"},       // a kind without a stem of its own
+        {":CIN000TSK005", "Sensor"},  // an old pin takes the name of its task pin
         {":COT003TSK005", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(probe.Nombredefecto(QString::fromUtf8(c.key)), QString::fromUtf8(c.name)) << c.key;
+    for (const Case& c : cases)
+        EXPECT_EQ(probe.Nombredefecto(QString::fromUtf8(c.key)), QString::fromUtf8(c.name)) << c.key;
 }
 
 TEST_F(Templates, ExistenombreLooksInsideTheNamedBlockOnly) {
@@ -162,8 +166,12 @@ TEST_F(Templates, ExistenombreLooksInsideTheNamedBlockOnly) {
 QString fullBlock(const char* kind, const char* stem) {
     QString t = QStringLiteral("\r\n<%1>Bloque").arg(QLatin1String(kind));
     for (int n = 0; n < 1000; ++n)
-        t += QStringLiteral("\r\n<:%1%2>%3_%4|1|p=%5|").arg(QLatin1String(kind)).arg(n, 3, 10, QLatin1Char('0'))
-                 .arg(QLatin1String(stem)).arg(n + 1).arg(n);
+        t += QStringLiteral("\r\n<:%1%2>%3_%4|1|p=%5|")
+                 .arg(QLatin1String(kind))
+                 .arg(n, 3, 10, QLatin1Char('0'))
+                 .arg(QLatin1String(stem))
+                 .arg(n + 1)
+                 .arg(n);
     return t + QStringLiteral("\r\n</%1>").arg(QLatin1String(kind));
 }
 
@@ -219,8 +227,8 @@ TEST_F(Templates, ANewTaskHasTheLayoutOfATask) {
     // Spliced into the task list, the primitives find every block of the task where a task keeps it.
     const int at = InStr(text(), QStringLiteral("\r\n</TSK>"));
     probe.Empalmetexto(QStringLiteral("\r\n") + task, at, at);
-    const QStringList record = txt::Split(core.Regpropval(QStringLiteral(";TSK003"), QStringLiteral("ALL")),
-                                          QStringLiteral("|"));
+    const QStringList record =
+        txt::Split(core.Regpropval(QStringLiteral(";TSK003"), QStringLiteral("ALL")), QStringLiteral("|"));
     ASSERT_EQ(record.size(), 15);
     EXPECT_EQ(record.at(0), QStringLiteral("TAREA_4"));
     EXPECT_EQ(record.at(2), QStringLiteral("3000"));
@@ -234,9 +242,11 @@ TEST_F(Templates, ANewTaskHasTheLayoutOfATask) {
     int end = 0;
     const QString body = probe.Leebloque(QStringLiteral(";TSK003"), start, end, 0);
     // The blocks of the task in their order, each found by the primitives inside the task's body.
-    const char* order[] = {"<DOC000TSK003>", "<TINTSK003>", "<TOTTSK003>", "<CNXTSK003>", "<ORGTSK003>",
-                           "<:ORG000TSK003>;EST000TSK003|", "<ESTTSK003>", "<;EST700TSK003>", "<;EST750TSK003>",
-                           "<;EST800TSK003>", "<;EST900TSK003>", "<;EST000TSK003>Estado_1|5000|450|", "</ESTTSK003>"};
+    const char* order[] = {"<DOC000TSK003>",  "<TINTSK003>",     "<TOTTSK003>",
+                           "<CNXTSK003>",     "<ORGTSK003>",     "<:ORG000TSK003>;EST000TSK003|",
+                           "<ESTTSK003>",     "<;EST700TSK003>", "<;EST750TSK003>",
+                           "<;EST800TSK003>", "<;EST900TSK003>", "<;EST000TSK003>Estado_1|5000|450|",
+                           "</ESTTSK003>"};
     int last = 0;
     for (const char* part : order) {
         const int p = InStr(body, QString::fromUtf8(part));
@@ -245,7 +255,8 @@ TEST_F(Templates, ANewTaskHasTheLayoutOfATask) {
     }
     // The first state holds documentation, maneuvers and transitions; a special block has no transitions.
     const QString first = probe.Leebloque(QStringLiteral(";EST000TSK003"), start, end, 0);
-    EXPECT_GT(InStr(first, QStringLiteral("<TRNEST000TSK003>Transiciones")), InStr(first, QStringLiteral("<MNBEST000TSK003>")));
+    EXPECT_GT(InStr(first, QStringLiteral("<TRNEST000TSK003>Transiciones")),
+              InStr(first, QStringLiteral("<MNBEST000TSK003>")));
     EXPECT_GT(InStr(first, QStringLiteral("<MNBEST000TSK003>")), InStr(first, QStringLiteral("<DOC000EST000TSK003>")));
     EXPECT_EQ(InStr(probe.Leebloque(QStringLiteral(";EST900TSK003"), start, end, 0), QStringLiteral("<TRN")), 0);
 

@@ -62,12 +62,12 @@ TEST_F(TextPrimitives, EmpalmetextoSplicesAndMarksOnlyWhenItChangesSomething) {
         int marks;
     };
     const Case cases[] = {
-        {5, 5, "abcdXYefgh", 1},   // insert before character 5
-        {2, 4, "aXYdefgh", 1},     // replace characters 2 and 3
-        {1, 1, "XYabcdefgh", 1},   // in front of the text
-        {20, 30, "abcdefghXY", 1}, // beyond the end: appended
-        {5, 4, "abcdefgh", 0},     // to < from
-        {0, 3, "abcdefgh", 0},     // from <= 0
+        {5, 5, "abcdXYefgh", 1},    // insert before character 5
+        {2, 4, "aXYdefgh", 1},      // replace characters 2 and 3
+        {1, 1, "XYabcdefgh", 1},    // in front of the text
+        {20, 30, "abcdefghXY", 1},  // beyond the end: appended
+        {5, 4, "abcdefgh", 0},      // to < from
+        {0, 3, "abcdefgh", 0},      // from <= 0
     };
     for (const Case& c : cases) {
         indicatorFake.calls.clear();
@@ -79,7 +79,8 @@ TEST_F(TextPrimitives, EmpalmetextoSplicesAndMarksOnlyWhenItChangesSomething) {
     // The splice marks the application modified (no undo snapshot) and as needing a compile.
     EXPECT_EQ(indicatorFake.calls, QStringList());
     probe.Empalmetexto(QStringLiteral("X"), 1, 1);
-    EXPECT_EQ(indicatorFake.calls, (QStringList{QStringLiteral("Marcamodificado(SAVE,0)"), QStringLiteral("Marcacompilar(SAVE)")}));
+    EXPECT_EQ(indicatorFake.calls,
+              (QStringList{QStringLiteral("Marcamodificado(SAVE,0)"), QStringLiteral("Marcacompilar(SAVE)")}));
 }
 
 TEST_F(TextPrimitives, LeebloqueAnswersTheBodyAsTheRangeOfASplice) {
@@ -116,8 +117,9 @@ TEST_F(TextPrimitives, LeebloqueMakesAMissingTaskCodeBlockBeforeTheTaskClosingLi
     int end = 0;
     const QString body = probe.Leebloque(QStringLiteral(";CODTSK001"), start, end, 0);
     EXPECT_EQ(body, QStringLiteral("\r\nvoid ENTRA_1(void){\r\n}"));
-    EXPECT_TRUE(text().contains(QStringLiteral("\r\n</ESTTSK001>\r\n<;CODTSK001>ENTRA_1\r\nvoid ENTRA_1(void){\r\n}"
-                                               "\r\n</CODTSK001>\r\n</TSK001>\r\n")));
+    EXPECT_TRUE(
+        text().contains(QStringLiteral("\r\n</ESTTSK001>\r\n<;CODTSK001>ENTRA_1\r\nvoid ENTRA_1(void){\r\n}"
+                                       "\r\n</CODTSK001>\r\n</TSK001>\r\n")));
     EXPECT_EQ(marks(), 0);  // made directly, no modified mark
 
     // A task that does not exist gets nothing.
@@ -129,7 +131,7 @@ TEST_F(TextPrimitives, LeebloqueMakesAMissingTaskCodeBlockBeforeTheTaskClosingLi
 
 TEST_F(TextPrimitives, LeelineaWalksLinesWithinALimit) {
     setText(lines({"<A>x", "<:B000>1|2", "<:B001>3"}));
-    int pos = InStr(text(), QStringLiteral(">1")) ;  // the ">" of the key
+    int pos = InStr(text(), QStringLiteral(">1"));  // the ">" of the key
     EXPECT_EQ(probe.Leelinea(pos, 1000), QStringLiteral("1|2"));
     EXPECT_EQ(Mid(text(), pos, 2), QStringLiteral("\r\n"));
     // Called again it reads the next line from its LF; the last line has no CR LF after it.
@@ -154,11 +156,13 @@ TEST_F(TextPrimitives, BuscaregistroWalksTheLinesOfABlockInTextOrder) {
     int end = 0;
     QString key;
     QStringList keys;
-    for (int gt; (gt = probe.Buscaregistro(QStringLiteral(":TIN"), QStringLiteral("TINTSK000"), pos, end, key, 0)) > 0;) {
+    for (int gt;
+         (gt = probe.Buscaregistro(QStringLiteral(":TIN"), QStringLiteral("TINTSK000"), pos, end, key, 0)) > 0;) {
         EXPECT_EQ(Mid(text(), gt, 1), QStringLiteral(">"));
         keys << key;
     }
-    EXPECT_EQ(keys, (QStringList{QStringLiteral(":TIN000TSK000"), QStringLiteral(":TIN001TSK000"), QStringLiteral(":TIN002TSK000")}));
+    EXPECT_EQ(keys, (QStringList{QStringLiteral(":TIN000TSK000"), QStringLiteral(":TIN001TSK000"),
+                                 QStringLiteral(":TIN002TSK000")}));
     EXPECT_EQ(key, QString());
 
     // Nested lines are walked too: every maneuver of every state of the task.
@@ -223,7 +227,8 @@ TEST_F(TextPrimitives, UltimoregistroFindsTheLastLineOrTheClosingLine) {
 }
 
 TEST_F(TextPrimitives, ExtraebloqueAndExtraemarcadoCutSections) {
-    const QString file = QStringLiteral("//head\r\n<LIB>Libreria\r\nBase.Kvl\r\n</LIB>\r\n<RSC>\r\n<:AUTPRP>M1|x|y\r\n</RSC>");
+    const QString file =
+        QStringLiteral("//head\r\n<LIB>Libreria\r\nBase.Kvl\r\n</LIB>\r\n<RSC>\r\n<:AUTPRP>M1|x|y\r\n</RSC>");
     QString out = QStringLiteral("keep");
     EXPECT_EQ(ClasscoreProbe::Extraemarcado(file, QStringLiteral(":AUTPRP"), out), -1);
     EXPECT_EQ(out, QStringLiteral("\r\n<:AUTPRP>M1|x|y"));
@@ -246,10 +251,12 @@ TEST_F(TextPrimitives, ExtraebloqueAndExtraemarcadoCutSections) {
     EXPECT_EQ(ClasscoreProbe::Extraebloque(file, QStringLiteral("<RSC>"), QStringLiteral("</X>"), pos, 0, 0),
               QStringLiteral("\r\n<:AUTPRP>M1|x|y\r\n</RSC>"));
     pos = 0;
-    EXPECT_EQ(ClasscoreProbe::Extraebloque(file, QStringLiteral("<RSC>"), QStringLiteral("</X>"), pos, 0, -1), QString());
+    EXPECT_EQ(ClasscoreProbe::Extraebloque(file, QStringLiteral("<RSC>"), QStringLiteral("</X>"), pos, 0, -1),
+              QString());
     EXPECT_GT(pos, 0);
     pos = 3;
-    EXPECT_EQ(ClasscoreProbe::Extraebloque(file, QStringLiteral("<NONE>"), QStringLiteral("</X>"), pos, 0, 0), QString());
+    EXPECT_EQ(ClasscoreProbe::Extraebloque(file, QStringLiteral("<NONE>"), QStringLiteral("</X>"), pos, 0, 0),
+              QString());
     EXPECT_EQ(pos, 0);
     pos = 3;
     EXPECT_EQ(ClasscoreProbe::Extraebloque(file, QString(), QStringLiteral("</X>"), pos, 0, 0), QString());
@@ -274,12 +281,13 @@ TEST_F(TextPrimitives, RecalculaposicionesGivesARecordOfTwoFieldsItsPosition) {
 TEST_F(TextPrimitives, RecalculaposicionesTakesBlocksOnlyInListOrder) {
     setText(lines({"<OUT>Salidas", "<:OUT000>Z[3]|1|p=0", "</OUT>", "<INP>Entradas", "<:INP000>A[2]|1|p=0", "</INP>"}));
     probe.Recalculaposiciones(QStringLiteral("INP:OUT"));
-    EXPECT_EQ(text(), lines({"<OUT>Salidas", "<:OUT000>Z[3]|1|p=0", "</OUT>", "<INP>Entradas|2||1|", "<:INP000>A[2]|2|p=0",
-                             "</INP>"}));
+    EXPECT_EQ(text(), lines({"<OUT>Salidas", "<:OUT000>Z[3]|1|p=0", "</OUT>", "<INP>Entradas|2||1|",
+                             "<:INP000>A[2]|2|p=0", "</INP>"}));
 }
 
 TEST_F(TextPrimitives, RecalculaposicionesLogsA16BitOverflowAndStops) {
-    setText(lines({"<INP>Entradas", "<:INP000>A[30000]|1|p=0", "<:INP001>B[3000]|1|p=0", "<:INP002>C[3000]|1|p=0", "</INP>"}));
+    setText(lines(
+        {"<INP>Entradas", "<:INP000>A[30000]|1|p=0", "<:INP001>B[3000]|1|p=0", "<:INP002>C[3000]|1|p=0", "</INP>"}));
     probe.Recalculaposiciones(QStringLiteral("INP"));
     EXPECT_TRUE(text().contains(QStringLiteral("<:INP001>B[3000]|3000|p=30000")));
     EXPECT_TRUE(text().contains(QStringLiteral("<:INP002>C[3000]|1|p=0")));
@@ -328,7 +336,8 @@ TEST_F(TextPrimitives, TruncatedTextsNeverReadOutOfBounds) {
         a = b = 0;
         probe.Leebloque(QStringLiteral(" MNBEST000TSK000"), a, b, 0);
         a = b = 0;
-        while (probe.Buscaregistro(QStringLiteral(":"), QStringLiteral("TSK"), a, b, key, 0) > 0) {}
+        while (probe.Buscaregistro(QStringLiteral(":"), QStringLiteral("TSK"), a, b, key, 0) > 0) {
+        }
         a = b = 0;
         probe.Ultimoregistro(QStringLiteral(":"), QStringLiteral("ESTTSK000"), a, b, key, 0);
         a = n;

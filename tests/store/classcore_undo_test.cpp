@@ -44,7 +44,7 @@ TEST_F(UndoRing, ResetLeavesNothingToUndo) {
     undo();
     EXPECT_EQ(text(), state(0));
     EXPECT_EQ(editorFake.calls, QStringList{QStringLiteral("LOAD|")});  // the editor reloads anyway
-    EXPECT_TRUE(indicatorFake.calls.isEmpty());                       // nothing restored, nothing marked
+    EXPECT_TRUE(indicatorFake.calls.isEmpty());                         // nothing restored, nothing marked
     // An unchanged text records no snapshot.
     core.Deshacerfunc(QStringLiteral("BACK"));
     EXPECT_EQ(status(), QStringLiteral("tbnDeshacer=0"));

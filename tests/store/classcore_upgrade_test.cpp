@@ -34,7 +34,8 @@ TEST_F(Upgrades, OldFilesOpenAsTheirGoldenText) {
         const QString name = QString::fromUtf8(r.file);
         dialogFake.calls.clear();
         const QByteArray golden = testenv::readBytes(fixturePath(name + QStringLiteral(".golden.Kvr")));
-        EXPECT_EQ(ansi::decode(openAndSave(fixturePath(name + QStringLiteral(".Kvr")))), ansi::decode(golden)) << r.file;
+        EXPECT_EQ(ansi::decode(openAndSave(fixturePath(name + QStringLiteral(".Kvr")))), ansi::decode(golden))
+            << r.file;
         EXPECT_EQ(dialogFake.messages(),
                   r.message ? QStringList{QStringLiteral("El archivo ha sido actualizado")} : QStringList())
             << r.file;
@@ -44,15 +45,16 @@ TEST_F(Upgrades, OldFilesOpenAsTheirGoldenText) {
 }
 
 TEST_F(Upgrades, EachStepRunsOnlyBelowItsThreshold) {
-    const QString app = lines({"<PRG>P", "<IFZ>I", "</IFZ>", "<APP>A|", "<TSK>T", "<;TSK000>T||1|2|S|50|||Q",
-                               "<:MNB000EST000TSK000>|VAR.COT000.x;CPL.SON000.Activar;FNC.ASG.I=|G|", "</TSK>", "</APP>",
-                               "</PRG>"});
+    const QString app =
+        lines({"<PRG>P", "<IFZ>I", "</IFZ>", "<APP>A|", "<TSK>T", "<;TSK000>T||1|2|S|50|||Q",
+               "<:MNB000EST000TSK000>|VAR.COT000.x;CPL.SON000.Activar;FNC.ASG.I=|G|", "</TSK>", "</APP>", "</PRG>"});
     struct Row {
         const char* version;
         const char* task;
         const char* maneuver;
     } rows[] = {
-        {"2.2.2", "T||1|2|S|50|||Q||||||", "|FLG.BHV000.All;VAR.TOT000.x;CPL.SON000.$ON;FNC.ASG.or=;XTN.NOV000.No_Var||"},
+        {"2.2.2", "T||1|2|S|50|||Q||||||",
+         "|FLG.BHV000.All;VAR.TOT000.x;CPL.SON000.$ON;FNC.ASG.or=;XTN.NOV000.No_Var||"},
         {"2.2.3", "T||1|2|S|50|||Q||||||", "|VAR.COT000.x;CPL.SON000.Activar;FNC.ASG.or=||"},
         {"2.3.0", "T||1|2|S|50|||Q", "|VAR.COT000.x;CPL.SON000.Activar;FNC.ASG.or=||"},
         {"3.2.2", "T||1|2|S|50|||Q", "|VAR.COT000.x;CPL.SON000.Activar;FNC.ASG.I=|G|"},
@@ -61,8 +63,10 @@ TEST_F(Upgrades, EachStepRunsOnlyBelowItsThreshold) {
     };
     for (const Row& r : rows) {
         upgrade(QString::fromUtf8(r.version), app);
-        EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK000"), QStringLiteral("ALL")), QString::fromUtf8(r.task)) << r.version;
-        EXPECT_EQ(core.Regpropval(QStringLiteral(":MNB000EST000TSK000"), QStringLiteral("ALL")), QString::fromUtf8(r.maneuver))
+        EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK000"), QStringLiteral("ALL")), QString::fromUtf8(r.task))
+            << r.version;
+        EXPECT_EQ(core.Regpropval(QStringLiteral(":MNB000EST000TSK000"), QStringLiteral("ALL")),
+                  QString::fromUtf8(r.maneuver))
             << r.version;
     }
     // Old pin tokens alone are renamed without the message.
@@ -76,7 +80,8 @@ TEST_F(Upgrades, OldOutputPinFieldsTakeTheKeyAfterTheirName) {
     // The field right after an old pin field never counts; the rewriting ends where no key field follows.
     EXPECT_EQ(core.Regpropval(QStringLiteral(":OUT000"), QStringLiteral("ALL")),
               QStringLiteral("S|1|p=0|:INP004|Nombre|:INP004|x|:OUT002|:INP001|y|:OUT002|"));
-    EXPECT_EQ(core.Regpropval(QStringLiteral(":OUT001"), QStringLiteral("ALL")), QStringLiteral("S|:COT000TSK000|sin clave|"));
+    EXPECT_EQ(core.Regpropval(QStringLiteral(":OUT001"), QStringLiteral("ALL")),
+              QStringLiteral("S|:COT000TSK000|sin clave|"));
     EXPECT_EQ(dialogFake.messages(), QStringList{QStringLiteral("El archivo ha sido actualizado")});
 }
 
@@ -88,8 +93,8 @@ TEST_F(Upgrades, IntermediateVariablesAreCutAfterSixtyThree) {
         vri += QStringLiteral("\r\n<%1>v%2|1|p=%2|||||").arg(key).arg(i);
         uses += QLatin1Char('|') + key;
     }
-    upgrade(QStringLiteral("3.2.1"), QStringLiteral("\r\n<PRG>P") + vri + QStringLiteral("\r\n</VRI>") + uses +
-                                         QStringLiteral("|\r\n</PRG>"));
+    upgrade(QStringLiteral("3.2.1"),
+            QStringLiteral("\r\n<PRG>P") + vri + QStringLiteral("\r\n</VRI>") + uses + QStringLiteral("|\r\n</PRG>"));
     EXPECT_TRUE(text().contains(QStringLiteral("<:VRI000>")));
     EXPECT_TRUE(text().contains(QStringLiteral("<:VRI063>v63|")));
     EXPECT_FALSE(text().contains(QStringLiteral("<:VRI064>")));
@@ -99,9 +104,10 @@ TEST_F(Upgrades, IntermediateVariablesAreCutAfterSixtyThree) {
 TEST_F(Upgrades, EveryManeuverOfAnOldFileGetsItsBehaviourToken) {
     upgrade(QStringLiteral("2.2.2"), lines({"<PRG>P", "<:MNB000EST000TSK000>|a|", "<:MNB001EST000TSK000>|FLG.x|",
                                             "<:MNB002EST000TSK000>|b|", "<:MNB003EST000TSK000>|c|", "</PRG>"}));
-    EXPECT_EQ(text(), lines({"<PRG>P", "<:MNB000EST000TSK000>|FLG.BHV000.All;a;XTN.NOV000.No_Var|",
-                             "<:MNB001EST000TSK000>|FLG.x|", "<:MNB002EST000TSK000>|FLG.BHV000.All;b;XTN.NOV000.No_Var|",
-                             "<:MNB003EST000TSK000>|FLG.BHV000.All;c;XTN.NOV000.No_Var|", "</PRG>"}));
+    EXPECT_EQ(text(),
+              lines({"<PRG>P", "<:MNB000EST000TSK000>|FLG.BHV000.All;a;XTN.NOV000.No_Var|",
+                     "<:MNB001EST000TSK000>|FLG.x|", "<:MNB002EST000TSK000>|FLG.BHV000.All;b;XTN.NOV000.No_Var|",
+                     "<:MNB003EST000TSK000>|FLG.BHV000.All;c;XTN.NOV000.No_Var|", "</PRG>"}));
 }
 
 }  // namespace

@@ -18,19 +18,20 @@ TEST_F(RecordWriter, MergesFieldByField) {
         const char* result;  // nullptr: not written
     };
     const Case cases[] = {
-        {"A||C|D|E|F|G|H", "X|&Y|*|&Z", 0, "X|Y||&Z|E|F|G|H"},  // "&" fills only an empty field
-        {"A||C|D|E|F|G|H", "", 0, "A||C|D|E|F|G|H"},            // nothing changes, still written
-        {"A|B|C|D|E|F|G|H", "*x|&|*||", 0, "*x|&||D|E|F|G|H"},  // "*x" and "&" over B are plain values
-        {"A||C|D|E|F|G|H", "|&", 0, "A||C|D|E|F|G|H"},          // "&" alone fills nothing
+        {"A||C|D|E|F|G|H", "X|&Y|*|&Z", 0, "X|Y||&Z|E|F|G|H"},              // "&" fills only an empty field
+        {"A||C|D|E|F|G|H", "", 0, "A||C|D|E|F|G|H"},                        // nothing changes, still written
+        {"A|B|C|D|E|F|G|H", "*x|&|*||", 0, "*x|&||D|E|F|G|H"},              // "*x" and "&" over B are plain values
+        {"A||C|D|E|F|G|H", "|&", 0, "A||C|D|E|F|G|H"},                      // "&" alone fills nothing
         {"A|B|C|D|E|F|G|H", "1|2|3|4|5|6|7|8|9|10", 0, "1|2|3|4|5|6|7|8"},  // extra fields are dropped
-        {"A|B|C|D|E", "X", 0, nullptr},                         // fewer than 8 fields: not written
+        {"A|B|C|D|E", "X", 0, nullptr},                                     // fewer than 8 fields: not written
         {"A|B|C|D|E", "X|||||f5|f6|f7|f8|f9|f10", 9, "X|B|C|D|E|f5|f6|f7|f8|f9"},  // extended to index 9
-        {"A|B|C|D|E|F|G", "X", 7, "X|B|C|D|E|F|G|"},           // extended to exactly 8
-        {"", "X", 0, nullptr},                                  // a record without fields has none to merge
+        {"A|B|C|D|E|F|G", "X", 7, "X|B|C|D|E|F|G|"},                               // extended to exactly 8
+        {"", "X", 0, nullptr},  // a record without fields has none to merge
     };
     for (const Case& c : cases) {
         indicatorFake.calls.clear();
-        const QString before = lines({"<X>c", QStringLiteral("<:REC000>%1").arg(QString::fromUtf8(c.stored)).toUtf8().constData(), "</X>"});
+        const QString before = lines(
+            {"<X>c", QStringLiteral("<:REC000>%1").arg(QString::fromUtf8(c.stored)).toUtf8().constData(), "</X>"});
         setText(before);
         probe.Escriberegistro(QString::fromUtf8(c.value), QStringLiteral(":REC000"), QString(), 0, c.lastField);
         if (c.result) {
@@ -45,15 +46,18 @@ TEST_F(RecordWriter, MergesFieldByField) {
 }
 
 TEST_F(RecordWriter, WritesOnlyTheRecordWithTheWholeKeyAfterTheStart) {
-    const QString before = lines({"<:REC0001>a|b|c|d|e|f|g|h", "<:REC000>a|b|c|d|e|f|g|h", "<:REC000>2|b|c|d|e|f|g|h", "</X>"});
+    const QString before =
+        lines({"<:REC0001>a|b|c|d|e|f|g|h", "<:REC000>a|b|c|d|e|f|g|h", "<:REC000>2|b|c|d|e|f|g|h", "</X>"});
     setText(before);
     probe.Escriberegistro(QStringLiteral("X"), QStringLiteral(":REC00"), QString(), 0, 0);
     EXPECT_EQ(text(), before);
     probe.Escriberegistro(QStringLiteral("X"), QStringLiteral(":REC000"), QString(), 0, 0);
-    EXPECT_EQ(text(), lines({"<:REC0001>a|b|c|d|e|f|g|h", "<:REC000>X|b|c|d|e|f|g|h", "<:REC000>2|b|c|d|e|f|g|h", "</X>"}));
+    EXPECT_EQ(text(),
+              lines({"<:REC0001>a|b|c|d|e|f|g|h", "<:REC000>X|b|c|d|e|f|g|h", "<:REC000>2|b|c|d|e|f|g|h", "</X>"}));
     probe.Escriberegistro(QStringLiteral("Y"), QStringLiteral(":REC000"), QString(),
                           txt::InStr(text(), QStringLiteral("<:REC000>X")), 0);
-    EXPECT_EQ(text(), lines({"<:REC0001>a|b|c|d|e|f|g|h", "<:REC000>X|b|c|d|e|f|g|h", "<:REC000>Y|b|c|d|e|f|g|h", "</X>"}));
+    EXPECT_EQ(text(),
+              lines({"<:REC0001>a|b|c|d|e|f|g|h", "<:REC000>X|b|c|d|e|f|g|h", "<:REC000>Y|b|c|d|e|f|g|h", "</X>"}));
     probe.Escriberegistro(QStringLiteral("Z"), QStringLiteral(":NONE000"), QString(), 0, 0);
     EXPECT_EQ(marks(), 2);
     // The last line of the text has no line end: it is not found as a record.
@@ -71,7 +75,8 @@ TEST_F(RecordWriter, RenamingAnInputCarriesTheNameToItsPinsTheirReferencesAndThe
     EXPECT_EQ(fields(QStringLiteral(":TIN000TSK001")), QStringLiteral("Arranque|||:INP000||Arranque||"));
     EXPECT_EQ(core.Regpropval(QStringLiteral(":ORG000TSK000"), QStringLiteral("TRN")),
               QStringLiteral(";EST000TSK000;(;OPR.TIN000.Arranque;CND.LOG.?;ARG.ONN000.ON;); __"));
-    EXPECT_TRUE(core.Regpropval(QStringLiteral(":TRN000EST000TSK001"), QStringLiteral("4")).contains(QStringLiteral("OPR.TIN000.Arranque;")));
+    EXPECT_TRUE(core.Regpropval(QStringLiteral(":TRN000EST000TSK001"), QStringLiteral("4"))
+                    .contains(QStringLiteral("OPR.TIN000.Arranque;")));
     EXPECT_TRUE(text().contains(QStringLiteral("v.$Y = v.$X + v.$X1 + v.$Arranque;")));
     EXPECT_FALSE(text().contains(QStringLiteral("Marcha")));
 }
@@ -127,15 +132,15 @@ TEST_F(RecordWriter, RenamingAPinRewritesItsTokenReferencesByTheShapeOfBothNames
         // plain to plain; a longer name that begins with the old one stays
         {"TIN", "X", "W", ".TIN001.X;.TIN001.$X;.TIN001.X1;.TIN001.$X[KTE000.#Cero];.TIN001.$X1",
          ".TIN001.W;.TIN001.$W;.TIN001.X1;.TIN001.$W[KTE000.#Cero];.TIN001.$X1", "v.$X+v.$X1;", "v.$W+v.$X1;"},
-        {"TOT", "X", "W", ".TOT001.X;.TOT001.$X;.TOT001.$X1", ".TOT001.W;.TOT001.$W;.TOT001.$X1", "v.$X=1;",
-         "v.$W=1;"},
+        {"TOT", "X", "W", ".TOT001.X;.TOT001.$X;.TOT001.$X1", ".TOT001.W;.TOT001.$W;.TOT001.$X1", "v.$X=1;", "v.$W=1;"},
         // an output becomes an array of the same name, and back
         {"TOT", "Y", "Y[4]", ".TOT001.$Y;.TOT001.Y;.TOT001.$Yb", ".TOT001.$Y[KTE000.#Cero];.TOT001.Y;.TOT001.$Yb",
          "v.$Y=1;", "v.$Y[4]=1;"},
-        {"TOT", "Y[4]", "Y", ".TOT001.$Y[KTE000.#Cero];.TOT001.$Y[3];.TOT001.$Yb[3]", ".TOT001.$Y;.TOT001.$Y;.TOT001.$Yb[3]",
-         "v.$Y[4]=1;", "v.$Y=1;"},
+        {"TOT", "Y[4]", "Y", ".TOT001.$Y[KTE000.#Cero];.TOT001.$Y[3];.TOT001.$Yb[3]",
+         ".TOT001.$Y;.TOT001.$Y;.TOT001.$Yb[3]", "v.$Y[4]=1;", "v.$Y=1;"},
         // the same for an input pin, on the plain form
-        {"TIN", "A", "A[4]", ".TIN001.A;.TIN001.$A;.TIN001.AB", ".TIN001.A[KTE000.#Cero];.TIN001.$A;.TIN001.AB", "", ""},
+        {"TIN", "A", "A[4]", ".TIN001.A;.TIN001.$A;.TIN001.AB", ".TIN001.A[KTE000.#Cero];.TIN001.$A;.TIN001.AB", "",
+         ""},
         {"TIN", "A[4]", "A", ".TIN001.A[KTE000.#Cero];.TIN001.$A[2]", ".TIN001.A;.TIN001.$A[2]", "", ""},
         // array to array: the stem changes, the index stays
         {"TIN", "A[4]", "B[8]", ".TIN001.A[1];.TIN001.$A[KTE000.#Cero];.TIN001.AB[1]",
@@ -143,8 +148,8 @@ TEST_F(RecordWriter, RenamingAPinRewritesItsTokenReferencesByTheShapeOfBothNames
         // array to plain name: the element references become the plain name
         {"TIN", "A[4]", "B", ".TIN001.A[1];.TIN001.$A[KTE000.#Cero]", ".TIN001.B;.TIN001.$B", "", ""},
         // plain name to array: every reference gets the zero index, the code too
-        {"TIN", "A", "B[4]", ".TIN001.A;.TIN001.$A;.TIN001.AC", ".TIN001.B[KTE000.#Cero];.TIN001.$B[KTE000.#Cero];.TIN001.AC",
-         "v.$A=v.$AC;", "v.$B[KTE000.#Cero]=v.$AC;"},
+        {"TIN", "A", "B[4]", ".TIN001.A;.TIN001.$A;.TIN001.AC",
+         ".TIN001.B[KTE000.#Cero];.TIN001.$B[KTE000.#Cero];.TIN001.AC", "v.$A=v.$AC;", "v.$B[KTE000.#Cero]=v.$AC;"},
     };
     for (const Case& c : cases) {
         const QString kind = QString::fromUtf8(c.kind);
@@ -171,7 +176,8 @@ TEST_F(RecordWriter, RenamingAPinRewritesItsTokenReferencesByTheShapeOfBothNames
 
 TEST_F(RecordWriter, RenamingAStateRenamesTheFieldsNamingItInItsOwnTaskOnly) {
     setText(fixtureCore());
-    probe.Escriberegistro(QStringLiteral("Espera"), QStringLiteral(";EST000TSK000"), QStringLiteral("NAME:Estado_1"), 0, 0);
+    probe.Escriberegistro(QStringLiteral("Espera"), QStringLiteral(";EST000TSK000"), QStringLiteral("NAME:Estado_1"), 0,
+                          0);
     EXPECT_EQ(core.Regpropval(QStringLiteral(";EST000TSK000"), QStringLiteral("0")), QStringLiteral("Espera"));
     EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK000"), QStringLiteral("8")), QStringLiteral("Espera"));
     EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK001"), QStringLiteral("8")), QStringLiteral("Estado_1"));
@@ -184,7 +190,8 @@ TEST_F(RecordWriter, RenamingAStateRenamesAdjacentFieldsThatBothNameIt) {
     ASSERT_TRUE(t.contains(task));
     t.replace(task, QStringLiteral("<;TSK000>PRINCIPAL||100|200|Secuencial|50|||Estado_1|Estado_1|Estado_1|"));
     setText(t);
-    probe.Escriberegistro(QStringLiteral("Espera"), QStringLiteral(";EST000TSK000"), QStringLiteral("NAME:Estado_1"), 0, 0);
+    probe.Escriberegistro(QStringLiteral("Espera"), QStringLiteral(";EST000TSK000"), QStringLiteral("NAME:Estado_1"), 0,
+                          0);
     EXPECT_TRUE(text().contains(QStringLiteral("<;TSK000>PRINCIPAL||100|200|Secuencial|50|||Espera|Espera|Espera|")));
 }
 
@@ -205,8 +212,8 @@ TEST_F(RecordWriter, TheLinkedRecordSearchEndsAtACaptionLineAndShortRecordsKeepT
 
     // A linked record of fewer than 8 fields is not extended and keeps its name; the next one is renamed.
     setText(lines({"<INP>Entradas", "<:INP000>A|1|p=0|||||", "</INP>", "<TINTSK000>Entradas",
-                   "<:TIN000TSK000>A|||:INP000||A", "<:TIN001TSK000>A|||:INP000||A||", "<:TIN002TSK000>C|||:INP000||C||",
-                   "</TINTSK000>"}));
+                   "<:TIN000TSK000>A|||:INP000||A", "<:TIN001TSK000>A|||:INP000||A||",
+                   "<:TIN002TSK000>C|||:INP000||C||", "</TINTSK000>"}));
     probe.Escriberegistro(QStringLiteral("B"), QStringLiteral(":INP000"), QStringLiteral("NAME:A"), 0, 0);
     EXPECT_EQ(fields(QStringLiteral(":TIN000TSK000")), QStringLiteral("A|||:INP000||A"));
     EXPECT_EQ(fields(QStringLiteral(":TIN001TSK000")), QStringLiteral("B|||:INP000||B||"));
@@ -235,9 +242,9 @@ TEST_F(RecordWriter, ReemplazaindicesTurnsElementReferencesIntoTheReplacement) {
     };
     const Case cases[] = {
         {"A[4]", "x.P.A[1];.P.A[KTE000.#Cero];.P.B[1]", "x.P.Z;.P.Z;.P.B[1]"},
-        {"A", "x.P.A[1]", "x.P.A[1]"},      // no "[": nothing
-        {"[4]", "x.P.[1]", "x.P.[1]"},      // "[" first: nothing
-        {"A[4]", "x.P.A[1", "x.P.A[1"},     // no "]" follows
+        {"A", "x.P.A[1]", "x.P.A[1]"},   // no "[": nothing
+        {"[4]", "x.P.[1]", "x.P.[1]"},   // "[" first: nothing
+        {"A[4]", "x.P.A[1", "x.P.A[1"},  // no "]" follows
     };
     for (const Case& c : cases) {
         QString t = QString::fromUtf8(c.text);
@@ -250,13 +257,18 @@ TEST_F(RecordWriter, LeeregistrobloqueReadsARecordOrAFieldInsideABlock) {
     setText(fixtureCore());
     EXPECT_EQ(probe.Leeregistrobloque(QStringLiteral(":TIN"), QStringLiteral("TINTSK001"), QString()),
               QStringLiteral("Marcha|||:INP000||Marcha||"));
-    EXPECT_EQ(probe.Leeregistrobloque(QStringLiteral(":TIN001"), QStringLiteral("TINTSK001"), QStringLiteral("5")), QStringLiteral("X"));
-    EXPECT_EQ(probe.Leeregistrobloque(QStringLiteral(":TIN001"), QStringLiteral("TINTSK001"), QStringLiteral("8")), QString());
-    EXPECT_EQ(probe.Leeregistrobloque(QStringLiteral(":TOT"), QStringLiteral("TOTTSK001"), QStringLiteral("0")), QString());
-    EXPECT_EQ(probe.Leeregistrobloque(QStringLiteral(":TIN"), QStringLiteral("TINTSK009"), QStringLiteral("0")), QString());
+    EXPECT_EQ(probe.Leeregistrobloque(QStringLiteral(":TIN001"), QStringLiteral("TINTSK001"), QStringLiteral("5")),
+              QStringLiteral("X"));
+    EXPECT_EQ(probe.Leeregistrobloque(QStringLiteral(":TIN001"), QStringLiteral("TINTSK001"), QStringLiteral("8")),
+              QString());
+    EXPECT_EQ(probe.Leeregistrobloque(QStringLiteral(":TOT"), QStringLiteral("TOTTSK001"), QStringLiteral("0")),
+              QString());
+    EXPECT_EQ(probe.Leeregistrobloque(QStringLiteral(":TIN"), QStringLiteral("TINTSK009"), QStringLiteral("0")),
+              QString());
     EXPECT_EQ(errorLog(), QString());
     // A negative field number is a fault: logged, and the answer is "".
-    EXPECT_EQ(probe.Leeregistrobloque(QStringLiteral(":TIN"), QStringLiteral("TINTSK001"), QStringLiteral("-1")), QString());
+    EXPECT_EQ(probe.Leeregistrobloque(QStringLiteral(":TIN"), QStringLiteral("TINTSK001"), QStringLiteral("-1")),
+              QString());
     EXPECT_TRUE(errorLog().contains(QStringLiteral(": Classcore: Func:Leeregistrobloque - 9\r\n")));
 }
 

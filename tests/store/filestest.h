@@ -34,7 +34,9 @@ public:
     QString GetDirname() override { return dirName; }
     QString GetLibDir() override { return Modulegral::programFolder() + QStringLiteral("/Kvl/"); }
     void RetardoCore(int ms) override { calls << QStringLiteral("RetardoCore(%1)").arg(ms); }
-    void Identview(int identity, int count) override { calls << QStringLiteral("Identview(%1,%2)").arg(identity).arg(count); }
+    void Identview(int identity, int count) override {
+        calls << QStringLiteral("Identview(%1,%2)").arg(identity).arg(count);
+    }
 };
 
 class FakeBuild : public BuildPort {

@@ -8,8 +8,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 #include "platform/basictext.h"
 
@@ -136,10 +136,12 @@ TEST(TextFunctions, MarkersAndSections) {
     EXPECT_EQ(pos, after);
     endTag = QStringLiteral("[FIN]");
     pos = 0;
-    EXPECT_EQ(Extraeseccion(QStringLiteral("[T]\r\na\r\nb\r\n[FIN]"), QStringLiteral("[T]"), endTag, pos), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(Extraeseccion(QStringLiteral("[T]\r\na\r\nb\r\n[FIN]"), QStringLiteral("[T]"), endTag, pos),
+              QStringLiteral("a\r\nb"));
     endTag.clear();
     pos = 0;
-    EXPECT_EQ(Extraeseccion(QStringLiteral("[T]\r\n[/T]"), QStringLiteral("[T]"), endTag, pos), QString());  // empty body
+    EXPECT_EQ(Extraeseccion(QStringLiteral("[T]\r\n[/T]"), QStringLiteral("[T]"), endTag, pos),
+              QString());  // empty body
     EXPECT_EQ(pos, 0);
     EXPECT_EQ(Extraeseccion(QStringLiteral("[T]\r\nabc"), QStringLiteral("[T]"), endTag, pos), QString());  // no end
     EXPECT_EQ(pos, 0);
@@ -166,9 +168,9 @@ TEST(TextFunctions, ItemsBeyondTheLastOneAreEmpty) {
         const char* field;  // Campotexto of the same arguments
     };
     const Case cases[] = {
-        {1, "|", "a|b", "b", "b"},       {2, "|", "a|b", "", ""},        {0, "|", "", "", ""},
-        {0, "", "a|b", "a|b", ""},       {1, "", "a|b", "", ""},         {-1, "|", "a|b", "", ""},
-        {3, ";", "a;b;;d", "d", "d"},    {2, ";", "a;b;;d", "", ""},     {1000, "|", "a", "", ""},
+        {1, "|", "a|b", "b", "b"},    {2, "|", "a|b", "", ""},    {0, "|", "", "", ""},
+        {0, "", "a|b", "a|b", ""},    {1, "", "a|b", "", ""},     {-1, "|", "a|b", "", ""},
+        {3, ";", "a;b;;d", "d", "d"}, {2, ";", "a;b;;d", "", ""}, {1000, "|", "a", "", ""},
     };
     for (const Case& c : cases) {
         const QString d = QString::fromUtf8(c.delimiter);
@@ -303,7 +305,8 @@ TEST_F(BaseServices, ReportefallasPutsTheNewestEntryFirst) {
     Reportefallas(QStringLiteral("primero"));
     Reportefallas(QStringLiteral("segundo"));
     const QString log = errorLog();
-    const QRegularExpression entry(QStringLiteral("^[^\r\n]+ \\d\\d:\\d\\d:\\d\\d: segundo\r\n[^\r\n]+ \\d\\d:\\d\\d:\\d\\d: primero\r\n\r\n\r\n$"));
+    const QRegularExpression entry(QStringLiteral(
+        "^[^\r\n]+ \\d\\d:\\d\\d:\\d\\d: segundo\r\n[^\r\n]+ \\d\\d:\\d\\d:\\d\\d: primero\r\n\r\n\r\n$"));
     EXPECT_TRUE(entry.match(log).hasMatch()) << log.toStdString();
     EXPECT_EQ(desktopFake.calls, QStringList());
 }
@@ -330,7 +333,8 @@ TEST_F(BaseServices, ReportefallasCutsALongLogAtALineBreak) {
 TEST_F(BaseServices, ReportefallasShowsTheSystemMessageWhenTheLogCannotBeWritten) {
     ASSERT_TRUE(QDir(work.path() + QStringLiteral("/Bin")).removeRecursively());
     Reportefallas(QStringLiteral("x"));
-    EXPECT_EQ(desktopFake.calls, QStringList{QStringLiteral("MsgBox(Reporte de Fallas. Pulse una Tecla para Continuar)")});
+    EXPECT_EQ(desktopFake.calls,
+              QStringList{QStringLiteral("MsgBox(Reporte de Fallas. Pulse una Tecla para Continuar)")});
     EXPECT_FALSE(QFile::exists(work.path() + QStringLiteral("/Bin/AppErr.log")));
     // A failing write reports through the log, which fails in turn: one system message, no loop.
     desktopFake.calls.clear();

@@ -20,7 +20,12 @@
 
 // Readable failure messages for texts (line ends shown as \r \n).
 inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << QString(s).replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n")).toStdString() << '"';
+    *os << '"'
+        << QString(s)
+               .replace(QLatin1Char('\r'), QLatin1String("\\r"))
+               .replace(QLatin1Char('\n'), QLatin1String("\\n"))
+               .toStdString()
+        << '"';
 }
 
 // Reaches the application object's private primitives.
@@ -28,12 +33,16 @@ class ClasscoreProbe {
 public:
     explicit ClasscoreProbe(Classcore& c) : c(c) {}
     QString Claveregistro(const QString& find, int& pos, int& lineend) { return c.Claveregistro(find, pos, lineend); }
-    QString Leeregistro(const QString& key, int& start, int& lineend, int from) { return c.Leeregistro(key, start, lineend, from); }
+    QString Leeregistro(const QString& key, int& start, int& lineend, int from) {
+        return c.Leeregistro(key, start, lineend, from);
+    }
     void Empalmetexto(const QString& text, int from, int to) { c.Empalmetexto(text, from, to); }
     QString Leebloque(const QString& k, int& start, int& end, int from) { return c.Leebloque(k, start, end, from); }
     QString Leelinea(int& pos, int limit) { return c.Leelinea(pos, limit); }
     QString Leelineapos(int pos) { return c.Leelineapos(pos); }
-    int Buscabloque(const QString& n, int& start, int end, int from, int refresh) { return c.Buscabloque(n, start, end, from, refresh); }
+    int Buscabloque(const QString& n, int& start, int end, int from, int refresh) {
+        return c.Buscabloque(n, start, end, from, refresh);
+    }
     int Buscaregistro(const QString& p, const QString& b, int& pos, int& end, QString& key, int from) {
         return c.Buscaregistro(p, b, pos, end, key, from);
     }
@@ -46,16 +55,26 @@ public:
     static QString Extraebloque(const QString& t, const QString& o, const QString& cl, int& pos, int wm, int nc) {
         return Classcore::Extraebloque(t, o, cl, pos, wm, nc);
     }
-    static int Extraemarcado(const QString& t, const QString& tag, QString& out) { return Classcore::Extraemarcado(t, tag, out); }
+    static int Extraemarcado(const QString& t, const QString& tag, QString& out) {
+        return Classcore::Extraemarcado(t, tag, out);
+    }
     void Recalculaposiciones(const QString& kinds) { c.Recalculaposiciones(kinds); }
-    QString Clavelibre(const QString& p, const QString& b, int bs, int be, int first) { return c.Clavelibre(p, b, bs, be, first); }
+    QString Clavelibre(const QString& p, const QString& b, int bs, int be, int first) {
+        return c.Clavelibre(p, b, bs, be, first);
+    }
     static QString Bloquedeclave(const QString& key) { return Classcore::Bloquedeclave(key); }
     void Escriberegistro(const QString& v, const QString& k, const QString& m, int start, int last) {
         c.Escriberegistro(v, k, m, start, last);
     }
-    static void Reemplazaindices(QString& t, const QString& n, const QString& r, const QString& p) { Classcore::Reemplazaindices(t, n, r, p); }
-    QString Leeregistrobloque(const QString& p, const QString& b, const QString& f) { return c.Leeregistrobloque(p, b, f); }
-    QString Siguienteregistro(const QString& m, const QString& k, int o, int l) { return c.Siguienteregistro(m, k, o, l); }
+    static void Reemplazaindices(QString& t, const QString& n, const QString& r, const QString& p) {
+        Classcore::Reemplazaindices(t, n, r, p);
+    }
+    QString Leeregistrobloque(const QString& p, const QString& b, const QString& f) {
+        return c.Leeregistrobloque(p, b, f);
+    }
+    QString Siguienteregistro(const QString& m, const QString& k, int o, int l) {
+        return c.Siguienteregistro(m, k, o, l);
+    }
     QString Plantillaregistro(const QString& k, QString& n, QString& cpl) { return c.Plantillaregistro(k, n, cpl); }
     QString Nombredefecto(const QString& k) { return c.Nombredefecto(k); }
     int Existenombre(const QString& n, const QString& b) { return c.Existenombre(n, b); }
@@ -92,11 +111,11 @@ protected:
 
     void setText(const QString& text) { core.setCoreText(text); }
     const QString& text() const { return core.coreText(); }
-    QString errorLog() const {
-        return ansi::readFile(work.path() + QStringLiteral("/Bin/AppErr.log")).text;
-    }
+    QString errorLog() const { return ansi::readFile(work.path() + QStringLiteral("/Bin/AppErr.log")).text; }
     // The number of splices so far, as seen by the modified indicator.
-    int marks() const { return static_cast<int>(indicatorFake.calls.filter(QStringLiteral("Marcamodificado(SAVE,0)")).size()); }
+    int marks() const {
+        return static_cast<int>(indicatorFake.calls.filter(QStringLiteral("Marcamodificado(SAVE,0)")).size());
+    }
 
     FakeIndicators indicatorFake;
     PortGuard<IndicatorPort> indicatorGuard{&indicatorFake};

@@ -2,8 +2,8 @@
 // window.
 #include "store/storetest.h"
 
-#include "platform/basictext.h"
 #include "platform/ansicodec.h"
+#include "platform/basictext.h"
 
 namespace {
 

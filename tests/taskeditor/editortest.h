@@ -71,8 +71,7 @@ protected:
     }
     void doArc(double cx, double cy, double rx, double ry, double start, double end, bool full, qint32 c,
                int) override {
-        if (full)
-            ops << QStringLiteral("circle %1,%2 %3 %4").arg(n(cx), n(cy), n(rx), hexColour(c));
+        if (full) ops << QStringLiteral("circle %1,%2 %3 %4").arg(n(cx), n(cy), n(rx), hexColour(c));
         else
             ops << QStringLiteral("arc %1,%2 %3,%4 %5,%6 %7")
                        .arg(n(cx), n(cy), n(rx), n(ry), n(start), n(end), hexColour(c));
@@ -93,7 +92,9 @@ public:
 class FakeOptions : public OptionPort {
 public:
     QMap<QString, QString> values;
-    QString readOption(const QString& key) override { return values.value(key, OptionPort::nullImpl().readOption(key)); }
+    QString readOption(const QString& key) override {
+        return values.value(key, OptionPort::nullImpl().readOption(key));
+    }
 };
 
 class FakeSummary : public DrawingSummaryPort {

@@ -204,26 +204,13 @@ void Formdraw::setPointer(int pointer) {
     m_pointer = pointer;
     Qt::CursorShape shape = Qt::ArrowCursor;
     switch (pointer) {
-        case kPlacing:
-            shape = Qt::CrossCursor;
-            break;
-        case kMoving:
-            shape = Qt::SizeAllCursor;
-            break;
-        case kSizing:
-            shape = Qt::SizeFDiagCursor;
-            break;
-        case kSelecting:
-            shape = Qt::UpArrowCursor;
-            break;
-        case kConnecting:
-            shape = Qt::BusyCursor;
-            break;
-        case kSecondEnd:
-            shape = Qt::WhatsThisCursor;
-            break;
-        default:
-            break;
+    case kPlacing: shape = Qt::CrossCursor; break;
+    case kMoving: shape = Qt::SizeAllCursor; break;
+    case kSizing: shape = Qt::SizeFDiagCursor; break;
+    case kSelecting: shape = Qt::UpArrowCursor; break;
+    case kConnecting: shape = Qt::BusyCursor; break;
+    case kSecondEnd: shape = Qt::WhatsThisCursor; break;
+    default: break;
     }
     m_area->setCursor(shape);
 }

@@ -166,10 +166,8 @@ void Formcom::showWindow() {
 }
 
 void Formcom::setBusyPointer(bool busy) {
-    if (busy)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
+    if (busy) setCursor(Qt::WaitCursor);
+    else unsetCursor();
 }
 
 void Formcom::setMirror(QObject* box) { m_mirror = qobject_cast<QComboBox*>(box); }
@@ -199,10 +197,8 @@ QString Formcom::inputBox(const QString& prompt, const QString& deflt) {
 void Formcom::popupOptions() {
     QMenu menu(this);
     for (const char* caption : {"Salir de este Menú", "", "Instalar CH340", "", "Desinstalar CH340"}) {
-        if (!*caption)
-            menu.addSeparator();
-        else
-            menu.addAction(QString::fromUtf8(caption));
+        if (!*caption) menu.addSeparator();
+        else menu.addAction(QString::fromUtf8(caption));
     }
     if (QAction* chosen = menu.exec(mapToGlobal(m_buttons[1]->geometry().bottomLeft())))
         m_link->Instaladriver(chosen->text());
@@ -221,10 +217,8 @@ int Formcom::Administradoractivo() { return Modulegral::Administradoractivo(); }
 void Formcom::Abreadministrador() { Modulegral::Abreadministrador(); }
 
 void Formcom::closeEvent(QCloseEvent* event) {
-    if (m_link->queryClose())
-        event->accept();
-    else
-        event->ignore();
+    if (m_link->queryClose()) event->accept();
+    else event->ignore();
 }
 
 // The window hides when another window of the program becomes active (its own dialogs and menus do not count).

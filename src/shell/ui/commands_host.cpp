@@ -43,7 +43,8 @@ public:
     void setButtonToolTip(const QString& key, const QString& tip) override { m_menus.setButtonToolTip(key, tip); }
     void closeMainWindow() override { m_main.close(); }
     void Nuevaaplicacion(const QString& t) override { Modulegral::Nuevaaplicacion(t); }
-    void Abriraplicacion(const QString& mode, const QString& folder, const QString& filter, const QString& title) override {
+    void Abriraplicacion(const QString& mode, const QString& folder, const QString& filter,
+                         const QString& title) override {
         QString f = folder;
         QString x = filter;
         QString t = title;
@@ -80,7 +81,9 @@ public:
     void Presentacompila(const QString& c) override {
         if (Formtext* t = text()) t->Presentacompila(c);
     }
-    QString Editatextual(const QString& r, const QString& t) override { return text() ? text()->Editatextual(r, t) : QString(); }
+    QString Editatextual(const QString& r, const QString& t) override {
+        return text() ? text()->Editatextual(r, t) : QString();
+    }
     QString Editadocumentos(const QString& t, const QString& d, const QString& r) override {
         return text() ? text()->Editadocumentos(t, d, r) : QString();
     }
@@ -110,7 +113,8 @@ struct MformpalCommands::Impl {
 };
 
 MformpalCommands::MformpalCommands(Mformpal& main) : d(std::make_unique<Impl>(main)) {
-    QObject::connect(&main, &Mformpal::commandRequested, d->menus, [](const QString& key) { commands::Ejecutacomando(key); });
+    QObject::connect(&main, &Mformpal::commandRequested, d->menus,
+                     [](const QString& key) { commands::Ejecutacomando(key); });
     // The text window shows its pick lists in a menu of its own, whose clicks it handles itself.
     main.registerToolWindow(QStringLiteral("Formtext"), [](Mformpal& m) {
         auto* text = new Formtext(&m);

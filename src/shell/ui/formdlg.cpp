@@ -38,8 +38,8 @@ constexpr int kButtonRowOffset = 800;
 constexpr std::array<int, 3> kSlotLeft{3600, 1860, 120};  // first, second and third visible button from the right
 constexpr int kStatusFore = 0x104000;
 
-const char* const kKeysProperty = "formdlgKeys";    // keys go through Procesateclas
-const char* const kMouseProperty = "formdlgMouse";  // a mouse press restarts the time-out
+const char* const kKeysProperty = "formdlgKeys";      // keys go through Procesateclas
+const char* const kMouseProperty = "formdlgMouse";    // a mouse press restarts the time-out
 const char* const kAnyKeyProperty = "formdlgAnyKey";  // any key restarts the time-out
 
 QString displayText(const QString& s) { return dlgval::lineFeedText(s); }
@@ -157,8 +157,8 @@ QString Formdlg::Editaslide(const QString& mode, const QString& mensaje, const Q
     return Muestradialogo(Kind::SLD, mode, mensaje, caption, deflt, posX, posY, corrX, 0);
 }
 
-QString Formdlg::Editatiempo(const QString& mode, const QString& mensaje, const QString& caption,
-                             const QString& deflt, double posX, double posY, double corrX) {
+QString Formdlg::Editatiempo(const QString& mode, const QString& mensaje, const QString& caption, const QString& deflt,
+                             double posX, double posY, double corrX) {
     return Muestradialogo(Kind::TIM, mode, mensaje, caption, deflt, posX, posY, corrX, 0);
 }
 
@@ -340,11 +340,8 @@ bool Formdlg::prepareKind(Kind kind, const QString& message, const QStringList& 
     case Kind::VAL:
     case Kind::SLD:
     case Kind::TIM:
-    case Kind::SEL:
-        prepareValue(kind, message, items);
-        return true;
-    default:
-        break;
+    case Kind::SEL: prepareValue(kind, message, items); return true;
+    default: break;
     }
     FormdlgFrame* frame = frameFor(kind);
     if (!frame) return false;
@@ -369,18 +366,13 @@ QString Formdlg::formAnswer(Kind kind, const dlgval::DialogMode& mode, const QSt
     const bool accepted = joined == QLatin1String("OK");
     switch (kind) {
     case Kind::MSG:
-    case Kind::CFM:
-        return joined;
-    case Kind::TXT:
-        return accepted ? dlgval::textAnswer(mode, m_textedicion->text()) : QString();
+    case Kind::CFM: return joined;
+    case Kind::TXT: return accepted ? dlgval::textAnswer(mode, m_textedicion->text()) : QString();
     case Kind::VAL:
-    case Kind::SLD:
-        return accepted ? acceptedValue(kind, mode) : dlgval::cancelledNumberAnswer(joined);
+    case Kind::SLD: return accepted ? acceptedValue(kind, mode) : dlgval::cancelledNumberAnswer(joined);
     case Kind::TIM:
-    case Kind::SEL:
-        return accepted ? acceptedValue(kind, mode) : QString();
-    default:
-        break;
+    case Kind::SEL: return accepted ? acceptedValue(kind, mode) : QString();
+    default: break;
     }
     FormdlgFrame* frame = frameFor(kind);
     if (accepted && frame) return frame->acceptedAnswer(currentKind());
@@ -423,8 +415,7 @@ void Formdlg::buttonClicked(int index) {
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     m_textfocus->setFocus();
 }
@@ -472,15 +463,9 @@ void Formdlg::changeEvent(QEvent* event) {
 void Formdlg::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Procesateclas(13, QStringLiteral("OK_ESC"));
-        break;
-    case Qt::Key_Escape:
-        Procesateclas(27, QStringLiteral("OK_ESC"));
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-        break;
+    case Qt::Key_Enter: Procesateclas(13, QStringLiteral("OK_ESC")); break;
+    case Qt::Key_Escape: Procesateclas(27, QStringLiteral("OK_ESC")); break;
+    default: QWidget::keyPressEvent(event); break;
     }
 }
 
@@ -507,21 +492,14 @@ bool Formdlg::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         switch (key) {
         case Qt::Key_Return:
-        case Qt::Key_Enter:
-            Procesateclas(13, QStringLiteral("OK_ESC"));
-            return true;
-        case Qt::Key_Escape:
-            Procesateclas(27, QStringLiteral("OK_ESC"));
-            return true;
+        case Qt::Key_Enter: Procesateclas(13, QStringLiteral("OK_ESC")); return true;
+        case Qt::Key_Escape: Procesateclas(27, QStringLiteral("OK_ESC")); return true;
         case Qt::Key_Shift:
         case Qt::Key_Control:
         case Qt::Key_Alt:
         case Qt::Key_Meta:
-        case Qt::Key_AltGr:
-            break;
-        default:
-            Procesateclas(0, QStringLiteral("OK_ESC"));
-            break;
+        case Qt::Key_AltGr: break;
+        default: Procesateclas(0, QStringLiteral("OK_ESC")); break;
         }
     } else if (event->type() == QEvent::KeyPress && watched->property(kAnyKeyProperty).toBool()) {
         Reiniciatiempo();

@@ -60,8 +60,8 @@ public:
                           double posX = 0, double posY = 0, double corrX = 0) override;
     QString Editatabla(const QString& mode, const QString& mensaje, const QString& caption, const QString& deflt,
                        double posX = 0, double posY = 0, double corrX = 0);
-    QString Editaconstantes(const QString& mode, const QString& mensaje, const QString& caption,
-                            const QString& deflt, double posX = 0, double posY = 0, double corrX = 0);
+    QString Editaconstantes(const QString& mode, const QString& mensaje, const QString& caption, const QString& deflt,
+                            double posX = 0, double posY = 0, double corrX = 0);
     QString Editaarreglos(const QString& mode, const QString& mensaje, const QString& caption, const QString& deflt,
                           double posX = 0, double posY = 0, double corrX = 0);
     QString Editaredirecciones(const QString& mode, const QString& mensaje, const QString& caption,
@@ -163,7 +163,7 @@ private:
     Kind m_kind = Kind::MSG;
     QString m_pending;
     std::array<QString, 3> m_tags;
-    bool m_busy = false;  // set while a call runs
+    bool m_busy = false;       // set while a call runs
     bool m_tickGuard = false;  // set while a tick is handled
     bool m_timerOn = false;
     int m_interval = 0;

@@ -23,7 +23,10 @@ public:
     virtual void accepting(const QString& kind) { (void)kind; }
     // The NO button: answer true when the frame handles it without answering (the import frame opens its folder
     // list); the dialog then restarts the time-out.
-    virtual bool declining(const QString& kind) { (void)kind; return false; }
+    virtual bool declining(const QString& kind) {
+        (void)kind;
+        return false;
+    }
     // Enter with the option "ENT" (the table editor's own key handlers).
     virtual void entering(const QString& kind) { (void)kind; }
     // The ESC button captioned "Aplica": apply the edits without answering.

@@ -25,7 +25,7 @@ namespace {
 constexpr int kFrameWidth = 9375;
 constexpr int kFrameLeft = 120;
 constexpr int kGridTop = 400;
-constexpr int kRowHeight = 255;      // twips of every grid row, the title row included
+constexpr int kRowHeight = 255;  // twips of every grid row, the title row included
 constexpr int kMaxGridHeight = 5000;
 constexpr int kFolderWidth = 3600;
 constexpr int kColumns = 5;
@@ -141,7 +141,8 @@ QString FormdlgImport::Controlimporta(const QString& word, const QString& argume
         m_frameHeight = m_gridHeight >= 2000 ? m_gridHeight + 600 : 2600;
         m_grid->resize(m_grid->width(), twips::toPx(m_gridHeight));
         m_frameimport->resize(m_frameimport->width(), twips::toPx(m_frameHeight));
-        m_framedirlist->setGeometry(twips::rectPx(kFrameLeft + kFrameWidth - kFolderWidth, 0, kFolderWidth, m_frameHeight));
+        m_framedirlist->setGeometry(
+            twips::rectPx(kFrameLeft + kFrameWidth - kFolderWidth, 0, kFolderWidth, m_frameHeight));
         m_dirimport->setGeometry(twips::rectPx(60, 60, kFolderWidth - 120, m_frameHeight - 600));
         m_commanddirlist[0]->setGeometry(twips::rectPx(60, m_frameHeight - 480, 1600, 360));
         m_commanddirlist[1]->setGeometry(twips::rectPx(kFolderWidth - 1660, m_frameHeight - 480, 1600, 360));

@@ -59,8 +59,8 @@ QScrollBar* spinBar(QWidget* parent, const QString& name, QRect geometry) {
 }
 
 int wholeInt(double v) {
-    return static_cast<int>(std::clamp<qint64>(txt::RoundEven(v), std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<qint64>(txt::RoundEven(v), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -147,7 +147,7 @@ void Formdlg::buildValueFrames() {
     m_frameseldias = makeFrame(this, "Frameseldias", 1350);
     m_textlabelseldias = messageBox(m_frameseldias, "Textlabelseldias", 375);
     static const char* const days[dlgval::kDayCount] = {"Lunes",   "Martes", "Miércoles", "Jueves",
-                                                          "Viernes", "Sábado", "Domingo",   "Especial"};
+                                                        "Viernes", "Sábado", "Domingo",   "Especial"};
     for (int i = 0; i < dlgval::kDayCount; ++i) {
         auto* box = new QCheckBox(QString::fromUtf8(days[i]), m_frameseldias);
         box->setObjectName(QStringLiteral("Checkseldias%1").arg(i));
@@ -208,18 +208,15 @@ void Formdlg::prepareValue(Kind kind, const QString& message, const QStringList&
         for (int i = 0; i < dlgval::kDayCount; ++i) m_checkseldias[i]->setChecked(ticks[i]);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
 QString Formdlg::acceptedValue(Kind kind, const dlgval::DialogMode& mode) const {
     (void)mode;
     switch (kind) {
-    case Kind::VAL:
-        return dlgval::numberAnswer(m_texteditavalor->text(), m_checkhexvalor->isChecked(), m_valueRange);
-    case Kind::SLD:
-        return dlgval::sliderAnswer(m_texteditavalslide->text());
+    case Kind::VAL: return dlgval::numberAnswer(m_texteditavalor->text(), m_checkhexvalor->isChecked(), m_valueRange);
+    case Kind::SLD: return dlgval::sliderAnswer(m_texteditavalslide->text());
     case Kind::TIM:
         return dlgval::joinTime({m_texteditatiempo[0]->text(), m_texteditatiempo[1]->text(),
                                  m_texteditatiempo[2]->text(), m_texteditatiempo[3]->text()});
@@ -228,8 +225,7 @@ QString Formdlg::acceptedValue(Kind kind, const dlgval::DialogMode& mode) const 
         for (int i = 0; i < dlgval::kDayCount; ++i) ticks[i] = m_checkseldias[i]->isChecked();
         return dlgval::dayText(ticks);
     }
-    default:
-        return QString();
+    default: return QString();
     }
 }
 

@@ -91,7 +91,8 @@ void Formtext::Dimensiona(int width, int height, int labelFlag) {
 
 QSize Formtext::mainClientTwips() const {
     QSize px;
-    if (auto* main = qobject_cast<QMainWindow*>(m_main); main && main->centralWidget()) px = main->centralWidget()->size();
+    if (auto* main = qobject_cast<QMainWindow*>(m_main); main && main->centralWidget())
+        px = main->centralWidget()->size();
     else if (m_main) px = m_main->size();
     else if (QScreen* s = QGuiApplication::primaryScreen()) px = s->availableGeometry().size();
     return QSize(twips::fromPx(px.width()), twips::fromPx(px.height()));
@@ -119,8 +120,8 @@ void Formtext::Muestraopciones(const QStringList& captions) {
     m_menu->popup(QCursor::pos());
 }
 
-void Formtext::TxtPrueba(const QString& pstrMode, const QString& pstrMensaje, int pnumPosX, int pnumPosY,
-                         int pnumPosW, int pnumPosH) {
+void Formtext::TxtPrueba(const QString& pstrMode, const QString& pstrMensaje, int pnumPosX, int pnumPosY, int pnumPosW,
+                         int pnumPosH) {
     if (pstrMode == QLatin1String("SHOW")) {
         if (!m_testOutput) {
             m_testOutput = true;
@@ -157,8 +158,7 @@ bool Formtext::eventFilter(QObject* watched, QEvent* event) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Period && !(key->modifiers() & Qt::KeypadModifier))
                 m_logic.Editorfuncional(QStringLiteral("SELVAR"));
-            else if (key->key() == Qt::Key_Escape)
-                m_logic.Editorfuncional(QStringLiteral("ADDVAR"), QString());
+            else if (key->key() == Qt::Key_Escape) m_logic.Editorfuncional(QStringLiteral("ADDVAR"), QString());
         } else if (event->type() == QEvent::FocusOut) {
             // Opening the pick list moves the focus to the popup, and another program taking the focus leaves it
             // with the text window: neither is leaving the text.

@@ -31,7 +31,9 @@ public:
     QString Presentalistado(const QString& pstrDocumento, const QString& pstrTitulo) override {
         return m_logic.Presentalistado(pstrDocumento, pstrTitulo);
     }
-    void AdminTxtmenu(const QString& pstrOpcion, int pnumIndex) override { m_logic.AdminTxtmenu(pstrOpcion, pnumIndex); }
+    void AdminTxtmenu(const QString& pstrOpcion, int pnumIndex) override {
+        m_logic.AdminTxtmenu(pstrOpcion, pnumIndex);
+    }
     void Cierratexto(int pbolInmediato) { m_logic.Cierratexto(pbolInmediato); }
     // Test output: "SHOW" places the window (twips) and shows the message.
     void TxtPrueba(const QString& pstrMode, const QString& pstrMensaje, int pnumPosX, int pnumPosY, int pnumPosW,

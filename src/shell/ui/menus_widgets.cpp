@@ -73,8 +73,9 @@ MainMenus::MainMenus(QMainWindow* window) : QObject(window), m_window(window) {
         else if (name == QLatin1String("mnuEvnEdicore")) quit = QStringLiteral("mnuEvnEdicorequit");
         if (!quit.isEmpty()) {
             addSingle(m, quit, QStringLiteral("Ocultar este Menú"));
-            m->addSeparator()->setObjectName(quit == QLatin1String("mnuEvnEdicorequit") ? QStringLiteral("mnuEvnEdicorequitsepr")
-                                                                                        : quit.chopped(4) + QStringLiteral("separa"));
+            m->addSeparator()->setObjectName(quit == QLatin1String("mnuEvnEdicorequit")
+                                                 ? QStringLiteral("mnuEvnEdicorequitsepr")
+                                                 : quit.chopped(4) + QStringLiteral("separa"));
         }
         m_arrayMenu[array] = m;
         const auto* items = menus::menuArray(array);
@@ -95,9 +96,8 @@ void MainMenus::adoptMenu(QMenu* m, const QString& array) {
     list.clear();
     for (QAction* a : m->actions()) list << a;
     // Its items, those it loads later included, reach their owner with the index each carries as its data.
-    connect(m, &QMenu::triggered, this, [array](QAction* action) {
-        commands::itemClicked(array, action->data().toInt());
-    });
+    connect(m, &QMenu::triggered, this,
+            [array](QAction* action) { commands::itemClicked(array, action->data().toInt()); });
 }
 
 QMenu* MainMenus::buildMenu(const QString& name, const QString& caption, const QString& array, QWidget* parent) {
@@ -117,8 +117,8 @@ QAction* MainMenus::addItem(const QString& array, int index, QMenu* into) {
     const menus::MenuItem item = design ? items->items[index] : menus::MenuItem{""};
     QAction* action = nullptr;
     if (item.submenu) {
-        QMenu* sub = buildMenu(QLatin1String(item.submenu), QString::fromUtf8(item.caption),
-                               QLatin1String(item.submenu), into);
+        QMenu* sub =
+            buildMenu(QLatin1String(item.submenu), QString::fromUtf8(item.caption), QLatin1String(item.submenu), into);
         action = into->addMenu(sub);
         // A submenu opening is the click of its item.
         connect(sub, &QMenu::aboutToShow, this, [action] { clicked(action); });

@@ -59,7 +59,8 @@ QFrame* mark(QWidget* parent, const QString& name, int left, int top) {
     auto* shape = new QFrame(parent);
     shape->setObjectName(name);
     shape->setGeometry(twips::rectPx(left, top, 135, 135));
-    shape->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 4px;").arg(colourOf(Indicators::kClean).name()));
+    shape->setStyleSheet(
+        QStringLiteral("background-color: %1; border-radius: 4px;").arg(colourOf(Indicators::kClean).name()));
     shape->hide();
     return shape;
 }
@@ -139,7 +140,8 @@ void Mformpal::buildStatusFrame() {
     m_framebutt->setObjectName(QStringLiteral("Framebutt"));
     m_framebutt->setFrameShape(QFrame::NoFrame);
     m_framebutt->setFixedSize(twips::toPx(13410), twips::toPx(400));
-    m_textsegumiento = statusBox(m_framebutt, QStringLiteral("Textsegumiento"), twips::rectPx(120, 80, 6450, 285), 0xC00000);
+    m_textsegumiento =
+        statusBox(m_framebutt, QStringLiteral("Textsegumiento"), twips::rectPx(120, 80, 6450, 285), 0xC00000);
     m_textsegumiento->setReadOnly(true);
     m_textcompila = statusBox(m_framebutt, QStringLiteral("Textcompila"), twips::rectPx(6760, 80, 7240, 285), 0x4000);
     m_textcompila->setReadOnly(true);
@@ -183,7 +185,8 @@ void Mformpal::buildMenus() {
     // The debugging popup, shown from the debugging toolbar button.
     m_mnuDepuracion = new QMenu(this);
     m_mnuDepuracion->setObjectName(QStringLiteral("mnuDepuracion"));
-    const char* const debug[] = {"Graficar Variables del Autómata", "Trazar desde el Automata", "Simular la aplicación"};
+    const char* const debug[] = {"Graficar Variables del Autómata", "Trazar desde el Automata",
+                                 "Simular la aplicación"};
     for (const char* caption : debug) {
         QAction* item = m_mnuDepuracion->addAction(QString::fromUtf8(caption));
         item->setObjectName(QStringLiteral("mnuDepuraciones"));
@@ -235,7 +238,8 @@ void Mformpal::showMark(Mark which, qint32 colour, int image, const QString& too
     QFrame* shape = which == Mark::Save ? m_shapesave : m_shapecompile;
     (which == Mark::Save ? m_saveMark : m_compileMark) = colour;
     shape->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 4px;").arg(colourOf(colour).name()));
-    QToolButton* button = toolButton(which == Mark::Save ? QStringLiteral("tbnGuardar") : QStringLiteral("tbnCompilar"));
+    QToolButton* button =
+        toolButton(which == Mark::Save ? QStringLiteral("tbnGuardar") : QStringLiteral("tbnCompilar"));
     button->setIcon(imagelist::picture(image));
     button->setToolTip(tooltip);
 }
@@ -351,7 +355,9 @@ void Mformpal::Identview(int pnumIndex, int pnumCantidad) {
 
 // ---- Tool windows ------------------------------------------------------------------------------------------------
 
-void Mformpal::registerToolWindow(const QString& name, WindowFactory factory) { m_factories[name] = std::move(factory); }
+void Mformpal::registerToolWindow(const QString& name, WindowFactory factory) {
+    m_factories[name] = std::move(factory);
+}
 
 bool Mformpal::hasToolWindow(const QString& name) const { return m_factories.count(name) > 0; }
 

@@ -52,8 +52,8 @@ public:
                       double cx) override {
         return dlg().Editadias(m, t, c, d, x, y, cx);
     }
-    QString Importatareas(const QString& m, const QString& t, const QString& c, const QString& d, double x,
-                          double y, double cx) override {
+    QString Importatareas(const QString& m, const QString& t, const QString& c, const QString& d, double x, double y,
+                          double cx) override {
         return dlg().Importatareas(m, t, c, d, x, y, cx);
     }
     void Forzarcierre() override {
@@ -72,7 +72,9 @@ private:
 class UndoControls final : public UndoControlPort {
 public:
     explicit UndoControls(Mformpal& main) : m_main(main) {}
-    void setControlEnabled(const QString& control, bool enabled) override { m_main.setControlEnabled(control, enabled); }
+    void setControlEnabled(const QString& control, bool enabled) override {
+        m_main.setControlEnabled(control, enabled);
+    }
 
 private:
     Mformpal& m_main;

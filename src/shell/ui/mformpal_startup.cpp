@@ -51,7 +51,8 @@ bool Mformpal::Formload() {
         if (hasToolWindow(QStringLiteral("Formcom"))) loaded = toolWindow(QStringLiteral("Formcom")) != nullptr;
     }
     if (!loaded) {
-        Modulegral::Reportefallas(QStringLiteral("MDIForm: Sub:MDIForm_Load - %1 - %2").arg(kObjectNotSet).arg(m_stage));
+        Modulegral::Reportefallas(
+            QStringLiteral("MDIForm: Sub:MDIForm_Load - %1 - %2").arg(kObjectNotSet).arg(m_stage));
         return true;
     }
     m_stage = 5;
@@ -90,8 +91,9 @@ bool Mformpal::openDefaultTemplate() {
         indicators().Marcamodificado(QStringLiteral("RESET"), 0);
         if (!Modulegral::Nuevaaplicacion(path).isEmpty()) return true;
     }
-    desktop().MsgBox(QStringLiteral("       Debe Recargar los Complementos en el menú Edición.\r\n\r\n"
-                                    "También puede Recargar los Prototipos"));
+    desktop().MsgBox(
+        QStringLiteral("       Debe Recargar los Complementos en el menú Edición.\r\n\r\n"
+                       "También puede Recargar los Prototipos"));
     return false;
 }
 
@@ -104,9 +106,10 @@ int Mformpal::QueryUnload() {
                                                         QStringLiteral("Sí||No salir"), QString(), 0);
         if (answer == QLatin1String("ESC")) cancel = 1;
     } else {
-        const QString answer = dialogs().Confirmaopcion(QStringLiteral("OK_ESC_NO_WAIT_TIME=5000"),
-                                                        QStringLiteral("Desea Guardar los Cambios Realizados al Programa ?"),
-                                                        QStringLiteral("Sí|No|No salir"), QString(), 0);
+        const QString answer =
+            dialogs().Confirmaopcion(QStringLiteral("OK_ESC_NO_WAIT_TIME=5000"),
+                                     QStringLiteral("Desea Guardar los Cambios Realizados al Programa ?"),
+                                     QStringLiteral("Sí|No|No salir"), QString(), 0);
         // A save that wrote nothing (cancelled dialog, failed write) keeps the program open with its work.
         if (answer == QLatin1String("OK")) cancel = Modulegral::Guardaraplicacion(QStringLiteral("SAVE")) ? 0 : 1;
         else if (answer == QLatin1String("ESC")) cancel = 1;

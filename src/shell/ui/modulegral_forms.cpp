@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QFrame>
 #include <QLineEdit>
-#include <QToolBar>
 #include <QMdiArea>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <cmath>
@@ -73,8 +73,8 @@ void Ocultaforms() {
 void Descargaforms() {
     Mformpal* main = Mformpal::instance();
     if (!main) return;
-    for (const char* name : {"Formcom", "Formtext", "Formdlg", "Formprop", "Formcpu", "Formremoto", "Formeven",
-                             "Formpict", "Formplot"})
+    for (const char* name :
+         {"Formcom", "Formtext", "Formdlg", "Formprop", "Formcpu", "Formremoto", "Formeven", "Formpict", "Formplot"})
         main->unloadToolWindow(QLatin1String(name));
 }
 

@@ -71,10 +71,8 @@ protected:
         m_editor->Picturecontrol(QStringLiteral("MOVE"), buttonCode(e->buttons()), tx(e), ty(e), index());
     }
     void mouseDoubleClickEvent(QMouseEvent*) override {
-        if (m_index < 0)
-            m_editor->Picturecontrol(QStringLiteral("DBCK"), 0, 0, 0, 0);
-        else
-            m_editor->Picturecontrol(QStringLiteral("DBCK"), 1, surface().left(), surface().top(), m_index);
+        if (m_index < 0) m_editor->Picturecontrol(QStringLiteral("DBCK"), 0, 0, 0, 0);
+        else m_editor->Picturecontrol(QStringLiteral("DBCK"), 1, surface().left(), surface().top(), m_index);
     }
 
     Formedit* m_editor;
