@@ -84,7 +84,9 @@ bool Modbusmaster::sendFrame(const QByteArray& frame) {
 QString Modbusmaster::Envia(const QString& record, const QString& mode) {
     const QString count = Item(record, 4, QStringLiteral("|"));
     const std::vector<QByteArray> frames = modbus::framesOf(record);
-    const bool verify = mode == QLatin1String("VERIFY");
+    // "VERIFY_EXC" also tells an exception reply from no answer.
+    const bool withCode = mode == QLatin1String("VERIFY_EXC");
+    const bool verify = mode == QLatin1String("VERIFY") || withCode;
     // A verified write owns the line: the scan waits until it is through.
     const BusyGuard pause(m_verifying, verify);
     SerialLine& line = m_link.line();
@@ -104,8 +106,10 @@ QString Modbusmaster::Envia(const QString& record, const QString& mode) {
                 done = !answer.isEmpty();
                 continue;
             }
-            const modbus::Answer check = modbus::checkAnswer(frame, answer);
+            int code = 0;
+            const modbus::Answer check = modbus::checkAnswer(frame, answer, &code);
             if (check == modbus::Answer::Ok) done = true;
+            else if (check == modbus::Answer::Exception && withCode) return QStringLiteral("EXC:") + QString::number(code);
             else if (check != modbus::Answer::Incomplete) return QString();
         }
         if (!done) return QString();

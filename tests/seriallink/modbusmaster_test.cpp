@@ -135,15 +135,16 @@ TEST(ModbusMaster, VerifiedWritesWaitForAGoodAnswer) {
         const char* name;
         std::function<void(ControllerCore&)> fault;
         const char* result;
+        const char* withCode;  // the answer of "VERIFY_EXC"
     };
     const std::vector<Case> cases = {
-        {"good", [](ControllerCore&) {}, "40"},
-        {"silent", [](ControllerCore& c) { c.faults.silent = true; }, ""},
-        {"exception", [](ControllerCore& c) { c.faults.exceptionCode = 4; }, ""},
-        {"bad CRC", [](ControllerCore& c) { c.faults.badCrc = true; }, ""},
-        {"short", [](ControllerCore& c) { c.faults.shortAnswers = true; }, ""},
-        {"split", [](ControllerCore& c) { c.faults.splitAnswers = true; }, "40"},
-        {"late but within the wait", [](ControllerCore& c) { c.faults.lateMs = 300; }, "40"},
+        {"good", [](ControllerCore&) {}, "40", "40"},
+        {"silent", [](ControllerCore& c) { c.faults.silent = true; }, "", ""},
+        {"exception", [](ControllerCore& c) { c.faults.exceptionCode = 4; }, "", "EXC:4"},
+        {"bad CRC", [](ControllerCore& c) { c.faults.badCrc = true; }, "", ""},
+        {"short", [](ControllerCore& c) { c.faults.shortAnswers = true; }, "", ""},
+        {"split", [](ControllerCore& c) { c.faults.splitAnswers = true; }, "40", "40"},
+        {"late but within the wait", [](ControllerCore& c) { c.faults.lateMs = 300; }, "40", "40"},
     };
     QString data;
     for (int i = 0; i < 80; ++i) data += QStringLiteral("%1,").arg(i, 2, 16, QLatin1Char('0'));
@@ -164,6 +165,11 @@ TEST(ModbusMaster, VerifiedWritesWaitForAGoodAnswer) {
         if (QLatin1String(c.name) == QLatin1String("silent")) {
             EXPECT_GE(rig.clock.now - start, 550);  // eleven polls of 50 ms
         }
+        ModbusRig coded;
+        c.fault(coded.device());
+        EXPECT_EQ(coded.modbus("ENVIA", QStringLiteral("1|10|01|00|40|") + data, QStringLiteral("VERIFY_EXC")),
+                  QLatin1String(c.withCode))
+            << c.name;
     }
 }
 
