@@ -8,6 +8,7 @@
 #include "ports/port.h"
 #include "ports/simulatorport.h"
 #include "propsheets/ui/formprop_install.h"
+#include "propsheets/ui/settingsheets_install.h"
 #include "seriallink/commstandin.h"
 #include "seriallink/ui/formcom.h"
 #include "shell/logicports.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     FormdrawPorts drawings(window);
     FormpictPorts pictures(window);
     FormpropInstall properties(window);
+    installSettingsSheets(properties);
     auto* taskEditor = new Formedit;
     window.setTaskEditor(taskEditor);
     PortGuard<EditorPort> editorGuard(taskEditor);

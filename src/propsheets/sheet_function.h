@@ -1,0 +1,49 @@
+#pragma once
+// The function call sheet ("FUNCION"): one row per argument of a library function called in a maneuver, built
+// from the function's definition in the library (its "FNH" block), and the chosen values written back into the
+// maneuver's action token list.
+//
+// Names are matched exactly (an array element by its name up to "["), indexes and display modes are read as
+// whole numbers up to their "]", and a value that names nothing, or an operator that is none of the six, leaves
+// its token as it was.
+#include <QString>
+#include <QStringList>
+
+#include "propsheets/sheet_base.h"
+
+namespace sheet {
+
+// The function's name in an operator token "FNC.ASG.=!" name " ("; "" for a token of 11 characters or fewer.
+QString functionName(const QString& operatorToken);
+// Whether token l (1 to 7, not 2) of an action list is an argument: 6 characters or more, reference not "NOV000".
+bool isArgumentToken(const QString& token);
+
+class FunctionSheet : public SettingsSheet {
+public:
+    using SettingsSheet::SettingsSheet;
+
+    void Opcionesfuncion(const QString& pstrOpcion, const QString& pstrArgumentos);
+
+private:
+    struct Call {
+        QStringList tokens;
+        QStringList definition;  // the definition record's fields, at least 19
+    };
+    // The maneuver's call; for loading its token list holds at least 8 tokens.
+    Call readCall(bool loading) const;
+    void load(const QString& reference);
+    void loadArgument(const QString& token, int k, const Call& call);
+    void apply();
+    // The new token for argument k; the token itself when it stays. False when the row's text was refused.
+    bool newToken(const QString& token, int k, const Call& call, QString& result);
+    QString referenceRule(const QString& token, const QString& value, const QString& descriptor) const;
+    // The list text: "|" and the items of every list source of a descriptor.
+    QString listText(const QString& descriptor) const;
+    // The key of the record a name names, looked for in the task first; "" when none.
+    QString lookup(const QString& name, const QString& mode) const;
+    QString taskKey() const { return m_reference.right(6); }
+
+    QString m_reference;  // the maneuver's record key
+};
+
+}  // namespace sheet
