@@ -157,6 +157,15 @@ public:
         original = text;
     }
 
+    void removeRecord(const QString& key) {
+        QString text = store.coreText();
+        const int at = static_cast<int>(text.indexOf(QStringLiteral("\r\n<") + key + QLatin1Char('>')));
+        const int end = static_cast<int>(text.indexOf(QStringLiteral("\r\n"), at + 2));
+        text.remove(at, end - at);
+        store.setCoreText(text);
+        original = text;
+    }
+
     proptest::WorkFolder work;
     proptest::ManualTimers timers;
     proptest::RecordingView view;
