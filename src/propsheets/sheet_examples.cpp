@@ -124,6 +124,7 @@ void ExamplesSheet::download() {
 }
 
 QString ExamplesSheet::downloadStatus(const QString& name) {
+    if (name.isEmpty()) return kFailed;
     if (!isExampleName(name)) return QStringLiteral("Operación Fallida. Nombre de Ejemplo no Válido");
     if (!m_source) return kFailed;
     const WebAnswer answer = m_source->fetch(name);
@@ -139,7 +140,7 @@ QString ExamplesSheet::downloadStatus(const QString& name) {
     // The example goes into the examples folder itself, under its own name.
     const QString folder = mainWindow().GetExampleDir();
     const QString path = QDir(folder).filePath(name);
-    if (QFileInfo(path).absolutePath() != QFileInfo(folder + QStringLiteral("/.")).absolutePath()) return kFailed;
+    if (QDir::cleanPath(QFileInfo(path).absolutePath()) != QDir::cleanPath(QDir(folder).absolutePath())) return kFailed;
     if (QFileInfo::exists(path)) {
         const QString reply = dialogs().Confirmaopcion(
             QStringLiteral("OK_ESC_WAIT"),
