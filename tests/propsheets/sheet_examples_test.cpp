@@ -63,6 +63,14 @@ TEST(ExamplesSheet, TheListingBuildsTheSheet) {
               "Eventos ...\"");
     EXPECT_EQ(rig.read("TXT", "txtx"), "");
     EXPECT_FALSE(rig.view.covered);
+    EXPECT_EQ(rig.logic.helps()[0].place.top, 600);
+    EXPECT_EQ(rig.logic.helps()[0].place.height, 280);
+    EXPECT_EQ(combo.place.top, 880);
+    EXPECT_EQ(rig.logic.shapes()[0].place.top, 450);
+    EXPECT_EQ(rig.logic.shapes()[0].place.height, 1130);
+    EXPECT_EQ(rig.logic.helps()[1].place.top, 2030);
+    EXPECT_EQ(rig.logic.helps()[1].place.height, 2240);
+    EXPECT_EQ(rig.logic.texts()[0].place.top, 4470);
 
     // "Aceptar" downloads nothing.
     rig.accept();
@@ -78,6 +86,9 @@ TEST(ExamplesSheet, WithoutAListingTheConnectionHelpShows) {
     rig.open(QStringLiteral("IMPORT"), kImport);
     EXPECT_LT(rig.index("CMB", "exmp"), 0);
     ASSERT_EQ(rig.logic.helps().size(), 1u);
+    EXPECT_EQ(rig.logic.helps()[0].place.top, 600);
+    EXPECT_EQ(rig.logic.helps()[0].place.height, 2240);
+    EXPECT_EQ(rig.logic.texts()[0].place.top, 3040);
     EXPECT_EQ(rig.logic.helps()[0].place.text,
               "No hay conexión con el sitio \"www.ejemplo.test.\"\r\n\r\nAbra la página web \"www.ejemplo.test.\" en la "
               "sección de \"Soporte\" e intente de nuevo la operación\r\n\r\nCierre esta ventana de diálogo pulsando el "

@@ -71,6 +71,13 @@ TEST_F(InputSheet, RowsShowTheInputRecord) {
     EXPECT_EQ(rig.logic.values()[rig.index("VAL", "MedcH")].maximum, 4095);
     EXPECT_FALSE(rig.timers.isRunning(timer()));
     EXPECT_TRUE(rig.comm.calls.isEmpty());
+    // The first group's places: the help, the two rows and the frame around them.
+    EXPECT_EQ(rig.logic.helps()[0].place.top, 400);
+    EXPECT_EQ(rig.logic.helps()[0].place.height, 840);
+    EXPECT_EQ(rig.logic.values()[rig.index("VAL", "MedcH")].place.top, 1440);
+    EXPECT_EQ(rig.logic.values()[rig.index("VAL", "PresH")].place.top, 1990);
+    EXPECT_EQ(rig.logic.shapes()[0].place.top, 1390);
+    EXPECT_EQ(rig.logic.shapes()[0].place.height, 1200);
 }
 
 TEST_F(InputSheet, ApplyWritesOnlyWhatChangedAndTheDocumentedRewrites) {
