@@ -50,8 +50,7 @@ bool ApplicationSheet::storedOn(int service) const {
 
 void ApplicationSheet::load() {
     m_p.Cubrehoja(QStringLiteral("SHOW"));
-    for (int i = 0; i < kServices; ++i)
-        m_keys[i] = core().Detrefreg(QLatin1Char('>') + name(i) + QLatin1Char('|'));
+    for (int i = 0; i < kServices; ++i) m_keys[i] = core().Detrefreg(QLatin1Char('>') + name(i) + QLatin1Char('|'));
     m_p.Iniciahoja(QStringLiteral("Opciones de la Aplicación    ( ") + mainWindow().GetAppname() +
                    QStringLiteral(" )"));
 
@@ -59,7 +58,8 @@ void ApplicationSheet::load() {
     const QString frame = QStringLiteral("220|150");
     add(QStringLiteral("TAB"), QString(), QStringLiteral("General|300|400"));
     add(chk, QStringLiteral("powdow"),
-        QStringLiteral("Activar la Detección de Baja Tensión|0|100|LF|") + recordFields(QStringLiteral(":DVC012"), 2).at(1));
+        QStringLiteral("Activar la Detección de Baja Tensión|0|100|LF|") +
+            recordFields(QStringLiteral(":DVC012"), 2).at(1));
     add(QStringLiteral("SHP"), QString(), frame);
 
     add(QStringLiteral("TAB"), QString(), QStringLiteral("Servicios|300|400"));

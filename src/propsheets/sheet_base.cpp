@@ -55,8 +55,6 @@ bool usesDisplay(const QString& block) {
 
 QString wholeText(const QString& text) { return QString::number(txt::ValInt(text)); }
 
-QString hexByte(const QString& text) {
-    return txt::Right(QStringLiteral("00") + txt::Hex(txt::ValInt(text)), 2);
-}
+QString hexByte(const QString& text) { return txt::Right(QStringLiteral("00") + txt::Hex(txt::ValInt(text)), 2); }
 
 }  // namespace sheet

@@ -103,12 +103,15 @@ void CommsSheet::loadBus(bool internal, const QStringList& fields, const QString
     add(QStringLiteral("HLP"), QString(), QStringLiteral("1|") + s(r.help));
     add(QStringLiteral("FRW"), QString(), QStringLiteral("100"));
     add(cmb, s(r.dedication),
-        s(r.dedicationLabel) + QStringLiteral("|52|100|") + QString::number(ValInt(fields.at(1)) & 1) + QLatin1Char('|') +
-            s(r.dedicationItems));
+        s(r.dedicationLabel) + QStringLiteral("|52|100|") + QString::number(ValInt(fields.at(1)) & 1) +
+            QLatin1Char('|') + s(r.dedicationItems));
     add(QStringLiteral("FRW"), QString(), QStringLiteral("250"));
-    add(cmb, s(r.flow), QStringLiteral("Tipo de Control de Flujo|52|100|") + wholeText(fields.at(10)) + QLatin1Char('|') + kFlow);
-    add(cmb, s(r.baud), QStringLiteral("Tasa de Baudios del Puerto Serial|78|100|$=") + fields.at(2) + QLatin1Char('|') + kBauds);
-    add(cmb, s(r.check), QStringLiteral("Tipo de verificación|60|100|") + wholeText(fields.at(8)) + QLatin1Char('|') + kCheck);
+    add(cmb, s(r.flow),
+        QStringLiteral("Tipo de Control de Flujo|52|100|") + wholeText(fields.at(10)) + QLatin1Char('|') + kFlow);
+    add(cmb, s(r.baud),
+        QStringLiteral("Tasa de Baudios del Puerto Serial|78|100|$=") + fields.at(2) + QLatin1Char('|') + kBauds);
+    add(cmb, s(r.check),
+        QStringLiteral("Tipo de verificación|60|100|") + wholeText(fields.at(8)) + QLatin1Char('|') + kCheck);
     add(QStringLiteral("SHP"), QString(), QStringLiteral("200|50"));
     const QChar cr = QLatin1Char('\r');
     add(QStringLiteral("GRD"), s(r.grid),
@@ -135,7 +138,8 @@ bool CommsSheet::busFields(bool internal, QMap<int, QString>& fields) {
     const QString flow = item(s(r.flow));
     if (!flow.isEmpty()) fields[10] = flow;
     static const char* const kHeaders[] = {"Pos. Comando", "Pos. Ajuste", "Pos. Monitor", "Bytes Monitor"};
-    const QStringList cells = read(QStringLiteral("GRD"), s(r.grid)).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char('\r'));
+    const QStringList cells =
+        read(QStringLiteral("GRD"), s(r.grid)).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char('\r'));
     for (int c = 1; c <= 4; ++c) {
         const QString cell = cells.value(c);
         if (!m_p.checkFieldText(s(r.caption) + QStringLiteral(", ") + s(kHeaders[c - 1]), cell)) return false;

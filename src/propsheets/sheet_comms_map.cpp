@@ -48,10 +48,12 @@ QString modbusAddressShown(const QString& stored) {
 void CommsSheet::loadExpansion(const QStringList& fields) {
     add(QStringLiteral("TAB"), QString(), QStringLiteral("Expansión|350|400"));
     add(QStringLiteral("CMB"), QStringLiteral("tipo"),
-        QStringLiteral("Forma de Transmisión|60|100|") + fields.at(4) + QStringLiteral("|Datos Enteros;Datos Booleanos"));
+        QStringLiteral("Forma de Transmisión|60|100|") + fields.at(4) +
+            QStringLiteral("|Datos Enteros;Datos Booleanos"));
     add(QStringLiteral("CMB"), QStringLiteral("modo"),
         QStringLiteral("Modo de Operación|60|100|") + fields.at(3) + QStringLiteral("|Ninguno;Esclavo;Maestro"));
-    add(QStringLiteral("VAL"), QStringLiteral("qdev"), QStringLiteral("Cantidad de Esclavos|80|100|0|8|1|") + fields.at(5));
+    add(QStringLiteral("VAL"), QStringLiteral("qdev"),
+        QStringLiteral("Cantidad de Esclavos|80|100|0|8|1|") + fields.at(5));
     add(QStringLiteral("CMB"), QStringLiteral("chks"),
         QStringLiteral("Tipo de verificación|60|100|") + fields.at(6) + QStringLiteral("|Ninguna;Xor con 0x55"));
     add(QStringLiteral("SHP"), QString(), QStringLiteral("250|200"));
@@ -62,8 +64,7 @@ void CommsSheet::loadExpansion(const QStringList& fields) {
     QString data;
     for (int r = 1; r <= kSlaves; ++r) {
         if (r > 1) data += kLF;
-        for (int c = 1; c <= kSlaveColumns; ++c)
-            data += kCR + NumText(Val(table.at(kSlaveColumns * (r - 1) + c - 1)));
+        for (int c = 1; c <= kSlaveColumns; ++c) data += kCR + NumText(Val(table.at(kSlaveColumns * (r - 1) + c - 1)));
     }
     add(QStringLiteral("GRD"), QStringLiteral("xpgrd"),
         QStringLiteral("<2800|6|9|1;15;22;23;22;22|#;#;#;#;#;#| ;Identidad;Pos. Escritura;Long. Escritura;"

@@ -29,17 +29,20 @@ QString quoted(const QString& text) { return kQuote + text + kQuote; }
 QString downloadHelp(const QString& site) {
     const QString crlf2 = QStringLiteral("\r\n\r\n");
     return QStringLiteral("Se presentan los ejemplos de programas de Varnok almacenados en ") + site +
-           QStringLiteral(".") + crlf2 + QStringLiteral("Se debe seleccionar el ejemplo a descargar y pulsar el botón ") +
+           QStringLiteral(".") + crlf2 +
+           QStringLiteral("Se debe seleccionar el ejemplo a descargar y pulsar el botón ") +
            quoted(QStringLiteral("Aplicar")) + QStringLiteral(" para descargar hacia el PC") + crlf2 +
            QStringLiteral("Los ejemplos se descargan hacia la carpeta ") + quoted(QStringLiteral("Example")) +
-           QStringLiteral(" o la que se selccione en ") + quoted(QStringLiteral("Opciones/Seleccionar Ruta Eventos ..."));
+           QStringLiteral(" o la que se selccione en ") +
+           quoted(QStringLiteral("Opciones/Seleccionar Ruta Eventos ..."));
 }
 
 QString connectionHelp(const QString& site) {
     const QString crlf2 = QStringLiteral("\r\n\r\n");
     return QStringLiteral("No hay conexión con el sitio ") + quoted(site + QStringLiteral(".")) + crlf2 +
-           QStringLiteral("Abra la página web ") + quoted(site + QStringLiteral(".")) + QStringLiteral(" en la sección de ") +
-           quoted(QStringLiteral("Soporte")) + QStringLiteral(" e intente de nuevo la operación") + crlf2 +
+           QStringLiteral("Abra la página web ") + quoted(site + QStringLiteral(".")) +
+           QStringLiteral(" en la sección de ") + quoted(QStringLiteral("Soporte")) +
+           QStringLiteral(" e intente de nuevo la operación") + crlf2 +
            QStringLiteral("Cierre esta ventana de diálogo pulsando el botón de ") + quoted(QStringLiteral("Cancelar"));
 }
 
@@ -70,8 +73,7 @@ QStringList exampleNames(const QString& answer, bool* isListing) {
 }
 
 bool isExampleName(const QString& name) {
-    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QStringLiteral("..")))
-        return false;
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QStringLiteral(".."))) return false;
     for (const QChar c : name)
         if (c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':') || c.unicode() < 0x20 ||
             c.unicode() == 0x7F || c.category() == QChar::Other_Control)
@@ -129,10 +131,10 @@ QString ExamplesSheet::downloadStatus(const QString& name) {
     if (!m_source) return kFailed;
     const WebAnswer answer = m_source->fetch(name);
     switch (answer.status) {
-        case WebAnswer::Status::TimedOut: return QStringLiteral("Operación Fallida. El Servidor no Responde");
-        case WebAnswer::Status::TooLarge: return QStringLiteral("Operación Fallida. El Archivo es Demasiado Grande");
-        case WebAnswer::Status::Failed: return kFailed;
-        case WebAnswer::Status::Ok: break;
+    case WebAnswer::Status::TimedOut: return QStringLiteral("Operación Fallida. El Servidor no Responde");
+    case WebAnswer::Status::TooLarge: return QStringLiteral("Operación Fallida. El Archivo es Demasiado Grande");
+    case WebAnswer::Status::Failed: return kFailed;
+    case WebAnswer::Status::Ok: break;
     }
     const QString text = ansi::decode(answer.body);
     if (Left(text, 16) != kExampleMark) return QStringLiteral("Operación Fallida. El Archivo no es un Ejemplo");
@@ -169,7 +171,8 @@ void FolderSheet::Opcionesdirlist(const QString& pstrOpcion, const QString& pstr
         if (Item(m_argument, 1, QStringLiteral("|")) == QLatin1String("EXAMPLE")) {
             QString folder = m_view ? m_view->currentFolder() : Item(m_argument, 0, QStringLiteral("|"));
             if (!folder.isEmpty()) {
-                if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
+                if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+                    folder += QLatin1Char('/');
                 mainWindow().SetExampleDir(folder);
             }
         }

@@ -54,9 +54,7 @@ QString functionName(const QString& operatorToken) {
     return Trim(Mid(operatorToken, 11, Len(operatorToken) - 11));
 }
 
-bool isArgumentToken(const QString& token) {
-    return Len(token) >= 6 && Mid(token, 5, 6) != QLatin1String("NOV000");
-}
+bool isArgumentToken(const QString& token) { return Len(token) >= 6 && Mid(token, 5, 6) != QLatin1String("NOV000"); }
 
 void FunctionSheet::Opcionesfuncion(const QString& pstrOpcion, const QString& pstrArgumentos) {
     if (pstrOpcion == QLatin1String("CARGA")) load(pstrArgumentos);
@@ -70,8 +68,9 @@ FunctionSheet::Call FunctionSheet::readCall(bool loading) const {
     call.tokens = list.split(QLatin1Char(';'));
     const QString name = call.tokens.size() > 2 ? functionName(call.tokens.at(2)) : QString();
     if (!name.isEmpty())
-        call.definition =
-            core().LeeLibprop(QStringLiteral(":") + name, QStringLiteral("FNH"), QStringLiteral("ALL")).split(QLatin1Char('|'));
+        call.definition = core()
+                              .LeeLibprop(QStringLiteral(":") + name, QStringLiteral("FNH"), QStringLiteral("ALL"))
+                              .split(QLatin1Char('|'));
     while (call.definition.size() < kDefinitionFields) call.definition << QString();
     return call;
 }
@@ -98,8 +97,8 @@ QString FunctionSheet::listText(const QString& descriptor) const {
         }
         const QStringList items = source.split(QLatin1Char(','));
         list += QLatin1Char('|') + core().Listavariables(Replace(items.value(0), QStringLiteral("###"), taskKey()),
-                                                         items.value(1), 0, 0, items.value(4), items.value(5), QString(),
-                                                         QString(), QString(), taskKey());
+                                                         items.value(1), 0, 0, items.value(4), items.value(5),
+                                                         QString(), QString(), QString(), taskKey());
     }
     return list;
 }
@@ -135,15 +134,16 @@ void FunctionSheet::loadArgument(const QString& t, int k, const Call& call) {
     const int bracket = InStr(t, QStringLiteral("["));
     const bool found = InStr(list, Mid(t, 13)) > 0;
     // An element of an array shown as its name and index.
-    const QString element = bracket > 13 ? Mid(t, 13, bracket - 12) + leadingNumber(Mid(t, bracket + 8)) + QStringLiteral("]")
-                                         : QString();
-    const QString bounds = QLatin1Char('|') + a.value(1) + QLatin1Char('|') + a.value(2) + QLatin1Char('|') + a.value(3);
+    const QString element =
+        bracket > 13 ? Mid(t, 13, bracket - 12) + leadingNumber(Mid(t, bracket + 8)) + QStringLiteral("]") : QString();
+    const QString bounds = QLatin1Char('|') + a.value(1) + QLatin1Char('|') + a.value(2) + QLatin1Char('|') +
+                           a.value(3);
 
     if (formOf(descriptor) == Form::Number) {
         if (a.size() < 4) return;
         if (text.startsWith(QLatin1String("VISPOS"))) {
-            add(QStringLiteral("VAL"), alias, label + QStringLiteral("|70|100") + bounds + QLatin1Char('|') +
-                                                  leadingNumber(Mid(t, 26)));
+            add(QStringLiteral("VAL"), alias,
+                label + QStringLiteral("|70|100") + bounds + QLatin1Char('|') + leadingNumber(Mid(t, 26)));
         } else if (a.size() == 4) {
             add(QStringLiteral("VAL"), alias, label + QStringLiteral("|70|100") + bounds + QLatin1Char('|') + text);
         } else if (Mid(t, 5, 3) == QLatin1String("CTE")) {
@@ -154,7 +154,8 @@ void FunctionSheet::loadArgument(const QString& t, int k, const Call& call) {
                 label + QStringLiteral("|48|100") + bounds + QStringLiteral("||$=") + Mid(t, 13) + QLatin1Char('|') +
                     items);
             if (bracket > 13) assign(QStringLiteral("MIX"), alias, QStringLiteral("TEXT:") + element);
-            else if (!found) assign(QStringLiteral("MIX"), alias, QStringLiteral("TEXT:") + Item(list, 1, QStringLiteral("|")));
+            else if (!found)
+                assign(QStringLiteral("MIX"), alias, QStringLiteral("TEXT:") + Item(list, 1, QStringLiteral("|")));
         }
         return;
     }
@@ -162,13 +163,16 @@ void FunctionSheet::loadArgument(const QString& t, int k, const Call& call) {
     if (Len(list) <= 2) return;
     const bool operators = formOf(descriptor) == Form::Operator;
     // The operators are a fixed list; a list of names also takes a name typed in (an array element with its index).
-    const QString choice = operators ? QStringLiteral("50") : QStringLiteral("$=") + Item(items, 0, QStringLiteral(";"));
+    const QString choice = operators ? QStringLiteral("50")
+                                     : QStringLiteral("$=") + Item(items, 0, QStringLiteral(";"));
     const QString split = descriptor.startsWith(QLatin1String(":MSG")) ? QStringLiteral("35") : QStringLiteral("52");
-    add(QStringLiteral("CMB"), alias, label + QLatin1Char('|') + split + QStringLiteral("|100|") + choice + QLatin1Char('|') + items);
+    add(QStringLiteral("CMB"), alias,
+        label + QLatin1Char('|') + split + QStringLiteral("|100|") + choice + QLatin1Char('|') + items);
     QString value;
     if (text.startsWith(QLatin1String("VISMOD")))
-        value = Trim(core().Regpropval(QStringLiteral(":MDV") + Modulegral::Rellenatres(QString::number(ValInt(Mid(t, 19)))),
-                                       QStringLiteral("0")));
+        value = Trim(
+            core().Regpropval(QStringLiteral(":MDV") + Modulegral::Rellenatres(QString::number(ValInt(Mid(t, 19)))),
+                              QStringLiteral("0")));
     else if (bracket > 13) value = element;
     else if (!found) value = Item(list, 1, QStringLiteral("|"));
     else if (Mid(t, 4, 4) == QLatin1String(".SYB")) value = text;
@@ -197,7 +201,8 @@ QString FunctionSheet::referenceRule(const QString& t, const QString& value, con
         key = lookup(v, QString());
     }
     if (key.isEmpty()) return t;
-    const QString separator = Mid(t, 11, 2) != QLatin1String(".$") && !IsNumeric(v) ? QStringLiteral(".$") : Mid(t, 11, 2);
+    const QString separator = Mid(t, 11, 2) != QLatin1String(".$") && !IsNumeric(v) ? QStringLiteral(".$")
+                                                                                    : Mid(t, 11, 2);
     return Left(t, 4) + Mid(key, 2, 6) + separator + v;
 }
 
@@ -211,10 +216,8 @@ bool FunctionSheet::newToken(const QString& t, int k, const Call& call, QString&
     QString v;
     if (form == Form::Number && !text.startsWith(QLatin1String("VISPOS")) && parts >= 5)
         v = read(QStringLiteral("MIX"), alias, QStringLiteral("SELECT"));
-    else if (form == Form::Number)
-        v = read(QStringLiteral("VAL"), alias);
-    else
-        v = read(QStringLiteral("CMB"), alias, QStringLiteral("TEXT"));
+    else if (form == Form::Number) v = read(QStringLiteral("VAL"), alias);
+    else v = read(QStringLiteral("CMB"), alias, QStringLiteral("TEXT"));
     if (v.isEmpty()) return true;
     if (!m_p.checkFieldText(call.definition.at(kCaption + k), v, QStringLiteral(";"))) return false;
 

@@ -55,9 +55,9 @@ QString calibrationRequest(const QString& slave, int n, const QStringList& value
 QString readingScan(const QString& slave, int n) {
     InputRegisters r;
     if (!inputRegisters(n, r)) return {};
-    return QStringLiteral("ON;200;01(04)") + slave + QStringLiteral("|03|") + hex2(r.measured >> 8) +
-           QLatin1Char('|') + hex2(r.measured) + QStringLiteral("|0001:05(04)") + slave + QStringLiteral("|04|") +
-           hex2(r.presented >> 8) + QLatin1Char('|') + hex2(r.presented) + QStringLiteral("|0001");
+    return QStringLiteral("ON;200;01(04)") + slave + QStringLiteral("|03|") + hex2(r.measured >> 8) + QLatin1Char('|') +
+           hex2(r.measured) + QStringLiteral("|0001:05(04)") + slave + QStringLiteral("|04|") + hex2(r.presented >> 8) +
+           QLatin1Char('|') + hex2(r.presented) + QStringLiteral("|0001");
 }
 
 QString imageValue(const QString& image, int start) {
@@ -173,9 +173,9 @@ void InputSheet::apply(bool accept) {
 
     // Only the three fields the sheet edits are written; an input record too short to hold them is reported.
     if (core().Regpropval(key(), QStringLiteral("ALL")).count(QLatin1Char('|')) >= 15) {
-        writeFields(key(), {{5, QString::number(period < 1 ? 1 : period)},
-                            {11, calibration.join(QLatin1Char(';'))},
-                            {14, config}});
+        writeFields(
+            key(),
+            {{5, QString::number(period < 1 ? 1 : period)}, {11, calibration.join(QLatin1Char(';'))}, {14, config}});
     } else {
         dialogs().Presentamensajes(QStringLiteral("TIME=3000"),
                                    QStringLiteral("El Registro de la Entrada Inp") + NumText(inputNumber()) +
@@ -190,15 +190,14 @@ void InputSheet::apply(bool accept) {
         status(QStringLiteral("La Entrada no Tiene Registros"), QStringLiteral("de Calibración en el Autómata"));
     } else {
         holdRate();
-        const QString answer = modbus(QStringLiteral("ENVIA"), calibrationRequest(slaveId(), inputNumber(), calibration),
+        const QString answer = modbus(QStringLiteral("ENVIA"),
+                                      calibrationRequest(slaveId(), inputNumber(), calibration),
                                       QStringLiteral("VERIFY_EXC"));
         if (answer.startsWith(QLatin1String("EXC:")))
-            status(QStringLiteral("Calibración Rechazada"),
-                   QStringLiteral("Excepción Modbus ") + Mid(answer, 5));
+            status(QStringLiteral("Calibración Rechazada"), QStringLiteral("Excepción Modbus ") + Mid(answer, 5));
         else if (answer.isEmpty())
             status(QStringLiteral("Calibración Enviada"), QStringLiteral("Sin Respuesta del Autómata"));
-        else
-            status(QStringLiteral("Calibración Enviada"), QStringLiteral("y Aceptada por el Autómata"));
+        else status(QStringLiteral("Calibración Enviada"), QStringLiteral("y Aceptada por el Autómata"));
         if (!m_reading) restoreRate();
     }
     if (accept) close();

@@ -90,7 +90,8 @@ void PeripheralsSheet::load() {
     start(QStringLiteral("Opciones de los Periféricos"));
     add(QStringLiteral("TAB"), QString(), QStringLiteral("Interfaz HMI|300|400"));
     add(QStringLiteral("CMB"), QStringLiteral("tipdisp"),
-        QStringLiteral("Tipo de Interfaz HMI|52|100|") + NumText(Val(recordFields(QStringLiteral(":DVC012"), 3).at(2))) +
+        QStringLiteral("Tipo de Interfaz HMI|52|100|") +
+            NumText(Val(recordFields(QStringLiteral(":DVC012"), 3).at(2))) +
             QStringLiteral("|Hmi Kor;I2C Pcf8574T;I2C Pcf8574AT"));
     const QStringList hmi = recordFields(kHmi, 9);
     int position = 0;
@@ -103,7 +104,8 @@ void PeripheralsSheet::load() {
     add(QStringLiteral("GRD"), QStringLiteral("kybgrd"),
         QStringLiteral("<4200|4|17|1;15;30;59|*;*;#;*| ;Posición;Código Tecla;|") + keyRows(keypadCodes(map)));
     add(QStringLiteral("FRW"), QString(), QStringLiteral("-250"));
-    add(QStringLiteral("BUT"), QStringLiteral("repon"), QStringLiteral("Reponer|XXXX|0|20|Opcionesperifericos|BOTONES"));
+    add(QStringLiteral("BUT"), QStringLiteral("repon"),
+        QStringLiteral("Reponer|XXXX|0|20|Opcionesperifericos|BOTONES"));
 }
 
 void PeripheralsSheet::apply() {

@@ -99,8 +99,7 @@ void TaskSheet::applyHmi() {
     const QString holder = Left(m_hmiHolder, 6);
     const bool ticked = read(QStringLiteral("CHK"), QStringLiteral("hmi")) == QLatin1String("1");
     if (holder == m_key) {
-        if (!ticked && !usesDisplay(QStringLiteral(";") + m_key))
-            writeFields(kHmi, {{8, QStringLiteral("TSKNON")}});
+        if (!ticked && !usesDisplay(QStringLiteral(";") + m_key)) writeFields(kHmi, {{8, QStringLiteral("TSKNON")}});
         return;
     }
     if (!ticked) return;

@@ -23,7 +23,8 @@ HttpWebSource::~HttpWebSource() = default;
 
 QString HttpWebSource::server() {
     QString address =
-        settingsstore::GetSetting(QStringLiteral("Options"), QStringLiteral("Servidor_Ejemplos"), defaultServer()).trimmed();
+        settingsstore::GetSetting(QStringLiteral("Options"), QStringLiteral("Servidor_Ejemplos"), defaultServer())
+            .trimmed();
     while (address.endsWith(QLatin1Char('/'))) address.chop(1);
     return address;
 }

@@ -47,10 +47,10 @@ private:
         Reply reply{404, QByteArrayLiteral("<html><body>No encontrado</body></html>"), false};
         if (replies.contains(decoded)) reply = replies.value(decoded);
         if (reply.silent) return;
-        const QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) +
-                                (reply.status == 200 ? " OK" : " Not Found") +
-                                "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
-                                "\r\nConnection: close\r\n\r\n";
+        const QByteArray head =
+            "HTTP/1.1 " + QByteArray::number(reply.status) + (reply.status == 200 ? " OK" : " Not Found") +
+            "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
+            "\r\nConnection: close\r\n\r\n";
         socket->write(head + reply.body);
         socket->disconnectFromHost();
     }

@@ -1,8 +1,8 @@
 // The application and peripherals sheets on the fixture application: service switches with their
 // dependencies and bus presets, the editor options, and the HMI, its task and its keypad map.
 #include "propsheets/sheet_peripherals.h"
-#include "shell/mainsettings.h"
 #include "sheetstest.h"
+#include "shell/mainsettings.h"
 
 namespace {
 
@@ -57,13 +57,15 @@ TEST(ApplicationSheet, BusPresetsFollowASwitchTurnedOnOrOff) {
     };
     for (const Case& c : cases) {
         SheetRig rig;
-        const QString rest = rig.store.Regpropval(QStringLiteral(":DVC004"), QStringLiteral("ALL")).section(QLatin1Char('|'), 7);
+        const QString rest =
+            rig.store.Regpropval(QStringLiteral(":DVC004"), QStringLiteral("ALL")).section(QLatin1Char('|'), 7);
         rig.setLine(QStringLiteral(":DVC004"), QLatin1String(c.expansionRecord) + QLatin1Char('|') + rest);
         rig.open(QStringLiteral("APLICA"));
         rig.set("CHK", "Expan_Bus", QLatin1String(c.box));
         rig.apply();
-        EXPECT_EQ(rig.store.Regpropval(QStringLiteral(":DVC004"), QStringLiteral("ALL")).section(QLatin1Char('|'), 0, 6),
-                  QLatin1String(c.expansionAfter))
+        EXPECT_EQ(
+            rig.store.Regpropval(QStringLiteral(":DVC004"), QStringLiteral("ALL")).section(QLatin1Char('|'), 0, 6),
+            QLatin1String(c.expansionAfter))
             << c.name;
     }
 
@@ -114,7 +116,8 @@ TEST(Keypad, MapsAndCodes) {
     sheet::KeypadMap identity;
     for (int c = 0; c < 16; ++c) identity[c] = c;
     const QString swapped = QStringLiteral("3,1,2,0,4,5,6,7,8,9,10,11,12,13,14,15");
-    for (const char* invalid : {"", "1,2", "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,16", "0,1,x,3,4,5,6,7,8,9,10,11,12,13,14,15"})
+    for (const char* invalid :
+         {"", "1,2", "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,16", "0,1,x,3,4,5,6,7,8,9,10,11,12,13,14,15"})
         EXPECT_EQ(sheet::keypadMap(QLatin1String(invalid)), identity) << invalid;
     EXPECT_EQ(sheet::keypadText(sheet::keypadMap(swapped)), swapped);
     const std::array<int, 16> codes = sheet::keypadCodes(sheet::keypadMap(swapped));

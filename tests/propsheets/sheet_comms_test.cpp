@@ -7,9 +7,9 @@ namespace {
 
 using sheettest::SheetRig;
 
-const QString kInternalRest =
-    QStringLiteral("|38400|0|0|0|0|0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0|0|10|"
-                   "0||Activar el Bus de Expansión||0|0|0|0|||");
+const QString kInternalRest = QStringLiteral(
+    "|38400|0|0|0|0|0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0|0|10|"
+    "0||Activar el Bus de Expansión||0|0|0|0|||");
 
 void openComms(SheetRig& rig) { rig.open(QStringLiteral("COMUNICA"), QStringLiteral("TSK|TITULO APP")); }
 
@@ -54,16 +54,18 @@ TEST(CommsSheet, DedicationAndBaudRows) {
     };
     for (const Case& c : cases) {
         SheetRig rig;
-        rig.setLine(QStringLiteral(":DVC004"), QStringLiteral("Expan_Bus|%1|%2").arg(QLatin1String(c.dedication), QLatin1String(c.baud)) +
-                                                   kInternalRest.section(QLatin1Char('|'), 2, -1, QString::SectionIncludeLeadingSep));
+        rig.setLine(QStringLiteral(":DVC004"),
+                    QStringLiteral("Expan_Bus|%1|%2").arg(QLatin1String(c.dedication), QLatin1String(c.baud)) +
+                        kInternalRest.section(QLatin1Char('|'), 2, -1, QString::SectionIncludeLeadingSep));
         openComms(rig);
         EXPECT_EQ(rig.read("CMB", "busint"), QString::fromUtf8(c.shownDedication)) << c.dedication;
         EXPECT_EQ(rig.read("CMB", "baudexp"), QLatin1String(c.shownBaud)) << c.dedication;
     }
     // A rate off the list is written back as it stands.
     SheetRig rig;
-    rig.setLine(QStringLiteral(":DVC004"), QStringLiteral("Expan_Bus|1|31250") +
-                                               kInternalRest.section(QLatin1Char('|'), 2, -1, QString::SectionIncludeLeadingSep));
+    rig.setLine(QStringLiteral(":DVC004"),
+                QStringLiteral("Expan_Bus|1|31250") +
+                    kInternalRest.section(QLatin1Char('|'), 2, -1, QString::SectionIncludeLeadingSep));
     openComms(rig);
     rig.apply();
     EXPECT_TRUE(rig.changes().isEmpty());
@@ -80,7 +82,8 @@ TEST(CommsSheet, RepositioningRowsMirrorEachOther) {
     EXPECT_EQ(rig.read("VAL", "repcmdx"), "7");
     EXPECT_EQ(rig.read("VAL", "repcmd"), "7");
     rig.apply();
-    EXPECT_EQ(rig.changes(), QStringList{"<:DVC003>Mod_Bus|1|9600|7|1||||0|20|0||Activar la Comunicación Modbus||0|0|0|0|||"});
+    EXPECT_EQ(rig.changes(),
+              QStringList{"<:DVC003>Mod_Bus|1|9600|7|1||||0|20|0||Activar la Comunicación Modbus||0|0|0|0|||"});
 }
 
 TEST(CommsSheet, TheTraceRateFollowsTheExternalBusWhenItsRateChanges) {
@@ -105,7 +108,8 @@ TEST(CommsSheet, TheTraceRateFollowsTheExternalBusWhenItsRateChanges) {
         openComms(rig);
         if (c.baudItem >= 0) rig.logic.comboChosen(rig.index("CMB", "baudbus"), c.baudItem);
         rig.apply();
-        EXPECT_EQ(rig.store.Regpropval(QStringLiteral(":DVC014"), QStringLiteral("1")), QLatin1String(c.traceRate)) << c.name;
+        EXPECT_EQ(rig.store.Regpropval(QStringLiteral(":DVC014"), QStringLiteral("1")), QLatin1String(c.traceRate))
+            << c.name;
         const QStringList notice{
             "Muestraestado( Se Ha Realizado la Reposición de la tasa de Baudios del Bus Externo,1064960,0,0)"};
         EXPECT_EQ(rig.indicators.calls.filter(QStringLiteral("Muestraestado")), c.notice ? notice : QStringList())
@@ -127,7 +131,8 @@ TEST(CommsSheet, ExpansionModeDecidesTheSlaveCount) {
         rig.set("VAL", "qdev", QLatin1String(c.slaves));
         rig.apply();
         EXPECT_EQ(rig.read("VAL", "qdev"), QLatin1String(c.stored)) << c.mode << c.slaves;
-        const QStringList fields = rig.store.Regpropval(QStringLiteral(":DVC004"), QStringLiteral("ALL")).split(QLatin1Char('|'));
+        const QStringList fields =
+            rig.store.Regpropval(QStringLiteral(":DVC004"), QStringLiteral("ALL")).split(QLatin1Char('|'));
         EXPECT_EQ(fields.at(3), QString::number(c.mode)) << c.mode << c.slaves;
         EXPECT_EQ(fields.at(5), QLatin1String(c.stored)) << c.mode << c.slaves;
     }
@@ -135,8 +140,8 @@ TEST(CommsSheet, ExpansionModeDecidesTheSlaveCount) {
 
 TEST(CommsSheet, SlaveTable) {
     SheetRig rig;
-    rig.setLine(QStringLiteral(":DVC004"),
-                QStringLiteral("Expan_Bus|0|38400|2|0|2|0|1,2,3,4,5,6,x,8|0|10|0||Activar el Bus de Expansión||0|0|0|0|||"));
+    rig.setLine(QStringLiteral(":DVC004"), QStringLiteral("Expan_Bus|0|38400|2|0|2|0|1,2,3,4,5,6,x,8|0|10|0||Activar "
+                                                          "el Bus de Expansión||0|0|0|0|||"));
     openComms(rig);
     EXPECT_EQ(rig.read("GRD", "xpgrd", QStringLiteral("ROW:1")), "\r1\r2\r3\r4\r5");
     EXPECT_EQ(rig.read("GRD", "xpgrd", QStringLiteral("ROW:2")), "\r6\r0\r8\r0\r0");

@@ -89,10 +89,11 @@ TEST(ExamplesSheet, WithoutAListingTheConnectionHelpShows) {
     EXPECT_EQ(rig.logic.helps()[0].place.top, 600);
     EXPECT_EQ(rig.logic.helps()[0].place.height, 2240);
     EXPECT_EQ(rig.logic.texts()[0].place.top, 3040);
-    EXPECT_EQ(rig.logic.helps()[0].place.text,
-              "No hay conexión con el sitio \"www.ejemplo.test.\"\r\n\r\nAbra la página web \"www.ejemplo.test.\" en la "
-              "sección de \"Soporte\" e intente de nuevo la operación\r\n\r\nCierre esta ventana de diálogo pulsando el "
-              "botón de \"Cancelar\"");
+    EXPECT_EQ(
+        rig.logic.helps()[0].place.text,
+        "No hay conexión con el sitio \"www.ejemplo.test.\"\r\n\r\nAbra la página web \"www.ejemplo.test.\" en la "
+        "sección de \"Soporte\" e intente de nuevo la operación\r\n\r\nCierre esta ventana de diálogo pulsando el "
+        "botón de \"Cancelar\"");
     rig.apply();
     EXPECT_EQ(rig.read("TXT", "txtx"), "Operación Fallida. Inténtelo de nuevo");
     EXPECT_EQ(rig.web.fetched.size(), 1);
@@ -118,7 +119,8 @@ protected:
         rig.main.exampleDir = examples.path() + QLatin1Char('/');
         example = testenv::readBytes(testenv::dataDir() + QStringLiteral("/Kvn/Base.Kvn"));
         stub.replies[QStringLiteral("/kvde/0_Listado_Ejemplos.txt")] = {
-            200, "<EJEMPLOS>\r\n<L>Base.Kvr</L>\r\n<L>Mi ejemplo #1.Kvr</L>\r\n<L>Roto.Kvr</L>\r\n</EJEMPLOS>\r\n", false};
+            200, "<EJEMPLOS>\r\n<L>Base.Kvr</L>\r\n<L>Mi ejemplo #1.Kvr</L>\r\n<L>Roto.Kvr</L>\r\n</EJEMPLOS>\r\n",
+            false};
         stub.replies[QStringLiteral("/kvde/Base.Kvr")] = {200, example, false};
         stub.replies[QStringLiteral("/kvde/Mi ejemplo #1.Kvr")] = {200, example, false};
         stub.replies[QStringLiteral("/kvde/Texto.Kvr")] = {200, "Esto no es una aplicación", false};
@@ -189,18 +191,21 @@ TEST_F(ExamplesFromAServer, ListingsThatAreNone) {
         else stub.replies[QStringLiteral("/kvde/0_Listado_Ejemplos.txt")] = {200, listing, false};
         rig.open(QStringLiteral("IMPORT"), kImport);
         EXPECT_LT(rig.index("CMB", "exmp"), 0) << listing.size();
-        EXPECT_TRUE(rig.logic.helps()[0].place.text.startsWith(QStringLiteral("No hay conexión con el sitio \"127.0.0.1.\"")));
+        EXPECT_TRUE(
+            rig.logic.helps()[0].place.text.startsWith(QStringLiteral("No hay conexión con el sitio \"127.0.0.1.\"")));
     }
     stub.replies[QStringLiteral("/kvde/0_Listado_Ejemplos.txt")] = {200, {}, true};
     rig.open(QStringLiteral("IMPORT"), kImport);
     EXPECT_LT(rig.index("CMB", "exmp"), 0);
 }
 
-// ---- Examples folder ---------------------------------------------------------------------------------------------------
+// ---- Examples folder
+// ---------------------------------------------------------------------------------------------------
 
 TEST(FolderSheet, TheChosenFolderBecomesTheExamplesFolder) {
     SheetRig rig;
-    rig.open(QStringLiteral("DIRLIST"), QStringLiteral("/datos/ejemplos/|EXAMPLE|Selección del Directorio para los Ejemplos"));
+    rig.open(QStringLiteral("DIRLIST"),
+             QStringLiteral("/datos/ejemplos/|EXAMPLE|Selección del Directorio para los Ejemplos"));
     EXPECT_EQ(rig.view.caption, "Selección del Directorio para los Ejemplos");
     EXPECT_EQ(rig.folders.calls, QStringList{"show|/datos/ejemplos/"});
     EXPECT_EQ(rig.logic.tabs()[0].caption, "Directorio");

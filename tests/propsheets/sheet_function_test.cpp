@@ -116,7 +116,8 @@ TEST(FunctionSheet, DisplayModeAndPosition) {
     rig.logic.comboChosen(rig.index("CMB", "opcfun0"), 1);
     rig.set("VAL", "opcfun1", QStringLiteral("15"));
     rig.apply();
-    EXPECT_EQ(tokens(rig, kMostrar).section(QLatin1Char(';'), 3, 4), "CPL.CTE002.VISMOD[1];XTN.CTE002.VISPOS[CTE004.15]");
+    EXPECT_EQ(tokens(rig, kMostrar).section(QLatin1Char(';'), 3, 4),
+              "CPL.CTE002.VISMOD[1];XTN.CTE002.VISPOS[CTE004.15]");
 }
 
 TEST(FunctionSheet, RefusedTextsAndMissingDefinitions) {

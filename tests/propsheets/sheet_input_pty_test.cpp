@@ -20,7 +20,8 @@ public:
 class InputSheetOnALink : public testing::Test {
 protected:
     InputSheetOnALink() {
-        QSettings(QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Varnok")).remove(QStringLiteral("Options"));
+        QSettings(QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Varnok"))
+            .remove(QStringLiteral("Options"));
         settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Lista_Puertos"), controller.slavePath());
         settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Habilita_Break"), QStringLiteral(" 0"));
         link.Commcontrol(QStringLiteral("INICIO"), QString());

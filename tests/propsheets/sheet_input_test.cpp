@@ -23,9 +23,9 @@ protected:
 };
 
 TEST(InputRegisters, OneRuleForReadingAndWritingWithinTheMap) {
-    const QStringList values{QStringLiteral("4000"), QStringLiteral("200"), QStringLiteral("1000"), QStringLiteral("0")};
-    EXPECT_EQ(sheet::calibrationRequest(QStringLiteral("01"), 3, values),
-              "01|10|08|0C|0004|0F,A0,00,C8,03,E8,00,00");
+    const QStringList values{QStringLiteral("4000"), QStringLiteral("200"), QStringLiteral("1000"),
+                             QStringLiteral("0")};
+    EXPECT_EQ(sheet::calibrationRequest(QStringLiteral("01"), 3, values), "01|10|08|0C|0004|0F,A0,00,C8,03,E8,00,00");
     struct Case {
         int input;
         const char* address;  // of the calibration write, "" when refused
@@ -133,9 +133,9 @@ TEST_F(InputSheet, CalibrationWriteReportsItsAnswerAndPutsTheRateBack) {
         rig.comm.writeAnswer = QLatin1String(c.answer);
         rig.set("VAL", "MedcH", QStringLiteral("1000"));
         rig.apply();
-        EXPECT_EQ(rig.comm.calls, (QStringList{"READBAUD|", "SETBAUD|9600",
-                                               "ENVIA|01|10|08|0C|0004|03,E8,00,C8,03,E8,00,00|VERIFY_EXC",
-                                               "SETBAUD|19200"}))
+        EXPECT_EQ(rig.comm.calls,
+                  (QStringList{"READBAUD|", "SETBAUD|9600", "ENVIA|01|10|08|0C|0004|03,E8,00,C8,03,E8,00,00|VERIFY_EXC",
+                               "SETBAUD|19200"}))
             << c.answer;
         EXPECT_EQ(status(), QString::fromUtf8(c.status));
         rig.cancel();

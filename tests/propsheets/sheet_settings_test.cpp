@@ -110,9 +110,9 @@ TEST(TaskSheet, ShortFlagsAndLongNames) {
     rig.open(QStringLiteral("TAREA"), QStringLiteral(";TSK001|UNA_TAREA_CON_UN_NOMBRE_MUY_LARGO_DE_40C"));
     EXPECT_EQ(rig.logic.checks()[rig.index("CHK", "hmi")].caption,
               "Asignar HMI a la Tarea: UNA_TAREA_CON_UN_NOMBRE_MUY_LA");
-    EXPECT_EQ(rig.read("CHK", "power") + rig.read("CHK", "inicio") + rig.read("CHK", "previo") +
-                  rig.read("CHK", "poster"),
-              "1000");
+    EXPECT_EQ(
+        rig.read("CHK", "power") + rig.read("CHK", "inicio") + rig.read("CHK", "previo") + rig.read("CHK", "poster"),
+        "1000");
     rig.apply();
     EXPECT_EQ(rig.changes().value(0).section(QLatin1Char('|'), 12, 12), "1;0;0;0");
 }
@@ -122,11 +122,11 @@ TEST(TaskSheet, HmiAssignment) {
         "Mostrar|FLG.BHV000.All;VAR.NOV000.No_Var;FNC.LET.=;CPL.NAC003.No_Acción;XTN.NOV000.No_Var|0|0||||");
     struct Case {
         const char* name;
-        const char* task;         // the sheet's argument
-        bool holderUsesDisplay;   // task 0 (the HMI task) calls a display function
-        const char* hmiSwitch;    // ":DVC000" field 1
-        const char* box;          // the "hmi" box as applied
-        const char* field8;       // ":DVC000" field 8 afterwards
+        const char* task;        // the sheet's argument
+        bool holderUsesDisplay;  // task 0 (the HMI task) calls a display function
+        const char* hmiSwitch;   // ":DVC000" field 1
+        const char* box;         // the "hmi" box as applied
+        const char* field8;      // ":DVC000" field 8 afterwards
     };
     const Case cases[] = {
         {"the holder keeps it while it uses the display", ";TSK000|TAREA_1", true, "1", "0", "TSK000"},
@@ -139,17 +139,20 @@ TEST(TaskSheet, HmiAssignment) {
     for (const Case& c : cases) {
         SheetRig rig;
         if (!c.holderUsesDisplay) rig.setLine(QStringLiteral(":MNB001EST000TSK000"), noDisplay);
-        rig.setLine(QStringLiteral(":DVC000"), QStringLiteral("Hmi_Kor|%1|||||||TSK000||||Activar el HMI (Pantalla LCD)")
-                                                   .arg(QLatin1String(c.hmiSwitch)));
+        rig.setLine(
+            QStringLiteral(":DVC000"),
+            QStringLiteral("Hmi_Kor|%1|||||||TSK000||||Activar el HMI (Pantalla LCD)").arg(QLatin1String(c.hmiSwitch)));
         rig.open(QStringLiteral("TAREA"), QLatin1String(c.task));
         if (*c.box) rig.set("CHK", "hmi", QLatin1String(c.box));
         else EXPECT_EQ(rig.read("CHK", "hmi"), "0") << c.name;
         rig.apply();
-        EXPECT_EQ(rig.store.Regpropval(QStringLiteral(":DVC000"), QStringLiteral("8")), QLatin1String(c.field8)) << c.name;
+        EXPECT_EQ(rig.store.Regpropval(QStringLiteral(":DVC000"), QStringLiteral("8")), QLatin1String(c.field8))
+            << c.name;
     }
 }
 
-// ---- Output options ----------------------------------------------------------------------------------------------------
+// ---- Output options
+// ----------------------------------------------------------------------------------------------------
 
 TEST(OutputSheet, ShowsThePortAndChangesNothing) {
     SheetRig rig;

@@ -8,10 +8,10 @@
 
 #include "common/fakes.h"
 #include "platform/port.h"
-#include "propsheettest.h"
 #include "propsheets/settingsheets.h"
 #include "propsheets/sheet_examples.h"
 #include "propsheets/websource.h"
+#include "propsheettest.h"
 #include "seriallink/commport.h"
 #include "shell/mainwindowport.h"
 #include "store/classcore.h"
@@ -145,7 +145,8 @@ public:
         return changed;
     }
     QString line(const QString& key) const {
-        return QLatin1Char('<') + key + QLatin1Char('>') + const_cast<Classcore&>(store).Regpropval(key, QStringLiteral("ALL"));
+        return QLatin1Char('<') + key + QLatin1Char('>') +
+               const_cast<Classcore&>(store).Regpropval(key, QStringLiteral("ALL"));
     }
     void setLine(const QString& key, const QString& fields) {
         QString text = store.coreText();

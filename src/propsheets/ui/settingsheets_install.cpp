@@ -10,9 +10,9 @@
 #include "platform/twips.h"
 #include "propsheets/settingsheets.h"
 #include "propsheets/sheet_examples.h"
-#include "propsheets/websource.h"
 #include "propsheets/ui/formprop.h"
 #include "propsheets/ui/formprop_install.h"
+#include "propsheets/websource.h"
 
 namespace {
 
