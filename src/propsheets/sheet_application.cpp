@@ -1,9 +1,9 @@
 #include "propsheets/sheet_application.h"
 
 #include "platform/basictext.h"
+#include "ports/mainwindowport.h"
 #include "propsheets/formprop_logic.h"
 #include "shell/mainsettings.h"
-#include "shell/mainwindowport.h"
 #include "store/classcore.h"
 
 using namespace txt;
@@ -74,7 +74,7 @@ void ApplicationSheet::load() {
     for (const EditorOption& o : kOptions) {
         add(chk, QLatin1String(o.alias),
             QString::fromUtf8(o.caption) + QStringLiteral("|0|100|LF|") +
-                NumText(Val(Modulegral::opcion(QLatin1String(o.setting)))));
+                NumText(Val(Modulegral::option(QLatin1String(o.setting)))));
     }
     add(QStringLiteral("SHP"), QString(), frame);
     const int bus = static_cast<int>(RoundEven(Val(recordFields(QStringLiteral(":DVC011"), 3).at(2)))) & 1;
@@ -107,7 +107,7 @@ void ApplicationSheet::apply() {
 
     for (int i = 0; i < kServices; ++i)
         if (!m_keys[i].isEmpty()) writeFields(m_keys[i], {{1, box(name(i))}});
-    for (const EditorOption& o : kOptions) Modulegral::setOpcion(QLatin1String(o.setting), box(QLatin1String(o.alias)));
+    for (const EditorOption& o : kOptions) Modulegral::setOption(QLatin1String(o.setting), box(QLatin1String(o.alias)));
     writeFields(QStringLiteral(":DVC011"), {{1, off}, {2, box(QStringLiteral("pinbus"))}});
     writeFields(QStringLiteral(":DVC012"), {{1, box(QStringLiteral("powdow"))}});
 }

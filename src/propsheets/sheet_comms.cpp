@@ -2,8 +2,8 @@
 #include "propsheets/sheet_comms.h"
 
 #include "platform/basictext.h"
+#include "ports/mainwindowport.h"
 #include "propsheets/formprop_logic.h"
-#include "shell/mainwindowport.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
 

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "platform/basictext.h"
+#include "ports/dialogport.h"
 #include "propsheets/formprop_logic.h"
 #include "propsheets/sheet_comms.h"
-#include "shell/dialogport.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
 

@@ -5,10 +5,11 @@
 
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
+#include "platform/busyguard.h"
+#include "ports/dialogport.h"
+#include "ports/mainwindowport.h"
 #include "propsheets/formprop_logic.h"
 #include "propsheets/websource.h"
-#include "shell/dialogport.h"
-#include "shell/mainwindowport.h"
 #include "store/modulegral.h"
 
 using namespace txt;
@@ -118,11 +119,10 @@ void ExamplesSheet::load(const QString& argument) {
 void ExamplesSheet::download() {
     // A second "Aplicar" while a transfer runs waits for nothing.
     if (m_busy) return;
-    m_busy = true;
+    const BusyGuard busy(m_busy);
     assign(QStringLiteral("TXT"), QStringLiteral("txtx"), QString());
     const QString status = downloadStatus(read(QStringLiteral("CMB"), QStringLiteral("exmp")));
     assign(QStringLiteral("TXT"), QStringLiteral("txtx"), status);
-    m_busy = false;
 }
 
 QString ExamplesSheet::downloadStatus(const QString& name) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/basictext.h"
+#include "ports/commport.h"
+#include "ports/dialogport.h"
 #include "propsheets/formprop_logic.h"
-#include "seriallink/commport.h"
-#include "shell/dialogport.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
 

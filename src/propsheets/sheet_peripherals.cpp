@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/basictext.h"
+#include "ports/dialogport.h"
 #include "propsheets/formprop_logic.h"
-#include "shell/dialogport.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
 

@@ -1,7 +1,7 @@
 #include "propsheets/sheet_trace.h"
 
+#include "ports/dialogport.h"
 #include "propsheets/formprop_logic.h"
-#include "shell/dialogport.h"
 #include "store/classcore.h"
 
 namespace sheet {

@@ -109,7 +109,8 @@ QString Modbusmaster::Envia(const QString& record, const QString& mode) {
             int code = 0;
             const modbus::Answer check = modbus::checkAnswer(frame, answer, &code);
             if (check == modbus::Answer::Ok) done = true;
-            else if (check == modbus::Answer::Exception && withCode) return QStringLiteral("EXC:") + QString::number(code);
+            else if (check == modbus::Answer::Exception && withCode)
+                return QStringLiteral("EXC:") + QString::number(code);
             else if (check != modbus::Answer::Incomplete) return QString();
         }
         if (!done) return QString();

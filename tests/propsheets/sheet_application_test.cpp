@@ -86,7 +86,7 @@ TEST(ApplicationSheet, BusPresetsFollowASwitchTurnedOnOrOff) {
 }
 
 TEST(ApplicationSheet, EditorOptionsAndDrawingInBusForm) {
-    const QString kept = Modulegral::opcion(QStringLiteral("Opcion_LineasCurvas"));
+    const QString kept = Modulegral::option(QStringLiteral("Opcion_LineasCurvas"));
     SheetRig rig;
     rig.setLine(QStringLiteral(":DVC011"), QStringLiteral("Opciones_Edicion|1|3|||||"));
     rig.open(QStringLiteral("APLICA"));
@@ -95,9 +95,9 @@ TEST(ApplicationSheet, EditorOptionsAndDrawingInBusForm) {
     const QString other = kept == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");
     rig.set("CHK", "opctrn", other);
     rig.accept();
-    EXPECT_EQ(Modulegral::opcion(QStringLiteral("Opcion_LineasCurvas")), other);
+    EXPECT_EQ(Modulegral::option(QStringLiteral("Opcion_LineasCurvas")), other);
     EXPECT_EQ(rig.line(QStringLiteral(":DVC011")), "<:DVC011>Opciones_Edicion|0|1|||||");
-    Modulegral::setOpcion(QStringLiteral("Opcion_LineasCurvas"), kept);
+    Modulegral::setOption(QStringLiteral("Opcion_LineasCurvas"), kept);
 }
 
 TEST(ApplicationSheet, AServiceNoRecordCarries) {

@@ -7,13 +7,13 @@
 #include <functional>
 
 #include "common/fakes.h"
-#include "platform/port.h"
+#include "ports/commport.h"
+#include "ports/mainwindowport.h"
+#include "ports/port.h"
 #include "propsheets/settingsheets.h"
 #include "propsheets/sheet_examples.h"
 #include "propsheets/websource.h"
 #include "propsheettest.h"
-#include "seriallink/commport.h"
-#include "shell/mainwindowport.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
 
