@@ -114,7 +114,8 @@ TEST(ExamplesSheet, BadNamesAreRefusedBeforeAnyTransfer) {
 // The sheets with the real web source, against a local server.
 class ExamplesFromAServer : public testing::Test {
 protected:
-    ExamplesFromAServer() {
+    // A transfer gives up after timeoutMs: long enough for a loopback transfer on a busy machine.
+    explicit ExamplesFromAServer(int timeoutMs = 20000) : source(timeoutMs, 65536) {
         settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Servidor_Ejemplos"), stub.address());
         rig.main.exampleDir = examples.path() + QLatin1Char('/');
         example = testenv::readBytes(testenv::dataDir() + QStringLiteral("/Kvn/Base.Kvn"));
@@ -139,7 +140,7 @@ protected:
     sheettest::HttpStub stub;
     QTemporaryDir examples;
     SheetRig rig;
-    sheet::HttpWebSource source{1000, 65536};
+    sheet::HttpWebSource source;
     sheet::SettingsSheets sheets{rig.logic, &source, &rig.folders};
     QByteArray example;
 };
@@ -175,7 +176,6 @@ TEST_F(ExamplesFromAServer, EachFailureHasItsMessage) {
     EXPECT_EQ(download(QStringLiteral("Roto.Kvr")), "Operación Fallida. Inténtelo de nuevo");
     EXPECT_EQ(download(QStringLiteral("Texto.Kvr")), "Operación Fallida. El Archivo no es un Ejemplo");
     EXPECT_EQ(download(QStringLiteral("Grande.Kvr")), "Operación Fallida. El Archivo es Demasiado Grande");
-    EXPECT_EQ(download(QStringLiteral("Mudo.Kvr")), "Operación Fallida. El Servidor no Responde");
     EXPECT_EQ(download(QStringLiteral("../Base.Kvr")), "Operación Fallida. Nombre de Ejemplo no Válido");
     EXPECT_EQ(QDir(examples.path()).entryList(QDir::Files), QStringList());
 
@@ -194,6 +194,17 @@ TEST_F(ExamplesFromAServer, ListingsThatAreNone) {
         EXPECT_TRUE(
             rig.logic.helps()[0].place.text.startsWith(QStringLiteral("No hay conexión con el sitio \"127.0.0.1.\"")));
     }
+}
+
+// A server that never answers: the transfer's time-out is short here, the outcome does not depend on it.
+class ExamplesFromASilentServer : public ExamplesFromAServer {
+protected:
+    ExamplesFromASilentServer() : ExamplesFromAServer(300) {}
+};
+
+TEST_F(ExamplesFromASilentServer, NoAnswerIsAFailure) {
+    rig.open(QStringLiteral("IMPORT"), kImport);
+    EXPECT_EQ(download(QStringLiteral("Mudo.Kvr")), "Operación Fallida. El Servidor no Responde");
     stub.replies[QStringLiteral("/kvde/0_Listado_Ejemplos.txt")] = {200, {}, true};
     rig.open(QStringLiteral("IMPORT"), kImport);
     EXPECT_LT(rig.index("CMB", "exmp"), 0);
