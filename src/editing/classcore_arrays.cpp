@@ -1,11 +1,13 @@
 // Arrays of variables and the initial values kept for a variable kind.
 //
-// Only "ADJUST", which every load runs, is here so far; the other words do nothing until they are added.
+// Only "ADJUST", which every load runs, and "EDIT", which opens the tables sheet for an array, are here so far;
+// the other words do nothing until they are added.
 #include "store/classcore.h"
 
 #include <QStringList>
 
 #include "platform/basictext.h"
+#include "propsheets/propport.h"
 
 using namespace txt;
 
@@ -29,6 +31,16 @@ QString Classcore::Adminarreglo(const QString& pstrOpcion, const QString& pstrRe
         for (QString& e : entries)
             if (e.isEmpty()) e = QStringLiteral("0");
         Regpropsave(table, QStringLiteral("|||") + entries.join(QLatin1Char(';')));
+    } else if (pstrOpcion == QLatin1String("EDIT")) {
+        // The array's values on the tables sheet: name, key, length, word position and the kind's value table.
+        int posicion = 0;
+        int start = 0;
+        const QString table = GetRefName(QStringLiteral("FIND=>") + kind, posicion, start, -1, QString(), QString());
+        propertySheets().Propcontrol(QStringLiteral("TABLAS"),
+                                     QStringLiteral("AJS|") + pstrNombre + QLatin1Char('|') + pstrReftitulo +
+                                         QLatin1Char('|') + Regpropval(pstrReftitulo, QStringLiteral("1")) +
+                                         QLatin1Char('|') + Mid(Regpropval(pstrReftitulo, QStringLiteral("2")), 3) +
+                                         QLatin1Char('|') + table);
     }
     return QString();
 }

@@ -296,6 +296,29 @@ public:
     // Rebuilds the trace register map (blocks EIP and EOT) from the counts of ":DVC014" fields 3 to 8.
     void Actualizatrazados();
 
+    // ---- Global data editors (globaldata/classcore_globaldata.cpp) ------------------------------------------------
+    // "ASSEMBLE" with the operand code list: the controller event table of the EVT records (two hex digits a byte,
+    // joined by ","), "" when there are no events or when an event cannot be coded (logged). Other words: "".
+    QString Procesaeventos(const QString& pstrOpcion, const QString& pstrArgumentos);
+    // Asks for one field of an event record with the number dialog (prompt pstrMensaje, limits pstrVarmode
+    // "step|min|max") and writes the answer with the suffix pstrPrefijo, "..." for "Borrar"; nothing when no
+    // answer comes. The field number is characters 8 and 9 of pstrFormato ("CODEVN_06;CTE002"). Answers "".
+    QString Editaevento(const QString& pstrReftitulo, const QString& pstrFormato, const QString& pstrNombre,
+                        const QString& pstrMensaje, const QString& pstrModo, const QString& pstrPrefijo,
+                        const QString& pstrVarmode, double pnumDlgXpos, double pnumDlgYpos, double mnumCorrX,
+                        int pbolConserva);
+    // Opens the constants sheet ("KTE"), or the tables sheet for the value tables ("ROM") or the redirections
+    // ("RDR") when the application has one; nothing for an empty message.
+    void Editaconstante(const QString& pstrValor, int pnumIndex, const QString& pstrReftitulo,
+                        const QString& pstrMensaje, const QString& pstrPrefijo, const QString& pstrSufijo,
+                        double pnumDlgXpos, double pnumDlgYpos, double pnumCorrX);
+    // Asks for a new name of the record pstrReferencia with the text dialog and renames it, carrying the name to
+    // the records linked to it. A name that does not begin with a letter, holds a character no field takes, or
+    // is taken is refused with a message. Answers the new name, or pstrNombre when nothing changed.
+    QString Editanombre(const QString& pstrReferencia, const QString& pstrNombre, const QString& pstrFormato,
+                        const QString& pstrMensaje, int pbolPseudo, int pbolRepite, double pnumDlgXpos,
+                        double pnumDlgYpos, double pnumCorrX);
+
     // ---- Reads of the build (compiler/classcore_build.cpp) ----------------------------------------------------------
     // The time base of an ordinary state (pstrReferencia "EST" nnn "TSK" nnn): pnumFactor becomes the task's scan
     // frequency, the ticks per second; when the longest time that the state's transitions compare with (constants
