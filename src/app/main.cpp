@@ -4,6 +4,7 @@
 
 #include "drawing/ui/formdraw_ports.h"
 #include "drawing/ui/formpict_ports.h"
+#include "globaldata/ui/globaldata_install.h"
 #include "ports/editorport.h"
 #include "ports/port.h"
 #include "ports/simulatorport.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     FormpictPorts pictures(window);
     FormpropInstall properties(window);
     installSettingsSheets(properties);
+    GlobaldataInstall globaldata(window, properties, commands.menus());
     auto* taskEditor = new Formedit;
     window.setTaskEditor(taskEditor);
     PortGuard<EditorPort> editorGuard(taskEditor);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QToolButton>
 
+#include "globaldata/ui/formdlg_tables.h"
 #include "platform/twips.h"
 #include "ports/formtextport.h"
 #include "ports/port.h"
@@ -125,9 +126,13 @@ MformpalCommands::MformpalCommands(Mformpal& main) : d(std::make_unique<Impl>(ma
     main.registerToolWindow(QStringLiteral("Formdlg"), [](Mformpal& m) {
         auto* dialog = new Formdlg(&m);
         new FormdlgImport(dialog);
+        new FormdlgTables(dialog);
         return dialog;
     });
-    if (auto* dialog = qobject_cast<Formdlg*>(main.loadedWindow(QStringLiteral("Formdlg")))) new FormdlgImport(dialog);
+    if (auto* dialog = qobject_cast<Formdlg*>(main.loadedWindow(QStringLiteral("Formdlg")))) {
+        new FormdlgImport(dialog);
+        new FormdlgTables(dialog);
+    }
 }
 
 MformpalCommands::~MformpalCommands() = default;

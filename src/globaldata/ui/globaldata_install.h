@@ -1,0 +1,22 @@
+#pragma once
+// Puts the global data editors into the program: the constants, tables and display formats sheets with the LCD
+// character-cell row kind into the property window, the events window as the main window's tool window
+// "Formeven" (the target of the events port while this object lives), and the openers of the constants and
+// tables sheets behind the model-editing port.
+#include <memory>
+
+class FormpropInstall;
+class MainMenus;
+class Mformpal;
+
+class GlobaldataInstall {
+public:
+    GlobaldataInstall(Mformpal& main, FormpropInstall& properties, MainMenus& menus);
+    ~GlobaldataInstall();
+    GlobaldataInstall(const GlobaldataInstall&) = delete;
+    GlobaldataInstall& operator=(const GlobaldataInstall&) = delete;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
