@@ -11,16 +11,24 @@ TEST(NumberForms, DecimalAndHexadecimalCells) {
         const char* cell;
         const char* hex;  // nullptr: cannot be converted
     };
-    const Case toHex[] = {{"255", "FF"},         {"0", "0"},          {"-1", "FFFFFFFF"}, {"65536", "10000"},
-                          {"12abc", "C"},         {"", "0"},           {"2.5", "2"},       {"3.5", "4"},
-                          {"2147483647", "7FFFFFFF"}, {"2147483648", nullptr}, {"-2147483649", nullptr}};
+    const Case toHex[] = {{"255", "FF"},
+                          {"0", "0"},
+                          {"-1", "FFFFFFFF"},
+                          {"65536", "10000"},
+                          {"12abc", "C"},
+                          {"", "0"},
+                          {"2.5", "2"},
+                          {"3.5", "4"},
+                          {"2147483647", "7FFFFFFF"},
+                          {"2147483648", nullptr},
+                          {"-2147483649", nullptr}};
     for (const Case& c : toHex) {
         const std::optional<QString> v = decimalToHex(QString::fromUtf8(c.cell));
         if (!c.hex) EXPECT_FALSE(v.has_value()) << c.cell;
         else EXPECT_EQ(v.value_or(QStringLiteral("?")), QString::fromUtf8(c.hex)) << c.cell;
     }
-    const Case toDecimal[] = {{"FFFF", "-1"},     {"8000", "-32768"}, {"7FFF", "32767"}, {"10000", "65536"},
-                              {"FF", "255"},      {"ff", "255"},      {"", "0"},         {"FFFFFFFF", "-1"},
+    const Case toDecimal[] = {{"FFFF", "-1"},         {"8000", "-32768"}, {"7FFF", "32767"}, {"10000", "65536"},
+                              {"FF", "255"},          {"ff", "255"},      {"", "0"},         {"FFFFFFFF", "-1"},
                               {"123456789", nullptr}, {"G1", "0"}};
     for (const Case& c : toDecimal) {
         const std::optional<QString> v = hexToDecimal(QString::fromUtf8(c.cell));
@@ -64,10 +72,10 @@ TEST(ArrayWords, WordsAreTwoMaskedBytesHighFirst) {
 TEST(TableRecords, RecordLines) {
     EXPECT_EQ(constantRecord(QStringLiteral(":KTE004"), QStringLiteral("Tope"), QStringLiteral("12")),
               QStringLiteral("<:KTE004>Tope|12|Fix|||||||||"));
-    EXPECT_EQ(tableRecord({QStringLiteral(":ROM002"), QStringLiteral("tabla_2"),
-                           {QStringLiteral("5"), QStringLiteral("6")}},
-                          4),
-              QStringLiteral("<:ROM002>tabla_2[2]|2|p=4||5;6|||||||"));
+    EXPECT_EQ(
+        tableRecord({QStringLiteral(":ROM002"), QStringLiteral("tabla_2"), {QStringLiteral("5"), QStringLiteral("6")}},
+                    4),
+        QStringLiteral("<:ROM002>tabla_2[2]|2|p=4||5;6|||||||"));
     // A table without entries is stored with the single entry 0.
     EXPECT_EQ(tableRecord({QStringLiteral(":ROM003"), QStringLiteral("vacia"), {}}, 0),
               QStringLiteral("<:ROM003>vacia[1]|1|p=0||0|||||||"));
