@@ -25,7 +25,7 @@ const char* const kHeaders[] = {"Evento",        "Tipo Evento",      "Valor Even
 // A field that holds a value: neither empty nor one of the marks "#" (does not apply) and "..." (not given).
 bool given(const QString& f) {
     const QString t = Trim(f);
-    return !t.isEmpty() && t != QLatin1String("#") && t != QLatin1String("...");
+    return !f.isEmpty() && t != QLatin1String("#") && t != QLatin1String("...");
 }
 
 // The last two hex digits of a value.
