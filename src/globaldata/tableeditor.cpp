@@ -357,7 +357,7 @@ void TableEditor::updatePreview() {
 
 void TableEditor::spinStep(int direction) {
     if (m_editor.open != Editor::Value) return;
-    m_editor.text = Modulegral::Pasovalor(m_step, m_minimum, m_maximum, m_editor.text, -direction, m_hex);
+    m_editor.text = Modulegral::Pasovalor(m_step, m_minimum, m_maximum, m_editor.text, direction, m_hex);
     updatePreview();
 }
 
