@@ -138,7 +138,9 @@ void EventsEditor::mouseDown(int row, int column, int button) {
                                 QStringLiteral("|X:") + QString::number(column) + QStringLiteral("|Y:") +
                                 QString::number(row) + QStringLiteral("|C:No Vacío"));
     Armamenueventos();
-    Muestramenu();
+    // A column whose dialog opened at once has no menu; the grid shows what the dialog wrote.
+    if (m_menuSpec.isEmpty()) Loadeven();
+    else Muestramenu();
 }
 
 void EventsEditor::Armamenueventos() {

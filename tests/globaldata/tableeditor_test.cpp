@@ -17,7 +17,9 @@ QString table(int h, int g, int u, const char* bytes, const char* area) {
         .arg(u)
         .arg(QLatin1String(bytes), QLatin1String(area));
 }
-QString list(const char* items) { return table(0, 0, 0, "", items).replace(QStringLiteral("|p=0|"), QStringLiteral("|LIST|")); }
+QString list(const char* items) {
+    return table(0, 0, 0, "", items).replace(QStringLiteral("|p=0|"), QStringLiteral("|LIST|"));
+}
 
 QStringList column(const TableEditor& e, int c) {
     QStringList cells;
@@ -74,8 +76,8 @@ TEST(TableEditor, TheHexBoxConvertsTheValues) {
     EXPECT_FALSE(e.hexClicked(true));
     EXPECT_EQ(column(e, 2), (QStringList{"p=3", "FF", "FFFF"}));
     EXPECT_EQ(e.gridTag(), QStringLiteral("1"));
-    EXPECT_EQ(e.acceptedAnswer(), QStringLiteral("2/255;65535/") + kCrLf +
-                                      QStringLiteral("<:ROM001>tabla_1[2]|2|p=3||255;65535|||||||"));
+    EXPECT_EQ(e.acceptedAnswer(),
+              QStringLiteral("2/255;65535/") + kCrLf + QStringLiteral("<:ROM001>tabla_1[2]|2|p=3||255;65535|||||||"));
     EXPECT_FALSE(e.hexClicked(false));
     EXPECT_EQ(column(e, 2), (QStringList{"p=3", "255", "65535"}));
     // The box showing the grid's base already ends the dialog as cancelled.
@@ -91,7 +93,8 @@ TEST(TableEditor, ListAnswers) {
                                       QStringLiteral("<:KTE001>Uno|1|Fix|||||||||"));
     TableEditor r;
     r.open(QStringLiteral("ROM"), list("tabla_1[2];p=0;ROM001:[0];7;:[1];9;"));
-    EXPECT_EQ(r.acceptedAnswer(), QStringLiteral("2/7;9/") + kCrLf + QStringLiteral("<:ROM001>tabla_1[2]|2|p=0||7;9|||||||"));
+    EXPECT_EQ(r.acceptedAnswer(),
+              QStringLiteral("2/7;9/") + kCrLf + QStringLiteral("<:ROM001>tabla_1[2]|2|p=0||7;9|||||||"));
     TableEditor empty;
     empty.open(QStringLiteral("KTE"), list(""));
     EXPECT_EQ(empty.rows(), 1);
@@ -100,7 +103,8 @@ TEST(TableEditor, ListAnswers) {
     EXPECT_EQ(empty.acceptedAnswer(), QStringLiteral("0//"));
     // "Aplica" stores the answer given when the dialog does not end with OK.
     r.setCell(2, 2, QStringLiteral("8"));
-    EXPECT_EQ(r.appliedAnswer(), QStringLiteral("2/8;9/") + kCrLf + QStringLiteral("<:ROM001>tabla_1[2]|2|p=0||8;9|||||||"));
+    EXPECT_EQ(r.appliedAnswer(),
+              QStringLiteral("2/8;9/") + kCrLf + QStringLiteral("<:ROM001>tabla_1[2]|2|p=0||8;9|||||||"));
     EXPECT_EQ(r.pendingAnswer(), r.appliedAnswer());
 }
 
@@ -123,8 +127,8 @@ TEST(TableEditor, CellEditorsAndAnOpenEditorOnAccept) {
     e.spinStep(-1);
     EXPECT_EQ(e.editor().text, QStringLiteral("66"));
     // An open editor of any kind is taken into the grid when the dialog is accepted.
-    EXPECT_EQ(e.acceptedAnswer(), QStringLiteral("4/1;66;3;4/") + kCrLf +
-                                      QStringLiteral("<:ROM003>mi_tabla[4]|4|p=0||1;66;3;4|||||||"));
+    EXPECT_EQ(e.acceptedAnswer(),
+              QStringLiteral("4/1;66;3;4/") + kCrLf + QStringLiteral("<:ROM003>mi_tabla[4]|4|p=0||1;66;3;4|||||||"));
     // Constants 1 and 2 open no editor; the others edit name or value by column.
     TableEditor k;
     k.open(QStringLiteral("KTE"), list("Cero;0;KTE000:Uno;1;KTE001:Tope;9;KTE004"));
@@ -153,8 +157,7 @@ protected:
 
 TEST_F(TableEditorRows, ConstantsGetFreeNamesAndKeys) {
     TableEditor k;
-    k.open(QStringLiteral("KTE"),
-           list("Cero;0;KTE000:Uno;1;KTE001:constante_1;5;KTE002:b;6;KTE003:c;7;KTE005"));
+    k.open(QStringLiteral("KTE"), list("Cero;0;KTE000:Uno;1;KTE001:constante_1;5;KTE002:b;6;KTE003:c;7;KTE005"));
     k.gridMouseDown(1, 1, 2, QPoint(300, 500));
     EXPECT_EQ(k.menu().items, (QStringList{"Insertar Constante", "Agregar Constante", "Quitar Constante"}));
     EXPECT_EQ(k.menu().top, 500);
@@ -172,7 +175,8 @@ TEST_F(TableEditorRows, ConstantsGetFreeNamesAndKeys) {
 
 TEST_F(TableEditorRows, GroupsOfValueTables) {
     TableEditor e;
-    e.open(QStringLiteral("ROM"), list("tabla_1[2];p=0;ROM001:[0];1;:[1];2;:tabla_12[3];p=2;ROM002:[0];3;:[1];4;:[2];5;"));
+    e.open(QStringLiteral("ROM"),
+           list("tabla_1[2];p=0;ROM001:[0];1;:[1];2;:tabla_12[3];p=2;ROM002:[0];3;:[1];4;:[2];5;"));
     command(e, 1, "Agregar Tabla");
     ASSERT_EQ(e.rows(), 11);
     EXPECT_EQ(e.cell(8, 1), QStringLiteral("tabla_2[2]"));

@@ -1,0 +1,102 @@
+// The global data windows on the offscreen platform: the character cells on the display formats sheet, the
+// dialog's table frame with its "Aplica" button, and the events window.
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "globaldata/ui/formdlg_tables.h"
+#include "globaldata/ui/formeven.h"
+#include "globaldata/ui/lcdwidgets.h"
+#include "globaldatatest.h"
+#include "propsheets/ui/formprop.h"
+#include "shell/ui/formdlg.h"
+
+namespace {
+
+QPoint cellCenter(QTableWidget* grid, int row, int column) {
+    return grid->visualRect(grid->model()->index(row, column)).center();
+}
+
+class GlobalWindows : public GlobaldataTest {
+protected:
+    ~GlobalWindows() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+TEST_F(GlobalWindows, TheCharacterCellsTakeClicksKeysAndButtons) {
+    Formprop w;
+    GlobalSheets sheets(w.logic());
+    LcdWidgets lcd(sheets.lcd, w.sheetFrame());
+    w.Propcontrol(QStringLiteral("DISPLAY"), QString());
+    const auto value = [&w] { return w.logic().Leecontrol(QStringLiteral("LCD"), QStringLiteral("lcd1"), QString()); };
+    ASSERT_NE(lcd.frameWidget(0), nullptr);
+    EXPECT_TRUE(lcd.frameWidget(0)->isVisible());
+    ASSERT_NE(lcd.cellWidget(31), nullptr);
+    EXPECT_EQ(lcd.cellWidget(3)->text(), QStringLiteral("p"));
+    EXPECT_EQ(lcd.cellWidget(16)->y(), 680 / 15);
+
+    QTest::mouseClick(lcd.cellWidget(5), Qt::LeftButton);
+    EXPECT_EQ(sheets.lcd.cursor(), 5);
+    QTest::keyClick(lcd.cellWidget(5), Qt::Key_X);
+    EXPECT_TRUE(value().startsWith(QStringLiteral("[00] Temp:x(##.#)C")));
+    EXPECT_EQ(lcd.cellWidget(5)->text(), QStringLiteral("x"));
+    QTest::keyClick(lcd.cellWidget(6), Qt::Key_Backspace);
+    EXPECT_TRUE(value().startsWith(QStringLiteral("[00] Temp:(##.#)C ")));
+    EXPECT_EQ(sheets.lcd.cursor(), 5);
+    lcd.button(0, 2)->click();
+    // "@" on a "#" makes the field's justified digits plain; the field keeps its head.
+    EXPECT_TRUE(value().startsWith(QStringLiteral("[00] Temp:(@)(00.0)C")));
+    EXPECT_EQ(lcd.cellWidget(5)->text(), QStringLiteral("a"));
+    w.hide();
+}
+
+TEST_F(GlobalWindows, TheTableFrameAppliesWhatAnOpenEditorHolds) {
+    Formdlg dlg;
+    auto* frame = new FormdlgTables(&dlg);
+    QTimer::singleShot(10000, &dlg, [&dlg] { dlg.Forzarcierre(); });
+    QTimer::singleShot(0, &dlg, [&] {
+        QTableWidget* grid = frame->grid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCenter(grid, 1, 2));
+        EXPECT_EQ(frame->logic().editor().open, TableEditor::Editor::Value);
+        EXPECT_TRUE(frame->valueBox()->isVisible());
+        frame->valueBox()->selectAll();
+        QTest::keyClicks(frame->valueBox(), QStringLiteral("8"));
+        dlg.button(Formdlg::EscButton)->click();  // "Aplica"
+        EXPECT_FALSE(frame->valueBox()->isVisible());
+        dlg.Procesateclas(27, QStringLiteral("ESC"));
+    });
+    const QString answer = dlg.Editaarreglos(QStringLiteral("OK_ESC_WAIT"), QStringLiteral("Tablas"),
+                                             QStringLiteral("Aceptar||Aplica"),
+                                             QStringLiteral("0|LIST|1|0|65535|10,45,45,00,00|0,0,7,0,0|||0||"
+                                                            "tabla_1[2];p=0;ROM001:[0];7;:[1];9;"));
+    EXPECT_EQ(answer, QStringLiteral("2/8;9/\r\n<:ROM001>tabla_1[2]|2|p=0||8;9|||||||"));
+    EXPECT_FALSE(frame->hexBox()->isHidden());
+}
+
+TEST_F(GlobalWindows, TheEventsWindowShowsTheEventsAndOpensTheirDialogs) {
+    Formeven w(nullptr, nullptr);
+    w.showInFront();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Eventos de Varnok"));
+    QTableWidget* grid = w.grid();
+    EXPECT_EQ(grid->rowCount(), 31);
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("tercero"));
+    EXPECT_EQ(grid->horizontalHeaderItem(5)->text(), QStringLiteral("Días Evento"));
+    EXPECT_EQ(grid->item(3, 0)->text(), QStringLiteral("..."));
+    // A click on the hour of the first event opens the hour dialog.
+    dialogFake.answers << QStringLiteral("9");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCenter(grid, 0, 3));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogFake.calls.join('\n').contains(QStringLiteral("Editar la Hora del Evento")));
+    EXPECT_EQ(field(QStringLiteral(":EVT000"), 3), QStringLiteral("9"));
+    EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral("9"));
+    // Closing hides the window and stores the table.
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(field(QStringLiteral(":TBL006"), 1), QStringLiteral("24"));
+}
+
+}  // namespace
