@@ -4,17 +4,26 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
+#include "editing/editingport.h"
+#include "globaldata/eventsport.h"
 #include "globaldata/ui/formdlg_tables.h"
 #include "globaldata/ui/formeven.h"
+#include "globaldata/ui/globaldata_install.h"
 #include "globaldata/ui/lcdwidgets.h"
 #include "globaldatatest.h"
 #include "propsheets/ui/formprop.h"
+#include "propsheets/ui/formprop_install.h"
+#include "shell/commands.h"
+#include "shell/ui/commands_host.h"
 #include "shell/ui/formdlg.h"
+#include "shell/ui/menus_widgets.h"
+#include "shell/ui/mformpal.h"
 
 namespace {
 
@@ -97,6 +106,40 @@ TEST_F(GlobalWindows, TheEventsWindowShowsTheEventsAndOpensTheirDialogs) {
     w.close();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(field(QStringLiteral(":TBL006"), 1), QStringLiteral("24"));
+}
+
+TEST_F(GlobalWindows, InstalledInTheMainWindow) {
+    Mformpal main;
+    MformpalCommands commands(main);
+    FormpropInstall properties(main);
+    GlobaldataInstall install(main, properties, commands.menus());
+    // The global data menu opens the constants sheet in the property window.
+    modelEditing().Editaconstante(QString(), 0, QStringLiteral("KTE"), QStringLiteral("Edición de Constantes"),
+                                  QString(), QString(), 0, 0, 0);
+    auto* prop = qobject_cast<Formprop*>(main.loadedWindow(QStringLiteral("Formprop")));
+    ASSERT_NE(prop, nullptr);
+    EXPECT_EQ(prop->windowTitle(), QStringLiteral("Edición de Constantes de la Aplicación"));
+    prop->logic().Cancelarhoja();
+    // The dialog carries the table frame.
+    ASSERT_NE(main.dialogWindow(), nullptr);
+    EXPECT_NE(main.dialogWindow()->findChild<QTableWidget*>(QStringLiteral("MSFlexGridtabvals")), nullptr);
+    // The events window opens from the main window; its menu is the main window's popup, whose clicks come back.
+    eventsEditor().showEditor();
+    auto* events = qobject_cast<Formeven*>(main.loadedWindow(QStringLiteral("Formeven")));
+    ASSERT_NE(events, nullptr);
+    EXPECT_TRUE(events->isVisible());
+    events->logic().mouseDown(1, 0, 2);
+    MainMenus& menus = commands.menus();
+    EXPECT_EQ(menus.itemCaption(QStringLiteral("mnuEvnEdicores"), 3), QStringLiteral("Elejir Variable Evento"));
+    EXPECT_TRUE(menus.item(QStringLiteral("mnuEvnEdicores"), 3)->isVisible());
+    EXPECT_FALSE(menus.item(QStringLiteral("mnuEvnEdicores"), 1)->isVisible());
+    EXPECT_EQ(menus.itemCaption(QStringLiteral("mnuEvnEdicorlistas"), 1), QStringLiteral("alarma"));
+    if (QMenu* popup = menus.menu(QStringLiteral("mnuEvnEdicore"))) popup->hide();
+    commands::itemClicked(QStringLiteral("mnuEvnEdicorlistas"), 1);
+    EXPECT_EQ(field(QStringLiteral(":EVT000"), 0), QStringLiteral("alarma"));
+    EXPECT_EQ(field(QStringLiteral(":EVT000"), 12), QStringLiteral(":EVN001"));
+    EXPECT_EQ(events->grid()->item(0, 0)->text(), QStringLiteral("alarma"));
+    events->hide();
 }
 
 }  // namespace
