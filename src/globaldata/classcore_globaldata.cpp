@@ -1,15 +1,27 @@
-// Operations of the application object for the global data editors: the event field dialog, the openers of the
-// constants and tables sheets, and the rename of a record asked for in the text dialog.
+// Operations of the application object for the global data editors: the controller event table, the event field
+// dialog, the openers of the constants and tables sheets, and the rename of a record asked for in the text dialog.
 #include <QStringList>
 
+#include "globaldata/eventtable.h"
 #include "globaldata/globalrecords.h"
 #include "platform/basictext.h"
 #include "propsheets/propport.h"
 #include "propsheets/sheetutils.h"
 #include "shell/dialogport.h"
 #include "store/classcore.h"
+#include "store/modulegral.h"
 
 using namespace txt;
+
+QString Classcore::Procesaeventos(const QString& pstrOpcion, const QString& pstrArgumentos) {
+    if (pstrOpcion != QLatin1String("ASSEMBLE")) return {};
+    const events::Assembly a = events::assemble(pstrArgumentos);
+    if (!a.fault.isEmpty()) {
+        Modulegral::Reportefallas(QStringLiteral("Classcore: Func:Procesaeventos - ") + a.fault);
+        return {};
+    }
+    return a.table;
+}
 
 QString Classcore::Editaevento(const QString& pstrReftitulo, const QString& pstrFormato, const QString& pstrNombre,
                                const QString& pstrMensaje, const QString& pstrModo, const QString& pstrPrefijo,

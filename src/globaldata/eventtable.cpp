@@ -7,7 +7,6 @@
 #include "shell/dialogport.h"
 #include "shell/waitcursor.h"
 #include "store/classcore.h"
-#include "store/modulegral.h"
 
 using namespace txt;
 
@@ -231,15 +230,3 @@ void sendTable() {
 }
 
 }  // namespace events
-
-// ---- The application object's operation ---------------------------------------------------------------------------
-
-QString Classcore::Procesaeventos(const QString& pstrOpcion, const QString& pstrArgumentos) {
-    if (pstrOpcion != QLatin1String("ASSEMBLE")) return {};
-    const events::Assembly a = events::assemble(pstrArgumentos);
-    if (!a.fault.isEmpty()) {
-        Modulegral::Reportefallas(QStringLiteral("Classcore: Func:Procesaeventos - ") + a.fault);
-        return {};
-    }
-    return a.table;
-}
