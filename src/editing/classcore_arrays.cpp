@@ -7,7 +7,7 @@
 #include <QStringList>
 
 #include "platform/basictext.h"
-#include "propsheets/propport.h"
+#include "ports/propport.h"
 
 using namespace txt;
 

@@ -5,9 +5,9 @@
 #include "globaldata/eventtable.h"
 #include "globaldata/globalrecords.h"
 #include "platform/basictext.h"
-#include "propsheets/propport.h"
+#include "ports/dialogport.h"
+#include "ports/propport.h"
 #include "propsheets/sheetutils.h"
-#include "shell/dialogport.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
 

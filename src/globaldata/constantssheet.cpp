@@ -4,9 +4,9 @@
 
 #include "globaldata/globalrecords.h"
 #include "platform/basictext.h"
+#include "ports/dialogport.h"
+#include "ports/indicatorport.h"
 #include "propsheets/formprop_logic.h"
-#include "shell/dialogport.h"
-#include "shell/indicatorport.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
 

@@ -4,11 +4,11 @@
 
 #include "globaldata/eventtable.h"
 #include "platform/basictext.h"
+#include "ports/dialogport.h"
+#include "ports/editorport.h"
 #include "propsheets/sheetutils.h"
-#include "shell/dialogport.h"
 #include "shell/menus_tables.h"
 #include "store/classcore.h"
-#include "taskeditor/editorport.h"
 
 using namespace txt;
 using namespace Modulegral;

@@ -3,8 +3,8 @@
 #include <QStringList>
 
 #include "platform/basictext.h"
-#include "seriallink/commport.h"
-#include "shell/dialogport.h"
+#include "ports/commport.h"
+#include "ports/dialogport.h"
 #include "shell/waitcursor.h"
 #include "store/classcore.h"
 

@@ -1,6 +1,6 @@
 #include "globaldata/globalrecords.h"
 
-#include "build/modulecompila_operands.h"
+#include "compiler/modulecompila_operands.h"
 #include "platform/basictext.h"
 #include "store/classcore.h"
 

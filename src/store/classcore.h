@@ -23,6 +23,7 @@
 //   Load services                                 editing/classcore_arrays.cpp, classcore_identity.cpp,
 //                                                 simulator/classcore_trace.cpp
 //   Reads of the build                            compiler/classcore_build.cpp
+//   Global data editors                           globaldata/classcore_globaldata.cpp
 // Every file that defines members is named classcore_*.cpp; a subsystem that adds a section adds its files here.
 //
 // Grammar in short: every line is preceded by CR LF; a record line is "<" key ">" fields, with fields split at

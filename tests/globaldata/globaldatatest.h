@@ -5,9 +5,9 @@
 #include <QRegularExpression>
 
 #include "globaldata/globalsheets.h"
+#include "ports/editorport.h"
 #include "propsheets/formprop_logic.h"
 #include "store/filestest.h"
-#include "taskeditor/editorport.h"
 
 // The fixture application: constants Cero, Uno, Velocidad (in use) and Limite; value tables of 4, 1 and 16
 // entries; one redirection table (INP005, OUT003); set-points with the array arreglo_1[4] at word position 3;

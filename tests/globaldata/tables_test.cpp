@@ -4,7 +4,7 @@
 
 #include "globaldata/clipboardtext.h"
 #include "globaldatatest.h"
-#include "propsheets/propport.h"
+#include "ports/propport.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "editing/editingport.h"
-#include "globaldata/eventsport.h"
 #include "globaldata/ui/formdlg_tables.h"
 #include "globaldata/ui/formeven.h"
 #include "globaldata/ui/globaldata_install.h"
 #include "globaldata/ui/lcdwidgets.h"
 #include "globaldatatest.h"
+#include "ports/editingport.h"
+#include "ports/eventsport.h"
 #include "propsheets/ui/formprop.h"
 #include "propsheets/ui/formprop_install.h"
 #include "shell/commands.h"

@@ -2,12 +2,12 @@
 
 #include <QObject>
 
-#include "editing/editingport.h"
-#include "globaldata/eventsport.h"
 #include "globaldata/globalsheets.h"
 #include "globaldata/ui/formeven.h"
 #include "globaldata/ui/lcdwidgets.h"
-#include "platform/port.h"
+#include "ports/editingport.h"
+#include "ports/eventsport.h"
+#include "ports/port.h"
 #include "propsheets/ui/formprop.h"
 #include "propsheets/ui/formprop_install.h"
 #include "shell/ui/mformpal.h"
