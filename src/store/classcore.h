@@ -24,6 +24,7 @@
 //                                                 simulator/classcore_trace.cpp
 //   Reads of the build                            compiler/classcore_build.cpp
 //   Global data editors                           globaldata/classcore_globaldata.cpp
+//   Trace selection records                       tracer/classcore_tracesel.cpp
 // Every file that defines members is named classcore_*.cpp; a subsystem that adds a section adds its files here.
 //
 // Grammar in short: every line is preceded by CR LF; a record line is "<" key ">" fields, with fields split at
@@ -231,6 +232,12 @@ public:
     // Runs between the references of a whole library text so that window events go on; without a hook the
     // pending events of the running application are processed.
     void setEventHook(std::function<void()> hook) { m_eventHook = std::move(hook); }
+
+    // ---- Trace selection records (tracer/classcore_tracesel.cpp) ----------------------------------------------
+    // The argument is the trace record number (three digits), ":" and a variable item (KKKnnn.name) or nothing.
+    // "CLEAR" removes the record :TRZ and that number (nothing without a number); "EDIT" removes the empty
+    // placeholder :TRZ000 and adds a trace record for the variable at the end of block TRZ. Answers "".
+    QString Editatrazado(const QString& pstrOpcion, const QString& pstrArgumento);
 
     // ---- Record lister (classcore_lister.cpp) ------------------------------------------------------------------
     // One "|"-list with one item per record of the blocks named by the key prefixes of pstrFormato (";MAB":
