@@ -20,6 +20,7 @@
 #include "shell/ui/mformpal_ports.h"
 #include "simulator/modulesimula_commands.h"
 #include "taskeditor/ui/formedit.h"
+#include "tracer/ui/tracer_ports.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     FormpropInstall properties(window);
     installSettingsSheets(properties);
     GlobaldataInstall globaldata(window, properties, commands.menus());
+    TracerPorts tracers(window);
     auto* taskEditor = new Formedit;
     window.setTaskEditor(taskEditor);
     PortGuard<EditorPort> editorGuard(taskEditor);
