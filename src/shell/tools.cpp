@@ -199,8 +199,9 @@ QString openPlotter() {
     QString list = g_state.Listagrafica;
     tracerWindows().Inicgraficador(list);
     if (list != g_state.Listagrafica) {
+        // The first opening only learns the list the trace records give: the application did not change.
+        if (!g_state.Listagrafica.isEmpty()) indicators().Marcamodificado(QStringLiteral("SAVE"), 0);
         g_state.Listagrafica = list;
-        indicators().Marcamodificado(QStringLiteral("SAVE"), 0);
     }
     return QString();
 }

@@ -97,7 +97,12 @@ void FormplotLogic::Adminlistas(const QString& word, const QString& argument) {
         }
         st.Listagrid = rows;
         st.Listareferencias = QLatin1Char(',') + references;
-        if (argument != QLatin1String("NOVAR")) Llenacombostrz();
+        if (argument != QLatin1String("NOVAR")) {
+            // The grid follows the lists just rebuilt: rows left from an earlier list (another application's)
+            // would give the channels names and references that are no longer the records'.
+            list2grid();
+            Llenacombostrz();
+        }
     } else if (word == QLatin1String("SELEC")) {
         // The row's trace record by its whole key (TRZnnn): a row that names none removes nothing.
         const QString reference = ctl.grid.cell(ctl.grid.row, 3);

@@ -322,12 +322,17 @@ TEST_F(ToolsTest, DebugRunAdvancesTheClockAndEndsOnRequest) {
 TEST_F(ToolsTest, PlotterGridListIsKeptAndMarksTheApplicationOnlyWhenChanged) {
     run("GRAFICADOR");
     EXPECT_TRUE(marks.calls.isEmpty());
+    // The first list handed back is what the trace records give: nothing changed.
     plot.plotterList = QStringLiteral("|a|b|");
     run("GRAFICADOR");
     run("GRAFICADOR");
-    EXPECT_EQ(plot.calls, (QStringList{"Inicgraficador|", "Inicgraficador|", "Inicgraficador||a|b|"}));
+    EXPECT_TRUE(marks.calls.isEmpty());
+    plot.plotterList = QStringLiteral("|a|b|c|");
+    run("GRAFICADOR");
+    EXPECT_EQ(plot.calls,
+              (QStringList{"Inicgraficador|", "Inicgraficador|", "Inicgraficador||a|b|", "Inicgraficador||a|b|"}));
     EXPECT_EQ(marks.calls, QStringList{"Marcamodificado(SAVE,0)"});
-    EXPECT_EQ(tools::state().Listagrafica, QStringLiteral("|a|b|"));
+    EXPECT_EQ(tools::state().Listagrafica, QStringLiteral("|a|b|c|"));
 }
 
 TEST_F(ToolsTest, ViewsAndSheetsOpenThroughTheirOwners) {
