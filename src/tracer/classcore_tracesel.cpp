@@ -11,10 +11,9 @@ QString Classcore::Editatrazado(const QString& pstrOpcion, const QString& pstrAr
     const QString block = QStringLiteral("TRZ");
     if (pstrOpcion == QLatin1String("CLEAR")) {
         // Removed by the record's whole key: a row that names no record removes nothing.
-        const bool digits = Len(number) == 3 && std::all_of(number.begin(), number.end(), [](QChar c) {
-            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        });
-        if (digits && Mid(pstrArgumento, 4, 1) == QLatin1String(":"))
+        const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+        const bool numbered = Len(number) == 3 && std::all_of(number.begin(), number.end(), digit);
+        if (numbered && Mid(pstrArgumento, 4, 1) == QLatin1String(":"))
             Quitarregistro(QStringLiteral(":TRZ") + number, block, -1, 0);
     } else if (pstrOpcion == QLatin1String("EDIT")) {
         const QString placeholder = QStringLiteral(":TRZ000");

@@ -81,8 +81,8 @@ void FormplotLogic::Adquierevalores() {
     if (!validSlave(nullptr)) return;
     Calculabasebit();
     const double period = Val(ctl.scanTime) * 1000;
-    const int interval =
-        int(qBound<qint64>(qint64(2), std::isfinite(period) ? RoundEven(qBound(-1e9, period, 1e9)) : 2, qint64(2147483647)));
+    const int interval = int(qBound<qint64>(qint64(2), std::isfinite(period) ? RoundEven(qBound(-1e9, period, 1e9)) : 2,
+                                            qint64(2147483647)));
     if (Val(Replace(ctl.scanPeriod, QStringLiteral(","), QStringLiteral("."))) < 0.02)
         setScaleText(ScaleBox::ScanPeriod, QStringLiteral("0.02"));
     int k = 0;

@@ -86,8 +86,10 @@ void FormplotLogic::Adminlistas(const QString& word, const QString& argument) {
         commandHost().setArrayItems(QStringLiteral("mnuPltEdicores"), captions);
         if (ctl.grid.column == 0 && ctl.grid.row >= 1) commandHost().popup(QStringLiteral("mnuPltEdicore"));
     } else if (word == QLatin1String("LLENA")) {
-        const QStringList a = Split(Modulegral::Listagraficador(QStringLiteral("LLENA_1"), QString()), QStringLiteral("|"));
-        const QStringList b = Split(Modulegral::Listagraficador(QStringLiteral("LLENA_2"), QString()), QStringLiteral("|"));
+        const QStringList a =
+            Split(Modulegral::Listagraficador(QStringLiteral("LLENA_1"), QString()), QStringLiteral("|"));
+        const QStringList b =
+            Split(Modulegral::Listagraficador(QStringLiteral("LLENA_2"), QString()), QStringLiteral("|"));
         QString rows;
         QString references;
         for (int i = 1; i < a.size(); ++i) {

@@ -51,8 +51,8 @@ enum class PlotControl {
     RunButtons,
     VariableFrame,  // Commandvarplt's caption and the frame's height
     Grid,
-    PanelValue,  // Textcomponente (index)
-    PanelCheck,  // Checkcomponer (index)
+    PanelValue,     // Textcomponente (index)
+    PanelCheck,     // Checkcomponer (index)
     PanelPosition,  // Combocomponent (index)
 };
 
@@ -60,28 +60,28 @@ enum class PlotControl {
 enum class ScaleBox { ScanTime, ScanPeriod, GridTime, GridValue, RangeTime, RangeValue };
 
 struct PlotControls {
-    ComboBox device;  // Combodevice: slave ids "1" to "99", a typed id taken as typed
-    std::array<ComboBox, kChannels> trace;   // Combotrz
-    std::array<ComboBox, kChannels> format;  // Combolongtrz
-    std::array<QString, kChannels> value;    // Textvaltrz
-    QString scanTime;                        // Textunidtime "S. Barrido"
-    QString scanPeriod;                      // Textscan "Scan (Sec)"
-    QString gridTime;                        // Textgridtime "Malla-T"
-    QString gridValue;                       // Textgridval "Malla-V"
-    QString rangeTime;                       // Textrangotime "Rango-T"
-    QString rangeValue;                      // Textrangoval "Rango_V"
-    QString status;                          // Textcomtrz
-    QString lineSettings;                    // Labelcomm
-    bool redDot = false;                     // Shapecomtrz_1
-    bool greenDot = false;                   // Shapecomtrz_2
-    ScrollBar zeroBar{0, 6300, 50, 500, 0};  // VScroltrz: y of the zero line
+    ComboBox device;                           // Combodevice: slave ids "1" to "99", a typed id taken as typed
+    std::array<ComboBox, kChannels> trace;     // Combotrz
+    std::array<ComboBox, kChannels> format;    // Combolongtrz
+    std::array<QString, kChannels> value;      // Textvaltrz
+    QString scanTime;                          // Textunidtime "S. Barrido"
+    QString scanPeriod;                        // Textscan "Scan (Sec)"
+    QString gridTime;                          // Textgridtime "Malla-T"
+    QString gridValue;                         // Textgridval "Malla-V"
+    QString rangeTime;                         // Textrangotime "Rango-T"
+    QString rangeValue;                        // Textrangoval "Rango_V"
+    QString status;                            // Textcomtrz
+    QString lineSettings;                      // Labelcomm
+    bool redDot = false;                       // Shapecomtrz_1
+    bool greenDot = false;                     // Shapecomtrz_2
+    ScrollBar zeroBar{0, 6300, 50, 500, 0};    // VScroltrz: y of the zero line
     ScrollBar sampleBar{1, 4095, 10, 100, 1};  // HScrolltrz: first visible sample
     std::array<bool, 4> runEnabled{true, true, true, true};  // Commandtrz: Iniciar, Seguir, Parar, Salvar
-    QString variableButton = QStringLiteral("v");  // Commandvarplt: "v" collapsed, "--" open
+    QString variableButton = QStringLiteral("v");            // Commandvarplt: "v" collapsed, "--" open
     bool variableFrameVisible = false;
-    TextGrid grid{kGridRowCount, 4};  // MSFlexGridvarplt: title, letter, value, reference
-    std::array<QString, kPanelRows> panelValue;  // Textcomponente
-    std::array<int, kPanelRows> panelCheck{};    // Checkcomponer: 0, 1 or 2 (greyed)
+    TextGrid grid{kGridRowCount, 4};                 // MSFlexGridvarplt: title, letter, value, reference
+    std::array<QString, kPanelRows> panelValue;      // Textcomponente
+    std::array<int, kPanelRows> panelCheck{};        // Checkcomponer: 0, 1 or 2 (greyed)
     std::array<ComboBox, kPanelRows> panelPosition;  // Combocomponent
     QString caption;
     int width = 16365;  // twips

@@ -44,7 +44,8 @@ void FormplotLogic::Admintrzsettings(const QString& word, const QString& setting
             const double v = Val(get(key("Indica_combo_", i), "0"));
             box.select(v >= 0 && v < box.count() ? int(RoundEven(v)) : 0);
             ctl.panelValue[size_t(i)] = get(key("Texto_componente_", i), "");
-            ctl.panelCheck[size_t(i)] = int(qint64(Val(QStringLiteral("0") + get(key("Opcion_componente_", i), "0"))) & 1);
+            ctl.panelCheck[size_t(i)] =
+                int(qint64(Val(QStringLiteral("0") + get(key("Opcion_componente_", i), "0"))) & 1);
         }
         m_view.changed(PlotControl::PanelPosition, -1);
         m_view.changed(PlotControl::PanelValue, -1);

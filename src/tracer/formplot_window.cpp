@@ -231,8 +231,10 @@ void FormplotLogic::commandclrClicked() {
 void FormplotLogic::commandcenterClicked() { setZeroBar((ctl.zeroBar.maximum + ctl.zeroBar.minimum) / 2); }
 
 void FormplotLogic::commandcomponClicked(int index) {
-    if (index == 0) Admincomandos(QStringLiteral("COMANDO"));
-    else if (index == 1) Admincomandos(QStringLiteral("AJUSTE"));
+    if (index == 0)
+        Admincomandos(QStringLiteral("COMANDO"));
+    else if (index == 1)
+        Admincomandos(QStringLiteral("AJUSTE"));
 }
 
 void FormplotLogic::gridClicked(int row, int column) {

@@ -20,8 +20,19 @@ class LinkTimer;
 namespace gateway {
 
 // The controls whose state changed, for the window to show.
-enum class RemoteControl { Caption, Height, Buttons, Status, Options, Checks, Parameters, ParameterEdit, Scan, ScanEdit,
-                           Layout };
+enum class RemoteControl {
+    Caption,
+    Height,
+    Buttons,
+    Status,
+    Options,
+    Checks,
+    Parameters,
+    ParameterEdit,
+    Scan,
+    ScanEdit,
+    Layout
+};
 
 // An in-place edit box over a grid cell.
 struct EditBox {
@@ -32,22 +43,21 @@ struct EditBox {
 };
 
 struct RemoteControls {
-    std::array<QString, 5> buttonCaption{QStringLiteral("Conectar Gateway"),
-                                         QString::fromUtf8("Leer configuración"),
+    std::array<QString, 5> buttonCaption{QStringLiteral("Conectar Gateway"), QString::fromUtf8("Leer configuración"),
                                          QString::fromUtf8("Grabar parámetros"), QStringLiteral("Grabar barridos"),
                                          QStringLiteral("Sel. Dispositivo")};
     std::array<bool, 5> buttonEnabled{true, true, true, false, true};
     QString status;  // Textgate
     bool optionsOpen = false;
-    bool resetCode = false;   // Checkinicod "Reinicia cod"
-    bool eraseFlash = false;  // Checkflash "Borrar Flash"
+    bool resetCode = false;                          // Checkinicod "Reinicia cod"
+    bool eraseFlash = false;                         // Checkflash "Borrar Flash"
     tracer::TextGrid parameters{kParameterRows, 2};  // MSFlexGridgate (secret values shown as asterisks)
     Parameters values;                               // the values themselves
     EditBox parameterEdit;                           // Texteditgate
     tracer::TextGrid scan{33, 10};                   // MSFlexGridscan
     EditBox scanEdit;                                // Texteditscan
     QString caption;
-    int height = 8910;          // twips
+    int height = 8910;           // twips
     int parameterHeight = 3735;  // the layout of the two grids
     int scanTop = 4800;
     int scanHeight = 3975;
@@ -157,7 +167,7 @@ private:
     QString m_mode = QStringLiteral("ulkCltModb");
     QString m_code;
     int m_counter = 0;
-    int m_menuRow = 0;  // the row of the copy menu
+    int m_menuRow = 0;   // the row of the copy menu
     int m_mouseRow = 0;  // the cell under the mouse at the last right click
     int m_mouseColumn = 0;
     QString m_chosenPort;

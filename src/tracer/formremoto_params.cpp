@@ -67,8 +67,10 @@ void FormremotoLogic::parameterGridClicked(int row, int column) {
 }
 
 void FormremotoLogic::parameterEditKey(int key) {
-    if (key == 13) Tablaparametros(QStringLiteral("SAV"));
-    else if (key == 27) Tablaparametros(QStringLiteral("ESC"));
+    if (key == 13)
+        Tablaparametros(QStringLiteral("SAV"));
+    else if (key == 27)
+        Tablaparametros(QStringLiteral("ESC"));
 }
 
 // Every block is read and checked before anything is shown: a read that fails keeps the values the grid had and

@@ -13,8 +13,7 @@ void FormremotoLogic::Retardogateway(int milliseconds) {
         if (!waitForEvents()) return;
 }
 
-QString FormremotoLogic::Transaccion(const QString& line, int intervalMs, int polls, int idlePolls,
-                                     int sentChecks) {
+QString FormremotoLogic::Transaccion(const QString& line, int intervalMs, int polls, int idlePolls, int sentChecks) {
     const std::shared_ptr<bool> alive = m_alive;
     // Whatever waits in the input belongs to no answer of this line.
     commcontrol(QStringLiteral("PURGA"));

@@ -79,8 +79,10 @@ void FormremotoLogic::scanGridClicked(int row, int column) {
 }
 
 void FormremotoLogic::scanEditKey(int key) {
-    if (key == 13) Controlbarridos(QStringLiteral("SAV"));
-    else if (key == 27) Controlbarridos(QStringLiteral("ESC"));
+    if (key == 13)
+        Controlbarridos(QStringLiteral("SAV"));
+    else if (key == 27)
+        Controlbarridos(QStringLiteral("ESC"));
 }
 
 void FormremotoLogic::scanGridRightClick(int row, int column) {

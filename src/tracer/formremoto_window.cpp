@@ -165,13 +165,17 @@ void FormremotoLogic::Distribuyegrillas(const QString& word) {
 }
 
 void FormremotoLogic::Marcoopciones(const QString& word) {
-    if (word == QLatin1String("OPEN")) ctl.optionsOpen = true;
-    else if (word == QLatin1String("CLOSE")) ctl.optionsOpen = false;
-    else return;
+    if (word == QLatin1String("OPEN"))
+        ctl.optionsOpen = true;
+    else if (word == QLatin1String("CLOSE"))
+        ctl.optionsOpen = false;
+    else
+        return;
     m_view.changed(RemoteControl::Options);
 }
 
-// ---- The executor ----------------------------------------------------------------------------------------------------
+// ---- The executor
+// ----------------------------------------------------------------------------------------------------
 
 bool FormremotoLogic::portCheck() {
     if (Left(commcontrol(QStringLiteral("ESTADO")), 3) == QLatin1String("COM")) return true;
@@ -201,8 +205,8 @@ void FormremotoLogic::Controlgateway(const QString& word, const QString& argumen
             Estadoenlace(QStringLiteral("DESCON"));
         } else if (word == QLatin1String("CONN_GTW")) {
             if (portCheck()) {
-                const QString confirm = dialogs().Confirmaopcion(QStringLiteral("OK_NO_WAIT_TIME=20000"),
-                                                                 gatewaytext::kPowerCycle, QStringLiteral("Ok|Cancel|"));
+                const QString confirm = dialogs().Confirmaopcion(
+                    QStringLiteral("OK_NO_WAIT_TIME=20000"), gatewaytext::kPowerCycle, QStringLiteral("Ok|Cancel|"));
                 if (!*alive) return;
                 if (confirm == QLatin1String("OK")) {
                     setStatus(QStringLiteral("CONNECTING"));
@@ -255,7 +259,8 @@ void FormremotoLogic::Controlgateway(const QString& word, const QString& argumen
     }
 }
 
-// ---- Port handling -----------------------------------------------------------------------------------------------------
+// ---- Port handling
+// -----------------------------------------------------------------------------------------------------
 
 int FormremotoLogic::rowOfPort(const QString& name) const {
     if (name.isEmpty()) return kFirstPortRow;
@@ -276,6 +281,11 @@ void FormremotoLogic::comboportChosen(int row) {
         Retardogateway(500);
         if (!*alive) return;
         commcontrol(QStringLiteral("SETBAUD"), kGatewayBaud);
+        // A port is there to connect through; the link state itself stays as it was.
+        if (Estadoenlace(QStringLiteral("STATCN")).isEmpty()) {
+            m_linkEnabled[0] = m_view.portIndex() >= kFirstPortRow;
+            refreshButtons();
+        }
     }
     if (row < kFirstPortRow) {
         commcontrol(QStringLiteral("COM_CLR"));

@@ -84,8 +84,7 @@ QString block6(const Parameters& p) { return Modulegral::Hexatexto(last4(Hex(Rou
 
 int unwritableRow(const Parameters& p) {
     for (int row : {1, 2, 3, 4, 5})
-        if (p[size_t(row)].contains(QLatin1Char('"')) || p[size_t(row)].contains(QLatin1Char(',')))
-            return row;
+        if (p[size_t(row)].contains(QLatin1Char('"')) || p[size_t(row)].contains(QLatin1Char(','))) return row;
     if (block1(p).size() > 255) return 1;
     if (block2(p).size() > 255) return 3;
     if (block4(p).size() > 255) return 5;
@@ -168,7 +167,9 @@ QString packScanTable(const TextGrid& grid, Client client) {
 void loadScanTable(TextGrid& grid, Client client, const QString& packed) {
     if (client == Client::Velcore || packed.isEmpty()) return;
     QString digits = Replace(packed, QStringLiteral("|"), QString());
-    const auto byteAt = [&digits](int i) { return int(qint64(Val(QStringLiteral("&H") + Mid(digits, 2 * i + 1, 2))) & 0xFF); };
+    const auto byteAt = [&digits](int i) {
+        return int(qint64(Val(QStringLiteral("&H") + Mid(digits, 2 * i + 1, 2))) & 0xFF);
+    };
     int r = 1;
     for (; r < grid.rows() && digits.size() >= 8; ++r) {
         const int b0 = byteAt(0);

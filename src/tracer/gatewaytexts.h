@@ -14,7 +14,8 @@ inline const QString kPowerCycle = QStringLiteral("Desenergice y Energice la pas
 inline const QString kNoAnswer = QStringLiteral("SIN RESPUESTA DE LA PASARELA");
 inline const QString kReadFailed = QStringLiteral("ERROR DE LECTURA EN ");
 inline const QString kWriteFailed = QStringLiteral("ERROR DE ESCRITURA EN ");
-inline const QString kReadFailedMessage = QString::fromUtf8("La Lectura de la Pasarela Falló: se Conservan los Valores");
+inline const QString kReadFailedMessage =
+    QString::fromUtf8("La Lectura de la Pasarela Falló: se Conservan los Valores");
 inline const QString kWriteFailedMessage = QString::fromUtf8("La Pasarela no Respondió a la Escritura");
 inline const QString kBadValue = QString::fromUtf8("Valor no Válido (sin Comillas ni Comas, hasta 255 Caracteres): ");
 inline const QString kBadPeriod = QString::fromUtf8("PERÍODO FUERA DE RANGO: DEBE SER MENOR DE 3840 S");

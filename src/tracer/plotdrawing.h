@@ -35,8 +35,8 @@ void drawAxes(Surface& surface, const PlotScales& scales, bool clear);
 
 struct CurveData {
     const std::vector<std::vector<qint32>>* samples = nullptr;  // [channel][sample]
-    int count = 0;        // samples stored
-    int missing = 0;      // trailing samples not drawn (ticks without new data)
+    int count = 0;                                              // samples stored
+    int missing = 0;                                            // trailing samples not drawn (ticks without new data)
     int activeChannels = 0;
     std::array<int, 4> formats{};  // 0: the channel is off
     std::array<qint32, 4> colours{};

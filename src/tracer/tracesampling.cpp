@@ -98,7 +98,7 @@ void decodeAnswer(const RequestBlock& block, const QByteArray& answer, QString& 
 }
 
 QStringList formatRows() {
-    QStringList rows{QStringLiteral("Long:  8"), QStringLiteral("Long: 16"),          QStringLiteral("Long: 24"),
+    QStringList rows{QStringLiteral("Long:  8"),    QStringLiteral("Long: 16"),     QStringLiteral("Long: 24"),
                      QString::fromUtf8("Long: ±8"), QString::fromUtf8("Long: ±16"), QString::fromUtf8("Long: ±24")};
     for (int b = 0; b < 8; ++b) rows << QStringLiteral("Bit: %1").arg(b);
     return rows;

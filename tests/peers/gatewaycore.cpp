@@ -29,8 +29,8 @@ void GatewayCore::reset() {
 }
 
 void GatewayCore::erase() {
-    for (auto& [number, bytes] : blocks) bytes = QByteArray(number == 5 ? 6 : number == 6 ? 2 : number >= 8 ? 32 : 16,
-                                                            char(0xFF));
+    for (auto& [number, bytes] : blocks)
+        bytes = QByteArray(number == 5 ? 6 : number == 6 ? 2 : number >= 8 ? 32 : 16, char(0xFF));
     ++erases;
 }
 

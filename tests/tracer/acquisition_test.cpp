@@ -60,11 +60,26 @@ TEST(Acquisition, StartsAreRefusedWithTheirMessageAndNoTraffic) {
     const std::vector<Case> cases = {
         {"port closed", [](PlotRig& r) { r.channel(0, 1); }, tracertext::kNoPort},
         {"no channel on", [](PlotRig& r) { r.connect(); }, tracertext::kNoVariables},
-        {"slave 0", [](PlotRig& r) { r.connect(); r.channel(0, 1); r.logic->deviceChanged(-1, QStringLiteral("0")); },
+        {"slave 0",
+         [](PlotRig& r) {
+             r.connect();
+             r.channel(0, 1);
+             r.logic->deviceChanged(-1, QStringLiteral("0"));
+         },
          tracertext::kBadDevice},
-        {"slave 248", [](PlotRig& r) { r.connect(); r.channel(0, 1); r.logic->deviceChanged(-1, QStringLiteral("248")); },
+        {"slave 248",
+         [](PlotRig& r) {
+             r.connect();
+             r.channel(0, 1);
+             r.logic->deviceChanged(-1, QStringLiteral("248"));
+         },
          tracertext::kBadDevice},
-        {"slave text", [](PlotRig& r) { r.connect(); r.channel(0, 1); r.logic->deviceChanged(-1, QStringLiteral("dos")); },
+        {"slave text",
+         [](PlotRig& r) {
+             r.connect();
+             r.channel(0, 1);
+             r.logic->deviceChanged(-1, QStringLiteral("dos"));
+         },
          tracertext::kBadDevice},
     };
     for (const Case& c : cases) {
@@ -165,8 +180,11 @@ TEST(Acquisition, FaultyAnswersNeverShiftTheValues) {
         EXPECT_LT(first, stored) << c.name;
         for (int i = 0; i < stored; ++i) {
             const qint32 v = m[size_t(i)];
-            if (i < first) EXPECT_TRUE(v >= 0 && v < 1111 && (i == 0 || v >= m[size_t(i - 1)])) << c.name << " " << i;
-            else EXPECT_EQ(v, 1111) << c.name << " sample " << i;
+            if (i < first) {
+                EXPECT_TRUE(v >= 0 && v < 1111 && (i == 0 || v >= m[size_t(i - 1)])) << c.name << " " << i;
+            } else {
+                EXPECT_EQ(v, 1111) << c.name << " sample " << i;
+            }
         }
     }
 }
@@ -212,7 +230,9 @@ TEST(Acquisition, TimersAndTheRequestPeriod) {
     int writes = 0;
     for (const FakeLine::Event& e : rig.link.line.events) {
         if (!e.what.startsWith(QLatin1String("WRITE"))) continue;
-        if (last >= 0) EXPECT_GE(e.at - last, 20);
+        if (last >= 0) {
+            EXPECT_GE(e.at - last, 20);
+        }
         last = e.at;
         ++writes;
     }
@@ -277,12 +297,11 @@ TEST(Acquisition, SetPointsWrittenDuringATraceGoBetweenTwoRequests) {
     rig.runFor(2500);
     EXPECT_EQ(rig.controller().holding[0x102], 500);
     EXPECT_FALSE(rig.logic->st.Tramapendiente.has_value());
-    EXPECT_TRUE(rig.frames().contains(QStringLiteral("02 10 01 02 00 01 02 01 F4 A8 2B")) ||
-                [&] {
-                    for (const QString& f : rig.frames())
-                        if (f.startsWith(QLatin1String("02 10 01 02 00 01 02 01 F4"))) return true;
-                    return false;
-                }());
+    EXPECT_TRUE(rig.frames().contains(QStringLiteral("02 10 01 02 00 01 02 01 F4 A8 2B")) || [&] {
+        for (const QString& f : rig.frames())
+            if (f.startsWith(QLatin1String("02 10 01 02 00 01 02 01 F4"))) return true;
+        return false;
+    }());
     // The trace went on after the write.
     EXPECT_GT(rig.logic->st.Cantmuestras, 8);
 }

@@ -44,11 +44,11 @@ TEST(Commands, AdjacentPositionsGoInOneWriteAndTheLaterRowWins) {
     PlotRig rig(kRecords);
     rig.open();
     rig.connect();
-    row(rig, 0, "1", 1);    // 00:arranque
-    row(rig, 1, "300", 2);  // 03:paro
-    row(rig, 2, "7", 1);    // the same position again: this value is written
+    row(rig, 0, "1", 1);     // 00:arranque
+    row(rig, 1, "300", 2);   // 03:paro
+    row(rig, 2, "7", 1);     // the same position again: this value is written
     row(rig, 3, "9", 2, 0);  // not ticked
-    row(rig, 4, "", 1);     // no value
+    row(rig, 4, "", 1);      // no value
     rig.logic->commandcomponClicked(0);
     const QStringList w = writes(rig);
     ASSERT_EQ(w.size(), 2);
@@ -74,9 +74,18 @@ TEST(Commands, RowsThatCannotBeWrittenAreRefusedAndNothingIsSent) {
         {"no position", [](PlotRig& r) { row(r, 0, "5", 0); }, tracertext::kNoPosition + QStringLiteral("1")},
         {"beyond 16 bits", [](PlotRig& r) { row(r, 2, "70000", 1); }, tracertext::kBadValue + QStringLiteral("3")},
         {"below -32768", [](PlotRig& r) { row(r, 1, "-40000", 1); }, tracertext::kBadValue + QStringLiteral("2")},
-        {"slave 0", [](PlotRig& r) { row(r, 0, "5", 1); r.logic->deviceChanged(-1, QStringLiteral("0")); },
+        {"slave 0",
+         [](PlotRig& r) {
+             row(r, 0, "5", 1);
+             r.logic->deviceChanged(-1, QStringLiteral("0"));
+         },
          tracertext::kBadDevice},
-        {"port closed", [](PlotRig& r) { r.logic->comboportChosen(0); row(r, 0, "5", 1); }, tracertext::kNoPort},
+        {"port closed",
+         [](PlotRig& r) {
+             r.logic->comboportChosen(0);
+             row(r, 0, "5", 1);
+         },
+         tracertext::kNoPort},
     };
     for (const Case& c : cases) {
         PlotRig rig(kRecords);
@@ -90,7 +99,8 @@ TEST(Commands, RowsThatCannotBeWrittenAreRefusedAndNothingIsSent) {
     }
     // A position above 15 has no register in the area.
     PlotRig rig(kRecords);
-    rig.core.setCoreText(application(kRecords).replace(QStringLiteral("<:CMD003>paro"), QStringLiteral("<:CMD017>paro")));
+    rig.core.setCoreText(
+        application(kRecords).replace(QStringLiteral("<:CMD003>paro"), QStringLiteral("<:CMD017>paro")));
     rig.open();
     rig.connect();
     row(rig, 0, "5", 2);
@@ -135,8 +145,9 @@ TEST(TraceLog, SalvarWritesOneLinePerSample) {
                                       tracertext::kSaveFilter + QLatin1Char('|') + tracertext::kSaveTitle);
     QByteArray expected;
     for (int i = 0; i < st.Cantmuestras; ++i)
-        expected += QByteArray::number(st.Muestras[0][size_t(i)]) + "\t" + QByteArray::number(st.Muestras[1][size_t(i)]) +
-                    "\t" + QByteArray::number(st.Muestras[2][size_t(i)]) + "\t" +
+        expected += QByteArray::number(st.Muestras[0][size_t(i)]) + "\t" +
+                    QByteArray::number(st.Muestras[1][size_t(i)]) + "\t" +
+                    QByteArray::number(st.Muestras[2][size_t(i)]) + "\t" +
                     QByteArray::number(st.Muestras[3][size_t(i)]) + "\t\r\n";
     EXPECT_EQ(testenv::readBytes(path), expected);
     EXPECT_TRUE(expected.endsWith("12\t0\t0\t0\t\r\n"));

@@ -94,12 +94,9 @@ TEST(ScanTable, NormalisesEntriesAndComputesTheirTopics) {
                         {"", "", "", "", "", "", "", ""},
                         {"zz", "", "", "", "", "", "", ""}});
     normaliseScanTable(g, Client::Mqtt, QStringLiteral("0001"));
-    EXPECT_EQ(row(g, 1).mid(0, 9),
-              (QStringList{"Pub", "1", "2", "4", "0", "1", "0", "D", "tzo0001/p02/400103"}));
-    EXPECT_EQ(row(g, 2).mid(0, 9),
-              (QStringList{"Sub", "0", "5", "1", "12", "2", "1", "H", "tzo0001/s05/112210"}));
-    EXPECT_EQ(row(g, 3).mid(0, 9),
-              (QStringList{"Pub", "0.5", "2", "9", "0", "1", "0", "D", "tzo0001/p02/900103"}));
+    EXPECT_EQ(row(g, 1).mid(0, 9), (QStringList{"Pub", "1", "2", "4", "0", "1", "0", "D", "tzo0001/p02/400103"}));
+    EXPECT_EQ(row(g, 2).mid(0, 9), (QStringList{"Sub", "0", "5", "1", "12", "2", "1", "H", "tzo0001/s05/112210"}));
+    EXPECT_EQ(row(g, 3).mid(0, 9), (QStringList{"Pub", "0.5", "2", "9", "0", "1", "0", "D", "tzo0001/p02/900103"}));
     EXPECT_EQ(row(g, 4), QStringList(10, QString()));  // a period without "Pub/Sub": cleared
     EXPECT_EQ(g.cell(5, Identity), QStringLiteral("2"));
     EXPECT_EQ(g.cell(5, Type), QStringLiteral("S"));

@@ -33,7 +33,8 @@ TEST(TraceLists, ListsComeFromTheApplication) {
     EXPECT_EQ(Listagraficador(QStringLiteral("LLENA_1"), QString()), QStringLiteral("|TRZ001.ENTRA_4|"));
     EXPECT_EQ(Listagraficador(QStringLiteral("LLENA_2"), QString()), QStringLiteral("|:TRZ001=#INP003INP|"));
     EXPECT_EQ(Listagraficador(QStringLiteral("LIST_CMD"), QString()), QStringLiteral("|CMD000.arranque|CMD003.paro|"));
-    EXPECT_EQ(Listagraficador(QStringLiteral("LIST_AJS"), QString()), QStringLiteral("|AJS000.consigna|AJS002.limite|"));
+    EXPECT_EQ(Listagraficador(QStringLiteral("LIST_AJS"), QString()),
+              QStringLiteral("|AJS000.consigna|AJS002.limite|"));
     EXPECT_EQ(Listagraficador(QStringLiteral("OTRA"), QString()), QString());
 }
 
@@ -53,15 +54,17 @@ TEST(TraceLists, ThePlaceholderGivesWayToTheFirstVariable) {
 }
 
 TEST(TraceLists, VariablesAreAddedAtTheEndAndRemovedByTheirWholeKey) {
-    PlotRig rig({QStringLiteral("<:TRZ001>ENTRA_4|INP003|INP|E|0|"), QStringLiteral("<:TRZ005>SALIDA_1|OUT000|OUT|E|0|"),
-                 QStringLiteral("<:TRZ105>monitor_1|MON000|MON|E|0|"), QStringLiteral("<:TRZ010>monitor_2|MON001|MON|E|0|")});
+    PlotRig rig(
+        {QStringLiteral("<:TRZ001>ENTRA_4|INP003|INP|E|0|"), QStringLiteral("<:TRZ005>SALIDA_1|OUT000|OUT|E|0|"),
+         QStringLiteral("<:TRZ105>monitor_1|MON000|MON|E|0|"), QStringLiteral("<:TRZ010>monitor_2|MON001|MON|E|0|")});
     rig.open();
     rig.logic->Admingridvar(QStringLiteral("LIST2GRID"), QString());
     choose(rig, 1, QStringLiteral("SALIDA_2"));
     QStringList records = traceRecords(rig.core);
     ASSERT_EQ(records.size(), 5);
     EXPECT_EQ(records.first(), QStringLiteral("<:TRZ001>ENTRA_4|INP003|INP|E|0|"));
-    EXPECT_TRUE(records.last().startsWith(QStringLiteral("<:TRZ")) && records.last().endsWith(QStringLiteral(">SALIDA_2|OUT001|OUT|E|0|")));
+    EXPECT_TRUE(records.last().startsWith(QStringLiteral("<:TRZ")) &&
+                records.last().endsWith(QStringLiteral(">SALIDA_2|OUT001|OUT|E|0|")));
     // Row 3 holds record 105: its removal removes that record, not :TRZ010.
     EXPECT_EQ(rig.logic->ctl.grid.cell(3, 3), QStringLiteral("TRZ105=#MON000"));
     choose(rig, 3, QStringLiteral("Quitar_Item"));

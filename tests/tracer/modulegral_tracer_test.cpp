@@ -15,10 +15,10 @@ TEST(Codigotiempo, CodesPeriodsByTheirUnit) {
         const char* code;
     };
     const Case cases[] = {
-        {"0", "00"},   {"0.5", "05"},   {"1", "0A"},   {"6", "3C"},   {"7", "47"},    {"30", "5E"},
-        {"60", "7C"},  {"61", "8A"},    {"65", "8A"},  {"100", "90"}, {"360", "BC"},  {"361", "C6"},
-        {"600", "CA"}, {"3780", "FF"},  {"3840", "C0"}, {"1,5", "0F"}, {"1.5", "0F"},  {"6.5", "46"},
-        {"6.4", "46"}, {"0.04", "00"},  {"0.1", "01"}, {"abc", "00"},
+        {"0", "00"},   {"0.5", "05"},  {"1", "0A"},    {"6", "3C"},   {"7", "47"},   {"30", "5E"},
+        {"60", "7C"},  {"61", "8A"},   {"65", "8A"},   {"100", "90"}, {"360", "BC"}, {"361", "C6"},
+        {"600", "CA"}, {"3780", "FF"}, {"3840", "C0"}, {"1,5", "0F"}, {"1.5", "0F"}, {"6.5", "46"},
+        {"6.4", "46"}, {"0.04", "00"}, {"0.1", "01"},  {"abc", "00"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Codigotiempo(QStringLiteral("COD"), QLatin1String(c.seconds)), QLatin1String(c.code)) << c.seconds;
@@ -31,8 +31,8 @@ TEST(Codigotiempo, ReadsCodesAsSeconds) {
         const char* code;
         const char* seconds;
     };
-    const Case cases[] = {{"05", "0.5"}, {"0A", "1"},   {"3F", "6.3"}, {"47", "7"},  {"8A", "60"}, {"CA", "600"},
-                          {"FF", "3780"}, {"00", "0"},  {"40", "0"},   {"80", "0"},  {"C0", "0"},  {"zz", "0"}};
+    const Case cases[] = {{"05", "0.5"},  {"0A", "1"}, {"3F", "6.3"}, {"47", "7"}, {"8A", "60"}, {"CA", "600"},
+                          {"FF", "3780"}, {"00", "0"}, {"40", "0"},   {"80", "0"}, {"C0", "0"},  {"zz", "0"}};
     for (const Case& c : cases)
         EXPECT_EQ(Codigotiempo(QStringLiteral("TIM"), QLatin1String(c.code)), QLatin1String(c.seconds)) << c.code;
     EXPECT_EQ(Codigotiempo(QStringLiteral("XYZ"), QStringLiteral("5")), QString());
@@ -43,8 +43,7 @@ TEST(Exportatabla, WritesOneTabbedLinePerRow) {
     table[0][0] = 12;
     table[0][1] = 15;
     table[2][1] = -40;
-    EXPECT_EQ(Exportatabla(table, 0, 3, 0, 1, QString()),
-              QStringLiteral("12\t0\t0\t0\t\r\n15\t0\t-40\t0\t\r\n"));
+    EXPECT_EQ(Exportatabla(table, 0, 3, 0, 1, QString()), QStringLiteral("12\t0\t0\t0\t\r\n15\t0\t-40\t0\t\r\n"));
     EXPECT_EQ(Exportatabla(table, 0, 3, 0, 1, QStringLiteral("NUMBER")),
               QStringLiteral(" 12\t 0\t 0\t 0\t\r\n 15\t 0\t-40\t 0\t\r\n"));
     EXPECT_EQ(Exportatabla(table, 0, 3, 1, 0, QString()), QString());
@@ -61,7 +60,8 @@ TEST(Exportatabla, GroupedAssemblyGivesTheSameLinesAsOneByOne) {
             if (last < first) continue;
             QString expected;
             for (int r = first; r <= last; ++r) {
-                for (int c = 0; c < 4; ++c) expected += QString::number(table[size_t(c)][size_t(r)]) + QLatin1Char('\t');
+                for (int c = 0; c < 4; ++c)
+                    expected += QString::number(table[size_t(c)][size_t(r)]) + QLatin1Char('\t');
                 expected += QStringLiteral("\r\n");
             }
             EXPECT_EQ(Exportatabla(table, 0, 3, first, last, QString()), expected) << first << " " << last;

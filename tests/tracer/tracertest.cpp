@@ -21,13 +21,14 @@ void RecordingSurface::doLine(double x1, double y1, double x2, double y2, qint32
 void RecordingSurface::doText(double x, double y, const QString& text, qint32, bool) { texts.push_back({x, y, text}); }
 
 QString application(const QStringList& traceRecords) {
-    QStringList l{QStringLiteral("//ARCHIVO FUENTE DE CONTROL SECUENCIAL GRAFICO (Vr.4.3.1)"), QStringLiteral("<PRG>Programa"),
-                  QStringLiteral("<INP>Entradas|8||8|")};
+    QStringList l{QStringLiteral("//ARCHIVO FUENTE DE CONTROL SECUENCIAL GRAFICO (Vr.4.3.1)"),
+                  QStringLiteral("<PRG>Programa"), QStringLiteral("<INP>Entradas|8||8|")};
     for (int i = 0; i < 8; ++i) l << QStringLiteral("<:INP00%1>ENTRA_%2|1|p=%1|||").arg(i).arg(i + 1);
     l << QStringLiteral("</INP>") << QStringLiteral("<OUT>Salidas|8||8|");
     for (int i = 0; i < 8; ++i) l << QStringLiteral("<:OUT00%1>SALIDA_%2|1|p=%1|||").arg(i).arg(i + 1);
-    l << QStringLiteral("</OUT>") << QStringLiteral("<CMD>Comandos|2||2|") << QStringLiteral("<:CMD000>arranque|1|p=0|||")
-      << QStringLiteral("<:CMD003>paro|1|p=3|||") << QStringLiteral("</CMD>") << QStringLiteral("<AJS>Ajustes|2||2|")
+    l << QStringLiteral("</OUT>") << QStringLiteral("<CMD>Comandos|2||2|")
+      << QStringLiteral("<:CMD000>arranque|1|p=0|||") << QStringLiteral("<:CMD003>paro|1|p=3|||")
+      << QStringLiteral("</CMD>") << QStringLiteral("<AJS>Ajustes|2||2|")
       << QStringLiteral("<:AJS000>consigna|1|p=0|||") << QStringLiteral("<:AJS002>limite|1|p=2|||")
       << QStringLiteral("</AJS>") << QStringLiteral("<MON>Monitores|3||3|");
     for (int i = 0; i < 3; ++i) l << QStringLiteral("<:MON00%1>monitor_%2|1|p=%1|||").arg(i).arg(i + 1);
@@ -36,11 +37,11 @@ QString application(const QStringList& traceRecords) {
     return QStringLiteral("\r\n") + l.join(QStringLiteral("\r\n"));
 }
 
-// ---- PlotRig ---------------------------------------------------------------------------------------------------------
+// ---- PlotRig
+// ---------------------------------------------------------------------------------------------------------
 
 struct PlotRig::Guards {
-    Guards(PlotRig& rig)
-        : comm(rig.link.link.get()), store(&rig.core), host(&rig.host), files(&rig.files) {}
+    Guards(PlotRig& rig) : comm(rig.link.link.get()), store(&rig.core), host(&rig.host), files(&rig.files) {}
     PortGuard<CommPort> comm;
     PortGuard<Classcore> store;
     PortGuard<CommandHost> host;
@@ -86,14 +87,16 @@ QStringList PlotRig::frames() const {
     return r;
 }
 
-// ---- GatewayRig ------------------------------------------------------------------------------------------------------
+// ---- GatewayRig
+// ------------------------------------------------------------------------------------------------------
 
 struct GatewayRig::Guards {
     explicit Guards(GatewayRig& rig) : comm(rig.link.link.get()) {}
     PortGuard<CommPort> comm;
 };
 
-GatewayRig::GatewayRig() : gateway([this](const QByteArray& bytes, int delayMs) { link.line.deliver(bytes, delayMs); }) {
+GatewayRig::GatewayRig()
+    : gateway([this](const QByteArray& bytes, int delayMs) { link.line.deliver(bytes, delayMs); }) {
     m_guards = std::make_unique<Guards>(*this);
     link.line.onWrite = [this](const QByteArray& bytes) { gateway.receive(bytes, link.clock.now); };
     link.havePorts({QStringLiteral("ttyUSB0")});

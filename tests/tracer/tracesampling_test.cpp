@@ -8,7 +8,10 @@ using namespace tracer;
 
 namespace {
 QString ref(int record, const char* kind, int number) {
-    return QStringLiteral("TRZ%1=#%2%3").arg(record, 3, 10, QLatin1Char('0')).arg(QLatin1String(kind)).arg(number, 3, 10, QLatin1Char('0'));
+    return QStringLiteral("TRZ%1=#%2%3")
+        .arg(record, 3, 10, QLatin1Char('0'))
+        .arg(QLatin1String(kind))
+        .arg(number, 3, 10, QLatin1Char('0'));
 }
 }  // namespace
 
@@ -35,8 +38,8 @@ TEST(RequestBlocks, FollowTheGridRowsOfEachArea) {
 
 TEST(RequestBlocks, ReadAtMostThirtyTwoRegisters) {
     // Inputs 0, 31, 40, 71 and 79: the first block reaches register 31, the next ones start at a traced register.
-    const QVector<RequestBlock> blocks = buildRequests(
-        {ref(1, "INP", 0), ref(2, "INP", 31), ref(3, "INP", 40), ref(4, "INP", 71), ref(5, "INP", 79)});
+    const QVector<RequestBlock> blocks =
+        buildRequests({ref(1, "INP", 0), ref(2, "INP", 31), ref(3, "INP", 40), ref(4, "INP", 71), ref(5, "INP", 79)});
     ASSERT_EQ(blocks.size(), 3);
     EXPECT_EQ(blocks[2].address, 79);
     EXPECT_EQ(blocks[2].rows, QVector<int>{5});
@@ -79,10 +82,10 @@ TEST(ChannelFormats, CodesAndDisplays) {
         const char* shown;
     };
     const Case cases[] = {
-        {0, "300", "44"},     {1, "65535", "65535"}, {2, "70000", "70000"}, {-1, "123", "123"},
-        {3, "255", "-1"},     {3, "127", "127"},     {3, "384", "-128"},     {4, "65535", "-1"},
-        {4, "32768", "-32768"}, {4, "32767", "32767"}, {5, "65534", "-2"},   {6, "1", "V"},
-        {6, "2", "F"},        {9, "8", "V"},         {13, "128", "V"},       {13, "127", "F"},
+        {0, "300", "44"},       {1, "65535", "65535"}, {2, "70000", "70000"}, {-1, "123", "123"},
+        {3, "255", "-1"},       {3, "127", "127"},     {3, "384", "-128"},    {4, "65535", "-1"},
+        {4, "32768", "-32768"}, {4, "32767", "32767"}, {5, "65534", "-2"},    {6, "1", "V"},
+        {6, "2", "F"},          {9, "8", "V"},         {13, "128", "V"},      {13, "127", "F"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(channelDisplay(c.row, QLatin1String(c.value)), QLatin1String(c.shown)) << c.row << " " << c.value;

@@ -83,7 +83,8 @@ void Formplot::build() {
     m_comboport->setObjectName(QStringLiteral("Comboport"));
     m_comboport->setGeometry(twips::rectPx(120, 120, 1965, 315));
     m_comboport->installEventFilter(this);
-    connect(m_comboport, qOverload<int>(&QComboBox::activated), this, [this](int row) { m_logic->comboportChosen(row); });
+    connect(m_comboport, qOverload<int>(&QComboBox::activated), this,
+            [this](int row) { m_logic->comboportChosen(row); });
 
     m_labelcomm = new QLabel(this);
     m_labelcomm->setObjectName(QStringLiteral("Labelcomm"));
@@ -150,9 +151,8 @@ void Formplot::build() {
     m_grid->setColumnWidth(2, twips::toPx(650));
     m_grid->setColumnHidden(3, true);
     m_grid->setFont(m_metrics->font(false));
-    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        m_logic->gridClicked(row + 1, column);
-    });
+    connect(m_grid, &QTableWidget::cellClicked, this,
+            [this](int row, int column) { m_logic->gridClicked(row + 1, column); });
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { m_logic->gridClicked(0, column); });
     m_variableFrame->hide();
@@ -167,16 +167,14 @@ void Formplot::buildChannels() {
         auto* trace = new QComboBox(this);
         trace->setObjectName(QStringLiteral("Combotrz%1").arg(n));
         trace->setGeometry(twips::rectPx(120, top, 1965, 315));
-        connect(trace, qOverload<int>(&QComboBox::activated), this, [this, n](int row) {
-            m_logic->traceChosen(n, row);
-        });
+        connect(trace, qOverload<int>(&QComboBox::activated), this,
+                [this, n](int row) { m_logic->traceChosen(n, row); });
         m_trace[size_t(n)] = trace;
         auto* format = new QComboBox(this);
         format->setObjectName(QStringLiteral("Combolongtrz%1").arg(n));
         format->setGeometry(twips::rectPx(120, top + 330, 1200, 315));
-        connect(format, qOverload<int>(&QComboBox::activated), this, [this, n](int row) {
-            m_logic->formatChosen(n, row);
-        });
+        connect(format, qOverload<int>(&QComboBox::activated), this,
+                [this, n](int row) { m_logic->formatChosen(n, row); });
         m_format[size_t(n)] = format;
         filledShape(this, kKeyColours[n], twips::rectPx(1440, top + 360, 300, 255))
             ->setObjectName(QStringLiteral("Shapetrz%1").arg(n));
@@ -206,8 +204,8 @@ void Formplot::buildChannels() {
 }
 
 void Formplot::buildScales() {
-    static const char* const names[6] = {"Textunidtime",  "Textscan",      "Textgridtime",
-                                         "Textgridval",   "Textrangotime", "Textrangoval"};
+    static const char* const names[6] = {"Textunidtime", "Textscan",      "Textgridtime",
+                                         "Textgridval",  "Textrangotime", "Textrangoval"};
     for (int i = 0; i < 6; ++i) {
         const int left = kPlotLeft + 1925 * i;
         auto* label = new QLabel(QLatin1String(kScaleLabels[i]), this);
@@ -240,16 +238,17 @@ void Formplot::buildPanel() {
         check->setToolTip(QString::fromUtf8("Habilitar Envío"));
         check->setGeometry(twips::rectPx(780, top, 255, 315));
         connect(check, &QCheckBox::stateChanged, this, [this, i](int state) {
-            if (!m_syncing) m_logic->panelCheckEdited(i, state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0);
+            if (!m_syncing)
+                m_logic->panelCheckEdited(i, state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0);
         });
         m_panelCheck[size_t(i)] = check;
         auto* position = new QComboBox(m_panel);
         position->setObjectName(QStringLiteral("Combocomponent%1").arg(i));
-        position->setToolTip(i < 8 ? QString::fromUtf8("Posición del Comando") : QString::fromUtf8("Posición del Ajuste"));
+        position->setToolTip(i < 8 ? QString::fromUtf8("Posición del Comando")
+                                   : QString::fromUtf8("Posición del Ajuste"));
         position->setGeometry(twips::rectPx(1050, top, 1200, 315));
-        connect(position, qOverload<int>(&QComboBox::activated), this, [this, i](int row) {
-            m_logic->panelPositionChosen(i, row);
-        });
+        connect(position, qOverload<int>(&QComboBox::activated), this,
+                [this, i](int row) { m_logic->panelPositionChosen(i, row); });
         m_panelPosition[size_t(i)] = position;
     }
     auto* command = new QPushButton(QStringLiteral("Enviar Comando"), m_panel);
@@ -320,7 +319,9 @@ void Formplot::show(PlotControl control, int index) {
         break;
     case PlotControl::Device: showCombo(m_device, c.device); break;
     case PlotControl::Trace: each(kChannels, [&](int n) { showCombo(m_trace[size_t(n)], c.trace[size_t(n)]); }); break;
-    case PlotControl::Format: each(kChannels, [&](int n) { showCombo(m_format[size_t(n)], c.format[size_t(n)]); }); break;
+    case PlotControl::Format:
+        each(kChannels, [&](int n) { showCombo(m_format[size_t(n)], c.format[size_t(n)]); });
+        break;
     case PlotControl::Value: each(kChannels, [&](int n) { showText(m_value[size_t(n)], c.value[size_t(n)]); }); break;
     case PlotControl::ScanTime: showText(scaleBox(ScaleBox::ScanTime), c.scanTime); break;
     case PlotControl::ScanPeriod: showText(scaleBox(ScaleBox::ScanPeriod), c.scanPeriod); break;
@@ -364,7 +365,9 @@ void Formplot::show(PlotControl control, int index) {
     case PlotControl::PanelCheck:
         each(kPanelRows, [&](int i) {
             const int v = c.panelCheck[size_t(i)];
-            m_panelCheck[size_t(i)]->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+            m_panelCheck[size_t(i)]->setCheckState(v == 1   ? Qt::Checked
+                                                   : v == 2 ? Qt::PartiallyChecked
+                                                            : Qt::Unchecked);
         });
         break;
     case PlotControl::PanelPosition:

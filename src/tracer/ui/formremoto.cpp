@@ -55,7 +55,8 @@ void Formremoto::build() {
         auto* b = new QPushButton(m_logic->ctl.buttonCaption[size_t(i)], this);
         b->setObjectName(QStringLiteral("Commandgate%1").arg(i));
         b->setFont(boldFont());
-        b->setGeometry(twips::rectPx(kButtonPlaces[i][0], kButtonPlaces[i][1], kButtonPlaces[i][2], kButtonPlaces[i][3]));
+        b->setGeometry(
+            twips::rectPx(kButtonPlaces[i][0], kButtonPlaces[i][1], kButtonPlaces[i][2], kButtonPlaces[i][3]));
         b->installEventFilter(this);
         connect(b, &QPushButton::clicked, this, [this, i] { m_logic->buttonClicked(i); });
         m_buttons[size_t(i)] = b;
@@ -64,7 +65,8 @@ void Formremoto::build() {
     m_comboport->setObjectName(QStringLiteral("Comboport"));
     m_comboport->setGeometry(twips::rectPx(240, 600, 1695, 315));
     m_comboport->installEventFilter(this);
-    connect(m_comboport, qOverload<int>(&QComboBox::activated), this, [this](int row) { m_logic->comboportChosen(row); });
+    connect(m_comboport, qOverload<int>(&QComboBox::activated), this,
+            [this](int row) { m_logic->comboportChosen(row); });
     m_status = new QLineEdit(this);
     m_status->setObjectName(QStringLiteral("Textgate"));
     m_status->setReadOnly(true);
@@ -127,8 +129,9 @@ void Formremoto::build() {
     m_scanEdit = makeEdit("Texteditscan");
     connect(m_scanEdit, &QLineEdit::textEdited, this, [this](const QString& t) { m_logic->scanEditText(t); });
 
-    for (RemoteControl c : {RemoteControl::Caption, RemoteControl::Height, RemoteControl::Buttons, RemoteControl::Options,
-                            RemoteControl::Checks, RemoteControl::Layout, RemoteControl::Parameters, RemoteControl::Scan})
+    for (RemoteControl c :
+         {RemoteControl::Caption, RemoteControl::Height, RemoteControl::Buttons, RemoteControl::Options,
+          RemoteControl::Checks, RemoteControl::Layout, RemoteControl::Parameters, RemoteControl::Scan})
         changed(c);
 }
 
@@ -197,7 +200,8 @@ void Formremoto::changed(RemoteControl control) {
         m_eraseFlash->setChecked(c.eraseFlash);
         break;
     case RemoteControl::Layout:
-        m_parameters->setGeometry(twips::rectPx(kGridLeft, RemoteControls::kParameterTop, kGridWidth, c.parameterHeight));
+        m_parameters->setGeometry(
+            twips::rectPx(kGridLeft, RemoteControls::kParameterTop, kGridWidth, c.parameterHeight));
         m_scan->setGeometry(twips::rectPx(kGridLeft, c.scanTop, kGridWidth, c.scanHeight));
         m_options->raise();
         break;
@@ -250,7 +254,8 @@ void Formremoto::setClipboard(const QString& text) {
     }
 }
 
-// ---- Events ----------------------------------------------------------------------------------------------------------
+// ---- Events
+// ----------------------------------------------------------------------------------------------------------
 
 void Formremoto::closeEvent(QCloseEvent* event) {
     event->ignore();

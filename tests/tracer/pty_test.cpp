@@ -1,0 +1,149 @@
+// The tracer and the gateway window on real ports: QSerialPort on pseudo-terminals whose other ends are the
+// emulated controller and the emulated gateway, in real time. Waits are generous and end on what happened; the
+// assertions are about what happened, never how long it took.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "peers/ptycontroller.h"
+#include "peers/ptygateway.h"
+#include "platform/settingsstore.h"
+#include "seriallink/qtserialline.h"
+#include "shell/mainsettings.h"
+#include "shell/modulegral_folders.h"
+#include "store/modulegral.h"
+#include "tracer/tracertest.h"
+
+using namespace tracertest;
+
+namespace {
+
+// The serial link on a real port whose only candidate is the pseudo-terminal.
+struct PtyLink {
+    explicit PtyLink(const QString& path) {
+        QSettings(QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Varnok"))
+            .remove(QStringLiteral("Options"));
+        QDir(work.path()).mkpath(QStringLiteral("Bin"));
+        settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Lista_Puertos"), path);
+        link.Commcontrol(QStringLiteral("INICIO"), QString());
+        row = int(link.portRows().indexOf(QStringLiteral("COM") + path));
+    }
+    ~PtyLink() { line.close(); }
+
+    QTemporaryDir work;
+    Modulegral::FolderOverride folders{work.path(), QString()};
+    FakeDialogs dialogs;
+    FakeIndicators indicators;
+    PortGuard<DialogPort> dialogGuard{&dialogs};
+    PortGuard<IndicatorPort> indicatorGuard{&indicators};
+    QtSerialLine line;
+    QtLinkClock clock;
+    FakePorts ports;
+    RecordingView view;
+    Commlink link{line, ports, clock, view};
+    PortGuard<CommPort> commGuard{&link};
+    int row = -1;
+};
+
+// Calls an action once a condition holds, checking every 20 ms, or after limitMs in any case.
+void whenever(std::function<bool()> done, std::function<void()> action, int limitMs) {
+    auto* timer = new QTimer;
+    auto* elapsed = new QElapsedTimer;
+    elapsed->start();
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        if (!done() && elapsed->elapsed() < limitMs) return;
+        timer->stop();
+        timer->deleteLater();
+        delete elapsed;
+        action();
+    });
+    timer->start(20);
+}
+
+}  // namespace
+
+TEST(PtyTracer, TheTraceFollowsTheControllersRegistersAndWritesReachIt) {
+    PtyController controller;
+    ASSERT_TRUE(controller.ok());
+    PtyLink pty(controller.slavePath());
+    ASSERT_GE(pty.row, 6) << "the pseudo-terminal did not open";
+    controller.core().slaveId = 2;
+    controller.core().input[3] = 321;
+    controller.core().holding[0x201] = 0xFFFE;
+
+    Classcore core;
+    core.setCoreText(application(
+        {QStringLiteral("<:TRZ001>ENTRA_4|INP003|INP|E|0|"), QStringLiteral("<:TRZ002>monitor_2|MON001|MON|E|0|")}));
+    PortGuard<Classcore> storeGuard(&core);
+    FakeHost host;
+    PortGuard<CommandHost> hostGuard(&host);
+    RecordingPlotView view(pty.view);
+    RecordingSurface plot;
+    FormplotLogic logic(view, pty.clock, plot);
+    logic.Formload();
+    QString list;
+    logic.Inicgraficador(list);
+    logic.comboportChosen(pty.row);
+    ASSERT_EQ(pty.link.Commcontrol(QStringLiteral("ESTADO"), QString()),
+              QStringLiteral("COM") + controller.slavePath());
+    logic.formatChosen(0, 1);
+    logic.traceChosen(0, 2);
+    logic.formatChosen(1, 4);  // "Long: ±16"
+    logic.traceChosen(1, 3);
+    // A command written during the trace; the trace stops once the displays and the command are through.
+    logic.panelValueEdited(0, QStringLiteral("4660"));
+    logic.panelCheckEdited(0, 1);
+    logic.panelPositionChosen(0, 2);  // "03:paro"
+    whenever([&] { return logic.ctl.value[0] == QLatin1String("321"); }, [&] { logic.commandcomponClicked(0); }, 20000);
+    whenever(
+        [&] {
+            return logic.ctl.value[1] == QLatin1String("-2") && controller.core().holding[3] == 4660 &&
+                   logic.st.Cantmuestras > 2;
+        },
+        [&] { logic.commandtrzClicked(2); }, 30000);
+    logic.commandtrzClicked(0);
+    EXPECT_EQ(logic.ctl.value[0], QStringLiteral("321"));
+    EXPECT_EQ(logic.ctl.value[1], QStringLiteral("-2"));
+    EXPECT_EQ(controller.core().holding[3], 4660);
+    EXPECT_GT(controller.core().modbusRequests, 2);
+    EXPECT_FALSE(logic.st.Trazando);
+    EXPECT_EQ(logic.st.Muestras[0][size_t(logic.st.Cantmuestras - 1)], 321);
+}
+
+TEST(PtyGatewayWindow, ConnectWriteAndReadBack) {
+    PtyGateway gateway;
+    ASSERT_TRUE(gateway.ok());
+    PtyLink pty(gateway.slavePath());
+    ASSERT_GE(pty.row, 6) << "the pseudo-terminal did not open";
+    Modulegral::Fijaparamremoto(QString());
+    RecordingRemoteView view(pty.view);
+    FormremotoLogic logic(view, pty.clock);
+    logic.Formload();
+    view.portRow = pty.row;
+    logic.comboportChosen(pty.row);
+    pty.dialogs.answers << QStringLiteral("OK");
+    logic.buttonClicked(0);
+    ASSERT_EQ(logic.modeWord(), QStringLiteral("lnkCltMqtt")) << logic.ctl.status.toStdString();
+    // Parameters and two scan entries written.
+    logic.Tablaparametros(QStringLiteral("LOD"), QStringLiteral("planta;clave;10.1.1.1;1883;tk;0003;1;120"));
+    logic.buttonClicked(2);
+    EXPECT_EQ(logic.ctl.status, QStringLiteral("WRITING OK"));
+    logic.Controlbarridos(QStringLiteral("LOD"), QStringLiteral("81C0000A24090C00"));
+    logic.buttonClicked(3);
+    EXPECT_EQ(logic.ctl.status, QStringLiteral("WRITING OK"));
+    EXPECT_EQ(gateway.core().blocks[1], QByteArray("\"planta\",\"clave\""));
+    EXPECT_EQ(gateway.core().blocks[8].left(8), QByteArray::fromHex("81C0000A24090C00"));
+    // Cleared here, read back from the gateway.
+    logic.Tablaparametros(QStringLiteral("LOD"), QString());
+    logic.Controlbarridos(QStringLiteral("LOD"), QStringLiteral("00000000"));
+    logic.buttonClicked(1);
+    EXPECT_EQ(logic.ctl.status, QStringLiteral("READING OK"));
+    EXPECT_EQ(logic.Tablaparametros(QStringLiteral("GET")),
+              QStringLiteral("planta;clave;10.1.1.1;1883;tk;0003;1;120;;;;;;;;"));
+    EXPECT_EQ(logic.Controlbarridos(QStringLiteral("GET")), QStringLiteral("81C0000A24090C00"));
+    EXPECT_EQ(logic.ctl.scan.cell(1, gateway::Topic), QStringLiteral("tzo0003/p02/400103"));
+}

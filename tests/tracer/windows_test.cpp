@@ -1,0 +1,140 @@
+// The two windows offscreen: their controls follow the logic and the user's actions reach it.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QKeyEvent>
+#include <QApplication>
+
+#include "taskeditor/imagesurface.h"
+#include "tracer/tracertest.h"
+#include "tracer/ui/formplot.h"
+#include "tracer/ui/formremoto.h"
+
+using namespace tracertest;
+
+namespace {
+
+template <class T>
+T* child(QWidget& w, const char* name) {
+    T* c = w.findChild<T*>(QLatin1String(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+// Typing and keys as the user gives them.
+void keyClicks(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+void keyClick(QWidget* w, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+int pixelsOf(const QImage& image, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(FormplotWindow, TheControlsFollowATrace) {
+    PlotRig rig({QStringLiteral("<:TRZ001>ENTRA_4|INP003|INP|E|0|")});
+    Formplot window(nullptr, rig.link.clock);
+    window.Formload();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Varnok - Trazador Modbus RTU"));
+    EXPECT_EQ(rig.link.view.mirror, window.comboport());
+    EXPECT_EQ(child<QLineEdit>(window, "Textrangoval")->text(), QStringLiteral("512"));
+    QString list;
+    window.logic().Inicgraficador(list);
+    EXPECT_TRUE(window.isVisible());
+    auto* trace = child<QComboBox>(window, "Combotrz0");
+    EXPECT_EQ(trace->count(), 3);
+    EXPECT_EQ(trace->itemText(2), QStringLiteral("ENTRA_4"));
+    EXPECT_EQ(child<QComboBox>(window, "Combodevice")->currentText(), QStringLiteral("2"));
+    // The user's choices reach the logic.
+    child<QComboBox>(window, "Combolongtrz0")->setCurrentIndex(1);
+    window.logic().formatChosen(0, 1);
+    window.logic().traceChosen(0, 2);
+    window.logic().comboportChosen(rig.link.rowOf(QStringLiteral("ttyUSB0")));
+    rig.controller().input[3] = 77;
+    bool disabled = false;
+    rig.link.clock.at(rig.link.clock.now + 1500, [&] {
+        disabled = !window.commandtrz(0)->isEnabled() && window.commandtrz(2)->isEnabled();
+        window.commandtrz(2)->click();
+    });
+    window.commandtrz(0)->click();
+    EXPECT_TRUE(disabled);
+    EXPECT_TRUE(window.commandtrz(0)->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(window, "Textvaltrz0")->text(), QStringLiteral("77"));
+    EXPECT_TRUE(child<QLineEdit>(window, "Textcomtrz")->text().startsWith(QStringLiteral("   02,04,08")));
+    // The curve of channel 0 is red on the picture.
+    QImage image = const_cast<ImageSurface&>(window.surface()).image();
+    EXPECT_GT(pixelsOf(image, qRgb(255, 0, 0)), 20);
+    // A range typed too small is corrected when the box is left.
+    auto* range = child<QLineEdit>(window, "Textrangotime");
+    range->setFocus();
+    keyClicks(range, QStringLiteral("x"));
+    range->setText(QString());
+    keyClicks(range, QStringLiteral("0.01"));
+    keyClick(range, Qt::Key_Return);
+    EXPECT_EQ(range->text(), QStringLiteral("0.1"));
+    // Closing only hides.
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(FormremotoWindow, ButtonsGridsAndEditBoxes) {
+    GatewayRig rig;
+    Formremoto window(nullptr, rig.link.clock);
+    window.Formload();
+    window.logic().Controlremoto(QString(), QString());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Módulo Externo de Comunicaciones  [ Cliente Modbus TCP ]"));
+    EXPECT_EQ(window.commandgate(0)->text(), QStringLiteral("Conectar pasarela"));
+    EXPECT_FALSE(window.commandgate(0)->isEnabled());
+    EXPECT_TRUE(window.commandgate(4)->isEnabled());
+    EXPECT_EQ(window.parameterGrid()->rowCount(), 16);
+    EXPECT_EQ(window.parameterGrid()->item(0, 0)->text(), QStringLiteral("Nombre de la red"));
+    // "Sel. Dispositivo" twice: the MQTT client with its topic columns.
+    window.commandgate(4)->click();
+    window.commandgate(4)->click();
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("[ Cliente Mqtt IoT ]")));
+    EXPECT_EQ(window.scanGrid()->columnCount(), 10);
+    EXPECT_EQ(window.scanGrid()->rowCount(), 32);
+    // A click on a value cell opens its edit box; the key's box hides what is typed; Enter stores.
+    window.logic().parameterGridClicked(2, 1);
+    EXPECT_TRUE(window.parameterEdit()->isVisible());
+    EXPECT_EQ(window.parameterEdit()->echoMode(), QLineEdit::Password);
+    keyClicks(window.parameterEdit(), QStringLiteral("abc"));
+    keyClick(window.parameterEdit(), Qt::Key_Return);
+    EXPECT_FALSE(window.parameterEdit()->isVisible());
+    EXPECT_EQ(window.parameterGrid()->item(1, 1)->text(), QStringLiteral("***"));
+    EXPECT_EQ(window.logic().ctl.values[2], QStringLiteral("abc"));
+    // The scan table's edit box: Escape keeps the cell.
+    window.logic().scanGridClicked(1, 0);
+    EXPECT_TRUE(window.scanEdit()->isVisible());
+    keyClicks(window.scanEdit(), QStringLiteral("Pub"));
+    keyClick(window.scanEdit(), Qt::Key_Return);
+    EXPECT_EQ(window.scanGrid()->item(0, 8)->text(), QStringLiteral("tzo0000/p02/400103"));
+    window.logic().scanGridClicked(1, 1);
+    keyClicks(window.scanEdit(), QStringLiteral("9"));
+    keyClick(window.scanEdit(), Qt::Key_Escape);
+    EXPECT_EQ(window.scanGrid()->item(0, 1)->text(), QStringLiteral("1"));
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+}
