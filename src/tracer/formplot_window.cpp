@@ -3,6 +3,8 @@
 
 #include "platform/basictext.h"
 #include "seriallink/linkclock.h"
+#include "shell/dialogport.h"
+#include "store/modulegral.h"
 #include "tracer/formplot_logic.h"
 #include "tracer/tracertexts.h"
 
@@ -195,25 +197,35 @@ void FormplotLogic::closeRequested() {
 }
 
 void FormplotLogic::commandtrzClicked(int index) {
-    if (Val(ctl.rangeTime) < 0.1) setScaleText(ScaleBox::RangeTime, QStringLiteral("0.1"));
-    if (Val(ctl.rangeValue) < 10) setScaleText(ScaleBox::RangeValue, QStringLiteral("10"));
-    if (index == 0 || index == 1) {
-        // A start while a trace runs would nest a second acquisition loop: the buttons are disabled then.
-        if (st.Adquiriendo) return;
-        const std::shared_ptr<bool> alive = m_alive;
-        Estadotrazado(index == 0 ? QStringLiteral("INICIA") : QStringLiteral("CONTINUA"));
-        st.Adquiriendo = true;
-        runButtons();
-        Adquierevalores();
+    const std::shared_ptr<bool> alive = m_alive;
+    try {
+        if (Val(ctl.rangeTime) < 0.1) setScaleText(ScaleBox::RangeTime, QStringLiteral("0.1"));
+        if (Val(ctl.rangeValue) < 10) setScaleText(ScaleBox::RangeValue, QStringLiteral("10"));
+        if (index == 0 || index == 1) {
+            // A start while a trace runs would nest a second acquisition loop: the buttons are disabled then.
+            if (st.Adquiriendo) return;
+            Estadotrazado(index == 0 ? QStringLiteral("INICIA") : QStringLiteral("CONTINUA"));
+            st.Adquiriendo = true;
+            runButtons();
+            Adquierevalores();
+            if (!*alive) return;
+            st.Adquiriendo = false;
+            runButtons();
+            Estadotrazado(QStringLiteral("TERMINA"));
+        } else if (index == 3) {
+            Estadotrazado(QStringLiteral("TERMINA"));
+            Guardatrazado();
+        } else {
+            Estadotrazado(QStringLiteral("TERMINA"));
+        }
+    } catch (...) {
+        Modulegral::Reportefallas(QStringLiteral("Sub Commandtrz_Click"));
         if (!*alive) return;
         st.Adquiriendo = false;
         runButtons();
         Estadotrazado(QStringLiteral("TERMINA"));
-    } else if (index == 3) {
-        Estadotrazado(QStringLiteral("TERMINA"));
-        Guardatrazado();
-    } else {
-        Estadotrazado(QStringLiteral("TERMINA"));
+        dialogs().Presentamensajes(QStringLiteral("TIME=3000"), tracertext::kReopen, QStringLiteral("Ok"), 0,
+                                   QStringLiteral("CPL"));
     }
 }
 
