@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "peers/controllercore.h"
-#include "platform/port.h"
+#include "ports/port.h"
 #include "seriallink/linkrig.h"
 #include "store/classcore.h"
 #include "taskeditor/imagesurface.h"

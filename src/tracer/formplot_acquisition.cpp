@@ -101,24 +101,24 @@ void FormplotLogic::Adquierevalores() {
     status(tracertext::kTracing);
     m_timertrz->start(interval);
     m_failures = 0;
-    const std::shared_ptr<bool> alive = m_alive;
+    const std::shared_ptr<Shared> life = m_shared;
     while (st.Trazando) {
         if (!pass()) break;
     }
-    if (!*alive) return;
+    if (!life->alive) return;
     ctl.redDot = ctl.greenDot = false;
     m_view.changed(PlotControl::Dots, -1);
 }
 
 // One request and its answer; false when the loop must end (the port closed, or the window is gone).
 bool FormplotLogic::pass() {
-    const std::shared_ptr<bool> alive = m_alive;
+    const std::shared_ptr<Shared> life = m_shared;
     m_clock.processEvents();
-    if (!*alive) return false;
+    if (!life->alive) return false;
     if (!Controlcanal(QStringLiteral("ESTADO")).startsWith(QLatin1String("COM"))) return false;
     if (st.Tramapendiente) {
         Enviatrama();
-        if (!*alive) return false;
+        if (!life->alive) return false;
     }
     if (st.Listapeticiones.isEmpty()) return false;
     if (st.Posicionpeticion < 0 || st.Posicionpeticion >= st.Listapeticiones.size()) st.Posicionpeticion = 0;
@@ -130,7 +130,7 @@ bool FormplotLogic::pass() {
         Controlcanal(QStringLiteral("ENVIA"), record);
         m_timerret->start(kAnswerTimeoutMs);
         Esperatrz(requestPeriodMs());
-        if (!*alive) return false;
+        if (!life->alive) return false;
         // The answer is taken when its whole length has come, and only when it answers this request: a late,
         // broken or foreign answer never reaches the image, and the purge before the next request drops it.
         const std::vector<QByteArray> frames = modbus::framesOf(record);
@@ -154,7 +154,7 @@ bool FormplotLogic::pass() {
     } else {
         // A slave id that is no Modbus address is not sent; the loop waits for the user to correct it.
         Esperatrz(requestPeriodMs());
-        return *alive;
+        return life->alive;
     }
     if (answered) {
         if (++st.Posicionpeticion >= st.Listapeticiones.size()) {
@@ -200,10 +200,8 @@ bool FormplotLogic::Tomamuestra() {
         ++st.Muestrasperdidas;
     } else {
         for (size_t c = 0; c < kChannels; ++c) {
-            if (st.Formatocanal[c] < 10)
-                st.Muestras[c][n] = toInt32(Val(ctl.value[c]));
-            else
-                st.Muestras[c][n] = ctl.value[c] == QLatin1String("V") ? st.Basebit[c] : st.Basebit[c] - st.Alturabit;
+            if (st.Formatocanal[c] < 10) st.Muestras[c][n] = toInt32(Val(ctl.value[c]));
+            else st.Muestras[c][n] = ctl.value[c] == QLatin1String("V") ? st.Basebit[c] : st.Basebit[c] - st.Alturabit;
         }
         // The ticks that brought no answer are filled on the straight line to the new sample.
         if (st.Muestrasperdidas > 0 && st.Cantmuestras > 1) {

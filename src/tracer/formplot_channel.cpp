@@ -1,8 +1,9 @@
 // The plotter's serial channel: every word reaches the communications window's Modbus service; the port box,
 // the release and retake of the port, and the baud dialog.
 #include "platform/basictext.h"
-#include "seriallink/commport.h"
-#include "shell/dialogport.h"
+#include "platform/busyguard.h"
+#include "ports/commport.h"
+#include "ports/dialogport.h"
 #include "tracer/formplot_logic.h"
 #include "tracer/tracertexts.h"
 
@@ -24,13 +25,11 @@ QString FormplotLogic::Controlcanal(const QString& word, const QString& argument
     } else if (word == QLatin1String("COMBO_TAG") || word == QLatin1String("ENVIA")) {
         call(word, argument);
     } else if (word == QLatin1String("COMBO_CLICK")) {
-        const std::shared_ptr<bool> alive = m_alive;
-        st.Seleccionpuerto = true;
+        const std::shared_ptr<Shared> life = m_shared;
+        const BusyGuard selecting(life->state.Seleccionpuerto);
         call(QStringLiteral("COMBO_SEL"), argument);
-        if (!*alive) return QString();
+        if (!life->alive) return QString();
         if (Val(argument) > 5) Esperatrz(1000);
-        if (!*alive) return QString();
-        st.Seleccionpuerto = false;
     } else if (word == QLatin1String("RECIBE") || word == QLatin1String("COM_MODE") ||
                word == QLatin1String("ESTADO") || word == QLatin1String("CONECTA") ||
                word == QLatin1String("READBAUD")) {

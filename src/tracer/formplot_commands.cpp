@@ -78,7 +78,7 @@ void FormplotLogic::Admincomandos(const QString& word, const QString& argument) 
 void FormplotLogic::Enviatrama() {
     if (!st.Tramapendiente) return;
     const PendingFrame frame = *st.Tramapendiente;
-    const std::shared_ptr<bool> alive = m_alive;
+    const std::shared_ptr<Shared> life = m_shared;
     Controlcanal(QStringLiteral("SETBAUD"), st.Baudiostrz);
     Controlcanal(QStringLiteral("PURGA"));
     QString slave;
@@ -96,7 +96,7 @@ void FormplotLogic::Enviatrama() {
             Controlcanal(QStringLiteral("ENVIA"), record);
             m_timerret->start(kWriteTimeoutMs);
             Esperatrz(50);
-            if (!*alive) return;
+            if (!life->alive) return;
             while (m_timerret->isActive()) {
                 if (!waitForEvents()) return;
                 const QString got = Controlcanal(QStringLiteral("RECIBE"), QString::number(kWriteAnswerLength));

@@ -1,8 +1,8 @@
 // The traced-variable grid, its lists from the application text and the popup menu that adds and removes
 // trace records.
 #include "platform/basictext.h"
-#include "shell/commands.h"
-#include "shell/indicatorport.h"
+#include "ports/commandhost.h"
+#include "ports/indicatorport.h"
 #include "tracer/formplot_logic.h"
 #include "tracer/modulegral_tracer.h"
 

@@ -1,8 +1,8 @@
 // The trace log: the samples recorded so far as tab-separated text, one line per sample.
 #include "platform/basictext.h"
-#include "shell/dialogport.h"
+#include "platform/modulegral_folders.h"
+#include "ports/dialogport.h"
 #include "shell/modulegral_files.h"
-#include "shell/modulegral_folders.h"
 #include "store/modulegral.h"
 #include "tracer/formplot_logic.h"
 #include "tracer/modulegral_tracer.h"

@@ -137,6 +137,15 @@ public:
 };
 
 class FormplotLogic {
+    // The state lives apart from the logic, with a mark of the logic's life: a wait that processes window events
+    // can see the window destroyed, and the busy flags set around such a wait are then cleared in memory that
+    // still exists.
+    struct Shared {
+        bool alive = true;
+        tracer::PlotState state;
+    };
+    std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
+
 public:
     FormplotLogic(FormplotView& view, LinkClock& clock, Surface& plot);
     ~FormplotLogic();
@@ -144,7 +153,7 @@ public:
     FormplotLogic& operator=(const FormplotLogic&) = delete;
 
     tracer::PlotControls ctl;
-    tracer::PlotState st;
+    tracer::PlotState& st = m_shared->state;
 
     // ---- The window (formplot_window.cpp) -----------------------------------------------------------------
     // The load sequence: the port box registered, the settings, the combos, the colours, the axes, the grid.
@@ -261,7 +270,6 @@ private:
     FormplotView& m_view;
     LinkClock& m_clock;
     Surface& m_plot;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::unique_ptr<LinkTimer> m_timerdelay;
     std::unique_ptr<LinkTimer> m_timerret;
     std::unique_ptr<LinkTimer> m_timertrz;

@@ -2,8 +2,9 @@
 #include <cmath>
 
 #include "platform/basictext.h"
+#include "platform/busyguard.h"
+#include "ports/dialogport.h"
 #include "seriallink/linkclock.h"
-#include "shell/dialogport.h"
 #include "store/modulegral.h"
 #include "tracer/formplot_logic.h"
 #include "tracer/tracertexts.h"
@@ -21,16 +22,16 @@ FormplotLogic::FormplotLogic(FormplotView& view, LinkClock& clock, Surface& plot
 }
 
 FormplotLogic::~FormplotLogic() {
-    *m_alive = false;
+    m_shared->alive = false;
     m_timertrz.reset();
     m_timerret.reset();
     m_timerdelay.reset();
 }
 
 bool FormplotLogic::waitForEvents() {
-    const std::shared_ptr<bool> alive = m_alive;
+    const std::shared_ptr<Shared> life = m_shared;
     m_clock.waitForEvents();
-    return *alive;
+    return life->alive;
 }
 
 void FormplotLogic::status(const QString& text) {
@@ -81,16 +82,17 @@ void FormplotLogic::AdminPltmenu(const QString& pstrOpcion, int pnumIndex) {
 // ---- Combos -------------------------------------------------------------------------------------------------------
 
 void FormplotLogic::Llenaformatos() {
-    st.Llenandoformatos = true;
-    const QStringList rows = formatRows();
-    for (ComboBox& box : ctl.format) {
-        box.clear();
-        box.rows = rows;
-        box.tag = Trim(box.tag);
-        const double v = Val(box.tag);
-        box.select(v < rows.size() ? int(RoundEven(v)) : -1);
+    {
+        const BusyGuard filling(st.Llenandoformatos);
+        const QStringList rows = formatRows();
+        for (ComboBox& box : ctl.format) {
+            box.clear();
+            box.rows = rows;
+            box.tag = Trim(box.tag);
+            const double v = Val(box.tag);
+            box.select(v < rows.size() ? int(RoundEven(v)) : -1);
+        }
     }
-    st.Llenandoformatos = false;
     m_view.changed(PlotControl::Format, -1);
 }
 
@@ -197,7 +199,7 @@ void FormplotLogic::closeRequested() {
 }
 
 void FormplotLogic::commandtrzClicked(int index) {
-    const std::shared_ptr<bool> alive = m_alive;
+    const std::shared_ptr<Shared> life = m_shared;
     try {
         if (Val(ctl.rangeTime) < 0.1) setScaleText(ScaleBox::RangeTime, QStringLiteral("0.1"));
         if (Val(ctl.rangeValue) < 10) setScaleText(ScaleBox::RangeValue, QStringLiteral("10"));
@@ -205,11 +207,12 @@ void FormplotLogic::commandtrzClicked(int index) {
             // A start while a trace runs would nest a second acquisition loop: the buttons are disabled then.
             if (st.Adquiriendo) return;
             Estadotrazado(index == 0 ? QStringLiteral("INICIA") : QStringLiteral("CONTINUA"));
-            st.Adquiriendo = true;
-            runButtons();
-            Adquierevalores();
-            if (!*alive) return;
-            st.Adquiriendo = false;
+            {
+                const BusyGuard acquiring(life->state.Adquiriendo);
+                runButtons();
+                Adquierevalores();
+                if (!life->alive) return;
+            }
             runButtons();
             Estadotrazado(QStringLiteral("TERMINA"));
         } else if (index == 3) {
@@ -220,8 +223,7 @@ void FormplotLogic::commandtrzClicked(int index) {
         }
     } catch (...) {
         Modulegral::Reportefallas(QStringLiteral("Sub Commandtrz_Click"));
-        if (!*alive) return;
-        st.Adquiriendo = false;
+        if (!life->alive) return;
         runButtons();
         Estadotrazado(QStringLiteral("TERMINA"));
         dialogs().Presentamensajes(QStringLiteral("TIME=3000"), tracertext::kReopen, QStringLiteral("Ok"), 0,
@@ -243,10 +245,8 @@ void FormplotLogic::commandclrClicked() {
 void FormplotLogic::commandcenterClicked() { setZeroBar((ctl.zeroBar.maximum + ctl.zeroBar.minimum) / 2); }
 
 void FormplotLogic::commandcomponClicked(int index) {
-    if (index == 0)
-        Admincomandos(QStringLiteral("COMANDO"));
-    else if (index == 1)
-        Admincomandos(QStringLiteral("AJUSTE"));
+    if (index == 0) Admincomandos(QStringLiteral("COMANDO"));
+    else if (index == 1) Admincomandos(QStringLiteral("AJUSTE"));
 }
 
 void FormplotLogic::gridClicked(int row, int column) {
@@ -401,24 +401,21 @@ void FormplotLogic::scaleLeft(ScaleBox box) {
 
 void FormplotLogic::onTimerdelay() {
     if (st.Ocupadotimer[0]) return;
-    st.Ocupadotimer[0] = true;
+    const BusyGuard busy(st.Ocupadotimer[0]);
     m_timerdelay->stop();
-    st.Ocupadotimer[0] = false;
 }
 
 void FormplotLogic::onTimerret() {
     if (st.Ocupadotimer[1]) return;
-    st.Ocupadotimer[1] = true;
+    const BusyGuard busy(st.Ocupadotimer[1]);
     m_timerret->stop();
-    st.Ocupadotimer[1] = false;
 }
 
 void FormplotLogic::onTimertrz() {
     if (st.Ocupadotimer[2]) return;
-    st.Ocupadotimer[2] = true;
-    const std::shared_ptr<bool> alive = m_alive;
+    const std::shared_ptr<Shared> keep = m_shared;
+    const BusyGuard busy(keep->state.Ocupadotimer[2]);
     if (Tomamuestra()) Dibujacurvas();
-    if (*alive) st.Ocupadotimer[2] = false;
 }
 
 void FormplotLogic::Esperatrz(int milliseconds) {

@@ -105,7 +105,7 @@ public:
     void Marcoopciones(const QString& word);
     QString modeWord() const { return m_mode; }
     QString configurationCode() const { return m_code; }
-    bool busy() const { return m_busy > 0; }
+    bool busy() const { return m_life->busy; }
 
     // Window events.
     void activated();
@@ -161,9 +161,15 @@ private:
 
     FormremotoView& m_view;
     LinkClock& m_clock;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // The window's life and its busy flag, apart from it: a wait that processes window events can see the window
+    // destroyed, and the flag set around such a wait is then cleared in memory that still exists.
+    struct Life {
+        bool alive = true;
+        bool busy = false;  // a port handler or an executor word runs
+    };
+    std::shared_ptr<Life> m_life = std::make_shared<Life>();
+    class BusyWord;
     std::unique_ptr<LinkTimer> m_timerrmt;
-    int m_busy = 0;
     QString m_mode = QStringLiteral("ulkCltModb");
     QString m_code;
     int m_counter = 0;

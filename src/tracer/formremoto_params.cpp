@@ -67,16 +67,14 @@ void FormremotoLogic::parameterGridClicked(int row, int column) {
 }
 
 void FormremotoLogic::parameterEditKey(int key) {
-    if (key == 13)
-        Tablaparametros(QStringLiteral("SAV"));
-    else if (key == 27)
-        Tablaparametros(QStringLiteral("ESC"));
+    if (key == 13) Tablaparametros(QStringLiteral("SAV"));
+    else if (key == 27) Tablaparametros(QStringLiteral("ESC"));
 }
 
 // Every block is read and checked before anything is shown: a read that fails keeps the values the grid had and
 // says which line failed.
 bool FormremotoLogic::readParameters() {
-    const std::shared_ptr<bool> alive = m_alive;
+    const std::shared_ptr<Life> life = m_life;
     setStatus(QStringLiteral("START READING"));
     pointer(true);
     QStringList values;
@@ -84,7 +82,7 @@ bool FormremotoLogic::readParameters() {
     for (int block : {1, 2, 4, 5, 6}) {
         const QString line = QStringLiteral("RD%1").arg(block);
         const QString answer = Transaccion(line, 100, 20, 3, 10);
-        if (!*alive) return false;
+        if (!life->alive) return false;
         const std::optional<ReadBlock> read = failedAnswer(answer) ? std::nullopt : readBlock(block, answer);
         if (!read) {
             setStatus(gatewaytext::kReadFailed + line);
@@ -101,7 +99,7 @@ bool FormremotoLogic::readParameters() {
 }
 
 bool FormremotoLogic::writeParameters() {
-    const std::shared_ptr<bool> alive = m_alive;
+    const std::shared_ptr<Life> life = m_life;
     const int bad = unwritableRow(ctl.values);
     if (bad > 0) {
         message(gatewaytext::kBadValue + parameterNames(clientOf(m_mode)).value(bad));
@@ -133,10 +131,10 @@ bool FormremotoLogic::writeParameters() {
         if (line.startsWith(QLatin1String("WR")) && first) {
             first = false;
             Retardogateway(1000);
-            if (!*alive) return false;
+            if (!life->alive) return false;
         }
         const QString answer = Transaccion(line, 100, 30, 5, 10);
-        if (!*alive) return false;
+        if (!life->alive) return false;
         if (answer.isEmpty()) {
             setStatus(gatewaytext::kWriteFailed + Left(line, 4));
             pointer(false);

@@ -14,14 +14,14 @@ void FormremotoLogic::Retardogateway(int milliseconds) {
 }
 
 QString FormremotoLogic::Transaccion(const QString& line, int intervalMs, int polls, int idlePolls, int sentChecks) {
-    const std::shared_ptr<bool> alive = m_alive;
+    const std::shared_ptr<Life> life = m_life;
     // Whatever waits in the input belongs to no answer of this line.
     commcontrol(QStringLiteral("PURGA"));
     commcontrol(QStringLiteral("ENVIA"), line);
     if (sentChecks <= 0) sentChecks = 10;
     for (int i = 0; i < sentChecks; ++i) {
         Retardogateway(intervalMs);
-        if (!*alive) return QString();
+        if (!life->alive) return QString();
         if (Val(commcontrol(QStringLiteral("TXDCHK"))) == 0) break;
     }
     // The answer ends when the line has been silent for the idle polls, also when it began late: the polls
@@ -33,7 +33,7 @@ QString FormremotoLogic::Transaccion(const QString& line, int intervalMs, int po
     for (int poll = 0; poll < 3 * polls; ++poll) {
         if (poll >= polls && answer.isEmpty()) break;
         Retardogateway(intervalMs);
-        if (!*alive) return QString();
+        if (!life->alive) return QString();
         const QString got = commcontrol(QStringLiteral("RECIBE"), QStringLiteral("0"));
         if (!got.isEmpty()) {
             answer += got;

@@ -79,10 +79,8 @@ void FormremotoLogic::scanGridClicked(int row, int column) {
 }
 
 void FormremotoLogic::scanEditKey(int key) {
-    if (key == 13)
-        Controlbarridos(QStringLiteral("SAV"));
-    else if (key == 27)
-        Controlbarridos(QStringLiteral("ESC"));
+    if (key == 13) Controlbarridos(QStringLiteral("SAV"));
+    else if (key == 27) Controlbarridos(QStringLiteral("ESC"));
 }
 
 void FormremotoLogic::scanGridRightClick(int row, int column) {
@@ -95,12 +93,12 @@ void FormremotoLogic::scanMenuChosen(const QString& caption) { Controlbarridos(Q
 
 // The rows of the four blocks up to an erased one. A failed block keeps the table as it was.
 bool FormremotoLogic::readScanTable() {
-    const std::shared_ptr<bool> alive = m_alive;
+    const std::shared_ptr<Life> life = m_life;
     QString collected;
     for (QChar block : kScanBlocks) {
         const QString line = QStringLiteral("RD") + block + QStringLiteral(": ");
         const QString answer = Transaccion(line, 100, 20, 3, 10);
-        if (!*alive) return false;
+        if (!life->alive) return false;
         bool erased = false;
         const std::optional<QString> rows = failedAnswer(answer) ? std::nullopt : scanBlockRows(answer, &erased);
         if (!rows) {
@@ -117,7 +115,7 @@ bool FormremotoLogic::readScanTable() {
 }
 
 bool FormremotoLogic::writeScanTable() {
-    const std::shared_ptr<bool> alive = m_alive;
+    const std::shared_ptr<Life> life = m_life;
     const QString text = Trim(Controlbarridos(QStringLiteral("GET")));
     if (text.isEmpty()) return true;
     pointer(true);
@@ -127,7 +125,7 @@ bool FormremotoLogic::writeScanTable() {
         const QString line = QStringLiteral("WR") + kScanBlocks.at(i) + QLatin1Char('=') +
                              Modulegral::Prefijalongitud(Modulegral::Hexatexto(Mid(padded, 64 * i + 1, 64)));
         const QString answer = Transaccion(line, 100, 30, 5, 10);
-        if (!*alive) return false;
+        if (!life->alive) return false;
         if (answer.isEmpty()) {
             setStatus(gatewaytext::kWriteFailed + Left(line, 4));
             pointer(false);

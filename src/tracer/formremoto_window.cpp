@@ -1,11 +1,10 @@
 // The gateway window: load, link state, client modes, layouts, the executor behind the buttons and the port
 // handling shared with the communications window.
-#include <functional>
-
 #include "platform/basictext.h"
-#include "seriallink/commport.h"
+#include "platform/busyguard.h"
+#include "ports/commport.h"
+#include "ports/dialogport.h"
 #include "seriallink/linkclock.h"
-#include "shell/dialogport.h"
 #include "shell/mainsettings.h"
 #include "store/modulegral.h"
 #include "tracer/formremoto_logic.h"
@@ -21,24 +20,6 @@ const QString kWords = QStringLiteral("CONN_GTW:READ_GTW:PCFG_GTW:PSCN_GTW:CHMD_
 // The gateway lines run at 9600 baud; the link takes its speed as speed, lower bound and replacement.
 const QString kGatewayBaud = QStringLiteral("9600,1200,9600");
 
-// The busy flag for the length of a scope; words nest. Nothing is touched once the window is gone.
-class BusyFlag {
-public:
-    BusyFlag(int& flag, std::shared_ptr<bool> alive, std::function<void()> changed)
-        : m_flag(flag), m_alive(std::move(alive)), m_changed(std::move(changed)) {
-        if (m_flag++ == 0) m_changed();
-    }
-    ~BusyFlag() {
-        if (*m_alive && --m_flag == 0) m_changed();
-    }
-    BusyFlag(const BusyFlag&) = delete;
-    BusyFlag& operator=(const BusyFlag&) = delete;
-
-private:
-    int& m_flag;
-    std::shared_ptr<bool> m_alive;
-    std::function<void()> m_changed;
-};
 
 }  // namespace
 
@@ -48,14 +29,14 @@ FormremotoLogic::FormremotoLogic(FormremotoView& view, LinkClock& clock) : m_vie
 }
 
 FormremotoLogic::~FormremotoLogic() {
-    *m_alive = false;
+    m_life->alive = false;
     m_timerrmt.reset();
 }
 
 bool FormremotoLogic::waitForEvents() {
-    const std::shared_ptr<bool> alive = m_alive;
+    const std::shared_ptr<Life> life = m_life;
     m_clock.waitForEvents();
-    return *alive;
+    return life->alive;
 }
 
 QString FormremotoLogic::commcontrol(const QString& word, const QString& argument, QObject* object) {
@@ -75,9 +56,29 @@ void FormremotoLogic::message(const QString& text) {
 
 // The buttons show their link state, and none is usable while a word runs: two words would mix their lines.
 void FormremotoLogic::refreshButtons() {
-    for (size_t i = 0; i < ctl.buttonEnabled.size(); ++i) ctl.buttonEnabled[i] = m_linkEnabled[i] && m_busy == 0;
+    for (size_t i = 0; i < ctl.buttonEnabled.size(); ++i) ctl.buttonEnabled[i] = m_linkEnabled[i] && !m_life->busy;
     m_view.changed(RemoteControl::Buttons);
 }
+
+// The busy flag for the length of a word or a port handler (words nest), shown on the buttons when it is set and
+// when it is cleared again; once the window is gone only the flag is cleared.
+class FormremotoLogic::BusyWord {
+public:
+    explicit BusyWord(FormremotoLogic& window) : m_shown{window.m_life, &window}, m_busy(m_shown.life->busy) {
+        window.refreshButtons();
+    }
+
+private:
+    // Destroyed after the guard, so that the buttons show the flag as the guard leaves it.
+    struct Shown {
+        std::shared_ptr<Life> life;
+        FormremotoLogic* window;
+        ~Shown() {
+            if (life->alive) window->refreshButtons();
+        }
+    } m_shown;
+    BusyGuard m_busy;
+};
 
 // ---- Load and showing ----------------------------------------------------------------------------------------------
 
@@ -165,12 +166,9 @@ void FormremotoLogic::Distribuyegrillas(const QString& word) {
 }
 
 void FormremotoLogic::Marcoopciones(const QString& word) {
-    if (word == QLatin1String("OPEN"))
-        ctl.optionsOpen = true;
-    else if (word == QLatin1String("CLOSE"))
-        ctl.optionsOpen = false;
-    else
-        return;
+    if (word == QLatin1String("OPEN")) ctl.optionsOpen = true;
+    else if (word == QLatin1String("CLOSE")) ctl.optionsOpen = false;
+    else return;
     m_view.changed(RemoteControl::Options);
 }
 
@@ -195,27 +193,27 @@ void FormremotoLogic::buttonClicked(int index) {
 }
 
 void FormremotoLogic::Controlgateway(const QString& word, const QString& argument) {
-    const std::shared_ptr<bool> alive = m_alive;
+    const std::shared_ptr<Life> life = m_life;
     {
-        BusyFlag busy(m_busy, m_alive, [this] { refreshButtons(); });
+        const BusyWord busy(*this);
         if (word == QLatin1String("INI_GTW")) {
             Marcoopciones(QStringLiteral("CLOSE"));
             Controlgateway(QStringLiteral("CHMD_GTW"), QStringLiteral("ulkCltModb"));
-            if (!*alive) return;
+            if (!life->alive) return;
             Estadoenlace(QStringLiteral("DESCON"));
         } else if (word == QLatin1String("CONN_GTW")) {
             if (portCheck()) {
                 const QString confirm = dialogs().Confirmaopcion(
                     QStringLiteral("OK_NO_WAIT_TIME=20000"), gatewaytext::kPowerCycle, QStringLiteral("Ok|Cancel|"));
-                if (!*alive) return;
+                if (!life->alive) return;
                 if (confirm == QLatin1String("OK")) {
                     setStatus(QStringLiteral("CONNECTING"));
                     pointer(true);
                     const QString answer = Transaccion(QStringLiteral("VARNOK?"), 100, 20, 3, 10);
-                    if (!*alive) return;
+                    if (!life->alive) return;
                     if (Len(answer) >= 13 && answer.startsWith(QLatin1String("CONFIG_"))) {
                         Controlgateway(QStringLiteral("CHMD_GTW"), QStringLiteral("SEL:lnk=") + Mid(answer, 8, 6));
-                        if (!*alive) return;
+                        if (!life->alive) return;
                         Estadoenlace(QStringLiteral("CONNEC"));
                     }
                     setStatus(answer.isEmpty() ? gatewaytext::kNoAnswer : answer);
@@ -226,9 +224,9 @@ void FormremotoLogic::Controlgateway(const QString& word, const QString& argumen
             Tablaparametros(QStringLiteral("OUT"));
             if (portCheck() && linkCheck()) {
                 bool ok = readParameters();
-                if (!*alive) return;
+                if (!life->alive) return;
                 if (ok && clientOf(m_mode) == Client::Mqtt) ok = readScanTable();
-                if (!*alive) return;
+                if (!life->alive) return;
                 if (ok) setStatus(QStringLiteral("READING OK"));
                 pointer(false);
             }
@@ -253,9 +251,9 @@ void FormremotoLogic::Controlgateway(const QString& word, const QString& argumen
             }
             Modocliente(m_mode);
         }
-        if (!*alive) return;
+        if (!life->alive) return;
         Retardogateway(500);
-        if (!*alive) return;
+        if (!life->alive) return;
     }
 }
 
@@ -270,16 +268,16 @@ int FormremotoLogic::rowOfPort(const QString& name) const {
 void FormremotoLogic::comboportFocused() { commcontrol(QStringLiteral("COMBO_TAG"), QStringLiteral("PLOT")); }
 
 void FormremotoLogic::comboportChosen(int row) {
-    const std::shared_ptr<bool> alive = m_alive;
+    const std::shared_ptr<Life> life = m_life;
     m_chosenPort = row >= kFirstPortRow ? m_view.portRows().value(row) : QString();
     {
-        BusyFlag busy(m_busy, m_alive, [this] { refreshButtons(); });
+        const BusyWord busy(*this);
         commcontrol(QStringLiteral("COMBO_SEL"), QString::number(row));
-        if (!*alive) return;
+        if (!life->alive) return;
     }
     if (row >= kFirstPortRow) {
         Retardogateway(500);
-        if (!*alive) return;
+        if (!life->alive) return;
         commcontrol(QStringLiteral("SETBAUD"), kGatewayBaud);
         // A port is there to connect through; the link state itself stays as it was.
         if (Estadoenlace(QStringLiteral("STATCN")).isEmpty()) {
@@ -294,16 +292,16 @@ void FormremotoLogic::comboportChosen(int row) {
 }
 
 void FormremotoLogic::activated() {
-    if (m_busy || Left(commcontrol(QStringLiteral("COM_MODE")), 4) != QLatin1String("PLOT")) return;
-    const std::shared_ptr<bool> alive = m_alive;
-    BusyFlag busy(m_busy, m_alive, [this] { refreshButtons(); });
+    if (m_life->busy || Left(commcontrol(QStringLiteral("COM_MODE")), 4) != QLatin1String("PLOT")) return;
+    const std::shared_ptr<Life> life = m_life;
+    const BusyWord busy(*this);
     // The port held before, by its name; one that is no longer listed is not replaced by another.
     const int row = rowOfPort(m_chosenPort);
     if (row >= kFirstPortRow) {
         commcontrol(QStringLiteral("COMBO_SEL"), QString::number(row));
-        if (!*alive) return;
+        if (!life->alive) return;
         Retardogateway(1000);
-        if (!*alive) return;
+        if (!life->alive) return;
         commcontrol(QStringLiteral("SETBAUD"), kGatewayBaud);
     }
     Estadoenlace(QStringLiteral("DESCON"));
@@ -311,11 +309,11 @@ void FormremotoLogic::activated() {
 
 void FormremotoLogic::deactivated() {
     const QString mode = commcontrol(QStringLiteral("COM_MODE"));
-    if (m_busy || Left(mode, 4) != QLatin1String("PLOT")) return;
-    const std::shared_ptr<bool> alive = m_alive;
-    BusyFlag busy(m_busy, m_alive, [this] { refreshButtons(); });
+    if (m_life->busy || Left(mode, 4) != QLatin1String("PLOT")) return;
+    const std::shared_ptr<Life> life = m_life;
+    const BusyWord busy(*this);
     m_chosenPort = Mid(mode, 6);
     commcontrol(QStringLiteral("COMBO_SEL"), QStringLiteral("0"));
-    if (!*alive) return;
+    if (!life->alive) return;
     Estadoenlace(QStringLiteral("DESCON"));
 }

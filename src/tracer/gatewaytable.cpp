@@ -154,8 +154,8 @@ QString packScanTable(const TextGrid& grid, Client client) {
             continue;
         const qint64 type = (InStr(QStringLiteral("HSTD"), UCase(grid.cell(r, Type))) - 1) & 3;
         const qint64 b0 = ((cellNumber(grid, r, Field) & 7) << 5) | (cellNumber(grid, r, Identity, 1) & 31);
-        const qint64 b1 =
-            (type << 6) | ((cellNumber(grid, r, Fraction) & 7) << 3) | (cellNumber(grid, r, Length, 1) & 7);
+        const qint64 b1 = (type << 6) | ((cellNumber(grid, r, Fraction) & 7) << 3) |
+                          (cellNumber(grid, r, Length, 1) & 7);
         const qint64 b2 = cellNumber(grid, r, Address) & 63;
         packed += HexPad(b0, 2) + HexPad(b1, 2) + HexPad(b2, 2);
         packed += kind == QLatin1String("P") ? Modulegral::Codigotiempo(QStringLiteral("COD"), grid.cell(r, Period))

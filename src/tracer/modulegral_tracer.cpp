@@ -17,14 +17,10 @@ QString Codigotiempo(const QString& mode, const QString& text) {
         if (!std::isfinite(v)) v = 0;
         v = qBound(-1e15, v, 1e15);
         qint64 code = 0;
-        if (v > 360)
-            code = 0xC0 + (qint64(std::floor(v / 60)) & 63);
-        else if (v > 60)
-            code = 0x80 + (qint64(std::floor(v / 6)) & 63);
-        else if (v > 6)
-            code = 0x40 + (RoundEven(v) & 63);
-        else
-            code = RoundEven(v * 10) & 63;
+        if (v > 360) code = 0xC0 + (qint64(std::floor(v / 60)) & 63);
+        else if (v > 60) code = 0x80 + (qint64(std::floor(v / 6)) & 63);
+        else if (v > 6) code = 0x40 + (RoundEven(v) & 63);
+        else code = RoundEven(v * 10) & 63;
         return HexPad(code, 2);
     }
     if (mode == QLatin1String("TIM")) {

@@ -33,9 +33,7 @@ void PtyGateway::write(const QByteArray& bytes) {
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(m_pty.master(), bytes.constData() + done, size_t(bytes.size() - done));
-        if (n > 0)
-            done += n;
-        else if (n < 0 && errno != EAGAIN && errno != EINTR)
-            break;
+        if (n > 0) done += n;
+        else if (n < 0 && errno != EAGAIN && errno != EINTR) break;
     }
 }

@@ -305,3 +305,17 @@ TEST(Acquisition, SetPointsWrittenDuringATraceGoBetweenTwoRequests) {
     // The trace went on after the write.
     EXPECT_GT(rig.logic->st.Cantmuestras, 8);
 }
+
+TEST(Acquisition, AWindowDestroyedWhileItsTraceWaitsEndsTheLoop) {
+    PlotRig rig(kRecords);
+    rig.open();
+    rig.connect();
+    rig.channel(0, 1);
+    FormplotLogic* logic = rig.logic.get();
+    rig.link.clock.at(rig.link.clock.now + 700, [&rig] { rig.logic.reset(); });
+    logic->commandtrzClicked(0);
+    EXPECT_EQ(rig.logic, nullptr);
+    // The port is still the link's, and later ticks reach nothing of the window.
+    rig.link.clock.advance(1000);
+    EXPECT_EQ(rig.link.link->Commcontrol(QStringLiteral("ESTADO"), QString()), QStringLiteral("COMttyUSB0"));
+}

@@ -5,7 +5,7 @@
 #include <QFile>
 
 #include "common/testenv.h"
-#include "shell/modulegral_folders.h"
+#include "platform/modulegral_folders.h"
 #include "tracer/tracertest.h"
 #include "tracer/tracertexts.h"
 
@@ -114,10 +114,8 @@ TEST(Commands, AWriteWithoutAGoodAnswerIsTriedThreeTimesAndReported) {
         PlotRig rig(kRecords);
         rig.open();
         rig.connect();
-        if (silent)
-            rig.controller().faults.silent = true;
-        else
-            rig.controller().faults.badCrc = true;
+        if (silent) rig.controller().faults.silent = true;
+        else rig.controller().faults.badCrc = true;
         row(rig, 0, "5", 1);
         row(rig, 1, "6", 2);
         rig.logic->commandcomponClicked(0);

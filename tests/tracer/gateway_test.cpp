@@ -229,8 +229,7 @@ TEST(GatewayWindow, AFailedReadKeepsTheValuesAndSaysSo) {
         // Each grid keeps its values when its own blocks failed; parameters read whole are shown.
         if (QLatin1String(c.line).startsWith(QLatin1String("RD9")))
             EXPECT_TRUE(rig.logic->Tablaparametros(QStringLiteral("GET")).startsWith(QStringLiteral("red;clave;")));
-        else
-            EXPECT_EQ(rig.logic->Tablaparametros(QStringLiteral("GET")), before) << c.name;
+        else EXPECT_EQ(rig.logic->Tablaparametros(QStringLiteral("GET")), before) << c.name;
         EXPECT_EQ(rig.logic->Controlbarridos(QStringLiteral("GET")), scanBefore) << c.name;
         EXPECT_EQ(rig.logic->ctl.status, gatewaytext::kReadFailed + QLatin1String(c.line)) << c.name;
         EXPECT_EQ(rig.link.dialogs.messages(), QStringList{gatewaytext::kReadFailedMessage}) << c.name;
@@ -403,4 +402,15 @@ TEST(GatewayWindow, LeavingReleasesThePortAndComingBackRetakesItByName) {
     EXPECT_EQ(rig.logic->Estadoenlace(QStringLiteral("STATCN")), QString());
     rig.logic->activated();
     EXPECT_EQ(rig.link.link->Commcontrol(QStringLiteral("ESTADO"), QString()), QStringLiteral("COMttyUSB1"));
+}
+
+TEST(GatewayWindow, AWindowDestroyedWhileAWordWaitsEndsTheWord) {
+    GatewayRig rig;
+    rig.connectPort();
+    FormremotoLogic* logic = rig.logic.get();
+    rig.link.dialogs.answers << QStringLiteral("OK");
+    rig.link.clock.at(rig.link.clock.now + 250, [&rig] { rig.logic.reset(); });
+    logic->buttonClicked(0);
+    EXPECT_EQ(rig.logic, nullptr);
+    rig.link.clock.advance(3000);
 }

@@ -5,13 +5,13 @@
 #include <QAction>
 
 #include "common/fakes.h"
+#include "ports/tracerport.h"
 #include "shell/commands.h"
 #include "shell/tools.h"
 #include "shell/ui/commands_host.h"
 #include "shell/ui/menus_widgets.h"
 #include "shell/ui/mformpal.h"
 #include "shell/ui/mformpal_ports.h"
-#include "tracer/tracerport.h"
 #include "tracer/tracertest.h"
 #include "tracer/ui/formplot.h"
 #include "tracer/ui/tracer_ports.h"

@@ -4,17 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include "peers/ptycontroller.h"
 #include "peers/ptygateway.h"
+#include "platform/modulegral_folders.h"
 #include "platform/settingsstore.h"
 #include "seriallink/qtserialline.h"
 #include "shell/mainsettings.h"
-#include "shell/modulegral_folders.h"
 #include "store/modulegral.h"
 #include "tracer/tracertest.h"
 

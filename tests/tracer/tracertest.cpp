@@ -1,7 +1,7 @@
 #include "tracer/tracertest.h"
 
 #include "common/testenv.h"
-#include "platform/port.h"
+#include "ports/port.h"
 #include "taskeditor/textmetrics.h"
 
 namespace tracertest {

@@ -11,9 +11,9 @@
 
 #include "common/fakes.h"
 #include "peers/gatewaycore.h"
+#include "ports/commandhost.h"
+#include "ports/filedialogport.h"
 #include "seriallink/linkrig.h"
-#include "shell/commands.h"
-#include "shell/filedialogport.h"
 #include "store/classcore.h"
 #include "taskeditor/surface.h"
 #include "tracer/formplot_logic.h"

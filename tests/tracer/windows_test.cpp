@@ -1,13 +1,13 @@
 // The two windows offscreen: their controls follow the logic and the user's actions reach it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QKeyEvent>
-#include <QApplication>
 
 #include "taskeditor/imagesurface.h"
 #include "tracer/tracertest.h"

@@ -387,10 +387,8 @@ void Formplot::showInFront() {
 void Formplot::focusPlot() { m_plot->setFocus(); }
 
 void Formplot::setBusyPointer(bool busy) {
-    if (busy)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
+    if (busy) setCursor(Qt::WaitCursor);
+    else unsetCursor();
 }
 
 QObject* Formplot::portBox() { return m_comboport; }
@@ -411,10 +409,8 @@ void Formplot::closeEvent(QCloseEvent* event) {
 void Formplot::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isVisible()) return;
-    if (isActiveWindow())
-        m_logic->activated();
-    else
-        m_logic->deactivated();
+    if (isActiveWindow()) m_logic->activated();
+    else m_logic->deactivated();
 }
 
 bool Formplot::eventFilter(QObject* watched, QEvent* event) {

@@ -224,10 +224,8 @@ void Formremoto::showInFront() {
 }
 
 void Formremoto::setBusyPointer(bool busy) {
-    if (busy)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
+    if (busy) setCursor(Qt::WaitCursor);
+    else unsetCursor();
 }
 
 QObject* Formremoto::portBox() { return m_comboport; }
@@ -265,19 +263,15 @@ void Formremoto::closeEvent(QCloseEvent* event) {
 void Formremoto::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isVisible()) return;
-    if (isActiveWindow())
-        m_logic->activated();
-    else
-        m_logic->deactivated();
+    if (isActiveWindow()) m_logic->activated();
+    else m_logic->deactivated();
 }
 
 bool Formremoto::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Enter:
-        if (watched == m_options || watched == m_optionsLabel)
-            m_logic->Marcoopciones(QStringLiteral("OPEN"));
-        else if (watched != m_resetCode && watched != m_eraseFlash)
-            m_logic->Marcoopciones(QStringLiteral("CLOSE"));
+        if (watched == m_options || watched == m_optionsLabel) m_logic->Marcoopciones(QStringLiteral("OPEN"));
+        else if (watched != m_resetCode && watched != m_eraseFlash) m_logic->Marcoopciones(QStringLiteral("CLOSE"));
         break;
     case QEvent::FocusIn:
         if (watched == m_comboport) m_logic->comboportFocused();

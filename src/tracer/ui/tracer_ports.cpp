@@ -1,9 +1,9 @@
 #include "tracer/ui/tracer_ports.h"
 
 #include "platform/twips.h"
+#include "ports/tracerport.h"
 #include "seriallink/linkclock.h"
 #include "shell/ui/mformpal.h"
-#include "tracer/tracerport.h"
 #include "tracer/ui/formplot.h"
 #include "tracer/ui/formremoto.h"
 
