@@ -1,7 +1,8 @@
 #pragma once
-// Desktop services that logic code needs and that only a window system can give: the system message box,
-// the release of the mouse capture and the opening of a document or web page with the desktop's own program.
-// The shell installs the real implementation.
+// Desktop services that logic code needs and that only a window system can give: the system message boxes, the
+// release of the mouse capture, the opening of a document or web page with the desktop's own program, and the
+// clipboard. The shell installs the real implementation.
+#include <QImage>
 #include <QString>
 
 #include "ports/port.h"
@@ -16,6 +17,17 @@ public:
     // Opens a local file or a web address (one with a scheme such as "https://") with the program the desktop
     // associates with it; answers false when nothing could be opened.
     virtual bool openDocument(const QString& target) { return false; }
+    // A modal system message box with Yes, No and Cancel buttons and no title of its own: "YES", "NO" or "CANCEL".
+    virtual QString askYesNoCancel(const QString& text) { return QStringLiteral("CANCEL"); }
+
+    // The system clipboard: emptied, its plain text, whether it holds a bitmap and the bitmap, and putting either on
+    // it (what was there goes).
+    virtual void clearClipboard() {}
+    virtual QString clipboardText() { return QString(); }
+    virtual void setClipboardText(const QString& text) {}
+    virtual bool clipboardHasImage() { return false; }
+    virtual QImage clipboardImage() { return QImage(); }
+    virtual void setClipboardImage(const QImage& image) {}
 
     // Without a window system the message goes to the debug output and there is no capture to release.
     static DesktopPort& nullImpl();

@@ -1,7 +1,11 @@
 #include "shell/ui/systemdesktop.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
 #include <QUrl>
 #include <QWidget>
 
@@ -20,3 +24,32 @@ bool SystemDesktop::openDocument(const QString& target) {
     const QUrl url = target.contains(QLatin1String("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
     return url.isValid() && QDesktopServices::openUrl(url);
 }
+
+QString SystemDesktop::askYesNoCancel(const QString& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Varnok"), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Sí"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    switch (box.exec()) {
+    case QMessageBox::Yes: return QStringLiteral("YES");
+    case QMessageBox::No: return QStringLiteral("NO");
+    default: break;
+    }
+    return QStringLiteral("CANCEL");
+}
+
+void SystemDesktop::clearClipboard() { QApplication::clipboard()->clear(); }
+
+QString SystemDesktop::clipboardText() { return QApplication::clipboard()->text(); }
+
+void SystemDesktop::setClipboardText(const QString& text) { QApplication::clipboard()->setText(text); }
+
+bool SystemDesktop::clipboardHasImage() {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return data && data->hasImage();
+}
+
+QImage SystemDesktop::clipboardImage() { return QApplication::clipboard()->image(); }
+
+void SystemDesktop::setClipboardImage(const QImage& image) { QApplication::clipboard()->setImage(image); }
