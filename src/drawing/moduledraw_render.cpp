@@ -7,6 +7,7 @@
 #include "drawing/drawgeometry.h"
 #include "drawing/moduledraw_store.h"
 #include "drawing/moduledraw_tags.h"
+#include "drawing/wirerouter.h"
 #include "platform/basictext.h"
 
 using drawtext::field;
@@ -141,6 +142,7 @@ void Dibujaplano(const QString& content, DrawCanvas* picture) {
     QStringList none;
     Trazabasico(QStringLiteral("GRD"), none, picture, 1, 0);
     Dibujaelemento(kDrawingArea, content, none, picture, 0);
+    Dibujaconexiones(content, picture);
 }
 
 void Dibujapaleta(const QString& palette, DrawCanvas* picture, PaletteLayout& layout, int selected, int offset) {

@@ -27,7 +27,7 @@ namespace Moduledraw {
 inline const QString kDrawingArea = QStringLiteral("DRW");
 inline const QString kPalette = QStringLiteral("LIB");
 
-// Clears the picture and draws the grid and every element of one drawing's content.
+// Clears the picture and draws the grid, every element of one drawing's content and the wires between them.
 void Dibujaplano(const QString& content, DrawCanvas* picture);
 // Lays out the category buttons and draws category `selected` of the palette section into the palette picture,
 // shifted up by the palette's scroll value.

@@ -117,11 +117,31 @@ QString freeKey(const QString& kind, const QString& text) {
     return QString();
 }
 
+QStringList elementFields(const QString& path) {
+    int pos = 0;
+    const QString record = Leeetiqueta(QStringLiteral("*|") + path + QStringLiteral("(PRP)"), store().drawing, pos);
+    if (record.isEmpty()) return {};
+    return record.split(QLatin1Char('|'));
+}
+
+bool rewriteElement(const QString& key, const QStringList& fields, const QString& options) {
+    int scopeEnd = 0;
+    int pos = 0;
+    // A missing element would be inserted without its closing tag: it stays missing.
+    if (key.isEmpty() || Buscaetiqueta(key, store().drawing, scopeEnd, pos) == 0) return false;
+    pos = 0;
+    return writeTag(key + QStringLiteral("(SAV)"), fields.join(QLatin1Char('|')), store().drawing, pos, options) ==
+           TagWrite::Replaced;
+}
+
+QString currentContent() {
+    int pos = 0;
+    return Leeetiqueta(QStringLiteral("*|PNT.") + store().current + QStringLiteral("(CNT)"), store().drawing, pos);
+}
+
 void redrawCurrent(DrawCanvas* picture) {
     if (!picture) return;
-    int pos = 0;
-    Dibujaplano(Leeetiqueta(QStringLiteral("*|PNT.") + store().current + QStringLiteral("(CNT)"), store().drawing, pos),
-                picture);
+    Dibujaplano(currentContent(), picture);
 }
 
 QString Guardaelemento(const QString&, const QString& command, DrawCanvas* picture, const QString& options) {

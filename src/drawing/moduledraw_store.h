@@ -5,6 +5,7 @@
 // library's four sections and the state the drawing editor shares (current drawing, palette category, grid flag,
 // edit state). One instance for the program.
 #include <QString>
+#include <QStringList>
 #include <array>
 
 class DrawCanvas;
@@ -75,6 +76,16 @@ QString Guardatexto(const QString& first, const QString& command, DrawCanvas* pi
 // the last recorded one, "STAT" answers "Ok" while a step back exists, "PUSH" records a step when the texts
 // changed, "POPS" goes one step back and redraws the current drawing into picture. Other words answer "".
 QString Deshacerdibujo(const QString& word, DrawCanvas* picture = nullptr);
+
+// ---- Element records ---------------------------------------------------------------------------------------------
+// The record of the element at a tag path (a bare element key, or drawing key "." element key), read with the field
+// markers "*" dropped and split on "|" (field 0 its tag); empty when the element is missing.
+QStringList elementFields(const QString& path);
+// Writes an element's fields back in place under its bare key, with the write query's options (an undo step unless
+// "NO_PUSH"). An element that no longer exists is not written again: the answer is then false.
+bool rewriteElement(const QString& key, const QStringList& fields, const QString& options = QString());
+// The element records of the current drawing.
+QString currentContent();
 
 // Redraws the current drawing into picture (none: nothing).
 void redrawCurrent(DrawCanvas* picture);
