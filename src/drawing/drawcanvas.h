@@ -79,6 +79,9 @@ public:
     // Hides every member and moves it off the surface.
     void parkPictures();
 
+    // The drawing as it is shown, with its visible pictures, as an image (none where nothing is kept).
+    virtual QImage snapshot() { return QImage(); }
+
 protected:
     // The font of a text: the program's pinned family at the current size and weight.
     const TextMetrics& metrics() const;
@@ -110,6 +113,7 @@ public:
     const QImage& image();
     // The drawing with the visible pictures over it, as the window shows it.
     QImage composed();
+    QImage snapshot() override { return composed(); }
 
 protected:
     void doResize() override;

@@ -1,5 +1,6 @@
 #include "drawing/formdraw_logic.h"
 
+#include <QHash>
 #include <QStringList>
 #include <cmath>
 #include <exception>
@@ -352,12 +353,14 @@ void FormdrawLogic::contextMenu(int button, float x, float y) {
     };
     context.gridHidden = Moduledraw::Estadorejilla(QString()) == -1;
     context.canUndo = Moduledraw::Deshacerdibujo(QStringLiteral("STAT")) == QLatin1String("Ok");
-    context.canPaste = Controldibujo(QStringLiteral("MOV_GRP"), QStringLiteral("MNU"), x, y) == QLatin1String("PASTE");
+    const QString group = Controldibujo(QStringLiteral("MOV_GRP"), QStringLiteral("MNU"), x, y);
+    context.canPaste = group == QLatin1String("PASTE");
     context.button = button;
     m_anchor = fiveDigits(x) + QLatin1Char(';') + fiveDigits(y) + QLatin1Char(';') + context.connection;
     Modulegral::Cargamenudibujo(m_menu, drawingMenuList(context));
     m_view.loadDrawingMenu(m_menu);
-    if (m_view.pointer() != FormdrawView::kSizing) m_view.popupDrawingMenu();
+    // Inside a group the block menu is up: the drawing menu would close it.
+    if (m_view.pointer() != FormdrawView::kSizing && group != QLatin1String("GROUP")) m_view.popupDrawingMenu();
 }
 
 // ---- Mouse dispatcher ---------------------------------------------------------------------------------------------
@@ -406,21 +409,65 @@ void FormdrawLogic::Eventodibujo(const QString& word, int button, float x, float
 
 // ---- Commands -------------------------------------------------------------------------------------------------------
 
+float FormdrawLogic::anchorX() const { return static_cast<float>(num(Mid(m_anchor, 1, 5))); }
+
+float FormdrawLogic::anchorY() const { return static_cast<float>(num(Mid(m_anchor, 7, 5))); }
+
 void FormdrawLogic::Menudibujo(const QString& pstrOpcion, const QString& pstrArgumentos) {
     const auto is = [&pstrOpcion](const char* w) { return pstrOpcion == QLatin1String(w); };
+    // The property commands and the prefix of their edit argument.
+    static const QHash<QString, QString> properties{{QStringLiteral("btnEditalabels"), QStringLiteral("LBL;")},
+                                                    {QStringLiteral("btnEditarefer"), QStringLiteral("REF;")},
+                                                    {QStringLiteral("btnEditangul"), QStringLiteral("ANG;")},
+                                                    {QStringLiteral("btnEditsegment"), QStringLiteral("SGM;")},
+                                                    {QStringLiteral("btnRotacion"), QStringLiteral("ROT;")},
+                                                    {QStringLiteral("btnIncSize"), QStringLiteral("UPD;")},
+                                                    {QStringLiteral("btnDecSize"), QStringLiteral("DND;")},
+                                                    {QStringLiteral("btnSubefuente"), QStringLiteral("UPF;")},
+                                                    {QStringLiteral("btnBajafuente"), QStringLiteral("DNF;")},
+                                                    {QStringLiteral("btnCambiafondo"), QStringLiteral("BAK;")},
+                                                    {QStringLiteral("btnCambiatipo"), QStringLiteral("TLN;")}};
+    const QString element = Mid(m_anchor, 13);
+    const QString elementKey = Mid(m_anchor, 19, 6);
     try {
-        if (is("btnPuntero")) {
+        if (is("btnNuevo")) {
+            Moduledraw::Iniciadibujos();
+            Moduledraw::redrawCurrent(&m_view.drawing());
+            Estadodibujo(QStringLiteral("FIL"), QString());
+            if (pstrArgumentos.isEmpty()) Menudibujo(QStringLiteral("btnPuntero"), QString());
+        } else if (is("btnPuntero")) {
             Controldibujo(QStringLiteral("CANC_SEL"), QString(), 0, 0);
         } else if (is("btnDeshacer")) {
             Moduledraw::Deshacerdibujo(QStringLiteral("POPS"), &m_view.drawing());
             m_view.frame().visible = false;
+        } else if (is("btnPegargrupo")) {
+            Controldibujo(QStringLiteral("MOV_GRP"), QStringLiteral("PST"), 0, 0);
         } else if (is("btnCancelar")) {
             Controldibujo(QStringLiteral("CLER_DWG"), QString(), 0, 0);
+        } else if (is("btnIntercon")) {
+            Controldibujo(QStringLiteral("INI_CONN"), QString(), 0, 0);
+            Controldibujo(QStringLiteral("MAK_CONN"), QString(), anchorX(), anchorY());
         } else if (is("btnGridshow")) {
             Controldibujo(QStringLiteral("GRD_TGL"), QString(), 0, 0);
+        } else if (is("btnImagecopy")) {
+            Controldibujo(QStringLiteral("IMG_CPY"), QString(), 0, 0);
+        } else if (is("btnEditatitulo")) {
+            Controldibujo(QStringLiteral("EDT_TIT"), m_view.title(), 0, 0);
+        } else if (is("btnDesconectar")) {
+            Controldibujo(QStringLiteral("DEL_CONN"), element, 0, 0);
+        } else if (properties.contains(pstrOpcion)) {
+            Controldibujo(QStringLiteral("EDT_DWG"), properties.value(pstrOpcion) + element, anchorX(), anchorY());
+        } else if (is("btnEditafuente")) {
+            Panelvalores(QStringLiteral("OPN"), elementKey);
+        } else if (is("btnEditcolor")) {
+            Panelcolores(QStringLiteral("OPN"), elementKey);
+        } else if (is("btnEditatexto") || is("btnTexto")) {
+            Controldibujo(QStringLiteral("EDT_TXT"), element, anchorX(), anchorY());
         } else if (is("btnActualizar")) {
             Moduledraw::Admindiagrama(QStringLiteral("UPDATE"), m_view, m_tag);
         } else if (is("btnTerminar")) {
+            // A prompt still waiting is cancelled with the window.
+            if (m_view.textPanel().visible) Edittextodibujo(QStringLiteral("CANCELAR"), QString());
             // The open item's link is stored before the window hides, also when a build hides it.
             if (pstrArgumentos == QLatin1String("FALSE") || m_view.isShown()) storeOpenLink();
             m_view.hideWindow();
@@ -433,9 +480,15 @@ void FormdrawLogic::Menudibujo(const QString& pstrOpcion, const QString& pstrArg
 }
 
 void FormdrawLogic::AdminDrwmenu(const QString& pstrOpcion, int pnumIndex) {
-    if (pstrOpcion != QLatin1String("Ediciones")) return;
-    if (pnumIndex < 0 || pnumIndex >= m_menu.size()) return;
-    Menudibujo(m_menu.at(pnumIndex).tag, QString());
+    if (pstrOpcion == QLatin1String("Bloques")) {
+        const QVector<DrawMenuItem>& items = m_view.blockMenu().items;
+        if (pnumIndex < 0 || pnumIndex >= items.size()) return;
+        Controldibujo(QStringLiteral("MOV_GRP"), items.at(pnumIndex).tag, 0, 0);
+        m_view.refresh();
+    } else if (pstrOpcion == QLatin1String("Ediciones")) {
+        if (pnumIndex < 0 || pnumIndex >= m_menu.size()) return;
+        Menudibujo(m_menu.at(pnumIndex).tag, QString());
+    }
 }
 
 // ---- Window events --------------------------------------------------------------------------------------------------

@@ -14,6 +14,9 @@ namespace Modulegral {
 // Loads a drawing menu list (entries "word;caption" joined by "|") into the menu items: item i takes entry i's
 // word as tag and its caption and is shown; items without an entry are hidden. An empty list changes nothing.
 void Cargamenudibujo(QVector<DrawMenuItem>& items, const QString& list);
+// Sets a slider up from a font size text ("12" or size;step;minimum;maximum "12;1;2;24"): a long text gives the
+// range and the tag (step;minimum;maximum); the value is the size kept within the range.
+void Ajustadeslizador(const QString& text, SliderState& slider);
 }  // namespace Modulegral
 
 // What the context menu of a press on the drawing offers.
@@ -51,11 +54,26 @@ public:
     QString Controldibujo(const QString& word, const QString& argument, float x, float y);
     // The mouse on the drawing area: "DOWN", "MOVE" or "MSUP" with the button state (1 left, 2 right, sums).
     void Eventodibujo(const QString& word, int button, float x, float y);
-    // The editor commands: "btnPuntero", "btnDeshacer", "btnCancelar", "btnGridshow", "btnActualizar",
-    // "btnTerminar" (argument "FALSE" when the window is closed by the user). Other words do nothing.
+    // The editor commands, words beginning "btn" compared exactly; most act on the element under the context
+    // menu's anchor. "btnNuevo" and "btnTerminar" take an argument ("btnTerminar" stores the item's link first when
+    // it is "FALSE", the window being closed by the user). Other words do nothing.
     void Menudibujo(const QString& pstrOpcion, const QString& pstrArgumentos);
-    // The main window's drawing menus: "Ediciones" with the index of the chosen context-menu item.
+    // The main window's drawing menus: "Ediciones" with the index of the chosen context-menu item, "Bloques" with
+    // the index of the chosen block-menu item.
     void AdminDrwmenu(const QString& pstrOpcion, int pnumIndex);
+
+    // The value panel: "OPN" (argument: the element key in its first six characters), "CHG" the number box changed,
+    // "SLD" the slider moved, "SCR" an arrow, "CLS" accept (stores the font size), "ESC" cancel.
+    void Panelvalores(const QString& word, const QString& argument = QString());
+    // The colour panel: "OPN" (argument as above), "CHG" a slider moved, "CLS" accept (stores the colour), "ESC".
+    void Panelcolores(const QString& word, const QString& argument = QString());
+    // The text panel: "EDITAR" shows the prompt (argument: mode word "LINE", "MULT", "LIST" or "ARRY", ":" and the
+    // message; title; defaults of the boxes) and waits, modal, for its answer ("" when cancelled, or while another
+    // prompt waits); "TECLAS" a key typed into a box (its code: 27 cancels, 13 accepts a one-line prompt);
+    // "ACEPTAR", "CANCELAR" the buttons. Only "EDITAR" answers.
+    QString Edittextodibujo(const QString& pstrOpcion, const QString& pstrArgumento = {},
+                            const QString& pstrTitulo = {}, const QString& pstrDefault = {},
+                            const QString& pstrDefplus = {});
 
     // Window events.
     void paletteDown(float x, float y);
@@ -90,6 +108,10 @@ private:
     QString connectionWord(const QString& word, const QString& argument, float x, float y);
     void contextMenu(int button, float x, float y);
     void storeOpenLink();
+    void setSliderValue(int value);
+    // The anchor's point and element part.
+    float anchorX() const;
+    float anchorY() const;
 
     FormdrawView& m_view;
     QString m_tag;

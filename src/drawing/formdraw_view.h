@@ -35,6 +35,64 @@ struct DrawMenuItem {
     bool visible = false;
 };
 
+// The main window's block menu as the group operations use it: its three items ("Copiar grupo", "Cortar grupo",
+// "Pegar grupo") with the tags and visibility set for the next popup, and its own tag, the paste point (x and y in
+// six digits joined by ";").
+struct BlockMenu {
+    QVector<DrawMenuItem> items{3};
+    QString tag;
+};
+
+// A slider: its range, value and tag.
+struct SliderState {
+    int min = 0;
+    int max = 10;
+    int value = 0;
+    QString tag;
+};
+
+// The value panel (Framevalores): the element it edits (its tag), the number box, the up and down arrows (-1 up,
+// 1 down, 0 at rest) and the slider (range 0 to 10 until the first opening; its tag the step, minimum and maximum).
+struct ValuePanel {
+    bool visible = false;
+    QString tag;
+    QString text;
+    int arrows = 0;
+    SliderState slider;
+    bool echo = false;  // set while the slider writes its value into the number box
+};
+
+// The colour panel (Framecolor): the element it edits, the red, green and blue sliders (0 to 255) and the preview
+// colour (&H blue green red).
+struct ColorPanel {
+    bool visible = false;
+    QString tag;
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    qint32 preview = 0xE0E0E0;
+};
+
+// The text panel (Frameedit): title, message, the four boxes with their texts and visibility, the read-only right
+// box of a list, the panel's size and its buttons' left edges (twips), the box that gets the focus, and the answer
+// word ("OK" after accept).
+struct TextPanel {
+    enum Box { Line, Multi, Left, Right };
+    bool visible = false;
+    QString title;
+    QString message;
+    QString texts[4];
+    bool shown[4] = {false, false, false, false};
+    bool rightReadOnly = false;
+    bool selectLine = false;
+    double width = 9135;
+    double height = 3735;
+    double acceptLeft = 6720;
+    double cancelLeft = 7920;
+    Box focus = Line;
+    QString answer;
+};
+
 class FormdrawView : public PaletteLayout {
 public:
     // Mouse pointer states of the drawing area.
@@ -73,6 +131,19 @@ public:
     // The context menu's sixteen items, and popping it up at the cursor over the drawing window.
     virtual void loadDrawingMenu(const QVector<DrawMenuItem>& items) = 0;
     virtual void popupDrawingMenu() = 0;
+
+    // The main window's block menu, and popping it up at the cursor over the drawing window with its visible items.
+    virtual BlockMenu& blockMenu() = 0;
+    virtual void popupBlockMenu() = 0;
+
+    // The three panels of the drawing area.
+    virtual ValuePanel& valuePanel() = 0;
+    virtual ColorPanel& colorPanel() = 0;
+    virtual TextPanel& textPanel() = 0;
+    // Shows the text panel as it stands and waits, modal, until the logic hides it (endTextPanel) or the window
+    // closes.
+    virtual void runTextPanel() = 0;
+    virtual void endTextPanel() = 0;
 
     // Shown, brought to the front, hidden.
     virtual bool isShown() const = 0;

@@ -7,8 +7,12 @@
 
 #include "drawing/drawgeometry.h"
 #include "drawing/formdraw_view.h"
+#include "drawing/moduledraw_connections.h"
+#include "drawing/moduledraw_groups.h"
+#include "drawing/moduledraw_properties.h"
 #include "drawing/moduledraw_store.h"
 #include "drawing/moduledraw_tags.h"
+#include "drawing/moduledraw_texts.h"
 #include "platform/basictext.h"
 
 using drawtext::field;
@@ -210,6 +214,15 @@ QString Editadibujo(const QString& opcode, float x, float y, FormdrawView& view,
         return Leeetiqueta(QStringLiteral("*|") + argument, drawingText(), pos);
     }
     if (opcode == QLatin1String("INI_FRM")) return shapeForPlacing(argument, view);
+    if (opcode == QLatin1String("EDIT_DRW") || opcode == QLatin1String("EDIT_TIT") ||
+        opcode == QLatin1String("EDT_FONT") || opcode == QLatin1String("EDT_COLOR"))
+        return propertyWord(opcode, view, argument);
+    if (opcode == QLatin1String("MOVE_GRUP")) return groupWord(x, y, view, argument);
+    if (opcode.endsWith(QLatin1String("_CONN"))) return connectionWord(opcode, x, y, view, argument);
+    if (opcode == QLatin1String("GET_IMAG") || opcode == QLatin1String("CLR_IMAG") ||
+        opcode == QLatin1String("GET_TEXT") || opcode == QLatin1String("EDT_TEXT") ||
+        opcode == QLatin1String("IMG_COPY"))
+        return textWord(opcode, view, argument);
     if (opcode == QLatin1String("GRD_TOGL")) {
         Estadorejilla(Estadorejilla(QString()) == -1 ? QStringLiteral("FALSE") : QStringLiteral("TRUE"));
         redrawCurrent(&view.drawing());

@@ -24,6 +24,10 @@ namespace Moduledraw {
 //   GETS    the read query "*|" + argument on the drawing text
 //   INI_FRM shapes the frame for placing the palette symbol named by the argument
 //   GRD_TOGL toggles the grid and redraws
+//   EDIT_DRW, EDIT_TIT, EDT_FONT, EDT_COLOR  property editing (moduledraw_properties.h)
+//   MOVE_GRUP  groups and the group clipboard (moduledraw_groups.h)
+//   INI_CONN, STA_CONN, MAK_CONN, GET_CONN, DEL_CONN, CLR_CONN, END_CONN  connections (moduledraw_connections.h)
+//   GET_TEXT, GET_IMAG, EDT_TEXT, CLR_IMAG, IMG_COPY  texts and pictures (moduledraw_texts.h)
 // Any other opcode does nothing and answers "".
 QString Editadibujo(const QString& opcode, float x, float y, FormdrawView& view, const QString& argument);
 

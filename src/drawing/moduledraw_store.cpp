@@ -2,6 +2,7 @@
 // allocation and the drawing undo ring.
 #include "drawing/moduledraw_store.h"
 
+#include "drawing/moduledraw_connections.h"
 #include "drawing/moduledraw_render.h"
 #include "drawing/moduledraw_tags.h"
 #include "platform/basictext.h"
@@ -164,6 +165,8 @@ QString Guardaelemento(const QString&, const QString& command, DrawCanvas* pictu
             }
         }
     } else if (command.startsWith(QLatin1String("CL:"))) {
+        // The connections that name the element go with it.
+        clearConnections(QLatin1Char('&') + Mid(command, 11) + QLatin1Char('['));
         int pos = 0;
         if (writeTag(Mid(command, 4) + QStringLiteral("(CLR)"), QString(), store().drawing, pos, options) ==
             TagWrite::Removed)

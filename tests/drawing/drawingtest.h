@@ -5,10 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <initializer_list>
 #include <ostream>
 
@@ -18,13 +20,17 @@
 #include "drawing/drawgeometry.h"
 #include "drawing/formdraw_logic.h"
 #include "drawing/formdraw_view.h"
+#include "drawing/moduledraw_engine.h"
 #include "drawing/moduledraw_library.h"
 #include "drawing/moduledraw_render.h"
 #include "drawing/moduledraw_store.h"
 #include "drawing/moduledraw_tags.h"
 #include "platform/ansicodec.h"
 #include "platform/modulegral_folders.h"
+#include "ports/desktopport.h"
+#include "ports/drawingpromptport.h"
 #include "ports/editorport.h"
+#include "ports/filedialogport.h"
 #include "ports/mainwindowport.h"
 #include "shell/commands.h"
 #include "store/classcore.h"
@@ -153,6 +159,55 @@ public:
     }
     void hideCategory(int index) override { categories.remove(index); }
 
+    // The block menu, the panels and the text prompts.
+    BlockMenu blocks;
+    int blockPopups = 0;
+    ValuePanel values;
+    ColorPanel colours;
+    TextPanel texts;
+    // The text panel as each prompt showed it.
+    QVector<TextPanel> prompts;
+    // Scripted answers of the prompts, in order: the text typed (two lists as "left|right"), then accepted;
+    // kCancel cancels. A prompt without an answer, or without a logic to answer, ends as a cancel would.
+    static inline const QString kCancel = QStringLiteral("<cancelar>");
+    QStringList answers;
+    FormdrawLogic* logic = nullptr;
+    // Run instead of the scripted answers while a prompt waits.
+    std::function<void()> onPrompt;
+    int promptEnds = 0;
+
+    BlockMenu& blockMenu() override { return blocks; }
+    void popupBlockMenu() override { ++blockPopups; }
+    ValuePanel& valuePanel() override { return values; }
+    ColorPanel& colorPanel() override { return colours; }
+    TextPanel& textPanel() override { return texts; }
+    void runTextPanel() override {
+        prompts << texts;
+        if (onPrompt) {
+            onPrompt();
+            return;
+        }
+        if (answers.isEmpty() || !logic) return;
+        const QString a = answers.takeFirst();
+        if (a == kCancel) {
+            logic->Edittextodibujo(QStringLiteral("CANCELAR"), QString());
+            return;
+        }
+        if (texts.shown[TextPanel::Right] && !texts.rightReadOnly) {
+            const qsizetype bar = a.indexOf(QLatin1Char('|'));
+            texts.texts[TextPanel::Left] = bar < 0 ? a : a.left(bar);
+            texts.texts[TextPanel::Right] = bar < 0 ? QString() : a.mid(bar + 1);
+        } else if (texts.shown[TextPanel::Left]) {
+            texts.texts[TextPanel::Left] = a;
+        } else if (texts.shown[TextPanel::Multi]) {
+            texts.texts[TextPanel::Multi] = a;
+        } else {
+            texts.texts[TextPanel::Line] = a;
+        }
+        logic->Edittextodibujo(QStringLiteral("ACEPTAR"), QString());
+    }
+    void endTextPanel() override { ++promptEnds; }
+
     // The menu as its shown entries "tag;caption" joined by "|".
     QString menuList() const {
         QStringList out;
@@ -160,6 +215,64 @@ public:
             if (i.visible) out << i.tag + QLatin1Char(';') + i.caption;
         return out.join(QLatin1Char('|'));
     }
+};
+
+// The desktop's clipboard and Yes / No / Cancel question, kept in memory.
+class FakeDrawingDesktop : public DesktopPort {
+public:
+    QString text;
+    QImage image;
+    QStringList answers;  // "YES", "NO" or "CANCEL" for the questions, in order ("CANCEL" when none is left)
+    QStringList questions;
+    int clears = 0;
+
+    void MsgBox(const QString&) override {}
+    int ReleaseCapture() override { return 1; }
+    QString askYesNoCancel(const QString& t) override {
+        questions << t;
+        return answers.isEmpty() ? QStringLiteral("CANCEL") : answers.takeFirst();
+    }
+    void clearClipboard() override {
+        ++clears;
+        text.clear();
+        image = QImage();
+    }
+    QString clipboardText() override { return text; }
+    void setClipboardText(const QString& t) override {
+        text = t;
+        image = QImage();
+    }
+    bool clipboardHasImage() override { return !image.isNull(); }
+    QImage clipboardImage() override { return image; }
+    void setClipboardImage(const QImage& i) override {
+        image = i;
+        text.clear();
+    }
+};
+
+// The open dialog: records folder, filter and title and answers the scripted paths ("" when none is left).
+class FakeOpenDialog : public FileDialogPort {
+public:
+    QStringList answers;
+    QStringList calls;
+    QString Dialogoabrir(const QString& fileName, const QString& folder, const QString& filter,
+                         const QString& title) override {
+        calls << folder + QLatin1Char('|') + filter + QLatin1Char('|') + title;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+};
+
+// The prompts of the drawing logic reach a window logic.
+class LogicPrompts : public DrawingPromptPort {
+public:
+    explicit LogicPrompts(FormdrawLogic& logic) : m_logic(logic) {}
+    QString Edittextodibujo(const QString& o, const QString& a, const QString& t, const QString& d,
+                            const QString& p) override {
+        return m_logic.Edittextodibujo(o, a, t, d, p);
+    }
+
+private:
+    FormdrawLogic& m_logic;
 };
 
 // A small symbol library: three categories, a block with parent references, a library text and the junction.
@@ -275,4 +388,29 @@ protected:
     PortGuard<EditorPort> editorGuard{&editorFake};
     Classcore core;
     PortGuard<Classcore> coreGuard{&core};
+};
+
+// The drawing editor on an empty current drawing: a scripted window and its logic, prompts answered through it, the
+// clipboard, the Yes / No / Cancel question and the open dialog in memory.
+class EditorTest : public DrawingTest {
+protected:
+    EditorTest() : logic(view) {
+        view.logic = &logic;
+        drawingKey = newDrawing();
+    }
+    QString engine(const QString& opcode, const QString& argument = QString(), float x = 0, float y = 0) {
+        return Moduledraw::Editadibujo(opcode, x, y, view, argument);
+    }
+    // The element records of the current drawing, one a line.
+    QStringList elements() { return Moduledraw::currentContent().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
+
+    FakeFormdrawView view;
+    FormdrawLogic logic;
+    LogicPrompts prompts{logic};
+    PortGuard<DrawingPromptPort> promptGuard{&prompts};
+    FakeDrawingDesktop desktopFake;
+    PortGuard<DesktopPort> desktopGuard{&desktopFake};
+    FakeOpenDialog openDialog;
+    PortGuard<FileDialogPort> openGuard{&openDialog};
+    QString drawingKey;
 };

@@ -1,6 +1,7 @@
 #include "drawing/ui/formdraw.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -9,6 +10,8 @@
 #include <QScrollBar>
 #include <exception>
 
+#include "drawing/ui/formdraw_guard.h"
+#include "drawing/ui/formdraw_panels.h"
 #include "platform/twips.h"
 #include "shell/commands.h"
 #include "store/modulegral.h"
@@ -21,18 +24,7 @@ constexpr double kHeight = 8220;
 constexpr double kPaletteColumnHeight = 7830;
 constexpr qint32 kFrameColour = 0xC0C0C0;
 constexpr qint32 kPaletteBack = 0xF0F0F0;
-// Run-time error number of a failure trapped in an event handler.
-constexpr int kFailure = 5;
-
-// Runs an event handler; a failure is logged, never passed on to the event loop.
-template <class F>
-void guarded(const char* handler, F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-        Modulegral::Reportefallas(QStringLiteral("Formdraw: Sub:%1 - %2").arg(QLatin1String(handler)).arg(kFailure));
-    }
-}
+using formdraw::guarded;
 
 float twipsOf(double pixels) { return static_cast<float>(pixels * twips::kPerPixel); }
 
@@ -142,6 +134,7 @@ Formdraw::Formdraw(QWidget* parent) : QWidget(parent, Qt::Tool), m_logic(*this) 
 
     m_area = new DrawArea(*this);
     m_area->setGeometry(twips::rectPx(1800, 360, 12550, 7440));
+    m_panels = std::make_unique<Panels>(*this, m_area);
     m_drawing.setSize(12550, 7440);
     m_drawing.clear();
 
@@ -249,8 +242,35 @@ void Formdraw::focusKeyCatcher() {
 }
 
 void Formdraw::refresh() {
+    m_panels->show();
     m_area->update();
     m_palettePicture->update();
+}
+
+QWidget* Formdraw::valueFrame() const { return m_panels->valueFrame(); }
+
+QWidget* Formdraw::colorFrame() const { return m_panels->colorFrame(); }
+
+QWidget* Formdraw::textFrame() const { return m_panels->textFrame(); }
+
+void Formdraw::popupBlockMenu() {
+    // The shown items come first, as in the drawing menu.
+    QStringList captions;
+    for (const DrawMenuItem& item : m_blockMenu.items)
+        if (item.visible) captions << item.caption;
+    commandHost().setArrayItems(QStringLiteral("mnuDrwBloques"), captions);
+    commandHost().popup(QStringLiteral("mnuDrwBloque"));
+}
+
+void Formdraw::runTextPanel() { m_panels->runText(); }
+
+void Formdraw::endTextPanel() { m_panels->endText(); }
+
+void Formdraw::hideEvent(QHideEvent* event) {
+    // A prompt does not outlive the window.
+    if (m_textState.visible)
+        guarded("Form_Hide", [&] { m_logic.Edittextodibujo(QStringLiteral("CANCELAR"), QString()); });
+    QWidget::hideEvent(event);
 }
 
 double Formdraw::containerHeight() const { return kPaletteColumnHeight; }

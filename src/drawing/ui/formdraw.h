@@ -5,6 +5,7 @@
 // item's documentation link and hides it.
 #include <QWidget>
 #include <array>
+#include <memory>
 
 #include "drawing/drawcanvas.h"
 #include "drawing/formdraw_logic.h"
@@ -30,6 +31,10 @@ public:
     QLineEdit* statusBox(int i) const { return m_status.at(static_cast<size_t>(i)); }
     QPushButton* categoryButton(int i) const { return m_categories.at(static_cast<size_t>(i)); }
     QLineEdit* keyCatcher() const { return m_keys; }
+    // The panels (Framevalores, Framecolor, Frameedit), found by their controls' object names.
+    QWidget* valueFrame() const;
+    QWidget* colorFrame() const;
+    QWidget* textFrame() const;
     // The drawing area as shown: the drawing with its pictures and the selection frame.
     QImage drawingImage();
 
@@ -49,6 +54,13 @@ public:
     void resetPaletteScroll() override;
     void loadDrawingMenu(const QVector<DrawMenuItem>& items) override;
     void popupDrawingMenu() override;
+    BlockMenu& blockMenu() override { return m_blockMenu; }
+    void popupBlockMenu() override;
+    ValuePanel& valuePanel() override { return m_valueState; }
+    ColorPanel& colorPanel() override { return m_colorState; }
+    TextPanel& textPanel() override { return m_textState; }
+    void runTextPanel() override;
+    void endTextPanel() override;
     bool isShown() const override { return isVisible(); }
     void showInFront() override;
     void hideWindow() override { hide(); }
@@ -63,17 +75,23 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class DrawArea;
     class PaletteArea;
+    class Panels;
 
     ImageCanvas m_drawing;
     ImageCanvas m_paletteCanvas;
     ShapeFrame m_frame;
     ShapeFrame m_paletteFrame;
     int m_pointer = 0;
+    BlockMenu m_blockMenu;
+    ValuePanel m_valueState;
+    ColorPanel m_colorState;
+    TextPanel m_textState;
     FormdrawLogic m_logic;
 
     QLineEdit* m_title = nullptr;
@@ -84,4 +102,5 @@ private:
     QLineEdit* m_keys = nullptr;
     PaletteArea* m_palettePicture = nullptr;
     QScrollBar* m_scroll = nullptr;
+    std::unique_ptr<Panels> m_panels;
 };

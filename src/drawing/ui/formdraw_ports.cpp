@@ -3,12 +3,13 @@
 #include "drawing/moduledraw_links.h"
 #include "drawing/ui/formdraw.h"
 #include "ports/drawingport.h"
+#include "ports/drawingpromptport.h"
 #include "ports/drawingsummaryport.h"
 #include "shell/ui/mformpal.h"
 
 namespace {
 
-class DrawingServices final : public DrawingPort, public DrawingSummaryPort {
+class DrawingServices final : public DrawingPort, public DrawingSummaryPort, public DrawingPromptPort {
 public:
     explicit DrawingServices(Mformpal& main) : m_main(main) {}
 
@@ -25,6 +26,13 @@ public:
 
     QString Resumendibujo(const QString& drawingKey) override { return Moduledraw::Resumendibujo(drawingKey); }
 
+    QString Edittextodibujo(const QString& pstrOpcion, const QString& pstrArgumento, const QString& pstrTitulo,
+                            const QString& pstrDefault, const QString& pstrDefplus) override {
+        if (Formdraw* w = window())
+            return w->logic().Edittextodibujo(pstrOpcion, pstrArgumento, pstrTitulo, pstrDefault, pstrDefplus);
+        return QString();
+    }
+
 private:
     Formdraw* window() { return qobject_cast<Formdraw*>(m_main.toolWindow(QStringLiteral("Formdraw"))); }
     Mformpal& m_main;
@@ -37,6 +45,7 @@ struct FormdrawPorts::Impl {
     DrawingServices services;
     PortGuard<DrawingPort> drawingGuard{&services};
     PortGuard<DrawingSummaryPort> summaryGuard{&services};
+    PortGuard<DrawingPromptPort> promptGuard{&services};
 };
 
 FormdrawPorts::FormdrawPorts(Mformpal& main) : d(std::make_unique<Impl>(main)) {

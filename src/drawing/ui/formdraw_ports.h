@@ -1,8 +1,8 @@
 #pragma once
 // Connects the drawing subsystem to the main window: the drawing window is registered as its tool window
 // "Formdraw", and while alive the drawing port (task import of drawings, documentation commands, the drawing
-// menus) and the drawing summary port reach the drawing store and that window. Made after the main window's own
-// ports and commands; tests install their fakes after it.
+// menus), the drawing summary port and the drawing prompts reach the drawing store and that window. Made after the
+// main window's own ports and commands; tests install their fakes after it.
 #include <memory>
 
 class Mformpal;
