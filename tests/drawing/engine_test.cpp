@@ -58,7 +58,9 @@ TEST_F(DrawingEngine, HitTestFindsTheFirstElementWhoseTurnedFrameHoldsThePoint) 
     for (const auto& r : rows) {
         QString frame = QStringLiteral("sin cambio");
         EXPECT_EQ(Ubicaelemento(r.x, r.y, content(), frame, 0), QLatin1String(r.hit)) << r.x << "," << r.y;
-        if (QLatin1String(r.hit).isEmpty()) EXPECT_EQ(frame, QStringLiteral("sin cambio"));
+        if (QLatin1String(r.hit).isEmpty()) {
+            EXPECT_EQ(frame, QStringLiteral("sin cambio"));
+        }
     }
     QString frame;
     Ubicaelemento(3000, 3000, content(), frame, 0);
