@@ -3,12 +3,18 @@
 // and the save question then see, and a task import brings its drawings along.
 #include "drawing/ui/formdraw.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
+#include <QTimer>
 
 #include "drawing/drawgeometry.h"
 #include "drawing/moduledraw_links.h"
@@ -20,6 +26,7 @@
 #include "shell/apptest.h"
 #include "shell/commands.h"
 #include "shell/ui/commands_host.h"
+#include "shell/ui/systemdesktop.h"
 #include "taskeditor/ui/formedit.h"
 
 namespace {
@@ -217,6 +224,99 @@ TEST_F(DrawingWindow, TaskImportBringsTheTasksDrawings) {
     const QString key = link.mid(link.indexOf(QStringLiteral("DO$=")) + 4, 6);
     EXPECT_NE(key, QStringLiteral("DRW004"));
     EXPECT_EQ(Resumendibujo(key), QStringLiteral("Bomba de agua"));
+}
+
+TEST_F(DrawingWindow, TextsAreAskedForInAModalPanelOverTheDrawing) {
+    commands::Ejecutacomando(QStringLiteral("tbnDocatask"));
+    ASSERT_TRUE(draw->isVisible());
+    auto* panel = qobject_cast<QDialog*>(draw->textFrame());
+    ASSERT_NE(panel, nullptr);
+    // The text tool (texts, cell 0) asks for its text; the panel waits, modal, until "Aceptar".
+    bool wasModal = false;
+    QString title;
+    QTimer::singleShot(0, draw, [&] {
+        wasModal = panel->isVisible() && panel->isModal();
+        title = panel->findChild<QLabel*>(QStringLiteral("Labeledittitle"))->text();
+        panel->findChild<QPlainTextEdit*>(QStringLiteral("Texteditmulti"))
+            ->setPlainText(QStringLiteral("Bomba\nde agua"));
+        panel->findChild<QPushButton*>(QStringLiteral("Commandedit(0)"))->click();
+    });
+    place(2, 0, 1000, 1000);
+    EXPECT_TRUE(wasModal);
+    EXPECT_EQ(title, QStringLiteral("Edición de bloques de texto"));
+    EXPECT_FALSE(panel->isVisible());
+    ASSERT_EQ(elements().size(), 1);
+    EXPECT_EQ(field(0, 1), QStringLiteral("TXT000"));
+    EXPECT_EQ(Textobloques(), QStringLiteral("<TEX>\r\n<TXT000>|\r\nTXT=Bomba\r\nde agua\r\n</TXT>\r\n</TEX>\r\n"));
+
+    // The title box asks in one line: Escape cancels, Enter accepts.
+    QTimer::singleShot(0, draw, [&] {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(panel->findChild<QLineEdit*>(QStringLiteral("Texteditline")), &esc);
+    });
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(draw->titleBox(), &click);
+    EXPECT_EQ(draw->titleBox()->text(), QStringLiteral("Documentación de TAREA_1"));
+    QTimer::singleShot(0, draw, [&] {
+        auto* line = panel->findChild<QLineEdit*>(QStringLiteral("Texteditline"));
+        line->setText(QStringLiteral("Llenado del tanque"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(line, &enter);
+    });
+    QCoreApplication::sendEvent(draw->titleBox(), &click);
+    EXPECT_EQ(draw->titleBox()->text(), QStringLiteral("Llenado del tanque"));
+
+    // Closing the window while a prompt waits cancels it.
+    QTimer::singleShot(0, draw, [&] { draw->close(); });
+    QCoreApplication::sendEvent(draw->titleBox(), &click);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(draw->isVisible());
+    EXPECT_EQ(draw->titleBox()->text(), QStringLiteral("Llenado del tanque"));
+    EXPECT_TRUE(store.Documento(QStringLiteral("TSK000")).startsWith(QStringLiteral("TL$=Llenado del tanque\r\n")));
+}
+
+TEST_F(DrawingWindow, TheValueAndColourPanelsEditALabel) {
+    commands::Ejecutacomando(QStringLiteral("tbnDocatask"));
+    place(2, 2, 3000, 3000);  // a label of one line
+    ASSERT_EQ(elements().size(), 1);
+    press(3000, 3000, Qt::RightButton);
+    release(3000, 3000, Qt::RightButton);
+    choose(QStringLiteral("btnEditafuente"));
+    ASSERT_TRUE(draw->valueFrame()->isVisible());
+    auto* box = draw->valueFrame()->findChild<QLineEdit*>(QStringLiteral("Textvalores"));
+    EXPECT_EQ(box->text(), QStringLiteral("10"));
+    auto* slider = draw->valueFrame()->findChild<QSlider*>(QStringLiteral("Slidervalores"));
+    slider->setValue(7);
+    EXPECT_EQ(box->text(), QStringLiteral("7"));
+    box->setText(QStringLiteral("9"));  // typed
+    EXPECT_EQ(slider->value(), 9);
+    draw->valueFrame()->findChild<QPushButton*>(QStringLiteral("Commandvalores(1)"))->click();
+    EXPECT_FALSE(draw->valueFrame()->isVisible());
+    EXPECT_EQ(field(0, 11), QStringLiteral("9;"));
+
+    press(3000, 3000, Qt::RightButton);
+    release(3000, 3000, Qt::RightButton);
+    choose(QStringLiteral("btnEditcolor"));
+    ASSERT_TRUE(draw->colorFrame()->isVisible());
+    draw->colorFrame()->findChild<QSlider*>(QStringLiteral("Slidercolor(0)"))->setValue(255);
+    draw->colorFrame()->findChild<QPushButton*>(QStringLiteral("Commandcolor(1)"))->click();
+    EXPECT_FALSE(draw->colorFrame()->isVisible());
+    EXPECT_EQ(field(0, 4), QStringLiteral("0100FF"));
+}
+
+TEST_F(DrawingWindow, CopiarImagenPutsTheDrawingOnTheClipboard) {
+    SystemDesktop system;
+    PortGuard<DesktopPort> real(&system);
+    QGuiApplication::clipboard()->clear();
+    commands::Ejecutacomando(QStringLiteral("tbnDocatask"));
+    place(0, 2, 2000, 1500);
+    press(9000, 6000, Qt::RightButton);
+    release(9000, 6000, Qt::RightButton);
+    choose(QStringLiteral("btnImagecopy"));
+    const QImage image = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(image.size(), QSize(837, 496));  // the drawing area, 12550 by 7440 twips
+    EXPECT_EQ(QColor(image.pixel(2000 / 15, 1700 / 15)), QColor(Qt::black));
 }
 
 }  // namespace
