@@ -219,4 +219,27 @@ TEST_F(Properties, TheTitleTakesAnAnswerThatKeepsTheLinkReadable) {
     EXPECT_TRUE(view.status.at(3).startsWith(QStringLiteral("Texto no aceptado")));
 }
 
+TEST_F(Properties, TheProgramsConnectorDrawsEveryLabelAfterARelayout) {
+    loadShippedLibrary();
+    const QString key = add(Armaelemento(QStringLiteral("ET%001.ETT035"), placing(3000, 3000)));
+    ASSERT_FALSE(key.isEmpty());
+    const auto drawn = [&] {
+        view.drawingCanvas.ops.clear();
+        redrawCurrent(&view.drawingCanvas);
+        return view.drawingCanvas.of(QStringLiteral("text")).size();
+    };
+    EXPECT_EQ(drawn(), 3);
+    view.answers = {QStringLiteral("L1\r\nL2\r\nN\r\nPE\r\nT")};
+    edit(QStringLiteral("LBL"), key);
+    EXPECT_EQ(fieldOf(key, 29), QStringLiteral("-500;-500;-500;-250;-500;0;-500;250;-500;500"));
+    EXPECT_EQ(drawn(), 5);
+    const QStringList texts = view.drawingCanvas.of(QStringLiteral("text"));
+    EXPECT_TRUE(texts.last().contains(QStringLiteral("\"T\""))) << texts.last().toStdString();
+    // Its terminals connect at their new places.
+    engine(QStringLiteral("INI_CONN"));
+    engine(QStringLiteral("MAK_CONN"), QStringLiteral("1"), 2510, 3500);
+    EXPECT_EQ(engine(QStringLiteral("STA_CONN")), QStringLiteral("CONN_F"));
+    EXPECT_EQ(Estadoedicion()[4], QStringLiteral("CONN_F:L&") + key + QStringLiteral("[08]"));
+}
+
 }  // namespace
