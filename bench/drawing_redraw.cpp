@@ -1,7 +1,8 @@
 // The drawing editor's redraw, done after every change: a drawing of 1000 elements placed from every palette
 // category of the program's own symbol library (blocks, labels, texts), drawn on the retained picture of the
-// drawing area; and one element moved through the edit engine (write, undo step, redraw). The target is a
-// redraw that keeps up with a drag: well under 100 ms.
+// drawing area; one element moved through the edit engine (write, undo step, redraw); and the wires of a drawing
+// of 1000 two-terminal symbols each wired to the one before. The target is a redraw that keeps up with a drag: well
+// under 100 ms, the wires a small part of it.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include "drawing/moduledraw_render.h"
 #include "drawing/moduledraw_store.h"
 #include "drawing/moduledraw_tags.h"
+#include "drawing/wirerouter.h"
 
 namespace {
 
@@ -80,10 +82,40 @@ void BM_MoveOneElement(benchmark::State& state) {
     }
 }
 
+// 1000 contacts on a grid, each holding a wire from its left terminal to the right terminal of the one before.
+QString wiredDrawing() {
+    QString content;
+    for (int i = 0; i < 1000; ++i) {
+        QStringList f(40);
+        f[0] = QStringLiteral("<ETT%1>").arg(i, 3, 10, QLatin1Char('0'));
+        f[1] = QStringLiteral("LIN");
+        f[8] = QStringLiteral("1");
+        f[16] = QString::number(600 + (i % 10) * 1200);
+        f[17] = QString::number(300 + (i / 10) * 70);
+        f[19] = QString::number(i % 4);
+        f[29] = QStringLiteral("-500;0;500;0");
+        const QString held = i == 0 ? QString() : QStringLiteral("R&ETT%1[02]").arg(i - 1, 3, 10, QLatin1Char('0'));
+        f[30] = QStringLiteral("CN$;") + held + QStringLiteral(";L;;R");
+        content += f.join(QLatin1Char('|')) + QStringLiteral("|</ETT>\r\n");
+    }
+    return content;
+}
+
+void BM_RouteThousandWires(benchmark::State& state) {
+    const QString content = wiredDrawing();
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        lines = wires::drawingWires(content).size();
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+
 }  // namespace
 
 BENCHMARK(BM_RedrawThousandElements)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveOneElement)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RouteThousandWires)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -50,7 +50,8 @@ bool parseReference(const QString& ref, QChar& side, QString& id) {
 
 // The terminal table and the wire list of a drawing's content.
 void collect(const QString& content, QHash<QString, Terminal>& table, QVector<Wire>& list) {
-    if (content.isEmpty()) return;
+    // Every connection holds a terminal reference ("R&ETT004[02]"): without one there is no wire to route.
+    if (!content.contains(QLatin1String("&ETT"))) return;
     int pos = 0;
     for (int i = 0; i < kMaxRecords; ++i) {
         const QString record = Moduledraw::Leeetiqueta(
