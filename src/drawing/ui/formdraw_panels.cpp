@@ -79,7 +79,7 @@ void Formdraw::Panels::buildValue(QWidget* area) {
     m_value->setAutoFillBackground(true);
     m_value->setGeometry(twips::rectPx(kValueLeft, kValueTop, 4215, 1215));
     titleBar(m_value, QStringLiteral("Labelvalores"), QString(), 4215, 300);
-    auto* message = new QLabel(QStringLiteral("Tamaño de la fuente"), m_value);
+    auto* message = new QLabel(m_value);
     message->setObjectName(QStringLiteral("Labelmsgvalores"));
     message->setGeometry(twips::rectPx(240, 420, 2415, 255));
     m_valueText = new QLineEdit(m_value);
