@@ -52,7 +52,7 @@ int labelCount(const QString& list) { return list.isEmpty() ? 0 : static_cast<in
 QString twoCharacters(int v) { return Right(QStringLiteral("00") + QString::number(v), 2); }
 
 // Int: the largest whole number not above v.
-int floorOf(double v) { return static_cast<int>(std::floor(v)); }
+int floorOf(double v) { return SaturateInt(RoundEven(std::floor(v))); }
 
 bool inColumn(const QString& side) { return side == QLatin1String("R") || side == QLatin1String("L"); }
 
