@@ -319,4 +319,27 @@ TEST_F(DrawingWindow, CopiarImagenPutsTheDrawingOnTheClipboard) {
     EXPECT_EQ(QColor(image.pixel(2000 / 15, 1700 / 15)), QColor(Qt::black));
 }
 
+TEST_F(DrawingWindow, AGroupIsCopiedThroughTheMainWindowsBlockMenuAndPasted) {
+    SystemDesktop system;
+    PortGuard<DesktopPort> real(&system);
+    commands::Ejecutacomando(QStringLiteral("tbnDocatask"));
+    place(0, 2, 2000, 1500);
+    place(0, 2, 2000, 3000);
+    drag(1000, 1000, 4500, 4500);  // a rectangle around both
+    press(4000, 4000, Qt::RightButton);
+    EXPECT_EQ(commandHost().itemCaption(QStringLiteral("mnuDrwBloques"), 0), QStringLiteral("Copiar grupo"));
+    EXPECT_EQ(commandHost().itemCaption(QStringLiteral("mnuDrwBloques"), 1), QStringLiteral("Cortar grupo"));
+    commands::itemClicked(QStringLiteral("mnuDrwBloques"), 0);
+    release(4000, 4000, Qt::RightButton);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("[KVP_GROUP]\r\n<CPY>|004000;004000")));
+    // Pasted into another item's drawing through the context menu.
+    commands::Ejecutacomando(QStringLiteral("tbnDocappl"));
+    EXPECT_TRUE(elements().isEmpty());
+    press(5000, 5000, Qt::RightButton);
+    release(5000, 5000, Qt::RightButton);
+    choose(QStringLiteral("btnPegargrupo"));
+    ASSERT_EQ(elements().size(), 2);
+    EXPECT_EQ(field(0, 16) + QLatin1Char(',') + field(0, 17), QStringLiteral("3000,2500"));
+}
+
 }  // namespace
