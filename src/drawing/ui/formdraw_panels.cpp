@@ -246,8 +246,9 @@ void Formdraw::Panels::show() {
         const QSignalBlocker b(m_colorSliders[static_cast<size_t>(i)]);
         m_colorSliders[static_cast<size_t>(i)]->setValue(rgb[i]);
     }
-    m_preview->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 3px;").arg(colour::toQColor(c.preview).name()));
+    // A style sheet costs a restyle: set only when the colour changes.
+    const QString style = QStringLiteral("background: %1; border-radius: 3px;").arg(colour::toQColor(c.preview).name());
+    if (m_preview->styleSheet() != style) m_preview->setStyleSheet(style);
     m_color->setVisible(c.visible);
 }
 
