@@ -26,6 +26,8 @@ TEST(Terminals, TheNearestTerminalIsPickedWithTiesToTheLowerNumber) {
                 {1000, 300, "0", "04:U&ETT004"},
                 // Equally far from 02 and 04, farther from 00: 02.
                 {1500, 500, "0", "02:R&ETT004"},
+                // Far away the distances pass 32 bits and still compare.
+                {100000, 1000, "0", "02:R&ETT004"},
                 // A quarter turn puts 00 above the position and 04 on its right.
                 {1000, 400, "1", "00:L&ETT004"},
                 {1600, 1000, "1", "04:U&ETT004"}};
