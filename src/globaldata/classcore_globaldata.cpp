@@ -1,5 +1,5 @@
 // Operations of the application object for the global data editors: the controller event table, the event field
-// dialog, the openers of the constants and tables sheets, and the rename of a record asked for in the text dialog.
+// dialog, and the openers of the constants and tables sheets.
 #include <QStringList>
 
 #include "globaldata/eventtable.h"
@@ -7,7 +7,6 @@
 #include "platform/basictext.h"
 #include "ports/dialogport.h"
 #include "ports/propport.h"
-#include "propsheets/sheetutils.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
 
@@ -84,24 +83,4 @@ void Classcore::Editaconstante(const QString& pstrValor, int pnumIndex, const QS
                                          Regpropval(rdi, QStringLiteral("3")) + bar + variables.join(QLatin1Char(';')) +
                                          bar + rdi + QStringLiteral("|%"));
     }
-}
-
-QString Classcore::Editanombre(const QString& pstrReferencia, const QString& pstrNombre, const QString& pstrFormato,
-                               const QString& pstrMensaje, int pbolPseudo, int pbolRepite, double pnumDlgXpos,
-                               double pnumDlgYpos, double pnumCorrX) {
-    const QString answer = Trim(dialogs().Editatexto(QStringLiteral("OK_NO_WAIT_TIME=20000"), pstrMensaje,
-                                                     QStringLiteral("Aceptar|Cancelar|"), pstrNombre, pnumDlgXpos,
-                                                     pnumDlgYpos, pnumCorrX));
-    if (answer.isEmpty() || answer == pstrNombre) return pstrNombre;
-    const auto refuse = [&](const QString& text) {
-        dialogs().Presentamensajes(QStringLiteral("TIME=5000"), text, QStringLiteral("Ok"));
-        return pstrNombre;
-    };
-    if (!answer.at(0).isLetter()) return refuse(QStringLiteral("El Nombre debe Comenzar con una Letra"));
-    const QString fault = sheet::fieldTextFault(answer, QStringLiteral(";"));
-    if (!fault.isEmpty()) return refuse(fault);
-    if (InStr(m_corefile, QLatin1Char('>') + answer + QLatin1Char('|')) > 0)
-        return refuse(QStringLiteral("Nombre Repetido... Intente con Otro Nombre"));
-    Escriberegistro(answer, pstrReferencia, QStringLiteral("NAME:") + pstrNombre, 0, 0);
-    return answer;
 }

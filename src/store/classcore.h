@@ -20,6 +20,10 @@
 //   Model editing: records and links              editing/classcore_records.cpp, classcore_links.cpp
 //   Model editing: conditions and actions         editing/classcore_conditions.cpp, classcore_actions.cpp,
 //                                                 classcore_maneuvers.cpp
+//   Model editing: clipboard, moves and clones    editing/classcore_clipboard.cpp, classcore_clones.cpp
+//   Model editing: names and textual functions    editing/classcore_rename.cpp, classcore_textual.cpp
+//   Model editing: arrays, tables and constants   editing/classcore_arrays.cpp
+//   Model editing: special blocks                 editing/classcore_specialblocks.cpp
 //   Load services                                 editing/classcore_arrays.cpp, classcore_identity.cpp,
 //                                                 simulator/classcore_trace.cpp
 //   Reads of the build                            compiler/classcore_build.cpp
@@ -166,6 +170,31 @@ public:
     // Removes a maneuver; an opening or closing line takes the other lines of its block with it.
     void Quitamaniobra(const QString& pstrReftitulo, const QString& pstrLimitador);
 
+    // ---- Model editing: clipboard, moves, clones, names, textual functions, constants, special blocks ----------
+    // (editing/classcore_clipboard.cpp, classcore_clones.cpp, classcore_rename.cpp, classcore_textual.cpp,
+    // classcore_arrays.cpp, classcore_specialblocks.cpp)
+    // Copy, cut and paste of maneuvers and conditions through the application object's own clipboard, moves of a
+    // maneuver or task pin one place up or down, clones of a state or a task. "TIPOCLIP" answers the clipboard's
+    // kind ("MNB", "TRN" or ""); every other word answers "". Copies get block links of their own; no move puts a
+    // line of a conditional block beyond another line of the same block.
+    QString Adminedicion(const QString& pstrOpcion, const QString& pstrReftitulo);
+    // Renames the record pstrReftitulo (asking with the text dialog when pstrMensaje is not empty, else taking
+    // pstrNombre as given), carrying the name to what refers to it; pbolSeudo -1 writes the pseudonym (field 5)
+    // instead. A name outside the name rule, or (unless pbolRepetir is -1) taken in the record's block, is refused
+    // with a message. Answers the name written; pstrNombre when nothing changed or the name was refused by the
+    // rule; "" when it was taken.
+    QString Editanombre(const QString& pstrReftitulo, const QString& pstrNombre, const QString& pstrFormato,
+                        const QString& pstrMensaje, int pbolSeudo, int pbolRepetir, double mnumPosX, double mnumPosY,
+                        double mnumCorrX);
+    // Textual functions: "AGREGA" asks for a name and adds one, "EDITA" opens the one named by the reference
+    // ("COD" nnn "." name) in the text window, "SUPRIME" removes it (never the first one, nor one a maneuver
+    // calls).
+    void EditaTextuales(const QString& pstrOpcion, const QString& pstrReftitulo, const QString& pstrComplemento);
+    // "OPEN" or "CLOSE" of a special block ("EST700", "EST750", "EST800", "EST900": its visibility flag in field 12
+    // of the task) or of a reusable maneuver block ("EST6..": added or removed) of the task whose state block is
+    // pstrReftitulo ("EST" and the task's key); the editor then repaints.
+    void Activabloques(const QString& pstrOpcion, const QString& pstrReftitulo, const QString& pstrNombre);
+
     // ---- Members of the application object and task caches (classcore_members.cpp) ----------------------------
     // The application file's full path.
     void Filenme(const QString& vData) { m_filenme = vData; }
@@ -294,8 +323,12 @@ public:
     void setDocumento(const QString& vData, const QString& vDatval);
 
     // ---- Load services (editing/classcore_arrays.cpp, classcore_identity.cpp, simulator/classcore_trace.cpp) ----
-    // Arrays of a kind's variables and their initial values; "ADJUST" fits the initial-value table of the kind
-    // (field 3 of the record marked "FIND=>" kind) to twice the kind's total length.
+    // Arrays of a kind's variables and their initial values (field 3 of the record marked "FIND=>" kind, two
+    // entries per element): "ARRAY", "REDIM" and "SCALAR" change a variable's length (asked with the value
+    // dialog), "EDIT" opens the table sheet of a set-point array, "VALUE" asks and "GETVAL" answers an initial
+    // value, "ADJUST" fits the table to twice the kind's total length, "ADD_ITEM" inserts (pstrNombre > 0) or
+    // removes elements of the set-point table at pnumCorrX elements after the variable's position. Answers ""
+    // except for "GETVAL".
     QString Adminarreglo(const QString& pstrOpcion, const QString& pstrReftitulo, const QString& pstrNombre,
                          float pnumDlgXpos, float pnumDlgYpos, float pnumCorrX);
     // The device identity 1..64 (field 4 of ":DVC003"): "INIC" reads it and builds the identity menu, "SELEC"
@@ -320,12 +353,6 @@ public:
     void Editaconstante(const QString& pstrValor, int pnumIndex, const QString& pstrReftitulo,
                         const QString& pstrMensaje, const QString& pstrPrefijo, const QString& pstrSufijo,
                         double pnumDlgXpos, double pnumDlgYpos, double pnumCorrX);
-    // Asks for a new name of the record pstrReferencia with the text dialog and renames it, carrying the name to
-    // the records linked to it. A name that does not begin with a letter, holds a character no field takes, or
-    // is taken is refused with a message. Answers the new name, or pstrNombre when nothing changed.
-    QString Editanombre(const QString& pstrReferencia, const QString& pstrNombre, const QString& pstrFormato,
-                        const QString& pstrMensaje, int pbolPseudo, int pbolRepite, double pnumDlgXpos,
-                        double pnumDlgYpos, double pnumCorrX);
 
     // ---- Reads of the build (compiler/classcore_build.cpp) ----------------------------------------------------------
     // The time base of an ordinary state (pstrReferencia "EST" nnn "TSK" nnn): pnumFactor becomes the task's scan
@@ -452,6 +479,24 @@ private:
     // The lowest block link number from 0 to 99 whose link token occurs nowhere; -1 when none is free.
     int freeBlockLink() const;
     bool m_removingPins = false;  // set while Limpiapines removes pins
+
+    // Clipboard, moves and clones (editing/classcore_clipboard.cpp, classcore_clones.cpp).
+    void copyRecord(const QString& word, const QString& key);
+    void pasteManeuver(const QString& target);
+    void pasteCondition(const QString& target);
+    void moveRecord(const QString& key, bool up);
+    void cloneState(const QString& key);
+    void cloneTask(const QString& key);
+    void renameClonePins(const QString& task);
+    // Gives every block link of copy a number of its own, free in the application text: every holder of one link
+    // in copy gets the same new number. False (copy unchanged) when there are not enough free numbers.
+    bool freshBlockLinks(QString& copy) const;
+    QString m_clipboard;  // kind "=<" key ">" fields; kept while the program runs
+    // Names and textual functions (editing/classcore_rename.cpp, classcore_textual.cpp).
+    // Whether a record of the key's kind other than the key in block has a name with the same base name.
+    bool nameTaken(const QString& name, const QString& key, const QString& block);
+    // The maneuver key that refers to the textual function code ("COD" nnn), or "".
+    QString textualCaller(const QString& code);
 
     // ---- Members of the application object and task caches, private part (classcore_members.cpp) -------------
     QString m_filenme;

@@ -7,6 +7,8 @@
 #include <initializer_list>
 
 #include "platform/basictext.h"
+#include "ports/formtextport.h"
+#include "ports/propport.h"
 #include "store/storetest.h"
 
 // Reaches the private editing operations.
@@ -79,6 +81,37 @@ QStringList stateBlock(const QString& key, const QString& fields, const QStringL
 // - task 1's input pin TIN000TSK001 is linked to TOT000TSK000; TIN000TSK000 to INP000, TIN001TSK000 to CMD000;
 // - task 0's states EST000 and EST001 lead to each other, and two origins enter EST001.
 QString linksApp();
+
+// Records every sheet opened as "KIND|argument".
+class FakeProperties : public PropPort {
+public:
+    QStringList calls;
+    QString Propcontrol(const QString& kind, const QString& argument) override {
+        calls << kind + QLatin1Char('|') + argument;
+        return QString();
+    }
+};
+
+// Records every textual function opened as "routine|title".
+class FakeTextWindow : public TextWindowPort {
+public:
+    QStringList calls;
+    void Presentacompila(const QString&) override {}
+    QString Editatextual(const QString& pstrRutina, const QString& pstrTitulo) override {
+        calls << pstrRutina + QLatin1Char('|') + pstrTitulo;
+        return QString();
+    }
+    QString Editadocumentos(const QString&, const QString&, const QString&) override { return QString(); }
+    QString Presentalistado(const QString&, const QString&) override { return QString(); }
+    void AdminTxtmenu(const QString&, int) override {}
+};
+
+// An application text from lines: every line preceded by CR LF.
+inline QString joinLines(const QStringList& list) {
+    QString t;
+    for (const QString& l : list) t += QStringLiteral("\r\n") + l;
+    return t;
+}
 
 // Every test of model editing: the store test fixture with access to the editing operations.
 class EditingTest : public StoreTest {
