@@ -190,6 +190,11 @@ public:
     // ("COD" nnn "." name) in the text window, "SUPRIME" removes it (never the first one, nor one a maneuver
     // calls).
     void EditaTextuales(const QString& pstrOpcion, const QString& pstrReftitulo, const QString& pstrComplemento);
+    // Opens the constants sheet ("KTE"), or the tables sheet for the value tables ("ROM") or the redirections
+    // ("RDR") when the application has any; nothing for an empty message.
+    void Editaconstante(const QString& pstrValor, int pnumIndex, const QString& pstrReftitulo,
+                        const QString& pstrMensaje, const QString& pstrPrefijo, const QString& pstrSufijo,
+                        double pnumDlgXpos, double pnumDlgYpos, double pnumCorrX);
     // "OPEN" or "CLOSE" of a special block ("EST700", "EST750", "EST800", "EST900": its visibility flag in field 12
     // of the task) or of a reusable maneuver block ("EST6..": added or removed) of the task whose state block is
     // pstrReftitulo ("EST" and the task's key); the editor then repaints.
@@ -348,11 +353,6 @@ public:
                         const QString& pstrMensaje, const QString& pstrModo, const QString& pstrPrefijo,
                         const QString& pstrVarmode, double pnumDlgXpos, double pnumDlgYpos, double mnumCorrX,
                         int pbolConserva);
-    // Opens the constants sheet ("KTE"), or the tables sheet for the value tables ("ROM") or the redirections
-    // ("RDR") when the application has one; nothing for an empty message.
-    void Editaconstante(const QString& pstrValor, int pnumIndex, const QString& pstrReftitulo,
-                        const QString& pstrMensaje, const QString& pstrPrefijo, const QString& pstrSufijo,
-                        double pnumDlgXpos, double pnumDlgYpos, double pnumCorrX);
 
     // ---- Reads of the build (compiler/classcore_build.cpp) ----------------------------------------------------------
     // The time base of an ordinary state (pstrReferencia "EST" nnn "TSK" nnn): pnumFactor becomes the task's scan
