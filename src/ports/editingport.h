@@ -1,6 +1,6 @@
 #pragma once
-// Editing operations of the application object that the main window's commands start and that are not built
-// yet as members: textual functions, special state blocks and the global-data editors.
+// Editing operations of the application object that the main window's commands start: textual functions,
+// special state blocks and the global-data editors. LogicPorts installs the application object's own.
 #include <QString>
 
 #include "ports/port.h"

@@ -2,8 +2,10 @@
 
 #include "compiler/modulecompila_operands.h"
 #include "drawing/moduledraw_store.h"
+#include "ports/editingport.h"
 #include "ports/loadsaveport.h"
 #include "simulator/modulesimula_pseudo.h"
+#include "store/classcore.h"
 
 namespace {
 
@@ -18,11 +20,28 @@ public:
     }
 };
 
+// The main window's commands reach these editing operations of the application object.
+class ModelEditing final : public ModelEditingPort {
+public:
+    void EditaTextuales(const QString& option, const QString& reference, const QString& complement) override {
+        core().EditaTextuales(option, reference, complement);
+    }
+    void Activabloques(const QString& option, const QString& taskReference, const QString& blockKey) override {
+        core().Activabloques(option, taskReference, blockKey);
+    }
+    void Editaconstante(const QString& value, int index, const QString& kind, const QString& message,
+                        const QString& prefix, const QString& suffix, double x, double y, double corrX) override {
+        core().Editaconstante(value, index, kind, message, prefix, suffix, x, y, corrX);
+    }
+};
+
 }  // namespace
 
 struct LogicPorts::Impl {
     LoadSaveServices loadSave;
     PortGuard<LoadSavePort> loadSaveGuard{&loadSave};
+    ModelEditing editing;
+    PortGuard<ModelEditingPort> editingGuard{&editing};
 };
 
 LogicPorts::LogicPorts() : d(std::make_unique<Impl>()) {}

@@ -1,7 +1,8 @@
 #pragma once
 // Connects the application object to the logic of the subsystems above it: while alive, its load and save reach
-// the drawing store, the CPU simulator's pseudo-code and the compiler's operand lists. The program and the test
-// and benchmark programs keep one for their whole run.
+// the drawing store, the CPU simulator's pseudo-code and the compiler's operand lists, and the main window's
+// commands reach its editing operations. The program and the test and benchmark programs keep one for their whole
+// run.
 #include <memory>
 
 class LogicPorts {

@@ -5,13 +5,11 @@
 #include "globaldata/globalsheets.h"
 #include "globaldata/ui/formeven.h"
 #include "globaldata/ui/lcdwidgets.h"
-#include "ports/editingport.h"
 #include "ports/eventsport.h"
 #include "ports/port.h"
 #include "propsheets/ui/formprop.h"
 #include "propsheets/ui/formprop_install.h"
 #include "shell/ui/mformpal.h"
-#include "store/classcore.h"
 
 namespace {
 
@@ -41,29 +39,12 @@ private:
     Mformpal& m_main;
 };
 
-// The constants and tables sheets open from the application object; the other editing operations are not here.
-class GlobalEditing final : public ModelEditingPort {
-public:
-    void EditaTextuales(const QString& o, const QString& r, const QString& c) override {
-        ModelEditingPort::nullImpl().EditaTextuales(o, r, c);
-    }
-    void Activabloques(const QString& o, const QString& t, const QString& b) override {
-        ModelEditingPort::nullImpl().Activabloques(o, t, b);
-    }
-    void Editaconstante(const QString& value, int index, const QString& kind, const QString& message,
-                        const QString& prefix, const QString& suffix, double x, double y, double corrX) override {
-        core().Editaconstante(value, index, kind, message, prefix, suffix, x, y, corrX);
-    }
-};
-
 }  // namespace
 
 struct GlobaldataInstall::Impl {
-    explicit Impl(Mformpal& main) : events(main), eventsGuard(&events), editingGuard(&editing) {}
+    explicit Impl(Mformpal& main) : events(main), eventsGuard(&events) {}
     EventsForwarder events;
-    GlobalEditing editing;
     PortGuard<EventsPort> eventsGuard;
-    PortGuard<ModelEditingPort> editingGuard;
 };
 
 GlobaldataInstall::GlobaldataInstall(Mformpal& main, FormpropInstall& properties, MainMenus& menus)

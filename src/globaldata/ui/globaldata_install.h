@@ -1,8 +1,7 @@
 #pragma once
 // Puts the global data editors into the program: the constants, tables and display formats sheets with the LCD
-// character-cell row kind into the property window, the events window as the main window's tool window
-// "Formeven" (the target of the events port while this object lives), and the openers of the constants and
-// tables sheets behind the model-editing port.
+// character-cell row kind into the property window, and the events window as the main window's tool window
+// "Formeven" (the target of the events port while this object lives).
 #include <memory>
 
 class FormpropInstall;
