@@ -3,9 +3,12 @@
 // the edit-mode word, the current state reference, the open-task list (kept in the application text, field 3
 // of ":DVC010", as 8-character entries ";TSK" nnn ":" with the focus task last), plus the record counter and
 // the simulated-time clock shown on the editor. Module state lives as long as the program.
+#include <QMap>
 #include <QString>
 
 #include <functional>
+
+#include "ports/popupmenuport.h"
 
 namespace Moduleedita {
 
@@ -28,6 +31,19 @@ QString Clavetarea(const QString& reference);
 QString Tareasabiertas(int n);
 // The number of lines of the application text that begin with "<" and the prefix (at most 10000).
 int Cuentaregistros(const QString& prefix);
+// Opening, closing and focusing task windows in the open-task list (a reference ending in a task key; any other
+// reference does nothing). Opening moves the task to the end of the list (the focus) and makes its first state
+// current; closing removes it and makes the new focus task's first state current.
+void Abretarea(const QString& reference);
+void Cierratarea(const QString& reference);
+// When the task is open but not the focus task: opens it (it becomes the focus) and answers its key; else "".
+QString Enfocatarea(const QString& reference);
+
+// ---- Edit controllers -----------------------------------------------------------------------------------------------
+// The editor's entries into the application-view and task-view controllers: the mode becomes the edit-mode word,
+// then the installed controller handles the event. A failure inside the controller is logged and answers "".
+QString MenuAdmon(const QString& event, const QString& mode, const QString& context, const QString& message);
+QString MsecAdmon(const QString& event, int task, const QString& mode, const QString& context, const QString& message);
 
 // ---- Simulated-time clock -------------------------------------------------------------------------------------------
 // "INI_TIM" zeroes and shows the clock, "AVZ_TIM" advances it by two hundredths, "CAL_TIM" recomputes its
@@ -38,6 +54,84 @@ void Relojsimulacion(const QString& word);
 QString clockText();
 bool clockVisible();
 void setClockView(std::function<void(const QString& text, bool visible)> view);
+
+// ---- Dialog position and popup gate --------------------------------------------------------------------------------
+// Where the last editor event happened (twips); the model's edit dialogs are placed there.
+struct DialogPosition {
+    float x = 0;
+    float y = 0;
+    float correction = 0;
+};
+DialogPosition& dialogPosition();
+// -1 from the moment a context popup is shown until a command executor starts, else 0.
+int popupPending();
+void setPopupPending(int flag);
+// Whether a popup request is served: always with show code 2, otherwise unless a popup was dismissed without a
+// command since the last one (the request that follows such a dismissal is swallowed once). A refused request
+// sets the flag to 0.
+bool popupGate(int showCode);
+
+// ---- Menu spec and edit context -------------------------------------------------------------------------------------
+// The module's menu spec and edit context (Modulegral::Armamenu / Armacontexto rules), kept from one menu to the
+// next: a controller builds both for its menu and the command executor reads them.
+void Escribemenu(const QString& entry);
+QString Leemenu(const QString& key);
+void Escribecontexto(const QString& entry);
+QString Leeargumento(const QString& key);
+QString menuSpec();
+QString editContext();
+// The whole tagged entry (tag, ".", caption) of a caption in the spec's tagged list of the key; the caption
+// itself when the list has no tag width or the caption is not found.
+QString Buscaetiqueta(const QString& caption, const QString& key);
+// "PRPMNB": when field 5 of the record names an input (characters 2 to 4 "INP"), adds "T:" with field 5 and
+// the extra text (every "|" as the character of code 3) to the context and the entry to the spec. "EVLMNB": adds
+// the entry when field 1 of the record holds no ";FNC.EVL.". Other words add nothing.
+void Agregacondicional(const QString& word, const QString& entry, const QString& reference, const QString& extra);
+// The trimmed text before the first separator; "" when the separator is missing or first.
+QString Textoprevio(const QString& text, const QString& separator);
+
+// ---- Task popup -----------------------------------------------------------------------------------------------------
+// Applies the menu spec to the task popup (mnuTskEdicore: task list, list submenus, function groups, items) and
+// shows it, subject to the popup gate; an empty spec shows nothing. A pick made while it is open runs once it has
+// closed.
+void Muestramenutarea(int showCode);
+// The six function groups of the spec's list of the key, split at the marks "FUNxx", and their lists.
+void Cargafunciones(PopupArray& groups, const QString& spec, const QString& key);
+// The menu of the state or special block named by the context's R, shown with the show code.
+void Statemenu(int showCode);
+// The task popup's item arrays as they were last applied, by array name ("mnuTskEdicores" ...).
+const QMap<QString, PopupArray>& taskPopup();
+// A pick in the task popup: the word of its item array, the item's index and, for the function lists, its
+// caption. The command is identified by the item's number and by the caption and tag the menu spec gave it.
+void Menutarea(const QString& word, int index, const QString& caption);
+
+// ---- Task-view controller -------------------------------------------------------------------------------------------
+// One event of a task window (Moduleedita.MsecAdmon's event, element reference and message); answers the
+// connection status word for "STTCON", else "". A failure is logged and answers "".
+QString SecControl(const QString& event, const QString& reference, const QString& message);
+// The clicked condition as the condition menu reads it: its displayed text, the clicked character's position
+// (from 1), the transition's reference and its condition token list.
+struct ConditionClick {
+    QString text;
+    int selStart = 0;
+    QString reference;
+    QString tokens;
+};
+ConditionClick& conditionClick();
+// The menu of the clicked element of a condition, shown with the show code.
+void Menutransicion(ConditionClick& click, int showCode);
+// The menu of the clicked token of a maneuver (displayed text, clicked position, action token list).
+void Menumaniobra(const QString& text, int position, const QString& tokens, int showCode);
+
+// ---- Command executors ----------------------------------------------------------------------------------------------
+// Runs a task-view command: a caption with its item number, a list's selection word with the picked entry, or a
+// command the controller runs at once. A command that changes the application ends with one undo point and a
+// repaint; one that changes nothing leaves no undo point (a refusal says why in the status line).
+void Comandotarea(const QString& command, const QString& item, const QString& number);
+// Observes every task-view command as it arrives, before it runs (tests).
+void setCommandObserver(std::function<void(const QString& command, const QString& item, const QString& number)> f);
+// Runs an application-view command ("Editar la Tarea" opens the task R of the context).
+QString Comandoaplicacion(const QString& caption, const QString& selection, const QString& number);
 
 // Back to the state of program start (tests).
 void resetState();

@@ -1,6 +1,9 @@
-// The edit state, the open-task list, the record counter and the simulated-time clock.
+// The edit state, the open-task list, the record counter, the popup gate, the module's menu spec and edit context
+// and the simulated-time clock.
 #include "editcontrol/moduleedita.h"
 
+#include "editcontrol/moduleedita_internal.h"
+#include "editcontrol/modulegral_menus.h"
 #include "platform/basictext.h"
 #include "store/classcore.h"
 
@@ -16,6 +19,11 @@ struct EditState {
     QString clockText = QStringLiteral("0:0:0.0");  // the clock's text until its first computation
     bool clockVisible = false;
     std::function<void(const QString&, bool)> clockView;
+    int popupPending = 0;
+    DialogPosition dialog;
+    QString menuSpec;
+    QString editContext;
+    ConditionClick conditionClick;
 };
 
 EditState& st() {
@@ -56,6 +64,59 @@ QString Tareasabiertas(int n) { return core().openTasks(n); }
 
 int Cuentaregistros(const QString& prefix) { return core().countRecordLines(prefix); }
 
+DialogPosition& dialogPosition() { return st().dialog; }
+
+int popupPending() { return st().popupPending; }
+
+void setPopupPending(int flag) { st().popupPending = flag; }
+
+bool popupGate(int showCode) {
+    if (showCode == 2 || st().popupPending != -1) return true;
+    st().popupPending = 0;
+    return false;
+}
+
+void Escribemenu(const QString& entry) { Modulegral::Armamenu(st().menuSpec, entry); }
+
+QString Leemenu(const QString& key) { return Modulegral::Leecontexto(st().menuSpec, key); }
+
+void Escribecontexto(const QString& entry) { Modulegral::Armacontexto(st().editContext, entry); }
+
+QString Leeargumento(const QString& key) { return Modulegral::Leecontexto(st().editContext, key); }
+
+QString menuSpec() { return st().menuSpec; }
+
+QString editContext() { return st().editContext; }
+
+QString& menuSpecText() { return st().menuSpec; }
+
+ConditionClick& conditionClick() { return st().conditionClick; }
+
+QString Buscaetiqueta(const QString& caption, const QString& key) {
+    const QString& spec = st().menuSpec;
+    const int p = InStr(spec, QLatin1Char('|') + key + QStringLiteral("[!{"));
+    const int width = p > 0 ? ValInt(Mid(spec, p + Len(key) + 4, 2)) : 0;
+    const int q = InStr(spec, QLatin1Char('.') + caption, p + 1);
+    if (width == 0 || q == 0) return caption;
+    return Mid(spec, q - (width - 1), width - 1) + QLatin1Char('.') + caption;
+}
+
+void Agregacondicional(const QString& word, const QString& entry, const QString& reference, const QString& extra) {
+    if (word == QLatin1String("PRPMNB")) {
+        const QString field = core().Regpropval(reference, QStringLiteral("5"));
+        if (Mid(field, 2, 3) != QLatin1String("INP")) return;
+        Escribecontexto(QStringLiteral("+T:") + Replace(field + extra, QStringLiteral("|"), Chr(3)));
+        Escribemenu(entry);
+    } else if (word == QLatin1String("EVLMNB")) {
+        if (!core().Regpropval(reference, QStringLiteral("1")).contains(QLatin1String(";FNC.EVL."))) Escribemenu(entry);
+    }
+}
+
+QString Textoprevio(const QString& text, const QString& separator) {
+    const int p = InStr(text, separator);
+    return p < 2 ? QString() : Trim(Left(text, p - 1));
+}
+
 void Relojsimulacion(const QString& word) {
     EditState& s = st();
     if (word == QLatin1String("HID_TIM")) {
@@ -85,6 +146,10 @@ bool clockVisible() { return st().clockVisible; }
 
 void setClockView(std::function<void(const QString&, bool)> view) { st().clockView = std::move(view); }
 
-void resetState() { st() = EditState(); }
+void resetState() {
+    st() = EditState();
+    resetTaskPopup();
+    setCommandObserver({});
+}
 
 }  // namespace Moduleedita

@@ -6,23 +6,6 @@ using namespace txt;
 
 namespace Modulegral {
 
-void Armamenu(QString& spec, const QString& entry) {
-    if (entry.startsWith(QLatin1Char('+'))) spec += entry.mid(1) + QLatin1Char('|');
-    else if (entry == QLatin1String("CLS")) spec.clear();
-    else spec = QLatin1Char('|') + entry + QLatin1Char('|');
-}
-
-void Armacontexto(QString& context, const QString& entry) { Armamenu(context, entry); }
-
-QString Leecontexto(const QString& context, const QString& key) {
-    const QString find = QLatin1Char('|') + key + QLatin1Char(':');
-    const int at = InStr(context, find);
-    if (at == 0) return {};
-    const int from = at + Len(find);
-    const int end = InStr(context, QStringLiteral("|"), from);
-    return end == 0 ? Mid(context, from) : Mid(context, from, end - from);
-}
-
 void Ajustamenu(QList<MenuItemSpec>& items, const QString& spec) {
     bool shownSinceSeparator = false;
     for (int i = 0; i < items.size(); ++i) {
@@ -71,7 +54,5 @@ QList<SubmenuItem> Cargasubmenus(const QString& spec, const QString& key) {
     }
     return items;
 }
-
-QString Crealimitador(const QString& key) { return Mid(key, 2, 3) + Mid(key, 8); }
 
 }  // namespace Modulegral

@@ -1,20 +1,16 @@
 #pragma once
-// Menu specs and edit contexts: "|"-separated texts that a window builds for its next popup menu and its last
-// clicked element. A menu spec holds "nn=caption" items (a popup item shows while its number stands there) and
-// submenu lists "nn[!{ww}" items "!]"; an edit context holds "key:value" entries.
+// Menu specs and edit contexts applied to the events window's own menu items: "|"-separated texts that a window
+// builds for its next popup menu and its last clicked element. A menu spec holds "nn=caption" items (a popup item
+// shows while its number stands there) and submenu lists "nn[!{ww}" items "!]"; an edit context holds "key:value"
+// entries. Building and reading them (Armamenu, Armacontexto, Leecontexto, Crealimitador) is the language of
+// editcontrol/modulegral_menus.h.
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-namespace Modulegral {
+#include "editcontrol/modulegral_menus.h"
 
-// An entry beginning "+" appends the rest of the entry and "|"; "CLS" empties the spec; any other entry starts
-// a new spec "|" entry "|".
-void Armamenu(QString& spec, const QString& entry);
-// The same rule for an edit context.
-void Armacontexto(QString& context, const QString& entry);
-// The value after "|" key ":" up to the next "|"; "" when the key is absent.
-QString Leecontexto(const QString& context, const QString& key);
+namespace Modulegral {
 
 // One item of a popup menu's item array.
 struct MenuItemSpec {
@@ -35,8 +31,5 @@ struct SubmenuItem {
 // The list between "|" key "[!" and "!]|" split at "|"; with "{ww}" after "[!" each item's caption is the entry
 // from character ww + 1 on and its tag the first ww - 1 characters. Empty when the spec holds no such list.
 QList<SubmenuItem> Cargasubmenus(const QString& spec, const QString& key);
-
-// Characters 2 to 4 of a key joined to its text from character 8 on (":EVT003" gives "EVT").
-QString Crealimitador(const QString& key);
 
 }  // namespace Modulegral

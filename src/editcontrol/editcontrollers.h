@@ -1,0 +1,16 @@
+#pragma once
+// Connects the edit controllers to the task editor and the main window: while alive, the editor's task-view
+// events (Moduleedita::MsecAdmon), its "TASK" word and the picks of the task popup reach them.
+#include <memory>
+
+class EditControllers {
+public:
+    EditControllers();
+    ~EditControllers();
+    EditControllers(const EditControllers&) = delete;
+    EditControllers& operator=(const EditControllers&) = delete;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

@@ -1,0 +1,6 @@
+#include "editcontrol/modelseam.h"
+
+ModelSeam& ModelSeam::nullImpl() {
+    static ModelSeam impl;
+    return impl;
+}
