@@ -2,6 +2,7 @@
 
 #include "compiler/modulecompila_operands.h"
 #include "drawing/moduledraw_store.h"
+#include "editcontrol/editcontrollers.h"
 #include "ports/editingport.h"
 #include "ports/loadsaveport.h"
 #include "simulator/modulesimula_pseudo.h"
@@ -42,6 +43,7 @@ struct LogicPorts::Impl {
     PortGuard<LoadSavePort> loadSaveGuard{&loadSave};
     ModelEditing editing;
     PortGuard<ModelEditingPort> editingGuard{&editing};
+    EditControllers editControllers;
 };
 
 LogicPorts::LogicPorts() : d(std::make_unique<Impl>()) {}

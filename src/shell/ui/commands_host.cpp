@@ -6,6 +6,7 @@
 #include "globaldata/ui/formdlg_tables.h"
 #include "platform/twips.h"
 #include "ports/formtextport.h"
+#include "ports/popupmenuport.h"
 #include "ports/port.h"
 #include "ports/tracebuttonport.h"
 #include "shell/commands.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-class Host final : public CommandHost, public TraceButtonPort, public TextWindowPort {
+class Host final : public CommandHost, public TraceButtonPort, public TextWindowPort, public PopupMenuPort {
 public:
     Host(Mformpal& main, MainMenus& menus) : m_main(main), m_menus(menus) {}
 
@@ -41,6 +42,12 @@ public:
     QString itemCaption(const QString& a, int i) const override { return m_menus.itemCaption(a, i); }
     void setArrayItems(const QString& a, const QStringList& c) override { m_menus.setArrayItems(a, c); }
     void popup(const QString& title) override { m_menus.popup(title); }
+
+    // ---- PopupMenuPort ----
+    void popupMenu(const QString& title, const QMap<QString, PopupArray>& arrays) override {
+        for (auto it = arrays.cbegin(); it != arrays.cend(); ++it) m_menus.applyPopupArray(it.key(), it.value());
+        m_menus.execPopup(title);
+    }
     void setButtonToolTip(const QString& key, const QString& tip) override { m_menus.setButtonToolTip(key, tip); }
     void closeMainWindow() override { m_main.close(); }
     void Nuevaaplicacion(const QString& t) override { Modulegral::Nuevaaplicacion(t); }
@@ -111,6 +118,7 @@ struct MformpalCommands::Impl {
     PortGuard<CommandHost> hostGuard{&host};
     PortGuard<TraceButtonPort> buttonGuard{&host};
     PortGuard<TextWindowPort> textGuard{&host};
+    PortGuard<PopupMenuPort> popupGuard{&host};
 };
 
 MformpalCommands::MformpalCommands(Mformpal& main) : d(std::make_unique<Impl>(main)) {

@@ -23,6 +23,7 @@ namespace {
 
 const char* const kArray = "menuArray";
 const char* const kIndex = "menuIndex";
+const char* const kCaption = "menuCaption";
 
 void clicked(QAction* action) {
     commands::itemClicked(action->property(kArray).toString(), action->property(kIndex).toInt());
@@ -173,7 +174,30 @@ bool MainMenus::itemChecked(const QString& array, int index) const {
 
 QString MainMenus::itemCaption(const QString& array, int index) const {
     const QAction* a = item(array, index);
-    return a ? a->text() : QString();
+    if (!a) return QString();
+    const QVariant given = a->property(kCaption);
+    return given.isValid() ? given.toString() : a->text();
+}
+
+void MainMenus::applyPopupArray(const QString& array, const PopupArray& items) {
+    QMenu* into = m_arrayMenu.value(array);
+    if (!into) return;
+    for (int i = 0; i < items.size(); ++i) {
+        QAction* a = item(array, i);
+        if (!a) a = addItem(array, i, into);
+        const PopupItem& p = items.at(i);
+        a->setSeparator(p.separator());
+        a->setText(p.separator() ? QString() : QString(p.caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        a->setProperty(kCaption, p.caption);
+        a->setVisible(p.visible);
+        if (p.checked) a->setCheckable(true);
+        if (a->isCheckable()) a->setChecked(p.checked);
+    }
+    for (int i = static_cast<int>(items.size()); i < itemCount(array); ++i) item(array, i)->setVisible(false);
+}
+
+void MainMenus::execPopup(const QString& name) {
+    if (QMenu* m = menu(name)) m->exec(QCursor::pos());
 }
 
 void MainMenus::setArrayItems(const QString& array, const QStringList& captions) {

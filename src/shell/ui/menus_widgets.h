@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "ports/popupmenuport.h"
+
 class QAction;
 class QMainWindow;
 class QMenu;
@@ -32,12 +34,19 @@ public:
     void setItemEnabled(const QString& array, int index, bool enabled);
     void setItemChecked(const QString& array, int index, bool checked);
     bool itemChecked(const QString& array, int index) const;
+    // The caption an item was given (applyPopupArray), else its text.
     QString itemCaption(const QString& array, int index) const;
     // Items 0..n-1 get the captions (loaded where missing; "-" a separator line); the items after them are
     // unloaded, item 0 never.
     void setArrayItems(const QString& array, const QStringList& captions);
     // Pops up a menu at the mouse position.
     void popup(const QString& name);
+    // Gives the items of an item array the state the edit controllers describe (loading items where missing and
+    // hiding those beyond the list): the caption is shown with its "&" kept as text, and itemCaption() answers it
+    // exactly as given.
+    void applyPopupArray(const QString& array, const PopupArray& items);
+    // Shows a menu at the mouse position and returns when it has closed.
+    void execPopup(const QString& name);
 
     // Toolbar buttons.
     void setButtonToolTip(const QString& key, const QString& tooltip);
