@@ -85,6 +85,47 @@ TEST_F(EditState, CurrentStateAndFocus) {
     EXPECT_EQ(Moduleedita::Clavetarea(QStringLiteral(";EST003")), QString());
 }
 
+TEST_F(EditState, OpeningClosingAndFocusingTaskWindows) {
+    openTasks(QStringLiteral(";TSK002:;TSK005:"));
+    Moduleedita::Abretarea(QStringLiteral(";TSK002"));  // already open: moves to the end, becomes the focus
+    EXPECT_EQ(Moduleedita::Tareasabiertas(0), QStringLiteral(";TSK005:;TSK002:"));
+    EXPECT_EQ(Moduleedita::Leeestado(), QStringLiteral("EST000TSK002"));
+    Moduleedita::Abretarea(QStringLiteral(";EST004TSK001"));  // any reference ending in a task key
+    EXPECT_EQ(Moduleedita::Tareasabiertas(0), QStringLiteral(";TSK005:;TSK002:;TSK001:"));
+    const QString before = core.coreText();
+    Moduleedita::Abretarea(QStringLiteral(";EST004"));  // no task key: nothing
+    Moduleedita::Cierratarea(QStringLiteral("SK001"));
+    EXPECT_EQ(core.coreText(), before);
+
+    // Focusing: only a task that is open and not the focus task.
+    EXPECT_EQ(Moduleedita::Enfocatarea(QStringLiteral(";TSK001")), QString());  // already the focus
+    EXPECT_EQ(Moduleedita::Enfocatarea(QStringLiteral(";TSK007")), QString());  // not open: not opened
+    EXPECT_EQ(Moduleedita::Tareasabiertas(0), QStringLiteral(";TSK005:;TSK002:;TSK001:"));
+    EXPECT_EQ(Moduleedita::Enfocatarea(QStringLiteral(";EST001TSK005")), QStringLiteral("TSK005"));
+    EXPECT_EQ(Moduleedita::Tareasabiertas(0), QStringLiteral(";TSK002:;TSK001:;TSK005:"));
+
+    // Closing: the new focus task's first state becomes current; closing a task that is not open still writes.
+    Moduleedita::Cierratarea(QStringLiteral(";TSK005"));
+    EXPECT_EQ(Moduleedita::Tareasabiertas(0), QStringLiteral(";TSK002:;TSK001:"));
+    EXPECT_EQ(Moduleedita::Leeestado(), QStringLiteral("EST000TSK001"));
+    Moduleedita::Cierratarea(QStringLiteral(";TSK002"));
+    Moduleedita::Cierratarea(QStringLiteral(";TSK001"));  // the only open task
+    EXPECT_EQ(core.Regpropval(QStringLiteral(":DVC010"), QStringLiteral("3")), QStringLiteral(" "));
+    EXPECT_EQ(Moduleedita::Tareasabiertas(0), QString());
+    EXPECT_EQ(Moduleedita::Leeestado(), QStringLiteral("EST000"));
+    EXPECT_EQ(Moduleedita::Estadoenfoque(), QString());
+}
+
+TEST_F(EditState, PopupGate) {
+    // Show code 2 always shows; code 0 is swallowed once after a popup closed without a command.
+    EXPECT_TRUE(Moduleedita::popupGate(0));
+    Moduleedita::setPopupPending(-1);  // a popup was shown and dismissed
+    EXPECT_TRUE(Moduleedita::popupGate(2));
+    EXPECT_FALSE(Moduleedita::popupGate(0));
+    EXPECT_EQ(Moduleedita::popupPending(), 0);
+    EXPECT_TRUE(Moduleedita::popupGate(0));
+}
+
 TEST_F(EditState, SimulatedTimeClock) {
     QStringList shown;
     Moduleedita::setClockView([&shown](const QString& text, bool visible) {

@@ -3,10 +3,12 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include "apptest.h"
 #include "ports/formtextport.h"
+#include "ports/popupmenuport.h"
 #include "ports/tracebuttonport.h"
 #include "shell/toolfakes.h"
 #include "shell/ui/commands_host.h"
@@ -64,4 +66,24 @@ TEST_F(CommandsHostTest, TheMainWindowCarriesTheCommandsMenusAndWindows) {
     ASSERT_FALSE(first.isEmpty());
     EXPECT_EQ(commands.menus().itemCaption(QStringLiteral("mnvEdicion_B"), 0), first.section(QLatin1Char('.'), 1));
     EXPECT_FALSE(commands.menus().item(QStringLiteral("mnvEdiciones"), 0)->isEnabled());
+}
+
+TEST_F(CommandsHostTest, TheEditControllersPopupsShowOnTheMainWindowsMenus) {
+    ASSERT_TRUE(start());
+    PopupArray items = {PopupItem{10, QStringLiteral("Renombrar & Copiar"), true, false, {}},
+                        PopupItem{11, QStringLiteral(""), false, false, {}}};
+    QMenu* menu = commands.menus().menu(QStringLiteral("mnuTskEdicore"));
+    ASSERT_NE(menu, nullptr);
+    bool opened = false;
+    QTimer::singleShot(0, menu, [&] {
+        opened = menu->isVisible();
+        menu->close();
+    });
+    popupMenus().popupMenu(QStringLiteral("mnuTskEdicore"), {{QStringLiteral("mnuTskEdicores"), items}});
+    EXPECT_TRUE(opened);
+    QAction* first = commands.menus().item(QStringLiteral("mnuTskEdicores"), 0);
+    EXPECT_EQ(first->text(), QStringLiteral("Renombrar && Copiar"));
+    EXPECT_EQ(commands.menus().itemCaption(QStringLiteral("mnuTskEdicores"), 0), QStringLiteral("Renombrar & Copiar"));
+    EXPECT_FALSE(commands.menus().item(QStringLiteral("mnuTskEdicores"), 1)->isVisible());
+    EXPECT_FALSE(commands.menus().item(QStringLiteral("mnuTskEdicores"), 2)->isVisible());  // beyond the list
 }

@@ -1,0 +1,169 @@
+#pragma once
+// Support of the edit controller tests: the fixture application (tests/fixtures/editcontrol/tareas.txt: task 0
+// with special blocks, three states, transitions of every condition kind and pins; task 1 the HMI task), recording
+// fakes of the ports the controllers reach, and a popup that shows what the controllers applied and can pick an
+// item while it is open, as the main window's click handlers do.
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "common/fakes.h"
+#include "editcontrol/modelseam.h"
+#include "editcontrol/moduleedita.h"
+#include "ports/drawingport.h"
+#include "ports/editmenuport.h"
+#include "ports/mainwindowport.h"
+#include "ports/popupmenuport.h"
+#include "ports/propport.h"
+#include "shell/commandfakes.h"
+#include "store/storetest.h"
+
+namespace editcontroltest {
+
+QString fixtureText();
+
+// Records the popups shown; while one is open, the scripted pick runs (a click on an item).
+class FakePopups : public PopupMenuPort {
+public:
+    int shown = 0;
+    QString title;
+    QMap<QString, PopupArray> arrays;  // as applied to the last popup shown
+    std::function<void()> pick;        // runs once, inside the next popup
+    void popupMenu(const QString& t, const QMap<QString, PopupArray>& a) override {
+        ++shown;
+        title = t;
+        arrays = a;
+        if (pick) std::exchange(pick, {})();
+    }
+};
+
+// Records the calls of the operations the store does not offer yet, answering as scripted.
+class FakeSeam : public ModelSeam {
+public:
+    QStringList calls;
+    QString clipboard;                                                          // the answer to "TIPOCLIP"
+    QString pending;                                                            // the answer to StatusConexion
+    int handled = -1;                                                           // the answer to Finalconexion
+    std::function<void(const QString& word, const QString& reference)> onEdit;  // the effect of Adminedicion
+    QString Adminedicion(const QString& word, const QString& reference) override {
+        if (word == QLatin1String("TIPOCLIP")) return clipboard;
+        calls << QStringLiteral("Adminedicion|%1|%2").arg(word, reference);
+        if (onEdit) onEdit(word, reference);
+        return QString();
+    }
+    QString Editanombre(const QString& r, const QString& n, const QString& f, const QString& m, int p, int rep,
+                        double x, double y, double c) override {
+        calls << QStringLiteral("Editanombre|%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                     .arg(r, n, f, m)
+                     .arg(p)
+                     .arg(rep)
+                     .arg(x)
+                     .arg(y)
+                     .arg(c);
+        return n;
+    }
+    void Inicioconexion(const QString& s, const QString& m, const QString& mode, const QString& c) override {
+        calls << QStringLiteral("Inicioconexion|%1|%2|%3|%4").arg(s, m, mode, c);
+    }
+    QString StatusConexion() override { return pending; }
+    int Finalconexion(const QString& target) override {
+        calls << QStringLiteral("Finalconexion|") + target;
+        return handled;
+    }
+};
+
+class FakeProps : public PropPort {
+public:
+    QStringList calls;
+    QString Propcontrol(const QString& kind, const QString& argument) override {
+        calls << kind + QLatin1Char('|') + argument;
+        return QString();
+    }
+};
+
+class FakeDrawings : public DrawingPort {
+public:
+    QStringList calls;
+    void Importadibujos(QString&, const QString&) override {}
+    QString Editadocumentacion(const QString& link, const QString& key, const QString& caption, int tab) override {
+        calls << QStringLiteral("Editadocumentacion|%1|%2|%3|%4").arg(link, key, caption).arg(tab);
+        return QString();
+    }
+    void AdminDrwmenu(const QString&, int) override {}
+};
+
+class FakeMainWindow : public MainWindowPort {
+public:
+    QString GetAppname() override { return QStringLiteral("Prueba.Kvr"); }
+    QString GetDirname() override { return QString(); }
+    QString GetLibDir() override { return QString(); }
+    void RetardoCore(int) override {}
+    void Identview(int, int) override {}
+};
+
+// Records the dialogs with their position.
+class PlacedDialogs : public FakeDialogs {
+public:
+    QStringList placed;  // "x|y|correction" of every value and time dialog
+    QString Editavalor(const QString& m, const QString& t, const QString& c, const QString& d, double x, double y,
+                       double cx) override {
+        placed << QStringLiteral("%1|%2|%3").arg(x).arg(y).arg(cx);
+        return FakeDialogs::Editavalor(m, t, c, d, x, y, cx);
+    }
+    QString Editatiempo(const QString& m, const QString& t, const QString& c, const QString& d, double x, double y,
+                        double cx) override {
+        placed << QStringLiteral("%1|%2|%3").arg(x).arg(y).arg(cx);
+        return FakeDialogs::Editatiempo(m, t, c, d, x, y, cx);
+    }
+};
+
+// The fixture application on the test's application object, the edit state as at program start and every port
+// the controllers reach recorded.
+class EditControlTest : public StoreTest {
+protected:
+    EditControlTest();
+    ~EditControlTest() override;
+
+    // An editor event, as the task editor hands it to the task-view controller (Moduleedita::MsecAdmon).
+    QString event(const QString& word, const QString& reference, const QString& message = QString());
+    // The visible items of the task popup's main array, as "number=caption", and of a list array, as captions
+    // (with "tag." in front when the item has a tag).
+    QStringList mainItems() const;
+    QStringList listItems(const QString& array) const;
+    // Picks item index of an item array (by its dispatcher word) in the next popup, as its click handler does.
+    void pickNext(const QString& word, int index, const QString& caption = QString());
+    // Picks the visible main item numbered number in the next popup.
+    void pickNumber(int number);
+    // The condition as the editor displays it: "If " and the readable token list.
+    QString conditionText(const QString& tokens) { return QStringLiteral("If ") + core.Presentacondiciones(tokens); }
+    // The "ACTUAL" words the editor received (each one an undo point).
+    int undoPoints() const { return static_cast<int>(editor.calls.count(QStringLiteral("ACTUAL|OCULTA"))); }
+    QString fields(const QString& key) { return core.Regpropval(key, QStringLiteral("ALL")); }
+    QString field(const QString& key, int n) { return core.Regpropval(key, QString::number(n)); }
+
+    PortGuard<Classcore> coreGuard{&core};
+    FakeEditor editor;
+    PortGuard<EditorPort> editorGuard{&editor};
+    FakePopups popups;
+    PortGuard<PopupMenuPort> popupGuard{&popups};
+    FakeSeam seam;
+    PortGuard<ModelSeam> seamGuard{&seam};
+    FakeProps props;
+    PortGuard<PropPort> propsGuard{&props};
+    FakeDrawings drawings;
+    PortGuard<DrawingPort> drawingsGuard{&drawings};
+    FakeEditing editing;
+    PortGuard<ModelEditingPort> editingGuard{&editing};
+    FakeEvents events;
+    PortGuard<EventsPort> eventsGuard{&events};
+    FakeHost host;
+    PortGuard<CommandHost> hostGuard{&host};
+    FakeMainWindow mainWindow;
+    PortGuard<MainWindowPort> mainWindowGuard{&mainWindow};
+    PlacedDialogs placedDialogs;
+    PortGuard<DialogPort> placedDialogsGuard{&placedDialogs};
+};
+
+}  // namespace editcontroltest

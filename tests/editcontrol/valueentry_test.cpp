@@ -1,0 +1,152 @@
+// Value and time entry: the starting value taken from the element's words, the dialog's limits and placement, and
+// the keep rule of a cancelled dialog, for conditions and actions.
+#include <gtest/gtest.h>
+
+#include "editcontrol/editcontroltest.h"
+
+namespace {
+
+using namespace editcontroltest;
+
+class ValueEntry : public EditControlTest {
+protected:
+    ValueEntry() {
+        Moduleedita::dialogPosition() = {3000, 2000, -800};
+        placedDialogs.calls.clear();
+    }
+    // Runs a command on an element whose menu left the zone code, with the element's displayed text.
+    void run(const QString& command, const QString& zone, const QString& reference, const QString& shown) {
+        Moduleedita::Escribemenu(QStringLiteral("00:") + zone + QStringLiteral("|10=x|"));
+        Moduleedita::Escribecontexto(QStringLiteral("R:") + reference + QStringLiteral("|N:") + shown);
+        Moduleedita::Comandotarea(command, QString(), QStringLiteral("20"));
+    }
+    QString lastDialog() const { return placedDialogs.calls.value(placedDialogs.calls.size() - 1); }
+};
+
+TEST_F(ValueEntry, ConditionValues) {
+    struct Case {
+        const char* word;   // the clicked argument as displayed
+        const char* start;  // the dialog's default: starting value and limits
+        bool writtenBack;   // a cancelled dialog writes the starting value (keep 0)
+    };
+    const Case cases[] = {
+        {"Tabla[3]", "3|1|0|65535", true},              // the number inside a short index
+        {"Tabla[#K1]", "5|1|0|65535", false},           // a named constant inside the index
+        {"Tabla[#Constante_7]", "0|1|0|65535", false},  // "]" more than five characters after "[": not an index
+        {"#Limite", "250|1|0|65535", false},            // a named constant
+        {"#Ajuste", "12.5|1|0|65535", false},           // shown with a decimal point
+        {"#Nada", "0|1|0|65535", false},                // a constant that no longer exists
+        {"12.5", "12.5|1|0|65535", false},
+        {"abc", "0|1|0|65535", false},
+    };
+    const QString t = QStringLiteral(":TRN000EST000TSK000");
+    for (const Case& c : cases) {
+        const QString before = text();
+        run(QStringLiteral("Valor Condición"), QStringLiteral("ARGTRN_03"), t,
+            QStringLiteral("If (Arranque ? %1) \r\n__").arg(QLatin1String(c.word)));
+        EXPECT_EQ(lastDialog(), QStringLiteral("VAL|OK_NO_WAIT_TIME=20000|Editar Valor Condición|Aceptar|Cancelar||") +
+                                    QLatin1String(c.start))
+            << c.word;
+        EXPECT_EQ(text() != before, c.writtenBack) << c.word;
+        setText(before);
+    }
+    EXPECT_EQ(placedDialogs.placed.value(0), QStringLiteral("3000|1250|0"));
+    EXPECT_EQ(undoPoints(), 1);
+
+    // An answer with a decimal comma is written with a point.
+    placedDialogs.answers << QStringLiteral("2,5");
+    run(QStringLiteral("Valor Indicador"), QStringLiteral("ARGTRN_09"), t,
+        conditionText(core.Regpropval(t, QStringLiteral("4"))));
+    EXPECT_EQ(lastDialog(),
+              QStringLiteral("VAL|OK_NO_WAIT_TIME=20000|Editar Valor Indicador|Aceptar|Cancelar||12.5|1|0|"
+                             "65535"));
+    EXPECT_TRUE(field(t, 4).contains(QLatin1String(";ARG.CTE002.2.5;")));
+    EXPECT_EQ(undoPoints(), 2);
+}
+
+TEST_F(ValueEntry, TimesThroughTheMenus) {
+    // "Tiempo Estado ..." on the second group's comparison edits that group's argument (word 9).
+    placedDialogs.answers << QStringLiteral("3");
+    pickNumber(24);
+    const QString t = QStringLiteral(":TRN000EST000TSK000");
+    const QString tokens = core.Regpropval(t, QStringLiteral("4"));
+    const QString shown = conditionText(tokens);
+    event(QStringLiteral("MNUCND"), QStringLiteral("R:%1|N:%2|P:%3|X:4000|Y:3000|W:500").arg(t, shown, tokens),
+          QString::number(shown.indexOf(QStringLiteral(">=")) + 1));
+    EXPECT_EQ(lastDialog(), QStringLiteral("TIM|OK_NO_ESC_WAIT_TIME=20000|Digite el Tiempo del Estado|Aceptar|Cancelar|"
+                                           "Reponer|12.5|"));
+    EXPECT_EQ(placedDialogs.placed.value(0), QStringLiteral("4000|2250|0"));
+    EXPECT_TRUE(field(t, 4).endsWith(QLatin1String(";ARG.CTI001.3;); __")));
+    EXPECT_EQ(undoPoints(), 1);
+
+    // "Valor Tiempo ..." on a time argument; a cancelled time dialog changes nothing and leaves no undo point.
+    pickNumber(20);
+    const QString timed = QStringLiteral(":TRN000EST001TSK000");
+    const QString timedTokens = core.Regpropval(timed, QStringLiteral("4"));
+    const QString timedShown = conditionText(timedTokens);
+    const QString before = text();
+    event(QStringLiteral("MNUCND"), QStringLiteral("R:%1|N:%2|P:%3|X:0|Y:0|W:0").arg(timed, timedShown, timedTokens),
+          QString::number(timedShown.indexOf(QStringLiteral("2.5")) + 1));
+    EXPECT_EQ(lastDialog(), QStringLiteral("TIM|OK_NO_ESC_WAIT_TIME=20000|Digite el Tiempo Deseado|Aceptar|Cancelar|"
+                                           "Reponer|2.5|"));
+    EXPECT_EQ(text(), before);
+    EXPECT_EQ(undoPoints(), 1);
+
+    // The editor's direct command on an origin, before any menu: the first group's argument.
+    placedDialogs.answers << QStringLiteral("1:30");
+    event(QStringLiteral("MNUCORE"), QStringLiteral("R::ORG000TSK000|N:If (Tiempo >= 1) \r\n__|O:Tiempo Estado ...|C:"),
+          QStringLiteral("100|900"));
+    EXPECT_EQ(lastDialog(), QStringLiteral("TIM|OK_NO_ESC_WAIT_TIME=20000|Digite el Tiempo del Estado|Aceptar|Cancelar|"
+                                           "Reponer|1|"));
+    EXPECT_EQ(placedDialogs.placed.last(), QStringLiteral("100|150|0"));
+    EXPECT_EQ(field(QStringLiteral(":ORG000TSK000"), 4),
+              QStringLiteral("(;OPR.TST000.Tiempo;CND.CMP.>=;ARG.CTI001.1:30;); __"));
+    EXPECT_EQ(undoPoints(), 2);
+}
+
+TEST_F(ValueEntry, ActionValues) {
+    struct Case {
+        const char* command;
+        const char* zone;
+        const char* shown;  // the maneuver's displayed text
+        const char* start;  // the dialog's default: starting value and limits
+        bool writtenBack;
+    };
+    const Case cases[] = {
+        {"Valor de Salida ...", "VARMNB~01", "aVISMOD[3] = 5", "3|1|0|7", true},
+        {"Valor de Salida ...", "VARMNB_01", "aSalida_1 = 5", "Salida_1|1|0|65535", true},
+        {"Valor del Complemento ...", "CPLMNB_03", "aSalida_1 = 250", "250|1|0|65535", true},
+        {"Valor del Complemento ...", "CPLMNB_03", "aSalida_1 = .! #Ajuste", "12.5|1|0|65535", true},
+        {"Valor del Complemento ...", "CPLMNB_03", "aSalida_1 = #Limite", "250|1|0|65535", false},
+        {"Valor del Complemento ...", "CPLMNB_03", "a!Sal 42 = 7", "42|1|0|65535", true},  // "!" shifts a word back
+        {"Valor de Extensión ...", "XTNMNB~04", "aX = Y Tabla[#K1]", "5|1|0|128", false},
+        {"Valor de Extensión ...", "XTNMNB_04", "aX = Y Tabla[7]", "7|1|0|128", true},
+    };
+    const QString m = QStringLiteral(":MNB000EST000TSK000");
+    for (const Case& c : cases) {
+        const QString before = text();
+        run(QString::fromUtf8(c.command), QLatin1String(c.zone), m, QString::fromUtf8(c.shown));
+        EXPECT_EQ(lastDialog(), QStringLiteral("VAL|OK_NO_WAIT_TIME=20000|Editar ") + QString::fromUtf8(c.command) +
+                                    QStringLiteral("|Aceptar|Cancelar||") + QLatin1String(c.start))
+            << c.shown;
+        EXPECT_EQ(text() != before, c.writtenBack) << c.shown;
+        setText(before);
+    }
+
+    // The bracket case writes a bracket constant; a plain value a plain one.
+    placedDialogs.answers << QStringLiteral("9");
+    run(QStringLiteral("Valor del Complemento ..."), QStringLiteral("CPLMNB_03"), m, QStringLiteral("aSalida_1 = 250"));
+    EXPECT_TRUE(field(m, 1).contains(QLatin1String(";CPL.CTE002.9;")));
+}
+
+TEST_F(ValueEntry, AWordBeyondTheElementAbandonsTheCommand) {
+    const QString before = text();
+    run(QStringLiteral("Valor Condición"), QStringLiteral("ARGTRN_15"), QStringLiteral(":TRN000EST000TSK000"),
+        QStringLiteral("If (A ? ON) \r\n__"));
+    EXPECT_EQ(text(), before);
+    EXPECT_TRUE(placedDialogs.calls.isEmpty());
+    EXPECT_TRUE(editor.calls.isEmpty());  // not even a repaint
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("Moduleedit: Sub:Comandotarea - 9 - Valor Condición")));
+}
+
+}  // namespace
