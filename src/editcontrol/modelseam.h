@@ -1,10 +1,9 @@
 #pragma once
 // Operations of the application object that the edit controllers call by their names and that the document store
-// does not offer yet: the internal clipboard with its moves and clones (Adminedicion), the rename dialog
-// (Editanombre) and the connection drag (Inicioconexion, StatusConexion, Finalconexion and the connection status
-// word). Each one reaches the application object here once it has it; until then the default does what a store
-// without it would: nothing is copied, moved, cloned or renamed, no drag starts, and only the status word is
-// kept. Tests install a recording implementation with PortGuard.
+// does not offer yet: the internal clipboard with its moves and clones (Adminedicion) and the connection drag
+// (Inicioconexion, StatusConexion, Finalconexion and the connection status word). Each one reaches the application
+// object here once it has it; until then the default does what a store without it would: nothing is copied, moved or
+// cloned, no drag starts, and only the status word is kept. Tests install a recording implementation with PortGuard.
 #include <QString>
 
 #include "ports/port.h"
@@ -15,12 +14,6 @@ public:
     // "TIPOCLIP" answers the clipboard's kind ("MNB", "TRN" or ""); "MNB.COPIAR", "TRN.COPIAR", "MNB.CORTAR",
     // "MNB.PEGAR", "TRN.PEGAR", "MNB.SUBIR", "MNB.BAJAR", "EST.CLONAR", "TSK.CLONAR" and the pin moves act.
     virtual QString Adminedicion(const QString& word, const QString& reference) { return QString(); }
-    // The rename dialog at the dialog position; answers the name written.
-    virtual QString Editanombre(const QString& reference, const QString& name, const QString& format,
-                                const QString& message, int pseudonym, int repeat, double x, double y,
-                                double correction) {
-        return name;
-    }
     // Starts a connection drag and returns when it has ended; a start while one is pending is ignored.
     virtual void Inicioconexion(const QString& source, const QString& message, const QString& mode,
                                 const QString& complement) {}

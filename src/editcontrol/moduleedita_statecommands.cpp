@@ -24,14 +24,14 @@ void reloadTasks() { core().LoadTask(Cuentaregistros(QStringLiteral(";TSK"))); }
 
 Outcome renameState(const Command&) {
     const DialogPosition& d = dialogPosition();
-    modelSeam().Editanombre(arg("R"), arg("N"), arg("F"), QStringLiteral("Digite el Nombre del Estado"), 0, 0, d.x, d.y,
-                            d.correction);
+    core().Editanombre(arg("R"), arg("N"), arg("F"), QStringLiteral("Digite el Nombre del Estado"), 0, 0, d.x, d.y,
+                       d.correction);
     return {};
 }
 
 Outcome renameTask(const Command&) {
-    modelSeam().Editanombre(arg("G"), arg("N"), QStringLiteral("UCAS"), QStringLiteral("Digite el Nombre del Operando"),
-                            0, 0, 0, 0, 0);
+    core().Editanombre(arg("G"), arg("N"), QStringLiteral("UCAS"), QStringLiteral("Digite el Nombre del Operando"), 0,
+                       0, 0, 0, 0);
     reloadTasks();
     return {};
 }

@@ -53,17 +53,6 @@ public:
         if (onEdit) onEdit(word, reference);
         return QString();
     }
-    QString Editanombre(const QString& r, const QString& n, const QString& f, const QString& m, int p, int rep,
-                        double x, double y, double c) override {
-        calls << QStringLiteral("Editanombre|%1|%2|%3|%4|%5|%6|%7|%8|%9")
-                     .arg(r, n, f, m)
-                     .arg(p)
-                     .arg(rep)
-                     .arg(x)
-                     .arg(y)
-                     .arg(c);
-        return n;
-    }
     void Inicioconexion(const QString& s, const QString& m, const QString& mode, const QString& c) override {
         calls << QStringLiteral("Inicioconexion|%1|%2|%3|%4").arg(s, m, mode, c);
     }
@@ -106,7 +95,12 @@ public:
 // Records the dialogs with their position.
 class PlacedDialogs : public FakeDialogs {
 public:
-    QStringList placed;  // "x|y|correction" of every value and time dialog
+    QStringList placed;  // "x|y|correction" of every text, value and time dialog
+    QString Editatexto(const QString& m, const QString& t, const QString& c, const QString& d, double x, double y,
+                       double cx) override {
+        placed << QStringLiteral("%1|%2|%3").arg(x).arg(y).arg(cx);
+        return FakeDialogs::Editatexto(m, t, c, d, x, y, cx);
+    }
     QString Editavalor(const QString& m, const QString& t, const QString& c, const QString& d, double x, double y,
                        double cx) override {
         placed << QStringLiteral("%1|%2|%3").arg(x).arg(y).arg(cx);

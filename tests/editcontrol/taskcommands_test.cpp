@@ -132,9 +132,13 @@ TEST_F(TaskCommands, TaskWindowCommands) {
     EXPECT_EQ(seam.connectionStatus(), QStringLiteral("CONEST"));
     EXPECT_EQ(undoPoints(), 1);  // the drag changed nothing
 
-    seam.calls.clear();
+    placedDialogs.answers << QStringLiteral("CARGA");
     pickIn(10, [this] { taskWindowMenu(); });  // "Nombre de la Tarea": the task's rename dialog, then the caches
-    EXPECT_EQ(seam.calls, QStringList{"Editanombre|;TSK000|PRINCIPAL|UCAS|Digite el Nombre del Operando|0|0|0|0|0"});
+    EXPECT_EQ(placedDialogs.calls,
+              QStringList{"TXT|OK_NO_WAIT_TIME=20000|Digite el Nombre del Operando|Aceptar|Cancelar||PRINCIPAL"});
+    EXPECT_EQ(placedDialogs.placed, QStringList{"0|0|0"});
+    EXPECT_EQ(core.Taskname(0), QStringLiteral("CARGA"));
+    EXPECT_EQ(undoPoints(), 2);
 
     pickIn(11, [this] { taskWindowMenu(); });
     pickIn(41, [this] { taskWindowMenu(); });
@@ -149,16 +153,16 @@ TEST_F(TaskCommands, TaskWindowCommands) {
 
     pickIn(43, [this] { taskWindowMenu(); });  // "Ocultar Tareas"
     EXPECT_EQ(Moduleedita::Tareasabiertas(1), QString());
-    EXPECT_EQ(undoPoints(), 2);
+    EXPECT_EQ(undoPoints(), 3);
 }
 
 TEST_F(TaskCommands, StateAndBlockCommands) {
-    pickIn(10, [this] { stateMenu(";EST001TSK000", "Estado_2"); });
-    EXPECT_EQ(seam.calls.value(0), QStringLiteral("Editanombre|;EST001TSK000|Estado_2|NAME_TITLE|Digite el Nombre del "
-                                                  "Estado|0|0|0|0|0"));
+    pickIn(10, [this] { stateMenu(";EST001TSK000", "Estado_2"); });  // a cancelled rename: no undo point
+    EXPECT_EQ(placedDialogs.calls,
+              QStringList{"TXT|OK_NO_WAIT_TIME=20000|Digite el Nombre del Estado|Aceptar|Cancelar||Estado_2"});
     pickIn(20, [this] { stateMenu(";EST001TSK000"); });  // "Agregar Transición"
-    EXPECT_EQ(seam.calls.value(1), QStringLiteral("Inicioconexion|;EST001TSK000|Lleve El Mouse al Estado de Destino "
-                                                  "... o Pulse Escape|Agrega|"));
+    EXPECT_EQ(seam.calls, QStringList{"Inicioconexion|;EST001TSK000|Lleve El Mouse al Estado de Destino ... o Pulse "
+                                      "Escape|Agrega|"});
 
     // "Estado por Defecto" toggles the task's default state.
     const auto byDefault = [this] {

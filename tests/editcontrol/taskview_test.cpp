@@ -161,10 +161,14 @@ TEST_F(TaskView, PropertyWritesAndDialogPosition) {
 }
 
 TEST_F(TaskView, CommandsAtOnce) {
+    placedDialogs.answers << QStringLiteral("Llenado");
     event(QStringLiteral("MNUCORE"), QStringLiteral("R:;EST001TSK000|N:Estado_2|F:NAME_TITLE|O:Renombrar el Estado|C:"),
           QStringLiteral("1500|2500"));
-    EXPECT_EQ(seam.calls, QStringList{"Editanombre|;EST001TSK000|Estado_2|NAME_TITLE|Digite el Nombre del "
-                                      "Estado|0|0|1500|2500|0"});
+    EXPECT_EQ(placedDialogs.calls,
+              QStringList{"TXT|OK_NO_WAIT_TIME=20000|Digite el Nombre del Estado|Aceptar|Cancelar||Estado_2"});
+    EXPECT_EQ(placedDialogs.placed, QStringList{"1500|2500|0"});
+    EXPECT_EQ(field(QStringLiteral(";EST001TSK000"), 0), QStringLiteral("Llenado"));
+    EXPECT_EQ(undoPoints(), 1);
     EXPECT_EQ(popups.shown, 0);
 }
 
