@@ -11,9 +11,6 @@
 class ModelSeam {
 public:
     virtual ~ModelSeam() = default;
-    // "TIPOCLIP" answers the clipboard's kind ("MNB", "TRN" or ""); "MNB.COPIAR", "TRN.COPIAR", "MNB.CORTAR",
-    // "MNB.PEGAR", "TRN.PEGAR", "MNB.SUBIR", "MNB.BAJAR", "EST.CLONAR", "TSK.CLONAR" and the pin moves act.
-    virtual QString Adminedicion(const QString& word, const QString& reference) { return QString(); }
     // Starts a connection drag and returns when it has ended; a start while one is pending is ignored.
     virtual void Inicioconexion(const QString& source, const QString& message, const QString& mode,
                                 const QString& complement) {}

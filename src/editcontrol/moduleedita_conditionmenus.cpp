@@ -1,7 +1,6 @@
 // The menus of the elements of a transition's condition: operand, comparison, argument, link and head.
 #include <stdexcept>
 
-#include "editcontrol/modelseam.h"
 #include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
 #include "store/classcore.h"
@@ -125,7 +124,7 @@ void linkMenu(const QString& nn, bool head, const Pieces& p) {
 
 void Menutransicion(ConditionClick& click, int showCode) {
     Pieces p;
-    p.clipboard = modelSeam().Adminedicion(QStringLiteral("TIPOCLIP"), QString()) == QLatin1String("TRN")
+    p.clipboard = core().Adminedicion(QStringLiteral("TIPOCLIP"), QString()) == QLatin1String("TRN")
                       ? QStringLiteral("13=Borrar Condición|15=Pegar Condición|")
                       : QStringLiteral("13=Borrar Condición|");
     p.lock = core().Regpropval(Leeargumento(QStringLiteral("R")), QStringLiteral("6")) == QLatin1String("X")

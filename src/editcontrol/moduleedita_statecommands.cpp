@@ -55,7 +55,7 @@ Outcome addOrigin(const Command& c) {
 Outcome cloneState(const Command&) {
     const QString r = arg("R");
     const QString before = core().coreText();
-    modelSeam().Adminedicion(QStringLiteral("EST.CLONAR"), r);
+    core().Adminedicion(QStringLiteral("EST.CLONAR"), r);
     // The store clones nothing into a task that has 60 states or more.
     if (core().coreText() == before && core().Cantidadvariables(QStringLiteral(";EST") + Right(r, 6)) >= 60)
         return Outcome::refused(QStringLiteral("La tarea ya tiene 60 estados"));

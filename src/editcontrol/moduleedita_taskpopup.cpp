@@ -5,7 +5,6 @@
 #include <exception>
 #include <utility>
 
-#include "editcontrol/modelseam.h"
 #include "editcontrol/moduleedita.h"
 #include "editcontrol/moduleedita_internal.h"
 #include "editcontrol/modulegral_menus.h"
@@ -196,7 +195,7 @@ void Statemenu(int showCode) {
     try {
         const QString ref = UCase(Leeargumento(QStringLiteral("R")));
         Modulegral::Liberacaptura();
-        const QString paste = modelSeam().Adminedicion(QStringLiteral("TIPOCLIP"), QString()) == QLatin1String("MNB")
+        const QString paste = core().Adminedicion(QStringLiteral("TIPOCLIP"), QString()) == QLatin1String("MNB")
                                   ? QStringLiteral("30=Pegar Maniobra|")
                                   : QString();
         const int maneuvers = core().Cantidadvariables(QStringLiteral(":MNB") + Mid(ref, 2));

@@ -42,17 +42,18 @@ Outcome clearCondition(const Command&) {
 }
 
 Outcome copyCondition(const Command&) {
-    modelSeam().Adminedicion(QStringLiteral("TRN.COPIAR"), reference());
+    core().Adminedicion(QStringLiteral("TRN.COPIAR"), reference());
     return {};
 }
 
 Outcome pasteCondition(const Command&) {
-    if (modelSeam().Adminedicion(QStringLiteral("TIPOCLIP"), QString()) != QLatin1String("TRN"))
+    if (core().Adminedicion(QStringLiteral("TIPOCLIP"), QString()) != QLatin1String("TRN"))
         return Outcome::refused(QStringLiteral("No hay una condición copiada para pegar"));
     const QString before = core().coreText();
-    modelSeam().Adminedicion(QStringLiteral("TRN.PEGAR"), reference());
+    core().Adminedicion(QStringLiteral("TRN.PEGAR"), reference());
     if (core().coreText() == before)
-        return Outcome::refused(QStringLiteral("Solo se pega una condición copiada de la misma tarea"));
+        return Outcome::refused(
+            QStringLiteral("No se pegó: la condición copiada es de otra tarea o igual a la actual"));
     return {};
 }
 

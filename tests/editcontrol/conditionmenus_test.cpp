@@ -121,7 +121,7 @@ TEST_F(ConditionMenus, PlaceholdersIndexesAndSpecialCases) {
                                                 "63=Especiales"}));
 
     // The clipboard holds a transition: every condition menu offers the paste.
-    seam.clipboard = QStringLiteral("TRN");
+    core.Adminedicion(QStringLiteral("TRN.COPIAR"), QStringLiteral(":TRN000EST000TSK000"));
     click(QStringLiteral("TRN000EST000TSK000"), kOneGroup, 6);
     EXPECT_TRUE(mainItems().contains(QStringLiteral("15=Pegar Condición")));
 

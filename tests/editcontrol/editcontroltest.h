@@ -43,18 +43,12 @@ public:
 class FakeSeam : public ModelSeam {
 public:
     QStringList calls;
-    QString clipboard;                                                          // the answer to "TIPOCLIP"
-    QString pending;                                                            // the answer to StatusConexion
-    int handled = -1;                                                           // the answer to Finalconexion
-    std::function<void(const QString& word, const QString& reference)> onEdit;  // the effect of Adminedicion
-    QString Adminedicion(const QString& word, const QString& reference) override {
-        if (word == QLatin1String("TIPOCLIP")) return clipboard;
-        calls << QStringLiteral("Adminedicion|%1|%2").arg(word, reference);
-        if (onEdit) onEdit(word, reference);
-        return QString();
-    }
+    QString pending;               // the answer to StatusConexion
+    int handled = -1;              // the answer to Finalconexion
+    std::function<void()> onDrag;  // what happens while a drag waits
     void Inicioconexion(const QString& s, const QString& m, const QString& mode, const QString& c) override {
         calls << QStringLiteral("Inicioconexion|%1|%2|%3|%4").arg(s, m, mode, c);
+        if (onDrag) onDrag();
     }
     QString StatusConexion() override { return pending; }
     int Finalconexion(const QString& target) override {

@@ -65,36 +65,41 @@ TEST_F(TaskCommands, FrameHideParentsUnknownCaptionsAndUndoPoints) {
 }
 
 TEST_F(TaskCommands, DirectCommandsAndFaults) {
-    // A button's command: an undo point only when the store changed the application.
+    // A button's command: the state is cloned with one undo point.
     event(QStringLiteral("BTEFNC"), QStringLiteral("BTE6"), QStringLiteral("R:;EST000TSK000|N:Estado_1"));
-    EXPECT_EQ(seam.calls, QStringList{"Adminedicion|EST.CLONAR|;EST000TSK000"});
-    EXPECT_EQ(undoPoints(), 0);
-    seam.onEdit = [this](const QString&, const QString&) { core.Regpropsave(QStringLiteral(";EST000TSK000"), "|1|2"); };
-    event(QStringLiteral("BTEFNC"), QStringLiteral("BTE6"), QStringLiteral("R:;EST000TSK000|N:Estado_1"));
+    EXPECT_TRUE(has(QStringLiteral("<;EST003TSK000>")));
+    EXPECT_TRUE(has(QStringLiteral("<:MNB000EST003TSK000>")));
+    EXPECT_EQ(undoPoints(), 1);
+
+    // A drag that ends without a target leaves no undo point.
+    const QString before = text();
+    Moduleedita::Escribecontexto(QStringLiteral("R:;EST001TSK000"));
+    Moduleedita::Comandotarea(QStringLiteral("Agregar Transición"), QString(), QStringLiteral("20"));
     EXPECT_EQ(undoPoints(), 1);
 
     // A fault inside a command: the application as before, logged, reported, no undo point.
-    const QString before = text();
-    seam.onEdit = [this](const QString&, const QString&) {
-        core.Regpropsave(QStringLiteral(";EST000TSK000"), "|7|7");
+    seam.onDrag = [this] {
+        core.Regpropsave(QStringLiteral(";EST001TSK000"), "|7|7");
         throw std::runtime_error("fallo");
     };
-    event(QStringLiteral("BTEFNC"), QStringLiteral("BTE6"), QStringLiteral("R:;EST000TSK000|N:Estado_1"));
+    Moduleedita::Comandotarea(QStringLiteral("Agregar Transición"), QString(), QStringLiteral("20"));
     EXPECT_EQ(text(), before);
     EXPECT_EQ(undoPoints(), 1);
-    EXPECT_TRUE(errorLog().contains(QLatin1String("Moduleedit: Sub:Comandotarea - 5 - Clonar Estado")));
-    EXPECT_TRUE(
-        indicatorFake.calls.contains(QStringLiteral("Muestraestado(No se pudo completar: Clonar Estado,192,0,0)")));
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("Moduleedit: Sub:Comandotarea - 5 - Agregar Transición")));
+    EXPECT_TRUE(indicatorFake.calls.contains(
+        QStringLiteral("Muestraestado(No se pudo completar: Agregar Transición,192,0,0)")));
 
     // A full task refuses the clone and says why.
-    seam.onEdit = {};
-    for (int n = 3; n < 60; ++n) {
+    for (int n = 4; n < 60; ++n) {
         QString name;
         core.Agregaregistro(QStringLiteral(";ESTEST") + QStringLiteral("TSK000"), QStringLiteral("ESTTSK000"), name, 0,
                             QStringLiteral("0|0"), 0);
     }
+    const QString full = text();
     event(QStringLiteral("BTEFNC"), QStringLiteral("BTE6"), QStringLiteral("R:;EST000TSK000|N:Estado_1"));
+    EXPECT_EQ(text(), full);
     EXPECT_TRUE(indicatorFake.calls.contains(QStringLiteral("Muestraestado(La tarea ya tiene 60 estados,192,0,0)")));
+    EXPECT_EQ(undoPoints(), 1);
 }
 
 TEST_F(TaskCommands, ElementWords) {
@@ -135,7 +140,7 @@ TEST_F(TaskCommands, TaskWindowCommands) {
     placedDialogs.answers << QStringLiteral("CARGA");
     pickIn(10, [this] { taskWindowMenu(); });  // "Nombre de la Tarea": the task's rename dialog, then the caches
     EXPECT_EQ(placedDialogs.calls,
-              QStringList{"TXT|OK_NO_WAIT_TIME=20000|Digite el Nombre del Operando|Aceptar|Cancelar||PRINCIPAL"});
+              QStringList{"TXT|UCAS_OK_NO_WAIT_TIME=20000|Digite el Nombre del Operando|Aceptar|Cancelar||PRINCIPAL"});
     EXPECT_EQ(placedDialogs.placed, QStringList{"0|0|0"});
     EXPECT_EQ(core.Taskname(0), QStringLiteral("CARGA"));
     EXPECT_EQ(undoPoints(), 2);
@@ -158,8 +163,8 @@ TEST_F(TaskCommands, TaskWindowCommands) {
 
 TEST_F(TaskCommands, StateAndBlockCommands) {
     pickIn(10, [this] { stateMenu(";EST001TSK000", "Estado_2"); });  // a cancelled rename: no undo point
-    EXPECT_EQ(placedDialogs.calls,
-              QStringList{"TXT|OK_NO_WAIT_TIME=20000|Digite el Nombre del Estado|Aceptar|Cancelar||Estado_2"});
+    EXPECT_EQ(placedDialogs.calls, QStringList{"TXT|NAME_TITLE_OK_NO_WAIT_TIME=20000|Digite el Nombre del "
+                                               "Estado|Aceptar|Cancelar||Estado_2"});
     pickIn(20, [this] { stateMenu(";EST001TSK000"); });  // "Agregar Transición"
     EXPECT_EQ(seam.calls, QStringList{"Inicioconexion|;EST001TSK000|Lleve El Mouse al Estado de Destino ... o Pulse "
                                       "Escape|Agrega|"});
@@ -229,19 +234,20 @@ TEST_F(TaskCommands, TransitionAndConditionCommands) {
     pickIn(20, [this] { conditionMenu("TRN000EST000TSK000", QStringLiteral(") ")); });
     EXPECT_EQ(undoPoints(), 4);
 
-    // Copy, and a paste that the clipboard cannot serve.
-    seam.calls.clear();
-    pickIn(14, [this] { conditionMenu("TRN000EST000TSK000", QStringLiteral("?")); });
-    EXPECT_EQ(seam.calls, QStringList{"Adminedicion|TRN.COPIAR|:TRN000EST000TSK000"});
+    // A paste with nothing copied is refused; copy; a paste onto the same condition changes nothing; a paste onto
+    // another transition of the task replaces its condition.
     Moduleedita::Comandotarea(QStringLiteral("Pegar Condición"), QString(), QStringLiteral("15"));
     EXPECT_TRUE(
         indicatorFake.calls.contains(QStringLiteral("Muestraestado(No hay una condición copiada para pegar,192,0,0)")));
-    seam.clipboard = QStringLiteral("TRN");
+    pickIn(14, [this] { conditionMenu("TRN000EST000TSK000", QStringLiteral("?")); });
+    EXPECT_EQ(core.Adminedicion(QStringLiteral("TIPOCLIP"), QString()), QStringLiteral("TRN"));
     pickIn(15, [this] { conditionMenu("TRN000EST000TSK000", QStringLiteral("?")); });
-    EXPECT_EQ(seam.calls.last(), QStringLiteral("Adminedicion|TRN.PEGAR|:TRN000EST000TSK000"));
-    EXPECT_TRUE(indicatorFake.calls.contains(
-        QStringLiteral("Muestraestado(Solo se pega una condición copiada de la misma tarea,192,0,0)")));
+    EXPECT_TRUE(indicatorFake.calls.contains(QStringLiteral(
+        "Muestraestado(No se pegó: la condición copiada es de otra tarea o igual a la actual,192,0,0)")));
     EXPECT_EQ(undoPoints(), 4);
+    pickIn(15, [this] { conditionMenu("TRN000EST002TSK000", QStringLiteral("?")); });
+    EXPECT_EQ(field(QStringLiteral(":TRN000EST002TSK000"), 4), field(t, 4));
+    EXPECT_EQ(undoPoints(), 5);
 
     // Removing the transition, or an origin from its task's block.
     pickIn(10, [&] { transitionMenu("TRN000EST000TSK000"); });
@@ -250,7 +256,7 @@ TEST_F(TaskCommands, TransitionAndConditionCommands) {
     Moduleedita::Comandotarea(QStringLiteral("Quitar Transición"), QString(), QStringLiteral("10"));
     EXPECT_FALSE(has(QStringLiteral("<:ORG001TSK000>")));
     EXPECT_TRUE(has(QStringLiteral("<:ORG000TSK000>")));
-    EXPECT_EQ(undoPoints(), 6);
+    EXPECT_EQ(undoPoints(), 7);
 }
 
 }  // namespace

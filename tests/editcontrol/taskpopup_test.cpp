@@ -60,10 +60,10 @@ TEST_F(TaskPopup, StateAndBlockMenus) {
 }
 
 TEST_F(TaskPopup, PasteAndDefaultStateMarks) {
-    seam.clipboard = QStringLiteral("MNB");
+    core.Adminedicion(QStringLiteral("MNB.COPIAR"), QStringLiteral(":MNB000EST000TSK000"));
     EXPECT_TRUE(stateMenu(";EST001TSK000").contains(QStringLiteral("30=Pegar Maniobra")));
     EXPECT_TRUE(stateMenu(";EST700TSK000").contains(QStringLiteral("30=Pegar Maniobra")));
-    seam.clipboard = QStringLiteral("TRN");
+    core.Adminedicion(QStringLiteral("TRN.COPIAR"), QStringLiteral(":TRN000EST000TSK000"));
     EXPECT_FALSE(stateMenu(";EST001TSK000").contains(QStringLiteral("30=Pegar Maniobra")));
 
     const auto ticked = [] {

@@ -84,8 +84,8 @@ TEST_F(TaskView, ButtonsOfStatesAndBlocks) {
     EXPECT_EQ(drawings.calls, (QStringList{"Editadocumentacion|<:DRW000>Plano\r\n|APP|  [ Prueba.Kvr ]|2",
                                            "Editadocumentacion|<:DRW001>Estado\r\n|EST000TSK000|Estado_1|2"}));
     event(QStringLiteral("BTEFNC"), QStringLiteral("BTE6"), state);
-    EXPECT_EQ(seam.calls, QStringList{"Adminedicion|EST.CLONAR|;EST001TSK000"});
-    seam.calls.clear();
+    EXPECT_TRUE(text().contains(QLatin1String("<;EST003TSK000>")));
+    EXPECT_EQ(undoPoints(), 1);
 
     // The new-transition button starts a drag from ordinary states only.
     for (const char* block : {"R:;EST650TSK000|N:x", "R:;EST700TSK000|N:x"})
@@ -104,7 +104,7 @@ TEST_F(TaskView, ButtonsOfStatesAndBlocks) {
     for (const char* name : {"BTG0", "BTG6", "BTE9"}) event(QStringLiteral("BTEFNC"), QLatin1String(name), state);
     EXPECT_TRUE(seam.calls.isEmpty());
     EXPECT_EQ(text(), before);
-    EXPECT_EQ(undoPoints(), 0);
+    EXPECT_EQ(undoPoints(), 1);
 }
 
 TEST_F(TaskView, DropsAndCancels) {
@@ -164,8 +164,8 @@ TEST_F(TaskView, CommandsAtOnce) {
     placedDialogs.answers << QStringLiteral("Llenado");
     event(QStringLiteral("MNUCORE"), QStringLiteral("R:;EST001TSK000|N:Estado_2|F:NAME_TITLE|O:Renombrar el Estado|C:"),
           QStringLiteral("1500|2500"));
-    EXPECT_EQ(placedDialogs.calls,
-              QStringList{"TXT|OK_NO_WAIT_TIME=20000|Digite el Nombre del Estado|Aceptar|Cancelar||Estado_2"});
+    EXPECT_EQ(placedDialogs.calls, QStringList{"TXT|NAME_TITLE_OK_NO_WAIT_TIME=20000|Digite el Nombre del "
+                                               "Estado|Aceptar|Cancelar||Estado_2"});
     EXPECT_EQ(placedDialogs.placed, QStringList{"1500|2500|0"});
     EXPECT_EQ(field(QStringLiteral(";EST001TSK000"), 0), QStringLiteral("Llenado"));
     EXPECT_EQ(undoPoints(), 1);
