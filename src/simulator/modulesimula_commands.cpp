@@ -9,6 +9,9 @@
 #include "ports/simtimerport.h"
 #include "ports/simulatorport.h"
 #include "shell/modulegral_tools.h"
+#include "simulator/modulesimula_cpu.h"
+#include "simulator/modulesimula_debug.h"
+#include "simulator/modulesimula_pseudo.h"
 #include "simulator/tasksimulator.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
@@ -153,6 +156,7 @@ public:
     QString Controlsimula(const QString& word, const QString& argument, const QString& argument2) override {
         return Modulesimula::Controlsimula(word, argument, argument2);
     }
+    void Ejecutacontinuo() override { Modulesimula::Ejecutacontinuo(); }
 };
 
 }  // namespace
@@ -163,7 +167,10 @@ void Fijamodosimula(const QString& word) { g_state.mode = word; }
 
 QString Leemodosimula() { return g_state.mode; }
 
-void Cargaentradas(const QString& image) { g_state.inputImage = image; }
+void Cargaentradas(const QString& image) {
+    g_state.inputImage = image;
+    writeInputBuffers(image);
+}
 
 QString inputImage() { return g_state.inputImage; }
 
@@ -176,6 +183,9 @@ SimulatorPort& port() {
 
 void resetState() {
     g_state = State();
+    cpuCore() = Hc08Cpu();
+    resetDebugState();
+    resetPseudoState();
     simulatorInstance() = std::make_unique<TaskSimulator>();
     wire(*simulatorInstance());
 }

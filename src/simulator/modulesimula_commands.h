@@ -19,7 +19,7 @@ QString Leemodosimula();
 QString Controlsimula(const QString& word, const QString& argument, const QString& argument2);
 
 // The simulated inputs for the CPU simulator: values as four hex digits each, "|", a flag "FF" or "00" each.
-// Kept for the debug link, which writes them into the firmware's input buffers.
+// Kept, and written into the firmware's input buffers.
 void Cargaentradas(const QString& image);
 QString inputImage();
 
