@@ -19,6 +19,7 @@
 #include "shell/ui/mformpal.h"
 #include "shell/ui/mformpal_ports.h"
 #include "simulator/modulesimula_commands.h"
+#include "simulator/ui/formcpuport.h"
 #include "taskeditor/ui/formedit.h"
 #include "tracer/ui/tracer_ports.h"
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
         comm->Formload();
         return comm;
     });
+    FormcpuPort cpuWindow(window);
 
     if (!window.Formload()) return 0;
     window.showMaximized();

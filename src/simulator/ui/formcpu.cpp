@@ -1,0 +1,309 @@
+#include "simulator/ui/formcpu.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "platform/twips.h"
+#include "simulator/modulesimula_window.h"
+#include "taskeditor/textmetrics.h"
+
+namespace {
+
+constexpr int kWidth = 18135;
+constexpr int kHeight = 8415;
+constexpr int kPanelClosed = 500;
+constexpr int kPanelOpen = 5400;
+
+QString toLf(const QString& text) {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return t;
+}
+
+QString toCrLf(const QString& text) {
+    QString t = toLf(text);
+    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return t;
+}
+
+// A character of the listing; block ends read as a line break.
+QChar charAt(const QTextDocument* document, int position) {
+    const QChar c = document->characterAt(position);
+    return c == QChar::ParagraphSeparator ? QLatin1Char('\n') : c;
+}
+
+}  // namespace
+
+Formcpu::Formcpu(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("Formcpu"));
+    setWindowTitle(QStringLiteral("Simulador"));
+    setFixedSize(twips::toPx(kWidth), twips::toPx(kHeight));
+    setMouseTracking(true);
+
+    addButton(4, QStringLiteral("Compilar"), this, 0, 0, 855, 375);
+    addButton(0, QStringLiteral("Presenta"), this, 840, 0, 855, 375);
+    m_textsimval = addBox(QStringLiteral("Textsimval"), QStringLiteral("C000"),
+                          QStringLiteral("Dirección Inicial de Presentación de Memoria"), 1710, 705, true);
+    addButton(1, QStringLiteral("Reset"), this, 2760, 0, 855, 375);
+    addButton(3, QStringLiteral("Avance"), this, 3600, 0, 855, 375);
+    addButton(2, QStringLiteral("Continuo"), this, 4440, 0, 855, 375);
+    m_textsimbreak = addBox(QStringLiteral("Textsimbreak"), QStringLiteral("FD8E"),
+                            QStringLiteral("Direcciones de Parada del Programa (C000,D000)"), 5280, 2895, false);
+    addButton(5, QStringLiteral("Escribir"), this, 8520, 0, 855, 375);
+    m_textsimwrdir = addBox(QStringLiteral("Textsimwrdir"), QStringLiteral("0000"),
+                            QStringLiteral("Dirección de Escritura"), 9360, 735, true);
+    m_textsimwrval = addBox(QStringLiteral("Textsimwrval"), QStringLiteral("00"), QStringLiteral("Datos de Escritura"),
+                            10080, 1335, true);
+    m_textsimbuscar = addBox(QStringLiteral("Textsimbuscar"), QString(),
+                             QStringLiteral("Digite aquí el Texto a Buscar"), 15960, 2055, false);
+    m_textsimbuscar->installEventFilter(this);
+
+    const QFont boxFont = TextMetrics::canvasFont().font(false);
+    m_textsimres = addTextBox(QStringLiteral("Textsimres"), this, 240, 600, 9015, 375);
+    m_textsimres->setFrameShape(QFrame::NoFrame);
+    m_textsimres->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textsimres->setBackgroundRole(QPalette::Window);
+    m_textsimres->viewport()->setBackgroundRole(QPalette::Window);
+    m_textsimres->setTabStopDistance(40);
+
+    m_textsimstat = new QLineEdit(this);
+    m_textsimstat->setObjectName(QStringLiteral("Textsimstat"));
+    m_textsimstat->setGeometry(twips::rectPx(9360, 600, 8535, 495));
+    m_textsimstat->setFrame(false);
+    m_textsimstat->setReadOnly(true);
+    m_textsimstat->setAlignment(Qt::AlignCenter);
+    m_textsimstat->setBackgroundRole(QPalette::Window);
+    m_textsimstat->setMouseTracking(true);
+    m_textsimstat->installEventFilter(this);
+
+    m_textvarsim = addTextBox(QStringLiteral("Textvarsim"), this, 120, 960, 9135, 1455);
+    m_textvarsim->setFont(boxFont);
+    m_textsim = addTextBox(QStringLiteral("Textsim"), this, 120, 2520, 9135, 5655);
+    m_textsim->setFont(boxFont);
+
+    m_listing = addTextBox(QStringLiteral("RichTextBoxlistsim"), this, 9360, 960, 8655, 7215);
+    m_listing->setReadOnly(true);
+    m_listing->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_listing->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 8));
+    m_listing->installEventFilter(this);
+    m_listing->viewport()->setMouseTracking(true);
+    m_listing->viewport()->installEventFilter(this);
+
+    m_framesimcod = new QFrame(this);
+    m_framesimcod->setObjectName(QStringLiteral("Framesimcod"));
+    m_framesimcod->setFrameShape(QFrame::Box);
+    m_framesimcod->setAutoFillBackground(true);
+    m_framesimcod->setMouseTracking(true);
+    m_framesimcod->installEventFilter(this);
+    m_labelsimcod = new QLabel(QStringLiteral("Ejecución condicional"), m_framesimcod);
+    m_labelsimcod->setObjectName(QStringLiteral("Labelsimcod"));
+    m_labelsimcod->setGeometry(twips::rectPx(600, 180, 1815, 210));
+    m_labelsimcod->setMouseTracking(true);
+    m_labelsimcod->installEventFilter(this);
+    addButton(6, QStringLiteral("Ensamble"), m_framesimcod, 2800, 130, 975, 315);
+    m_textpseudo = addTextBox(QStringLiteral("Textpseudo"), m_framesimcod, 120, 720, 3615, 2175);
+    m_textsimcod = addTextBox(QStringLiteral("Textsimcod"), m_framesimcod, 120, 3000, 3615, 2295);
+    m_framesimcod->raise();
+    openPanel(false);
+}
+
+Formcpu::~Formcpu() = default;
+
+QPushButton* Formcpu::addButton(int index, const QString& caption, QWidget* parent, double left, double top,
+                                double width, double height) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QStringLiteral("Commandsim%1").arg(index));
+    b->setGeometry(twips::rectPx(left, top, width, height));
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, [index] { Modulesimula::Comandosimulador(index); });
+    m_buttons[index] = b;
+    return b;
+}
+
+QLineEdit* Formcpu::addBox(const QString& name, const QString& text, const QString& tip, double left, double width,
+                           bool centred) {
+    auto* box = new QLineEdit(text, this);
+    box->setObjectName(name);
+    box->setToolTip(tip);
+    box->setGeometry(twips::rectPx(left, 0, width, 375));
+    if (centred) box->setAlignment(Qt::AlignCenter);
+    if (name != QLatin1String("Textsimbuscar"))
+        connect(box, &QLineEdit::textChanged, this, [this, box] { upperCase(box); });
+    return box;
+}
+
+QPlainTextEdit* Formcpu::addTextBox(const QString& name, QWidget* parent, double left, double top, double width,
+                                    double height) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setGeometry(twips::rectPx(left, top, width, height));
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return box;
+}
+
+QPushButton* Formcpu::button(int index) const { return index >= 0 && index < 7 ? m_buttons[index] : nullptr; }
+
+void Formcpu::openPanel(bool open) {
+    m_framesimcod->setGeometry(twips::rectPx(11760, -90, 3855, open ? kPanelOpen : kPanelClosed));
+}
+
+void Formcpu::upperCase(QLineEdit* box) {
+    const QString upper = box->text().toUpper();
+    if (upper == box->text()) return;
+    const int caret = box->cursorPosition();
+    box->setText(upper);
+    box->setCursorPosition(caret);
+}
+
+// ---- Boxes
+// -------------------------------------------------------------------------------------------------------------
+
+QString Formcpu::memoryViewStart() const { return m_textsimval->text(); }
+QString Formcpu::writeAddress() const { return m_textsimwrdir->text(); }
+QString Formcpu::writeData() const { return m_textsimwrval->text(); }
+QString Formcpu::pseudoInput() const { return toCrLf(m_textpseudo->toPlainText()); }
+void Formcpu::setMemoryView(const QString& text) { m_textsim->setPlainText(toLf(text)); }
+void Formcpu::setRamDump(const QString& text) { m_textvarsim->setPlainText(toLf(text)); }
+void Formcpu::setRegisterLine(const QString& text) { m_textsimres->setPlainText(toLf(text)); }
+void Formcpu::setAssembled(const QString& text) { m_textsimcod->setPlainText(toLf(text)); }
+void Formcpu::setStatus(const QString& text) { m_textsimstat->setText(text); }
+void Formcpu::setListing(const QString& text) { m_listing->setPlainText(toLf(text)); }
+
+// ---- Events
+// ------------------------------------------------------------------------------------------------------------
+
+void Formcpu::closeEvent(QCloseEvent* event) {
+    hide();
+    event->ignore();
+}
+
+void Formcpu::mouseMoveEvent(QMouseEvent* event) {
+    openPanel(false);
+    QWidget::mouseMoveEvent(event);
+}
+
+bool Formcpu::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseMove) {
+        if (watched == m_framesimcod || watched == m_labelsimcod) {
+            openPanel(true);
+            return true;  // not on to the window, which would close the panel again
+        }
+        if (watched == m_listing->viewport() || watched == m_textsimstat) openPanel(false);
+    } else if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) &&
+               (watched == m_listing || watched == m_textsimbuscar)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool ctrl = key->modifiers() == Qt::ControlModifier;
+        if (type == QEvent::KeyRelease) {
+            if (watched == m_listing || ctrl) Buscalistado(QStringLiteral("KEYUP"), key->key(), key->modifiers());
+        } else if (ctrl) {
+            // The search keys do not also act as the box's own shortcuts (Ctrl+H would erase, Ctrl+U clear).
+            switch (key->key()) {
+            case Qt::Key_F:
+            case Qt::Key_B:
+            case Qt::Key_O:
+            case Qt::Key_P:
+            case Qt::Key_U:
+            case Qt::Key_H: return true;
+            default: break;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- Listing search
+// ----------------------------------------------------------------------------------------------------
+
+void Formcpu::Buscalistado(const QString& word, int key, Qt::KeyboardModifiers modifiers) {
+    if (word != QLatin1String("KEYUP")) return;
+    const auto quote = [](const QString& t) { return QLatin1Char('"') + t + QLatin1Char('"'); };
+    if (modifiers != Qt::ControlModifier) {
+        if (modifiers == Qt::NoModifier && key == Qt::Key_F3) search(m_searchText);
+        return;
+    }
+    switch (key) {
+    case Qt::Key_F: {
+        const QString text = m_textsimbuscar->text().trimmed();
+        if (text.isEmpty()) {
+            setStatus(QStringLiteral("Digite el Texto a Buscar en el Cuadro de Texto Superior Derecho"));
+            return;
+        }
+        m_searchText = text;
+        search(m_searchText);
+        break;
+    }
+    case Qt::Key_B: search(m_searchText); break;
+    case Qt::Key_O: search(QStringLiteral("ORG")); break;
+    case Qt::Key_P: {
+        widenSelection(true, QStringLiteral(" :\n\t"), QStringLiteral(" :\r\n\t"));
+        const QString word = m_listing->textCursor().selectedText();
+        if (word.isEmpty()) return;
+        m_searchText = word;
+        search(m_searchText);
+        break;
+    }
+    case Qt::Key_U: {
+        if (m_history.isEmpty()) {
+            setStatus(QStringLiteral("No hay Búsquedas Previas"));
+            return;
+        }
+        const int position = m_history.mid(1, 7).toInt();
+        m_history.remove(0, 8);
+        if (position <= 0) return;
+        QTextCursor cursor = m_listing->textCursor();
+        cursor.setPosition(qMin(position, m_listing->document()->characterCount() - 1));
+        m_listing->setTextCursor(cursor);
+        widenSelection(false, QString(), QStringLiteral(" :\n\t"));
+        setStatus(QStringLiteral("Encontrado ") + quote(m_listing->textCursor().selectedText()));
+        break;
+    }
+    case Qt::Key_H:
+        setStatus(
+            QStringLiteral("Ctrl< O >=ORG    Ctrl< F >=Texto    Ctrl< B >/< F3 >=Siguiente    Ctrl< P >=Cursor    "
+                           "Ctrl< U >=Último"));
+        break;
+    default: break;
+    }
+}
+
+void Formcpu::search(const QString& text) {
+    const QTextCursor current = m_listing->textCursor();
+    const int from = current.selectionStart() + (current.hasSelection() ? 1 : 0);
+    const QTextCursor found = text.isEmpty() ? QTextCursor() : m_listing->document()->find(text, from);
+    const auto quote = [](const QString& t) { return QLatin1Char('"') + t + QLatin1Char('"'); };
+    if (found.isNull()) {
+        setStatus(QStringLiteral("No se ha Encontrado el Texto ") + quote(text));
+    } else {
+        m_listing->setTextCursor(found);
+        if (found.selectionStart() > 0) {
+            m_history.prepend(QLatin1Char(':') +
+                              QString::number(found.selectionStart()).rightJustified(7, QLatin1Char('0')));
+            setStatus(QStringLiteral("Encontrado ") + quote(text));
+        }
+    }
+    m_listing->setFocus();
+}
+
+void Formcpu::widenSelection(bool backwards, const QString& before, const QString& after) {
+    const QTextDocument* document = m_listing->document();
+    QTextCursor cursor = m_listing->textCursor();
+    int start = cursor.selectionStart();
+    int end = cursor.selectionEnd();
+    const int last = document->characterCount() - 1;  // the document's final block end is not text
+    if (backwards)
+        while (start > 0 && !before.contains(charAt(document, start - 1))) --start;
+    while (end < last && !after.contains(charAt(document, end))) ++end;
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    m_listing->setTextCursor(cursor);
+}
