@@ -1,0 +1,239 @@
+// The CPU simulator window offscreen, hosted by the main window: its boxes and buttons on the firmware built from
+// tests/simulator/firmware/cruce.c, the pseudo-code panel, and the keyboard search of the listing.
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "platform/twips.h"
+#include "ports/simulatorport.h"
+#include "shell/apptest.h"
+#include "shell/modulegral_files.h"
+#include "shell/ui/modulegral_forms.h"
+#include "simulator/cpufixtures.h"
+#include "simulator/modulesimula_commands.h"
+#include "simulator/modulesimula_cpu.h"
+#include "simulator/modulesimula_debug.h"
+#include "simulator/ui/formcpu.h"
+#include "simulator/ui/formcpuport.h"
+
+namespace {
+
+using namespace cputest;
+
+void key(QWidget* w, int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, k, modifiers);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, modifiers);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+void mouseMove(QWidget* w) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &move);
+}
+
+class FormcpuTest : public AppTest {
+protected:
+    FormcpuTest() {
+        Modulesimula::resetState();
+        QDir().mkpath(work + QStringLiteral("/Bin"));
+        for (const char* file : {"xx.rel", "xx.map", "xx.rst"})
+            QFile::copy(firmwareDir("cruce") + QLatin1Char('/') + QLatin1String(file),
+                        work + QStringLiteral("/Bin/") + QLatin1String(file));
+    }
+    ~FormcpuTest() override { Modulesimula::resetState(); }
+
+    void loadFirmware() {
+        const QString image = readText(firmwareDir("cruce") + QStringLiteral("/xx"));
+        ASSERT_FALSE(image.isEmpty());
+        Modulesimula::Cargamemoria(image);
+    }
+    Formcpu* form() { return cpu.window(); }
+    void click(int index) { form()->button(index)->click(); }
+    QString firstLine(QPlainTextEdit* box) { return box->toPlainText().section(QLatin1Char('\n'), 0, 0); }
+    const Hc08Registers& regs() { return Modulesimula::cpuCore().registers(); }
+    int symbol(const char* name) { return Modulesimula::Hexapalabra(Modulesimula::Buscasimbolo(QLatin1String(name))); }
+
+    PortGuard<SimulatorPort> realSimulator{&Modulesimula::port()};
+    FormcpuPort cpu{w};
+};
+
+TEST_F(FormcpuTest, TheWindowIsLoadedHiddenByTheFirstImageLoadAndOnlyHidesWhenClosed) {
+    EXPECT_EQ(w.loadedWindow(QStringLiteral("Formcpu")), nullptr);
+    loadFirmware();
+    Formcpu* f = qobject_cast<Formcpu*>(w.loadedWindow(QStringLiteral("Formcpu")));
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Simulador"));
+    EXPECT_EQ(f->size(), QSize(twips::toPx(18135), twips::toPx(8415)));
+    EXPECT_TRUE(f->registerBox()->toPlainText().startsWith(QStringLiteral("A=00\tF=00\tHX=0000\t\tSP=047F\t\tPC=")));
+    EXPECT_EQ(f->viewStartBox()->text(), QStringLiteral("C000"));
+    EXPECT_EQ(f->breakBox()->toolTip(), QStringLiteral("Direcciones de Parada del Programa (C000,D000)"));
+    EXPECT_EQ(f->searchBox()->toolTip(), QStringLiteral("Digite aquí el Texto a Buscar"));
+
+    // The panel shows its caption until the mouse goes over it, and closes again over the listing.
+    EXPECT_EQ(f->codePanel()->height(), twips::toPx(500));
+    mouseMove(f->codeLabel());
+    EXPECT_EQ(f->codePanel()->height(), twips::toPx(5400));
+    mouseMove(f->listing()->viewport());
+    EXPECT_EQ(f->codePanel()->height(), twips::toPx(500));
+
+    f->show();
+    f->close();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(w.loadedWindow(QStringLiteral("Formcpu")), f);
+    f->show();
+    Modulegral::Ocultaforms();
+    EXPECT_FALSE(f->isVisible());
+}
+
+TEST_F(FormcpuTest, BoxesAreUpperCasedAsTyped) {
+    QLineEdit* box = form()->viewStartBox();
+    box->clear();
+    box->insert(QStringLiteral("c"));
+    box->insert(QStringLiteral("0"));
+    EXPECT_EQ(box->text(), QStringLiteral("C0"));
+    EXPECT_EQ(box->cursorPosition(), 2);
+    box->setCursorPosition(1);
+    box->insert(QStringLiteral("a"));
+    EXPECT_EQ(box->text(), QStringLiteral("CA0"));
+    EXPECT_EQ(box->cursorPosition(), 2);
+}
+
+TEST_F(FormcpuTest, ButtonsStepResetWriteAndShowTheMemory) {
+    loadFirmware();
+    const int start = regs().pc;
+    // Avance: one instruction, then the register line, the memory view and the RAM dump.
+    click(3);
+    EXPECT_NE(regs().pc, start);
+    EXPECT_TRUE(form()->registerBox()->toPlainText().endsWith(QStringLiteral("\t\t450480")));  // LDHX #0480
+    EXPECT_TRUE(firstLine(form()->memoryBox()).startsWith(QStringLiteral("C000: FF FF")));
+    EXPECT_TRUE(firstLine(form()->ramBox()).startsWith(QStringLiteral("1800: FF")));
+    EXPECT_EQ(form()->ramBox()->toPlainText().section(QLatin1Char('\n'), 2, 2).left(9), QStringLiteral("0000: 00 "));
+    // Reset: back to the reset vector.
+    click(1);
+    EXPECT_EQ(regs().pc, start);
+
+    // Escribir: the data without blanks at the address; the memory view follows, from C010 on.
+    form()->viewStartBox()->setText(QStringLiteral("0070"));
+    form()->writeAddressBox()->setText(QStringLiteral("00 80"));
+    form()->writeDataBox()->setText(QStringLiteral("12 34"));
+    click(5);
+    EXPECT_EQ(Modulesimula::Leememoria(0x0080, 2), QStringLiteral("1234"));
+    EXPECT_EQ(form()->memoryBox()->toPlainText().section(QLatin1Char('\n'), 1, 1).left(11),
+              QStringLiteral("0080: 12 34"));
+    // An empty address box writes nothing.
+    form()->writeAddressBox()->clear();
+    form()->writeDataBox()->setText(QStringLiteral("56"));
+    click(5);
+    EXPECT_EQ(Modulesimula::Leememoria(0x0000, 1), QStringLiteral("00"));
+
+    // Presenta from C010: a first line of 16 bytes without address, then C020; from FFF0 the view ends at FFFF.
+    form()->viewStartBox()->setText(QStringLiteral("c010"));
+    click(0);
+    EXPECT_EQ(firstLine(form()->memoryBox()), QStringLiteral(" FF").repeated(16));
+    EXPECT_TRUE(
+        form()->memoryBox()->toPlainText().section(QLatin1Char('\n'), 1, 1).startsWith(QStringLiteral("C020:")));
+    form()->viewStartBox()->setText(QStringLiteral("FFF0"));
+    click(0);
+    EXPECT_EQ(form()->memoryBox()->toPlainText(), QStringLiteral(" FF").repeated(14) +
+                                                      Modulesimula::Leememoria(0xFFFE, 1).prepend(QLatin1Char(' ')) +
+                                                      Modulesimula::Leememoria(0xFFFF, 1).prepend(QLatin1Char(' ')));
+}
+
+TEST_F(FormcpuTest, ContinuoRunsOnePassAndCompilarLoadsTheListing) {
+    store.setCoreText(ansi::readFile(testenv::fixture(QStringLiteral("simulator/cruce.Kvr"))).text);
+    loadFirmware();
+    click(2);
+    EXPECT_EQ(regs().pc, symbol("_TASKL24_"));
+    EXPECT_TRUE(editor.calls.contains(QStringLiteral("SIMULA|SHOW:;EST0-1TSK001;EST0-1TSK000")));
+
+    click(4);
+    EXPECT_EQ(build.calls, QStringList{"Controlcompila(COMPILAR,-1)"});
+    EXPECT_TRUE(form()->isVisible());
+    EXPECT_TRUE(form()->listing()->toPlainText().contains(QStringLiteral("_TASKL24_")));
+}
+
+TEST_F(FormcpuTest, TheCodePanelAssemblesAndTheStepRunsTheBlock) {
+    loadFirmware();
+    form()->pseudoBox()->setPlainText(QStringLiteral("{c000 mv1 0090 #55\n jpa $$$$ $10\n}"));
+    click(6);
+    EXPECT_EQ(form()->assembledBox()->toPlainText(), QStringLiteral("{C000 MV1 0090 #55 \n JPA $$$$ $10 \n} \n"));
+    EXPECT_EQ(Modulesimula::Leememoria(0xC000, 3), QStringLiteral("CC00E5"));  // tokens 2 and 3: 0090 + 55
+    Modulesimula::cpuCore().registers().pc = 0xC000;
+    click(3);
+    EXPECT_EQ(Modulesimula::Leememoria(0x0090, 1), QStringLiteral("55"));
+    // JPA moved PC to C010, where the erased flash (FF: STX ,X) ran.
+    EXPECT_EQ(regs().pc, 0xC011);
+}
+
+TEST_F(FormcpuTest, TheListingSearch) {
+    Formcpu* f = form();
+    QPlainTextEdit* listing = f->listing();
+    QLineEdit* box = f->searchBox();
+    f->setListing(
+        QStringLiteral("; listado\r\nmain:\tlda #1\r\n\tsta _BUF0C_\r\nloop:\tjsr main\r\n\tlda _BUF0C_\r\n"));
+    const auto status = [f] { return f->statusBox()->text(); };
+
+    key(listing, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(status(), QStringLiteral("No hay Búsquedas Previas"));
+    key(box, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(status(), QStringLiteral("Digite el Texto a Buscar en el Cuadro de Texto Superior Derecho"));
+
+    // Ctrl+F in the box, then F3 in the listing and Ctrl+B in the box find the next ones, whatever the case.
+    box->setText(QStringLiteral("  MAIN "));
+    key(box, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(listing->textCursor().selectionStart(), 10);
+    EXPECT_EQ(listing->textCursor().selectedText(), QStringLiteral("main"));
+    EXPECT_EQ(status(), QStringLiteral("Encontrado \"MAIN\""));
+    key(box, Qt::Key_F3);  // F3 in the box does nothing
+    EXPECT_EQ(listing->textCursor().selectionStart(), 10);
+    key(listing, Qt::Key_F3);
+    EXPECT_EQ(listing->textCursor().selectionStart(), 46);
+    key(box, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(status(), QStringLiteral("No se ha Encontrado el Texto \"MAIN\""));
+    EXPECT_EQ(f->findHistory(), QStringLiteral(":0000046:0000010"));
+    EXPECT_EQ(box->text(), QStringLiteral("  MAIN "));  // the search keys are not the box's own shortcuts
+
+    // Ctrl+U goes back through the finds, newest first, selecting up to the next blank, ":" or line end.
+    key(listing, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(listing->textCursor().selectionStart(), 46);
+    EXPECT_EQ(status(), QStringLiteral("Encontrado \"main\""));
+    key(listing, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(listing->textCursor().selectionStart(), 10);
+    EXPECT_EQ(listing->textCursor().selectedText(), QStringLiteral("main"));
+    key(listing, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(status(), QStringLiteral("No hay Búsquedas Previas"));
+
+    // Ctrl+P searches the word at the caret.
+    QTextCursor caret = listing->textCursor();
+    caret.setPosition(29);  // inside the first _BUF0C_
+    listing->setTextCursor(caret);
+    key(listing, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(listing->textCursor().selectedText(), QStringLiteral("_BUF0C_"));
+    EXPECT_EQ(listing->textCursor().selectionStart(), 56);
+    EXPECT_EQ(status(), QStringLiteral("Encontrado \"_BUF0C_\""));
+
+    key(listing, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(status(), QStringLiteral("No se ha Encontrado el Texto \"ORG\""));
+    key(listing, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Ctrl< O >=ORG    Ctrl< F >=Texto")));
+
+    // A find at the listing's very first character is selected silently and not remembered.
+    caret.setPosition(0);
+    listing->setTextCursor(caret);
+    box->setText(QStringLiteral("; LIS"));
+    const QString history = f->findHistory();
+    key(box, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(listing->textCursor().selectionStart(), 0);
+    EXPECT_EQ(listing->textCursor().selectedText(), QStringLiteral("; lis"));
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Ctrl< O >")));
+    EXPECT_EQ(f->findHistory(), history);
+}
+
+}  // namespace
