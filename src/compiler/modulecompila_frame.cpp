@@ -12,6 +12,7 @@
 #include "platform/basictext.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
+#include "store/taskstates.h"
 
 using namespace txt;
 
@@ -406,12 +407,17 @@ QString definitions(const QString& name, const QString& label) {
     QString out = QLatin1Char('<') + name + QLatin1Char('>') + kCrLf;
     out += QStringLiteral("#define ") + s.taskId + QLatin1Char(' ') + Mid(label, 2) + kCrLf;
     out += QStringLiteral("#define SEQ_START_") + label + QStringLiteral(" 0") + kCrLf;
-    int counter = 1;
+    // The states are numbered as the debug link reads the firmware's state bytes back.
+    QStringList codes;
+    QHash<QString, QString> names;
     for (const QString& item : items) {
-        if (item.isEmpty() || ValInt(Mid(item, 4, 3)) > 300) continue;
-        out += QStringLiteral("#define ") + UCase(Mid(item, 8)) + QLatin1Char('_') + label + QLatin1Char(' ') +
-               QString::number(counter++) + kCrLf;
+        codes.append(Left(item, 6));
+        if (!names.contains(Left(item, 6))) names.insert(Left(item, 6), Mid(item, 8));
     }
+    const QStringList numbered = taskstates::numberedStates(codes);
+    for (qsizetype n = 0; n < numbered.size(); ++n)
+        out += QStringLiteral("#define ") + UCase(names.value(numbered.at(n))) + QLatin1Char('_') + label +
+               QLatin1Char(' ') + QString::number(n + 1) + kCrLf;
     return out + QStringLiteral("</") + name + QLatin1Char('>') + kCrLf;
 }
 

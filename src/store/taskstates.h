@@ -8,8 +8,12 @@ class Classcore;
 
 namespace taskstates {
 
-// The ordinary states of task (0 and up) as references ";EST" nnn "TSK" ttt, in firmware order: the state with
-// firmware number n is item n - 1. Empty when the task has no such state.
+// From the codes of a task's state records ("EST001") in the order of its state block, the codes of the states the
+// firmware numbers, in firmware order: the state with firmware number n is item n - 1.
+QStringList numberedStates(const QStringList& codesInBlockOrder);
+
+// The numbered states of task (0 and up) as references ";EST" nnn "TSK" ttt, in firmware order. Empty when the
+// task has no such state.
 QStringList stateTable(Classcore& core, int task);
 
 }  // namespace taskstates

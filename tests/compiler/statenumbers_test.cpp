@@ -1,0 +1,32 @@
+// The state numbers of the generated firmware are the ones the CPU simulator's debug link reads back: both come
+// from the task's state table, also after a state was removed and another took its number.
+#include <QRegularExpression>
+
+#include "compilertest.h"
+#include "store/taskstates.h"
+
+namespace {
+
+class StateNumbers : public CompilerTest {};
+
+TEST_F(StateNumbers, TheDefinitionsNumberTheStatesAsTheStateTable) {
+    ASSERT_EQ(core.Leerarchivo(testenv::fixture(QStringLiteral("simulator/cruce.Kvr"))), -1);
+    // Cuenta, second in its task's state block, carries the number 004. The maneuvers are left out: only the
+    // states matter here.
+    QString text = core.coreText();
+    text.remove(QRegularExpression(QStringLiteral("\r\n<:MNB[^\r]*")));
+    setApplication(text.replace(QStringLiteral("EST001TSK000"), QStringLiteral("EST004TSK000")));
+    const QString c = code(1);
+    ASSERT_FALSE(c.contains(QStringLiteral("ERROR_"))) << c.toStdString();
+    const QString defines = definitions(1);
+
+    const QStringList table = taskstates::stateTable(core, 0);
+    ASSERT_EQ(table, (QStringList{";EST000TSK000", ";EST004TSK000", ";EST002TSK000", ";EST003TSK000"}));
+    const QStringList names{"ESPERA", "CUENTA", "LLENO", "FIN"};
+    for (int n = 0; n < names.size(); ++n)
+        EXPECT_TRUE(defines.contains(QStringLiteral("#define %1_S1 %2\r\n").arg(names.at(n)).arg(n + 1)))
+            << names.at(n).toStdString() << "\n"
+            << defines.toStdString();
+}
+
+}  // namespace
