@@ -8,6 +8,7 @@
 #include "platform/modulegral_folders.h"
 #include "ports/cpuwindowport.h"
 #include "ports/dialogport.h"
+#include "ports/mainwindowport.h"
 #include "ports/simulatorport.h"
 #include "shell/modulegral_tools.h"
 #include "simulator/modulesimula_commands.h"
@@ -208,7 +209,8 @@ void Ejecutacontinuo() {
         }
         Reportadepuracion();
         Modulegral::Controlherramientas(QStringLiteral("PROC_DEBUG"), QString());
-    } while (Leemodosimula() == QLatin1String("DEBUGGING"));
+        // Leaving the program, confirmed among the window events, ends the run too: nothing else would.
+    } while (Leemodosimula() == QLatin1String("DEBUGGING") && mainWindow().Terminar() == 0);
 }
 
 void Ejecutaavance() {

@@ -71,9 +71,9 @@ QString stateReference(int task, int stateByte);
 // One pass: at least one instruction, at most kPassInstructions, ending when PC comes to _TASKL24_ again. False
 // when it stopped on an opcode that cannot be executed.
 bool runPass();
-// Passes while the mode word is "DEBUGGING" (one pass otherwise), each followed by the debug report and the tool
-// controller's "PROC_DEBUG". Refused with a message when a needed symbol is missing; a stop on an opcode that
-// cannot be executed is shown with its PC and opcode. Either way the debugging mode is left.
+// Passes while the mode word is "DEBUGGING" (one pass otherwise) and the program is not being left, each followed
+// by the debug report and the tool controller's "PROC_DEBUG". Refused with a message when a needed symbol is missing; a
+// stop on an opcode that cannot be executed is shown with its PC and opcode. Either way the debugging mode is left.
 void Ejecutacontinuo();
 // The pseudo-code block at PC, one instruction, then the register line, memory view and RAM dump.
 void Ejecutaavance();

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <QPushButton>
 #include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
 #include "platform/twips.h"
@@ -137,6 +138,46 @@ TEST_F(ProcesarTest, TheEditorFollowsTheFirmware) {
     EXPECT_EQ(ledInLleno, colour::toQColor(0x0000FF));
     // The stop takes the marks away.
     EXPECT_EQ(form->view().simulatedStates(), QString());
+}
+
+TEST_F(ProcesarTest, LeavingTheProgramEndsTheRun) {
+    ASSERT_TRUE(start());
+    w.show();
+    openWithFirmware();
+    // During the run the window's own "Continuo" starts a run inside it; then the user leaves the program, which
+    // unloads the window whose button started that run.
+    QTimer click;  // a timer is not fired again inside its own handler: the run inside needs another one
+    click.setSingleShot(true);
+    click.setInterval(0);
+    bool clicking = false;
+    QObject::connect(&click, &QTimer::timeout, [&] {
+        clicking = true;
+        cpu.window()->button(2)->click();
+        clicking = false;
+    });
+    int calls = 0;
+    bool closedInside = false;
+    QTimer driver;
+    driver.setInterval(0);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (Modulesimula::Leemodosimula() != QLatin1String("DEBUGGING")) return;
+        ++calls;
+        if (calls == 10) {
+            closedInside = clicking;
+            dialogs.answers << QStringLiteral("NO");  // leave without saving
+            w.close();
+        } else if (calls > 1000) {
+            Modulegral::Controlherramientas(QStringLiteral("FIN_DEBUG"), QString());
+        }
+    });
+    click.start();
+    driver.start();
+    commands::Ejecutacomando(QStringLiteral("tbnProceso"));
+    driver.stop();
+    EXPECT_EQ(w.Terminar(), -1);
+    EXPECT_TRUE(closedInside);
+    EXPECT_LT(calls, 20);
+    EXPECT_EQ(w.loadedWindow(QStringLiteral("Formcpu")), nullptr);
 }
 
 TEST_F(ProcesarTest, FirmwareWithoutTheInputFlagsIsRefused) {
