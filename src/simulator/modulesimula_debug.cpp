@@ -192,9 +192,11 @@ bool runPass() {
 }
 
 void Ejecutacontinuo() {
+    const bool loaded = cpuCore().memory().hasImage();
     const QString missing = g_debug.key.missingSymbol();
-    if (!missing.isEmpty()) {
-        tell(QStringLiteral("No se Puede Procesar: el Firmware no Define el Símbolo ") + missing);
+    if (!loaded || !missing.isEmpty()) {
+        tell(loaded ? QStringLiteral("No se Puede Procesar: el Firmware no Define el Símbolo ") + missing
+                    : QStringLiteral("No se Puede Procesar: no hay Firmware Cargado, Compile la Aplicación"));
         leaveDebugging();
         return;
     }

@@ -74,6 +74,7 @@ bool runPass();
 // Passes while the mode word is "DEBUGGING" (one pass otherwise) and the program is not being left, each followed
 // by the debug report and the tool controller's "PROC_DEBUG". Refused with a message when a needed symbol is missing; a
 // stop on an opcode that cannot be executed is shown with its PC and opcode. Either way the debugging mode is left.
+// Without an image nothing runs either.
 void Ejecutacontinuo();
 // The pseudo-code block at PC, one instruction, then the register line, memory view and RAM dump.
 void Ejecutaavance();

@@ -145,6 +145,15 @@ TEST_F(CpuDebug, AMissingSymbolRefusesTheRunAndNothingIsWrittenAtAShiftedAddress
     EXPECT_EQ(regs().pc, 0xC000);  // nothing ran
     EXPECT_TRUE(editorWords("SIMULA").contains(QStringLiteral("SIMULA|HIDE:;EST200TSK000")));
 
+    // Without an image nothing runs, whatever symbols the last object file gave.
+    load(QString());
+    Modulesimula::Fijamodosimula(QStringLiteral("DEBUGGING"));
+    Modulesimula::Ejecutacontinuo();
+    EXPECT_EQ(dialogMessages().last(),
+              QStringLiteral("No se Puede Procesar: no hay Firmware Cargado, Compile la Aplicación"));
+    EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("STOPED"));
+    load(image(0xC000, {{0xC000, kCountLoop}}), without(QStringLiteral("_BUF0C_")));
+
     // The inputs go nowhere without both buffers.
     Modulesimula::Cargaentradas(QStringLiteral("03FF|FF"));
     EXPECT_EQ(byteAt(0x0100), 0);
