@@ -84,7 +84,7 @@ void Cargamemoria(const QString& imageText) {
     Reiniciacpu(QStringLiteral("RESET"));
 }
 
-// ---- Symbols ----------------------------------------------------------------------------------------------------------
+// ---- Symbols --------------------------------------------------------------------------------------------------------
 
 void Cargasimbolos() {
     const QString path = binPath("xx.rel");
@@ -135,7 +135,7 @@ QString Buscasimbolo(const QString& name) {
 
 const std::vector<FirmwareSymbol>& symbols() { return g_debug.symbols; }
 
-// ---- Debug key --------------------------------------------------------------------------------------------------------
+// ---- Debug key ------------------------------------------------------------------------------------------------------
 
 QString DebugKey::missingSymbol() const {
     const std::pair<const char*, const std::optional<int>*> needed[] = {
@@ -163,7 +163,7 @@ void buildDebugKey() {
 
 const DebugKey& debugKey() { return g_debug.key; }
 
-// ---- Processor --------------------------------------------------------------------------------------------------------
+// ---- Processor ------------------------------------------------------------------------------------------------------
 
 void Reiniciacpu(const QString& word) {
     if (word == QLatin1String("RESET"))
@@ -183,8 +183,7 @@ QString stateReference(int task, int stateByte) {
     return QStringLiteral(";EST0-1") + suffix;
 }
 
-// ---- Run and single step
-// ------------------------------------------------------------------------------------------------
+// ---- Run and single step --------------------------------------------------------------------------------------------
 
 bool runPass() {
     const int end = g_debug.key.taskLoopEnd.value_or(-1);
@@ -236,8 +235,7 @@ void Reportadepuracion() {
     Controlsimula(QStringLiteral("SET_SOT"), Leememoria(*key.led, 2) + Leememoria(*key.outputs, 16), QString());
 }
 
-// ---- Inputs
-// -------------------------------------------------------------------------------------------------------------
+// ---- Inputs ---------------------------------------------------------------------------------------------------------
 
 void writeInputBuffers(const QString& image) {
     const QStringList parts = Split(image, QStringLiteral("|"));

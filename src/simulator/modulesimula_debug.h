@@ -24,7 +24,7 @@ constexpr int kPassInstructions = 30000;
 // A bad image leaves the memory without image; the failure is logged and shown in the window.
 void Cargamemoria(const QString& imageText);
 
-// ---- Symbols --------------------------------------------------------------------------------------------------
+// ---- Symbols --------------------------------------------------------------------------------------------------------
 struct FirmwareSymbol {
     QString name;
     QString address;  // four characters
@@ -37,7 +37,7 @@ void Cargasimbolos();
 QString Buscasimbolo(const QString& name);
 const std::vector<FirmwareSymbol>& symbols();
 
-// ---- Debug key ----------------------------------------------------------------------------------------------------
+// ---- Debug key ------------------------------------------------------------------------------------------------------
 // The addresses of the symbols the run and the debug link use and the tasks whose states are reported; rebuilt by
 // every pseudo-code assembly.
 struct DebugKey {
@@ -56,7 +56,7 @@ struct DebugKey {
 void buildDebugKey();
 const DebugKey& debugKey();
 
-// ---- Processor ----------------------------------------------------------------------------------------------------
+// ---- Processor ------------------------------------------------------------------------------------------------------
 // "RESET": PC from the reset vector, SP from _STKADR_ (0 when missing); A, CCR, H and X keep their values. Any
 // word then refreshes the window's register line.
 void Reiniciacpu(const QString& word);
@@ -67,7 +67,7 @@ const std::array<QStringList, 24>& stateTables();
 // names no state (";EST0-1TSK" ttt) for the start and for numbers the table does not hold.
 QString stateReference(int task, int stateByte);
 
-// ---- Run and single step ------------------------------------------------------------------------------------------
+// ---- Run and single step --------------------------------------------------------------------------------------------
 // One pass: at least one instruction, at most kPassInstructions, ending when PC comes to _TASKL24_ again. False
 // when it stopped on an opcode that cannot be executed.
 bool runPass();
@@ -81,10 +81,9 @@ void Ejecutaavance();
 // Marks the open tasks' firmware states in the editor and paints the LED word and the outputs.
 void Reportadepuracion();
 
-// ---- Inputs
-// ----------------------------------------------------------------------------------------------------------- Writes an
-// input image (values as four hex digits each, "|", flags as two each) into _BUF03_ and _BUF0C_. Nothing is written
-// without both symbols or without "|".
+// ---- Inputs ---------------------------------------------------------------------------------------------------------
+// Writes an input image (values as four hex digits each, "|", flags as two each) into _BUF03_ and _BUF0C_. Nothing
+// is written without both symbols or without "|".
 void writeInputBuffers(const QString& image);
 
 // Back to the state of program start (tests): no symbols, no key, no state tables.

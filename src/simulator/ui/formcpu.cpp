@@ -164,8 +164,7 @@ void Formcpu::upperCase(QLineEdit* box) {
     box->setCursorPosition(caret);
 }
 
-// ---- Boxes
-// -------------------------------------------------------------------------------------------------------------
+// ---- Boxes ----------------------------------------------------------------------------------------------------------
 
 QString Formcpu::memoryViewStart() const { return m_textsimval->text(); }
 QString Formcpu::writeAddress() const { return m_textsimwrdir->text(); }
@@ -178,8 +177,7 @@ void Formcpu::setAssembled(const QString& text) { m_textsimcod->setPlainText(toL
 void Formcpu::setStatus(const QString& text) { m_textsimstat->setText(text); }
 void Formcpu::setListing(const QString& text) { m_listing->setPlainText(toLf(text)); }
 
-// ---- Events
-// ------------------------------------------------------------------------------------------------------------
+// ---- Events ---------------------------------------------------------------------------------------------------------
 
 void Formcpu::closeEvent(QCloseEvent* event) {
     hide();
@@ -221,8 +219,7 @@ bool Formcpu::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// ---- Listing search
-// ----------------------------------------------------------------------------------------------------
+// ---- Listing search -------------------------------------------------------------------------------------------------
 
 void Formcpu::Buscalistado(const QString& word, int key, Qt::KeyboardModifiers modifiers) {
     if (word != QLatin1String("KEYUP")) return;
