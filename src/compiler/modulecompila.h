@@ -103,6 +103,20 @@ QString Listamensajes(const QString& name);
 // modified or needing a build.
 void writeComputedRecord(const QString& key, const QString& value);
 
+// ---- Firmware image --------------------------------------------------------------------------------------------
+struct ComposedImage {
+    QString image;  // the header record, then the linker's records with the run and the marker moved
+    QString fault;  // "" when composed
+};
+// Composes the image from the linker's S-record text (LF or CR LF lines): every record is checked; the run of
+// records from the address after finCode is moved, followed by the marker "S104FC019D61", in front of the first
+// record at iniFlash after the marker. A missing marker or flash record is a fault, never dropped records.
+ComposedImage composeImage(const QString& linkerText, const QString& finCode, const QString& iniFlash);
+// The image from the library's "$FINCODE" and "$INIFLASH" ("" on a fault); the first argument is not used.
+QString Componeimagen(const QString& binary, const QString& linkerText);
+// The text without up to 16 CR LF pairs at its end.
+QString Quitasaltos(const QString& text);
+
 }  // namespace Modulecompila
 
 namespace Moduleedita {
