@@ -2,9 +2,11 @@
 // starts the program and its close event, after the save question, ends it.
 #include <QApplication>
 
+#include "compiler/modulecompila.h"
 #include "drawing/ui/formdraw_ports.h"
 #include "drawing/ui/formpict_ports.h"
 #include "globaldata/ui/globaldata_install.h"
+#include "ports/buildport.h"
 #include "ports/editorport.h"
 #include "ports/port.h"
 #include "ports/simulatorport.h"
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
     window.setTaskEditor(taskEditor);
     PortGuard<EditorPort> editorGuard(taskEditor);
     PortGuard<SimulatorPort> simulatorGuard(&Modulesimula::port());
+    PortGuard<BuildPort> buildGuard(&Modulecompila::port());
     // The communications window owns the serial port; it is loaded hidden when the program starts and is the
     // serial link from then on.
     window.registerToolWindow(QStringLiteral("Formcom"), [](Mformpal& main) {

@@ -6,6 +6,7 @@
 
 #include "compiler/generator.h"
 #include "platform/basictext.h"
+#include "ports/dialogport.h"
 #include "store/classcore.h"
 
 using namespace txt;
@@ -50,4 +51,44 @@ void Classcore::visitBlockRecords(QStringView prefix, QStringView block, int fro
     visitRecords(prefix, block, from, 0, [&visit](QStringView key, const RecordFields& f, int lineEnd) {
         return visit(key, f.items, lineEnd);
     });
+}
+
+namespace {
+
+// A readable name of the element a reference names: ":TRN" / ":MNB" nnn "EST" sss "TSK" ttt, ":ORG" / ":CNX" nnn
+// "TSK" ttt, ";TSK" ttt, ";COD" nnn; "" for any other reference.
+QString elementName(Classcore& c, const QString& reference) {
+    const QString kind = Mid(reference, 2, 3);
+    const QString number = NumText(Val(Mid(reference, 5, 3)));
+    QString task;
+    QString taskName;
+    const int tsk = InStr(reference, QStringLiteral("TSK"));
+    if (tsk > 0) {
+        taskName = c.Regpropval(QLatin1Char(';') + Mid(reference, tsk, 6), QStringLiteral("0"));
+        task = QStringLiteral(" de la Tarea ") + taskName;
+    }
+    QString state;
+    const int est = InStr(reference, QStringLiteral("EST"));
+    if (est > 0)
+        state = QStringLiteral(" del Estado ") +
+                c.Regpropval(QLatin1Char(';') + Mid(reference, est, 12), QStringLiteral("0"));
+    if (kind == QLatin1String("TRN")) return QStringLiteral("Transición ") + number + state + task;
+    if (kind == QLatin1String("MNB")) return QStringLiteral("Maniobra ") + number + state + task;
+    if (kind == QLatin1String("ORG")) return QStringLiteral("Origen ") + number + task;
+    if (kind == QLatin1String("CNX")) return QStringLiteral("Conexión ") + number + task;
+    if (kind == QLatin1String("TSK")) return QStringLiteral("Tarea ") + taskName;
+    if (kind == QLatin1String("COD"))
+        return QStringLiteral("Función Textual ") + c.Regpropval(Left(reference, 7), QStringLiteral("0"));
+    return QString();
+}
+
+}  // namespace
+
+void Classcore::Ubicaerrores(const QString& pstrArgumentos) {
+    const QStringList items = QString(pstrArgumentos + QChar(3)).split(QChar(3));
+    const QString reference = items.value(0);
+    const QString where = elementName(*this, reference);
+    dialogs().Presentamensajes(QString(),
+                               items.value(1) + QStringLiteral("\r\n\r\n") + (where.isEmpty() ? reference : where),
+                               QStringLiteral("Ok"), 0, QString());
 }

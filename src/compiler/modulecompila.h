@@ -8,6 +8,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include "compiler/scriptexpression.h"
+
+class BuildPort;
+
 namespace Modulecompila {
 
 // ---- Symbol list and per-build values ----------------------------------------------------------------------------
@@ -103,6 +109,18 @@ QString Listamensajes(const QString& name);
 // modified or needing a build.
 void writeComputedRecord(const QString& key, const QString& value);
 
+// ---- Code-template expander ---------------------------------------------------------------------------------------
+// Expands every marker of the code template form in the text, pass by pass. The fault that stopped the expansion
+// (a marker the expander cannot read: no "[", a number beyond 0 to 32767, a loop without end) or the first failed
+// expression; std::nullopt when the whole text expanded.
+std::optional<QString> expandTemplate(QString& text);
+// The same; the fault is kept for lastTemplateFault().
+void Expandeplantilla(QString& text);
+QString lastTemplateFault();
+// The value of one script expression; a failed evaluation is logged and shown ("Expresión No Permitida: " and the
+// description) and gives the empty value.
+ScriptValue Evaluascript(const QString& expression);
+
 // ---- Firmware image --------------------------------------------------------------------------------------------
 struct ComposedImage {
     QString image;  // the header record, then the linker's records with the run and the marker moved
@@ -116,6 +134,29 @@ ComposedImage composeImage(const QString& linkerText, const QString& finCode, co
 QString Componeimagen(const QString& binary, const QString& linkerText);
 // The text without up to 16 CR LF pairs at its end.
 QString Quitasaltos(const QString& text);
+
+// ---- Build script interpreter --------------------------------------------------------------------------------------
+// One build: the library's "CPL" script run statement by statement. noReport non-zero (or the box "Ver Compilación"
+// not ticked) shows no report; quiet non-zero shows it only for a failed compile; the word "KORTEST" builds the
+// test program. Answers the C text followed by the run line and the compile output, or the generator's fault text
+// ("ERROR_REF=" ...). Any failed build leaves "ERROR:" in the answer and the needs-compile mark set; only a build
+// whose compile was tested and succeeded clears it and says "Aplicación Compilada".
+QString Ejecutascript(int& noReport, int& quiet, const QString& word);
+// Splits off the statement after the 1-based position: answers its command name ("" when none follows, "ERROR"
+// for a malformed line with the fault in argument), its argument and rest; the position becomes the CR LF that
+// ends the line. substitution is "<" loop name ">" followed by the loop's two-digit value.
+QString Leesentencia(const QString& script, QString& argument, QString& rest, int& position,
+                     const QString& substitution);
+
+// ---- Build controller ----------------------------------------------------------------------------------------------
+// "COMPILAR", "QUEMAR", "ACTUAL", "KORTEST", "KORINIC", "CLRTEST"; flag -1 when the program asks. Any other word,
+// and a word that arrives while a build or download runs, does nothing (the second is told to wait).
+void Controlcompila(const QString& word, int flag);
+// "" or "TEST" (the controller holds the test program).
+QString testModeWord();
+void resetControlState();
+// The build subsystem as the rest of the program reaches it.
+BuildPort& port();
 
 }  // namespace Modulecompila
 

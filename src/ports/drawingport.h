@@ -14,6 +14,9 @@ public:
     virtual QString Editadocumentacion(const QString& link, const QString& key, const QString& caption, int tab) = 0;
     // The drawing window's popup menus kept in the main window ("Bloques", "Ediciones" with the item index).
     virtual void AdminDrwmenu(const QString& word, int index) = 0;
+    // A word of the drawing window's menu ("btnTerminar" with "TRUE" hides the window and repaints the editor);
+    // nothing without the window.
+    virtual void Menudibujo(const QString& word, const QString& argument) {}
 
     // Without the drawing subsystem no drawing is copied (the task text keeps its links) and nothing opens.
     static DrawingPort& nullImpl();

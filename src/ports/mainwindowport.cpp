@@ -25,6 +25,8 @@ void MainWindowPort::SetExampleDir(const QString&) {}
 QString MainWindowPort::GetTemplateDir() { return Modulegral::Rutatrabajo() + QStringLiteral("/Kvp/"); }
 void MainWindowPort::SetTemplateDir(const QString&) {}
 int MainWindowPort::Terminar() { return 0; }
+int MainWindowPort::Checkvercompila() { return 0; }
+void MainWindowPort::setCheckvercompila(int) {}
 
 MainWindowPort& MainWindowPort::nullImpl() {
     static NullMainWindow impl;

@@ -35,10 +35,14 @@ public:
     virtual void SetTemplateDir(const QString& pstrNombre);
     // The closing flag: -1 once shut-down was confirmed, else 0.
     virtual int Terminar();
+    // The hidden check box "Ver Compilación" (Checkvercompila): 1 ticked, 0 not. The build controller sets it
+    // before every build; the build script reads it at the end of the build to decide whether to show the report.
+    virtual int Checkvercompila();
+    virtual void setCheckvercompila(int value);
 
     // Without the main window: no application name or folder, the program folder's library folder, the work
-    // folder's template, example and prototype folders, no caption, no wait and no menu; names and folders
-    // given are not kept.
+    // folder's template, example and prototype folders, no caption, no wait and no menu, the box "Ver
+    // Compilación" not ticked; names, folders and ticks given are not kept.
     static MainWindowPort& nullImpl();
 };
 

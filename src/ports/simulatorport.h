@@ -14,6 +14,10 @@ public:
     virtual QString Controlsimula(const QString& word, const QString& argument, const QString& argument2) = 0;
     // The CPU simulator's continuous run: passes over the built image while the mode word is "DEBUGGING".
     virtual void Ejecutacontinuo() {}
+    // Loads a firmware image (S-record text, CR LF lines; "" leaves no image) into the CPU simulator: its memory,
+    // the firmware's symbols from the build's object file and linker map, the task state tables, the pseudo-code,
+    // then RESET. Every good build calls it with the image it composed.
+    virtual void Cargamemoria(const QString& image) {}
     // Shows a state list (";EST" nnn "TSK" nnn repeated) as the simulated current states: the editor gets
     // "SIMULA" with the first four characters of the mode followed by "SHOW" ("" gives "SHOW", "HIDE" stays
     // "HIDE"), ":" and the list. True when the editor answered a text.

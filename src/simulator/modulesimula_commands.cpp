@@ -157,6 +157,7 @@ public:
         return Modulesimula::Controlsimula(word, argument, argument2);
     }
     void Ejecutacontinuo() override { Modulesimula::Ejecutacontinuo(); }
+    void Cargamemoria(const QString& image) override { Modulesimula::Cargamemoria(image); }
 };
 
 }  // namespace

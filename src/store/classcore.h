@@ -26,7 +26,7 @@
 //   Model editing: special blocks                 editing/classcore_specialblocks.cpp
 //   Load services                                 editing/classcore_arrays.cpp, classcore_identity.cpp,
 //                                                 simulator/classcore_trace.cpp
-//   Reads of the build                            compiler/classcore_build.cpp
+//   Reads of the build, place of a build fault    compiler/classcore_build.cpp
 //   Global data editors                           globaldata/classcore_globaldata.cpp
 //   Trace selection records                       tracer/classcore_tracesel.cpp
 // Every file that defines members is named classcore_*.cpp; a subsystem that adds a section adds its files here.
@@ -354,13 +354,16 @@ public:
                         const QString& pstrVarmode, double pnumDlgXpos, double pnumDlgYpos, double mnumCorrX,
                         int pbolConserva);
 
-    // ---- Reads of the build (compiler/classcore_build.cpp) ----------------------------------------------------------
+    // ---- Reads of the build and the place of a build fault (compiler/classcore_build.cpp) ---------------------------
     // The time base of an ordinary state (pstrReferencia "EST" nnn "TSK" nnn): pnumFactor becomes the task's scan
     // frequency, the ticks per second; when the longest time that the state's transitions compare with (constants
     // after ";" pstrPatron ".") exceeds 65535 ticks, pnumFactor becomes 1 and the answer is the line that makes the
     // state count seconds, else "". The transition block is looked for after pnumDesde.
     QString Calculabasetiempo(const QString& pstrReferencia, const QString& pstrPatron, double& pnumFactor,
                               int pnumDesde = 0);
+    // Tells the user which element a build fault belongs to: pstrArgumentos is the element's reference, the
+    // character with code 3 and the message; the message box names the task, state and element.
+    void Ubicaerrores(const QString& pstrArgumentos);
     // The fields of a record line as views of the application text.
     using FieldViews = QVarLengthArray<QStringView, 32>;
     // Visits the records of the key prefix (":MNB") in the block (its first opening after position from), in text

@@ -23,6 +23,9 @@ public:
     void AdminDrwmenu(const QString& word, int index) override {
         if (Formdraw* w = window()) w->logic().AdminDrwmenu(word, index);
     }
+    void Menudibujo(const QString& word, const QString& argument) override {
+        if (Formdraw* w = window()) w->logic().Menudibujo(word, argument);
+    }
 
     QString Resumendibujo(const QString& drawingKey) override { return Moduledraw::Resumendibujo(drawingKey); }
 

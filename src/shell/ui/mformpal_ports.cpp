@@ -1,5 +1,6 @@
 #include "shell/ui/mformpal_ports.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QTimer>
 
@@ -98,6 +99,8 @@ public:
     QString GetTemplateDir() override { return m_main.GetTemplateDir(); }
     void SetTemplateDir(const QString& p) override { m_main.SetTemplateDir(p); }
     int Terminar() override { return m_main.Terminar(); }
+    int Checkvercompila() override { return m_main.checkvercompila()->isChecked() ? 1 : 0; }
+    void setCheckvercompila(int value) override { m_main.checkvercompila()->setChecked(value != 0); }
 
 private:
     Mformpal& m_main;
