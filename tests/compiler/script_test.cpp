@@ -1,0 +1,260 @@
+// The build script interpreter with scripts of the test and a batch of our own in place of SDCC: statements,
+// loops, commands, section renaming, the report and the marks at the end, and every fault failing the build.
+#include <QThread>
+
+#include "buildtest.h"
+#include "seriallink/firmwareimage.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+class ScriptTest : public BuildTest {
+protected:
+    ScriptTest() {
+        open(QStringLiteral("Mezcla.Kvr"));
+        QDir().mkpath(bin(QString()));
+        // A batch that writes a small linker output with both markers and the flash record.
+        const QStringList linker{testimage::record(0xFFFE, QByteArray("\x80\x00", 2)), QStringLiteral("S104FC009D62"),
+                                 testimage::record(0x8000, testimage::counting(8)),    QStringLiteral("S104FC019D61"),
+                                 testimage::record(0xF400, testimage::counting(4)),    QStringLiteral("S9030000FC")};
+        goodBatch = QStringLiteral("printf '%s\\n' ") + linker.join(QLatin1Char(' ')) +
+                    QStringLiteral(" > xx\necho compilado\n") + done;
+        batch(goodBatch);
+    }
+    void batch(const QString& script) {
+        QFile f(bin(QStringLiteral("Compilar.bat")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(script.toUtf8());
+    }
+    // Replaces the library's build script.
+    void script(const QStringList& lines) {
+        Classcore::LibraryTexts lib = core.libraryTexts();
+        lib.scr = QStringLiteral("\r\n<SCR>\r\n<CPL>\r\n") + lines.join(kCrLf) + QStringLiteral("\r\n</CPL>\r\n</SCR>");
+        core.setLibraryTexts(lib);
+    }
+    // The working text of a build, without the report the end appends.
+    QString work(const QString& result) {
+        const qsizetype at = result.indexOf(QStringLiteral("\r\n\r\n//"));
+        return at < 0 ? result.left(result.indexOf(QStringLiteral("\r\n\r\n\r\n\r\n"))) : result.left(at);
+    }
+    QString lastStatus() const {
+        const QStringList s = indicatorFake.calls.filter(QStringLiteral(",NO_FOCUS, )"));
+        return s.isEmpty() ? QString() : s.last();
+    }
+
+    const QString done = QStringLiteral("estado=$?\ncp xx.qut xx.tmp && mv xx.tmp xx.txt\nexit $estado\n");
+    QString goodBatch;
+    const QStringList tested{QStringLiteral("@LINKCOD($COMPILADOR)"), QStringLiteral("@TESTCOD($COMPILADOR)")};
+    sdccdriver::WaitOverride fastPolls{[](int, QProcess*) { QThread::msleep(1); }};
+};
+
+TEST(ScriptStatements, AreSplitAsWritten) {
+    const struct {
+        QString script;
+        const char* name;
+        const char* argument;
+        const char* rest;
+        int position;
+    } cases[] = {
+        {QStringLiteral("\r\n@APPEND(CRLF)=x<AB>\r\n"), "APPEND", "CRLF", "x07", 22},
+        {QStringLiteral("texto\r\n@EXIT(END)\r\n"), "EXIT", "END", "", 18},
+        {QStringLiteral("\r\n@PASTE(SEC)//S\r\n"), "PASTE", "SEC", "//S", 17},
+        {QStringLiteral("\r\n@APPEND\r\n"), "ERROR", "Paréntesis (", "@APPEND", 10},
+        {QStringLiteral("\r\n@APPEND()=x\r\n"), "ERROR", "Paréntesis )", "@APPEND()=x", 14},
+        {QStringLiteral("\r\n@APPEND(x"), "ERROR", "Retorno Carro", "", 0},
+        {QStringLiteral("\r\nsolo texto\r\n"), "", "", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script.toStdString());
+        QString argument;
+        QString rest;
+        int position = 0;
+        EXPECT_EQ(Modulecompila::Leesentencia(c.script, argument, rest, position, QStringLiteral("<AB>07")),
+                  QString::fromUtf8(c.name));
+        EXPECT_EQ(argument, QString::fromUtf8(c.argument));
+        EXPECT_EQ(rest, QString::fromUtf8(c.rest));
+        EXPECT_EQ(position, c.position);
+    }
+}
+
+TEST_F(ScriptTest, LoopsRunAsManyTimesAsTheyCount) {
+    script(QStringList{QStringLiteral("@FOR(AB;01;03;01)"), QStringLiteral("@APPEND(CRLF)=x<AB>"),
+                       QStringLiteral("@FOR(CD;05;03;01)"), QStringLiteral("@APPEND(CRLF)=y<CD><AB>"),
+                       QStringLiteral("@NEXT(CD)"), QStringLiteral("@NEXT(AB)"),
+                       QStringLiteral("@APPEND(CRLF)=z<##>")} +
+           tested);
+    const QString result = build();
+    EXPECT_EQ(work(result), QStringLiteral("x01\r\ny05<AB>\r\nx02\r\ny05<AB>\r\nx03\r\ny05<AB>\r\nz00\r\n"));
+    EXPECT_EQ(lastStatus(), QStringLiteral("Muestraprogreso(Aplicación Compilada,NO_FOCUS, )"));
+}
+
+TEST_F(ScriptTest, ScriptFaultsFailTheBuildWithTheirMessage) {
+    const struct {
+        QStringList lines;
+        const char* message;
+    } cases[] = {
+        {{QStringLiteral("@FOR(AB;01;02;01)"), QStringLiteral("@APPEND(CRLF)=x")},
+         "Hay un For sin Next en AB;01;02;01"},
+        {{QStringLiteral("@FOR(AB;01;02;01)"), QStringLiteral("@NEXT(CD)"), QStringLiteral("@NEXT(AB)")},
+         "Hay un Next que No Corresponde al For CD"},
+        {{QStringLiteral("@NEXT(##)"), QStringLiteral("@NEXT(##)")}, "Hay un Next en el Nivel Principal del Script ##"},
+        {{QStringLiteral("@FOR(AB;01;02;00)"), QStringLiteral("@NEXT(AB)")}, "Hay un Ciclo sin Fin en AB;01;02;00"},
+        {{QStringLiteral("@FOR(AB;01;02)"), QStringLiteral("@NEXT(AB)")}, "Hay un Ciclo sin Fin en AB;01;02"},
+        {{QStringLiteral("@FOR(AB;95;99;10)"), QStringLiteral("@NEXT(AB)")}, "Hay un Ciclo Fuera de Rango en AB"},
+        {{QStringLiteral("@FOR(AB;-5;02;01)"), QStringLiteral("@NEXT(AB)")},
+         "Hay un Ciclo Fuera de Rango en AB;-5;02;01"},
+        {{QStringLiteral("@APPEND()=x")}, "Hay un Error Paréntesis ) en @APPEND()=x"},
+        {{QStringLiteral("@ERROR(Falla)=Librería")}, "Hay un Error Falla en Librería"},
+        {{QStringLiteral("@BORRAR(x)")}, "Comando Desconocido en el Guion: BORRAR"},
+        {{QStringLiteral("@KILLFILES(../Kvr/*.Kvr)")}, "Nombre de Archivo No Permitido en KILLFILES: ../Kvr/*.Kvr"},
+        {{QStringLiteral("@KILLFILES(xx.txt|/etc/passwd)")},
+         "Nombre de Archivo No Permitido en KILLFILES: /etc/passwd"},
+        {{QStringLiteral("@APPEND(CRLF)=//SECCION_40")}, "Sección Fuera de Rango en el Guion: //SECCION_40"},
+        {{QStringLiteral("@APPEND(CRLF)=x"), QStringLiteral("@EXIT(END)")},
+         "El Guion de Compilación No Comprueba el Resultado del Compilador"},
+        {{QStringLiteral("@APPEND(x)=") + QString(10000, QLatin1Char('x'))}, "Script Demasiado Largo..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        // The fault stops the script before it compiles.
+        script(c.lines + tested);
+        dialogFake.calls.clear();
+        indicatorFake.calls.clear();
+        const QString result = build();
+        EXPECT_TRUE(dialogFake.messages().contains(QString::fromUtf8(c.message)))
+            << dialogFake.calls.join('\n').toStdString();
+        EXPECT_TRUE(result.contains(QStringLiteral("ERROR: ") + QString::fromUtf8(c.message)));
+        EXPECT_FALSE(QFileInfo::exists(bin(QStringLiteral("xx.qut")))) << "the compiler ran";
+        EXPECT_TRUE(indicatorFake.calls.contains(QStringLiteral("Marcacompilar(SAVE)")));
+        EXPECT_EQ(lastStatus(), QStringLiteral("Muestraprogreso(Compilación Fallida,NO_FOCUS, )"));
+    }
+}
+
+TEST_F(ScriptTest, CommandsOnTheWorkingText) {
+    for (const char* f : {"xx.txt", "xx.qut", "uno.tmp", "dos.tmp", "queda.c"})
+        testenv::writeBytes(bin(QLatin1String(f)), "x");
+    const QString hide = sdccdriver::kHideLine;
+    const QString show = sdccdriver::kShowLine;
+    script(QStringList{QStringLiteral("@KILLFILES(xx.txt|*.tmp||queda.c)"), QStringLiteral("@EXIT(NOW)"),
+                       QStringLiteral("@APPEND(CRLF)=uno"), QStringLiteral("@APPEND(CRLF)=//ANCLA"),
+                       QStringLiteral("@APPEND(CRLF)=borrar esta"), QStringLiteral("@APPEND(CRLF)=") + hide,
+                       QStringLiteral("@APPEND(CRLF)=oculto"), QStringLiteral("@APPEND(CRLF)=") + show,
+                       QStringLiteral("@APPEND(CRLF)=borrar otra"), QStringLiteral("@APPEND(CRLF)=//OTRA"),
+                       QStringLiteral("@APPEND(x)=fin"), QStringLiteral("@PASTE(x)=//ANCLA"),
+                       QStringLiteral("@PASTE(x)=//OTRA"), QStringLiteral("@CLEAR(borrar)"),
+                       QStringLiteral("@INCLUDE(EXTRA)"), QStringLiteral("@SAVEF($FUENTEC)")} +
+           tested);
+    Classcore::LibraryTexts lib = core.libraryTexts();
+    lib.scr.replace(QStringLiteral("</SCR>"),
+                    QStringLiteral("<EXTRA>\r\n@APPEND(no)=se ejecuta\r\n</EXTRA>\r\n</SCR>"));
+    core.setLibraryTexts(lib);
+    const QString result = build();
+    // KILLFILES took the named files and the wildcard, up to the first empty name.
+    EXPECT_FALSE(QFileInfo::exists(bin(QStringLiteral("uno.tmp"))));
+    EXPECT_FALSE(QFileInfo::exists(bin(QStringLiteral("dos.tmp"))));
+    EXPECT_TRUE(QFileInfo::exists(bin(QStringLiteral("queda.c"))));
+    // PASTE without a block deletes the line; CLEAR deletes every line that begins with its argument; an included
+    // block is text, not statements.
+    const QString expected = QStringLiteral("uno\r\n") + hide + QStringLiteral("\r\noculto\r\n") + show +
+                             QStringLiteral("\r\nfin\r\n@APPEND(no)=se ejecuta");
+    EXPECT_EQ(work(result), expected);
+    // SAVEF drops the marker lines of hidden regions, not what they hide.
+    EXPECT_EQ(binText(QStringLiteral("xx.c")), QStringLiteral("uno\r\noculto\r\nfin\r\n@APPEND(no)=se ejecuta\r\n"));
+}
+
+TEST_F(ScriptTest, SectionsAreRenamedByTheirTaskContext) {
+    core.Regpropsave(QStringLiteral(";TSK001"), QStringLiteral("||||||||||3"));
+    script(QStringList{QStringLiteral("@COMPILE(INIC)"), QStringLiteral("@FOR(SC;01;03;01)"),
+                       QStringLiteral("@COMPILE(CODE;SEC;<SC>)=//SECCION_<SC>"), QStringLiteral("@NEXT(SC)"),
+                       QStringLiteral("@FOR(SC;01;03;01)"), QStringLiteral("@APPEND(CRLF)=//SECCION_<SC>"),
+                       QStringLiteral("@NEXT(SC)")} +
+           tested);
+    EXPECT_EQ(work(build()), QStringLiteral("//SECCION_01\r\n//INSERTA_PST\r\n//SECCION_02\r\n"));
+}
+
+TEST_F(ScriptTest, TheReportIsShownAsTheFlagsAndTheBoxSay) {
+    script(tested);
+    const struct {
+        int noReport;
+        int quiet;
+        int box;
+        bool compiles;
+        bool shown;
+    } cases[] = {
+        {0, 0, 1, true, true},   {0, -1, 1, true, false},  {0, -1, 1, false, true},
+        {0, 0, 0, false, false}, {-1, 0, 1, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.noReport << " " << c.quiet << " " << c.box << " " << c.compiles);
+        batch(c.compiles ? goodBatch : QStringLiteral("echo 'xx.c:1: syntax error'\nfalse\n") + done);
+        windowFake.box = c.box;
+        textWindowFake.reports.clear();
+        int noReport = c.noReport;
+        int quiet = c.quiet;
+        Modulecompila::Ejecutascript(noReport, quiet, QString());
+        EXPECT_EQ(textWindowFake.reports.size(), c.shown ? 1 : 0);
+        EXPECT_EQ(lastStatus(), c.compiles ? QStringLiteral("Muestraprogreso(Aplicación Compilada,NO_FOCUS, )")
+                                           : QStringLiteral("Muestraprogreso(Compilación Fallida,NO_FOCUS, )"));
+    }
+}
+
+TEST_F(ScriptTest, OnlyAGoodCompileIsComposedWrittenAndLoaded) {
+    const QString compose = QStringLiteral("@COMPOSE_S(@KVPATH/Bin/xx)=<@a>$BURNFILE</a>");
+    script(QStringList{QStringLiteral("@KILLFILES(Firmware.s19)")} + tested + QStringList{compose});
+    EXPECT_FALSE(build().contains(QStringLiteral("ERROR:")));
+    ASSERT_EQ(loads.images.size(), 1);
+    const QString image = loads.images.first();
+    EXPECT_TRUE(image.startsWith(QStringLiteral("S00600004844521B\r\nS105FFFE80007D\r\nS104FC009D62\r\nS10B8000")));
+    EXPECT_TRUE(image.endsWith(QStringLiteral("S104FC019D61\r\nS107F40000010203FE\r\nS9030000FC")));
+    EXPECT_EQ(binText(QStringLiteral("Firmware.s19")), image);
+
+    // A failed compile leaves no image: nothing written, nothing loaded.
+    batch(QStringLiteral("printf 'S9030000FC\\n' > xx\necho 'xx.c:1: syntax error'\nfalse\n") + done);
+    loads.images.clear();
+    EXPECT_TRUE(build().contains(QStringLiteral("ERROR:")));
+    EXPECT_TRUE(loads.images.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(bin(QStringLiteral("Firmware.s19"))));
+
+    // A linker output without the marker fails the build instead of losing records.
+    batch(QStringLiteral("printf 'S105FC009D9DC4\\nS9030000FC\\n' > xx\n") + done);
+    dialogFake.calls.clear();
+    EXPECT_TRUE(build().contains(QStringLiteral("ERROR: Falta la Marca S104FC019D61 en la Imagen del Compilador")));
+    EXPECT_TRUE(loads.images.isEmpty());
+    EXPECT_EQ(lastStatus(), QStringLiteral("Muestraprogreso(Compilación Fallida,NO_FOCUS, )"));
+}
+
+TEST_F(ScriptTest, AFaultOfTheTemplateFailsTheBuild) {
+    Classcore::LibraryTexts lib = core.libraryTexts();
+    lib.dst = QStringLiteral("<DST>\r\nint a[<$1>:SHD000</1>];\r\n</DST>");
+    core.setLibraryTexts(lib);
+    script(QStringList{QStringLiteral("@INCLUDE(DST)"), QStringLiteral("@INCLUDE(PRECOMP)")} + tested);
+    const QString result = build();
+    EXPECT_TRUE(result.contains(QStringLiteral("ERROR: Falta el Corchete [ en la Plantilla: <$1>:SHD000</1>")));
+    EXPECT_FALSE(QFileInfo::exists(bin(QStringLiteral("xx.qut"))));
+}
+
+TEST_F(ScriptTest, AGeneratorFaultStopsTheBuildBeforeTheCompiler) {
+    QString changed = text();
+    changed.replace(QStringLiteral("OPR.INP000.Arranque"), QStringLiteral("OPR.NOV000.No_Var"));
+    setApplication(changed);
+    script(QStringList{QStringLiteral("@COMPILE(INIC)"), QStringLiteral("@COMPILE(CODE;SEC;01)=//SECCION_01")} +
+           tested);
+    indicatorFake.calls.clear();
+    const QString result = build();
+    EXPECT_EQ(result,
+              QStringLiteral("ERROR_REF=:TRN000EST000TSK000") + QChar(3) + QStringLiteral("Falta Asignar Variable"));
+    EXPECT_FALSE(QFileInfo::exists(bin(QStringLiteral("xx.qut"))));
+    EXPECT_TRUE(indicatorFake.calls.contains(QStringLiteral("Marcacompilar(SAVE)")));
+    EXPECT_EQ(lastStatus(), QStringLiteral("Muestraprogreso(Compilación Fallida,NO_FOCUS, )"));
+}
+
+TEST_F(ScriptTest, TheTestBuildSetsTheTestSwitch) {
+    script(tested);
+    build(QStringLiteral("KORTEST"));
+    EXPECT_EQ(core.Ambtag(QStringLiteral("$DEFTEST")), core.Ambtag(QStringLiteral("$TESTON")));
+    build();
+    EXPECT_EQ(core.Ambtag(QStringLiteral("$DEFTEST")), core.Ambtag(QStringLiteral("$TESTOFF")));
+}
+
+}  // namespace
