@@ -2,12 +2,14 @@
 // Support of the build tests: whole builds of applications opened with the shipped library, with recording fakes
 // of the simulator's image load, the serial link, the text window and the main window's "Ver Compilación" box.
 #include <QFileInfo>
+#include <QThread>
 
 #include "compiler/sdccdriver.h"
 #include "compilertest.h"
 #include "ports/commport.h"
 #include "ports/formtextport.h"
 #include "ports/simulatorport.h"
+#include "seriallink/firmwareimage.h"
 
 // Records the images loaded into the CPU simulator.
 class FakeImageLoad : public SimulatorPort {
@@ -89,4 +91,46 @@ protected:
     PortGuard<TextWindowPort> textGuard{&textWindowFake};
     FakeBuildWindow windowFake;
     PortGuard<MainWindowPort> windowGuard{&windowFake};
+};
+
+// Builds of the Mezcla fixture with scripts of the test and a batch of our own in place of SDCC: the batch writes a
+// small linker output with both markers and the flash record, and its polls return at once.
+class ScriptedBuildTest : public BuildTest {
+protected:
+    ScriptedBuildTest() {
+        open(QStringLiteral("Mezcla.Kvr"));
+        QDir().mkpath(bin(QString()));
+        const QStringList linker{testimage::record(0xFFFE, QByteArray("\x80\x00", 2)), QStringLiteral("S104FC009D62"),
+                                 testimage::record(0x8000, testimage::counting(8)),    QStringLiteral("S104FC019D61"),
+                                 testimage::record(0xF400, testimage::counting(4)),    QStringLiteral("S9030000FC")};
+        goodBatch = QStringLiteral("printf '%s\\n' ") + linker.join(QLatin1Char(' ')) +
+                    QStringLiteral(" > xx\necho compilado\n") + done;
+        batch(goodBatch);
+    }
+    void batch(const QString& script) {
+        QFile f(bin(QStringLiteral("Compilar.bat")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(script.toUtf8());
+    }
+    // Replaces the library's build script.
+    void script(const QStringList& lines) {
+        Classcore::LibraryTexts lib = core.libraryTexts();
+        lib.scr = QStringLiteral("\r\n<SCR>\r\n<CPL>\r\n") + lines.join(QStringLiteral("\r\n")) +
+                  QStringLiteral("\r\n</CPL>\r\n</SCR>");
+        core.setLibraryTexts(lib);
+    }
+    // The working text of a build, without the report the end appends.
+    QString work(const QString& result) {
+        const qsizetype at = result.indexOf(QStringLiteral("\r\n\r\n//"));
+        return at < 0 ? result.left(result.indexOf(QStringLiteral("\r\n\r\n\r\n\r\n"))) : result.left(at);
+    }
+    QString lastStatus() const {
+        const QStringList s = indicatorFake.calls.filter(QStringLiteral(",NO_FOCUS, )"));
+        return s.isEmpty() ? QString() : s.last();
+    }
+
+    const QString done = QStringLiteral("estado=$?\ncp xx.qut xx.tmp && mv xx.tmp xx.txt\nexit $estado\n");
+    QString goodBatch;
+    const QStringList tested{QStringLiteral("@LINKCOD($COMPILADOR)"), QStringLiteral("@TESTCOD($COMPILADOR)")};
+    sdccdriver::WaitOverride fastPolls{[](int, QProcess*) { QThread::msleep(1); }};
 };

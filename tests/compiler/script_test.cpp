@@ -1,53 +1,12 @@
 // The build script interpreter with scripts of the test and a batch of our own in place of SDCC: statements,
 // loops, commands, section renaming, the report and the marks at the end, and every fault failing the build.
-#include <QThread>
-
 #include "buildtest.h"
-#include "seriallink/firmwareimage.h"
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-class ScriptTest : public BuildTest {
-protected:
-    ScriptTest() {
-        open(QStringLiteral("Mezcla.Kvr"));
-        QDir().mkpath(bin(QString()));
-        // A batch that writes a small linker output with both markers and the flash record.
-        const QStringList linker{testimage::record(0xFFFE, QByteArray("\x80\x00", 2)), QStringLiteral("S104FC009D62"),
-                                 testimage::record(0x8000, testimage::counting(8)),    QStringLiteral("S104FC019D61"),
-                                 testimage::record(0xF400, testimage::counting(4)),    QStringLiteral("S9030000FC")};
-        goodBatch = QStringLiteral("printf '%s\\n' ") + linker.join(QLatin1Char(' ')) +
-                    QStringLiteral(" > xx\necho compilado\n") + done;
-        batch(goodBatch);
-    }
-    void batch(const QString& script) {
-        QFile f(bin(QStringLiteral("Compilar.bat")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(script.toUtf8());
-    }
-    // Replaces the library's build script.
-    void script(const QStringList& lines) {
-        Classcore::LibraryTexts lib = core.libraryTexts();
-        lib.scr = QStringLiteral("\r\n<SCR>\r\n<CPL>\r\n") + lines.join(kCrLf) + QStringLiteral("\r\n</CPL>\r\n</SCR>");
-        core.setLibraryTexts(lib);
-    }
-    // The working text of a build, without the report the end appends.
-    QString work(const QString& result) {
-        const qsizetype at = result.indexOf(QStringLiteral("\r\n\r\n//"));
-        return at < 0 ? result.left(result.indexOf(QStringLiteral("\r\n\r\n\r\n\r\n"))) : result.left(at);
-    }
-    QString lastStatus() const {
-        const QStringList s = indicatorFake.calls.filter(QStringLiteral(",NO_FOCUS, )"));
-        return s.isEmpty() ? QString() : s.last();
-    }
-
-    const QString done = QStringLiteral("estado=$?\ncp xx.qut xx.tmp && mv xx.tmp xx.txt\nexit $estado\n");
-    QString goodBatch;
-    const QStringList tested{QStringLiteral("@LINKCOD($COMPILADOR)"), QStringLiteral("@TESTCOD($COMPILADOR)")};
-    sdccdriver::WaitOverride fastPolls{[](int, QProcess*) { QThread::msleep(1); }};
-};
+class ScriptTest : public ScriptedBuildTest {};
 
 TEST(ScriptStatements, AreSplitAsWritten) {
     const struct {

@@ -1,0 +1,150 @@
+// Whole builds with the shipped library and the real SDCC: the fixture's C text and firmware image, the default
+// template, the example applications and the test program, and the builds that must fail.
+#include <QDirIterator>
+#include <QRegularExpression>
+
+#include "buildtest.h"
+#include "simulator/hc08image.h"
+
+namespace {
+
+class SdccBuild : public BuildTest {
+protected:
+    void SetUp() override {
+        if (!hasSdcc()) GTEST_SKIP() << "sdcc is not installed";
+    }
+    // Opens an application file of any folder.
+    void openPath(const QString& path) {
+        ASSERT_EQ(core.Leerarchivo(path), -1) << path.toStdString();
+        core.LoadTask(Moduleedita::Cuentaregistros(QStringLiteral(";TSK")));
+    }
+    // The lines of the last image loaded into the CPU simulator.
+    QStringList imageLines() const {
+        return loads.images.isEmpty() ? QStringList() : loads.images.last().split(QStringLiteral("\r\n"));
+    }
+    QString compilerOutput(const QString& result) const {
+        return result.mid(result.indexOf(QStringLiteral("********************")));
+    }
+};
+
+// The four address digits of an S1 line, and the address that follows its data.
+QString address(const QString& line) { return line.mid(4, 4); }
+QString following(const QString& line) {
+    const int next = line.mid(4, 4).toInt(nullptr, 16) + line.mid(2, 2).toInt(nullptr, 16) - 3;
+    return QStringLiteral("%1").arg(next & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+TEST_F(SdccBuild, TheFixtureBuildsIntoItsGoldenCAndAComposedImage) {
+    open(QStringLiteral("Mezcla.Kvr"));
+    indicatorFake.calls.clear();
+    const QString result = build();
+    ASSERT_FALSE(result.contains(QStringLiteral("ERROR"))) << compilerOutput(result).toStdString();
+    EXPECT_EQ(indicatorFake.calls.filter(QStringLiteral("Marcacompilar")),
+              QStringList{QStringLiteral("Marcacompilar(RESET)")});
+    expectGolden(binText(QStringLiteral("xx.c")), QStringLiteral("Mezcla.golden.c"));
+
+    // The image was written and loaded once, every record good.
+    ASSERT_EQ(loads.images.size(), 1);
+    const QString image = loads.images.first();
+    EXPECT_EQ(binText(QStringLiteral("Firmware.s19")), image);
+    EXPECT_TRUE(hc08::parseImage(image).ok());
+    const QStringList lines = imageLines();
+    // Header, the reset vector (not downloaded), the first marker, then the program part: the application's
+    // header (its address and 0x1234 are written there by the download) and the code.
+    EXPECT_EQ(lines.value(0), QStringLiteral("S00600004844521B"));
+    EXPECT_EQ(lines.value(1), QStringLiteral("S105FFFE80007D"));
+    EXPECT_EQ(lines.value(2), QStringLiteral("S104FC009D62"));
+    EXPECT_EQ(lines.value(3).mid(12, 8), QStringLiteral("FFFFFFFF"));
+    EXPECT_EQ(lines.value(3).mid(8, 4), QStringLiteral("8000"));
+    // The start-up code at 8000 stands, with the records that follow it, right before the second marker, which
+    // stands right before the flash data record; the end record is last.
+    const qsizetype marker = lines.indexOf(QStringLiteral("S104FC019D61"));
+    ASSERT_GT(marker, 3);
+    EXPECT_EQ(address(lines.value(marker + 1)), QStringLiteral("F400"));
+    const qsizetype run = lines.indexOf(QRegularExpression(QStringLiteral("S1..8000.*")));
+    ASSERT_GT(run, 3);
+    ASSERT_LT(run, marker);
+    for (qsizetype i = run; i + 1 < marker; ++i) EXPECT_EQ(address(lines.at(i + 1)), following(lines.at(i))) << i;
+    EXPECT_EQ(lines.last(), QStringLiteral("S9030000FC"));
+
+    // The symbols the CPU simulator reads are absolute in the object file.
+    const QString rel = binText(QStringLiteral("xx.rel"));
+    for (const char* symbol : {"S _STKADR_ Def047F", "S _TASKL24_ DefF000", "S _ESTADO_ Def0100", "S _BUF03_ Def0118",
+                               "S _BUF0C_ Def0128", "S _BUFLED_ Def0130", "S _BUF0B_ Def0132"})
+        EXPECT_TRUE(rel.contains(QLatin1String(symbol))) << symbol;
+    // The variables start after those buffers and leave the stack room below 047F.
+    const QString map = binText(QStringLiteral("xx.map"));
+    EXPECT_TRUE(map.contains(QStringLiteral("XSEG = 0x0150")));
+}
+
+TEST_F(SdccBuild, TheDefaultTemplateTheExamplesAndTheTestProgramBuild) {
+    QStringList applications{programPath(QStringLiteral("Kvn/Base.Kvn"))};
+    QDirIterator examples(programPath(QStringLiteral("Kvz")), {QStringLiteral("*.Kvr")}, QDir::Files);
+    while (examples.hasNext()) applications << examples.next();
+    ASSERT_EQ(applications.size(), 4);
+    for (const QString& path : applications) {
+        for (const char* word : {"", "KORTEST"}) {
+            SCOPED_TRACE(testing::Message() << path.toStdString() << " " << word);
+            openPath(path);
+            loads.images.clear();
+            const QString result = build(QLatin1String(word));
+            EXPECT_FALSE(result.contains(QStringLiteral("ERROR"))) << compilerOutput(result).toStdString();
+            EXPECT_EQ(loads.images.size(), 1);
+            EXPECT_TRUE(result.contains(QStringLiteral("#define MODO_PRUEBA ") + QLatin1String(*word ? "1" : "0")));
+        }
+    }
+}
+
+TEST_F(SdccBuild, BuildsThatMustFail) {
+    const struct {
+        const char* from;
+        const char* to;
+        const char* output;  // what the compiler's output says
+    } cases[] = {
+        // A C syntax error in a textual function.
+        {"  m_acua = m_acua + 1;", "  m_acua = m_acua + ;", "syntax error"},
+        // A call of a routine that neither the application nor the library's template defines.
+        {"  m_acua = m_acua + 1;", "  extern void Rutina_Libreria(void);\r\n  Rutina_Libreria();",
+         "Undefined Global '_Rutina_Libreria'"},
+    };
+    open(QStringLiteral("Mezcla.Kvr"));
+    const QString original = text();
+    ASSERT_TRUE(build().indexOf(QStringLiteral("ERROR")) < 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        QString changed = original;
+        ASSERT_EQ(changed.count(QStringLiteral("v.$Acumulador_A = v.$Acumulador_A + 1;")), 1);
+        changed.replace(QStringLiteral("  v.$Acumulador_A = v.$Acumulador_A + 1;"),
+                        QString::fromUtf8(c.to).replace(QStringLiteral("m_acua"), QStringLiteral("v.$Acumulador_A")));
+        setApplication(changed);
+        loads.images.clear();
+        indicatorFake.calls.clear();
+        const QString result = build();
+        EXPECT_TRUE(result.contains(QStringLiteral("ERROR:")));
+        EXPECT_TRUE(result.contains(QLatin1String(c.output))) << compilerOutput(result).toStdString();
+        EXPECT_TRUE(indicatorFake.needsCompile);
+        EXPECT_TRUE(indicatorFake.calls.contains(QStringLiteral("Muestraprogreso(Compilación Fallida,NO_FOCUS, )")));
+        EXPECT_TRUE(loads.images.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(bin(QStringLiteral("Firmware.s19"))));
+    }
+}
+
+TEST_F(SdccBuild, AnUnassignedOperandStopsTheBuildBeforeSdcc) {
+    open(QStringLiteral("Mezcla.Kvr"));
+    QString changed = text();
+    changed.replace(QStringLiteral("CPL.CTE002.1;XTN.NOV000.No_Var"),
+                    QStringLiteral("CPL.NOV000.No_Var;XTN.NOV000.No_Var"));
+    setApplication(changed);
+    QFile::remove(bin(QStringLiteral("xx.qut")));
+    Modulecompila::Controlcompila(QStringLiteral("COMPILAR"), 0);
+    EXPECT_FALSE(QFileInfo::exists(bin(QStringLiteral("xx.qut"))));
+    EXPECT_TRUE(loads.images.isEmpty());
+    const QStringList shown = dialogFake.messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(
+        shown.first().startsWith(QStringLiteral("Falta Asignar Variable\r\n\r\nManiobra 0 del Estado Mezcla de la "
+                                                "Tarea MEZCLADORA")))
+        << shown.first().toStdString();
+}
+
+}  // namespace

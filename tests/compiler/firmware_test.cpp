@@ -1,0 +1,209 @@
+// The firmware built from the fixture application runs: in our CPU simulator and, as an independent check, in
+// ucsim's shc08, pass by pass with the same inputs written into the input buffers. The task state bytes move as
+// their transitions fire and the output words follow, and both simulators agree on every pass.
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <map>
+
+#include "buildtest.h"
+#include "simulator/hc08cpu.h"
+#include "simulator/hc08image.h"
+
+namespace {
+
+// Firmware addresses (the library places them; the object file says so, see the build tests).
+constexpr uint16_t kPassEnd = 0xF000;  // _TASKL24_
+constexpr uint16_t kStates = 0x0100;   // _ESTADO_
+constexpr uint16_t kValues = 0x0118;   // _BUF03_
+constexpr uint16_t kFlags = 0x0128;    // _BUF0C_
+constexpr uint16_t kOutputs = 0x0132;  // _BUF0B_
+constexpr int kPasses = 80;
+
+// What the firmware shows after a pass: the two task state bytes and the first three output words.
+struct PassState {
+    int task0 = -1;
+    int task1 = -1;
+    QString outputs;  // three words as hex
+    bool operator==(const PassState& o) const { return task0 == o.task0 && task1 == o.task1 && outputs == o.outputs; }
+};
+
+// Input writes before a pass (from 1): input 0 is Arranque, input 1 is Nivel.
+const std::map<int, std::pair<int, bool>> kInputs{
+    {15, {0, true}},
+    {18, {0, false}},
+    {60, {1, true}},
+    {64, {1, false}},
+};
+
+// The bytes that set an input: the value word and the flag.
+QString valueHex(bool on) { return on ? QStringLiteral("03FF") : QStringLiteral("0000"); }
+QString flagHex(bool on) { return on ? QStringLiteral("FF") : QStringLiteral("00"); }
+
+std::vector<PassState> runOurs(const QString& image) {
+    Hc08Cpu cpu;
+    EXPECT_TRUE(hc08::loadImage(cpu.memory(), image).ok());
+    cpu.reset(0x047F);
+    std::vector<PassState> passes;
+    for (int pass = 1; pass <= kPasses; ++pass) {
+        const auto input = kInputs.find(pass);
+        if (input != kInputs.end()) {
+            cpu.memory().writeHex(valueHex(input->second.second), kValues + 2 * input->second.first);
+            cpu.memory().writeHex(flagHex(input->second.second), kFlags + input->second.first);
+        }
+        const Hc08RunResult r = cpu.run(kPassEnd, 100000);
+        EXPECT_EQ(r.reason, Hc08StopReason::StopAddress) << "pass " << pass;
+        passes.push_back(
+            {cpu.memory().read(kStates), cpu.memory().read(kStates + 1), cpu.memory().readHex(kOutputs, 6)});
+    }
+    return passes;
+}
+
+// ucsim's HC08 simulator driven pass by pass: its "run" goes on in the background while it reads further commands,
+// so each pass's commands wait for what the pass prints. The waits end with the output, never on the clock.
+class Shc08 {
+public:
+    explicit Shc08(const QString& ihx) {
+        m_p.setProcessChannelMode(QProcess::MergedChannels);
+        m_p.start(QStringLiteral("shc08"), {QStringLiteral("-t"), QStringLiteral("HCS08"), ihx});
+        m_ok = m_p.waitForStarted(60000);
+    }
+    ~Shc08() {
+        m_p.write("quit\n");
+        m_p.closeWriteChannel();
+        if (!m_p.waitForFinished(60000)) m_p.kill();
+    }
+    // Sends commands and answers the output up to the end of the first match of the pattern ("" on failure).
+    QString command(const QString& text, const QString& pattern) {
+        if (!m_ok) return QString();
+        m_p.write(text.toLatin1());
+        const QRegularExpression re(pattern, QRegularExpression::MultilineOption);
+        for (;;) {
+            const QRegularExpressionMatch m = re.match(m_buffer);
+            if (m.hasMatch()) {
+                const QString out = m_buffer.left(m.capturedEnd());
+                m_buffer.remove(0, m.capturedEnd());
+                return out;
+            }
+            if (!m_p.waitForReadyRead(120000)) {
+                m_ok = false;
+                return QString();
+            }
+            m_buffer += QString::fromLatin1(m_p.readAll());
+        }
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    QProcess m_p;
+    QString m_buffer;
+    bool m_ok = false;
+};
+
+// The same passes in shc08 -t HCS08 from Intel hex; "" and the passes, or the reason it could not run.
+std::pair<QString, std::vector<PassState>> runShc08(const QString& ihx) {
+    Shc08 sim(ihx);
+    sim.command(QStringLiteral("set error stack off\nbreak 0x%1\n").arg(kPassEnd, 0, 16),
+                QStringLiteral("break 0x[0-9a-f]+\n"));
+    // One dump from the state bytes to the third output word: lines of an address and 16 bytes.
+    static const QRegularExpression line(QStringLiteral("^0x0([0-9a-f]{3})\\s+((?:[0-9a-f]{2} )+)"),
+                                         QRegularExpression::MultilineOption);
+    std::vector<PassState> passes;
+    for (int pass = 1; pass <= kPasses && sim.ok(); ++pass) {
+        QString commands;
+        const auto input = kInputs.find(pass);
+        if (input != kInputs.end()) {
+            const QString v = valueHex(input->second.second);
+            commands += QStringLiteral("set mem rom 0x%1 0x%2 0x%3\n")
+                            .arg(kValues + 2 * input->second.first, 4, 16, QLatin1Char('0'))
+                            .arg(v.left(2), v.mid(2));
+            commands += QStringLiteral("set mem rom 0x%1 0x%2\n")
+                            .arg(kFlags + input->second.first, 4, 16, QLatin1Char('0'))
+                            .arg(flagHex(input->second.second));
+        }
+        commands += QStringLiteral("run\ndump rom 0x%1 0x%2\n")
+                        .arg(kStates, 4, 16, QLatin1Char('0'))
+                        .arg(kOutputs + 5, 4, 16, QLatin1Char('0'));
+        const QString out = sim.command(commands, QStringLiteral("^0x0130\\s+(?:[0-9a-f]{2} )+.*\\n"));
+        QByteArray memory(0x40, char(0));
+        auto it = line.globalMatch(out.mid(out.lastIndexOf(QStringLiteral("Stop at"))));
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            const int at = m.captured(1).toInt(nullptr, 16) - kStates;
+            const QStringList bytes = m.captured(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (int i = 0; i < bytes.size() && at + i >= 0 && at + i < memory.size(); ++i)
+                memory[at + i] = char(bytes.at(i).toInt(nullptr, 16));
+        }
+        if (out.isEmpty()) break;
+        passes.push_back({static_cast<unsigned char>(memory.at(0)), static_cast<unsigned char>(memory.at(1)),
+                          QString::fromLatin1(memory.mid(kOutputs - kStates, 6).toHex().toUpper())});
+    }
+    if (passes.size() != static_cast<size_t>(kPasses))
+        return {QStringLiteral("shc08 answered %1 passes").arg(passes.size()), {}};
+    return {QString(), passes};
+}
+
+// The passes at which a value changes, with the new value.
+template <class Get>
+std::vector<std::pair<int, int>> changes(const std::vector<PassState>& passes, Get get) {
+    std::vector<std::pair<int, int>> c;
+    int last = -1;
+    for (size_t i = 0; i < passes.size(); ++i) {
+        const int v = get(passes[i]);
+        if (v != last) c.emplace_back(static_cast<int>(i) + 1, v);
+        last = v;
+    }
+    return c;
+}
+
+class FirmwareRun : public BuildTest {};
+
+TEST_F(FirmwareRun, TheFixtureRunsInOurCpuSimulatorAndInShc08Alike) {
+    if (!hasSdcc()) GTEST_SKIP() << "sdcc is not installed";
+    open(QStringLiteral("Mezcla.Kvr"));
+    const QString result = build();
+    ASSERT_FALSE(result.contains(QStringLiteral("ERROR")));
+    ASSERT_EQ(loads.images.size(), 1);
+    const std::vector<PassState> ours = runOurs(loads.images.first());
+    ASSERT_EQ(ours.size(), static_cast<size_t>(kPasses));
+
+    // Task 0 (MEZCLADORA): the start pseudo-state 0 for 0.2 s (10 passes at 50 Hz), Espera (1); Arranque at pass
+    // 15 gives Mezcla (2), whose maneuver turns the motor on from the next pass; 0.4 s (20 passes) later Descarga
+    // (3) opens the valve, and 0.3 s after that the task waits again. A transition fires in a pass; the state's
+    // time counts from the next.
+    using Changes = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(changes(ours, [](const PassState& s) { return s.task0; }),
+              (Changes{{1, 0}, {11, 1}, {15, 2}, {36, 3}, {52, 1}}));
+    EXPECT_EQ(changes(ours, [](const PassState& s) { return s.outputs.left(4).toInt(nullptr, 16); }),
+              (Changes{{1, 0}, {16, 1}, {37, 0}}));
+    EXPECT_EQ(changes(ours, [](const PassState& s) { return s.outputs.mid(4, 4).toInt(nullptr, 16); }),
+              (Changes{{1, 0}, {37, 1}, {53, 0}}));
+    // Task 1 (VIGIA): Normal (1); Nivel at pass 60 gives Aviso (2) with the alarm output on; back to Normal once
+    // Nivel is off (pass 64) and 0.2 s have passed in Aviso.
+    EXPECT_EQ(changes(ours, [](const PassState& s) { return s.task1; }), (Changes{{1, 0}, {11, 1}, {60, 2}, {71, 1}}));
+    EXPECT_EQ(changes(ours, [](const PassState& s) { return s.outputs.mid(8, 4).toInt(nullptr, 16); }),
+              (Changes{{1, 0}, {61, 1}, {72, 0}}));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("shc08")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("objcopy")).isEmpty())
+        GTEST_SKIP() << "shc08 or objcopy is not installed";
+    // Intel hex of the same linker output, for ucsim.
+    QProcess convert;
+    convert.setWorkingDirectory(bin(QString()));
+    convert.start(QStringLiteral("objcopy"), {QStringLiteral("-I"), QStringLiteral("srec"), QStringLiteral("-O"),
+                                              QStringLiteral("ihex"), QStringLiteral("xx"), QStringLiteral("xx.ihx")});
+    ASSERT_TRUE(convert.waitForFinished(300000));
+    ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+    const auto [error, theirs] = runShc08(bin(QStringLiteral("xx.ihx")));
+    ASSERT_EQ(error, QString());
+    for (int i = 0; i < kPasses; ++i) {
+        const PassState& a = ours[static_cast<size_t>(i)];
+        const PassState& b = theirs[static_cast<size_t>(i)];
+        ASSERT_TRUE(a == b) << "pass " << i + 1 << ": ours " << a.task0 << " " << a.task1 << " "
+                            << a.outputs.toStdString() << ", shc08 " << b.task0 << " " << b.task1 << " "
+                            << b.outputs.toStdString();
+    }
+}
+
+}  // namespace
