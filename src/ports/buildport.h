@@ -1,5 +1,5 @@
 #pragma once
-// What the document store and the shell need of the build subsystem before the build itself exists: the build
+// What the document store and the shell reach of the build subsystem: the build
 // batch reference (Modulegral.Verificacompilar) and the build controller (Modulecompila.Controlcompila).
 #include <QString>
 
