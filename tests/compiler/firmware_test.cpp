@@ -8,6 +8,7 @@
 #include <map>
 
 #include "buildtest.h"
+#include "simulator/crosscheck.h"
 #include "simulator/hc08cpu.h"
 #include "simulator/hc08image.h"
 
@@ -204,6 +205,48 @@ TEST_F(FirmwareRun, TheFixtureRunsInOurCpuSimulatorAndInShc08Alike) {
                             << a.outputs.toStdString() << ", shc08 " << b.task0 << " " << b.task1 << " "
                             << b.outputs.toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The firmware half of the cross-check with the task simulator (tests/simulator/crosscheck.h): the fixture built
+// and run pass by pass in our CPU simulator with the same input, its task state bytes read after every pass.
+TEST_F(FirmwareRun, TheCrossCheckFixtureGoesThroughTheStatesTheTaskSimulatorGoesThrough) {
+    if (!hasSdcc()) GTEST_SKIP() << "sdcc is not installed";
+    ASSERT_EQ(core.Leerarchivo(crosscheck::fixturePath()), -1);
+    core.LoadTask(Moduleedita::Cuentaregistros(QStringLiteral(";TSK")));
+    const QString result = build();
+    // The fixture counts with maneuvers the C generation does not compile yet; the check waits for them.
+    if (result.startsWith(QStringLiteral("ERROR_REF=")) && result.contains(Modulecompila::msg::kNotYet))
+        GTEST_SKIP() << result.mid(10).replace(QChar(3), QLatin1Char(' ')).toStdString();
+    ASSERT_FALSE(result.contains(QStringLiteral("ERROR")));
+    ASSERT_EQ(loads.images.size(), 1);
+
+    Hc08Cpu cpu;
+    ASSERT_TRUE(hc08::loadImage(cpu.memory(), loads.images.first()).ok());
+    cpu.reset(0x047F);
+    // The state each task is in after every pass, as the editor numbers them (-1 the start), kept when it changes.
+    std::vector<int> states[2] = {{-1}, {-1}};
+    bool lightWhileFull = true;
+    bool on = false;
+    for (int pass = 1; pass <= crosscheck::kFirmwarePasses; ++pass) {
+        if (crosscheck::inputOn(pass) != on) {
+            on = crosscheck::inputOn(pass);
+            cpu.memory().writeHex(valueHex(on), kValues);
+            cpu.memory().writeHex(flagHex(on), kFlags);
+        }
+        ASSERT_EQ(cpu.run(kPassEnd, 100000).reason, Hc08StopReason::StopAddress) << "pass " << pass;
+        for (int t = 0; t < 2; ++t) {
+            const int state = cpu.memory().read(kStates + t) - 1;
+            if (state != states[t].back()) states[t].push_back(state);
+        }
+        if (states[1].back() == 1) lightWhileFull = lightWhileFull && cpu.memory().readWord(kOutputs) != 0;
+    }
+    EXPECT_EQ(states[0], crosscheck::task0States());
+    EXPECT_EQ(states[1], crosscheck::task1States());
+    EXPECT_TRUE(lightWhileFull);
 }
 
 }  // namespace
