@@ -1,30 +1,47 @@
-// "Compilar" in the whole program, offscreen, with the real build controller, SDCC and the CPU simulator's memory.
+// "Compilar" in the whole program, offscreen, with the real build controller, SDCC and the CPU simulator: the image,
+// the firmware's symbols and the task state tables it loads, and "Procesar" running what it loaded.
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include "compiler/modulecompila.h"
 #include "compiler/sdccdriver.h"
 #include "shell/apptest.h"
 #include "shell/commands.h"
 #include "shell/modulegral_files.h"
+#include "shell/tools.h"
 #include "shell/ui/commands_host.h"
 #include "simulator/modulesimula_commands.h"
 #include "simulator/modulesimula_cpu.h"
+#include "simulator/modulesimula_debug.h"
 #include "taskeditor/ui/formedit.h"
 
 namespace {
 
 class CompilarTest : public AppTest {
 protected:
-    CompilarTest() {
+    CompilarTest() { resetAll(); }
+    ~CompilarTest() override { resetAll(); }
+    static void resetAll() {
         sdccdriver::resetState();
         Modulecompila::resetControlState();
+        Modulesimula::resetState();
+        tools::resetState();
     }
-    ~CompilarTest() override {
-        sdccdriver::resetState();
-        Modulecompila::resetControlState();
+    // The fixture application copied into the work folder and opened as the user opens it.
+    void openFixture() {
+        const QString path = work + QStringLiteral("/Kvr/Mezcla.Kvr");
+        ASSERT_TRUE(QFile::copy(testenv::fixture(QStringLiteral("compiler/Mezcla.Kvr")), path));
+        w.SetAppName(path, 0);
+        QString folder, filter, title;
+        ASSERT_EQ(Modulegral::Abriraplicacion(QString(), folder, filter, title), QStringLiteral("VARNOK"));
+        QCoreApplication::processEvents();
+    }
+    void compilar() {
+        commands::Ejecutacomando(QStringLiteral("tbnCompilar"));
+        QCoreApplication::processEvents();
     }
     Formedit* form = [this] {
         auto* f = new Formedit;
@@ -44,16 +61,10 @@ TEST_F(CompilarTest, TheFixtureApplicationBuildsWithCompilar) {
     for (const char* example : {"Semaforo.Kvr", "Bomba.Kvr", "Marcha_Paro.Kvr"})
         EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("/Kvr/Examples/") + QLatin1String(example))) << example;
 
-    const QString path = work + QStringLiteral("/Kvr/Mezcla.Kvr");
-    ASSERT_TRUE(QFile::copy(testenv::fixture(QStringLiteral("compiler/Mezcla.Kvr")), path));
-    w.SetAppName(path, 0);
-    QString folder, filter, title;
-    ASSERT_EQ(Modulegral::Abriraplicacion(QString(), folder, filter, title), QStringLiteral("VARNOK"));
-    QCoreApplication::processEvents();
+    openFixture();
     Modulesimula::cpuCore().memory().clear();
 
-    commands::Ejecutacomando(QStringLiteral("tbnCompilar"));
-    QCoreApplication::processEvents();
+    compilar();
 
     EXPECT_TRUE(w.checkvercompila()->isChecked());
     EXPECT_TRUE(w.textcompila()->text().contains(QStringLiteral("Aplicación Compilada")))
@@ -66,6 +77,50 @@ TEST_F(CompilarTest, TheFixtureApplicationBuildsWithCompilar) {
     EXPECT_EQ(Modulesimula::Leememoria(0xFFFE, 2), QStringLiteral("8000"));
     EXPECT_EQ(Modulesimula::Leememoria(0xF000, 1), QStringLiteral("81"));
     EXPECT_EQ(Modulesimula::Leememoria(0xF400, 6), QStringLiteral("5661726E6F6B"));  // "Varnok"
+}
+
+TEST_F(CompilarTest, TheBuildLoadsTheFirmwareSymbolsAndProcesarRunsIt) {
+    if (QStandardPaths::findExecutable(QStringLiteral("sdcc")).isEmpty()) GTEST_SKIP() << "sdcc is not installed";
+    ASSERT_TRUE(start());
+    w.show();
+    openFixture();
+    ASSERT_EQ(Modulesimula::symbols().size(), 0u);
+
+    compilar();
+    ASSERT_TRUE(w.textcompila()->text().contains(QStringLiteral("Aplicación Compilada")));
+    // The symbols come from the build's object file, where the library places them; the processor was reset
+    // with the stack at _STKADR_ and PC at the reset vector.
+    const std::pair<const char*, const char*> placed[] = {
+        {"_STKADR_", "047F"}, {"_TASKL24_", "F000"}, {"_ESTADO_", "0100"}, {"_BUF03_", "0118"},
+        {"_BUF0C_", "0128"},  {"_BUFLED_", "0130"},  {"_BUF0B_", "0132"}};
+    for (const auto& [name, address] : placed)
+        EXPECT_EQ(Modulesimula::Buscasimbolo(QLatin1String(name)), QLatin1String(address)) << name;
+    EXPECT_EQ(Modulesimula::debugKey().missingSymbol(), QString());
+    EXPECT_EQ(Modulesimula::cpuCore().registers().sp, 0x047F);
+    EXPECT_EQ(Modulesimula::cpuCore().registers().pc, 0x8000);
+    // The state tables of the application as it was built: MEZCLADORA's Espera is its first state.
+    const QStringList& mixer = Modulesimula::stateTables()[0];
+    ASSERT_FALSE(mixer.isEmpty());
+    EXPECT_EQ(store.Regpropval(mixer.first(), QStringLiteral("0")), QStringLiteral("Espera"));
+
+    // "Procesar" is not refused: the firmware runs until the editor marks MEZCLADORA in Espera.
+    const QString espera = mixer.first().mid(1);
+    bool marked = false;
+    int calls = 0;
+    QTimer driver;
+    driver.setInterval(0);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (Modulesimula::Leemodosimula() != QLatin1String("DEBUGGING")) return;
+        marked = marked || form->view().simulatedStates().contains(espera);
+        if (marked || ++calls > 2000) Modulegral::Controlherramientas(QStringLiteral("FIN_DEBUG"), QString());
+    });
+    driver.start();
+    commands::Ejecutacomando(QStringLiteral("tbnProceso"));
+    driver.stop();
+    for (const QString& message : dialogs.messages())
+        EXPECT_FALSE(message.startsWith(QStringLiteral("No se Puede Procesar"))) << message.toStdString();
+    EXPECT_TRUE(marked);
+    EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("STOPED"));
 }
 
 }  // namespace
