@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "benchsupport.h"
 #include "compiler/modulecompila.h"
 #include "editcontrol/moduleedita.h"
 #include "platform/modulegral_folders.h"
@@ -32,10 +33,7 @@ struct Fixture {
     bool ready = false;
 
     Fixture() {
-        QDir().mkpath(program.path() + QStringLiteral("/Kvl"));
-        for (const char* name : {"S08SH32.Kvl", "S08SH32.Sys"})
-            QFile::copy(QStringLiteral(VARNOK_DATA_DIR "/Kvl/") + QLatin1String(name),
-                        program.path() + QStringLiteral("/Kvl/") + QLatin1String(name));
+        installShippedLibrary(program.path());
         Port<Classcore>::install(&core);
         Port<SimulatorPort>::install(&Modulesimula::port());
         const QString path = work.path() + QStringLiteral("/Mezcla.Kvr");
@@ -100,10 +98,4 @@ BENCHMARK(CompilarAgainstSdccAlone)->Unit(benchmark::kMillisecond)->Iterations(1
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks<QCoreApplication>(argc, argv); }

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "appgen.h"
+#include "benchsupport.h"
 #include "platform/modulegral_folders.h"
 #include "shell/modulegral_tools.h"
 #include "simulator/modulesimula_commands.h"
@@ -30,24 +31,6 @@ namespace {
 
 constexpr double kBusHz = 20e6;
 constexpr int kMaxPasses = 20000;
-
-QString run(const QString& program, const QStringList& arguments, const QString& folder, const QByteArray& input = {}) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000)) return QStringLiteral("ERROR: cannot start ") + program;
-    if (!input.isEmpty()) process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(600000)) return QStringLiteral("ERROR: timeout of ") + program;
-    const QString output = QString::fromLatin1(process.readAll());
-    return process.exitCode() == 0 ? output : QStringLiteral("ERROR: ") + output;
-}
-
-QString readText(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
-}
 
 struct Firmware {
     QString error;
@@ -74,7 +57,7 @@ std::vector<double> cyclesPerPass(const QString& ihx, int end, int flags, int co
     for (int i = 0; i < count; ++i) commands += QStringLiteral("run\n");
     commands += QStringLiteral("quit\n");
     const QString out =
-        run(program, {QStringLiteral("-t"), QStringLiteral("HCS08"), ihx}, QString(), commands.toLatin1());
+        runProgram(program, {QStringLiteral("-t"), QStringLiteral("HCS08"), ihx}, QString(), commands.toLatin1());
     static const QRegularExpression ticks(QStringLiteral("Simulated (\\d+) ticks"));
     auto it = ticks.globalMatch(out);
     while (it.hasNext()) cycles.push_back(it.next().captured(1).toDouble());
@@ -90,18 +73,18 @@ Firmware& firmware() {
     const QString bin = f.work.path() + QStringLiteral("/Bin");
     QDir().mkpath(bin);
     const QString sources = QDir::cleanPath(QStringLiteral(VARNOK_FIXTURES_DIR "/../simulator/firmware"));
-    QString out = run(QStringLiteral("sdcc"),
-                      {QStringLiteral("-ms08"), QStringLiteral("--out-fmt-s19"), QStringLiteral("--code-loc"),
-                       QStringLiteral("0x8000"), QStringLiteral("--data-loc"), QStringLiteral("0x80"),
-                       QStringLiteral("--xram-loc"), QStringLiteral("0x100"), QStringLiteral("--stack-loc"),
-                       QStringLiteral("0x047F"), QStringLiteral("-I") + sources, QStringLiteral("-o"),
-                       QStringLiteral("xx"), sources + QStringLiteral("/tareas24.c")},
-                      bin);
+    QString out = runProgram(QStringLiteral("sdcc"),
+                             {QStringLiteral("-ms08"), QStringLiteral("--out-fmt-s19"), QStringLiteral("--code-loc"),
+                              QStringLiteral("0x8000"), QStringLiteral("--data-loc"), QStringLiteral("0x80"),
+                              QStringLiteral("--xram-loc"), QStringLiteral("0x100"), QStringLiteral("--stack-loc"),
+                              QStringLiteral("0x047F"), QStringLiteral("-I") + sources, QStringLiteral("-o"),
+                              QStringLiteral("xx"), sources + QStringLiteral("/tareas24.c")},
+                             bin);
     if (!out.startsWith(QLatin1String("ERROR")))
-        out = run(QStringLiteral("objcopy"),
-                  {QStringLiteral("-I"), QStringLiteral("srec"), QStringLiteral("-O"), QStringLiteral("ihex"),
-                   QStringLiteral("xx"), QStringLiteral("xx.ihx")},
-                  bin);
+        out = runProgram(QStringLiteral("objcopy"),
+                         {QStringLiteral("-I"), QStringLiteral("srec"), QStringLiteral("-O"), QStringLiteral("ihex"),
+                          QStringLiteral("xx"), QStringLiteral("xx.ihx")},
+                         bin);
     if (out.startsWith(QLatin1String("ERROR"))) {
         f.error = QStringLiteral("firmware not built: ") + out;
         return f;
@@ -110,7 +93,7 @@ Firmware& firmware() {
     f.folders = std::make_unique<Modulegral::FolderOverride>(f.work.path(), QString());
     f.core.setCoreText(appgen::applicationOfSize(1 << 20));
     f.coreGuard = std::make_unique<PortGuard<Classcore>>(&f.core);
-    Modulesimula::Cargamemoria(readText(bin + QStringLiteral("/xx")));
+    Modulesimula::Cargamemoria(readLatin1(bin + QStringLiteral("/xx")));
     const Modulesimula::DebugKey& key = Modulesimula::debugKey();
     if (!key.missingSymbol().isEmpty()) {
         f.error = QStringLiteral("missing symbol ") + key.missingSymbol();
@@ -163,11 +146,4 @@ BENCHMARK(BM_ProcesarOneSimulatedSecond)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks<QCoreApplication>(argc, argv); }

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 
+#include "benchsupport.h"
 #include "drawing/drawcanvas.h"
 #include "drawing/moduledraw_library.h"
 #include "drawing/moduledraw_render.h"
@@ -117,12 +118,4 @@ BENCHMARK(BM_RedrawThousandElements)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveOneElement)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RouteThousandWires)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks<QGuiApplication>(argc, argv); }

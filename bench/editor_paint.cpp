@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "appgen.h"
+#include "benchsupport.h"
 #include "ports/editstateport.h"
 #include "store/classcore.h"
 #include "taskeditor/editorcanvas.h"
@@ -70,12 +71,4 @@ void BM_DisplayTexts(benchmark::State& state) {
 BENCHMARK(BM_FullPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DisplayTexts)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks<QGuiApplication>(argc, argv); }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+#include "benchsupport.h"
 #include "simulator/hc08cpu.h"
 #include "simulator/hc08image.h"
 
@@ -31,39 +32,26 @@ struct BenchImage {
     Hc08Cpu loaded;  // memory with the image, registers as after RESET
 };
 
-QString run(const QString& program, const QStringList& arguments, const QString& folder, const QByteArray& input = {}) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000)) return QStringLiteral("ERROR: cannot start ") + program;
-    if (!input.isEmpty()) process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(600000)) return QStringLiteral("ERROR: timeout of ") + program;
-    const QString output = QString::fromLatin1(process.readAll());
-    return process.exitCode() == 0 ? output : QStringLiteral("ERROR: ") + output;
-}
-
 const BenchImage& image() {
     static std::unique_ptr<BenchImage> built;
     if (built) return *built;
     built = std::make_unique<BenchImage>();
     static QTemporaryDir folder;
     const QString source = QDir::cleanPath(QStringLiteral(VARNOK_FIXTURES_DIR "/../simulator/programs/muldiv.c"));
-    QString out =
-        run(QStringLiteral("sdcc"),
-            {QStringLiteral("-ms08"), QStringLiteral("--out-fmt-s19"), QStringLiteral("-DROUNDS=%1").arg(kRounds),
-             QStringLiteral("-o"), folder.filePath(QStringLiteral("bench.s19")), source},
-            folder.path());
+    QString out = runProgram(
+        QStringLiteral("sdcc"),
+        {QStringLiteral("-ms08"), QStringLiteral("--out-fmt-s19"), QStringLiteral("-DROUNDS=%1").arg(kRounds),
+         QStringLiteral("-o"), folder.filePath(QStringLiteral("bench.s19")), source},
+        folder.path());
     if (out.startsWith(QLatin1String("ERROR"))) {
         built->error = out;
         return *built;
     }
     built->ihx = folder.filePath(QStringLiteral("bench.ihx"));
-    out = run(QStringLiteral("objcopy"),
-              {QStringLiteral("-I"), QStringLiteral("srec"), QStringLiteral("-O"), QStringLiteral("ihex"),
-               QStringLiteral("bench.s19"), QStringLiteral("bench.ihx")},
-              folder.path());
+    out = runProgram(QStringLiteral("objcopy"),
+                     {QStringLiteral("-I"), QStringLiteral("srec"), QStringLiteral("-O"), QStringLiteral("ihex"),
+                      QStringLiteral("bench.s19"), QStringLiteral("bench.ihx")},
+                     folder.path());
     QFile map(folder.filePath(QStringLiteral("bench.map")));
     QFile s19(folder.filePath(QStringLiteral("bench.s19")));
     if (out.startsWith(QLatin1String("ERROR")) || !map.open(QIODevice::ReadOnly) || !s19.open(QIODevice::ReadOnly)) {
@@ -101,7 +89,8 @@ Shc08Run runShc08(const BenchImage& bench) {
                                     .toLatin1();
     QElapsedTimer clock;
     clock.start();
-    const QString out = run(program, {QStringLiteral("-t"), QStringLiteral("HCS08"), bench.ihx}, QString(), commands);
+    const QString out =
+        runProgram(program, {QStringLiteral("-t"), QStringLiteral("HCS08"), bench.ihx}, QString(), commands);
     result.wallSeconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
     const QRegularExpressionMatch host = QRegularExpression(QStringLiteral("Host usage: ([0-9.eE+-]+) sec")).match(out);
     const QRegularExpressionMatch a = QRegularExpression(QStringLiteral("\\bA= \\$([0-9a-f]{2})")).match(out);
@@ -184,11 +173,4 @@ BENCHMARK(BM_Shc08VersusCore)->UseManualTime()->Iterations(3)->Unit(benchmark::k
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks<QCoreApplication>(argc, argv); }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "appgen.h"
+#include "benchsupport.h"
 #include "drawing/laddercanvas.h"
 #include "drawing/ladderconvert.h"
 #include "drawing/ladderdraw.h"
@@ -64,12 +65,4 @@ BENCHMARK(BM_LadderScrollStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks<QGuiApplication>(argc, argv); }

@@ -9,12 +9,14 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include "benchsupport.h"
 #include "peers/ptycontroller.h"
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
 #include "platform/modulegral_folders.h"
 #include "seriallink/commlink.h"
 #include "seriallink/commview.h"
+#include "seriallink/firmwareimage.h"
 #include "seriallink/firmwarepages.h"
 #include "seriallink/linkclock.h"
 #include "seriallink/qtserialline.h"
@@ -28,25 +30,13 @@ public:
     QStringList availablePorts() override { return {}; }
 };
 
-QString record(quint16 address, const QByteArray& data) {
-    QByteArray bytes;
-    bytes.append(char(data.size() + 3));
-    bytes.append(char(address >> 8));
-    bytes.append(char(address & 0xFF));
-    bytes += data;
-    unsigned sum = 0;
-    for (char c : bytes) sum += static_cast<unsigned char>(c);
-    bytes.append(char(~sum & 0xFF));
-    return QStringLiteral("S1") + QString::fromLatin1(bytes.toHex().toUpper());
-}
-
 // 32 KB of program from 0x4000 in records of 32 bytes, between the markers of the flash end 0xFC00.
 QString image() {
     QStringList lines{firmware::marker(0xFC00) + QStringLiteral("62")};
     for (int a = 0x4000; a < 0xC000; a += 32) {
         QByteArray data;
         for (int i = 0; i < 32; ++i) data.append(char(((a + i) * 13) % 251));
-        lines << record(quint16(a), data);
+        lines << testimage::record(quint16(a), data);
     }
     lines << firmware::marker(0xFC01) + QStringLiteral("61") << QStringLiteral("S9030000FC");
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
@@ -104,11 +94,4 @@ BENCHMARK(BM_Download32KB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks<QCoreApplication>(argc, argv); }

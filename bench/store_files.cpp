@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "appgen.h"
+#include "benchsupport.h"
 #include "drawing/moduledraw_store.h"
 #include "platform/ansicodec.h"
 #include "platform/modulegral_folders.h"
@@ -28,11 +29,8 @@ struct Fixture {
     bool ready = false;
 
     Fixture() {
-        QDir().mkpath(program.path() + QStringLiteral("/Kvl"));
+        installShippedLibrary(program.path());
         QDir().mkpath(work.path() + QStringLiteral("/Bin"));
-        for (const char* name : {"S08SH32.Kvl", "S08SH32.Sys"})
-            QFile::copy(QStringLiteral(VARNOK_DATA_DIR "/Kvl/") + QLatin1String(name),
-                        program.path() + QStringLiteral("/Kvl/") + QLatin1String(name));
         Port<Classcore>::install(&core);
         const QString file = QStringLiteral(
                                  "//ARCHIVO FUENTE DE CONTROL SECUENCIAL GRAFICO (Vr.4.3.1)\r\n<LIB>Libreria\r\n"
