@@ -352,11 +352,13 @@ private:
         return left;
     }
 
-    std::optional<ScriptValue> parseMod() {
-        std::optional<ScriptValue> left = parseIntegerDivision();
-        while (left && m_error.isEmpty() && isWord("MOD")) {
+    // Whole-number remainder ("MOD") and quotient ("\\") of rounded operands; a zero divisor fails.
+    template <class Next>
+    std::optional<ScriptValue> wholeDivision(bool remainder, Next parseNext) {
+        std::optional<ScriptValue> left = (this->*parseNext)();
+        while (left && m_error.isEmpty() && (remainder ? isWord("MOD") : isOp("\\"))) {
             next();
-            std::optional<ScriptValue> right = parseIntegerDivision();
+            std::optional<ScriptValue> right = (this->*parseNext)();
             if (!right) return std::nullopt;
             const std::optional<qint64> a = toWhole(*left);
             const std::optional<qint64> b = toWhole(*right);
@@ -365,28 +367,13 @@ private:
                 fail(kDivision);
                 return std::nullopt;
             }
-            left = ScriptValue::ofNumber(static_cast<double>(*a % *b));
+            left = ScriptValue::ofNumber(static_cast<double>(remainder ? *a % *b : *a / *b));
         }
         return left;
     }
 
-    std::optional<ScriptValue> parseIntegerDivision() {
-        std::optional<ScriptValue> left = parseMultiplicative();
-        while (left && m_error.isEmpty() && isOp("\\")) {
-            next();
-            std::optional<ScriptValue> right = parseMultiplicative();
-            if (!right) return std::nullopt;
-            const std::optional<qint64> a = toWhole(*left);
-            const std::optional<qint64> b = toWhole(*right);
-            if (!a || !b) return std::nullopt;
-            if (*b == 0) {
-                fail(kDivision);
-                return std::nullopt;
-            }
-            left = ScriptValue::ofNumber(static_cast<double>(*a / *b));
-        }
-        return left;
-    }
+    std::optional<ScriptValue> parseMod() { return wholeDivision(true, &Evaluator::parseIntegerDivision); }
+    std::optional<ScriptValue> parseIntegerDivision() { return wholeDivision(false, &Evaluator::parseMultiplicative); }
 
     std::optional<ScriptValue> parseMultiplicative() {
         std::optional<ScriptValue> left = parseUnary();

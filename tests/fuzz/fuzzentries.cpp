@@ -77,37 +77,13 @@ struct Session {
 };
 
 // Answers the task import dialog with one task of one file; every other dialog is cancelled.
-class ImportAnswer : public DialogPort {
+class ImportAnswer : public SilentDialogs {
 public:
     QString answer;
-    void Presentamensajes(const QString&, const QString&, const QString&, int, const QString&) override {}
-    QString Confirmaopcion(const QString&, const QString&, const QString&, const QString&, int) override {
-        return QStringLiteral("ESC");
-    }
-    QString Editatexto(const QString&, const QString&, const QString&, const QString&, double, double,
-                       double) override {
-        return {};
-    }
-    QString Editavalor(const QString&, const QString&, const QString&, const QString&, double, double,
-                       double) override {
-        return {};
-    }
-    QString Editaslide(const QString&, const QString&, const QString&, const QString&, double, double,
-                       double) override {
-        return {};
-    }
-    QString Editatiempo(const QString&, const QString&, const QString&, const QString&, double, double,
-                        double) override {
-        return {};
-    }
-    QString Editadias(const QString&, const QString&, const QString&, const QString&, double, double, double) override {
-        return {};
-    }
     QString Importatareas(const QString&, const QString&, const QString&, const QString&, double, double,
                           double) override {
         return answer;
     }
-    void Forzarcierre() override {}
 };
 
 // Every key and text the input names a task by, so that imports and paints reach its tasks.

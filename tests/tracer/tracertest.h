@@ -84,38 +84,15 @@ private:
 };
 
 // The main window's menus and the save dialog, recorded.
-class FakeHost final : public CommandHost {
+class FakeHost final : public SilentCommandHost {
 public:
     QStringList calls;
     QStringList menuItems;
-    void Ubicaforms() override {}
-    void setMousePointer(int) override {}
-    QRect windowTwips() const override { return {}; }
-    QRect clientTwips() const override { return {}; }
-    void setItemEnabled(const QString&, int, bool) override {}
-    void setItemChecked(const QString&, int, bool) override {}
-    bool itemChecked(const QString&, int) const override { return false; }
-    QString itemCaption(const QString&, int) const override { return {}; }
     void setArrayItems(const QString& array, const QStringList& captions) override {
         calls << QStringLiteral("items|") + array;
         menuItems = captions;
     }
     void popup(const QString& title) override { calls << QStringLiteral("popup|") + title; }
-    void setButtonToolTip(const QString&, const QString&) override {}
-    void closeMainWindow() override {}
-    void Nuevaaplicacion(const QString&) override {}
-    void Abriraplicacion(const QString&, const QString&, const QString&, const QString&) override {}
-    void Guardaraplicacion(const QString&) override {}
-    QString GetDirname() const override { return {}; }
-    QString GetExampleDir() const override { return {}; }
-    QString GetTemplateDir() const override { return {}; }
-    void Copiarecursos(const QString&, const QString&) override {}
-    void Abreadministrador() override {}
-    void Rutaejemplos(const QString&, const QString&) override {}
-    void Muestraayuda(const QString&, const QString&, const QString&) override {}
-    void Abredocumento(const QString&) override {}
-    void Habilitacomandos(const QString&) override {}
-    void Cambiarlibreria() override {}
 };
 
 class FakeFiles final : public FileDialogPort {
