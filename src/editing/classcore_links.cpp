@@ -156,6 +156,9 @@ QString Classcore::Actualizaconexiones(const QString& subject, const QString& se
 }
 
 QString Classcore::Motorconexion(const QString& word, const QString& reference, const QString& message) {
+    if (word == QLatin1String("INIC")) return waitForConnection(reference, message);
+    if (word == QLatin1String("STAT")) return m_gesture.source;
+    if (word == QLatin1String("CONN")) return connectionRules(reference);
     if (word != QLatin1String("DELT")) return QString();
 
     const QString& r = reference;

@@ -28,6 +28,9 @@ public:
     virtual bool clipboardHasImage() { return false; }
     virtual QImage clipboardImage() { return QImage(); }
     virtual void setClipboardImage(const QImage& image) {}
+    // The pointer of the whole screen, over every window of the program: 13 arrow with hourglass, 0 the default
+    // (each window's own pointer again).
+    virtual void setScreenPointer(int pointer) {}
 
     // Without a window system the message goes to the debug output and there is no capture to release.
     static DesktopPort& nullImpl();

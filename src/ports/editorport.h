@@ -10,6 +10,8 @@ class EditorPort {
 public:
     virtual ~EditorPort() = default;
     virtual QString Controledit(const QString& word, const QString& argument) = 0;
+    // The pointer of the editor window (13 arrow with hourglass, 0 default).
+    virtual void setMousePointer(int pointer) {}
 
     // Without an editor window every word is ignored and answers "".
     static EditorPort& nullImpl();

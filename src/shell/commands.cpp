@@ -44,6 +44,8 @@ void documentation(const QString& key, const QString& caption) {
 }
 
 void prologue(const QString& key) {
+    // A command never runs under a pending connection gesture: the gesture is cancelled first.
+    core().cancelConnection();
     commandHost().Ubicaforms();
     tracerWindows().hideRemoto();
     if (!tool("STAT_TRAZA").isEmpty() && key != QLatin1String("tbnTrazar")) tool("FIN_TRAZADO");
@@ -446,6 +448,7 @@ void Menureloj(const QString& word) {
 }
 
 void itemClicked(const QString& array, int index) {
+    core().cancelConnection();
     const menus::ClickRoute route = menus::clickRoute(array);
     const QString& owner = route.owner;
     const menus::MenuArray* items = menus::menuArray(array);
@@ -475,6 +478,7 @@ void itemClicked(const QString& array, int index) {
 }
 
 void singleItemClicked(const QString& owner, const QString& word) {
+    core().cancelConnection();
     if (owner == QLatin1String("Menuaplicacion")) editMenus().Menuaplicacion(word, 0);
     else if (owner == QLatin1String("Menutarea")) editMenus().Menutarea(word, 0, QString());
     else if (owner == QLatin1String("AdminEvnmenu")) eventsEditor().AdminEvnmenu(word, 0);

@@ -18,6 +18,7 @@
 //   Task import                                   store/classcore_import.cpp
 //   Display texts of the task editor              taskeditor/classcore_display.cpp
 //   Model editing: records and links              editing/classcore_records.cpp, classcore_links.cpp
+//   Model editing: connection drag and rules      editing/classcore_connection.cpp
 //   Model editing: conditions and actions         editing/classcore_conditions.cpp, classcore_actions.cpp,
 //                                                 classcore_maneuvers.cpp
 //   Model editing: clipboard, moves and clones    editing/classcore_clipboard.cpp, classcore_clones.cpp
@@ -46,6 +47,7 @@
 #include <QVarLengthArray>
 
 #include <functional>
+#include <memory>
 
 #include "ports/port.h"
 
@@ -199,6 +201,41 @@ public:
     // of the task) or of a reusable maneuver block ("EST6..": added or removed) of the task whose state block is
     // pstrReftitulo ("EST" and the task's key); the editor then repaints.
     void Activabloques(const QString& pstrOpcion, const QString& pstrReftitulo, const QString& pstrNombre);
+
+    // ---- Model editing: connection drag and rules (editing/classcore_connection.cpp) ---------------------------
+    // Starts a connection gesture from the element pstrReftitulo (shown with pstrMensaje in the status line) and
+    // returns only when it has ended; events keep running meanwhile, and the one that finishes the gesture calls
+    // Finalconexion. pstrModo "Cambia" retargets the source transition or origin; pstrComplemento carries a new
+    // origin's name and position. A start while a gesture runs is ignored.
+    void Inicioconexion(const QString& pstrReftitulo, const QString& pstrMensaje, const QString& pstrModo,
+                        const QString& pstrComplemento);
+    // The pending source; "" when no gesture is pending.
+    QString StatusConexion();
+    // Finishes the pending gesture on a target ("{CANCEL_CONEXION}" cancels, "{EVITA_CONEXION}" is refused):
+    // applies the connection rules, shows the outcome in the status line and ends the wait. -1 when the rules
+    // answered (made, refused or cancelled), else 0.
+    int Finalconexion(const QString& pstrReftitulo);
+    // Removes the connections of an element. Always 0.
+    int Quitarconexion(const QString& pstrReftitulo);
+    // The connection status word: "CONIFZ" or "CONEST" while a gesture of the application view or of a task view
+    // runs (set by the controllers before they start it), "CONOK" after every finish, "CONFAIL" when the rules gave
+    // no answer; "" before the first gesture. While a gesture runs, a new "CONIFZ" or "CONEST" belongs to a start
+    // that will be ignored, and is ignored too.
+    const QString& connectionStatus() const { return m_gesture.status; }
+    void setConnectionStatus(const QString& word);
+    // Cancels a pending gesture as Escape does; nothing when none is pending. Commands that change or replace the
+    // document call it first.
+    void cancelConnection();
+    // How a pending gesture waits: run() returns once end() was called (or the program is quitting). The default
+    // runs a local event loop; tests install a scripted wait.
+    class ConnectionWait {
+    public:
+        virtual ~ConnectionWait() = default;
+        virtual void run() = 0;
+        virtual void end() = 0;
+    };
+    // Installs a wait (nullptr: the event loop again); the caller keeps it alive while it is installed.
+    void setConnectionWait(ConnectionWait* wait) { m_gesture.wait = wait; }
 
     // ---- Members of the application object and task caches (classcore_members.cpp) ----------------------------
     // The application file's full path.
@@ -463,12 +500,31 @@ private:
     QString Adminintermedias(const QString& subject, const QString& second, const QString& mode);
     // Rebuilds the connection block of the owner of a task output pin. Always "".
     QString Actualizaconexiones(const QString& subject, const QString& second, const QString& mode);
-    // The connection engine; "DELT" removes the connection of an element.
+    // The connection engine: "INIC" the wait of a gesture, "STAT" the pending source, "CONN" the rules, "DELT" removes
+    // the connection of an element.
     QString Motorconexion(const QString& word, const QString& reference, const QString& message);
     // The first record (key cut to seven characters) holding key as a whole field whose kind is in kinds.
     QString Primerenlace(const QString& key, const QString& kinds);
     // Of two keys, the one whose kind stands later in kinds; of one kind, the lower-numbered one.
     static QString Enlacepreferido(const QString& a, const QString& b, const QString& kinds);
+    // The connection engine's words "INIC" (the wait), "STAT" and "CONN" (the rules), and what they use.
+    QString waitForConnection(const QString& source, const QString& message);
+    QString connectionRules(const QString& target);
+    // Writes one link: "ENTRA" into an input pin, "SALE" out of a task output pin into a driven variable.
+    void Enlazaterminal(const QString& mode, const QString& source, const QString& target);
+    // The label position "x|y" of a new transition from the source state to the target state (";DTN": the
+    // previous state).
+    QString Ubicaetiqueta(const QString& source, const QString& target, double p, double q);
+    ConnectionWait& connectionWait();
+    struct ConnectionGesture {
+        QString source;      // the pending source, "" when none
+        QString mode;        // "Cambia" retargets
+        QString complement;  // a new origin's "name|x|y"
+        QString status;      // the connection status word
+        bool busy = false;   // set while Inicioconexion runs
+        ConnectionWait* wait = nullptr;
+        std::unique_ptr<ConnectionWait> loop;  // the default wait, made on first use
+    } m_gesture;
     // Clears the links that refer to key; for a state key removes the transitions of its task that target state.
     void Quitareferencias(const QString& key, const QString& unused, const QString& state, const QString& name);
     // The condition token list with one element replaced and its neighbours kept consistent.

@@ -143,6 +143,8 @@ private:
 // ---- Open ------------------------------------------------------------------------------------------------------
 
 int Classcore::Leerarchivo(const QString& path) {
+    // A connection gesture never outlives the document it started on.
+    cancelConnection();
     // Operations of other subsystems that the load calls reach this object as the program's one.
     PortGuard<Classcore> self(this);
     // What the open replaces, kept until the new application has proved to be one of this program.

@@ -28,6 +28,7 @@ void Classcore::Deshacerfunc(const QString& pstrOpcion, const QString& pobjBoton
         if (m_undoCurrent == m_undoOldest) m_undoOldest = (m_undoOldest + 1) % kUndoSlots;
         m_undoSlot[m_undoCurrent] = snapshot(m_corefile);
     } else if (pstrOpcion == QLatin1String("UNDO")) {
+        cancelConnection();
         if (m_undoCurrent != m_undoOldest) {
             m_undoCurrent = (m_undoCurrent + kUndoSlots - 1) % kUndoSlots;
             if (!m_undoSlot[m_undoCurrent].isEmpty()) {

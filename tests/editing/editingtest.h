@@ -38,6 +38,9 @@ public:
         return c.Armaaccion(l, f, v, m, r);
     }
     int freeBlockLink() const { return c.freeBlockLink(); }
+    QString Ubicaetiqueta(const QString& s, const QString& t, double p, double q) {
+        return c.Ubicaetiqueta(s, t, p, q);
+    }
 
 private:
     Classcore& c;

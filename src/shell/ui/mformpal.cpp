@@ -29,6 +29,7 @@
 #include "shell/ui/formdlg.h"
 #include "shell/ui/imagelist.h"
 #include "shell/ui/modulegral_forms.h"
+#include "store/classcore.h"
 
 using namespace txt;
 
@@ -408,6 +409,8 @@ void Mformpal::setTaskEditor(QWidget* editor) {
 // ---- Events ------------------------------------------------------------------------------------------------------
 
 void Mformpal::closeEvent(QCloseEvent* event) {
+    // A pending connection gesture ends before the shut-down question (and before a save).
+    core().cancelConnection();
     if (QueryUnload() != 0) event->ignore();
     else event->accept();
 }

@@ -53,3 +53,9 @@ bool SystemDesktop::clipboardHasImage() {
 QImage SystemDesktop::clipboardImage() { return QApplication::clipboard()->image(); }
 
 void SystemDesktop::setClipboardImage(const QImage& image) { QApplication::clipboard()->setImage(image); }
+void SystemDesktop::setScreenPointer(int pointer) {
+    // One override at a time: a second pointer replaces the first, the default removes it.
+    if (m_screenPointer) QApplication::restoreOverrideCursor();
+    m_screenPointer = pointer != 0;
+    if (m_screenPointer) QApplication::setOverrideCursor(pointer == 13 ? Qt::BusyCursor : Qt::WaitCursor);
+}

@@ -15,4 +15,8 @@ public:
     bool clipboardHasImage() override;
     QImage clipboardImage() override;
     void setClipboardImage(const QImage& image) override;
+    void setScreenPointer(int pointer) override;
+
+private:
+    bool m_screenPointer = false;
 };
