@@ -32,6 +32,7 @@ void ZoneMap::Iniciazonas(double left, double top, double width, double height, 
     m_zones.clear();
     m_labels.resize(0);
     m_windows.resize(0);
+    m_windowEntries.clear();
     const qsizetype labels = m_labelIndex.size();
     const qsizetype windows = m_windowIndex.size();
     m_labelIndex.clear();
@@ -57,6 +58,8 @@ void ZoneMap::Buscazona(double x, double y, HitRecord& hit) {
             break;
         }
     }
+    int found = a;
+    int button = -1;
     if (a >= 0) {
         const Zone& z = m_zones[static_cast<size_t>(a)];
         hit.offsetX = x - z.x0;
@@ -81,14 +84,24 @@ void ZoneMap::Buscazona(double x, double y, HitRecord& hit) {
             const int b = static_cast<int>(hit.offsetX / 260);
             hit.kind += QString::number(b);
             a = a + b + 1000;
+            button = b;
         }
         hit.zoneIndex = a;
     }
-    if (a == m_lastHit) {
-        hit.change = QStringLiteral("RUN");
+    bool same = a == m_lastHit;
+    if (found >= 0 && m_lastKept) {
+        const Zone& z = m_zones[static_cast<size_t>(found)];
+        same = button == m_lastButton && z.x0 == m_lastZone.x0 && z.y0 == m_lastZone.y0 && z.x1 == m_lastZone.x1 &&
+               z.y1 == m_lastZone.y1 && z.key == m_lastZone.key;
+    }
+    hit.change = same ? QStringLiteral("RUN") : QStringLiteral("TRG");
+    m_lastHit = a;
+    m_lastButton = button;
+    if (found >= 0) {
+        m_lastZone = m_zones[static_cast<size_t>(found)];
+        m_lastKept = true;
     } else {
-        m_lastHit = a;
-        hit.change = QStringLiteral("TRG");
+        m_lastKept = false;
     }
 }
 
@@ -114,6 +127,7 @@ void ZoneMap::addLabel(int zone, const QString& reference) {
 }
 
 void ZoneMap::addWindow(int zone, const QString& reference) {
+    m_windowEntries.emplace_back(zone, m_windows.size());
     m_windows += QLatin1Char('|');
     if (zone >= 0) appendDigits(m_windows, zone, 4);
     else m_windows += ZeroFill(static_cast<qint64>(zone), 4);
@@ -133,6 +147,40 @@ int ZoneMap::lookup(const QHash<QString, int>& index, const QString& list, const
     if (p < 5) return 0;
     const int bar = InStrRev(list, QStringLiteral("|"), p);
     return numbertext::intValue(Mid(list, bar + 1, p - bar - 1));
+}
+
+ZoneMap::Tail ZoneMap::takeFrom(int from) {
+    Tail tail;
+    tail.from = from;
+    if (from < 0 || from > count()) return tail;
+    tail.zones.assign(m_zones.begin() + from, m_zones.end());
+    m_zones.resize(static_cast<size_t>(from));
+    // Entries are added in the order of their zones.
+    size_t k = 0;
+    while (k < m_windowEntries.size() && m_windowEntries[k].first < from) ++k;
+    for (size_t i = k; i < m_windowEntries.size(); ++i) {
+        const qsizetype begin = m_windowEntries[i].second;
+        const qsizetype end = i + 1 < m_windowEntries.size() ? m_windowEntries[i + 1].second : m_windows.size();
+        const qsizetype at = m_windows.indexOf(QLatin1String("=:"), begin);
+        tail.windows.emplace_back(m_windowEntries[i].first, m_windows.mid(at + 2, end - at - 2));
+    }
+    if (k < m_windowEntries.size()) m_windows.truncate(m_windowEntries[k].second);
+    m_windowEntries.resize(k);
+    // An index entry that names a zone taken out was the reference's first entry: no earlier one is left.
+    for (auto it = m_windowIndex.begin(); it != m_windowIndex.end();) {
+        if (it.value() >= from) it = m_windowIndex.erase(it);
+        else ++it;
+    }
+    return tail;
+}
+
+void ZoneMap::putBack(const Tail& tail, int skip) {
+    const int base = count();
+    for (size_t i = static_cast<size_t>(qMax(0, skip)); i < tail.zones.size(); ++i) m_zones.push_back(tail.zones[i]);
+    for (const auto& [zone, reference] : tail.windows) {
+        const int offset = zone - tail.from - skip;
+        if (offset >= 0) addWindow(base + offset, reference);
+    }
 }
 
 int ZoneMap::Zonaetiqueta(const QString& text) const { return lookup(m_labelIndex, m_labels, text); }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 struct Zone {
@@ -66,6 +67,19 @@ public:
     // transition, else zone 0.
     void Rectangulotarea(HitRecord& hit) const;
 
+    // ---- Redrawing a part of the map --------------------------------------------------------------------------------
+    // The zones from number `from` on, with the window-list entries that name them, taken out of the map so that a
+    // part of it can be drawn again and the rest put back behind it, in its place in the stacking of zones.
+    struct Tail {
+        int from = 0;
+        std::vector<Zone> zones;
+        std::vector<std::pair<int, QString>> windows;  // zone number and reference
+    };
+    Tail takeFrom(int from);
+    // Puts a tail back after the zones the map now holds, leaving out its first `skip` zones (the part drawn
+    // again) and the entries that named them; the others are numbered on from the current count.
+    void putBack(const Tail& tail, int skip);
+
     // ---- Key items --------------------------------------------------------------------------------------------------
     // Splits the text and keeps the parts; answers part n.
     QString Partezona(const QString& text, const QString& delimiter, int n);
@@ -89,9 +103,16 @@ private:
     int lookup(const QHash<QString, int>& index, const QString& list, const QString& text) const;
 
     std::vector<Zone> m_zones;
+    // The previous hit test's zone (-1 a miss) with its button, and, once a zone was hit, that zone itself: a map
+    // rebuilt by a paint numbers its zones afresh, so a zone counts as the same by its rectangle and key.
     int m_lastHit = 0;
+    int m_lastButton = -1;
+    bool m_lastKept = false;
+    Zone m_lastZone;
     QString m_labels;
     QString m_windows;
+    // Every window-list entry: its zone and where it begins in the list.
+    std::vector<std::pair<int, qsizetype>> m_windowEntries;
     QHash<QString, int> m_labelIndex;
     QHash<QString, int> m_windowIndex;
     QStringList m_parts;

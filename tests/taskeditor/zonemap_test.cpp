@@ -204,3 +204,24 @@ TEST_F(ViewOffsetTest, TextPositions) {
 }
 
 }  // namespace
+
+TEST(ZoneMap, ARebuiltMapComparesZonesNotTheirNumbers) {
+    ZoneMap m;
+    m.Iniciazonas(0, 0, 19335, 8895, kCaption);
+    m.Agregazona(100, 100, 500, 200, QStringLiteral("A¦EST000TSK000¦NOLK¦MNB¦ETD"));
+    HitRecord hit;
+    m.Buscazona(200, 200, hit);
+    EXPECT_EQ(hit.change, QStringLiteral("TRG"));
+    // The next paint puts another zone under the same number: entering it is a change.
+    m.Iniciazonas(0, 0, 19335, 8895, kCaption);
+    m.Agregazona(1000, 100, 500, 200, QStringLiteral("B¦TRN000EST000TSK000¦NOLK¦CND¦TRN"));
+    m.Buscazona(1100, 200, hit);
+    EXPECT_EQ(hit.change, QStringLiteral("TRG"));
+    EXPECT_EQ(hit.name, QStringLiteral("B"));
+    // The same zone under another number is no change.
+    m.Iniciazonas(0, 0, 19335, 8895, kCaption);
+    m.Agregazona(0, 5000, 10, 10, QStringLiteral("C¦X¦NOLK¦ETD¦WIN"));
+    m.Agregazona(1000, 100, 500, 200, QStringLiteral("B¦TRN000EST000TSK000¦NOLK¦CND¦TRN"));
+    m.Buscazona(1150, 250, hit);
+    EXPECT_EQ(hit.change, QStringLiteral("RUN"));
+}
