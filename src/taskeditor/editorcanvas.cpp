@@ -5,6 +5,7 @@
 
 #include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
+#include "platform/busyguard.h"
 #include "ports/drawingsummaryport.h"
 #include "ports/editstateport.h"
 #include "ports/indicatorport.h"
@@ -44,6 +45,12 @@ QString EditorCanvas::Controledit(const QString& word, const QString& args) {
     QString answer;
     try {
         if (word == QLatin1String("PAINT")) {
+            // A paint never waits, so nothing it calls may start another one.
+            if (m_painting) {
+                Modulegral::Reportefallas(QStringLiteral("Formedit: Func:Controledit - 5"));
+                return answer;
+            }
+            const BusyGuard painting(m_painting);
             if (core().ChkCore() == -1) {
                 Dibujaeditor();
             } else {

@@ -73,6 +73,10 @@ public:
     // and, without a window around, "LOAD" (refresh the task caches, then "INIC") and "INIC" (hide every task
     // window and repaint); other words answer "".
     QString Controledit(const QString& word, const QString& args);
+    // "PAINT" after only the selection marker changed (from the marker given): the task windows of the two markers
+    // are drawn again, and the other surfaces, which would show the same, keep their pictures while the zone map
+    // and the lists are rebuilt as by any paint.
+    void repaintSelection(const QString& before);
     // "INIC" without the window's own steps: hides every task window, brings the current state into the focus
     // task, repaints and sets the edit-mode word "EDIT".
     void initView();
@@ -98,6 +102,8 @@ public:
     // Tool tips of the canvas and of the task windows, set by the button tips.
     const QString& canvasTip() const { return m_canvasTip; }
     const QString& windowTip(int n) const { return m_windowTips.at(static_cast<size_t>(n)); }
+    void setCanvasTip(const QString& tip) { m_canvasTip = tip; }
+    void setWindowTip(int n, const QString& tip) { m_windowTips.at(static_cast<size_t>(n)) = tip; }
 
     // ---- Whole paint and application view ---------------------------------------------------------------------------
     void Dibujaeditor();
@@ -177,6 +183,8 @@ private:
     void readPositions(const QString& positions);
     void stateCentre(QStringView state, double wx, double wy, double dx, double dy, double& x, double& y) const;
     void logTask(const QString& taskKey, int number);
+    // Draws task window n again, its zones in their place in the map.
+    void redrawWindow(int n);
 
     const TextMetrics& m_metrics;
     std::unique_ptr<Surface> m_canvas;
@@ -186,6 +194,18 @@ private:
     QString m_canvasTip;
     int m_stacking = 0;
     int m_paints = 0;
+    bool m_painting = false;
+    // What the last whole paint drew from, and the zones of each task window it drew (start, end; -1 none).
+    struct PaintedFrom {
+        struct Range {
+            int start = -1;
+            int end = -1;
+        };
+        std::array<Range, kWindows> windows;
+        QString text;  // shares the application text while it is unchanged
+        QString state;
+        bool valid = false;
+    } m_painted;
 
     QString m_caption = QStringLiteral("Formedit");
     ZoneMap m_zones;

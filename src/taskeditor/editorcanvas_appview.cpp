@@ -65,8 +65,22 @@ void EditorCanvas::Dibujaeditor() {
 
     const QString open = Moduleedita::Tareasabiertas(0);
     Ocultaventanas(open);
-    for (int p = 1; p + 7 <= Len(open); p += 8) Dibujatarea(Mid(open, p, 7));
+    // What a later repaint of one window needs: the zones each window drew, and what the paint was drawn from.
+    m_painted = PaintedFrom{};
+    bool once = true;
+    for (int p = 1; p + 7 <= Len(open); p += 8) {
+        const QString key = Mid(open, p, 7);
+        const int start = m_zones.count();
+        Dibujatarea(key);
+        const int n = numbertext::intValue(Mid(key, 5));
+        if (!windowIndexValid(n)) continue;
+        once = once && m_painted.windows[static_cast<size_t>(n)].start < 0;
+        m_painted.windows[static_cast<size_t>(n)] = {start, m_zones.count()};
+    }
     for (auto& w : m_windows) w->flush();
+    m_painted.text = core().coreText();
+    m_painted.state = m_currentState;
+    m_painted.valid = once;
 }
 
 namespace {

@@ -389,8 +389,14 @@ void ImageSurface::doResize() {
     const QSize size(pixels(width()), pixels(height()));
     if (!m_image.isNull() && m_image.size() == size) return;
     flush();
-    m_image = QImage(size, QImage::Format_RGB32);
-    m_image.fill(colour::toQColor(backColor()));
+    // As a retained picture does, a resized surface keeps what was drawn; new room shows the back colour.
+    QImage resized(size, QImage::Format_RGB32);
+    resized.fill(colour::toQColor(backColor()));
+    if (!m_image.isNull() && !resized.isNull()) {
+        QPainter p(&resized);
+        p.drawImage(0, 0, m_image);
+    }
+    m_image = std::move(resized);
 }
 
 void ImageSurface::doClear(qint32 back) {

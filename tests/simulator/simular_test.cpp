@@ -19,6 +19,7 @@
 #include "simulator/tasksimlines.h"
 #include "simulator/tasksimulator.h"
 #include "store/modulegral.h"
+#include "taskeditor/editorfakes.h"
 #include "taskeditor/imagesurface.h"
 #include "taskeditor/simdisplay.h"
 #include "taskeditor/surface.h"
@@ -110,8 +111,13 @@ TEST_F(SimularTest, TheProgramSimulatesTheFocusTaskOnTheEditor) {
     EXPECT_NE(ledColour(editingCanvas), colour::toQColor(0x0000FF));
     EXPECT_EQ(Modulesimula::taskSimulator().Leevariable(QStringLiteral("QT00")), 65535);
 
-    // A click on the input (the editor's word for it) moves the task on.
-    Modulesimula::Controlsimula(QStringLiteral("CHG_SIP"), QStringLiteral("INP000"), QString());
+    // A click on the input's label in the editor toggles the simulated input, which moves the task on; the
+    // simulation goes on.
+    const QPointF label = editortest::pointIn(form->view().zones(), QStringLiteral("LBL"), QStringLiteral("INP000"));
+    form->Picturecontrol(QStringLiteral("MOVE"), 0, label.x(), label.y(), 0);
+    form->Picturecontrol(QStringLiteral("DOWN"), 1, label.x(), label.y(), 0);
+    form->Picturecontrol(QStringLiteral("MSUP"), 1, label.x(), label.y(), 0);
+    EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("RUNNING"));
     tick();
     EXPECT_EQ(form->view().simulatedStates(), QStringLiteral("EST001TSK000"));
 

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -35,12 +36,50 @@ int buttonCode(Qt::MouseButtons b) {
 
 QString styleColour(qint32 bgr) { return colour::toQColor(bgr).name(); }
 
+// The window system's pointer for a pointer number of the editor.
+Qt::CursorShape cursorShape(int pointer) {
+    switch (pointer) {
+    case EditorMouse::kCross: return Qt::CrossCursor;
+    case EditorMouse::kText: return Qt::IBeamCursor;
+    case EditorMouse::kSize: return Qt::SizeFDiagCursor;
+    case EditorMouse::kMove: return Qt::SizeAllCursor;
+    case 13: return Qt::BusyCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+void setShape(QWidget* w, int pointer) {
+    const Qt::CursorShape shape = cursorShape(pointer);
+    if (w->cursor().shape() != shape) w->setCursor(shape);
+}
+
+// A rubber band: a grey rounded outline that lets the drawing under it show and the mouse pass through.
+class BandWidget : public QWidget {
+public:
+    explicit BandWidget(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(colour::toQColor(0xC0C0C0), 1));
+        p.setBrush(Qt::NoBrush);
+        const double radius = qMin(8.0, qMin(width(), height()) / 4.0);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    }
+};
+
 // A widget that blits one retained surface of the editor and forwards its mouse events.
 class SurfaceWidget : public QWidget {
 public:
     SurfaceWidget(Formedit* editor, int index, QWidget* parent) : QWidget(parent), m_editor(editor), m_index(index) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMouseTracking(true);
+        setFocusPolicy(Qt::ClickFocus);
     }
 
 protected:
@@ -73,6 +112,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent*) override {
         if (m_index < 0) m_editor->Picturecontrol(QStringLiteral("DBCK"), 0, 0, 0, 0);
         else m_editor->Picturecontrol(QStringLiteral("DBCK"), 1, surface().left(), surface().top(), m_index);
+    }
+    // Only Escape is taken; a task window keeps it from reaching the canvas under it.
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() != Qt::Key_Escape) {
+            QWidget::keyPressEvent(e);
+            return;
+        }
+        m_editor->keyDown(27, m_index);
+        e->accept();
     }
 
     Formedit* m_editor;
@@ -131,7 +179,7 @@ protected:
 
 }  // namespace
 
-Formedit::Formedit(QWidget* parent) : QWidget(parent), m_view(TextMetrics::canvasFont()) {
+Formedit::Formedit(QWidget* parent) : QWidget(parent), m_view(TextMetrics::canvasFont()), m_mouse(m_view, *this) {
     setWindowTitle(QStringLiteral("Formedit"));
     setObjectName(QStringLiteral("Formedit"));
     setAutoFillBackground(true);
@@ -190,6 +238,9 @@ Formedit::Formedit(QWidget* parent) : QWidget(parent), m_view(TextMetrics::canva
     m_resume->setFont(TextMetrics::summaryFont().font(false));
     m_resume->hide();
 
+    m_single = new BandWidget(m_canvasWidget);
+    m_single->setObjectName(QStringLiteral("Shapemove"));
+
     // The simulated-time clock is kept by the edit state; this window shows it.
     Moduleedita::setClockView([this](const QString& text, bool visible) {
         m_clock->setText(text);
@@ -243,20 +294,29 @@ QString Formedit::Controledit(const QString& word, const QString& argument) {
 }
 
 void Formedit::Picturecontrol(const QString& word, int button, double x, double y, int index) {
-    if (word == QLatin1String("LOAD")) {
-        core().LoadTask(Moduleedita::Cuentaregistros(QStringLiteral(";TSK")));
-        Picturecontrol(QStringLiteral("INIC"), button, x, y, index);
-    } else if (word == QLatin1String("INIC")) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized()) {
-            const BusyGuard maximizing(m_maximizing);
-            sub->showMaximized();
-        }
-        placeCanvas();
-        m_view.initView();
-        sync();
-    }
-    // The mouse words ("DOWN", "MOVE", "MSUP", "DBCK") are not taken here.
+    m_mouse.Picturecontrol(word, button, x, y, index);
+    sync();
 }
+
+void Formedit::keyDown(int key, int index) {
+    m_mouse.keyDown(key, index);
+    sync();
+}
+
+void Formedit::initWindow() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized()) {
+        const BusyGuard maximizing(m_maximizing);
+        sub->showMaximized();
+    }
+    placeCanvas();
+}
+
+void Formedit::pause(int ms) {
+    if (m_pause) m_pause(ms);
+    else EditorWindowHost::pause(ms);
+}
+
+void Formedit::setMousePointer(int pointer) { setShape(this, pointer); }
 
 void Formedit::sync() {
     setWindowTitle(m_view.caption());
@@ -294,6 +354,39 @@ void Formedit::sync() {
         m_resume->raise();
     }
     placeClock();
+
+    // Pointers and tool tips as the hover left them.
+    setShape(m_canvasWidget, m_mouse.canvasPointer());
+    if (m_canvasWidget->toolTip() != m_view.canvasTip()) m_canvasWidget->setToolTip(m_view.canvasTip());
+    for (int n = 0; n < EditorCanvas::kWindows; ++n) {
+        QWidget* w = m_taskWidgets[static_cast<size_t>(n)];
+        setShape(w, m_mouse.windowPointer(n));
+        if (w->toolTip() != m_view.windowTip(n)) w->setToolTip(m_view.windowTip(n));
+    }
+    syncBands();
+}
+
+void Formedit::syncBands() {
+    const RubberBands& bands = m_mouse.bands();
+    const auto place = [this](QWidget* band, const Outline& o) {
+        if (!o.visible) {
+            band->hide();
+            return;
+        }
+        QWidget* parent = o.surface < 0 ? m_canvasWidget : m_taskWidgets.at(static_cast<size_t>(o.surface));
+        if (band->parentWidget() != parent) band->setParent(parent);
+        band->setGeometry(twips::rectPx(o.x, o.y, o.width, o.height));
+        band->show();
+        band->raise();
+    };
+    place(m_single, bands.single());
+    const std::vector<Outline>& group = bands.group();
+    while (m_group.size() < group.size()) {
+        auto* band = new BandWidget(m_canvasWidget);
+        band->setObjectName(QStringLiteral("Shapeshift%1").arg(m_group.size()));
+        m_group.push_back(band);
+    }
+    for (size_t i = 0; i < group.size(); ++i) place(m_group[i], group[i]);
 }
 
 QString Formedit::Presentaresumen(const QString& word, const QString& reference, double x, double y, double width) {

@@ -6,15 +6,18 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "ports/editorport.h"
 #include "taskeditor/editorcanvas.h"
+#include "taskeditor/editormouse.h"
 
 class QFrame;
 class QLabel;
 class QLineEdit;
 
-class Formedit : public QWidget, public EditorPort {
+class Formedit : public QWidget, public EditorPort, private EditorWindowHost {
     Q_OBJECT
 public:
     explicit Formedit(QWidget* parent = nullptr);
@@ -23,19 +26,29 @@ public:
     // The command words of the other subsystems ("SHOW", "LOAD", "INIC" and those of EditorCanvas).
     QString Controledit(const QString& word, const QString& argument) override;
 
-    // The editor's event procedure: "LOAD" refreshes the task caches and re-initialises the view like "INIC"
-    // (maximised window, canvas over the whole window, status strip, every task window hidden, then a repaint and
-    // the edit mode "EDIT"). The control events arrive here as "DOWN", "MOVE", "MSUP" and "DBCK" with a button
-    // and a point in canvas twips; they are not taken yet.
+    void setMousePointer(int pointer) override;
+
+    // The editor's event procedure (EditorMouse): "LOAD" refreshes the task caches and re-initialises the view
+    // like "INIC" (maximised window, canvas over the whole window, status strip, every task window hidden, then a
+    // repaint and the edit mode "EDIT"); the control events arrive as "DOWN", "MOVE", "MSUP" and "DBCK" with a
+    // button and a point in canvas twips. The widgets follow the view after every event.
     void Picturecontrol(const QString& word, int button, double x, double y, int index);
+    // A key pressed on the canvas (index -1) or on task window index.
+    void keyDown(int key, int index);
     // "SHOW" shows the summary of the task reference's documentation drawing at (x, y) and answers "OK" (""
     // when there is none); "HIDE" hides it.
-    QString Presentaresumen(const QString& word, const QString& reference, double x, double y, double width);
+    QString Presentaresumen(const QString& word, const QString& reference, double x, double y, double width) override;
     // The status strip's coordinates line and message line.
-    void Muestraposicion(double x, double y);
-    void Muestramensaje(const QString& text);
+    void Muestraposicion(double x, double y) override;
+    void Muestramensaje(const QString& text) override;
 
     EditorCanvas& view() { return m_view; }
+    EditorMouse& mouse() { return m_mouse; }
+    // The waits of the event procedure (the pause before a context menu); tests replace them.
+    void setPause(std::function<void(int)> pause) { m_pause = std::move(pause); }
+    // The rubber bands' widgets: the single outline and the group outlines created so far.
+    QWidget* singleBand() const { return m_single; }
+    const std::vector<QWidget*>& groupBands() const { return m_group; }
     QWidget* canvasWidget() const { return m_canvasWidget; }
     QWidget* taskWindow(int n) const { return m_taskWidgets.at(static_cast<size_t>(n)); }
     QLabel* taskTitle(int n) const { return m_titles.at(static_cast<size_t>(n)); }
@@ -47,11 +60,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void initWindow() override;
+    void pause(int ms) override;
     void sync();
+    void syncBands();
     void placeCanvas();
     void placeClock();
 
     EditorCanvas m_view;
+    EditorMouse m_mouse;
+    std::function<void(int)> m_pause;
+    QWidget* m_single = nullptr;
+    std::vector<QWidget*> m_group;
     QWidget* m_canvasWidget = nullptr;
     std::array<QWidget*, EditorCanvas::kWindows> m_taskWidgets{};
     std::array<QLabel*, EditorCanvas::kWindows> m_titles{};

@@ -1,0 +1,176 @@
+// The left-button drags: moving task windows, task blocks, states and transition handles, sizing task windows and
+// panning the views. The press starts a drag and names it in the edit-mode word, every move with the left button
+// held is one step, and the release writes the result through the edit controllers (or into the view offsets).
+#include <cmath>
+
+#include "editcontrol/moduleedita.h"
+#include "platform/basictext.h"
+#include "store/modulegral.h"
+#include "taskeditor/editorcanvas.h"
+#include "taskeditor/editormouse.h"
+
+using namespace txt;
+
+namespace {
+
+QString num(double v) { return NumText(v); }
+
+bool isTaskWindow(int n) { return n >= 0 && n < EditorCanvas::kWindows; }
+
+}  // namespace
+
+void EditorMouse::clampWindow(double& left, double& top, double& width, double& height) {
+    width = qMax(width, kMinWindowWidth);
+    height = qMax(height, kMinWindowHeight);
+    const Surface& canvas = m_view.canvas();
+    left = qBound(0.0, left, qMax(0.0, canvas.width() - kKeptOnCanvas));
+    top = qBound(0.0, top, qMax(0.0, canvas.height() - kKeptOnCanvas));
+}
+
+bool EditorMouse::startDrag(double x, double y, int index) {
+    HitRecord& hit = m_view.hit();
+    const QString& kind = hit.kind;
+    if (kind == QLatin1String("MVS")) {
+        // The handle carries the window's own place.
+        m_bands.grabX = x - hit.left;
+        m_bands.grabY = y - hit.top;
+        Moduleedita::Fijamodo(QStringLiteral("DRAG_BLOK_MVS"));
+    } else if (kind == QLatin1String("MVB")) {
+        m_bands.CtrlShape(QStringLiteral("SHOW_FBK"), hit.left, hit.top, 0, QString(), hit.width, hit.height);
+        m_bands.CtrlShape(QStringLiteral("DRAG_MOV"), x, y, 0, QString(), 0, 0);
+        m_view.zones().Rectangulotarea(hit);
+        Moduleedita::Fijamodo(QStringLiteral("DRAG_BLOK_MVB"));
+    } else if (kind.startsWith(QLatin1String("MV"))) {
+        if (kind == QLatin1String("MVC")) {
+            m_bands.CtrlShape(QStringLiteral("SHOW_TRN"), hit.left, hit.top, index, QString(), hit.width, hit.height);
+        } else {
+            m_bands.CtrlShape(QStringLiteral("SHOW_ETD"), hit.left, hit.top, index, QString(), hit.width, hit.height);
+            Moduleedita::Fijaestado(hit.reference);
+        }
+        m_bands.CtrlShape(QStringLiteral("DRAG_MOV"), x, y, 0, QString(), 0, 0);
+        m_view.zones().Rectangulotarea(hit);
+        Moduleedita::Fijamodo(QStringLiteral("DRAG_BLOK_") + kind.toUpper());
+    } else if (kind == QLatin1String("SZS")) {
+        // The grip carries the window's own top-left corner.
+        m_bands.grabX = hit.left;
+        m_bands.grabY = hit.top;
+        Moduleedita::Fijamodo(QStringLiteral("SIZE_BLOK_") + Left(hit.reference, 3).toUpper());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void EditorMouse::startPan(double x, double y, int index) {
+    const HitRecord& hit = m_view.hit();
+    m_canvasPointer = kMove;
+    if (hit.kind == QLatin1String("APP")) {
+        m_bands.CtrlShape(QStringLiteral("SHOW_APP"), 0, y, 0, QString(), 0, 0);
+        m_bands.CtrlShape(QStringLiteral("DRAG_APP"), 0, y, 0, QString(), 0, hit.top);
+        Moduleedita::Fijamodo(QStringLiteral("MOVE_BLOK_APP"));
+    } else {
+        m_bands.CtrlShape(QStringLiteral("SHOW_SHF"), x, y, index, hit.reference, 0, 0);
+        m_bands.CtrlShape(QStringLiteral("DRAG_SHF"), x, y, 0, QString(), hit.left, hit.top);
+        Moduleedita::Fijamodo(QStringLiteral("MOVE_BLOK_") + Left(hit.reference, 3).toUpper());
+    }
+}
+
+void EditorMouse::dragStep(double x, double y) {
+    const QString mode = Moduleedita::Leemodo();
+    const int w = ZoneMap::Numerotarea(m_view.hit().reference);
+    if (mode == QLatin1String("DRAG_BLOK_MVS")) {
+        if (!isTaskWindow(w)) return;
+        Surface& window = m_view.window(w);
+        double left = x - m_bands.grabX;
+        double top = y - m_bands.grabY;
+        double width = window.width();
+        double height = window.height();
+        clampWindow(left, top, width, height);
+        window.setGeometry(left, top, width, height);
+    } else if (Left(mode, 9) == QLatin1String("DRAG_BLOK")) {
+        m_bands.CtrlShape(QStringLiteral("MOVE_MOV"), x, y, 0, QString(), m_bands.grabX, m_bands.grabY);
+    } else if (Left(mode, 9) == QLatin1String("SIZE_BLOK")) {
+        if (!isTaskWindow(w)) return;
+        Surface& window = m_view.window(w);
+        double left = window.left();
+        double top = window.top();
+        double width = std::fabs(x - m_bands.grabX);
+        double height = std::fabs(y - m_bands.grabY);
+        clampWindow(left, top, width, height);
+        window.setGeometry(left, top, width, height);
+    } else if (mode == QLatin1String("MOVE_BLOK_APP")) {
+        m_bands.CtrlShape(QStringLiteral("MOVE_APP"), 0, y, 0, QString(), 0, 0);
+    } else if (mode == QLatin1String("MOVE_BLOK_TSK")) {
+        m_bands.CtrlShape(QStringLiteral("MOVE_SHF"), x, y, 0, QString(), 0, 0);
+    }
+}
+
+void EditorMouse::endDrag(double x, double y, QString& request) {
+    const QString mode = Moduleedita::Leemodo();
+    // No hit test runs while the button is held: the hit record is still the press's.
+    const HitRecord hit = m_view.hit();
+    const QString& reference = hit.reference;
+    const double gx = m_bands.grabX;
+    const double gy = m_bands.grabY;
+    const auto viewOffset = [&](int w, double& ox, double& oy) {
+        ox = Val(m_view.offsets().Leedesplazamiento(0, w));
+        oy = Val(m_view.offsets().Leedesplazamiento(1, w));
+    };
+
+    if (mode == QLatin1String("DRAG_BLOK_MVB")) {
+        // The band lies on the canvas, where the application view is drawn shifted by its vertical offset: the
+        // stored position is the band's without that offset. A block that did not move is not written.
+        const double left = x - gx + 50;
+        const double top = y - gy + 50;
+        if (left == hit.left && top == hit.top) return;
+        QString task = reference;
+        task.replace(QLatin1String("FBK"), QLatin1String("TSK"));
+        Moduleedita::MenuAdmon(QStringLiteral("PRPSAVE"), QStringLiteral("EDIT"),
+                               QStringLiteral("||") + num(left) + QLatin1Char('|') + num(top - m_view.verticalOffset()),
+                               QLatin1Char(';') + task);
+        request = QStringLiteral("UPDT");
+    } else if (mode == QLatin1String("DRAG_BLOK_MVC") || mode == QLatin1String("DRAG_BLOK_MVE")) {
+        // The band lies in the task window; the view offset comes off, and the handle's or the state's distance
+        // from the band's corner goes on.
+        const bool handle = mode == QLatin1String("DRAG_BLOK_MVC");
+        const int task = ZoneMap::Numerotarea(reference);
+        double ox = 0;
+        double oy = 0;
+        viewOffset(task, ox, oy);
+        const double dx = handle ? 170 : 50;
+        const double dy = handle ? 330 : 50;
+        Moduleedita::MsecAdmon(QStringLiteral("PRPSAVE"), task, QStringLiteral("EDIT"),
+                               QLatin1Char('|') + num(x - ox - gx + dx) + QLatin1Char('|') + num(y - oy - gy + dy),
+                               (handle ? QLatin1Char(':') : QLatin1Char(';')) + reference);
+        request = QStringLiteral("UPDT");
+    } else if (mode == QLatin1String("DRAG_BLOK_MVS") || mode == QLatin1String("SIZE_BLOK_TSK")) {
+        const bool move = mode == QLatin1String("DRAG_BLOK_MVS");
+        double left = move ? x - gx : hit.left;
+        double top = move ? y - gy : hit.top;
+        double width = move ? hit.width : std::fabs(gx - x);
+        double height = move ? hit.height : std::fabs(gy - y);
+        clampWindow(left, top, width, height);
+        Moduleedita::MenuAdmon(QStringLiteral("PRPSAVE"), QStringLiteral("EDIT"),
+                               QStringLiteral("|||||||") + num(left) + QLatin1Char(';') + num(top) + QLatin1Char(';') +
+                                   num(width) + QLatin1Char(';') + num(height),
+                               QLatin1Char(';') + reference);
+        request = QStringLiteral("UPDT");
+    } else if (mode == QLatin1String("MOVE_BLOK_APP")) {
+        m_canvasPointer = kDefault;
+        // The offset grows by the distance dragged and never shows space above the view's top.
+        const double offset = m_view.verticalOffset() - hit.top - gy + y;
+        m_view.setVerticalOffset(offset > 0 ? 0 : offset);
+        Modulegral::Muestraestado(QStringLiteral("Pulse Doble-Click Sobre el Fondo de la Pantalla para Reubicar"),
+                                  0x104000, 0, 0);
+        request = QStringLiteral("PINT");
+    } else if (mode == QLatin1String("MOVE_BLOK_TSK")) {
+        m_canvasPointer = kDefault;
+        const int w = static_cast<int>(Val(Mid(reference, 4, 3)));
+        double ox = 0;
+        double oy = 0;
+        viewOffset(w, ox, oy);
+        m_view.offsets().Guardadesplazamiento(
+            num(x - gx - hit.left + ox) + QLatin1Char(';') + num(y - gy - hit.top + oy), w);
+        request = QStringLiteral("PINT");
+    }
+}

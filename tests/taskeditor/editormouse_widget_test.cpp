@@ -1,0 +1,228 @@
+// The editor window driven with real mouse and key events, offscreen: hover tips and pointers on the widgets,
+// drags that move a task window and a rubber band, a context menu, a double click, and connections made by
+// gesture through the event loop (a connection point then a pin; a state's first button then another state).
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <cmath>
+
+#include "platform/twips.h"
+#include "taskeditor/editorfakes.h"
+#include "taskeditor/editortest.h"
+#include "taskeditor/ui/formedit.h"
+
+using namespace editortest;
+
+namespace {
+
+class EditorWidgetTest : public EditorTest {
+protected:
+    EditorWidgetTest() {
+        loadFixture();
+        form = std::make_unique<Formedit>();
+        form->resize(1300, 600);
+        form->show();
+        form->setPause([this](int ms) { pauses << ms; });
+        form->Controledit(QStringLiteral("PAINT"), QString());
+        controllers.acting = true;
+    }
+
+    // Where the widgets get an event for a point of the zone: the canvas or the zone's task window, and a pixel
+    // whose canvas twips lie inside the zone with no later zone over them.
+    struct Spot {
+        QWidget* widget = nullptr;
+        QPoint pixel;
+        QPointF twips;
+    };
+    Spot spot(const char* kind, const char* reference, double dx = 0) {
+        const ZoneMap& zones = form->view().zones();
+        const QString ref = QLatin1String(reference);
+        const int n = ZoneMap::Numerotarea(ref);
+        const bool onWindow = !ref.startsWith(QLatin1String("FBK")) && n < 24 && Len(ref) >= 6 &&
+                              !ref.startsWith(QLatin1String("INP")) && !ref.startsWith(QLatin1String("OUT"));
+        const double left = onWindow ? form->view().window(n).left() : 0;
+        const double top = onWindow ? form->view().window(n).top() : 0;
+        const QString bar(QChar(0xA6));
+        for (int i = zones.count() - 1; i >= 0; --i) {
+            const Zone& z = zones.zone(i);
+            if (txt::Item(z.key, 3, bar) != QLatin1String(kind) || txt::Item(z.key, 1, bar) != ref) continue;
+            for (int py = static_cast<int>(std::ceil((z.y0 - top) / 15)) + 1; top + 15 * py < z.y1; ++py) {
+                for (int px = static_cast<int>(std::ceil((z.x0 + dx - left) / 15)) + 1; left + 15 * px < z.x1; ++px) {
+                    const double x = left + 15 * px;
+                    const double y = top + 15 * py;
+                    bool covered = false;
+                    for (int j = zones.count() - 1; j > i && !covered; --j) {
+                        const Zone& o = zones.zone(j);
+                        covered = o.x0 <= x && x <= o.x1 && o.y0 <= y && y <= o.y1;
+                    }
+                    if (!covered)
+                        return Spot{onWindow ? form->taskWindow(n) : form->canvasWidget(), QPoint(px, py),
+                                    QPointF(x, y)};
+                }
+            }
+        }
+        ADD_FAILURE() << "no spot for " << kind << " " << reference;
+        return Spot{form->canvasWidget(), QPoint(), QPointF()};
+    }
+    static int Len(const QString& s) { return static_cast<int>(s.size()); }
+
+    static void send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    static void hover(const Spot& s) { send(s.widget, QEvent::MouseMove, s.pixel, Qt::NoButton, Qt::NoButton); }
+    static void press(const Spot& s, Qt::MouseButton b = Qt::LeftButton) {
+        send(s.widget, QEvent::MouseButtonPress, s.pixel, b, b);
+    }
+    static void drag(const Spot& s, QPoint by) {
+        send(s.widget, QEvent::MouseMove, s.pixel + by, Qt::NoButton, Qt::LeftButton);
+    }
+    static void release(const Spot& s, QPoint by = QPoint(), Qt::MouseButton b = Qt::LeftButton) {
+        send(s.widget, QEvent::MouseButtonRelease, s.pixel + by, b, Qt::NoButton);
+    }
+    QStringList shown() const { return indicatorFake.calls.filter(QStringLiteral("Muestraestado(")); }
+
+    RecordingControllers controllers;
+    PortGuard<EditControllerPort> controllersGuard{&controllers};
+    FakeSimulators simulatorFake;
+    PortGuard<SimulatorPort> simulatorGuard{&simulatorFake};
+    QList<int> pauses;
+    std::unique_ptr<Formedit> form;
+};
+
+TEST_F(EditorWidgetTest, HoverSetsTheWidgetsPointerAndTip) {
+    hover(spot("MVB", "FBK000"));
+    EXPECT_EQ(form->canvasWidget()->cursor().shape(), Qt::SizeAllCursor);
+    EXPECT_EQ(form->canvasWidget()->toolTip(), QStringLiteral("Mover  Tarea  de  PRINCIPAL"));
+    EXPECT_EQ(indicatorFake.calls.filter(QStringLiteral("Muestraseguimiento(")).last(),
+              QStringLiteral("Muestraseguimiento(Mover  Tarea  de  PRINCIPAL)"));
+    const Spot name = spot("NME", "EST001TSK000");
+    hover(name);
+    EXPECT_EQ(name.widget, form->taskWindow(0));
+    EXPECT_EQ(form->taskWindow(0)->cursor().shape(), Qt::IBeamCursor);
+    EXPECT_EQ(form->taskWindow(0)->toolTip(), QStringLiteral("ESTADO: Estado_2  de  la  Tarea  PRINCIPAL"));
+    hover(spot("SZS", "TSK000"));
+    EXPECT_EQ(form->taskWindow(0)->cursor().shape(), Qt::SizeFDiagCursor);
+}
+
+TEST_F(EditorWidgetTest, DraggingATaskWindowByItsMoveStrip) {
+    const Spot strip = spot("MVS", "TSK000");
+    QWidget* window = form->taskWindow(0);
+    const QPoint before = window->pos();
+    hover(strip);
+    press(strip);
+    drag(strip, QPoint(40, 20));
+    EXPECT_EQ(window->pos(), before + QPoint(40, 20));  // the window follows the pointer
+    // The window moved with the pointer: in it the pointer is where it was pressed.
+    release(strip);
+    EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK000"), QStringLiteral("7")), QStringLiteral("1600;3300;9000;5000"));
+    EXPECT_EQ(window->pos(), before + QPoint(40, 20));  // and stays there once written and repainted
+    EXPECT_EQ(Moduleedita::Leemodo(), QStringLiteral("EDIT"));
+}
+
+TEST_F(EditorWidgetTest, ABlockDragShowsItsRubberBandUntilTheRelease) {
+    const Spot handle = spot("MVB", "FBK001");
+    hover(handle);
+    press(handle);
+    QWidget* band = form->singleBand();
+    EXPECT_TRUE(band->isVisible());
+    EXPECT_EQ(band->parentWidget(), form->canvasWidget());
+    EXPECT_EQ(band->geometry(), twips::rectPx(5950, 250, 2100, 1200));
+    drag(handle, QPoint(100, 30));
+    EXPECT_EQ(band->geometry(), twips::rectPx(5950, 250, 2100, 1200).translated(100, 30));
+    release(handle, QPoint(100, 30));
+    EXPECT_FALSE(band->isVisible());
+    EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK001"), QStringLiteral("2")), QStringLiteral("7500"));
+    EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK001"), QStringLiteral("3")), QStringLiteral("750"));
+}
+
+TEST_F(EditorWidgetTest, ARightClickOnAStateReachesTheTaskController) {
+    const Spot state = spot("ETD", "EST002TSK000");
+    hover(state);
+    press(state, Qt::RightButton);
+    release(state, QPoint(), Qt::RightButton);
+    EXPECT_EQ(pauses, QList<int>{100});
+    EXPECT_EQ(controllers.of(QStringLiteral("MNUEST")),
+              QStringList{"MsecAdmon|MNUEST|0|MENU|R:;EST002TSK000|N:Estado_3|A:EST002TSK000|I:6|F:NAME_TITL|"});
+    EXPECT_EQ(Moduleedita::Leeestado(), QStringLiteral("EST002TSK000"));
+}
+
+TEST_F(EditorWidgetTest, ADoubleClickOnTheBackgroundPutsThePannedViewBack) {
+    form->view().setVerticalOffset(-1500);
+    form->Controledit(QStringLiteral("PAINT"), QString());
+    const Spot background = spot("APP", "TSK");
+    hover(background);
+    press(background);
+    release(background);
+    send(background.widget, QEvent::MouseButtonDblClick, background.pixel, Qt::LeftButton, Qt::LeftButton);
+    release(background);
+    EXPECT_EQ(form->view().verticalOffset(), 0);
+    EXPECT_EQ(Moduleedita::Leemodo(), QStringLiteral("EDIT"));
+}
+
+TEST_F(EditorWidgetTest, AConnectionPointThenAPinMakesTheLink) {
+    const Spot point = spot("CON", "INP001");
+    bool finished = false;
+    // While the press waits for its target: the release, a move to a task's input pin, a click on it.
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(core.Conectando(), -1);
+        EXPECT_EQ(core.StatusConexion(), QStringLiteral(":INP001"));
+        release(point);
+        const Spot pin = spot("VIN", "TIN000TSK001");
+        hover(pin);
+        press(pin);
+        release(pin);
+        finished = true;
+    });
+    hover(point);
+    press(point);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(core.Conectando(), 0);
+    EXPECT_EQ(core.connectionStatus(), QStringLiteral("CONOK"));
+    EXPECT_EQ(core.Regpropval(QStringLiteral(":TIN000TSK001"), QStringLiteral("ALL")),
+              QStringLiteral("Paro|||:INP001||Paro||"));
+    EXPECT_EQ(shown(),
+              (QStringList{"Muestraestado(Conexión: Lleve El Mouse a la Variable Deseada ...  o  Pulse Escape,0,"
+                           "12648384,0)",
+                           "Muestraestado(Conexión: Lleve El Mouse a la Variable Deseada ...  o  Pulse Escape,0,"
+                           "12648384,0)",
+                           "Muestraestado(Esta conexión fue Realizada Exitosamente,6295552,0,0)"}));
+    EXPECT_EQ(controllers.of(QStringLiteral("FINCON")), QStringList{"MenuAdmon|FINCON|EDIT|:TIN000TSK001|"});
+    EXPECT_TRUE(indicatorFake.calls.contains(QStringLiteral("Marcamodificado(SAVE,-1)")));
+    release(point);
+}
+
+TEST_F(EditorWidgetTest, AStatesFirstButtonThenAnotherStateMakesATransition) {
+    const Spot button = spot("BTE", "EST001TSK000");
+    QTimer::singleShot(0, [&] {
+        release(button);
+        const Spot target = spot("NME", "EST002TSK000");
+        hover(target);
+        press(target);
+        release(target);
+    });
+    hover(button);
+    press(button);
+    EXPECT_EQ(core.StatusConexion(), QString());
+    EXPECT_EQ(controllers.of(QStringLiteral("FINCON")), QStringList{"MsecAdmon|FINCON|0|EDIT|;EST002TSK000|"});
+    // The new transition of the source state, its label between the two states.
+    EXPECT_EQ(core.Regpropval(QStringLiteral(":TRN001EST001TSK000"), QStringLiteral("ALL")),
+              QStringLiteral(";EST002TSK000|8000|1980||(;OPR.NCN001.Condición;CND.LOG.?;ARG.ONN000.ON;); __||||"));
+    EXPECT_EQ(shown().last(), QStringLiteral("Muestraestado(Esta conexión fue Realizada Exitosamente,6295552,0,0)"));
+
+    // Escape in the task window cancels the next one; a state of another task would have been refused.
+    QTimer::singleShot(0, [&] {
+        release(button);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(form->taskWindow(0), &escape);
+    });
+    hover(button);
+    press(button);
+    EXPECT_EQ(core.StatusConexion(), QString());
+    EXPECT_EQ(controllers.of(QStringLiteral("CLSCON")), QStringList{"MsecAdmon|CLSCON|0|EDIT||"});
+    EXPECT_EQ(shown().last(), QStringLiteral("Muestraestado(Esta conexión Fue Cancelada,1064960,0,0)"));
+}
+
+}  // namespace
