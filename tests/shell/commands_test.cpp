@@ -556,3 +556,33 @@ TEST_F(CommandsTest, DropDownArrowsOpenTheirMenus) {
     commands::Despliegaboton(QStringLiteral("tbnCompilar"));
     EXPECT_EQ(take(), (QStringList{"host|popup|mnuGuardaarchivo", "host|popup|mnuAyuda"}));
 }
+
+namespace {
+
+// A command, a menu item or a popup item never runs under a pending connection gesture: it is cancelled first.
+TEST_F(CommandsTest, CommandsCancelAPendingConnectionFirst) {
+    struct Wait : Classcore::ConnectionWait {
+        std::function<void()> during;
+        void run() override { during(); }
+        void end() override {}
+    } wait;
+    app.setConnectionWait(&wait);
+    const std::function<void()> clicks[] = {
+        [] { commands::Ejecutacomando(QStringLiteral("tbnPrueba")); },
+        [] { commands::itemClicked(QStringLiteral("mnvArchivos"), 0); },
+        [] { commands::singleItemClicked(QStringLiteral("Menutarea"), QStringLiteral("Agregar")); },
+    };
+    for (const auto& click : clicks) {
+        QStringList seen;
+        wait.during = [&] {
+            seen << app.StatusConexion();
+            click();
+            seen << app.StatusConexion() << app.connectionStatus();
+        };
+        app.Inicioconexion(QStringLiteral(";EST000TSK000"), QStringLiteral("m"), QString(), QString());
+        EXPECT_EQ(seen, (QStringList{";EST000TSK000", "", "CONOK"}));
+    }
+    app.setConnectionWait(nullptr);
+}
+
+}  // namespace

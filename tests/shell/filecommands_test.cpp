@@ -376,6 +376,25 @@ TEST_F(ShutdownTest, ClosingWritesTheSettingsTellsTheLinkAndUnloadsTheToolWindow
               root.path() + QStringLiteral("/Kvn/"));
 }
 
+TEST_F(ShutdownTest, ClosingEndsAPendingConnection) {
+    struct Wait : Classcore::ConnectionWait {
+        std::function<void()> during;
+        void run() override { during(); }
+        void end() override {}
+    } wait;
+    store.setConnectionWait(&wait);
+    QString pendingAfterClosing = QStringLiteral("not asked");
+    wait.during = [&] {
+        dialogs.answers << QStringLiteral("ESC");
+        EXPECT_FALSE(w.close());
+        pendingAfterClosing = store.StatusConexion();
+    };
+    store.Inicioconexion(QStringLiteral(":INP000"), QStringLiteral("m"), QString(), QString());
+    EXPECT_EQ(pendingAfterClosing, QString());
+    EXPECT_EQ(store.connectionStatus(), QStringLiteral("CONOK"));
+    store.setConnectionWait(nullptr);
+}
+
 TEST_F(ShutdownTest, AClosingThatIsCancelledKeepsEverything) {
     edit();
     dialogs.answers << QStringLiteral("ESC");
