@@ -39,7 +39,7 @@ public:
     }
 };
 
-// Records the calls of the operations the store does not offer yet, answering as scripted.
+// Records the calls of the connection drag, answering as scripted (the status word is the application object's).
 class FakeSeam : public ModelSeam {
 public:
     QStringList calls;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "editcontrol/editcontrollers.h"
 #include "platform/twips.h"
 #include "taskeditor/editorfakes.h"
 #include "taskeditor/editortest.h"
@@ -223,6 +224,26 @@ TEST_F(EditorWidgetTest, AStatesFirstButtonThenAnotherStateMakesATransition) {
     EXPECT_EQ(core.StatusConexion(), QString());
     EXPECT_EQ(controllers.of(QStringLiteral("CLSCON")), QStringList{"MsecAdmon|CLSCON|0|EDIT||"});
     EXPECT_EQ(shown().last(), QStringLiteral("Muestraestado(Esta conexión Fue Cancelada,1064960,0,0)"));
+}
+
+// The same gesture through the task-view controller of the program.
+TEST_F(EditorWidgetTest, TheTaskViewControllerMakesTheTransition) {
+    EditControllers programControllers;
+    const Spot button = spot("BTE", "EST000TSK000");
+    QTimer::singleShot(0, [&] {
+        release(button);
+        const Spot target = spot("ETD", "EST001TSK000");
+        hover(target);
+        press(target);
+        release(target);
+    });
+    hover(button);
+    press(button);
+    release(button);
+    EXPECT_EQ(core.StatusConexion(), QString());
+    EXPECT_EQ(core.Regpropval(QStringLiteral(":TRN001EST000TSK000"), QStringLiteral("0")),
+              QStringLiteral(";EST001TSK000"));
+    EXPECT_EQ(shown().last(), QStringLiteral("Muestraestado(Esta conexión fue Realizada Exitosamente,6295552,0,0)"));
 }
 
 }  // namespace
