@@ -86,6 +86,12 @@ enum class Outcome { Made, Refused, Cancelled };
 void Classcore::Inicioconexion(const QString& pstrReftitulo, const QString& pstrMensaje, const QString& pstrModo,
                                const QString& pstrComplemento) {
     if (m_gesture.busy) return;
+    if (pstrReftitulo.isEmpty()) {
+        // No source, no gesture: the status word its caller set for it is taken back.
+        if (m_gesture.status == QLatin1String("CONIFZ") || m_gesture.status == QLatin1String("CONEST"))
+            m_gesture.status = m_gesture.statusBefore;
+        return;
+    }
     m_gesture.mode = pstrModo;
     m_gesture.complement = pstrComplemento;
     const BusyGuard busy(m_gesture.busy);
@@ -110,7 +116,10 @@ int Classcore::Quitarconexion(const QString& pstrReftitulo) {
 }
 
 void Classcore::setConnectionStatus(const QString& word) {
-    if (m_gesture.busy && (word == QLatin1String("CONIFZ") || word == QLatin1String("CONEST"))) return;
+    const bool starting = word == QLatin1String("CONIFZ") || word == QLatin1String("CONEST");
+    if (m_gesture.busy && starting) return;
+    if (starting && m_gesture.status != QLatin1String("CONIFZ") && m_gesture.status != QLatin1String("CONEST"))
+        m_gesture.statusBefore = m_gesture.status;
     m_gesture.status = word;
 }
 

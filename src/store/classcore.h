@@ -220,7 +220,7 @@ public:
     // The connection status word: "CONIFZ" or "CONEST" while a gesture of the application view or of a task view
     // runs (set by the controllers before they start it), "CONOK" after every finish, "CONFAIL" when the rules gave
     // no answer; "" before the first gesture. While a gesture runs, a new "CONIFZ" or "CONEST" belongs to a start
-    // that will be ignored, and is ignored too.
+    // that will be ignored, and is ignored too; a start without a source puts back the word that stood before.
     const QString& connectionStatus() const { return m_gesture.status; }
     void setConnectionStatus(const QString& word);
     // Cancels a pending gesture as Escape does; nothing when none is pending. Commands that change or replace the
@@ -517,11 +517,12 @@ private:
     QString Ubicaetiqueta(const QString& source, const QString& target, double p, double q);
     ConnectionWait& connectionWait();
     struct ConnectionGesture {
-        QString source;      // the pending source, "" when none
-        QString mode;        // "Cambia" retargets
-        QString complement;  // a new origin's "name|x|y"
-        QString status;      // the connection status word
-        bool busy = false;   // set while Inicioconexion runs
+        QString source;        // the pending source, "" when none
+        QString mode;          // "Cambia" retargets
+        QString complement;    // a new origin's "name|x|y"
+        QString status;        // the connection status word
+        QString statusBefore;  // the word before a start's "CONIFZ" or "CONEST"
+        bool busy = false;     // set while Inicioconexion runs
         ConnectionWait* wait = nullptr;
         std::unique_ptr<ConnectionWait> loop;  // the default wait, made on first use
     } m_gesture;

@@ -101,6 +101,12 @@ TEST_F(Connection, AGestureWaitsUntilItsFinishAndLeavesNothingBehind) {
     EXPECT_EQ(core.StatusConexion(), QString());
     EXPECT_EQ(core.Conectando(), 0);
     EXPECT_EQ(pointerDesktop.calls, (QStringList{"screen(13)", "screen(0)"}));
+    // A start without a source starts nothing, and the status word set for it is taken back.
+    core.setConnectionStatus(QStringLiteral("CONEST"));
+    core.Inicioconexion(QString(), QStringLiteral("m"), QString(), QString());
+    EXPECT_EQ(core.connectionStatus(), QStringLiteral("CONOK"));
+    EXPECT_EQ(core.Conectando(), 0);
+    EXPECT_EQ(pointerDesktop.calls, (QStringList{"screen(13)", "screen(0)"}));
     // A finish with no gesture pending writes nothing and ends no wait.
     const QString before = text();
     EXPECT_EQ(core.Finalconexion(QStringLiteral(":TIN000TSK000")), -1);
@@ -142,6 +148,16 @@ TEST_F(Connection, ReplacingTheDocumentCancelsThePendingGesture) {
     core.Inicioconexion(QStringLiteral(":INP001"), QStringLiteral("m"), QString(), QString());
     EXPECT_EQ(fieldOf(QStringLiteral(":TIN000TSK000"), 3), QStringLiteral(":INP000"));
     EXPECT_EQ(shown().last(), kRefused);
+
+    // Nor a state removed while a new transition from it waited for its target.
+    wait.during = [&] {
+        core.Quitarregistro(QStringLiteral(";EST001TSK000"), QStringLiteral("ESTTSK000"), 0, 0);
+        EXPECT_EQ(core.Finalconexion(QStringLiteral(";EST000TSK000")), -1);
+    };
+    core.Inicioconexion(QStringLiteral(";EST001TSK000"), QStringLiteral("m"), QString(), QString());
+    EXPECT_FALSE(text().contains(QStringLiteral("EST001TSK000>")));
+    EXPECT_EQ(shown().last(), kRefused);
+    EXPECT_EQ(core.StatusConexion(), QString());
 }
 
 TEST_F(Connection, Rules) {
@@ -157,6 +173,22 @@ TEST_F(Connection, Rules) {
         bool unchanged;                              // nothing written at all
     };
     const auto none = [](Classcore&) {};
+    // A routine with an input and an output pin, and task pins of the older kinds.
+    const auto routines = [](Classcore& c) {
+        QString t = c.coreText();
+        t.replace(QStringLiteral("\r\n<TSK>Tareas"),
+                  joinLines({QStringLiteral("<RUT>Rutinas"), QStringLiteral("<;RUT001>Rutina_1|||||||"),
+                             QStringLiteral("<RINRUT001>Entradas"), QStringLiteral("<:RIN000RUT001>Ent|||||Ent||"),
+                             QStringLiteral("</RINRUT001>"), QStringLiteral("<ROTRUT001>Salidas"),
+                             QStringLiteral("<:ROT000RUT001>Sal|||||Sal||"), QStringLiteral("</ROTRUT001>"),
+                             QStringLiteral("</RUT001>"), QStringLiteral("</RUT>"), QStringLiteral("<TSK>Tareas")}));
+        t.replace(QStringLiteral("\r\n</DOC000TSK000>"),
+                  joinLines({QStringLiteral("</DOC000TSK000>"), QStringLiteral("<CINTSK000>Entradas"),
+                             QStringLiteral("<:CIN000TSK000>Varinp|||:INP000||Varinp||"),
+                             QStringLiteral("</CINTSK000>"), QStringLiteral("<COTTSK000>Salidas"),
+                             QStringLiteral("<:COT000TSK000>Vorout|||||Vorout||"), QStringLiteral("</COTTSK000>")}));
+        c.setCoreText(t);
+    };
     const Case cases[] = {
         {"input variable on a pin whose names are equal: both names follow",
          none,
@@ -203,6 +235,60 @@ TEST_F(Connection, Rules) {
          "made",
          {{":TOT000TSK000", "Luz|||:OUT002||Luz||"}, {":TOT001TSK000", "Motor|||:OUT000||Motor||"}},
          false},
+        {"command on a task input pin",
+         none,
+         ":CMD000",
+         "",
+         "",
+         ":TIN000TSK001",
+         "made",
+         {{":TIN000TSK001", "Orden|||:CMD000||Orden||"}},
+         false},
+        {"task input pin on a routine input: only the link field",
+         routines,
+         ":CIN000TSK000",
+         "",
+         "",
+         ":RIN000RUT001",
+         "made",
+         {{":RIN000RUT001", "Ent|||:CIN000TSK000||Ent||"}},
+         false},
+        {"routine output on a routine input",
+         routines,
+         ":ROT000RUT001",
+         "",
+         "",
+         ":RIN000RUT001",
+         "made",
+         {{":RIN000RUT001", "Ent|||:ROT000RUT001||Ent||"}},
+         false},
+        {"routine output on a task output pin",
+         routines,
+         ":ROT000RUT001",
+         "",
+         "",
+         ":COT000TSK000",
+         "made",
+         {{":COT000TSK000", "Vorout|||:ROT000RUT001||Vorout||"}},
+         false},
+        {"an input variable on a routine input has no rule",
+         routines,
+         ":INP000",
+         "",
+         "",
+         ":RIN000RUT001",
+         "refused",
+         {},
+         true},
+        {"a pin dropped on an interface variable has no rule",
+         none,
+         ":TIN000TSK000",
+         "",
+         "",
+         ":INP001",
+         "refused",
+         {},
+         true},
         {"retarget of a transition: only its field 0",
          none,
          ":TRN000EST000TSK000",
@@ -268,7 +354,9 @@ TEST_F(Connection, Rules) {
                                                                          : kRefused);
         EXPECT_EQ(shown().filter(QStringLiteral("Exitosamente")).size(), status == QLatin1String("made") ? 1 : 0);
         for (const auto& r : c.records) EXPECT_EQ(fields(r.first), r.second);
-        if (c.unchanged) EXPECT_EQ(text(), before);
+        if (c.unchanged) {
+            EXPECT_EQ(text(), before);
+        }
         EXPECT_EQ(core.StatusConexion(), QString());
         EXPECT_EQ(core.connectionStatus(), QStringLiteral("CONOK"));
     }
