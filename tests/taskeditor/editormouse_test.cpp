@@ -1,6 +1,8 @@
 // The editor's event procedure on the fixture application, driven with event words: hover feedback, drags and
 // their write-back, the clicks and context menus handed to the edit controllers, pending connections, simulated
 // inputs and the rubber bands.
+#include <stdexcept>
+
 #include "taskeditor/editorfakes.h"
 #include "taskeditor/editortest.h"
 
@@ -199,8 +201,12 @@ TEST_F(MouseTest, ASelectionRepaintDrawsOnlyTheWindowsOfTheMarkers) {
         paint();
         EXPECT_EQ(view.zones().dump(), zones);
         EXPECT_EQ(view.zones().windowList(), windows);
-        if (!ops0.isEmpty()) EXPECT_EQ(windowOps(0).ops, ops0);
-        if (!ops1.isEmpty()) EXPECT_EQ(windowOps(1).ops, ops1);
+        if (!ops0.isEmpty()) {
+            EXPECT_EQ(windowOps(0).ops, ops0);
+        }
+        if (!ops1.isEmpty()) {
+            EXPECT_EQ(windowOps(1).ops, ops1);
+        }
         forgetOps();
     };
     forgetOps();
@@ -357,6 +363,23 @@ TEST_F(MouseTest, MovingStatesAndTransitionHandlesInAPannedTaskView) {
         EXPECT_EQ(controllers.of(QStringLiteral("PRPSAVE")), QStringList{QString::fromUtf8(c.written)});
     }
     EXPECT_EQ(Moduleedita::Leeestado(), QStringLiteral("EST000TSK000"));  // a state taken up becomes current
+
+    // Taken up and put down without a move, a state or a handle is written where it is stored, and the
+    // application counts as changed.
+    const Case still[] = {
+        {"MVC", "TRN000EST000TSK000", "MsecAdmon|PRPSAVE|0|EDIT||4800|500|:TRN000EST000TSK000", 0},
+        {"MVE", "EST001TSK000", "MsecAdmon|PRPSAVE|0|EDIT||5500|600|;EST001TSK000", 0},
+    };
+    for (const Case& c : still) {
+        controllers.calls.clear();
+        indicatorFake.calls.clear();
+        const QPointF p = at(c.kind, c.reference);
+        hover(p);
+        event("DOWN", 1, p);
+        event("MSUP", 1, p);
+        EXPECT_EQ(controllers.of(QStringLiteral("PRPSAVE")), QStringList{QString::fromUtf8(c.written)});
+        EXPECT_TRUE(indicatorFake.calls.contains(QStringLiteral("Marcamodificado(SAVE,-1)")));
+    }
 }
 
 TEST_F(MouseTest, PanningTheViews) {
@@ -427,6 +450,29 @@ TEST_F(MouseTest, AReleaseWithoutADragWritesNothing) {
     EXPECT_EQ(host.calls.filter(QStringLiteral("initWindow")).size(), 1);
 }
 
+// A failure inside an event is logged; the rest of that event, its repaint included, is skipped, and the next
+// hover goes on as usual.
+TEST_F(MouseTest, AFailureEndsTheEventAndIsLogged) {
+    struct Failing : FakeSimulators {
+        QString Leemodosimula() override { throw std::runtime_error("simulador"); }
+    } failing;
+    const QPointF p = at("MVB", "FBK000");
+    hover(p);
+    event("DOWN", 1, p);
+    {
+        PortGuard<SimulatorPort> guard(&failing);
+        const int paints = view.paintCount();
+        event("MSUP", 1, p + QPointF(500, 0));
+        EXPECT_EQ(view.paintCount(), paints);
+    }
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("Formedit: Sub:Picturecontrol - 5")));
+    EXPECT_TRUE(controllers.of(QStringLiteral("PRPSAVE")).isEmpty());
+    EXPECT_EQ(mode(), QStringLiteral("DRAG_BLOK_MVB"));
+    hover(at("NMB", "FBK000"));
+    EXPECT_EQ(mode(), QStringLiteral("MOVE"));
+    EXPECT_EQ(view.canvasTip(), QStringLiteral("TAREA  de  PRINCIPAL"));
+}
+
 // ---- Clicks -----------------------------------------------------------------------------------------------------------
 
 TEST_F(MouseTest, LeftClicksHandTheirElementToTheControllers) {
@@ -493,7 +539,9 @@ TEST_F(MouseTest, LeftClicksHandTheirElementToTheControllers) {
         for (QString call : c.calls)
             expected << call.replace(QStringLiteral("@"), NumText(p.x()) + "|" + NumText(p.y()));
         EXPECT_EQ(handed(), expected);
-        if (c.state) EXPECT_EQ(Moduleedita::Leeestado(), QString::fromUtf8(c.state));
+        if (c.state) {
+            EXPECT_EQ(Moduleedita::Leeestado(), QString::fromUtf8(c.state));
+        }
     }
 }
 

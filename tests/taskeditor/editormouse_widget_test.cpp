@@ -1,8 +1,10 @@
 // The editor window driven with real mouse and key events, offscreen: hover tips and pointers on the widgets,
-// drags that move a task window and a rubber band, a context menu, a double click, and connections made by
-// gesture through the event loop (a connection point then a pin; a state's first button then another state).
+// drags that move a task window and a rubber band, drags and pans in panned views, a context menu, a double click,
+// and connections made or cancelled by gesture through the event loop (a connection point then a pin; a state's
+// first button then another state).
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -139,6 +141,70 @@ TEST_F(EditorWidgetTest, ABlockDragShowsItsRubberBandUntilTheRelease) {
     EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK001"), QStringLiteral("3")), QStringLiteral("750"));
 }
 
+// In panned views the elements land where they were dropped: their stored places move by the distance dragged.
+TEST_F(EditorWidgetTest, DragsInPannedViewsStoreWhereTheElementWasDropped) {
+    core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("|||||||||||||-1000;-500;"));
+    form->view().setVerticalOffset(-1000);
+    form->Controledit(QStringLiteral("PAINT"), QString());
+    struct Case {
+        const char* kind;
+        const char* reference;
+        const char* record;
+        int fx;  // the fields of the position
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"MVE", "EST001TSK000", ";EST001TSK000", 1, "5500|600", "5800|750"},
+        {"MVC", "TRN000EST000TSK000", ":TRN000EST000TSK000", 1, "4800|500", "5100|650"},
+        {"MVB", "FBK000", ";TSK000", 2, "3000|1500", "3300|1650"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString record = QLatin1String(c.record);
+        const auto place = [&] {
+            return core.Regpropval(record, QString::number(c.fx)) + "|" +
+                   core.Regpropval(record, QString::number(c.fx + 1));
+        };
+        EXPECT_EQ(place(), QLatin1String(c.before));
+        const Spot handle = spot(c.kind, c.reference);
+        hover(handle);
+        press(handle);
+        drag(handle, QPoint(20, 10));
+        release(handle, QPoint(20, 10));
+        EXPECT_EQ(place(), QLatin1String(c.after));
+        EXPECT_EQ(Moduleedita::Leemodo(), QStringLiteral("EDIT"));
+    }
+}
+
+TEST_F(EditorWidgetTest, PansFollowThePointerAndTheApplicationViewStopsAtItsTop) {
+    const auto pan = [&](int dy) {
+        const Spot background = spot("APP", "TSK");
+        hover(background);
+        press(background);
+        EXPECT_EQ(form->canvasWidget()->cursor().shape(), Qt::SizeAllCursor);
+        drag(background, QPoint(30, dy));
+        release(background, QPoint(30, dy));
+        EXPECT_EQ(form->canvasWidget()->cursor().shape(), Qt::ArrowCursor);
+        return form->view().verticalOffset();
+    };
+    EXPECT_EQ(pan(-100), -1500);
+    EXPECT_EQ(pan(40), -900);
+    EXPECT_EQ(pan(200), 0);
+    EXPECT_EQ(pan(20), 0);
+
+    // A task view's offset grows by the distance dragged, both ways.
+    const Spot background = spot("SEC", "TSK000");
+    EXPECT_EQ(background.widget, form->taskWindow(0));
+    hover(background);
+    press(background);
+    EXPECT_FALSE(form->groupBands().empty());
+    drag(background, QPoint(-20, 10));
+    release(background, QPoint(-20, 10));
+    EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK000"), QStringLiteral("13")), QStringLiteral("-300;150;"));
+    for (QWidget* band : form->groupBands()) EXPECT_FALSE(band->isVisible());
+}
+
 TEST_F(EditorWidgetTest, ARightClickOnAStateReachesTheTaskController) {
     const Spot state = spot("ETD", "EST002TSK000");
     hover(state);
@@ -148,6 +214,41 @@ TEST_F(EditorWidgetTest, ARightClickOnAStateReachesTheTaskController) {
     EXPECT_EQ(controllers.of(QStringLiteral("MNUEST")),
               QStringList{"MsecAdmon|MNUEST|0|MENU|R:;EST002TSK000|N:Estado_3|A:EST002TSK000|I:6|F:NAME_TITL|"});
     EXPECT_EQ(Moduleedita::Leeestado(), QStringLiteral("EST002TSK000"));
+}
+
+TEST_F(EditorWidgetTest, ABlocksSummaryStaysUntilTheNextPressAndItsRightClickOpensTheBlocksMenu) {
+    summaryFake.summaries[QStringLiteral("DRW003")] = QStringLiteral("Bombeo auxiliar");
+    form->Controledit(QStringLiteral("PAINT"), QString());
+    const Spot block = spot("BLK", "FBK001");
+    hover(block);
+    press(block);
+    release(block);
+    QLabel* summary = form->summaryLabel();
+    EXPECT_TRUE(summary->isVisible());
+    const HitRecord hit = form->view().hit();
+    EXPECT_EQ(summary->pos(), QPoint(twips::toPx(hit.left), twips::toPx(hit.top + 440)));
+
+    // The label stands for the block under the pointer at the last hover.
+    const QPoint inside(5, 5);
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(inside), summary->mapToGlobal(QPointF(inside)), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(summary, &right);
+    const QString at = txt::NumText(twips::fromPx(summary->x() + 5)) + "|" +
+                       txt::NumText(twips::fromPx(summary->y() + 5));
+    EXPECT_EQ(controllers.of(QStringLiteral("MNUBLK")),
+              QStringList{"MenuAdmon|MNUBLK|MENU|R:;TSK001|N:AUXILIAR|" + at});
+    EXPECT_EQ(pauses, QList<int>{100});
+
+    // Shown again, then a press anywhere else hides it.
+    hover(block);
+    press(block);
+    release(block);
+    EXPECT_TRUE(summary->isVisible());
+    const Spot background = spot("APP", "TSK");
+    hover(background);
+    press(background);
+    release(background);
+    EXPECT_FALSE(summary->isVisible());
 }
 
 TEST_F(EditorWidgetTest, ADoubleClickOnTheBackgroundPutsThePannedViewBack) {
@@ -193,6 +294,28 @@ TEST_F(EditorWidgetTest, AConnectionPointThenAPinMakesTheLink) {
     EXPECT_EQ(controllers.of(QStringLiteral("FINCON")), QStringList{"MenuAdmon|FINCON|EDIT|:TIN000TSK001|"});
     EXPECT_TRUE(indicatorFake.calls.contains(QStringLiteral("Marcamodificado(SAVE,-1)")));
     release(point);
+}
+
+TEST_F(EditorWidgetTest, EscapeOnTheCanvasCancelsAConnectionOfTheApplicationView) {
+    const Spot point = spot("CON", "INP001");
+    const QString before = core.Regpropval(QStringLiteral(":TIN000TSK001"), QStringLiteral("ALL"));
+    QTimer::singleShot(0, [&] {
+        release(point);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        // A task window leaves a gesture of the application view alone.
+        QApplication::sendEvent(form->taskWindow(0), &escape);
+        EXPECT_EQ(core.StatusConexion(), QStringLiteral(":INP001"));
+        QApplication::sendEvent(form->canvasWidget(), &escape);
+    });
+    hover(point);
+    press(point);
+    EXPECT_EQ(core.StatusConexion(), QString());
+    EXPECT_EQ(core.Conectando(), 0);
+    EXPECT_EQ(controllers.of(QStringLiteral("CLSCON")), QStringList{"MenuAdmon|CLSCON|EDIT||"});
+    EXPECT_TRUE(controllers.of(QStringLiteral("FINCON")).isEmpty());
+    EXPECT_EQ(core.Regpropval(QStringLiteral(":TIN000TSK001"), QStringLiteral("ALL")), before);
+    EXPECT_EQ(shown().last(), QStringLiteral("Muestraestado(Esta conexión Fue Cancelada,1064960,0,0)"));
+    EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(EditorWidgetTest, AStatesFirstButtonThenAnotherStateMakesATransition) {
