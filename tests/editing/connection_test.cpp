@@ -140,6 +140,17 @@ TEST_F(Connection, ReplacingTheDocumentCancelsThePendingGesture) {
     EXPECT_EQ(shown().last(), kCancelled);
     EXPECT_EQ(wait.ends, 1);
 
+    // So does opening another application, before anything of it is read.
+    wait.during = [&] {
+        indicatorFake.calls.clear();
+        core.Leerarchivo(testenv::fixture(QStringLiteral("files/Mini.Kvr")));
+        EXPECT_EQ(core.StatusConexion(), QString());
+        EXPECT_EQ(shown().value(0), kCancelled);
+    };
+    core.Inicioconexion(QStringLiteral(":INP000"), QStringLiteral("m"), QString(), QString());
+    EXPECT_EQ(wait.ends, 2);
+    setText(linksApp());
+
     // A source removed while the gesture waited gets no link.
     wait.during = [&] {
         core.Quitarregistro(QStringLiteral(":INP001"), QStringLiteral("INP"), 0, 0);

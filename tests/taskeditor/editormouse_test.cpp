@@ -7,6 +7,7 @@
 #include "taskeditor/editortest.h"
 
 #include "ports/dialogport.h"
+#include "ports/tracerport.h"
 #include "taskeditor/editormouse.h"
 #include "taskeditor/rubberbands.h"
 
@@ -590,6 +591,32 @@ TEST_F(MouseTest, ClicksOnConditionsManeuversBlocksAndTheHideButton) {
     hover(at("ENT", "INP001"));
     event("DOWN", 1, at("ENT", "INP001"));
     EXPECT_TRUE(controllers.of(QStringLiteral("MNUCORE")).isEmpty());
+}
+
+// Every press that the controllers do not hold clears the highlights and hides the gateway window first.
+TEST_F(MouseTest, ThePressPreamble) {
+    struct Remote : TracerPort {
+        int hidden = 0;
+        void Inicgraficador(QString&) override {}
+        void AdminPltmenu(const QString&, int) override {}
+        void Controlremoto(const QString&, const QString&) override {}
+        void hideRemoto() override { ++hidden; }
+    } remote;
+    PortGuard<TracerPort> guard(&remote);
+    const QPointF p = at("APP", "TSK");
+    for (const char* held : {"MENU", "EDIT"}) {
+        SCOPED_TRACE(held);
+        view.Controledit(QStringLiteral("HIGLIG"), QStringLiteral(":TIN000TSK000"));
+        view.Controledit(QStringLiteral("HIGCON"), QStringLiteral(":CNX000TSK000"));
+        hover(p);
+        Moduleedita::Fijamodo(QLatin1String(held));
+        event("DOWN", 2, p);
+        const bool menu = QLatin1String(held) == QLatin1String("MENU");
+        EXPECT_EQ(view.highlightedPin().isEmpty(), !menu);
+        EXPECT_EQ(view.highlightedConnection().isEmpty(), !menu);
+        EXPECT_EQ(remote.hidden, menu ? 0 : 1);
+        EXPECT_EQ(controllers.of(QStringLiteral("MNUAPP")).size(), menu ? 0 : 1);
+    }
 }
 
 TEST_F(MouseTest, APressInAnotherTaskWindowFocusesItsTask) {
