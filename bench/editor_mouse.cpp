@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "appgen.h"
+#include "benchsupport.h"
 #include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
 #include "ports/editcontrollerport.h"
@@ -135,12 +136,4 @@ BENCHMARK(BM_HoverMovesTheSelection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStepTaskWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStepRubberBand)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks<QApplication>(argc, argv); }
