@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 
+#include "editing/actiontext.h"
 #include "editing/tokenlist.h"
 #include "platform/basictext.h"
 #include "store/coretext.h"
@@ -241,67 +242,5 @@ QString Classcore::Armaaccion(const QString& list, const QString& format, const 
 }
 
 QString Classcore::Presentaaccion(const QString& pstrExpresion, const QString& pstrFormato) {
-    QStringList tokens = Split(pstrExpresion + QLatin1Char(';'), QStringLiteral(";"));
-    const int n = static_cast<int>(tokens.size()) - 1;
-    const auto token = [&](int k) { return field(tokens, k); };
-    const auto T = [&](int k) { return Mid(token(k), 12); };
-    const QString target = T(1);
-
-    // Indexes show without their reference: "KTE000.#Cero" reads "#Cero"; a short placeholder stays.
-    for (int k = 1; k < tokens.size(); ++k) {
-        const int open = InStr(tokens.at(k), QStringLiteral("["));
-        if (open > 0 && !Mid(tokens.at(k), open, 6).contains(QLatin1Char(']')))
-            tokens[k] = Left(tokens.at(k), open) + Mid(tokens.at(k), open + 8);
-    }
-
-    QString s;
-    const QString op = token(2);
-    const QString f = Mid(op, 5);
-    const QString o = Mid(op, 9);
-    const QString sp = QStringLiteral(" ");
-    if (n <= 3) {
-        s = QStringLiteral("Borre Esta Maniobra . . .");
-    } else if (f == QLatin1String("MSG")) {
-        s = target;
-    } else if (f == QLatin1String("LET.=(") || f == QLatin1String("ASG.=(")) {
-        s = T(1) + QStringLiteral(" = (") + T(3) + sp + T(4) + sp + T(5) + QStringLiteral(")? ") + T(6) +
-            QStringLiteral(" : ") + T(7);
-    } else if (oneOf(f, {"EVL.>", "EVL.<", "EVL.>=", "EVL.<=", "EVL.!=", "EVL.==", "EVL.an"})) {
-        s = QStringLiteral("if(") + T(1) + sp + o + sp + T(3) + QStringLiteral("){");
-    } else if (f == QLatin1String("EVL.++")) {
-        s = QStringLiteral("for(") + T(1) + QStringLiteral(" = ") + T(3) + QStringLiteral("; < ") + T(5) +
-            QStringLiteral("; + ") + T(6) + QStringLiteral("){");
-    } else if (f == QLatin1String("EVL.--")) {
-        s = QStringLiteral("for(") + T(1) + QStringLiteral(" = ") + T(3) + QStringLiteral("; > ") + T(5) +
-            QStringLiteral("; - ") + T(6) + QStringLiteral("){");
-    } else if (f == QLatin1String("EVL.}")) {
-        s = QStringLiteral("}");
-    } else if (f == QLatin1String("EVL.}else{")) {
-        s = QStringLiteral("}else{");
-    } else if (Mid(op, 8, 3) == QLatin1String(".=.")) {
-        QStringList args{T(3)};
-        if (n >= 5) args << T(4);
-        if (n >= 6) args << T(5);
-        if (n >= 7) args << T(6);
-        s = T(1) + sp + o + args.join(QLatin1Char(',')) + QLatin1Char(')');
-    } else if (Mid(op, 8, 3) == QLatin1String(".=!")) {
-        const int count = ValInt(Right(op, 3));
-        QStringList args{T(1)};
-        if (count >= 2) args << T(3);
-        if (count >= 3) args << T(4);
-        if (count >= 4) args << T(5);
-        if (count >= 5) args << T(6);
-        s = Mid(op, 10) + args.join(QLatin1Char(',')) + QLatin1Char(')');
-    } else if (tokenRefKind(token(4)) == QLatin1String("OPC")) {
-        s = T(1) + sp + o + sp + T(3) + sp + T(4);
-        if (T(4) != QLatin1String("__")) s += sp + T(5);
-    } else {
-        s = T(1) + sp + o + sp + T(3);
-    }
-
-    const QString behaviour = T(0);
-    const QString mark = behaviour == QLatin1String("Initializing") ? QStringLiteral("i.")
-                         : behaviour == QLatin1String("Finishing")  ? QStringLiteral("f.")
-                                                                    : QStringLiteral("a.");
-    return mark + s;
+    return actiontext::readable(pstrExpresion);
 }

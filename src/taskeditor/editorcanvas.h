@@ -127,6 +127,11 @@ public:
     void Cajaestado(const QString& element, const QString& kinds, double x, double y, double w, double h,
                     qint32 colour);
     double Lineamaniobra(double x, double y, double w, qint32 colour, int n, const QString& text);
+    // The character (from 1) of a maneuver line under a point x twips right of its zone's left edge, in the line as
+    // Lineamaniobra draws it in a zone zoneWidth wide: fitted to the zone and measured from where it is printed. A
+    // point right of the drawn text counts as its last character (as the end of a line drawn whole). The maneuver
+    // menus find the clicked token from this position.
+    int maneuverPosition(const QString& line, double x, double zoneWidth);
     double Textotarea(double x, double y, double& w, int lineLimit, qint32 colour, int fixed, int n,
                       const QString& text);
     double Textolienzo(double x, double y, double& w, int lineLimit, qint32 colour, int fixed, const QString& text);

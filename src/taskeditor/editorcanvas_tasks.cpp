@@ -8,6 +8,7 @@
 #include "platform/basictext.h"
 #include "store/classcore.h"
 #include "taskeditor/numbertext.h"
+#include "taskeditor/textmetrics.h"
 #include "taskeditor/textviews.h"
 
 using namespace txt;
@@ -263,38 +264,54 @@ bool EditorCanvas::nearWindow(int n, double x, double y) {
     return L - 1000 < x && x < L + s.width() + 1000 && T - 1000 < y && y < T + s.height() + 1000;
 }
 
-double EditorCanvas::Lineamaniobra(double x, double y, double w, qint32 colour, int n, const QString& text) {
-    if (!nearWindow(n, x, y)) return 0;
-    const QString key = text + QStringLiteral("¦ETD¦0¦0¦1¦1");
-    double width = w;
-    const double height = Textotarea(x + 20, y, width, 1, colour, -1, n, key);
-    m_zones.Agregazona(x, y, w + 80, height, key);
-    return height;
-}
-
 namespace {
+
+// Where a maneuver line's text stands: Lineamaniobra hands Textotarea the zone's left plus kManeuverTextLeft, and
+// Textotarea prints kTaskTextIndent further in; the zone is kManeuverZoneExtra wider than the text's width.
+constexpr double kManeuverTextLeft = 20;
+constexpr double kTaskTextIndent = 40;
+constexpr double kManeuverZoneExtra = 80;
 
 // A line of a task window text fitted to the width as Ajustatextotarea fits it, and (measured) the width of what
 // is kept with its blanks measured as quotes, all from one measured copy of the line.
-QString fittedLine(const Surface& s, QStringView line, double width, double& measured) {
+QString fittedLine(const TextMetrics& m, bool bold, QStringView line, double width, double& measured) {
     if (width <= 0) {
-        measured = s.textWidth(QString());
+        measured = m.width(QString(), bold);
         return QString();
     }
     QString shown = line.toString();
     shown.replace(QLatin1Char(' '), QLatin1Char('"'));
-    const double full = s.textWidth(shown);
+    const double full = m.width(shown, bold);
     const qint64 k = RoundEven(width / (full + 1) * line.size());
     if (k >= line.size()) {
         measured = full;
         return line.toString();
     }
     const qsizetype keep = static_cast<qsizetype>(qMax<qint64>(k, 0));
-    measured = s.textWidth(shown.left(keep));
+    measured = m.width(shown.left(keep), bold);
     return keep == 0 ? QString() : line.left(keep).toString();
 }
 
 }  // namespace
+
+double EditorCanvas::Lineamaniobra(double x, double y, double w, qint32 colour, int n, const QString& text) {
+    if (!nearWindow(n, x, y)) return 0;
+    const QString key = text + QStringLiteral("¦ETD¦0¦0¦1¦1");
+    double width = w;
+    const double height = Textotarea(x + kManeuverTextLeft, y, width, 1, colour, -1, n, key);
+    m_zones.Agregazona(x, y, w + kManeuverZoneExtra, height, key);
+    return height;
+}
+
+int EditorCanvas::maneuverPosition(const QString& line, double x, double zoneWidth) {
+    double measured = 0;
+    const QString drawn = fittedLine(m_metrics, false, line, zoneWidth - kManeuverZoneExtra, measured);
+    const double offset = x - kManeuverTextLeft - kTaskTextIndent;
+    for (int n = 1; n <= Len(drawn); ++n)
+        if (m_metrics.width(Left(drawn, n), false) >= offset) return n;
+    // Right of the text: its last character, or the end of a line drawn whole.
+    return Len(drawn) + (drawn.size() == line.size() ? 1 : 0);
+}
 
 double EditorCanvas::Textotarea(double x, double y, double& w, int lineLimit, qint32 colour, int fixed, int n,
                                 const QString& text) {
@@ -311,7 +328,7 @@ double EditorCanvas::Textotarea(double x, double y, double& w, int lineLimit, qi
     double widest = 0;
     for (qsizetype i = 0; i < count; ++i) {
         double measured = 0;
-        lines.append(fittedLine(s, parts.at(i), w, measured));
+        lines.append(fittedLine(s.metrics(), s.bold(), parts.at(i), w, measured));
         widest = qMax(widest, measured);
         heights.append(s.textHeight(lines.back()));
         height += heights.back();
@@ -322,7 +339,7 @@ double EditorCanvas::Textotarea(double x, double y, double& w, int lineLimit, qi
     if (colour > 0) s.box(x - L, y - T, w + 70, height + 20, colour, true);
     double at = y;
     for (int i = 0; i < lines.size(); ++i) {
-        Imprimetarea(lines.at(i), x + 40, at, n);
+        Imprimetarea(lines.at(i), x + kTaskTextIndent, at, n);
         at += heights.at(i);
     }
     return height;

@@ -6,6 +6,7 @@
 #include <QFile>
 
 using editortest::EditorTest;
+using namespace txt;
 
 namespace {
 
@@ -95,6 +96,52 @@ TEST_F(EditorPaint, StatesAndManeuvers) {
     EXPECT_TRUE(zonesOfKind(QStringLiteral("ETD"))
                     .contains(QStringLiteral("6500,3600-8520,4900 Estado_2¦EST001TSK000¦NOLK¦ETD¦WIN¦0¦0¦1¦1")));
     EXPECT_TRUE(hasOp(windowOps(0).ops, QStringLiteral("fill 5500,600 2020,1300 &HFFFFFF")));
+}
+
+// A click on a maneuver line names the character drawn under it: the line as drawn (cut to the state's width),
+// measured from where it is printed. With the widened box of a hovered state the lines are drawn whole.
+TEST_F(EditorPaint, AManeuverClickNamesTheCharacterDrawnUnderIt) {
+    core.Regpropsave(QStringLiteral(":MNB000EST000TSK000"),
+                     QStringLiteral("|FLG.BHV000.All;VAR.OUT000.$Motor_Principal;FNC.LET.=;CPL.SON000.$ON;XTN.NOV000."
+                                    "No_Var"));
+    for (const QString& selection : {QString(), QStringLiteral("MNB000EST000TSK000")}) {
+        SCOPED_TRACE(selection.isEmpty() ? "inline" : "widened");
+        view.setSelection(selection);
+        forgetOps();
+        paint();
+        const Surface& w = view.window(0);
+        int checked = 0;
+        for (int i = 0; i < view.zones().count(); ++i) {
+            const Zone& z = view.zones().zone(i);
+            if (Item(z.key, 0, QStringLiteral("¦")) != QLatin1String("a.$Motor_Principal = $ON")) continue;
+            const QString line = Item(z.key, 0, QStringLiteral("¦"));
+            // The text printed at the zone's top: its left edge and what was kept of the line.
+            QString drawn;
+            double left = 0;
+            for (const QString& op : windowOps(0).ops) {
+                const QString at = QStringLiteral(",%1 '").arg(editortest::n(z.y0 - w.top()));
+                const int p = static_cast<int>(op.indexOf(at));
+                const double x = Val(Mid(op, 6)) + w.left();
+                if (!op.startsWith(QLatin1String("text ")) || p < 0 || x < z.x0 || x > z.x1) continue;
+                left = x;
+                drawn = Mid(op, p + Len(at) + 1);
+                drawn = Left(drawn, InStr(drawn, QStringLiteral("' ")) - 1);
+            }
+            ASSERT_FALSE(drawn.isEmpty());
+            ASSERT_TRUE(line.startsWith(drawn));
+            const double width = z.x1 - z.x0;
+            for (int k = 1; k <= Len(drawn); ++k) {
+                // Fixed metrics: character k spans 100 twips from left + 100 (k - 1).
+                EXPECT_EQ(view.maneuverPosition(line, left + 100 * (k - 1) + 10 - z.x0, width), k);
+                EXPECT_EQ(view.maneuverPosition(line, left + 100 * k - 10 - z.x0, width), k);
+            }
+            const int beyond = view.maneuverPosition(line, width - 1, width);
+            EXPECT_EQ(beyond, drawn == line ? Len(line) + 1 : Len(drawn));
+            EXPECT_EQ(view.maneuverPosition(line, 0, width), 1);
+            ++checked;
+        }
+        EXPECT_EQ(checked, 1);
+    }
 }
 
 TEST_F(EditorPaint, SimulatedAndNoticeStatesAreOutlined) {

@@ -1,0 +1,131 @@
+// The readable text of an action and the token a click on it falls on.
+#include "editing/actiontext.h"
+
+#include <initializer_list>
+
+#include "editing/tokenlist.h"
+#include "platform/basictext.h"
+#include "store/coretext.h"
+
+using namespace txt;
+using namespace coretext;
+using namespace editing;
+
+namespace actiontext {
+namespace {
+
+bool oneOf(const QString& s, std::initializer_list<const char*> list) {
+    for (const char* item : list)
+        if (s == QLatin1String(item)) return true;
+    return false;
+}
+
+// The digit at position n + 1 of a remapping text; 0 beyond its end.
+int remapped(const QString& digits, int n) { return n >= 0 && n < Len(digits) ? digits.at(n).digitValue() : 0; }
+
+}  // namespace
+
+QString readable(const QString& list) {
+    QStringList tokens = Split(list + QLatin1Char(';'), QStringLiteral(";"));
+    const int n = static_cast<int>(tokens.size()) - 1;
+    const auto token = [&](int k) { return field(tokens, k); };
+    const auto T = [&](int k) { return Mid(token(k), 12); };
+    const QString target = T(1);
+
+    // Indexes show without their reference: "KTE000.#Cero" reads "#Cero"; a short placeholder stays.
+    for (int k = 1; k < tokens.size(); ++k) {
+        const int open = InStr(tokens.at(k), QStringLiteral("["));
+        if (open > 0 && !Mid(tokens.at(k), open, 6).contains(QLatin1Char(']')))
+            tokens[k] = Left(tokens.at(k), open) + Mid(tokens.at(k), open + 8);
+    }
+
+    QString s;
+    const QString op = token(2);
+    const QString f = Mid(op, 5);
+    const QString o = Mid(op, 9);
+    const QString sp = QStringLiteral(" ");
+    if (n <= 3) {
+        s = QStringLiteral("Borre Esta Maniobra . . .");
+    } else if (f == QLatin1String("MSG")) {
+        s = target;
+    } else if (f == QLatin1String("LET.=(") || f == QLatin1String("ASG.=(")) {
+        s = T(1) + QStringLiteral(" = (") + T(3) + sp + T(4) + sp + T(5) + QStringLiteral(")? ") + T(6) +
+            QStringLiteral(" : ") + T(7);
+    } else if (oneOf(f, {"EVL.>", "EVL.<", "EVL.>=", "EVL.<=", "EVL.!=", "EVL.==", "EVL.an"})) {
+        s = QStringLiteral("if(") + T(1) + sp + o + sp + T(3) + QStringLiteral("){");
+    } else if (f == QLatin1String("EVL.++")) {
+        s = QStringLiteral("for(") + T(1) + QStringLiteral(" = ") + T(3) + QStringLiteral("; < ") + T(5) +
+            QStringLiteral("; + ") + T(6) + QStringLiteral("){");
+    } else if (f == QLatin1String("EVL.--")) {
+        s = QStringLiteral("for(") + T(1) + QStringLiteral(" = ") + T(3) + QStringLiteral("; > ") + T(5) +
+            QStringLiteral("; - ") + T(6) + QStringLiteral("){");
+    } else if (f == QLatin1String("EVL.}")) {
+        s = QStringLiteral("}");
+    } else if (f == QLatin1String("EVL.}else{")) {
+        s = QStringLiteral("}else{");
+    } else if (Mid(op, 8, 3) == QLatin1String(".=.")) {
+        QStringList args{T(3)};
+        if (n >= 5) args << T(4);
+        if (n >= 6) args << T(5);
+        if (n >= 7) args << T(6);
+        s = T(1) + sp + o + args.join(QLatin1Char(',')) + QLatin1Char(')');
+    } else if (Mid(op, 8, 3) == QLatin1String(".=!")) {
+        const int count = ValInt(Right(op, 3));
+        QStringList args{T(1)};
+        if (count >= 2) args << T(3);
+        if (count >= 3) args << T(4);
+        if (count >= 4) args << T(5);
+        if (count >= 5) args << T(6);
+        s = Mid(op, 10) + args.join(QLatin1Char(',')) + QLatin1Char(')');
+    } else if (tokenRefKind(token(4)) == QLatin1String("OPC")) {
+        s = T(1) + sp + o + sp + T(3) + sp + T(4);
+        if (T(4) != QLatin1String("__")) s += sp + T(5);
+    } else {
+        s = T(1) + sp + o + sp + T(3);
+    }
+
+    const QString behaviour = T(0);
+    const QString mark = behaviour == QLatin1String("Initializing") ? QStringLiteral("i.")
+                         : behaviour == QLatin1String("Finishing")  ? QStringLiteral("f.")
+                                                                    : QStringLiteral("a.");
+    return mark + s;
+}
+
+Click countSeparators(const QString& shown, int position) {
+    // The first character is the mark's and never counts as a separator.
+    const QString s = QLatin1Char('+') + Mid(shown, 2);
+    Click click;
+    for (int i = 1; i <= position && i <= Len(s); ++i) {
+        const QChar c = s.at(i - 1);
+        if (c == QLatin1Char(' ') || c == QLatin1Char(',') || c == QLatin1Char(')')) ++click.separators;
+        else if (c == QLatin1Char('[')) click.insideIndex = true;
+        else if (c == QLatin1Char(']')) click.insideIndex = false;
+    }
+    if (position > 2) ++click.separators;
+    return click;
+}
+
+int elementIndex(int separators, const QStringList& tokens, const QString& argumentKind) {
+    const QString target = field(tokens, 1);
+    const QString op = field(tokens, 2);
+    const bool evl = Mid(op, 4, 5) == QLatin1String(".EVL.");
+    int n = separators;
+    if (Mid(op, 5, 3) == QLatin1String("MSG") && n > 1) n = 1;
+    if (Mid(target, 5, 3) == QLatin1String("NOQ") && !evl) n = 1;
+    // A comparison assignment shows "target = (a op b)? x : y": ")" and the blanks around ":" add no token.
+    if (Mid(op, 8, 3) == QLatin1String(".=(")) n = remapped(QStringLiteral("012345566777"), n);
+    if (Mid(target, 5, 3) == QLatin1String("VIS") && n > 1) n = 3;
+    // Every argument of a call whose target is a message opens the target's menu.
+    if (Mid(op, 5, 6) == QLatin1String("ASG.=!") && argumentKind.startsWith(QLatin1Char('F')) && n > 1) n = 2;
+    // A loop shows "for(i = a; < b; + c){": its tokens stand in another order.
+    if (evl && QStringLiteral(":.EVL.++:.EVL.--:").contains(QLatin1Char(':') + Mid(op, 4) + QLatin1Char(':')))
+        n = remapped(QStringLiteral("01332526666"), n);
+    return n;
+}
+
+QString calledFunction(const QString& operatorToken) {
+    if (Mid(operatorToken, 10, 1) != QLatin1String("!")) return QString();
+    return Mid(operatorToken, 11, Len(operatorToken) - 14);
+}
+
+}  // namespace actiontext
