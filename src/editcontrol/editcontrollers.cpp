@@ -9,13 +9,14 @@ namespace {
 
 class Controllers final : public EditControllerPort, public EditMenuPort, public EditStatePort {
 public:
-    // The application view's controller and menu are not here yet: their events and picks change nothing.
-    QString MenuAdmon(const QString&, const QString&, const QString&, const QString&) override { return QString(); }
+    QString MenuAdmon(const QString& event, const QString&, const QString& context, const QString& message) override {
+        return Moduleedita::AppControl(event, context, message);
+    }
     QString MsecAdmon(const QString& event, int, const QString&, const QString& context,
                       const QString& message) override {
         return Moduleedita::SecControl(event, context, message);
     }
-    void Menuaplicacion(const QString&, int) override {}
+    void Menuaplicacion(const QString& word, int index) override { Moduleedita::Menuaplicacion(word, index); }
     void Menutarea(const QString& word, int index, const QString& caption) override {
         Moduleedita::Menutarea(word, index, caption);
     }

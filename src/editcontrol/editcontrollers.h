@@ -1,6 +1,7 @@
 #pragma once
-// Connects the edit controllers to the task editor and the main window: while alive, the editor's task-view
-// events (Moduleedita::MsecAdmon), its "TASK" word and the picks of the task popup reach them.
+// Connects the edit controllers to the task editor and the main window: while alive, the editor's events of the
+// application view (Moduleedita::MenuAdmon) and of the task views (Moduleedita::MsecAdmon), its "TASK" word and the
+// picks of the application and task popups reach them.
 #include <memory>
 
 class EditControllers {

@@ -11,6 +11,8 @@ QString ModelSeam::StatusConexion() { return core().StatusConexion(); }
 
 int ModelSeam::Finalconexion(const QString& target) { return core().Finalconexion(target); }
 
+int ModelSeam::Quitarconexion(const QString& reference) { return core().Quitarconexion(reference); }
+
 QString ModelSeam::connectionStatus() { return core().connectionStatus(); }
 
 void ModelSeam::setConnectionStatus(const QString& word) { core().setConnectionStatus(word); }

@@ -130,8 +130,25 @@ void Menumaniobra(const QString& text, int position, const QString& tokens, int 
 void Comandotarea(const QString& command, const QString& item, const QString& number);
 // Observes every task-view command as it arrives, before it runs (tests).
 void setCommandObserver(std::function<void(const QString& command, const QString& item, const QString& number)> f);
-// Runs an application-view command ("Editar la Tarea" opens the task R of the context).
+// Runs an application-view command: a caption with its selection (a list index, or the value of a command the
+// controller runs at once) and item number. Answers the new pin's key for "Agregar Entrada" and "Agregar Salida",
+// else "". The undo point and the repaint follow the task-view executor's rule.
 QString Comandoaplicacion(const QString& caption, const QString& selection, const QString& number);
+
+// ---- Application view -----------------------------------------------------------------------------------------------
+// One event of the application view (Moduleedita::MenuAdmon's event, element text and message). Answers the
+// connection status word for "STTCON", the hover text for "LBLPRS" and the new input pin's key for "BTBFNC" with
+// "BTB0"; else "". A failure is logged and answers "".
+QString AppControl(const QString& event, const QString& element, const QString& message);
+// The menu of the task block named by the edit context, shown with the show code.
+void Menubloque(int showCode);
+// Applies the menu spec to the application popup (mnuAppEdicore: task list, additions list, items) and shows it,
+// subject to the popup gate. A pick made while it is open runs once it has closed.
+void Muestramenuapp(int showCode);
+// The application popup's item arrays as they were last applied, by array name ("mnuAppEdicores" ...).
+const QMap<QString, PopupArray>& appPopup();
+// A pick in the application popup: the word of its item array and the item's index.
+void Menuaplicacion(const QString& word, int index);
 
 // Back to the state of program start (tests).
 void resetState();

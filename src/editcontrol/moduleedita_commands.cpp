@@ -65,7 +65,7 @@ const QString kListParents = QStringLiteral(":12:21:22:23:27:34:44:61:62:63:64:7
 const QHash<QString, Branch>& branches() {
     static const QHash<QString, Branch> table = [] {
         QHash<QString, Branch> t;
-        for (const QList<Row>& rows : {stateRows(), transitionRows(), valueRows()})
+        for (const QList<Row>& rows : {stateRows(), transitionRows(), valueRows(), maneuverRows(), choiceRows()})
             for (const Row& row : rows) t.insert(QString::fromUtf8(row.word), row.branch);
         return t;
     }();

@@ -42,10 +42,13 @@ struct Row {
     Branch branch;
 };
 
-// The branches of states, blocks, tasks and windows; of transitions and conditions; of value and time entry.
+// The branches of states, blocks, tasks and windows; of transitions and conditions; of value and time entry; of
+// maneuvers; of the choices from list submenus.
 QList<Row> stateRows();
 QList<Row> transitionRows();
 QList<Row> valueRows();
+QList<Row> maneuverRows();
+QList<Row> choiceRows();
 
 // The element words of a displayed text for a zone code (a condition's or an action's words, else the text cut
 // at its blanks).

@@ -13,5 +13,7 @@ QString& menuSpecText();
 QMap<QString, PopupArray>& taskPopupArrays();
 // The task popup as designed, with no pick pending (program start).
 void resetTaskPopup();
+// The application popup as designed, no pick pending, the interface-menu flag clear (program start).
+void resetAppView();
 
 }  // namespace Moduleedita

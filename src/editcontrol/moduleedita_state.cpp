@@ -149,6 +149,7 @@ void setClockView(std::function<void(const QString&, bool)> view) { st().clockVi
 void resetState() {
     st() = EditState();
     resetTaskPopup();
+    resetAppView();
     setCommandObserver({});
 }
 

@@ -2,6 +2,7 @@
 // The task editor window (Formedit) as other subsystems reach it: its command words ("PAINT", "LOAD", "SHOW",
 // "TASK", "ACTUAL", "SIMULA", "SIMVAL", "SIMLED", "AVISO", "HIGCON", "HIGLIG", "HIGCLS", "CONEX", "INIC") with
 // one text argument, answered with a text.
+#include <QSizeF>
 #include <QString>
 
 #include "ports/port.h"
@@ -9,6 +10,8 @@
 class EditorPort {
 public:
     virtual ~EditorPort() = default;
+    // The window's inner width and height in twips (where task windows are placed); empty without a window.
+    virtual QSizeF innerSize() const { return {}; }
     virtual QString Controledit(const QString& word, const QString& argument) = 0;
     // The pointer of the editor window (13 arrow with hourglass, 0 default).
     virtual void setMousePointer(int pointer) {}

@@ -64,6 +64,8 @@ class FakeEditor : public EditorPort {
 public:
     QStringList calls;
     QMap<QString, QString> answers;
+    QSizeF size;  // the window's inner size in twips
+    QSizeF innerSize() const override { return size; }
     QString Controledit(const QString& word, const QString& argument) override {
         calls << word + QLatin1Char('|') + argument;
         return answers.value(word);

@@ -22,6 +22,7 @@ class Formedit : public QWidget, public EditorPort, private EditorWindowHost {
 public:
     explicit Formedit(QWidget* parent = nullptr);
     ~Formedit() override;
+    QSizeF innerSize() const override;
 
     // The command words of the other subsystems ("SHOW", "LOAD", "INIC" and those of EditorCanvas).
     QString Controledit(const QString& word, const QString& argument) override;
