@@ -1,8 +1,10 @@
 #pragma once
-// Support of the edit controller tests: the fixture application (tests/fixtures/editcontrol/tareas.txt: task 0
-// with special blocks, three states, transitions of every condition kind and pins; task 1 the HMI task), recording
-// fakes of the ports the controllers reach, and a popup that shows what the controllers applied and can pick an
-// item while it is open, as the main window's click handlers do.
+// Support of the edit controller tests: the fixture applications (tests/fixtures/editcontrol/tareas.txt: task 0
+// with special blocks, three states, transitions of every condition kind and pins; task 1 the HMI task.
+// aplicacion.txt: every kind of interface variable, library functions and operand lists, task 0 with pins and
+// maneuvers of every family, task 1 the HMI task), recording fakes of the ports the controllers reach, and a popup
+// that shows what the controllers applied and can pick an item while it is open, as the main window's click
+// handlers do.
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,7 @@
 #include "editcontrol/moduleedita.h"
 #include "ports/drawingport.h"
 #include "ports/editmenuport.h"
+#include "ports/formtextport.h"
 #include "ports/mainwindowport.h"
 #include "ports/popupmenuport.h"
 #include "ports/propport.h"
@@ -23,6 +26,7 @@
 namespace editcontroltest {
 
 QString fixtureText();
+QString applicationText();
 
 // Records the popups shown; while one is open, the scripted pick runs (a click on an item).
 class FakePopups : public PopupMenuPort {
@@ -152,6 +156,40 @@ protected:
     PortGuard<MainWindowPort> mainWindowGuard{&mainWindow};
     PlacedDialogs placedDialogs;
     PortGuard<DialogPort> placedDialogsGuard{&placedDialogs};
+};
+
+// The application fixture with its library (a task limit, the controller model, the message formats), the text
+// window recorded, and the editor's clicks on maneuvers and on the application view.
+class ApplicationTest : public EditControlTest {
+protected:
+    ApplicationTest();
+
+    // The library's ambient tags (name, value) and its controller model code.
+    void setLibrary(const QList<QPair<QString, QString>>& tags, const QString& model = QStringLiteral("KS08SH32"));
+    // A click on character position of the maneuver's text as the editor draws it; or on the first character of
+    // the first occurrence of piece in that text.
+    void clickManeuver(const QString& key, int position);
+    void clickManeuver(const QString& key, const QString& piece);
+    // The maneuver's readable text and its action token list.
+    QString maneuverText(const QString& key) { return core.Presentaaccion(field(key, 1)); }
+    // Replaces a maneuver's action token list.
+    void setActions(const QString& key, const QString& tokens) { core.Regpropsave(key, QStringLiteral("|") + tokens); }
+    // The item keys of the menu spec's lists and value items, in their order ("00", "21", "60" ...).
+    QStringList specLists() const;
+    // An application-view event, as the task editor hands it to its controller (Moduleedita::MenuAdmon).
+    QString appEvent(const QString& word, const QString& element, const QString& message = QString());
+    // The visible items of the application popup's main array, as "number=caption", and of a list array.
+    QStringList appItems() const;
+    QStringList appList(const QString& array) const;
+    // Picks item index of an application popup array (by its dispatcher word), or its visible item numbered number,
+    // in the next popup.
+    void pickApp(const QString& word, int index);
+    void pickAppNumber(int number);
+    // The record keys of a block, in their order.
+    QStringList keysOf(const QString& block);
+
+    FakeTextWindow textWindow;
+    PortGuard<TextWindowPort> textWindowGuard{&textWindow};
 };
 
 }  // namespace editcontroltest
