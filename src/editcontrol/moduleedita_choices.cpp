@@ -118,7 +118,8 @@ Outcome constantChoice(const Command& c) {
         modelEditing().EditaTextuales(QStringLiteral("AGREGA"), QString(), reference());
     } else {
         const QString value = Buscaetiqueta(c.item, QStringLiteral("21"));
-        if (value.startsWith(QLatin1String("COD"))) modelEditing().EditaTextuales(QStringLiteral("EDITA"), value, reference());
+        if (value.startsWith(QLatin1String("COD")))
+            modelEditing().EditaTextuales(QStringLiteral("EDITA"), value, reference());
         else setToken(c, Textoprevio(c.item, QStringLiteral("=")), "21", "ASG");
     }
     return {};

@@ -59,6 +59,10 @@ public:
         calls << QStringLiteral("Finalconexion|") + target;
         return handled;
     }
+    int Quitarconexion(const QString& reference) override {
+        calls << QStringLiteral("Quitarconexion|") + reference;
+        return 0;
+    }
 };
 
 class FakeProps : public PropPort {
