@@ -105,20 +105,47 @@ TEST_F(ManeuverMenus, OperatorMenuOffersTheFullOrTheReducedOperators) {
     clickManeuver(kPlain, QStringLiteral("="));
     EXPECT_EQ(zone(), QStringLiteral("FNCMNB_02"));
     EXPECT_TRUE(offers(QStringLiteral("14=Copiar Maniobra")));
-    const QStringList full = vars();
-    ASSERT_EQ(full.size(), 20);
-    EXPECT_EQ(full.first(), QStringLiteral("LET.=            Asignación"));
-    EXPECT_EQ(full.at(1), QStringLiteral("ASG.=(           Comparación"));
-    EXPECT_EQ(full.at(10), QStringLiteral("ASG.<<=      Rotación_Izquierda"));
-    EXPECT_EQ(full.at(11), QStringLiteral("EVL.>           Compara_Mayor"));
-    EXPECT_EQ(full.last(), QStringLiteral("EVL.--          Ciclo Decremental"));
+    // Family (the item's tag), operator, blanks before the caption, caption, and whether the reduced list has it.
+    const struct {
+        const char* family;
+        const char* op;
+        int blanks;
+        const char* caption;
+        bool reduced;
+    } operators[] = {
+        {"LET", "=", 12, "Asignación", true},           {"ASG", "=(", 11, "Comparación", false},
+        {"ASG", "+=", 10, "Incremento", true},          {"ASG", "-=", 11, "Decremento", true},
+        {"ASG", "*=", 11, "Multiplicación", false},     {"ASG", "/=", 11, "División", false},
+        {"ASG", "or=", 9, "Máscara_Activación", true},  {"ASG", "an=", 8, "Máscara_Borrado", true},
+        {"ASG", "xr=", 8, "Conmutación", true},         {"ASG", ">>=", 6, "Rotación_Derecha", false},
+        {"ASG", "<<=", 6, "Rotación_Izquierda", false}, {"EVL", ">", 11, "Compara_Mayor", false},
+        {"EVL", ">=", 8, "Compara_Mayor_Igual", false}, {"EVL", "<", 11, "Compara_Menor", false},
+        {"EVL", "<=", 8, "Compara_Menor_Igual", false}, {"EVL", "==", 8, "Compara_Igual", false},
+        {"EVL", "!=", 9, "Compara_Diferente", false},   {"EVL", "an", 9, "Compara_Máscara", true},
+        {"EVL", "++", 8, "Ciclo Incremental", false},   {"EVL", "--", 10, "Ciclo Decremental", false},
+    };
+    QStringList full;
+    QStringList reduced;
+    QStringList tags;
+    for (const auto& o : operators) {
+        const QString entry = QLatin1String(o.family) + QLatin1Char('.') + QLatin1String(o.op) +
+                              QString(o.blanks, QLatin1Char(' ')) + QString::fromUtf8(o.caption);
+        full << entry;
+        if (o.reduced) reduced << entry;
+    }
+    EXPECT_EQ(vars(), full);
+    for (const PopupItem& item : Moduleedita::taskPopup().value(QStringLiteral("mnuTskEdicorvars")))
+        if (item.visible) tags << item.tag;
+    EXPECT_EQ(tags.size(), 20);
+    EXPECT_EQ(tags.count(QStringLiteral("ASG")), 10);
 
+    // The fixed controller model gets the reduced list; any other model, or none, the full one.
     setLibrary({{QStringLiteral("$MAXTASK"), QStringLiteral("24")}}, QStringLiteral("KS08QG8"));
     clickManeuver(kPlain, QStringLiteral("="));
-    EXPECT_EQ(vars(),
-              QStringList({"LET.=            Asignación", "ASG.+=          Incremento", "ASG.-=           Decremento",
-                           "ASG.or=         Máscara_Activación", "ASG.an=        Máscara_Borrado",
-                           "ASG.xr=        Conmutación", "EVL.an         Compara_Máscara"}));
+    EXPECT_EQ(vars(), reduced);
+    setLibrary({{QStringLiteral("$MAXTASK"), QStringLiteral("24")}}, QString());
+    clickManeuver(kPlain, QStringLiteral("="));
+    EXPECT_EQ(vars(), full);
 
     // A conditional line's operator: no cut and copy, no move and no lock.
     clickManeuver(kOpener, QStringLiteral(">"));

@@ -7,6 +7,8 @@
 #include <QToolButton>
 
 #include "apptest.h"
+#include "editcontrol/editcontrollers.h"
+#include "editcontrol/moduleedita.h"
 #include "ports/formtextport.h"
 #include "ports/popupmenuport.h"
 #include "ports/tracebuttonport.h"
@@ -86,4 +88,30 @@ TEST_F(CommandsHostTest, TheEditControllersPopupsShowOnTheMainWindowsMenus) {
     EXPECT_EQ(commands.menus().itemCaption(QStringLiteral("mnuTskEdicores"), 0), QStringLiteral("Renombrar & Copiar"));
     EXPECT_FALSE(commands.menus().item(QStringLiteral("mnuTskEdicores"), 1)->isVisible());
     EXPECT_FALSE(commands.menus().item(QStringLiteral("mnuTskEdicores"), 2)->isVisible());  // beyond the list
+}
+
+TEST_F(CommandsHostTest, ATaskBlocksMenuShowsTheApplicationPopupAndItsPickRunsAfterItClosed) {
+    ASSERT_TRUE(start());
+    EditControllers controllers;
+    Moduleedita::resetState();
+    ASSERT_TRUE(store.Regpropval(QStringLiteral(":TIN000TSK000"), QStringLiteral("0")).isEmpty());
+    QMenu* menu = commands.menus().menu(QStringLiteral("mnuAppEdicore"));
+    ASSERT_NE(menu, nullptr);
+    bool opened = false;
+    QString caption;
+    QTimer::singleShot(0, menu, [&] {
+        opened = menu->isVisible();
+        // "Agregar Entrada", the block menu's item 20, clicked while the popup is open.
+        QAction* add = commands.menus().item(QStringLiteral("mnuAppEdicores"), 5);
+        caption = commands.menus().itemCaption(QStringLiteral("mnuAppEdicores"), 5);
+        add->trigger();
+        menu->close();
+    });
+    Moduleedita::MenuAdmon(QStringLiteral("MNUBLK"), QStringLiteral("MENU"), QStringLiteral("R:;TSK000|N:TAREA_1"),
+                           QStringLiteral("1200|800"));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(caption, QStringLiteral("Agregar Entrada"));
+    EXPECT_FALSE(store.Regpropval(QStringLiteral(":TIN000TSK000"), QStringLiteral("0")).isEmpty());
+    EXPECT_EQ(editor.calls.count(QStringLiteral("ACTUAL|OCULTA")), 1);
+    Moduleedita::resetState();
 }
