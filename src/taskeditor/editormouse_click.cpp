@@ -146,7 +146,8 @@ void EditorMouse::leftClick(double x, double y, int index, QString& request) {
     } else if (kind == QLatin1String("MNB")) {
         Moduleedita::Fijaestado(reference);
         const QString tokens = core().Regpropval(QLatin1Char(':') + reference, QStringLiteral("1"));
-        const int k = m_view.Posicionlinea(name, x - hit.left);
+        // The clicked character in the line as it was drawn, so that the menu names the token under the pointer.
+        const int k = m_view.maneuverPosition(name, x - hit.left, hit.width);
         Moduleedita::MsecAdmon(QStringLiteral("MNUMNB"), ZoneMap::Numerotarea(reference), QStringLiteral("MENU"),
                                tokenContext(tokens), QString::number(k));
         request = QStringLiteral("PINT");

@@ -567,9 +567,18 @@ TEST_F(MouseTest, ClicksOnConditionsManeuversBlocksAndTheHideButton) {
                                          "All;VAR.OUT000.$Motor;FNC.LET.=;CPL.SON000.$ON;XTN.NOV000.No_Var|X:%1|Y:%2|"
                                          "W:%3|%4")
                               .arg(NumText(mnb.left), NumText(mnb.top), NumText(mnb.width))
-                              .arg(view.Posicionlinea(mnb.name, p.x() - mnb.left))});
+                              .arg(view.maneuverPosition(mnb.name, p.x() - mnb.left, mnb.width))});
     EXPECT_EQ(Moduleedita::Leeestado(), QStringLiteral("EST000TSK000"));
     EXPECT_GT(view.paintCount(), paints);
+    // The right edge of the "r" of "$Motor" (fixed metrics: 100 twips a character, the text printed 60 twips into
+    // the zone, which the selection has widened) names the "r", not the blank after it, which would open the
+    // operator's menu.
+    controllers.calls.clear();
+    hover(p, 0);
+    const double left = view.hit().left;
+    click(QPointF(left + 60 + 100 * 8 - 10, p.y()), 0);
+    ASSERT_EQ(handed().size(), 1);
+    EXPECT_TRUE(handed().first().endsWith(QLatin1String("|8"))) << handed().first().toStdString();
 
     // A block with a summary shows it below its name strip, and the same press does not hide it.
     host.calls.clear();
