@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <utility>
+
 #include "editcontrol/editcontroltest.h"
 #include "shell/modulegral_workfolder.h"
 
@@ -457,3 +460,34 @@ TEST_F(AppView, HoverTextsCentringStoredPropertiesAndOtherEvents) {
 }
 
 }  // namespace
+
+// The gesture of the application object itself: a variable linked to a new input pin, then the link removed.
+TEST_F(AppView, LinkAVariableToANewInputPinAndRemoveIt) {
+    struct Wait : Classcore::ConnectionWait {
+        std::function<void()> during;
+        void run() override {
+            if (during) std::exchange(during, {})();
+        }
+        void end() override {}
+    } wait;
+    core.setConnectionWait(&wait);
+    PortGuard<ModelSeam> realSeam{&ModelSeam::nullImpl()};
+
+    const QString pin = appEvent(QStringLiteral("BTBFNC"), QStringLiteral("BTB0"),
+                                 QStringLiteral("R:;TSK000|N:PRINCIPAL|A:TSK000|I:000"));
+    ASSERT_EQ(pin, QStringLiteral(":TIN002TSK000"));
+    wait.during = [this, pin] {
+        EXPECT_EQ(appEvent(QStringLiteral("STTCON"), QString()), QStringLiteral("CONIFZ"));
+        appEvent(QStringLiteral("FINCON"), pin);
+    };
+    pick(QStringLiteral("MNUIFZ"), QStringLiteral("R::INP001|N:Paro|H:INP001|T:INP001"), QStringLiteral("1|2"), 30);
+    EXPECT_EQ(field(pin, 3), QStringLiteral(":INP001"));
+    EXPECT_EQ(appEvent(QStringLiteral("STTCON"), QString()), QStringLiteral("CONOK"));
+    EXPECT_EQ(undoPoints(), 2);
+
+    pick(QStringLiteral("MNULIN"), QStringLiteral("R:") + pin + QStringLiteral("|N:Entrada|H:INP001|T:INP001"),
+         QStringLiteral("1|2|INP001"), 31);
+    EXPECT_EQ(field(pin, 3), QString());
+    EXPECT_EQ(undoPoints(), 3);
+    core.setConnectionWait(nullptr);
+}

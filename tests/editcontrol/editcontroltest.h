@@ -43,7 +43,8 @@ public:
     }
 };
 
-// Records the calls of the connection drag, answering as scripted (the status word is the application object's).
+// Records the calls of the connection drag and of the link removal, answering as scripted (the status word is the
+// application object's).
 class FakeSeam : public ModelSeam {
 public:
     QStringList calls;
