@@ -127,11 +127,14 @@ public:
     void Cajaestado(const QString& element, const QString& kinds, double x, double y, double w, double h,
                     qint32 colour);
     double Lineamaniobra(double x, double y, double w, qint32 colour, int n, const QString& text);
-    // The character (from 1) of a maneuver line under a point x twips right of its zone's left edge, in the line as
-    // Lineamaniobra draws it in a zone zoneWidth wide: fitted to the zone and measured from where it is printed. A
-    // point right of the drawn text counts as its last character (as the end of a line drawn whole). The maneuver
-    // menus find the clicked token from this position.
-    int maneuverPosition(const QString& line, double x, double zoneWidth);
+    // The text zones whose clicks name a character: a maneuver line (Lineamaniobra) and a condition (Etiquetacondicion).
+    enum class ZoneText { Maneuver, Condition };
+    // The character (from 1, a line break counting two) of a zone's text under a point (x, y) from the zone's top-left
+    // corner, in the text as it was drawn in a zone zoneWidth wide and measured from where it was printed. A maneuver
+    // shows its first line fitted to the zone; a point right of it counts as its last character (as the end of a line
+    // drawn whole). A condition shows its lines one under another. The maneuver and condition menus find the clicked
+    // token from this position.
+    int clickedCharacter(ZoneText zone, const QString& text, double x, double y, double zoneWidth);
     double Textotarea(double x, double y, double& w, int lineLimit, qint32 colour, int fixed, int n,
                       const QString& text);
     double Textolienzo(double x, double y, double& w, int lineLimit, qint32 colour, int fixed, const QString& text);

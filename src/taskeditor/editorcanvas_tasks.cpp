@@ -303,14 +303,31 @@ double EditorCanvas::Lineamaniobra(double x, double y, double w, qint32 colour, 
     return height;
 }
 
-int EditorCanvas::maneuverPosition(const QString& line, double x, double zoneWidth) {
-    double measured = 0;
-    const QString drawn = fittedLine(m_metrics, false, line, zoneWidth - kManeuverZoneExtra, measured);
-    const double offset = x - kManeuverTextLeft - kTaskTextIndent;
-    for (int n = 1; n <= Len(drawn); ++n)
-        if (m_metrics.width(Left(drawn, n), false) >= offset) return n;
-    // Right of the text: its last character, or the end of a line drawn whole.
-    return Len(drawn) + (drawn.size() == line.size() ? 1 : 0);
+int EditorCanvas::clickedCharacter(ZoneText zone, const QString& text, double x, double y, double zoneWidth) {
+    // The character of a line under a point offset twips right of where the line is printed; its length + 1 right of
+    // the line.
+    const auto inLine = [this](const QString& line, double offset) {
+        for (int n = 1; n <= Len(line); ++n)
+            if (m_metrics.width(Left(line, n), false) >= offset) return n;
+        return Len(line) + 1;
+    };
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    if (zone == ZoneText::Maneuver) {
+        const QString& line = lines.at(0);
+        double measured = 0;
+        const QString drawn = fittedLine(m_metrics, false, line, zoneWidth - kManeuverZoneExtra, measured);
+        const int n = inLine(drawn, x - kManeuverTextLeft - kTaskTextIndent);
+        return drawn.size() == line.size() ? n : qMin(n, Len(drawn));
+    }
+    // A condition's zone is no wider than its widest drawn line and ends left of where that line's print ends, so
+    // a point in it falls on the drawn part of a line: the lines are measured whole.
+    const double h = m_metrics.lineHeight(false);
+    int before = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        if ((i + 1) * h > y) return before + inLine(lines.at(i), x - kTaskTextIndent);
+        before += Len(lines.at(i)) + 2;
+    }
+    return before;
 }
 
 double EditorCanvas::Textotarea(double x, double y, double& w, int lineLimit, qint32 colour, int fixed, int n,

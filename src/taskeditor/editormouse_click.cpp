@@ -133,7 +133,9 @@ void EditorMouse::leftClick(double x, double y, int index, QString& request) {
                                at);
     } else if (kind == QLatin1String("CND")) {
         const QString tokens = core().Regpropval(QLatin1Char(':') + reference, QStringLiteral("4"));
-        const int k = m_view.Posiciontexto(name, x - hit.left, y - hit.top);
+        // The clicked character in the text as it was drawn, so that the menu names the token under the pointer.
+        const int k =
+            m_view.clickedCharacter(EditorCanvas::ZoneText::Condition, name, x - hit.left, y - hit.top, hit.width);
         Moduleedita::MsecAdmon(QStringLiteral("MNUCND"), ZoneMap::Numerotarea(reference), QStringLiteral("MENU"),
                                tokenContext(tokens), QString::number(k));
     } else if (kind == QLatin1String("BLK")) {
@@ -147,7 +149,8 @@ void EditorMouse::leftClick(double x, double y, int index, QString& request) {
         Moduleedita::Fijaestado(reference);
         const QString tokens = core().Regpropval(QLatin1Char(':') + reference, QStringLiteral("1"));
         // The clicked character in the line as it was drawn, so that the menu names the token under the pointer.
-        const int k = m_view.maneuverPosition(name, x - hit.left, hit.width);
+        const int k =
+            m_view.clickedCharacter(EditorCanvas::ZoneText::Maneuver, name, x - hit.left, y - hit.top, hit.width);
         Moduleedita::MsecAdmon(QStringLiteral("MNUMNB"), ZoneMap::Numerotarea(reference), QStringLiteral("MENU"),
                                tokenContext(tokens), QString::number(k));
         request = QStringLiteral("PINT");

@@ -130,14 +130,85 @@ TEST_F(EditorPaint, AManeuverClickNamesTheCharacterDrawnUnderIt) {
             ASSERT_FALSE(drawn.isEmpty());
             ASSERT_TRUE(line.startsWith(drawn));
             const double width = z.x1 - z.x0;
+            const auto maneuverAt = [&](const QString& text, double x, double zoneWidth) {
+                return view.clickedCharacter(EditorCanvas::ZoneText::Maneuver, text, x, 10, zoneWidth);
+            };
             for (int k = 1; k <= Len(drawn); ++k) {
                 // Fixed metrics: character k spans 100 twips from left + 100 (k - 1).
-                EXPECT_EQ(view.maneuverPosition(line, left + 100 * (k - 1) + 10 - z.x0, width), k);
-                EXPECT_EQ(view.maneuverPosition(line, left + 100 * k - 10 - z.x0, width), k);
+                EXPECT_EQ(maneuverAt(line, left + 100 * (k - 1) + 10 - z.x0, width), k);
+                EXPECT_EQ(maneuverAt(line, left + 100 * k - 10 - z.x0, width), k);
             }
-            const int beyond = view.maneuverPosition(line, width - 1, width);
+            const int beyond = maneuverAt(line, width - 1, width);
             EXPECT_EQ(beyond, drawn == line ? Len(line) + 1 : Len(drawn));
-            EXPECT_EQ(view.maneuverPosition(line, 0, width), 1);
+            EXPECT_EQ(maneuverAt(line, 0, width), 1);
+            ++checked;
+        }
+        EXPECT_EQ(checked, 1);
+    }
+}
+
+// A click on a condition names the character drawn under it, line by line: the one line cut to the label's width,
+// or with the widened label of a hovered transition every line.
+TEST_F(EditorPaint, AConditionClickNamesTheCharacterDrawnUnderIt) {
+    const QString key = QStringLiteral(":TRN000EST000TSK000");
+    QString record = core.Regpropval(key, QStringLiteral("ALL"));
+    record.replace(QStringLiteral("(;OPR.TIN000.Arranque;CND.LOG.?;ARG.ONN000.ON;); __"),
+                   QStringLiteral("(;OPR.TIN000.Arranque_del_Motor;CND.LOG.?;ARG.ONN000.ON;); an(;OPR.TIN001.Paro;CND."
+                                  "LOG.?;ARG.ONN000.ON;); __"));
+    core.Regpropsave(key, record);
+    for (const QString& selection : {QString(), Mid(key, 2)}) {
+        SCOPED_TRACE(selection.isEmpty() ? "inline" : "widened");
+        view.setSelection(selection);
+        forgetOps();
+        paint();
+        const Surface& w = view.window(0);
+        int checked = 0;
+        for (int i = 0; i < view.zones().count(); ++i) {
+            const Zone& z = view.zones().zone(i);
+            if (Item(z.key, 3, QStringLiteral("¦")) != QLatin1String("CND") ||
+                Item(z.key, 1, QStringLiteral("¦")) != Mid(key, 2))
+                continue;
+            const QString text = Item(z.key, 0, QStringLiteral("¦"));
+            const QStringList lines = text.split(QStringLiteral("\r\n"));
+            ASSERT_GE(lines.size(), 2);
+            const double width = z.x1 - z.x0;
+            // The lines printed in the zone, 200 twips apart from its top, each a start of the text's line.
+            int before = 0;
+            int shown = 0;
+            for (int line = 0; line < lines.size(); ++line) {
+                QString drawn;
+                double left = 0;
+                const QString at = QStringLiteral(",%1 '").arg(editortest::n(z.y0 + 200 * line - w.top()));
+                for (const QString& op : windowOps(0).ops) {
+                    const int p = static_cast<int>(op.indexOf(at));
+                    const double x = Val(Mid(op, 6)) + w.left();
+                    if (!op.startsWith(QLatin1String("text ")) || p < 0 || x < z.x0 || x > z.x1) continue;
+                    left = x;
+                    drawn = Mid(op, p + Len(at) + 1);
+                    drawn = Left(drawn, InStr(drawn, QStringLiteral("' ")) - 1);
+                }
+                if (drawn.isEmpty()) break;
+                ++shown;
+                ASSERT_TRUE(lines.at(line).startsWith(drawn));
+                const double y = 200 * line + 100;
+                for (int k = 1; k <= Len(drawn); ++k) {
+                    const double x0 = left + 100 * (k - 1) - z.x0;
+                    if (x0 + 10 > width) break;  // the zone ends before the drawn line does
+                    const auto clicked = [&](double x) {
+                        return view.clickedCharacter(EditorCanvas::ZoneText::Condition, text, x, y, width);
+                    };
+                    EXPECT_EQ(clicked(x0 + 10), before + k);
+                    if (x0 + 90 <= width) {
+                        EXPECT_EQ(clicked(x0 + 90), before + k);
+                    }
+                }
+                before += Len(lines.at(line)) + 2;
+            }
+            // Cut to one line inline, every line when widened.
+            EXPECT_EQ(shown, selection.isEmpty() ? 1 : lines.size());
+            if (selection.isEmpty()) {
+                EXPECT_LT(width + 100, 100 * Len(lines.at(0)));
+            }
             ++checked;
         }
         EXPECT_EQ(checked, 1);

@@ -551,12 +551,31 @@ TEST_F(MouseTest, ClicksOnConditionsManeuversBlocksAndTheHideButton) {
     QPointF p = at("CND", "TRN000EST000TSK000");
     click(p, 0);
     const HitRecord cnd = view.hit();
-    const int k = view.Posiciontexto(cnd.name, p.x() - cnd.left, p.y() - cnd.top);
+    const int k = view.clickedCharacter(EditorCanvas::ZoneText::Condition, cnd.name, p.x() - cnd.left, p.y() - cnd.top,
+                                        cnd.width);
     EXPECT_EQ(handed(),
               QStringList{QStringLiteral("MsecAdmon|MNUCND|0|MENU|R::TRN000EST000TSK000|N:%1|P:(;OPR.TIN000.Arranque;"
                                          "CND.LOG.?;ARG.ONN000.ON;); __|X:%2|Y:%3|W:%4|%5")
                               .arg(cnd.name, NumText(cnd.left), NumText(cnd.top), NumText(cnd.width))
                               .arg(k)});
+    // The right edge of a character names that character, not the one after it (fixed metrics: 100 twips a character
+    // and 200 a line, the text printed 40 twips into the zone): the blank after "Arranque" would open the comparison's
+    // menu instead of the operand's, the ")" after "ON" the head's instead of the argument's. On the second line (the
+    // hovered label shows every line) the line break before it counts two.
+    const struct {
+        int line;
+        int column;   // of the character on its line
+        int clicked;  // in the whole text "If (Arranque ? ON) \r\n__"
+    } edges[] = {{0, 12, 12}, {0, 17, 17}, {1, 2, 23}};
+    for (const auto& e : edges) {
+        SCOPED_TRACE(e.clicked);
+        controllers.calls.clear();
+        click(QPointF(cnd.left + 40 + 100 * e.column - 10, cnd.top + 200 * e.line + 100), 0);
+        ASSERT_EQ(view.hit().name, cnd.name);
+        ASSERT_EQ(handed().size(), 1);
+        EXPECT_TRUE(handed().first().endsWith(QLatin1Char('|') + QString::number(e.clicked)))
+            << handed().first().toStdString();
+    }
     controllers.calls.clear();
     const int paints = view.paintCount();
     p = at("MNB", "MNB001EST000TSK000");
@@ -567,7 +586,8 @@ TEST_F(MouseTest, ClicksOnConditionsManeuversBlocksAndTheHideButton) {
                                          "All;VAR.OUT000.$Motor;FNC.LET.=;CPL.SON000.$ON;XTN.NOV000.No_Var|X:%1|Y:%2|"
                                          "W:%3|%4")
                               .arg(NumText(mnb.left), NumText(mnb.top), NumText(mnb.width))
-                              .arg(view.maneuverPosition(mnb.name, p.x() - mnb.left, mnb.width))});
+                              .arg(view.clickedCharacter(EditorCanvas::ZoneText::Maneuver, mnb.name, p.x() - mnb.left,
+                                                         p.y() - mnb.top, mnb.width))});
     EXPECT_EQ(Moduleedita::Leeestado(), QStringLiteral("EST000TSK000"));
     EXPECT_GT(view.paintCount(), paints);
     // The right edge of the "r" of "$Motor" (fixed metrics: 100 twips a character, the text printed 60 twips into
