@@ -54,6 +54,7 @@ ConditionResult compileCondition(const QStringList& tokens, const QString& suffi
                 const Translation value = translate({code(opr), QStringLiteral("RDD"), Mid(opr, 12), suffix, QString(),
                                                      QStringLiteral("0"), QString()});
                 if (!value.found) return fail(unassigned(opr) ? msg::kUnassigned : untranslatable(opr));
+                if (!value.fault.isEmpty()) return fail(value.fault);
                 const Translation test = translate(
                     {code(arg), QStringLiteral("LOG"), value.text, suffix, QString(), QStringLiteral("0"), QString()});
                 if (test.detectorOver) return fail(msg::kDetectors);

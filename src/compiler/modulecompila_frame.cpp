@@ -167,9 +167,11 @@ bool TaskCompiler::connections() {
         const Translation pin = translate({r.field(3).left(7).toString(), QStringLiteral("RDV"), QString(), m_suffix,
                                            QString(), QStringLiteral("0"), QString()});
         if (!pin.found) return fail(r.key, msg::kUntranslatable + r.field(3));
+        if (!pin.fault.isEmpty()) return fail(r.key, pin.fault);
         const Translation copy = translate(
             {r.field(5).toString(), QStringLiteral("WRT"), pin.text, m_suffix, QString(), QString(), QString()});
         if (!copy.found || copy.text.isEmpty()) return fail(r.key, msg::kUntranslatable + r.field(5));
+        if (!copy.fault.isEmpty()) return fail(r.key, copy.fault);
         m_copies += QStringLiteral("    ") + copy.text + QLatin1Char(';') + kCrLf;
         return true;
     });

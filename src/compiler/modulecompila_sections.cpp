@@ -100,6 +100,10 @@ TextualResult translateTextual(const QString& code, int cursor, const QString& l
             result.error = BuildError{functionKeyOf(name), msg::kUntranslatable + reference + QLatin1Char('.') + name};
             return false;
         }
+        if (!t.fault.isEmpty()) {
+            result.error = BuildError{functionKeyOf(name), t.fault};
+            return false;
+        }
         const bool table = reference.startsWith(QLatin1String("ROM")) || reference.startsWith(QLatin1String("RDR"));
         if (table && delimiter == QLatin1String("[")) {
             const qsizetype paren = t.text.indexOf(QLatin1Char('('));

@@ -135,6 +135,14 @@ Translation translateOnce(const OperandRequest& r) {
     // A chain of aliases that reaches no C text has no translation.
     if (!value) return out;
     QStringView kind = QStringView(key).mid(1, 3);
+    // An input or output is an element of the firmware's fixed buffers: beyond the library's count it has none.
+    if (kind == QLatin1String("INP") || kind == QLatin1String("OUT")) {
+        const QString limit =
+            tagValue(kind == QLatin1String("INP") ? QStringLiteral("$CANTINP") : QStringLiteral("$CANTOUT"));
+        const QString number = value->mid(1);
+        if (IsNumeric(limit) && IsNumeric(number) && Val(number) >= Val(limit))
+            out.fault = msg::kBeyondLibrary + key.mid(1);
+    }
 
     // Mode and kind.
     const bool offset = r.variant.startsWith(QLatin1String("$="));

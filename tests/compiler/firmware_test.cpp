@@ -218,9 +218,6 @@ TEST_F(FirmwareRun, TheCrossCheckFixtureGoesThroughTheStatesTheTaskSimulatorGoes
     ASSERT_EQ(core.Leerarchivo(crosscheck::fixturePath()), -1);
     core.LoadTask(Moduleedita::Cuentaregistros(QStringLiteral(";TSK")));
     const QString result = build();
-    // The fixture counts with maneuvers the C generation does not compile yet; the check waits for them.
-    if (result.startsWith(QStringLiteral("ERROR_REF=")) && result.contains(Modulecompila::msg::kNotYet))
-        GTEST_SKIP() << result.mid(10).replace(QChar(3), QLatin1Char(' ')).toStdString();
     ASSERT_FALSE(result.contains(QStringLiteral("ERROR")));
     ASSERT_EQ(loads.images.size(), 1);
 
@@ -229,6 +226,8 @@ TEST_F(FirmwareRun, TheCrossCheckFixtureGoesThroughTheStatesTheTaskSimulatorGoes
     cpu.reset(0x047F);
     // The state each task is in after every pass, as the editor numbers them (-1 the start), kept when it changes.
     std::vector<int> states[2] = {{-1}, {-1}};
+    // A state's maneuvers run from the pass after the one that entered it, as in the task simulator.
+    int task1Before = -1;
     bool lightWhileFull = true;
     bool on = false;
     for (int pass = 1; pass <= crosscheck::kFirmwarePasses; ++pass) {
@@ -242,7 +241,9 @@ TEST_F(FirmwareRun, TheCrossCheckFixtureGoesThroughTheStatesTheTaskSimulatorGoes
             const int state = cpu.memory().read(kStates + t) - 1;
             if (state != states[t].back()) states[t].push_back(state);
         }
-        if (states[1].back() == 1) lightWhileFull = lightWhileFull && cpu.memory().readWord(kOutputs) != 0;
+        const int task1 = cpu.memory().read(kStates + 1) - 1;
+        if (task1 == 1 && task1Before == 1) lightWhileFull = lightWhileFull && cpu.memory().readWord(kOutputs) != 0;
+        task1Before = task1;
     }
     EXPECT_EQ(states[0], crosscheck::task0States());
     EXPECT_EQ(states[1], crosscheck::task1States());

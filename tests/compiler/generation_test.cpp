@@ -158,39 +158,6 @@ TEST_F(Generations, MoreEdgeDetectorsThanTheLibraryAllowsIsABuildError) {
     EXPECT_EQ(firstError(Generation::run(cursor, count)), error(":ORG001TSK000", Modulecompila::msg::kDetectors));
 }
 
-TEST_F(Generations, ManeuversOtherThanPlainAssignmentsAreNotYetCompiled) {
-    using namespace Modulecompila;
-    const struct {
-        const char* maneuver;
-        const char* what;
-    } cases[] = {
-        {"FLG.BHV000.All;VAR.OUT001.$SALIDA_2;FNC.LET.=;CPL.SON000.$ON;XTN.NOV000.No_Var", "Asignación Lógica"},
-        {"FLG.BHV000.All;VAR.OUT001.$SALIDA_2;FNC.ASG.=;CPL.INP000.$ENTRA_1;XTN.OPC001.+;XTP.CTE002.1",
-         "Asignación con Operación"},
-        {"FLG.BHV000.All;VAR.OUT001.$SALIDA_2;FNC.ASG.=;CPL.INP000.$ENTRA_1;XTN.OPC003.*;XTP.CTE002.2",
-         "Multiplicación, División o Residuo"},
-        {"FLG.BHV000.All;VAR.OUT001.$SALIDA_2;FNC.ASG.+=;CPL.CTE002.1;XTN.NOV000.No_Var", "Asignación Compuesta"},
-        {"FLG.BHV000.All;VAR.OUT001.$SALIDA_2;FNC.ASG.=(;CPL.INP000.$ENTRA_1;XTN.CPR001.==;XTP.CTE002.1;"
-         "XTQ.CTE002.1;XTR.CTE002.0",
-         "Asignación Condicional"},
-        {"FLG.BHV000.All;VAR.OUT001.$SALIDA_2;FNC.ASG.=!FuncMul_3 (;CPL.CTE002.2;XTN.CTE002.3",
-         "Llamada a Función de Librería"},
-        {"FLG.BHV000.All;VAR.MSG000.$Hola;FNC.MSG.=;CPL.NOV000.No_Var;XTN.NOV000.No_Var", "Mensaje en Pantalla"},
-        {"FLG.BHV000.All;VAR.SYS018.$Led_Estado;FNC.VIS.=;CPL.NOV000.No_Var;XTN.NOV000.No_Var", "Visualización"},
-        {"FLG.BHV000.All;VAR.INP000.$ENTRA_1;FNC.EVL.>=;CPL.CTE002.1;XTN.EVL007.", "Bloque Condicional o Ciclo"},
-    };
-    open(QStringLiteral("Una.Kvr"));
-    const QString original = text();
-    const QString plain =
-        QStringLiteral("FLG.BHV000.All;VAR.OUT001.$SALIDA_2;FNC.ASG.=;CPL.CMD000.$Arranque;XTN.NOV000.No_Var");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.maneuver);
-        setApplication(QString(original).replace(plain, QString::fromUtf8(c.maneuver)));
-        EXPECT_EQ(firstError(Generation::run(cursor, count)),
-                  error(":MNB000EST002TSK000", msg::kNotYet + QString::fromUtf8(c.what)));
-    }
-}
-
 TEST_F(Generations, AStateOnTheSecondsClockComparesItsTimesInSeconds) {
     open(QStringLiteral("Dos.Kvr"));
     const QString section = code(1);

@@ -211,16 +211,18 @@ TEST_F(Symbols, ConstantValuesAndFunctionRecords) {
 
     // The function list: fields 0 to 17 of the routine records, found by name.
     QString t = text();
-    t.replace(QStringLiteral("</IFZ>"),
-              QStringLiteral("<FUN>Funciones\r\n<:FUN000>FuncMul|a|b|3||||||||||||||||m_mul\r\n"
-                             "<:FUN001>FuncDiv|c||2||||||||||||||||m_div\r\n</FUN>\r\n</IFZ>"));
+    // Two records of the test next to the library's own.
+    if (!t.contains(QStringLiteral("</FUN>")))
+        t.replace(QStringLiteral("</IFZ>"), QStringLiteral("<FUN>Funciones\r\n</FUN>\r\n</IFZ>"));
+    t.replace(QStringLiteral("</FUN>"), QStringLiteral("<:FUN050>Alfa|a|b|3||||||||||||||||m_mul\r\n"
+                                                       "<:FUN051>Beta|c||2||||||||||||||||m_div\r\n</FUN>"));
     setApplication(t);
     const QChar two(2);
-    EXPECT_EQ(Modulecompila::Buscafuncion(QStringLiteral("FuncDiv")),
-              QStringLiteral("FuncDiv") + two + QLatin1Char('c') + two + two + QLatin1Char('2') + QString(14, two));
-    EXPECT_TRUE(Modulecompila::Buscafuncion(QStringLiteral("FuncMul"))
-                    .startsWith(QStringLiteral("FuncMul") + two + QLatin1Char('a')));
-    EXPECT_EQ(Modulecompila::Buscafuncion(QStringLiteral("Func")), QString());
+    EXPECT_EQ(Modulecompila::Buscafuncion(QStringLiteral("Beta")),
+              QStringLiteral("Beta") + two + QLatin1Char('c') + two + two + QLatin1Char('2') + QString(14, two));
+    EXPECT_TRUE(
+        Modulecompila::Buscafuncion(QStringLiteral("Alfa")).startsWith(QStringLiteral("Alfa") + two + QLatin1Char('a')));
+    EXPECT_EQ(Modulecompila::Buscafuncion(QStringLiteral("Alf")), QString());
 }
 
 TEST_F(Symbols, StateTimeBaseSwitchesToSecondsAbove65535Ticks) {
