@@ -128,3 +128,41 @@ inline void expectGolden(const QString& text, const QString& name) {
     if (qEnvironmentVariableIntValue("VARNOK_UPDATE_GOLDEN") == 1) ansi::writeFileAtomic(path, text);
     EXPECT_EQ(text, golden(name)) << name.toStdString();
 }
+
+// The body of the system file's block of generator names, which every generated section is written against.
+inline QString generatorNames() {
+    const QString sys = ansi::readFile(testenv::dataDir() + QStringLiteral("/Kvl/S08SH32.Sys")).text;
+    const QString open = QStringLiteral("<GENERADOR>\r\n");
+    const qsizetype from = sys.indexOf(open);
+    const qsizetype to = sys.indexOf(QStringLiteral("\r\n</GENERADOR>"));
+    return from < 0 || to < from ? QString() : sys.mid(from + open.size(), to - from - open.size());
+}
+
+// A C file made of a generation: the names, the definitions, messages, functions, and one function per task
+// section and per code part.
+inline QString cProgram(const QString& generation, int tasks) {
+    QString c = generatorNames() + QStringLiteral("\r\n");
+    for (int s = 1; s <= tasks; ++s)
+        c += Generation::body(generation, QStringLiteral("DEFN S%1").arg(s)) + QStringLiteral("\r\n");
+    c += Generation::body(generation, QStringLiteral("DEF")) + QStringLiteral("\r\n");
+    c += Generation::body(generation, QStringLiteral("MSG")) + QStringLiteral("\r\n");
+    c += Generation::body(generation, QStringLiteral("COD")) + QStringLiteral("\r\n");
+    for (int s = 1; s <= tasks; ++s)
+        c += QStringLiteral("void seccion_%1(void)\r\n{\r\n").arg(s) +
+             Generation::body(generation, QStringLiteral("CODE S%1").arg(s)) + QStringLiteral("\r\n}\r\n");
+    for (const char* part : {"POW", "INI", "TST"})
+        c += QStringLiteral("void parte_%1(void)\r\n{\r\n").arg(QLatin1String(part)) +
+             Generation::body(generation, QLatin1String(part)) + QStringLiteral("\r\n}\r\n");
+    return c;
+}
+
+// The first build error of a generation, "" when there is none.
+inline QString firstError(const QString& generation) {
+    const qsizetype at = generation.indexOf(QStringLiteral("ERROR_"));
+    if (at < 0) return QString();
+    return generation.mid(at, generation.indexOf(QStringLiteral("\r\n"), at) - at);
+}
+
+inline QString errorText(const char* key, const QString& message) {
+    return QStringLiteral("ERROR_REF=") + QLatin1String(key) + QChar(3) + message;
+}

@@ -4,45 +4,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
-// The body of the system file's block of generator names, which every generated section is written against.
-QString generatorNames() {
-    const QString sys = ansi::readFile(testenv::dataDir() + QStringLiteral("/Kvl/S08SH32.Sys")).text;
-    const QString open = QStringLiteral("<GENERADOR>\r\n");
-    const qsizetype from = sys.indexOf(open);
-    const qsizetype to = sys.indexOf(QStringLiteral("\r\n</GENERADOR>"));
-    return from < 0 || to < from ? QString() : sys.mid(from + open.size(), to - from - open.size());
-}
-
-// A C file made of a generation: the names, the definitions, messages, functions, and one function per task
-// section and per code part.
-QString cProgram(const QString& generation, int tasks) {
-    QString c = generatorNames() + kCrLf;
-    for (int s = 1; s <= tasks; ++s) c += Generation::body(generation, QStringLiteral("DEFN S%1").arg(s)) + kCrLf;
-    c += Generation::body(generation, QStringLiteral("DEF")) + kCrLf;
-    c += Generation::body(generation, QStringLiteral("MSG")) + kCrLf;
-    c += Generation::body(generation, QStringLiteral("COD")) + kCrLf;
-    for (int s = 1; s <= tasks; ++s)
-        c += QStringLiteral("void seccion_%1(void)\r\n{\r\n").arg(s) +
-             Generation::body(generation, QStringLiteral("CODE S%1").arg(s)) + QStringLiteral("\r\n}\r\n");
-    for (const char* part : {"POW", "INI", "TST"})
-        c += QStringLiteral("void parte_%1(void)\r\n{\r\n").arg(QLatin1String(part)) +
-             Generation::body(generation, QLatin1String(part)) + QStringLiteral("\r\n}\r\n");
-    return c;
-}
-
-// The first build error of a generation, "" when there is none.
-QString firstError(const QString& generation) {
-    const qsizetype at = generation.indexOf(QStringLiteral("ERROR_"));
-    if (at < 0) return QString();
-    return generation.mid(at, generation.indexOf(kCrLf, at) - at);
-}
-
-QString error(const char* key, const QString& message) {
-    return QStringLiteral("ERROR_REF=") + QLatin1String(key) + QChar(3) + message;
-}
-
 class Generations : public CompilerTest {};
 
 TEST_F(Generations, FixtureApplicationsGiveTheirGoldenTexts) {
@@ -146,8 +107,9 @@ TEST_F(Generations, FaultsAreBuildErrorsThatNameTheElement) {
             changed.replace(QStringLiteral("ARG.MCR001.Segundos"), QStringLiteral("ARG.MCR002.Decimas_Minuto"));
         setApplication(changed);
         const QString e = firstError(Generation::run(cursor, count));
-        if (f.message == msg::kUntranslatable) EXPECT_TRUE(e.startsWith(error(f.key, f.message))) << e.toStdString();
-        else EXPECT_EQ(e, error(f.key, f.message));
+        if (f.message == msg::kUntranslatable)
+            EXPECT_TRUE(e.startsWith(errorText(f.key, f.message))) << e.toStdString();
+        else EXPECT_EQ(e, errorText(f.key, f.message));
     }
 }
 
@@ -155,7 +117,7 @@ TEST_F(Generations, MoreEdgeDetectorsThanTheLibraryAllowsIsABuildError) {
     open(QStringLiteral("Dos.Kvr"));
     core.Ambtag(QStringLiteral("$CANTASC"), QStringLiteral("0"));
     prepare();
-    EXPECT_EQ(firstError(Generation::run(cursor, count)), error(":ORG001TSK000", Modulecompila::msg::kDetectors));
+    EXPECT_EQ(firstError(Generation::run(cursor, count)), errorText(":ORG001TSK000", Modulecompila::msg::kDetectors));
 }
 
 TEST_F(Generations, AStateOnTheSecondsClockComparesItsTimesInSeconds) {
