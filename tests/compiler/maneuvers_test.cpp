@@ -270,4 +270,101 @@ TEST_F(Maneuvers, TheStatementsOfEveryFamilyCompileTogetherWithSdcc) {
     if (result == QLatin1String("SKIP")) GTEST_SKIP() << "sdcc is not installed";
     EXPECT_EQ(result, QString()) << c.toStdString();
 }
+TEST_F(Maneuvers, CallsLeaveWhatTheyUseInTheBuildLists) {
+    // A textual function of two values, an input pin of the task, and calls in state 2.
+    const QList<Placed> placed{
+        {2,
+         {m("COD000.$Suma", "ASG.=!Llama_Rutina_5 (", "CTE002.7",
+            "XTN.SYS001.$Acumulador_B;XTP.VOD003.$Void;XTQ.VOD003.$Void;XTR.VOD003.$Void"),
+          m("EST601.$Bloque", "ASG.=!Llama_Bloque_1 (", "NOV000.No_Var"),
+          m("SYS001.$Acumulador_B", "ASG.=!Cuenta_Flancos_2 (", "TIN000.$Pulso"),
+          m("OUT001.$SALIDA_2", "ASG.=!Salida_Inmediata_2 (", "CTE002.1"),
+          m("SYS000.$Acumulador_A", "ASG.*=", "CTE002.3"), m("SYS001.$Acumulador_B", "ASG.*=", "CTE002.5")}},
+        {601, {m("OUT002.$SALIDA_3", "LET.=", "SON000.$ON")}}};
+    QString t = withManeuvers(placed);
+    t.replace(QStringLiteral("<COD>\r\n"),
+              QStringLiteral("<COD>\r\n<;COD000>Suma|void|void||VOD003.$Void|VOD003.$Void|VOD003.$Void|VOD003.$Void"
+                             "||||||||\r\nvoid Suma(unsigned int a, unsigned int b){\r\n  v.$Acumulador_A = a + b;\r\n"
+                             "}\r\n</COD000>\r\n"));
+    t.replace(QStringLiteral("<TINTSK000>Entradas\r\n"),
+              QStringLiteral("<TINTSK000>Entradas\r\n<:TIN000TSK000>Pulso|||:INP002||Pulso||\r\n"));
+    setApplication(t);
+    const QString generation = Generation::run(cursor, count);
+    ASSERT_EQ(firstError(generation), QString());
+    const QString section = Generation::body(generation, QStringLiteral("CODE S1"));
+
+    // Numbers of a direct call go to the table of function constants; the next call takes none of its arguments.
+    EXPECT_TRUE(section.contains(QStringLiteral("      m_rutina2(Suma, ROMKTE_[0], m_acub);\r\n")));
+    EXPECT_TRUE(section.contains(QStringLiteral("      m_rutina0(Bloque);\r\n")));
+    EXPECT_EQ(Modulecompila::state().functionConstants, QStringLiteral(";7"));
+    EXPECT_EQ(Modulecompila::state().constantCount, 1);
+    // An input pin as the complement of an edge routine is read through the input's edge detector.
+    EXPECT_TRUE(section.contains(QStringLiteral("      m_cuentaflancos(m_acub, m_det(2));\r\n")));
+    // The output's mode goes to the output list; each routine is asked for once per call and used once.
+    EXPECT_TRUE(section.contains(QStringLiteral("      m_salidainmediata(m_out(1), 1);\r\n")));
+    EXPECT_EQ(Modulecompila::generatedList(QStringLiteral("$LISTOUT")),
+              QStringLiteral("0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00"));
+    const QString values = Modulecompila::namedValues();
+    for (const char* request : {"<:$LLAMA_RUTINA>Ok", "<:$CUENTA_FLANCOS>Ok", "<:$SALIDA_INMEDIATA>Ok", "<:$OUT001>"})
+        EXPECT_TRUE(values.contains(QLatin1String(request))) << request;
+    EXPECT_EQ(values.count(QStringLiteral("<:$FUNCMUL>Ok")), 2);
+    EXPECT_EQ(Modulecompila::state().usedFunctions.count(QStringLiteral("m_multiplica")), 1);
+    EXPECT_TRUE(Modulecompila::state().usedFunctions.contains(QStringLiteral("m_rutina2")));
+
+    // All of it builds.
+    const QString result = compileWithSdcc(cProgram(generation, count), work.path());
+    if (result == QLatin1String("SKIP")) GTEST_SKIP() << "sdcc is not installed";
+    EXPECT_EQ(result, QString());
+}
+
+TEST_F(Maneuvers, LogicAssignmentsLeaveOneResetLinePerTarget) {
+    const QList<Placed> placed{{2, {m("OUT001.$SALIDA_2", "LET.=", "SON000.$ON")}},
+                               {1, {m("OUT001.$SALIDA_2", "LET.=", "SON000.$ON")}},
+                               {601, {m("OUT001.$SALIDA_2", "LET.=", "CMD000.$Arranque")}}};
+    const QString section = Generation::body(generate(placed), QStringLiteral("CODE S1"));
+    EXPECT_EQ(section.count(QStringLiteral("  BORRA(m_out(1));\r\n")), 1);
+}
+
+// A maneuver that cannot be made is a build error naming it, never a missing statement.
+TEST_F(Maneuvers, FaultsOfAManeuverAreBuildErrorsThatNameIt) {
+    using namespace Modulecompila;
+    const struct {
+        const char* what;
+        QString maneuver;
+        const char* from;  // a change of the application, "" for none
+        const char* to;
+        QString message;
+    } faults[] = {
+        {"unknown routine", m("SYS000.$Acumulador_A", "ASG.=!Nada_2 (", "CTE002.1"), "", "",
+         msg::kUnknownFunction + QStringLiteral("Nada")},
+        {"more than five arguments", m("SYS000.$Acumulador_A", "ASG.=!Limita_4 (", "CTE002.1"),
+         "<:FUN003>Limita|m_limita||4|", "<:FUN003>Limita|m_limita||6|",
+         msg::kArgumentCount + QStringLiteral("Limita")},
+        {"fewer tokens than arguments", m("SYS000.$Acumulador_A", "ASG.=!Limita_4 (", "CTE002.1"), "", "",
+         msg::kIncomplete},
+        {"loop without limit and step", m("SYS003.$Local_A", "EVL.++", "CTE002.0", "XTN.EVL001."), "", "",
+         msg::kIncomplete},
+        {"conditional without values", m("SYS000.$Acumulador_A", "ASG.=(", "CTE002.0", "XTN.CPR001.==;XTP.CTE002.0"),
+         "", "", msg::kIncomplete},
+        {"unassigned argument", m("SYS000.$Acumulador_A", "ASG.=!Cuenta_Segundos_2 (", "NOV000.No_Var"), "", "",
+         msg::kUnassigned},
+        {"unassigned loop limit",
+         m("SYS003.$Local_A", "EVL.++", "CTE002.0", "XTN.EVL001.;XTP.NOV000.No_Var;XTQ.CTE002.1"), "", "",
+         msg::kUnassigned},
+        {"output beyond the library", m("OUT008.$SALIDA_9", "LET.=", "SON000.$ON"), "<:OUT007>",
+         "<:OUT008>SALIDA_9|1|p=8|||||Q8|||0|0|Dig|||||||\r\n<:OUT007>",
+         msg::kBeyondLibrary + QStringLiteral("OUT008")},
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.what);
+        QString t = withManeuvers({{2, {f.maneuver}}});
+        if (*f.from) {
+            ASSERT_EQ(t.count(QLatin1String(f.from)), 1);
+            t.replace(QLatin1String(f.from), QLatin1String(f.to));
+        }
+        setApplication(t);
+        EXPECT_EQ(firstError(Generation::run(cursor, count)), errorText(":MNB050EST002TSK000", f.message));
+    }
+}
+
 }  // namespace
