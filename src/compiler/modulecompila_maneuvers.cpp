@@ -96,8 +96,9 @@ Statement Builder::message() {
 Statement Builder::display() {
     // A display item whose value is still the placeholder makes nothing.
     if (kind(f.at(3)) == QLatin1String("NOV")) return done(QString());
+    // The value is read with its text, so that a literal keeps its number.
     QString v;
-    if (!translated({code(f.at(3)), QStringLiteral("RDV"), QString(), m_m.suffix, QString(), QString(), QString()},
+    if (!translated({code(f.at(3)), QStringLiteral("RDV"), text(f.at(3)), m_m.suffix, QString(), QString(), QString()},
                     f.at(3), v))
         return failed();
     QString s;

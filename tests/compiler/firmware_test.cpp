@@ -250,4 +250,130 @@ TEST_F(FirmwareRun, TheCrossCheckFixtureGoesThroughTheStatesTheTaskSimulatorGoes
     EXPECT_TRUE(lightWhileFull);
 }
 
+// The application that uses every maneuver family (tests/fixtures/compiler/Familias.Kvr), run for a fixed number
+// of passes: input 0 is on for two stretches of 20 passes (the task goes to Marcha and back), input 1, a pin of
+// the task, gives three pulses whose rising edges a library routine counts.
+constexpr int kFamilyPasses = 120;
+bool familyInput(int input, int pass) {
+    if (input == 0) return (pass >= 30 && pass < 50) || (pass >= 70 && pass < 90);
+    return (pass >= 20 && pass < 25) || (pass >= 40 && pass < 45) || (pass >= 60 && pass < 65);
+}
+
+// The firmware's memory after the last pass: the fixed area (state bytes to the outputs) and the variables.
+struct FamilyMemory {
+    QByteArray fixed;     // 0x0100 to 0x0141
+    QByteArray counters;  // m_acua and m_acub, two words each
+    QByteArray screen;    // the first four characters of the display
+};
+
+// The linked address of a global variable of the linker map, -1 when it is not there.
+int mapAddress(const QString& map, const QString& name) {
+    const QRegularExpression line(
+        QStringLiteral("^\\s*([0-9A-Fa-f]{4,8})\\s+") + QRegularExpression::escape(name) + QStringLiteral("\\s"),
+        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = line.match(map);
+    return m.hasMatch() ? m.captured(1).right(4).toInt(nullptr, 16) : -1;
+}
+
+TEST_F(FirmwareRun, EveryManeuverFamilyLeavesItsValuesInOurCpuSimulatorAndInShc08) {
+    if (!hasSdcc()) GTEST_SKIP() << "sdcc is not installed";
+    open(QStringLiteral("Familias.Kvr"));
+    const QString result = build();
+    ASSERT_FALSE(result.contains(QStringLiteral("ERROR"))) << result.toStdString();
+    ASSERT_EQ(loads.images.size(), 1);
+    const QString map = binText(QStringLiteral("xx.map"));
+    const int acua = mapAddress(map, QStringLiteral("_m_acua"));
+    const int acub = mapAddress(map, QStringLiteral("_m_acub"));
+    const int screen = mapAddress(map, QStringLiteral("_m_pantalla"));
+    ASSERT_GT(acua, 0);
+    ASSERT_GT(acub, 0);
+    ASSERT_GT(screen, 0);
+
+    Hc08Cpu cpu;
+    ASSERT_TRUE(hc08::loadImage(cpu.memory(), loads.images.first()).ok());
+    cpu.reset(0x047F);
+    for (int pass = 1; pass <= kFamilyPasses; ++pass) {
+        for (int input = 0; input < 2; ++input) {
+            cpu.memory().writeHex(valueHex(familyInput(input, pass)), kValues + 2 * input);
+            cpu.memory().writeHex(flagHex(familyInput(input, pass)), kFlags + input);
+        }
+        ASSERT_EQ(cpu.run(kPassEnd, 100000).reason, Hc08StopReason::StopAddress) << "pass " << pass;
+    }
+    const auto bytes = [&cpu](int from, int count) {
+        return QByteArray::fromHex(cpu.memory().readHex(static_cast<uint16_t>(from), count).toLatin1());
+    };
+    const FamilyMemory ours{bytes(kStates, 0x42), bytes(acua, 2) + bytes(acub, 2), bytes(screen, 4)};
+    const auto word = [](const QByteArray& b, int at) {
+        return (static_cast<unsigned char>(b.at(at)) << 8) | static_cast<unsigned char>(b.at(at + 1));
+    };
+    const auto output = [&](int n) { return word(ours.fixed, kOutputs - kStates + 2 * n); };
+
+    EXPECT_EQ(static_cast<int>(ours.fixed.at(0)), 1);  // Calculo
+    EXPECT_EQ(output(0), 42);                          // 6 * 7 through the library's multiplication
+    EXPECT_EQ(output(1), 22);                          // input 0 is off: the conditional's second value
+    EXPECT_EQ(output(2), 12);                          // a loop of four additions of 3 at power-up
+    EXPECT_EQ(output(3), 22);                          // ... with an if/else inside: 1 + 10 + 1 + 10
+    EXPECT_EQ(output(4), 0);                           // on only in Marcha: the reset line turns it off
+    EXPECT_EQ(output(5), 2);                           // one addition on each entry into Marcha
+    EXPECT_EQ(output(6), 3);                           // the rising edges of the pin
+    // The block adds 2 on every pass in Marcha: from the pass after the one that entered it to the one that leaves.
+    EXPECT_EQ(output(7), 2 * 2 * 20);
+    EXPECT_EQ(word(ours.fixed, 0x30), 5);  // the display item's value in the status led
+    // Passes counted before every pass, and that count limited to 100 by a library routine.
+    EXPECT_EQ(word(ours.counters, 2), kFamilyPasses);
+    EXPECT_EQ(word(ours.counters, 0), 100);
+    EXPECT_EQ(ours.screen, QByteArray("Hola"));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("shc08")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("objcopy")).isEmpty())
+        GTEST_SKIP() << "shc08 or objcopy is not installed";
+    QProcess convert;
+    convert.setWorkingDirectory(bin(QString()));
+    convert.start(QStringLiteral("objcopy"), {QStringLiteral("-I"), QStringLiteral("srec"), QStringLiteral("-O"),
+                                              QStringLiteral("ihex"), QStringLiteral("xx"), QStringLiteral("xx.ihx")});
+    ASSERT_TRUE(convert.waitForFinished(300000));
+    ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+
+    Shc08 sim(bin(QStringLiteral("xx.ihx")));
+    sim.command(QStringLiteral("set error stack off\nbreak 0x%1\n").arg(kPassEnd, 0, 16),
+                QStringLiteral("break 0x[0-9a-f]+\n"));
+    for (int pass = 1; pass <= kFamilyPasses && sim.ok(); ++pass) {
+        QString commands;
+        for (int input = 0; input < 2; ++input) {
+            const QString v = valueHex(familyInput(input, pass));
+            commands += QStringLiteral("set mem rom 0x%1 0x%2 0x%3\nset mem rom 0x%4 0x%5\n")
+                            .arg(kValues + 2 * input, 4, 16, QLatin1Char('0'))
+                            .arg(v.left(2), v.mid(2))
+                            .arg(kFlags + input, 4, 16, QLatin1Char('0'))
+                            .arg(flagHex(familyInput(input, pass)));
+        }
+        sim.command(commands + QStringLiteral("run\ndump rom 0x0100 0x0100\n"),
+                    QStringLiteral("^0x0100\\s+(?:[0-9a-f]{2} )+.*\\n"));
+    }
+    ASSERT_TRUE(sim.ok());
+    // The bytes of a range as shc08 dumps them: lines of an address and up to 16 bytes.
+    const auto theirs = [&sim](int from, int count) {
+        // The dump of the reset vector after it marks the end of the range's lines.
+        const QString out = sim.command(QStringLiteral("dump rom 0x%1 0x%2\ndump rom 0xfffe 0xffff\n")
+                                            .arg(from, 4, 16, QLatin1Char('0'))
+                                            .arg(from + count - 1, 4, 16, QLatin1Char('0')),
+                                        QStringLiteral("^0xfffe\\s+(?:[0-9a-f]{2} )+.*\\n"));
+        QByteArray memory(count, char(0));
+        static const QRegularExpression line(QStringLiteral("^0x([0-9a-f]{4})\\s+((?:[0-9a-f]{2} )+)"),
+                                             QRegularExpression::MultilineOption);
+        auto it = line.globalMatch(out);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            const int at = m.captured(1).toInt(nullptr, 16) - from;
+            const QStringList b = m.captured(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (int i = 0; i < b.size(); ++i)
+                if (at + i >= 0 && at + i < count) memory[at + i] = char(b.at(i).toInt(nullptr, 16));
+        }
+        return memory;
+    };
+    EXPECT_EQ(theirs(kStates, 0x42).toHex().toStdString(), ours.fixed.toHex().toStdString());
+    EXPECT_EQ((theirs(acua, 2) + theirs(acub, 2)).toHex().toStdString(), ours.counters.toHex().toStdString());
+    EXPECT_EQ(theirs(screen, 4), ours.screen);
+}
+
 }  // namespace

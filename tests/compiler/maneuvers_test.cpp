@@ -189,6 +189,11 @@ const QList<Case>& cases() {
          {m("SYS018.$Led_Estado", "VIS.=", "INP000.$ENTRA_1")},
          "      VISUALIZA(m_led, m_med(0));\r\n",
          0},
+        {"display item with a literal",
+         2,
+         {m("SYS018.$Led_Estado", "VIS.=", "CTE002.5")},
+         "      VISUALIZA(m_led, 5);\r\n",
+         0},
         {"display item without value", 2, {m("SYS018.$Led_Estado", "VIS.=", "NOV000.No_Var")}, "", 0},
         // Library calls, one per function group.
         {"call, no group",
