@@ -372,4 +372,36 @@ TEST_F(Maneuvers, FaultsOfAManeuverAreBuildErrorsThatNameIt) {
     }
 }
 
+// An input or output beyond the library's buffers would be read or written outside them: a build error wherever
+// it is used, in a transition as in a maneuver through a task pin.
+TEST_F(Maneuvers, InputsAndOutputsBeyondTheLibraryAreBuildErrors) {
+    using namespace Modulecompila;
+    const QString extra =
+        QStringLiteral("<:INP008>ENTRA_9|1|p=8|||1||I8||||1023;0;1023;0|||1190|||1023;0;1023;0|08|\r\n");
+    const struct {
+        const char* what;
+        const char* from;
+        const char* to;
+        const char* key;
+        const char* operand;
+    } cases[] = {
+        {"transition", "OPR.INP003.ENTRA_4", "OPR.INP008.ENTRA_9", ":TRN001EST001TSK000", "INP008"},
+        {"pin of the task", "<TINTSK000>Entradas\r\n",
+         "<TINTSK000>Entradas\r\n<:TIN000TSK000>Nueve|||:INP008||Nueve||\r\n", ":MNB050EST002TSK000", "INP008"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString t = withManeuvers({{2, {m("OUT001.$SALIDA_2", "LET.=", "TIN000.$Nueve")}}});
+        ASSERT_EQ(t.count(QStringLiteral("<:INP007>")), 1);
+        t.replace(QStringLiteral("<:INP007>"), extra + QStringLiteral("<:INP007>"));
+        if (QLatin1String(c.key).startsWith(QLatin1String(":TRN")))
+            t.replace(QStringLiteral("TIN000.$Nueve"), QStringLiteral("SON000.$ON"));
+        ASSERT_EQ(t.count(QLatin1String(c.from)), 1);
+        t.replace(QLatin1String(c.from), QLatin1String(c.to));
+        setApplication(t);
+        EXPECT_EQ(firstError(Generation::run(cursor, count)),
+                  errorText(c.key, msg::kBeyondLibrary + QLatin1String(c.operand)));
+    }
+}
+
 }  // namespace
