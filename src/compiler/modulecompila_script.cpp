@@ -358,6 +358,7 @@ private:
     QString finish(int noReport, int quiet) {
         if (m_work.startsWith(QLatin1String("ERROR_"))) {
             // A fault of the generated code: its reference goes to the build controller; the build failed.
+            unloadFirmware();
             indicators().Marcacompilar(QStringLiteral("SAVE"));
             indicators().Muestraprogreso(QStringLiteral("Compilación Fallida"), QStringLiteral("NO_FOCUS"),
                                          QStringLiteral(" "));
@@ -369,6 +370,7 @@ private:
             m_output = QStringLiteral("ERROR: ") + m_fault + (m_output.isEmpty() ? QString() : kCrLf + m_output);
         m_work += kCrLf + kCrLf + m_runLine + kCrLf + kCrLf + m_output;
         const bool failed = m_output.startsWith(QLatin1String("ERROR:"));
+        if (failed) unloadFirmware();
         if (noReport == 0 && mainWindow().Checkvercompila() == 1 && (failed || quiet == 0))
             textWindow().Presentacompila(Modulegral::Quitaocultos(m_work + kCrLf));
         else drawings().Menudibujo(QStringLiteral("btnTerminar"), QStringLiteral("TRUE"));
@@ -378,6 +380,10 @@ private:
             QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
         return m_work;
     }
+
+    // The firmware of an earlier build is not the application's any more: the CPU simulator is left without one,
+    // so that "Procesar" asks for a build instead of running it.
+    static void unloadFirmware() { simulators().Cargamemoria(QString()); }
 
     // Shows a fault of the build (the first one counts) and makes the build fail.
     bool fail(const QString& message) {

@@ -124,7 +124,7 @@ TEST_F(SdccBuild, BuildsThatMustFail) {
         EXPECT_TRUE(result.contains(QLatin1String(c.output))) << compilerOutput(result).toStdString();
         EXPECT_TRUE(indicatorFake.needsCompile);
         EXPECT_TRUE(indicatorFake.calls.contains(QStringLiteral("Muestraprogreso(Compilación Fallida,NO_FOCUS, )")));
-        EXPECT_TRUE(loads.images.isEmpty());
+        EXPECT_EQ(loads.images, QStringList{QString()});  // the CPU simulator is left without firmware
         EXPECT_FALSE(QFileInfo::exists(bin(QStringLiteral("Firmware.s19"))));
     }
 }
@@ -138,7 +138,7 @@ TEST_F(SdccBuild, AnUnassignedOperandStopsTheBuildBeforeSdcc) {
     QFile::remove(bin(QStringLiteral("xx.qut")));
     Modulecompila::Controlcompila(QStringLiteral("COMPILAR"), 0);
     EXPECT_FALSE(QFileInfo::exists(bin(QStringLiteral("xx.qut"))));
-    EXPECT_TRUE(loads.images.isEmpty());
+    EXPECT_EQ(loads.images, QStringList{QString()});
     const QStringList shown = dialogFake.messages();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(

@@ -123,4 +123,42 @@ TEST_F(CompilarTest, TheBuildLoadsTheFirmwareSymbolsAndProcesarRunsIt) {
     EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("STOPED"));
 }
 
+TEST_F(CompilarTest, ProcesarAfterAFailedBuildRunsNoStaleFirmware) {
+    if (QStandardPaths::findExecutable(QStringLiteral("sdcc")).isEmpty()) GTEST_SKIP() << "sdcc is not installed";
+    ASSERT_TRUE(start());
+    openFixture();
+    compilar();
+    ASSERT_TRUE(w.textcompila()->text().contains(QStringLiteral("Aplicación Compilada")));
+    ASSERT_TRUE(Modulesimula::cpuCore().memory().hasImage());
+
+    // The application changes and no longer builds: an operand is left unassigned.
+    QString changed = store.coreText();
+    const QString assigned = QStringLiteral("CPL.CTE002.1;XTN.NOV000.No_Var");
+    const qsizetype at = changed.indexOf(assigned);
+    ASSERT_GE(at, 0);
+    changed.replace(at, assigned.size(), QStringLiteral("CPL.NOV000.No_Var;XTN.NOV000.No_Var"));
+    store.setCoreText(changed);
+    compilar();
+    EXPECT_FALSE(Modulesimula::cpuCore().memory().hasImage());
+
+    dialogs.calls.clear();
+    // Were stale firmware run, the run would go on until stopped here.
+    bool ran = false;
+    QTimer driver;
+    driver.setInterval(0);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (Modulesimula::Leemodosimula() != QLatin1String("DEBUGGING")) return;
+        ran = true;
+        Modulegral::Controlherramientas(QStringLiteral("FIN_DEBUG"), QString());
+    });
+    driver.start();
+    commands::Ejecutacomando(QStringLiteral("tbnProceso"));
+    driver.stop();
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(dialogs.messages().contains(
+        QStringLiteral("No se Puede Procesar: no hay Firmware Cargado, Compile la Aplicación")))
+        << dialogs.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("STOPED"));
+}
+
 }  // namespace

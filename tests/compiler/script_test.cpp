@@ -168,18 +168,19 @@ TEST_F(ScriptTest, OnlyAGoodCompileIsComposedWrittenAndLoaded) {
     EXPECT_TRUE(image.endsWith(QStringLiteral("S104FC019D61\r\nS107F40000010203FE\r\nS9030000FC")));
     EXPECT_EQ(binText(QStringLiteral("Firmware.s19")), image);
 
-    // A failed compile leaves no image: nothing written, nothing loaded.
+    // A failed compile leaves no image: nothing written, and the CPU simulator is left without firmware.
     batch(QStringLiteral("printf 'S9030000FC\\n' > xx\necho 'xx.c:1: syntax error'\nfalse\n") + done);
     loads.images.clear();
     EXPECT_TRUE(build().contains(QStringLiteral("ERROR:")));
-    EXPECT_TRUE(loads.images.isEmpty());
+    EXPECT_EQ(loads.images, QStringList{QString()});
     EXPECT_FALSE(QFileInfo::exists(bin(QStringLiteral("Firmware.s19"))));
 
     // A linker output without the marker fails the build instead of losing records.
     batch(QStringLiteral("printf 'S105FC009D9DC4\\nS9030000FC\\n' > xx\n") + done);
     dialogFake.calls.clear();
+    loads.images.clear();
     EXPECT_TRUE(build().contains(QStringLiteral("ERROR: Falta la Marca S104FC019D61 en la Imagen del Compilador")));
-    EXPECT_TRUE(loads.images.isEmpty());
+    EXPECT_EQ(loads.images, QStringList{QString()});
     EXPECT_EQ(lastStatus(), QStringLiteral("Muestraprogreso(Compilación Fallida,NO_FOCUS, )"));
 }
 
