@@ -118,6 +118,32 @@ void tell(const QString& message) {
     dialogs().Presentamensajes(QStringLiteral("TIME=3000"), message, QStringLiteral("Ok"), 0, QStringLiteral("CPL"));
 }
 
+// The stack the firmware's deepest call chain needs below its start: the cycle, the tasks, a library routine and
+// their locals.
+constexpr int kStackReserve = 0x40;
+
+// The fault of a firmware whose variables leave too little room for the stack, from the linker map's RAM areas
+// (their start and length); "" when they fit or there is no map.
+QString ramFault(const QString& map) {
+    static const QRegularExpression area(
+        QStringLiteral("^C:\\s+([0-9A-Fa-f]{4,8})\\s+([sl])_(DSEG|OSEG|XSEG|XISEG)\\s"),
+        QRegularExpression::MultilineOption);
+    QHash<QString, int> start, length;
+    for (auto it = area.globalMatch(map); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        (m.captured(2) == QLatin1String("s") ? start : length).insert(m.captured(3), m.captured(1).toInt(nullptr, 16));
+    }
+    int end = 0;
+    for (auto it = start.constBegin(); it != start.constEnd(); ++it)
+        if (length.value(it.key()) > 0) end = qMax(end, it.value() + length.value(it.key()));
+    bool ok = false;
+    const int stack = core().Ambtag(QStringLiteral("$INISTACK")).toInt(&ok, 16);
+    if (!ok || end == 0 || end + kStackReserve <= stack + 1) return QString();
+    const auto hex = [](int v) { return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper(); };
+    return QStringLiteral("Memoria RAM Insuficiente: las Variables Ocupan hasta 0x") + hex(end - 1) +
+           QStringLiteral(" y la Pila Necesita desde 0x") + hex(stack + 1 - kStackReserve);
+}
+
 }  // namespace
 
 const RunOutcome& lastRun() { return driver().run; }
@@ -273,6 +299,13 @@ QString Resultadocompila(const QString& word, const QString&) {
         tell(d.run.started ? QStringLiteral("Fallas de Sintaxis en el Programa")
                            : QStringLiteral("Falla en la Compilación... Inténtelo de Nuevo"));
         return QStringLiteral("ERROR:\r\n") + kBanner + QStringLiteral("\r\n") + text;
+    }
+    // A firmware whose variables run into its stack would overwrite them at its first calls.
+    const QString map = binFile("xx.map");
+    const QString ram = QFileInfo::exists(map) ? ramFault(Retrieve(map)) : QString();
+    if (!ram.isEmpty()) {
+        tell(ram);
+        return QStringLiteral("ERROR: ") + ram + QStringLiteral("\r\n") + kBanner + QStringLiteral("\r\n") + text;
     }
     d.verdict = true;
     return kBanner + QStringLiteral("\r\n") + text;

@@ -184,6 +184,35 @@ TEST_F(ScriptTest, OnlyAGoodCompileIsComposedWrittenAndLoaded) {
     EXPECT_EQ(lastStatus(), QStringLiteral("Muestraprogreso(Compilación Fallida,NO_FOCUS, )"));
 }
 
+// The linker map's RAM areas against the stack that starts at $INISTACK (0x047F) and grows down.
+TEST_F(ScriptTest, VariablesThatRunIntoTheStackFailTheBuild) {
+    const QString compose = QStringLiteral("@COMPOSE_S(@KVPATH/Bin/xx)=<@a>$BURNFILE</a>");
+    script(tested + QStringList{compose});
+    const auto withMap = [this](const char* xsegLength) {
+        batch(QStringLiteral("printf 'C:   00000080  s_DSEG \\nC:   00000006  l_DSEG \\nC:   00000150  s_XSEG \\n"
+                             "C:   %1  l_XSEG \\n' > xx.map\n")
+                  .arg(QLatin1String(xsegLength)) +
+              goodBatch);
+    };
+    // Variables up to 0x024F leave room enough.
+    withMap("00000100");
+    loads.images.clear();
+    EXPECT_FALSE(build().contains(QStringLiteral("ERROR:")));
+    ASSERT_EQ(loads.images.size(), 1);
+    EXPECT_FALSE(loads.images.first().isEmpty());
+
+    // Up to 0x044F they would be overwritten by the stack: no firmware, and the message says why.
+    withMap("00000300");
+    loads.images.clear();
+    dialogFake.calls.clear();
+    const QString message =
+        QStringLiteral("Memoria RAM Insuficiente: las Variables Ocupan hasta 0x044F y la Pila Necesita desde 0x0440");
+    EXPECT_TRUE(build().contains(QStringLiteral("ERROR: ") + message));
+    EXPECT_EQ(loads.images, QStringList{QString()});
+    EXPECT_TRUE(dialogFake.messages().contains(message));
+    EXPECT_EQ(lastStatus(), QStringLiteral("Muestraprogreso(Compilación Fallida,NO_FOCUS, )"));
+}
+
 TEST_F(ScriptTest, AFaultOfTheTemplateFailsTheBuild) {
     Classcore::LibraryTexts lib = core.libraryTexts();
     lib.dst = QStringLiteral("<DST>\r\nint a[<$1>:SHD000</1>];\r\n</DST>");
