@@ -3,6 +3,9 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 
+#include <QRegularExpression>
+
+#include "../../bench/appgen.h"  // the benchmarks' generated application
 #include "buildtest.h"
 #include "simulator/hc08image.h"
 
@@ -145,6 +148,46 @@ TEST_F(SdccBuild, AnUnassignedOperandStopsTheBuildBeforeSdcc) {
         shown.first().startsWith(QStringLiteral("Falta Asignar Variable\r\n\r\nManiobra 0 del Estado Mezcla de la "
                                                 "Tarea MEZCLADORA")))
         << shown.first().toStdString();
+}
+
+// The benchmarks' application of 24 tasks with 4 states each, its inputs and outputs kept to the library's
+// eight: SDCC compiles all of it (it crashed on one function holding every task), and the build then refuses a
+// firmware whose variables do not fit the chip's RAM.
+TEST_F(SdccBuild, TwentyFourTasksCompileAndTooManyVariablesAreRefused) {
+    if (!hasSdcc()) GTEST_SKIP() << "sdcc is not installed";
+    QString t = appgen::application(4);
+    // Made compilable as the generation benchmark makes it.
+    t.replace(QStringLiteral(";;LNK.AND.Y;"), QStringLiteral(";);LNK.LVL000. an;(;"));
+    t.replace(QRegularExpression(
+                  QStringLiteral("(<:CNX\\d{3}TSK\\d{3}>Connect_\\d+\\|\\|\\|:TOT\\d{3}TSK\\d{3})\\|\\|\\|\\|")),
+              QStringLiteral("\\1||:MON000||"));
+    t.replace(QRegularExpression(QStringLiteral("v\\.\\$inter_\\d+")), QStringLiteral("v.$Acumulador_A"));
+    t.replace(QStringLiteral("k.$Constante_1 "), QStringLiteral("k.$Cero "));
+    t.replace(QStringLiteral("k.$Constante_2 "), QStringLiteral("k.$Uno "));
+    static const QRegularExpression io(QStringLiteral("(?<!<)(:INP|:OUT|\\.INP|\\.OUT)0([0-9]{2})"));
+    QString kept;
+    qsizetype last = 0;
+    for (auto it = io.globalMatch(t); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        kept += t.mid(last, m.capturedStart() - last) + m.captured(1) + QStringLiteral("00") +
+                QString::number(m.captured(2).toInt() % 8);
+        last = m.capturedEnd();
+    }
+    t = kept + t.mid(last);
+    const QString path = workPath(QStringLiteral("Banco.Kvr"));
+    ASSERT_TRUE(
+        ansi::writeFileAtomic(path, QStringLiteral("//ARCHIVO FUENTE DE CONTROL SECUENCIAL GRAFICO (Vr.4.3.1)\r\n"
+                                                   "<LIB>Libreria\r\nS08SH32.Kvl\r\n</LIB>") +
+                                        t + QStringLiteral("\r\n//Final del Documento\r\n")));
+    ASSERT_EQ(core.Leerarchivo(path), -1);
+    core.LoadTask(Moduleedita::Cuentaregistros(QStringLiteral(";TSK")));
+
+    const QString result = build();
+    EXPECT_FALSE(result.contains(QStringLiteral("ERROR_"))) << result.left(300).toStdString();
+    EXPECT_FALSE(result.contains(QStringLiteral("Segmentation fault")));
+    EXPECT_TRUE(result.contains(QStringLiteral("ERROR: Memoria RAM Insuficiente: las Variables Ocupan hasta 0x")))
+        << result.right(2000).toStdString();
+    EXPECT_EQ(loads.images, QStringList{QString()});
 }
 
 }  // namespace
