@@ -3,6 +3,8 @@
 // one build asks for them.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -19,13 +21,19 @@
 
 namespace {
 
-// The generated application, made compilable where it uses what the generator does not compile yet: its logic
-// assignments become plain assignments, its connections name the variable they copy to, its conditions close
-// their first group, and its textual functions write a special variable and read the two constants that the
+// The generated application, made compilable where it goes beyond the shipped library or uses what the generator
+// refuses: its pins use the eight inputs and outputs, its connections name the variable they copy to, its conditions
+// close their first group, and its textual functions write a special variable and read the two constants that the
 // library's own constants take the place of at the load.
 QString compilableApplication() {
     QString t = appgen::applicationOfSize(1 << 20);
-    t.replace(QStringLiteral(";FNC.LET.=;"), QStringLiteral(";FNC.ASG.=;"));
+    // Task pins reach the controller's eight inputs and outputs only.
+    QRegularExpression pin(QStringLiteral("\\|\\|\\|:(INP|OUT)(\\d{3})\\|\\|"));
+    for (QRegularExpressionMatch m = pin.match(t); m.hasMatch(); m = pin.match(t, m.capturedStart() + 1)) {
+        const QString io =
+            QStringLiteral("|||:%1%2||").arg(m.captured(1)).arg(m.captured(2).toInt() % 8, 3, 10, QLatin1Char('0'));
+        t.replace(m.capturedStart(), m.capturedLength(), io);
+    }
     t.replace(QStringLiteral(";;LNK.AND.Y;"), QStringLiteral(";);LNK.LVL000. an;(;"));
     t.replace(QRegularExpression(
                   QStringLiteral("(<:CNX\\d{3}TSK\\d{3}>Connect_\\d+\\|\\|\\|:TOT\\d{3}TSK\\d{3})\\|\\|\\|\\|")),
@@ -74,7 +82,10 @@ qsizetype generate() {
         const QString name = QStringLiteral("//SECCION_%1").arg(section, 2, 10, QLatin1Char('0'));
         QString extra;
         const QString code = Modulecompila::Compilaseccion(QStringLiteral("CODE"), name, label, cursor, count, extra);
-        if (code.startsWith(QLatin1String("ERROR_"))) return -1;
+        if (code.startsWith(QLatin1String("ERROR_"))) {
+            std::fprintf(stderr, "%s\n", qPrintable(code.left(300)));
+            return -1;
+        }
         int tasks = count;
         size += code.size() + extra.size() +
                 Modulecompila::Compilasecuencia(QStringLiteral("DEFN"), name, label, cursor, tasks).size();
