@@ -14,7 +14,8 @@ namespace maneuver {
 QString code(const QString& token);
 QString kind(const QString& token);
 QString text(const QString& token);
-// The operand is still the placeholder of an unassigned operand.
+// The operand is still a placeholder the editor puts where no operand was chosen: "No_Var", or a new maneuver's
+// "No_Sale" and "No_Acción".
 bool unassigned(const QString& token);
 // The fault of a translation of the token's operand: an edge detector beyond the library's limit, a value the
 // generator cannot make, an operand without a C text (with needsText, also one whose text is empty).

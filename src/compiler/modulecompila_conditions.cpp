@@ -3,12 +3,15 @@
 #define QT_USE_QSTRINGBUILDER  // texts are joined without temporaries
 
 #include "compiler/generator.h"
+#include "compiler/maneuver.h"
 #include "compiler/modulecompila.h"
 #include "platform/basictext.h"
 
 using namespace txt;
 
 namespace Modulecompila {
+
+using maneuver::unassigned;
 
 namespace {
 
@@ -18,11 +21,6 @@ QString code(const QString& token) { return QLatin1Char(':') + Mid(token, 5, 6);
 
 // The fault of an operand that has no C text.
 QString untranslatable(const QString& token) { return msg::kUntranslatable + Mid(token, 5); }
-
-bool unassigned(const QString& token) {
-    const QString kind = Mid(token, 5, 3);
-    return kind == QLatin1String("NOV") || kind == QLatin1String("NOQ");
-}
 
 }  // namespace
 

@@ -20,7 +20,7 @@ QString text(const QString& token) { return Mid(token, 12); }
 
 bool unassigned(const QString& token) {
     const QString k = kind(token);
-    return k == QLatin1String("NOV") || k == QLatin1String("NOQ");
+    return k == QLatin1String("NOV") || k == QLatin1String("NOQ") || k == QLatin1String("NAC");
 }
 
 std::optional<QString> faultOf(const Translation& t, const QString& token, bool needsText) {

@@ -372,6 +372,34 @@ TEST_F(Maneuvers, FaultsOfAManeuverAreBuildErrorsThatNameIt) {
     }
 }
 
+// What the editor puts where no operand was chosen yet asks for the operand to be assigned, not for a C text; a new
+// condition's placeholder leaves its group out, so that transition is unconditional.
+TEST_F(Maneuvers, PlaceholdersOfANewManeuverAskForTheOperand) {
+    using namespace Modulecompila;
+    const struct {
+        const char* what;
+        QString maneuver;
+        const char* from;  // a change of the application, "" for none
+        const char* to;
+        const char* key;
+    } cases[] = {
+        {"new maneuver", m("NOQ002.No_Sale", "LET.=", "NAC003.No_Acción"), "", "", ":MNB050EST002TSK000"},
+        {"value not chosen", m("OUT001.$SALIDA_2", "ASG.=", "NAC003.No_Acción"), "", "", ":MNB050EST002TSK000"},
+        {"new condition", m("OUT001.$SALIDA_2", "LET.=", "SON000.$ON"), "OPR.INP003.ENTRA_4", "OPR.NCN001.Condición",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString t = withManeuvers({{2, {c.maneuver}}});
+        if (*c.from) {
+            ASSERT_EQ(t.count(QLatin1String(c.from)), 1);
+            t.replace(QLatin1String(c.from), QString::fromUtf8(c.to));
+        }
+        setApplication(t);
+        EXPECT_EQ(firstError(Generation::run(cursor, count)), *c.key ? errorText(c.key, msg::kUnassigned) : QString());
+    }
+}
+
 // An input or output beyond the library's buffers would be read or written outside them: a build error wherever
 // it is used, in a transition as in a maneuver through a task pin.
 TEST_F(Maneuvers, InputsAndOutputsBeyondTheLibraryAreBuildErrors) {
