@@ -9,6 +9,7 @@
 //
 // Keys follow the usual numbering: task t is ";TSK" t (000..023), its state s is ";EST" s "TSK" t, the
 // maneuvers of that state ":MNB" m "EST" s "TSK" t and its transitions ":TRN" n "EST" s "TSK" t.
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -206,6 +207,42 @@ inline QString applicationOfSize(qsizetype bytes) {
     QString t = application(states);
     while (t.size() < bytes && states < 300) t = application(++states);
     return t;
+}
+
+// The application as the shipped library builds it: conditions close their first group, connections name the
+// variable they copy to, textual functions write a special variable and read the two constants that the library's
+// own constants take the place of at the load, and inputs and outputs wrap onto the controller's eight.
+inline QString buildable(QString t) {
+    t.replace(QStringLiteral(";;LNK.AND.Y;"), QStringLiteral(";);LNK.LVL000. an;(;"));
+    t.replace(QRegularExpression(
+                  QStringLiteral("(<:CNX\\d{3}TSK\\d{3}>Connect_\\d+\\|\\|\\|:TOT\\d{3}TSK\\d{3})\\|\\|\\|\\|")),
+              QStringLiteral("\\1||:MON000||"));
+    t.replace(QRegularExpression(QStringLiteral("v\\.\\$inter_\\d+")), QStringLiteral("v.$Acumulador_A"));
+    t.replace(QStringLiteral("k.$Constante_1 "), QStringLiteral("k.$Cero "));
+    t.replace(QStringLiteral("k.$Constante_2 "), QStringLiteral("k.$Uno "));
+    static const QRegularExpression io(QStringLiteral("(?<!<)(:INP|:OUT|\\.INP|\\.OUT)0([0-9]{2})"));
+    QString kept;
+    qsizetype last = 0;
+    for (auto it = io.globalMatch(t); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        kept += t.mid(last, m.capturedStart() - last) + m.captured(1) + QStringLiteral("00") +
+                QString::number(m.captured(2).toInt() % 8);
+        last = m.capturedEnd();
+    }
+    return kept + t.mid(last);
+}
+
+// The application with all 24 task windows open and the settings the application view reads, as every
+// application has them.
+inline QString withAllWindowsOpen(QString text) {
+    QString open;
+    for (int t = 0; t < 24; ++t) open += QStringLiteral(";TSK") + n3(t) + QLatin1Char(':');
+    text.replace(QStringLiteral("<:DVC010>Tareas abiertas|0|0|;TSK000:;TSK001:|"),
+                 QStringLiteral("<:DVC010>Tareas abiertas|0|0|") + open + QLatin1Char('|'));
+    text.replace(QStringLiteral("<:DVC003>"), QStringLiteral("<:DVC000>Dispositivo||||||||TSK000||\r\n"
+                                                             "<:DVC009>Eventos|0|||||||\r\n"
+                                                             "<:DVC011>Aplicación|0|0||||||\r\n<:DVC003>"));
+    return text;
 }
 
 // One application object holding the 1 MB text, made on first use and shared by a benchmark program.

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "appgen.h"
@@ -20,29 +19,6 @@
 #include "store/classcore.h"
 
 namespace {
-
-// The generated application, made compilable where it goes beyond the shipped library or uses what the generator
-// refuses: its pins use the eight inputs and outputs, its connections name the variable they copy to, its conditions
-// close their first group, and its textual functions write a special variable and read the two constants that the
-// library's own constants take the place of at the load.
-QString compilableApplication() {
-    QString t = appgen::applicationOfSize(1 << 20);
-    // Task pins reach the controller's eight inputs and outputs only.
-    QRegularExpression pin(QStringLiteral("\\|\\|\\|:(INP|OUT)(\\d{3})\\|\\|"));
-    for (QRegularExpressionMatch m = pin.match(t); m.hasMatch(); m = pin.match(t, m.capturedStart() + 1)) {
-        const QString io =
-            QStringLiteral("|||:%1%2||").arg(m.captured(1)).arg(m.captured(2).toInt() % 8, 3, 10, QLatin1Char('0'));
-        t.replace(m.capturedStart(), m.capturedLength(), io);
-    }
-    t.replace(QStringLiteral(";;LNK.AND.Y;"), QStringLiteral(";);LNK.LVL000. an;(;"));
-    t.replace(QRegularExpression(
-                  QStringLiteral("(<:CNX\\d{3}TSK\\d{3}>Connect_\\d+\\|\\|\\|:TOT\\d{3}TSK\\d{3})\\|\\|\\|\\|")),
-              QStringLiteral("\\1||:MON000||"));
-    t.replace(QRegularExpression(QStringLiteral("v\\.\\$inter_\\d+")), QStringLiteral("v.$Acumulador_A"));
-    t.replace(QStringLiteral("k.$Constante_1 "), QStringLiteral("k.$Cero "));
-    t.replace(QStringLiteral("k.$Constante_2 "), QStringLiteral("k.$Uno "));
-    return t;
-}
 
 struct Fixture {
     QTemporaryDir program;
@@ -59,7 +35,8 @@ struct Fixture {
         const QString path = work.path() + QStringLiteral("/Banco.Kvr");
         ansi::writeFileAtomic(path, QStringLiteral("//ARCHIVO FUENTE DE CONTROL SECUENCIAL GRAFICO (Vr.4.3.1)\r\n"
                                                    "<LIB>Libreria\r\nS08SH32.Kvl\r\n</LIB>") +
-                                        compilableApplication() + QStringLiteral("\r\n//Final del Documento\r\n"));
+                                        appgen::buildable(appgen::applicationOfSize(1 << 20)) +
+                                        QStringLiteral("\r\n//Final del Documento\r\n"));
         ready = core.Leerarchivo(path) == -1;
         core.LoadTask(Moduleedita::Cuentaregistros(QStringLiteral(";TSK")));
     }

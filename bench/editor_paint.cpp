@@ -20,16 +20,7 @@ namespace {
 Classcore& application() {
     static Classcore core;
     static const bool loaded = [] {
-        QString text = appgen::applicationOfSize(1 << 20);
-        QString open;
-        for (int t = 0; t < 24; ++t) open += QStringLiteral(";TSK") + appgen::n3(t) + QLatin1Char(':');
-        text.replace(QStringLiteral("<:DVC010>Tareas abiertas|0|0|;TSK000:;TSK001:|"),
-                     QStringLiteral("<:DVC010>Tareas abiertas|0|0|") + open + QLatin1Char('|'));
-        // The settings the application view reads, as every application has them.
-        text.replace(QStringLiteral("<:DVC003>"), QStringLiteral("<:DVC000>Dispositivo||||||||TSK000||\r\n"
-                                                                 "<:DVC009>Eventos|0|||||||\r\n"
-                                                                 "<:DVC011>Aplicación|0|0||||||\r\n<:DVC003>"));
-        core.setCoreText(text);
+        core.setCoreText(appgen::withAllWindowsOpen(appgen::applicationOfSize(1 << 20)));
         return true;
     }();
     (void)loaded;

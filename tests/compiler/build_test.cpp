@@ -3,8 +3,6 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 
-#include <QRegularExpression>
-
 #include "../../bench/appgen.h"  // the benchmarks' generated application
 #include "buildtest.h"
 #include "simulator/hc08image.h"
@@ -155,25 +153,7 @@ TEST_F(SdccBuild, AnUnassignedOperandStopsTheBuildBeforeSdcc) {
 // firmware whose variables do not fit the chip's RAM.
 TEST_F(SdccBuild, TwentyFourTasksCompileAndTooManyVariablesAreRefused) {
     if (!hasSdcc()) GTEST_SKIP() << "sdcc is not installed";
-    QString t = appgen::application(4);
-    // Made compilable as the generation benchmark makes it.
-    t.replace(QStringLiteral(";;LNK.AND.Y;"), QStringLiteral(";);LNK.LVL000. an;(;"));
-    t.replace(QRegularExpression(
-                  QStringLiteral("(<:CNX\\d{3}TSK\\d{3}>Connect_\\d+\\|\\|\\|:TOT\\d{3}TSK\\d{3})\\|\\|\\|\\|")),
-              QStringLiteral("\\1||:MON000||"));
-    t.replace(QRegularExpression(QStringLiteral("v\\.\\$inter_\\d+")), QStringLiteral("v.$Acumulador_A"));
-    t.replace(QStringLiteral("k.$Constante_1 "), QStringLiteral("k.$Cero "));
-    t.replace(QStringLiteral("k.$Constante_2 "), QStringLiteral("k.$Uno "));
-    static const QRegularExpression io(QStringLiteral("(?<!<)(:INP|:OUT|\\.INP|\\.OUT)0([0-9]{2})"));
-    QString kept;
-    qsizetype last = 0;
-    for (auto it = io.globalMatch(t); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        kept += t.mid(last, m.capturedStart() - last) + m.captured(1) + QStringLiteral("00") +
-                QString::number(m.captured(2).toInt() % 8);
-        last = m.capturedEnd();
-    }
-    t = kept + t.mid(last);
+    const QString t = appgen::buildable(appgen::application(4));
     const QString path = workPath(QStringLiteral("Banco.Kvr"));
     ASSERT_TRUE(
         ansi::writeFileAtomic(path, QStringLiteral("//ARCHIVO FUENTE DE CONTROL SECUENCIAL GRAFICO (Vr.4.3.1)\r\n"
