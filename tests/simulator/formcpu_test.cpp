@@ -172,6 +172,13 @@ TEST_F(FormcpuTest, TheCodePanelAssemblesAndTheStepRunsTheBlock) {
     EXPECT_EQ(regs().pc, 0xC011);
 }
 
+TEST_F(FormcpuTest, TheCodePanelsCaptionIsShownWholeBesideItsButton) {
+    const QLabel* caption = form()->findChild<QLabel*>(QStringLiteral("Labelsimcod"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_GE(caption->width(), caption->sizeHint().width());
+    EXPECT_LE(caption->geometry().right(), form()->button(6)->geometry().left());
+}
+
 TEST_F(FormcpuTest, TheListingSearch) {
     Formcpu* f = form();
     QPlainTextEdit* listing = f->listing();

@@ -105,7 +105,8 @@ Formcpu::Formcpu(QWidget* parent)
     m_framesimcod->installEventFilter(this);
     m_labelsimcod = new QLabel(QStringLiteral("Ejecución condicional"), m_framesimcod);
     m_labelsimcod->setObjectName(QStringLiteral("Labelsimcod"));
-    m_labelsimcod->setGeometry(twips::rectPx(600, 180, 1815, 210));
+    // From the frame's left edge to the assemble button, so that the caption is never cut.
+    m_labelsimcod->setGeometry(twips::rectPx(120, 180, 2640, 210));
     m_labelsimcod->setMouseTracking(true);
     m_labelsimcod->installEventFilter(this);
     addButton(6, QStringLiteral("Ensamble"), m_framesimcod, 2800, 130, 975, 315);
