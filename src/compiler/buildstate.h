@@ -32,6 +32,7 @@ inline const QString kBeyondLibrary = QStringLiteral("Entrada o Salida que la Li
 inline const QString kUnknownName = QStringLiteral("Nombre Desconocido en la Función Textual: ");
 inline const QString kDetectors = QStringLiteral("Hay más Detecciones de Flanco, que las que el Chip Soporta");
 inline const QString kFrequency = QStringLiteral("Frecuencia de Tarea Fuera de Rango: ");
+inline const QString kStartDelay = QStringLiteral("Retardo de Inicio Fuera de Rango (Pasadas de la Tarea): ");
 }  // namespace msg
 
 // The symbol list: entries "key=#C text" (definitions) and "key=other key" (aliases), in build order. A lookup

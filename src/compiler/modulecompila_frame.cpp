@@ -204,6 +204,9 @@ bool TaskCompiler::startCase() {
     const Translation delay = translate({QStringLiteral(":CTI001"), QStringLiteral("RDD"), m_startDelay, m_suffix,
                                          QString(), QStringLiteral("0"), QString()});
     if (!delay.found || delay.text.isEmpty()) return fail(key, msg::kUntranslatable + QStringLiteral("CTI001"));
+    // The time in the state stops at 65535 passes: a longer delay would never end.
+    bool number = false;
+    if (Trim(delay.text).toDouble(&number) > 65535 && number) return fail(key, msg::kStartDelay + Trim(delay.text));
     m_startCase = QStringLiteral("    ") + frag("$ESTADO") + QStringLiteral("(SEQ_START_") + m_label +
                   QStringLiteral("):") + kCrLf + QStringLiteral("      if(") + time.text + QStringLiteral(" >= ") +
                   delay.text + QLatin1Char(')') + kCrLf;

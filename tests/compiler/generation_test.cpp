@@ -94,6 +94,10 @@ TEST_F(Generations, FaultsAreBuildErrorsThatNameTheElement) {
          msg::kFrequency + QStringLiteral("40000")},
         {"Dos", "BOMBA||3000|1500|Secuencial|100|", "BOMBA||3000|1500|Secuencial|6000|", ":TRN001EST002TSK000",
          msg::kFrequency + QStringLiteral("6000")},
+        // A start delay the time in the state (16 bits, held at its top) never reaches: 700 s at 100 Hz.
+        {"Dos", "<:ORG000TSK000>;EST000TSK000|6000|1200||(;OPR.TST000.Tiempo;CND.CMP.>=;ARG.CTI001.0.2;",
+         "<:ORG000TSK000>;EST000TSK000|6000|1200||(;OPR.TST000.Tiempo;CND.CMP.>=;ARG.CTI001.700;", ":ORG000TSK000",
+         msg::kStartDelay + QStringLiteral("70000")},
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.to);
