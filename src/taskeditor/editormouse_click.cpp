@@ -16,6 +16,9 @@ namespace {
 QString num(double v) { return NumText(v); }
 
 QString position(double x, double y) { return num(x) + QLatin1Char('|') + num(y); }
+// A bracketed position item's value ("X[" and "[" items): each number with its leading blank, which the
+// item's reader skips before x.
+QString bracketedPosition(double x, double y) { return Str(x) + QLatin1Char('|') + Str(y); }
 
 // A task block's reference ("FBK" nnn) as its task's ("TSK" nnn).
 QString taskOf(const QString& reference) {
@@ -172,8 +175,8 @@ void EditorMouse::contextMenu(double x, double y, int index) {
 
     if (kind == QLatin1String("APP")) {
         app("MNUAPP",
-            QStringLiteral("R:") + reference + QStringLiteral("|N:") + name + QStringLiteral("|A:APP|X[") + at +
-                QStringLiteral("]|"),
+            QStringLiteral("R:") + reference + QStringLiteral("|N:") + name + QStringLiteral("|A:APP|X[") +
+                bracketedPosition(x, y) + QStringLiteral("]|"),
             QString());
     } else if (kind == QLatin1String("ENT")) {
         app("MNUIFZ", data() + links(reference), at);
@@ -196,7 +199,7 @@ void EditorMouse::contextMenu(double x, double y, int index) {
             QStringLiteral("MNUSEC"), static_cast<int>(Val(Mid(reference, 4))), QStringLiteral("MENU"),
             QStringLiteral("R:EST") + reference + QStringLiteral("|N:") + Trim(Item(name, 0, QStringLiteral("-"))) +
                 QStringLiteral("|A:") + reference + QStringLiteral("|G:;") + reference + QStringLiteral("|[") +
-                num(x - hit.left) + QLatin1Char('|') + num(y - hit.top) + QStringLiteral("]|"),
+                bracketedPosition(x - hit.left, y - hit.top) + QStringLiteral("]|"),
             QString());
     } else if (kind == QLatin1String("MVE") || kind == QLatin1String("ETD") || kind == QLatin1String("NME") ||
                kind.startsWith(QLatin1String("BTE"))) {

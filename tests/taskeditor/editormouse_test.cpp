@@ -6,6 +6,7 @@
 #include "taskeditor/editorfakes.h"
 #include "taskeditor/editortest.h"
 
+#include "editcontrol/modulegral_menus.h"
 #include "ports/dialogport.h"
 #include "ports/tracerport.h"
 #include "taskeditor/editormouse.h"
@@ -704,11 +705,20 @@ TEST_F(MouseTest, ContextMenusGoToTheControllersAfterThePause) {
         host.calls.clear();
         event("DOWN", 2, p);
         const HitRecord& hit = view.hit();
-        const QString expected = QString::fromUtf8(c.call)
-                                     .replace(QStringLiteral("@"), NumText(p.x()) + "|" + NumText(p.y()))
-                                     .replace(QStringLiteral("%1"), NumText(p.x() - hit.left))
-                                     .replace(QStringLiteral("%2"), NumText(p.y() - hit.top));
+        const QString expected =
+            QString::fromUtf8(c.call)
+                .replace(QStringLiteral("X[@]"), "X[" + txt::Str(p.x()) + "|" + txt::Str(p.y()) + "]")
+                .replace(QStringLiteral("@"), NumText(p.x()) + "|" + NumText(p.y()))
+                .replace(QStringLiteral("%1"), txt::Str(p.x() - hit.left))
+                .replace(QStringLiteral("%2"), txt::Str(p.y() - hit.top));
         EXPECT_EQ(controllers.calls, QStringList{expected});
+        // The commands read the press point back from the bracketed item: x whole, y with its blank.
+        const QString context = controllers.calls.value(0);
+        if (context.contains(QLatin1String("|X[")))
+            EXPECT_EQ(Modulegral::Leecontexto(context, QStringLiteral("X[")), NumText(p.x()) + "|" + txt::Str(p.y()));
+        if (context.contains(QLatin1String("|[")))
+            EXPECT_EQ(Modulegral::Leecontexto(context, QStringLiteral("[")),
+                      NumText(p.x() - hit.left) + "|" + txt::Str(p.y() - hit.top));
         EXPECT_EQ(host.calls.value(0), QStringLiteral("pause(100)"));
         // A special block never becomes the current state.
         EXPECT_EQ(Moduleedita::Leeestado(), QStringLiteral("EST001TSK000"));
