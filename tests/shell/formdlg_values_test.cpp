@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -107,6 +108,14 @@ TEST_F(FormdlgValuesTest, HexViewShowsAndStepsTheNumberInHex) {
         enter(numberBox());
     });
     EXPECT_EQ(dlg.Editavalor(q(kValueMode), q("Registro"), q(kValueCaptions), q("40000|1|0|65535")), q("40000"));
+}
+
+TEST_F(FormdlgValuesTest, TheHexCheckBoxShowsItsCaptionWhole) {
+    const QCheckBox* hex = child<QCheckBox>(q("Checkhexvalor"));
+    const QWidget* ascii = child<QFrame>(q("Shapeascsec"));
+    EXPECT_GE(hex->width(), hex->sizeHint().width());
+    EXPECT_LT(hex->geometry().right(), ascii->geometry().left());
+    EXPECT_GT(hex->geometry().left(), numberSpin()->geometry().right());
 }
 
 TEST_F(FormdlgValuesTest, DecimalStepStopsAtBothEnds) {

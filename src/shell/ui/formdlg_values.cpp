@@ -73,7 +73,8 @@ void Formdlg::buildValueFrames() {
     m_vscrollconfdlg = spinBar(m_frameeditavalor, QStringLiteral("VScrollconfdlg"), twips::rectPx(1590, 660, 255, 315));
     m_checkhexvalor = new QCheckBox(QStringLiteral("Mostrar Hex"), m_frameeditavalor);
     m_checkhexvalor->setObjectName(QStringLiteral("Checkhexvalor"));
-    m_checkhexvalor->setGeometry(twips::rectPx(1980, 660, 1350, 315));
+    // From the spin bar to the Ascii box, so that the caption is never cut.
+    m_checkhexvalor->setGeometry(twips::rectPx(1890, 660, 1500, 315));
     auto* shape = new QFrame(m_frameeditavalor);
     shape->setObjectName(QStringLiteral("Shapeascsec"));
     shape->setFrameShape(QFrame::Box);
