@@ -157,6 +157,7 @@ QString endSimulation() {
     if (simulators().Leemodosimula() == QLatin1String("RUNNING")) simulators().Fijamodosimula(QStringLiteral("STOPED"));
     if (!g_state.Tareasimulada.isEmpty()) {
         simulators().Ubicaeestados(QStringLiteral(";EST000") + Mid(g_state.Tareasimulada, 6), QStringLiteral("HIDE"));
+        editor().Controledit(QStringLiteral("PAINT"), QString());
         g_state.Tareasimulada.clear();
         buttonIdle();
     }
@@ -206,11 +207,30 @@ QString openPlotter() {
     return QString();
 }
 
+// The clock goes and the editor is repainted without the state marks.
+void hideDebugDisplay() {
+    g_state.debugDisplayShown = false;
+    Moduleedita::Relojsimulacion(QStringLiteral("HID_TIM"));
+    simulators().Ubicaeestados(QStringLiteral(";EST200TSK000"), QStringLiteral("HIDE"));
+    editor().Controledit(QStringLiteral("PAINT"), QString());
+}
+
+QString startDebug() {
+    simulators().Controlsimula(QStringLiteral("LOAD_SIP"), QString(), QString());
+    simulators().Controlsimula(QStringLiteral("LOAD_SOT"), QString(), QString());
+    simulators().Fijamodosimula(QStringLiteral("DEBUGGING"));
+    Moduleedita::Relojsimulacion(QStringLiteral("INI_TIM"));
+    g_state.debugDisplayShown = true;
+    simulators().Ejecutacontinuo();
+    // A run ended by another writer of the mode word (every command asks "STAT_TRAZA") left its display up.
+    if (g_state.debugDisplayShown && simulators().Leemodosimula() != QLatin1String("DEBUGGING")) hideDebugDisplay();
+    return QString();
+}
+
 QString endDebug() {
     if (simulators().Leemodosimula() != QLatin1String("DEBUGGING")) return QString();
-    Moduleedita::Relojsimulacion(QStringLiteral("HID_TIM"));
     simulators().Fijamodosimula(QStringLiteral("STOPED"));
-    simulators().Ubicaeestados(QStringLiteral(";EST200TSK000"), QStringLiteral("HIDE"));
+    hideDebugDisplay();
     buttonIdle();
     return QString();
 }
@@ -252,14 +272,7 @@ QString Controlherramientas(const QString& Ordenherramienta, const QString& pstr
     if (is("INI_SIMULA")) return startSimulation();
     if (is("SIMULACION")) return simulationStep(pstrComplemento);
     if (is("FIN_SIMULA")) return endSimulation();
-    if (is("INI_DEBUG")) {
-        simulators().Controlsimula(QStringLiteral("LOAD_SIP"), QString(), QString());
-        simulators().Controlsimula(QStringLiteral("LOAD_SOT"), QString(), QString());
-        simulators().Fijamodosimula(QStringLiteral("DEBUGGING"));
-        Moduleedita::Relojsimulacion(QStringLiteral("INI_TIM"));
-        simulators().Ejecutacontinuo();
-        return QString();
-    }
+    if (is("INI_DEBUG")) return startDebug();
     if (is("PROC_DEBUG")) {
         Moduleedita::Relojsimulacion(QStringLiteral("AVZ_TIM"));
         QCoreApplication::processEvents();

@@ -21,14 +21,15 @@ namespace tools {
 
 // The controller's module state, kept for the program's life.
 struct ToolState {
-    QString Listagrafica;    // the plotter's grid list
-    QString Tareasimulada;   // focus-task text of the simulated task, "" when none
-    QString Ultimosestados;  // last state list the simulation showed
-    QString Tareastrazadas;  // traced-task table, "" when no trace runs
-    QString Clavesestados;   // state keys of the traced tasks
-    QString Mapabarrido;     // image directory of the running trace
-    QString Imagenentradas;  // traced input image
-    QString Imagensalidas;   // traced output image
+    QString Listagrafica;            // the plotter's grid list
+    QString Tareasimulada;           // focus-task text of the simulated task, "" when none
+    QString Ultimosestados;          // last state list the simulation showed
+    QString Tareastrazadas;          // traced-task table, "" when no trace runs
+    QString Clavesestados;           // state keys of the traced tasks
+    QString Mapabarrido;             // image directory of the running trace
+    QString Imagenentradas;          // traced input image
+    QString Imagensalidas;           // traced output image
+    bool debugDisplayShown = false;  // a debug run's clock and state marks are on the editor
 };
 
 const ToolState& state();

@@ -255,8 +255,10 @@ TEST_F(ToolsTest, TaskSimulationShowsTheSimulatedTasksState) {
                                       "SET_SOT|0004|"}));
 
     sim.calls.clear();
+    editor.calls.clear();
     run("FIN_SIMULA");
     EXPECT_EQ(sim.calls, (QStringList{"FIN_SIM||", "UBICA|;EST000TSK003|HIDE"}));
+    EXPECT_EQ(editor.calls, QStringList{"PAINT|"});  // the marks go from the screen at once
     EXPECT_EQ(sim.mode, QStringLiteral("STOPED"));
     EXPECT_EQ(button.picture, 37);
     EXPECT_EQ(tools::state().Tareasimulada, QString());
@@ -312,11 +314,43 @@ TEST_F(ToolsTest, DebugRunAdvancesTheClockAndEndsOnRequest) {
     EXPECT_EQ(sim.calls, (QStringList{"LOAD_SIP||", "LOAD_SOT||", "RUN|DEBUGGING", "UBICA|;EST200TSK000|HIDE"}));
     EXPECT_EQ(sim.mode, QStringLiteral("STOPED"));
     EXPECT_FALSE(Moduleedita::clockVisible());
+    EXPECT_EQ(editor.calls, QStringList{"PAINT|"});
 
     // Ending a debug run that does not run does nothing.
     sim.calls.clear();
     run("FIN_DEBUG");
     EXPECT_TRUE(sim.calls.isEmpty());
+}
+
+// Any command asks "STAT_TRAZA" first, which stops a debug run without "FIN_DEBUG": the run's end still takes its
+// clock and state marks off the editor, once, and leaves the trace button alone.
+TEST_F(ToolsTest, DebugRunStoppedByACommandLeavesNoMarksOrClock) {
+    button.picture = 22;
+    sim.onRun = [this] {
+        run("PROC_DEBUG");
+        EXPECT_TRUE(Moduleedita::clockVisible());
+        run("STAT_TRAZA");
+        run("FIN_DEBUG");  // the debugging menu's stop now finds no run
+    };
+    run("INI_DEBUG");
+    EXPECT_EQ(sim.mode, QStringLiteral("STOPED"));
+    EXPECT_FALSE(Moduleedita::clockVisible());
+    EXPECT_EQ(sim.calls, (QStringList{"LOAD_SIP||", "LOAD_SOT||", "RUN|DEBUGGING", "UBICA|;EST200TSK000|HIDE"}));
+    EXPECT_EQ(editor.calls, QStringList{"PAINT|"});
+    EXPECT_EQ(button.picture, 22);
+
+    // A run started again from within the stopped one cleans up when it ends; the outer one has nothing left to do.
+    sim.calls.clear();
+    editor.calls.clear();
+    int runs = 0;
+    sim.onRun = [this, &runs] {
+        run("STAT_TRAZA");
+        if (++runs == 1) run("INI_DEBUG");
+    };
+    run("INI_DEBUG");
+    EXPECT_FALSE(Moduleedita::clockVisible());
+    EXPECT_EQ(sim.calls.filter(QStringLiteral("HIDE")).size(), 1);
+    EXPECT_EQ(editor.calls, QStringList{"PAINT|"});
 }
 
 TEST_F(ToolsTest, PlotterGridListIsKeptAndMarksTheApplicationOnlyWhenChanged) {
