@@ -11,6 +11,7 @@
 #include "ports/indicatorport.h"
 #include "ports/mainwindowport.h"
 #include "ports/simulatorport.h"
+#include "shell/tools.h"
 #include "shell/waitcursor.h"
 #include "store/classcore.h"
 
@@ -117,6 +118,15 @@ void Guardararchivo(const QString& complement, QString& fileName, const QString&
     if (!core().Guardarchivo(fileName, complement)) fileName.clear();
 }
 
+namespace {
+
+// A task simulation marks the states of the application it started on: it ends when another one is shown.
+void endTaskSimulation() {
+    if (!tools::state().Tareasimulada.isEmpty()) Controlherramientas(QStringLiteral("FIN_SIMULA"), QString());
+}
+
+}  // namespace
+
 QString Nuevaaplicacion(const QString& plantilla) {
     const QString sendClock = core().Regpropval(QStringLiteral(":DVC012"), QStringLiteral("5"), QString());
     if (!saveQuestion()) return QString();
@@ -125,6 +135,7 @@ QString Nuevaaplicacion(const QString& plantilla) {
                                      QStringLiteral("ND:Plantillas Quorvane (*.Kvn)|*.Kvn"),
                                      QStringLiteral("Seleccione la Plantilla"));
     if (!tag.isEmpty()) {
+        endTaskSimulation();
         simulators().Fijamodosimula(QString());
         if (tag == kVarnok) {
             if (plantilla.isEmpty()) {
@@ -153,6 +164,7 @@ QString Abriraplicacion(const QString& mode, QString& folder, QString& filter, Q
     QString name = mode == QLatin1String("DIALOG") ? QString() : mainWindow().GetDirname() + mainWindow().GetAppname();
     const QString tag = Abrirarchivo(name, folder, filter, title);
     if (tag == kVarnok) {
+        endTaskSimulation();
         simulators().Fijamodosimula(QString());
         if (!name.isEmpty()) {
             if (title.endsWith(QLatin1String("Plantilla"))) {

@@ -15,6 +15,7 @@
 #include "ports/filedialogport.h"
 #include "ports/indicatorport.h"
 #include "shell/modulegral_files.h"
+#include "shell/tools.h"
 #include "store/modulegral.h"
 
 namespace {
@@ -115,6 +116,29 @@ TEST_F(FileCommandsTest, YesToTheSaveQuestionGoesOnOnlyWhenTheSaveWrote) {
     EXPECT_TRUE(text(target).contains(QStringLiteral("<:DVC011>Opciones_Edicion|1|")));
     EXPECT_EQ(store.Filenme(), other);
     EXPECT_EQ(w.GetAppname(), QStringLiteral("Otra.Kvr"));
+}
+
+// A running task simulation would go on marking states of the application it started on in the new one.
+TEST_F(FileCommandsTest, OpeningOrMakingAnApplicationEndsATaskSimulation) {
+    for (const bool make : {false, true}) {
+        SCOPED_TRACE(make ? "new" : "open");
+        tools::resetState();
+        ASSERT_EQ(Modulegral::Controlherramientas(QStringLiteral("INI_SIMULA"), QString()), QString());
+        ASSERT_FALSE(tools::state().Tareasimulada.isEmpty());
+        simulator.calls.clear();
+        if (make) {
+            files.answers << testenv::programDir() + QStringLiteral("/Kvn/Base.Kvn");
+            EXPECT_EQ(Modulegral::Nuevaaplicacion(QString()), QStringLiteral("VARNOK"));
+        } else {
+            files.answers << sampleApplication(QStringLiteral("Planta.Kvr"));
+            EXPECT_EQ(open(QStringLiteral("DIALOG")), QStringLiteral("VARNOK"));
+        }
+        EXPECT_TRUE(tools::state().Tareasimulada.isEmpty());
+        ASSERT_FALSE(simulator.calls.isEmpty());
+        EXPECT_EQ(simulator.calls.first(), QStringLiteral("FIN_SIM"));
+        EXPECT_EQ(simulator.mode, QString());
+    }
+    tools::resetState();
 }
 
 TEST_F(FileCommandsTest, OpeningAnApplicationAnExampleAndAPrototype) {
