@@ -66,8 +66,10 @@ void DisplaySheet::load(const QString& argument) {
     m_hidden = lines.mid(kRows);
     m_loadedRow = keys.isEmpty() ? -1 : 0;
 
+    // An empty row is two carriage returns: an empty line would end the grid's filling there and size the grid
+    // to the listed formats alone, hiding every format added later.
     QStringList rows;
-    for (int k = 0; k < kRows; ++k) rows << (k < keys.size() ? gridRow(keys.at(k), texts.at(k)) : QString());
+    for (int k = 0; k < kRows; ++k) rows << (k < keys.size() ? gridRow(keys.at(k), texts.at(k)) : kCR + kCR);
 
     // The control shows the first format under that format's own number, so that "Asignar" finds its row.
     const int first = keys.isEmpty() ? 0 : ValInt(shownDigits(keys.at(0)));

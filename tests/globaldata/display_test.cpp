@@ -46,6 +46,25 @@ TEST_F(DisplayTest, ListsTheFormatsAndLoadsOneIntoTheControl) {
     EXPECT_EQ(lcd(), QStringLiteral("[01] (##)(##)") + blanks(28));
 }
 
+TEST_F(DisplayTest, TheGridShowsRoomForNewFormats) {
+    // Every row is filled, empty ones too, so the grid takes its full height whatever the number of formats.
+    const auto gridHeight = [this] {
+        for (const FormpropLogic::GridRow& row : prop.grids())
+            if (&row.grid == &g()) return row.height;
+        return -1;
+    };
+    EXPECT_EQ(gridHeight(), 3200);
+    QString text = core.coreText();
+    const qsizetype from = text.indexOf(QStringLiteral("<:MSG000>"));
+    text.remove(from, text.indexOf(QStringLiteral("</MSG>")) - from);
+    core.setCoreText(text);
+    prop.Propcontrol(QStringLiteral("DISPLAY"), QString());
+    EXPECT_EQ(g().cell(1, 1), QString());
+    EXPECT_EQ(gridHeight(), 3200);
+    command(1, QStringLiteral("Agregar formato"));
+    EXPECT_EQ(g().cell(1, 1), QStringLiteral("[01] ") + blanks(32));
+}
+
 TEST_F(DisplayTest, AddDuplicateRemoveAndAssign) {
     // "Agregar formato" gives the first free number and 32 blanks; "Aplicar" writes it.
     command(1, QStringLiteral("Agregar formato"));
