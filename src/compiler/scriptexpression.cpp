@@ -239,6 +239,19 @@ private:
         return ScriptValue::ofNumber(d);
     }
 
+    // Steps past the token that opens a nesting level and parses what it holds; nesting deeper than allowed is a
+    // syntax error.
+    std::optional<ScriptValue> nested(std::optional<ScriptValue> (Evaluator::*parse)()) {
+        if (++m_depth > kMaxDepth) {
+            fail(kSyntax + m_src);
+            return std::nullopt;
+        }
+        next();
+        std::optional<ScriptValue> v = (this->*parse)();
+        --m_depth;
+        return v;
+    }
+
     // ---- Grammar, lowest precedence first ------------------------------------------------------------------------
     template <class Next, class Combine>
     std::optional<ScriptValue> logical(const char* word, Next parseNext, Combine combine) {
@@ -270,13 +283,7 @@ private:
 
     std::optional<ScriptValue> parseNot() {
         if (!isWord("NOT")) return parseComparison();
-        if (++m_depth > kMaxDepth) {
-            fail(kSyntax + m_src);
-            return std::nullopt;
-        }
-        next();
-        std::optional<ScriptValue> v = parseNot();
-        --m_depth;
+        std::optional<ScriptValue> v = nested(&Evaluator::parseNot);
         if (!v) return std::nullopt;
         const std::optional<qint64> a = toWhole(*v);
         if (!a) return std::nullopt;
@@ -397,13 +404,7 @@ private:
     std::optional<ScriptValue> parseUnary() {
         if (isOp("-") || isOp("+")) {
             const bool minus = isOp("-");
-            if (++m_depth > kMaxDepth) {
-                fail(kSyntax + m_src);
-                return std::nullopt;
-            }
-            next();
-            std::optional<ScriptValue> v = parseUnary();
-            --m_depth;
+            std::optional<ScriptValue> v = nested(&Evaluator::parseUnary);
             if (!v) return std::nullopt;
             const std::optional<double> a = toNumber(*v);
             if (!a) return std::nullopt;
@@ -440,13 +441,7 @@ private:
             return ScriptValue::ofText(t);
         }
         case Tok::Open: {
-            if (++m_depth > kMaxDepth) {
-                fail(kSyntax + m_src);
-                return std::nullopt;
-            }
-            next();
-            std::optional<ScriptValue> v = parseXor();
-            --m_depth;
+            std::optional<ScriptValue> v = nested(&Evaluator::parseXor);
             if (!v) return std::nullopt;
             if (m_tok.kind != Tok::Close) {
                 fail(kSyntax + m_src);
