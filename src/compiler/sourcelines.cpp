@@ -123,17 +123,18 @@ CompilerFault describeCompilerError(const CompilerError& error, const QString& f
     const QString reference = elements.value(error.line - 1);
     QString owner = reference.isEmpty() ? QString() : elementName(reference);
     if (owner.isEmpty() && !reference.isEmpty()) owner = reference;
+    // The element first: the dialog shows four lines without scrolling.
     CompilerFault f;
     if (owner.isEmpty()) {
-        f.summary = place + QStringLiteral(": la línea no pertenece a ninguna tarea, estado, transición ni maniobra");
-        owner = QStringLiteral(
-            "La línea no pertenece a ninguna tarea, estado, transición ni maniobra de la "
-            "aplicación");
+        f.message = QStringLiteral(
+            "Fallas de Sintaxis en una línea que no pertenece a ninguna tarea, estado, "
+            "transición ni maniobra");
+        f.summary = place + QStringLiteral(": no pertenece a ninguna tarea, estado, transición ni maniobra");
     } else {
+        f.message = QStringLiteral("Fallas de Sintaxis en ") + owner;
         f.summary = place + QStringLiteral(": ") + owner;
     }
-    f.message = QStringLiteral("Fallas de Sintaxis en el Programa\r\n\r\n") + place + QStringLiteral(": ") +
-                error.words + QStringLiteral("\r\n\r\n") + owner;
+    f.message += QStringLiteral("\r\n") + place + QStringLiteral(": ") + error.words;
     return f;
 }
 

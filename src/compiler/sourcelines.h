@@ -54,8 +54,8 @@ std::optional<CompilerError> firstCompilerError(const QString& output, const QSt
 // What the user is told of a compiler error on a line of the saved C text: the compiler's words, the line and the
 // element the line belongs to (elements holds one reference a line).
 struct CompilerFault {
-    QString message;  // for the dialog: the words, the line and, after a blank line, the element
-    QString summary;  // one line for the build report
+    QString message;  // for the dialog: the element, then the line and the compiler's words
+    QString summary;  // one line for the build report: the line and the element
 };
 CompilerFault describeCompilerError(const CompilerError& error, const QString& fileName, const QStringList& elements);
 

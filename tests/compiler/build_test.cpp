@@ -171,9 +171,13 @@ TEST_F(SdccBuild, ACompilerErrorNamesTheElementOfItsLine) {
 
         const QStringList shown = dialogFake.messages();
         ASSERT_EQ(shown.size(), 1) << compilerOutput(result).toStdString();
-        const QStringList parts = shown.first().split(QStringLiteral("\r\n\r\n"));
-        ASSERT_EQ(parts.size(), 3) << shown.first().toStdString();
-        EXPECT_EQ(parts.at(0), QStringLiteral("Fallas de Sintaxis en el Programa"));
+        const QStringList parts = shown.first().split(QStringLiteral("\r\n"));
+        ASSERT_EQ(parts.size(), 2) << shown.first().toStdString();
+        const QString element = *c.element ? QString::fromUtf8(c.element)
+                                           : QStringLiteral(
+                                                 "una línea que no pertenece a ninguna tarea, estado, "
+                                                 "transición ni maniobra");
+        EXPECT_EQ(parts.at(0), QStringLiteral("Fallas de Sintaxis en ") + element);
         // "xx.c, línea N: " and the compiler's words; line N of the saved C text holds the element's text.
         static const QRegularExpression place(QStringLiteral("^xx\\.c, línea (\\d+): (.*)$"));
         const QRegularExpressionMatch m = place.match(parts.at(1));
@@ -182,16 +186,11 @@ TEST_F(SdccBuild, ACompilerErrorNamesTheElementOfItsLine) {
         const int line = m.captured(1).toInt();
         const QString named = binText(QStringLiteral("xx.c")).split(QStringLiteral("\r\n")).value(line - 1);
         EXPECT_TRUE(named.contains(QString::fromUtf8(c.cText))) << named.toStdString();
-        const QString element = *c.element ? QString::fromUtf8(c.element)
-                                           : QStringLiteral(
-                                                 "La línea no pertenece a ninguna tarea, estado, "
-                                                 "transición ni maniobra de la aplicación");
-        EXPECT_EQ(parts.at(2), element);
         // The report says it too, and the build failed as any failed compile does.
         EXPECT_TRUE(result.contains(QStringLiteral("ERROR: xx.c, línea %1: ").arg(line) +
                                     (*c.element ? element
-                                                : QStringLiteral("la línea no pertenece a ninguna tarea, estado, "
-                                                                 "transición ni maniobra"))));
+                                                : QStringLiteral("no pertenece a ninguna tarea, estado, transición "
+                                                                 "ni maniobra"))));
         EXPECT_TRUE(result.contains(QString::fromUtf8(c.words)));
         EXPECT_EQ(loads.images.last(), QString());
     }

@@ -243,9 +243,7 @@ TEST_F(ScriptTest, ACompilerErrorNamesTheElementOfItsLine) {
     open(QStringLiteral("Dos.Kvr"));
     ASSERT_FALSE(build().contains(QStringLiteral("ERROR")));
     const QStringList saved = binText(QStringLiteral("xx.c")).split(kCrLf);
-    const QString none = QStringLiteral(
-        "La línea no pertenece a ninguna tarea, estado, transición ni maniobra de la "
-        "aplicación");
+    const QString none = QStringLiteral("una línea que no pertenece a ninguna tarea, estado, transición ni maniobra");
     const struct {
         const char* line;  // its first occurrence in the C text
         const char* element;
@@ -284,10 +282,8 @@ TEST_F(ScriptTest, ACompilerErrorNamesTheElementOfItsLine) {
         const QString result = build();
         const QString element = *c.element ? QString::fromUtf8(c.element) : none;
         EXPECT_EQ(dialogFake.messages(),
-                  QStringList{QStringLiteral("Fallas de Sintaxis en el Programa\r\n\r\nxx.c, línea %1: error 20: "
-                                             "Undefined identifier\r\n\r\n")
-                                  .arg(line) +
-                              element});
+                  QStringList{QStringLiteral("Fallas de Sintaxis en ") + element +
+                              QStringLiteral("\r\nxx.c, línea %1: error 20: Undefined identifier").arg(line)});
         EXPECT_TRUE(result.contains(QStringLiteral("ERROR: xx.c, línea %1: ").arg(line)));
         EXPECT_EQ(lastStatus(), QStringLiteral("Muestraprogreso(Compilación Fallida,NO_FOCUS, )"));
     }
