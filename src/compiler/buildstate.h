@@ -130,6 +130,8 @@ struct BuildState {
     QHash<QString, QString> tags;
     // Counts the builds, so that what is kept for one build is not taken for another.
     quint64 build = 0;
+    // The generator wraps the C text of each element in marks (sourcelines.h) while a build runs.
+    bool markElements = false;
 };
 
 // The compiler's module state.

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "compiler/generator.h"
+#include "compiler/modulecompila.h"
+#include "compiler/sourcelines.h"
 #include "platform/basictext.h"
 #include "ports/dialogport.h"
 #include "store/classcore.h"
@@ -53,11 +55,11 @@ void Classcore::visitBlockRecords(QStringView prefix, QStringView block, int fro
     });
 }
 
-namespace {
+namespace Modulecompila {
 
-// A readable name of the element a reference names: ":TRN" / ":MNB" nnn "EST" sss "TSK" ttt, ":ORG" / ":CNX" nnn
-// "TSK" ttt, ";TSK" ttt, ";COD" nnn; "" for any other reference.
-QString elementName(Classcore& c, const QString& reference) {
+QString elementName(const QString& reference) {
+    Classcore& c = core();
+    if (reference == kTextualFunctions) return QStringLiteral("Funciones Textuales");
     const QString kind = Mid(reference, 2, 3);
     const QString number = NumText(Val(Mid(reference, 5, 3)));
     QString task;
@@ -67,13 +69,16 @@ QString elementName(Classcore& c, const QString& reference) {
         taskName = c.Regpropval(QLatin1Char(';') + Mid(reference, tsk, 6), QStringLiteral("0"));
         task = QStringLiteral(" de la Tarea ") + taskName;
     }
-    QString state;
+    QString stateName;
+    QString inState;
     const int est = InStr(reference, QStringLiteral("EST"));
-    if (est > 0)
-        state = QStringLiteral(" del Estado ") +
-                c.Regpropval(QLatin1Char(';') + Mid(reference, est, 12), QStringLiteral("0"));
-    if (kind == QLatin1String("TRN")) return QStringLiteral("Transición ") + number + state + task;
-    if (kind == QLatin1String("MNB")) return QStringLiteral("Maniobra ") + number + state + task;
+    if (est > 0) {
+        stateName = c.Regpropval(QLatin1Char(';') + Mid(reference, est, 12), QStringLiteral("0"));
+        inState = QStringLiteral(" del Estado ") + stateName;
+    }
+    if (kind == QLatin1String("TRN")) return QStringLiteral("Transición ") + number + inState + task;
+    if (kind == QLatin1String("MNB")) return QStringLiteral("Maniobra ") + number + inState + task;
+    if (kind == QLatin1String("EST")) return QStringLiteral("Estado ") + stateName + task;
     if (kind == QLatin1String("ORG")) return QStringLiteral("Origen ") + number + task;
     if (kind == QLatin1String("CNX")) return QStringLiteral("Conexión ") + number + task;
     if (kind == QLatin1String("TSK")) return QStringLiteral("Tarea ") + taskName;
@@ -82,12 +87,12 @@ QString elementName(Classcore& c, const QString& reference) {
     return QString();
 }
 
-}  // namespace
+}  // namespace Modulecompila
 
 void Classcore::Ubicaerrores(const QString& pstrArgumentos) {
     const QStringList items = QString(pstrArgumentos + QChar(3)).split(QChar(3));
     const QString reference = items.value(0);
-    const QString where = elementName(*this, reference);
+    const QString where = Modulecompila::elementName(reference);
     dialogs().Presentamensajes(QString(),
                                items.value(1) + QStringLiteral("\r\n\r\n") + (where.isEmpty() ? reference : where),
                                QStringLiteral("Ok"), 0, QString());

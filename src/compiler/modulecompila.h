@@ -148,6 +148,12 @@ QString Ejecutascript(int& noReport, int& quiet, const QString& word);
 QString Leesentencia(const QString& script, QString& argument, QString& rest, int& position,
                      const QString& substitution);
 
+// ---- Build errors ----------------------------------------------------------------------------------------------------
+// A readable name of the element a reference names ("Maniobra 0 del Estado Mezcla de la Tarea MEZCLADORA"): a
+// transition, maneuver, state, origin, connection, task or textual function, or the textual functions as a whole;
+// "" for any other reference.
+QString elementName(const QString& reference);
+
 // ---- Build controller ----------------------------------------------------------------------------------------------
 // "COMPILAR", "QUEMAR", "ACTUAL", "KORTEST", "KORINIC", "CLRTEST"; flag -1 when the program asks. Any other word,
 // and a word that arrives while a build or download runs, does nothing (the second is told to wait).

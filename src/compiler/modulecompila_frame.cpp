@@ -9,6 +9,7 @@
 
 #include "compiler/generator.h"
 #include "compiler/modulecompila.h"
+#include "compiler/sourcelines.h"
 #include "platform/basictext.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
@@ -76,7 +77,7 @@ private:
     bool maneuvers(const Record& st, int number);
     bool transitions(const Record& st);
     void endState(const QString& secondsLine);
-    void file(int number, const QStringList& tokens, const QString& s);
+    void file(int number, const QStringList& tokens, const QString& s, const QString& key);
     QString finish();
 
     QString symbol(const QString& code) const;
@@ -172,7 +173,7 @@ bool TaskCompiler::connections() {
             {r.field(5).toString(), QStringLiteral("WRT"), pin.text, m_suffix, QString(), QString(), QString()});
         if (!copy.found || copy.text.isEmpty()) return fail(r.key, msg::kUntranslatable + r.field(5));
         if (!copy.fault.isEmpty()) return fail(r.key, copy.fault);
-        m_copies += QStringLiteral("    ") + copy.text + QLatin1Char(';') + kCrLf;
+        m_copies += marked(r.key.toString(), QStringLiteral("    ") + copy.text + QLatin1Char(';') + kCrLf);
         return true;
     });
 }
@@ -186,12 +187,15 @@ bool TaskCompiler::origins() {
             m_startDelay = Mid(tokens.at(5), 12);
             return true;
         }
+        const qsizetype afterFrom = m_after.size();
         const ConditionResult c = compileCondition(tokens, m_suffix, m_after, m_frequency, m_taskId);
         if (c.fault) return *c.fault == msg::kIncomplete ? malformed(r.key, 7) : fail(r.key, *c.fault);
         if (holdsNoVar(c.line)) return fail(r.key, msg::kUnassigned);
         const QString target = symbol(Left(tokens.at(1), 6));
         if (target.isEmpty()) return fail(r.key, msg::kNoTarget + tokens.at(1));
-        m_origins += c.line + Space(7) + transition(target) + kCrLf;
+        const QString key = r.key.toString();
+        markTail(m_after, afterFrom, key);
+        m_origins += marked(key, c.line + Space(7) + transition(target) + kCrLf);
         return true;
     });
 }
@@ -227,20 +231,33 @@ bool TaskCompiler::states() {
         m_pass.clear();
         m_exit.clear();
         m_entryDepth = m_passDepth = m_exitDepth = 0;
+        // Where the state's text begins in each text it writes to.
+        const qsizetype resetFrom = m_reset.size();
+        const qsizetype powerFrom = s.powerUp.size();
+        const qsizetype restartFrom = s.restart.size();
+        const qsizetype blocksFrom = s.blockFunctions.size();
+        qsizetype machineFrom = m_machine.size();
+        qsizetype beforeFrom = m_before.size();
+        qsizetype afterFrom = m_after.size();
         const bool ordinary = n != 700 && n != 750 && n != 800 && n != 900 && (n < 600 || n > 699);
         if (n == 800) {
             m_before.clear();
+            beforeFrom = 0;
         } else if (n == 900) {
             // Lines that conditions set up before the block stay inside it.
             if (!m_afterOpen) m_after = QStringLiteral("  {") + kCrLf + m_after;
             m_afterOpen = true;
+            afterFrom = m_after.size();
         } else if (n >= 600 && n <= 699) {
             s.blockFunctions += kCrLf + QStringLiteral("void ") + st.field(0) + QStringLiteral("(void){") + kCrLf;
         } else if (ordinary) {
             const QString own = symbol(st.key.mid(1, 6).toString());
             if (!m_startCase.isEmpty()) {
-                m_machine += m_startCase + Space(9) + transition(own) + kCrLf + QStringLiteral("      break;") + kCrLf;
+                m_machine +=
+                    marked(QLatin1Char(':') + QStringLiteral("ORG000") + m_suffix,
+                           m_startCase + Space(9) + transition(own) + kCrLf + QStringLiteral("      break;") + kCrLf);
                 m_startCase.clear();
+                machineFrom = m_machine.size();
             }
             m_machine += QStringLiteral("    ") + frag("$ESTADO") + QLatin1Char('(') + own + QStringLiteral("):") +
                          kCrLf;
@@ -250,6 +267,14 @@ bool TaskCompiler::states() {
             if (!transitions(st)) return false;
         }
         if (n >= 600 && n <= 699) s.blockFunctions += QLatin1Char('}') + kCrLf;
+        const QString key = st.key.toString();
+        markTail(m_reset, resetFrom, key);
+        markTail(s.powerUp, powerFrom, key);
+        markTail(s.restart, restartFrom, key);
+        markTail(s.blockFunctions, blocksFrom, key);
+        markTail(m_machine, machineFrom, key);
+        markTail(m_before, beforeFrom, key);
+        markTail(m_after, afterFrom, key);
         return true;
     });
 }
@@ -261,18 +286,21 @@ bool TaskCompiler::maneuvers(const Record& st, int number) {
         if (number <= 300) ++m_maneuvers;
         QStringList tokens = r.field(1).toString().split(QLatin1Char(';'));
         ManeuverContext context{tokens, number, m_suffix, m_taskId, m_reset};
+        const qsizetype resetFrom = m_reset.size();
         const Statement st = compileManeuver(context);
         if (st.fault) {
             if (*st.fault == msg::kIncomplete) return malformed(r.key, 6);
             return fail(r.key, *st.fault);
         }
-        file(number, tokens, st.text);
+        const QString key = r.key.toString();
+        markTail(m_reset, resetFrom, key);
+        file(number, tokens, st.text, key);
         if (holdsNoVar(st.text)) return fail(r.key, msg::kUnassigned);
         return true;
     });
 }
 
-void TaskCompiler::file(int n, const QStringList& tokens, const QString& s) {
+void TaskCompiler::file(int n, const QStringList& tokens, const QString& s, const QString& key) {
     if (Len(Trim(s)) <= 4) return;
     const QString closed = Replace(s, QStringLiteral("}}}}}"), QStringLiteral("}"));
     const QChar last = s.at(s.size() - 1);
@@ -281,15 +309,15 @@ void TaskCompiler::file(int n, const QStringList& tokens, const QString& s) {
                               : s + QLatin1Char(';');
     BuildState& b = state();
     if (n >= 600 && n <= 699) {
-        b.blockFunctions += QStringLiteral("    ") + ended + kCrLf;
+        b.blockFunctions += marked(key, QStringLiteral("    ") + ended + kCrLf);
     } else if (n == 700) {
-        b.powerUp += QStringLiteral("    ") + ended + kCrLf;
+        b.powerUp += marked(key, QStringLiteral("    ") + ended + kCrLf);
     } else if (n == 750) {
-        b.restart += QStringLiteral("    ") + ended + kCrLf;
+        b.restart += marked(key, QStringLiteral("    ") + ended + kCrLf);
     } else if (n == 800) {
-        m_before += kCrLf + QStringLiteral("  ") + ended;
+        m_before += marked(key, kCrLf + QStringLiteral("  ") + ended);
     } else if (n == 900) {
-        m_after += QStringLiteral("    ") + ended + kCrLf;
+        m_after += marked(key, QStringLiteral("    ") + ended + kCrLf);
     } else {
         const QString behaviour = UCase(Mid(tokens.value(0), 11, 5));
         QString* text = &m_pass;
@@ -306,13 +334,13 @@ void TaskCompiler::file(int n, const QStringList& tokens, const QString& s) {
         }
         const QString family = tokens.value(2);
         if (family.startsWith(QLatin1String("FNC.EVL."))) {
-            *text += indent + closed + kCrLf;
+            *text += marked(key, indent + closed + kCrLf);
             if (family == QLatin1String("FNC.EVL.}")) *depth = qMax(0, *depth - 1);
             else if (family != QLatin1String("FNC.EVL.}else{")) ++*depth;
         } else {
             QString body = s;
             if (text != &m_pass) body.replace(kCrLf, kCrLf + QStringLiteral("  "));
-            *text += indent + body + QLatin1Char(';') + kCrLf;
+            *text += marked(key, indent + body + QLatin1Char(';') + kCrLf);
         }
     }
 }
@@ -344,17 +372,21 @@ bool TaskCompiler::transitions(const Record& st) {
         ++m_transitions;
         const QStringList tokens = transitionTokens(r);
         if (tokens.size() < 2) return malformed(r.key, 7);
+        const qsizetype afterFrom = m_after.size();
         const ConditionResult c = compileCondition(tokens, m_suffix, m_after, base.factor, m_taskId);
         if (c.fault) return *c.fault == msg::kIncomplete ? malformed(r.key, 7) : fail(r.key, *c.fault);
         if (holdsNoVar(c.line)) return fail(r.key, msg::kUnassigned);
+        const QString key = r.key.toString();
+        markTail(m_after, afterFrom, key);
         const QString& target = tokens.at(1);
         if (target.startsWith(QLatin1String("DTN"))) {
             m_previous = true;
-            m_pass += c.line + Space(7) + frag("$TRANSAN") + QLatin1Char('(') + m_taskId + QStringLiteral(");") + kCrLf;
+            m_pass += marked(
+                key, c.line + Space(7) + frag("$TRANSAN") + QLatin1Char('(') + m_taskId + QStringLiteral(");") + kCrLf);
         } else {
             const QString to = symbol(target.left(6));
             if (to.isEmpty()) return fail(r.key, msg::kNoTarget + target);
-            m_pass += c.line + Space(7) + transition(to) + kCrLf;
+            m_pass += marked(key, c.line + Space(7) + transition(to) + kCrLf);
         }
     }
     endState(secondsLine);
@@ -400,8 +432,9 @@ QString TaskCompiler::finish() {
     else if (m_maneuvers + m_transitions != 0) m_machine += QStringLiteral("  ") + end;
     else m_machine.clear();
 
-    return QLatin1Char('<') + m_name + QLatin1Char('>') + m_before + m_reset + m_machine + m_after +
-           QStringLiteral("</") + m_name + QLatin1Char('>') + kCrLf;
+    return QLatin1Char('<') + m_name + QLatin1Char('>') +
+           marked(QLatin1Char(';') + m_suffix, m_before + m_reset + m_machine + m_after) + QStringLiteral("</") +
+           m_name + QLatin1Char('>') + kCrLf;
 }
 
 // The "#define" lines of the task compiled last.

@@ -11,6 +11,7 @@
 #include "compiler/buildstate.h"
 #include "compiler/modulecompila.h"
 #include "compiler/sdccdriver.h"
+#include "compiler/sourcelines.h"
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
 #include "ports/dialogport.h"
@@ -50,6 +51,8 @@ public:
     ScriptRun(const QString& word) : m_word(word) {}
 
     QString run(int noReport, int quiet) {
+        // The generator marks the C text of each element, so that a compiler error can name its element.
+        const ElementMarking marking;
         Classcore& c = core();
         // The test switch, then a new symbol list and the per-build lists.
         c.Ambtag(QStringLiteral("$DEFTEST"),
@@ -317,14 +320,19 @@ private:
     Flow save(const QString& argument) {
         if (m_work.isEmpty()) return Flow::Go;
         const QString path = Trim(core().Ambtag(argument));
+        // The marks come out of the text; each line of the saved file keeps its element for the compiler's errors.
+        const SourceLines lines = unmark(m_work);
+        m_work = lines.text;
         QString text = m_work;
         text.remove(kCrLf + sdccdriver::kHideLine);
         text.remove(kCrLf + sdccdriver::kShowLine);
+        const SourceLines saved = withoutLines(lines, {sdccdriver::kHideLine, sdccdriver::kShowLine});
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (path.isEmpty() || !Modulegral::Savefile(path, text)) {
             fail(QStringLiteral("No se Pudo Guardar el Programa C en ") + path);
             return Flow::Stop;
         }
+        sdccdriver::setSourceLines(QFileInfo(path).fileName(), saved.text == text ? saved.elements : QStringList());
         return Flow::Go;
     }
 
@@ -356,6 +364,7 @@ private:
 
     // ---- End of the build --------------------------------------------------------------------------------------
     QString finish(int noReport, int quiet) {
+        m_work = unmark(m_work).text;
         if (m_work.startsWith(QLatin1String("ERROR_"))) {
             // A fault of the generated code: its reference goes to the build controller; the build failed.
             unloadFirmware();

@@ -4,6 +4,7 @@
 
 #include "compiler/generator.h"
 #include "compiler/modulecompila.h"
+#include "compiler/sourcelines.h"
 #include "platform/basictext.h"
 #include "store/classcore.h"
 
@@ -162,7 +163,7 @@ QString Compilaseccion(const QString& word, const QString& name, const QString& 
         const TextualResult textual =
             translateTextual(core().Rutcode(QStringLiteral("ALL_COD")), cursor, textualLists());
         if (textual.error) return textual.error->text();
-        extra = textual.text;
+        extra = marked(kTextualFunctions, textual.text);
         if (!extra.isEmpty()) extra += kCrLf;
     }
     if (failed) return text;

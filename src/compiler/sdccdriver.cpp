@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include "compiler/sourcelines.h"
 #include "platform/basictext.h"
 #include "platform/settingsstore.h"
 #include "ports/dialogport.h"
@@ -48,6 +49,8 @@ struct DriverState {
     int limit = 0;       // 0: not read yet
     RunOutcome run;
     bool verdict = false;
+    QString sourceFile;          // the C file the build saved
+    QStringList sourceElements;  // the element of each of its lines
 };
 
 DriverState& driver() {
@@ -151,9 +154,16 @@ const RunOutcome& lastRun() { return driver().run; }
 void forgetLastRun() {
     driver().run = RunOutcome();
     driver().verdict = false;
+    driver().sourceFile.clear();
+    driver().sourceElements.clear();
 }
 
 bool lastCompileSucceeded() { return driver().verdict; }
+
+void setSourceLines(const QString& fileName, const QStringList& elements) {
+    driver().sourceFile = fileName;
+    driver().sourceElements = elements;
+}
 
 int timeoutPolls() {
     DriverState& d = driver();
@@ -296,6 +306,17 @@ QString Resultadocompila(const QString& word, const QString&) {
     // Judged by how the batch ended and by the linker's undefined globals, not by words of the text.
     const bool good = d.run.finished && d.run.exitCode == 0 && !text.contains(QLatin1String("Undefined Global"));
     if (!good) {
+        // An error on a line of the saved C text names the element of the application the line belongs to.
+        const std::optional<Modulecompila::CompilerError> error =
+            d.run.started && !d.sourceElements.isEmpty() ? Modulecompila::firstCompilerError(text, d.sourceFile)
+                                                         : std::nullopt;
+        if (error) {
+            const Modulecompila::CompilerFault fault =
+                Modulecompila::describeCompilerError(*error, d.sourceFile, d.sourceElements);
+            dialogs().Presentamensajes(QString(), fault.message, QStringLiteral("Ok"), 0, QString());
+            return QStringLiteral("ERROR: ") + fault.summary + QStringLiteral("\r\n") + kBanner +
+                   QStringLiteral("\r\n") + text;
+        }
         tell(d.run.started ? QStringLiteral("Fallas de Sintaxis en el Programa")
                            : QStringLiteral("Falla en la Compilación... Inténtelo de Nuevo"));
         return QStringLiteral("ERROR:\r\n") + kBanner + QStringLiteral("\r\n") + text;

@@ -6,8 +6,10 @@
 // Only the compiler word "SDCC_HC08" is known. The batch runs sdcc from the PATH on Bin/xx.c and writes the
 // image Bin/xx (S-records), Bin/xx.rel and the other outputs beside it; the driver deletes those outputs before a
 // run. A run that outlives the time-out is ended with every process it started. A compile succeeds only when the
-// batch ended with status 0 and the linker reported no undefined global.
+// batch ended with status 0 and the linker reported no undefined global. A compile that fails on a line of the C
+// text the build saved names the element of the application that line belongs to.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -52,6 +54,9 @@ const RunOutcome& lastRun();
 void forgetLastRun();
 // True when the last Resultadocompila of this build found a good compile.
 bool lastCompileSucceeded();
+// The C file this build saved (its name) and the element of each of its lines ("" for none): a compile that fails
+// on one of its lines names the element. Forgotten with the run.
+void setSourceLines(const QString& fileName, const QStringList& elements);
 
 // The time-out limit in 200 ms polls now in force (read from the settings on first use).
 int timeoutPolls();

@@ -157,9 +157,11 @@ void Classcore::Editaconstante(const QString& pstrValor, int pnumIndex, const QS
         int start = 0;
         return GetRefName(QStringLiteral("FIND=>") + QLatin1String(kind), refPosition, start, -1, QString(), QString());
     };
-    // One item per record, name ";" length ";" position ";" key without its ":", the items joined by ":".
+    // One item per record, ":" name ";" length ";" position ";" key without its ":".
     const auto tableList = [this](const QString& prefix) {
-        return Replace(Listavariables(prefix, QStringLiteral("K1")), QStringLiteral(";p="), QStringLiteral(";"));
+        const QString items =
+            Replace(Listavariables(prefix, QStringLiteral("K1")), QStringLiteral(";p="), QStringLiteral(";"));
+        return items.isEmpty() ? items : QLatin1Char(':') + items;
     };
 
     if (pstrReftitulo == QLatin1String("KTE")) {

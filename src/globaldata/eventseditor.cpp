@@ -361,8 +361,8 @@ QString EventsEditor::Editoreventos(const QString& pstrComando, const QString& p
         int events = 0;
         c.visitBlockRecords(QStringLiteral(":EVT"), QStringLiteral("EVT"), 0,
                             [&events](QStringView, const Classcore::FieldViews&, int) { return ++events < 1000; });
-        // The controller's table holds kMaxEvents events: no event beyond them is made.
-        if (a.size() >= 2 && events < events::kMaxEvents) {
+        // The grid shows kMaxEvents events: no event beyond them is made from it.
+        if (a.size() >= 2 && events < EventsGrid::kMaxEvents) {
             QString newName = name;
             const QString prefix = a.at(0).isEmpty() ? m_grid.tag : Left(a.at(0), 4);
             added = c.Agregaregistro(prefix + QStringLiteral("000"), QStringLiteral("EVT"), newName, 0, QString(), 0);

@@ -94,7 +94,7 @@ QString eventBytes(const QStringList& f, const QString& operands, int row, QStri
         bytes << dayMask(f.at(5)) << ZeroFill(Trim(f.at(3)), 2) << ZeroFill(Trim(f.at(4)), 2) << QStringLiteral("00")
               << QStringLiteral("00");
     } else {
-        if (!given(f.at(6))) return missing(6);
+        // Read from the field's start: " Seg." ends the number, and "..." (not given yet) reads as 0.
         const double seconds = Val(QString(f.at(6)).replace(QLatin1Char(','), QLatin1Char('.')));
         if (!given(f.at(7))) return missing(7);
         const QString first = operandCode(operands, f.at(7));
@@ -153,16 +153,12 @@ Assembly assemble(const QString& operands) {
     core().visitBlockRecords(QStringLiteral(":EVT"), QStringLiteral("EVT"), 0,
                              [&](QStringView, const Classcore::FieldViews& fields, int) {
                                  ++a.events;
-                                 if (!a.fault.isEmpty()) return true;
                                  QStringList f;
                                  for (const QStringView v : fields) f << v.toString();
                                  while (f.size() < 17) f << QString();
-                                 const QString bytes = eventBytes(f, operands, a.events, a.fault);
-                                 if (a.fault.isEmpty()) events << bytes;
-                                 return true;
+                                 events << eventBytes(f, operands, a.events, a.fault);
+                                 return a.fault.isEmpty() && a.events < kMaxEvents;
                              });
-    if (a.fault.isEmpty() && a.events > kMaxEvents)
-        a.fault = QStringLiteral("Hay %1 eventos y el autómata admite %2 como máximo").arg(a.events).arg(kMaxEvents);
     if (a.fault.isEmpty()) a.table = events.join(QLatin1Char(','));
     return a;
 }

@@ -4,12 +4,13 @@
 // ":TBL006" (the first 256 bytes) and ":TBL007" (the rest, or eight FF bytes), and written to a running
 // controller with Modbus function 16 at the register address of ":MDB010". An event that cannot be coded in
 // full (a kind out of range, a field the kind needs left "..." or "#", a variable that does not exist) refuses
-// the save and the send, naming its row; so does a table of more than 64 events.
+// the save and the send, naming its row. Seconds not given ("...") count as 0.
 #include <QString>
 
 namespace events {
 
-constexpr int kMaxEvents = 64;
+// The table holds the first kMaxEvents records of the block.
+constexpr int kMaxEvents = 1000;
 
 // The operand code list: "|" + the inputs, outputs, commands, set-points, monitors and memories, each list
 // "|" name "=#" area "," index per record, and "|" between and after the lists.

@@ -111,7 +111,9 @@ void TablesSheet::load(const QString& argument) {
         d[Offsets] = QString::number(position);
     } else if (m_kind == QLatin1String("ROM") || m_kind == QLatin1String("RDR")) {
         const bool rdr = m_kind == QLatin1String("RDR");
-        const QStringList groups = QString(a.at(6)).replace(QLatin1Char(':'), QLatin1Char(';')).split(QLatin1Char(';'));
+        // Every table begins with ":": the items after the first one, four a table.
+        QStringList groups = QString(a.at(6)).replace(QLatin1Char(':'), QLatin1Char(';')).split(QLatin1Char(';'));
+        if (a.at(6).startsWith(QLatin1Char(':'))) groups.removeFirst();
         const QStringList entries = a.at(5).split(QLatin1Char(';'));
         struct Table {
             QString name;

@@ -235,8 +235,11 @@ QString FormpropLogic::Controlchk(const QString& message, int index, const QStri
         if (m_view) m_view->rowPlaced(SheetKind::Chk, index);
     } else if (is(message, "ASIGNA")) {
         if (CheckRow* row = at(m_checks, index)) {
+            const int old = row->value;
             row->assign(text);
+            const bool differs = row->value != old;
             changed(SheetKind::Chk, index);
+            if (differs) checkValueChanged(index);
         }
     } else if (is(message, "APLICA")) {
         if (const CheckRow* row = at(m_checks, index)) return row->answer();
@@ -256,7 +259,16 @@ QString FormpropLogic::Controlchk(const QString& message, int index, const QStri
 void FormpropLogic::checkClicked(int index, int value) {
     CheckRow* row = at(m_checks, index);
     if (!row) return;
+    const int old = row->value;
     row->value = std::clamp(value, 0, 2);
+    if (row->value != old) checkValueChanged(index);
+}
+
+// A check box calls back on every change of its value, by the user or by the sheet, as its Click event does. A
+// change the callback itself makes to the same box calls nothing back.
+void FormpropLogic::checkValueChanged(int index) {
+    if (index < 0 || index >= ControlRegistry::kMaxRows || m_checkInCallback[index]) return;
+    const BusyGuard calling(m_checkInCallback[index]);
     Controlchk(QStringLiteral("PROCEVEN"), index, QStringLiteral("CHECK"));
 }
 

@@ -216,6 +216,7 @@ private:
                     QString* answer = nullptr);
     bool isExtraKind(const QString& kind) const;
     void changed(SheetKind kind, int index);
+    void checkValueChanged(int index);
     void applyTimer(int index);
     void showRows(std::vector<sheet::RowBase*> rows, int page);
     // Number row index changed by the user: the communications sheet mirrors it.
@@ -254,6 +255,7 @@ private:
     int m_launchedMenu = 0;
     std::vector<sheet::CheckRow> m_checks;
     QStringList m_checkSpecs;
+    std::array<bool, ControlRegistry::kMaxRows> m_checkInCallback{};  // a check box's callback is running
     std::vector<sheet::SliderRow> m_sliders;
     std::vector<sheet::TextRow> m_texts;
     std::vector<sheet::ValueRow> m_values;

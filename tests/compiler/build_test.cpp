@@ -130,6 +130,72 @@ TEST_F(SdccBuild, BuildsThatMustFail) {
     }
 }
 
+// C text that SDCC rejects: the message names the element the error's line belongs to, with the compiler's words.
+TEST_F(SdccBuild, ACompilerErrorNamesTheElementOfItsLine) {
+    const struct {
+        const char* name;
+        const char* from;  // in the application text ("" changes the library's template)
+        const char* to;
+        const char* words;    // the compiler's words
+        const char* cText;    // on the line named
+        const char* element;  // "" for a line of the template
+    } cases[] = {
+        // A maneuver that writes a value table, which the firmware keeps as constants.
+        {"maniobra", "<:MNB001EST002TSK000>|FLG.BHV000.All;VAR.OUT001.$Valvula;",
+         "<:MNB001EST002TSK000>|FLG.BHV000.All;VAR.ROM000.$tabla_1[1];",
+         "error 33: Attempt to assign value to a constant variable", "ESCRIBE(m_rom(0), 1);",
+         "Maniobra 1 del Estado Descarga de la Tarea MEZCLADORA"},
+        // A condition whose comparison operator C does not have.
+        {"condición", "OPR.INP000.Arranque;CND.LOG.?;ARG.ONN000.ON;", "OPR.INP000.Arranque;CND.CMP.=<;ARG.CTE002.3;",
+         "syntax error: token -> '<'", "if(m_med(0) =< 3)", "Transición 0 del Estado Espera de la Tarea MEZCLADORA"},
+        {"plantilla", "", "int m_roto = ;\r\nvoid main(void)", "syntax error: token -> ';'", "int m_roto = ;", ""},
+    };
+    open(QStringLiteral("Mezcla.Kvr"));
+    const QString original = text();
+    const Classcore::LibraryTexts library = core.libraryTexts();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString changed = original;
+        Classcore::LibraryTexts lib = library;
+        if (*c.from) {
+            ASSERT_EQ(changed.count(QString::fromUtf8(c.from)), 1);
+            changed.replace(QString::fromUtf8(c.from), QString::fromUtf8(c.to));
+        } else {
+            ASSERT_EQ(lib.dst.count(QStringLiteral("void main(void)")), 1);
+            lib.dst.replace(QStringLiteral("void main(void)"), QString::fromUtf8(c.to));
+        }
+        setApplication(changed);
+        core.setLibraryTexts(lib);
+        dialogFake.calls.clear();
+        const QString result = build();
+
+        const QStringList shown = dialogFake.messages();
+        ASSERT_EQ(shown.size(), 1) << compilerOutput(result).toStdString();
+        const QStringList parts = shown.first().split(QStringLiteral("\r\n"));
+        ASSERT_EQ(parts.size(), 2) << shown.first().toStdString();
+        const QString element = *c.element ? QString::fromUtf8(c.element)
+                                           : QStringLiteral(
+                                                 "una línea que no pertenece a ninguna tarea, estado, "
+                                                 "transición ni maniobra");
+        EXPECT_EQ(parts.at(0), QStringLiteral("Fallas de Sintaxis en ") + element);
+        // "xx.c, línea N: " and the compiler's words; line N of the saved C text holds the element's text.
+        static const QRegularExpression place(QStringLiteral("^xx\\.c, línea (\\d+): (.*)$"));
+        const QRegularExpressionMatch m = place.match(parts.at(1));
+        ASSERT_TRUE(m.hasMatch()) << parts.at(1).toStdString();
+        EXPECT_TRUE(m.captured(2).startsWith(QString::fromUtf8(c.words))) << parts.at(1).toStdString();
+        const int line = m.captured(1).toInt();
+        const QString named = binText(QStringLiteral("xx.c")).split(QStringLiteral("\r\n")).value(line - 1);
+        EXPECT_TRUE(named.contains(QString::fromUtf8(c.cText))) << named.toStdString();
+        // The report says it too, and the build failed as any failed compile does.
+        EXPECT_TRUE(result.contains(QStringLiteral("ERROR: xx.c, línea %1: ").arg(line) +
+                                    (*c.element ? element
+                                                : QStringLiteral("no pertenece a ninguna tarea, estado, transición "
+                                                                 "ni maniobra"))));
+        EXPECT_TRUE(result.contains(QString::fromUtf8(c.words)));
+        EXPECT_EQ(loads.images.last(), QString());
+    }
+}
+
 TEST_F(SdccBuild, AnUnassignedOperandStopsTheBuildBeforeSdcc) {
     open(QStringLiteral("Mezcla.Kvr"));
     QString changed = text();

@@ -238,6 +238,62 @@ TEST_F(ScriptTest, AGeneratorFaultStopsTheBuildBeforeTheCompiler) {
     EXPECT_EQ(lastStatus(), QStringLiteral("Muestraprogreso(Compilación Fallida,NO_FOCUS, )"));
 }
 
+// A compiler error on a line of the saved C text names the element of the application that line comes from.
+TEST_F(ScriptTest, ACompilerErrorNamesTheElementOfItsLine) {
+    open(QStringLiteral("Dos.Kvr"));
+    ASSERT_FALSE(build().contains(QStringLiteral("ERROR")));
+    const QStringList saved = binText(QStringLiteral("xx.c")).split(kCrLf);
+    const QString none = QStringLiteral("una línea que no pertenece a ninguna tarea, estado, transición ni maniobra");
+    const struct {
+        const char* line;  // its first occurrence in the C text
+        const char* element;
+    } cases[] = {
+        {"  SECANT(BOMBA_S1)", "Tarea BOMBA"},
+        {"    default:", "Tarea BOMBA"},
+        {"      if(m_tiempo(0) >= 20)", "Origen 0 de la Tarea BOMBA"},
+        {"      if(m_flanco(0, m_inp(7)))", "Origen 1 de la Tarea BOMBA"},
+        {"    ESTADO(ESPERA_S1):", "Estado Espera de la Tarea BOMBA"},
+        {"      ESCRIBE(m_out(2), 0);", "Maniobra 0 del Estado Espera de la Tarea BOMBA"},
+        {"      BASTIMSEC(m_reloj(2));", "Estado Bombeo de la Tarea BOMBA"},
+        {"      if((m_med(3) <= 200) || (m_cmd(0) == 1))", "Transición 1 del Estado Bombeo de la Tarea BOMBA"},
+        {"         TRANSAN(BOMBA_S1);", "Transición 0 del Estado Falla de la Tarea BOMBA"},
+        // The clear request of a compare-and-clear operand, after the pass.
+        {"  ESCRIBE(m_cmdclr(0), 1);", "Transición 1 del Estado Bombeo de la Tarea BOMBA"},
+        {"    ESCRIBE(m_mon(0), m_out(2));", "Conexión 0 de la Tarea BOMBA"},
+        // A maneuver block's function, and the restart maneuvers placed in the template.
+        {"void Apaga_Luz(void){", "Estado Apaga_Luz de la Tarea AVISO"},
+        {"    ESCRIBE(m_out(4), 0);", "Maniobra 0 del Estado Apaga_Luz de la Tarea AVISO"},
+        {"    ESCRIBE(m_vri(0), 0);", "Maniobra 0 del Estado Maniobras_Iniciales de la Tarea BOMBA"},
+        {"  m_acua = 2.5 * m_rom(0 + 2) + m_loca(0);", "Funciones Textuales"},
+        {"void main(void)", ""},
+        {"    m_tarea01();", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const int line = static_cast<int>(saved.indexOf(QString::fromUtf8(c.line))) + 1;
+        ASSERT_GT(line, 0);
+        // The compiler names the file with its folder, and a warning before the error does not count.
+        batch(QStringLiteral("echo '%1/xx.c:1: warning 94: comparison is always true'\n"
+                             "echo '%1/xx.c:%2: error 20: Undefined identifier'\nfalse\n")
+                  .arg(bin(QString()))
+                  .arg(line) +
+              done);
+        dialogFake.calls.clear();
+        const QString result = build();
+        const QString element = *c.element ? QString::fromUtf8(c.element) : none;
+        EXPECT_EQ(dialogFake.messages(),
+                  QStringList{QStringLiteral("Fallas de Sintaxis en ") + element +
+                              QStringLiteral("\r\nxx.c, línea %1: error 20: Undefined identifier").arg(line)});
+        EXPECT_TRUE(result.contains(QStringLiteral("ERROR: xx.c, línea %1: ").arg(line)));
+        EXPECT_EQ(lastStatus(), QStringLiteral("Muestraprogreso(Compilación Fallida,NO_FOCUS, )"));
+    }
+    // An error in another file is told as before.
+    batch(QStringLiteral("echo 'cabecera.h:3: error 20: Undefined identifier'\nfalse\n") + done);
+    dialogFake.calls.clear();
+    EXPECT_TRUE(build().contains(QStringLiteral("ERROR:\r\n")));
+    EXPECT_EQ(dialogFake.messages(), QStringList{QStringLiteral("Fallas de Sintaxis en el Programa")});
+}
+
 TEST_F(ScriptTest, TheTestBuildSetsTheTestSwitch) {
     script(tested);
     build(QStringLiteral("KORTEST"));

@@ -163,9 +163,9 @@ TEST_F(Arrays, OpensTheSheetsOfConstantsTablesAndRedirections) {
     EXPECT_EQ(
         propFake.calls,
         (QStringList{QStringLiteral("CONSTANTE|"),
-                     QStringLiteral("TABLAS|ROM|Tablas_ROM|:TBL002|2|Titulo ROM|1;2;3|Curva[4];4;0;ROM000:Otra[4];"
+                     QStringLiteral("TABLAS|ROM|Tablas_ROM|:TBL002|2|Titulo ROM|1;2;3|:Curva[4];4;0;ROM000:Otra[4];"
                                     "4;4;ROM001|||||#"),
-                     QStringLiteral("TABLAS|RDR|Redirecciones|:TBL003|1|Titulo RDR|Marcha;Motor|Dir_1[2];2;0;"
+                     QStringLiteral("TABLAS|RDR|Redirecciones|:TBL003|1|Titulo RDR|Marcha;Motor|:Dir_1[2];2;0;"
                                     "RDR000|INP000;OUT001|7;8|;INP000.Marcha;INP001.Paro;OUT001.Motor;;;;|"
                                     ":TBL004|%")}));
     // Without value tables or redirections no sheet opens.

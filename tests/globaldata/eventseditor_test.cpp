@@ -205,6 +205,21 @@ TEST_F(EventsEditorTest, KindChangesKeepWhatAppliesAndForceTheRest) {
     EXPECT_EQ(field(QStringLiteral(":EVT000"), 7), QStringLiteral("..."));
 }
 
+TEST_F(EventsEditorTest, AnEventWhoseKindChangedIsStoredBeforeItsSecondsAreGiven) {
+    // A time event becomes a comparison with a constant: its seconds read "..." until they are given.
+    click(1, 1);
+    choose(QStringLiteral("1: Compara Mayor Igual a Constante"));
+    click(1, 7);
+    chooseVariable(QStringLiteral("ENTRA_1"));
+    ASSERT_EQ(field(QStringLiteral(":EVT000"), 6), QStringLiteral("..."));
+    click(1, 0);
+    choose(QStringLiteral("Cerrar Editor"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(field(QStringLiteral(":TBL006"), 1), QStringLiteral("24"));
+    EXPECT_TRUE(
+        field(QStringLiteral(":TBL006"), 3).startsWith(QStringLiteral("0x31;0x00;0x00;0x00;0x00;0x00;0x01;0x2C;")));
+}
+
 TEST_F(EventsEditorTest, EventVariablesAreAddedRenamedAndRemovedWithTheirEvents) {
     // "Agregar Operando": a new event variable that the event raises from then on (name and key).
     click(2, 0);

@@ -59,6 +59,24 @@ TEST(EventSend, SixtyFourEventsGoInFramesOfThirtyTwoRegisters) {
     EXPECT_EQ(s.device().holding[256 + 4 * 63], 0x2002);
 }
 
+TEST(EventSend, EveryEventOfTheApplicationIsSent) {
+    // 70 events: 280 registers in nine frames, the last one of 24 registers.
+    SendRig s;
+    QStringList records;
+    for (int k = 0; k < 70; ++k)
+        records << QStringLiteral("<:EVT%1>riego|0: Evento de Tiempo|%2|10|30|L|#|#|#|#|...||:EVN002|")
+                       .arg(k, 3, 10, QLatin1Char('0'))
+                       .arg(k);
+    s.app.core().Reemplazabloque(records.join(QStringLiteral("\r\n")), QStringLiteral("EVT"), QStringLiteral("/EVT"));
+    s.connect();
+    events::sendTable();
+    EXPECT_EQ(s.lastMessage(), QStringLiteral("Eventos Enviados al Autómata Número: 07"));
+    EXPECT_EQ(s.device().modbusRequests, 9);
+    EXPECT_EQ(s.device().holding[256 + 4 * 69], 0x2002);
+    EXPECT_EQ(s.device().holding[256 + 4 * 69 + 3], 69);
+    EXPECT_EQ(s.device().holding[256 + 4 * 70], 0);
+}
+
 TEST(EventSend, AnswersThatAreNotTheWritesConfirmationAreReported) {
     struct Case {
         const char* name;

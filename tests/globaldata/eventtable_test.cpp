@@ -60,6 +60,8 @@ TEST_F(EventTableTest, EightBytesAnEvent) {
          "24,0F,08,00,0A,00,00,FF"},
         {"riego|0: Evento de Tiempo|1|23|59|LMMJVSDE|#|#|#|#|...||:EVN002|", "20,FE,23,59,00,00,00,01"},
         {"riego|0: Evento de Tiempo|1|0|0|        |#|#|#|#|...||:EVN002|", "20,00,00,00,00,00,00,01"},
+        // Seconds not given yet, as a change of kind leaves them, are 0.
+        {"riego|1: Compara Mayor Igual a Constante|1|#|#|#|...|ENTRA_1|5|#|...||:EVN002|", "21,00,00,00,00,05,00,01"},
         // The event number keeps its low four bits.
         {"diecisiete|0: Evento de Tiempo|2|12|0|L|#|#|#|#|...||:EVN017|", "10,02,12,00,00,00,00,02"},
     };
@@ -85,8 +87,6 @@ TEST_F(EventTableTest, AnEventThatCannotBeCodedRefusesTheTableNamingItsRow) {
         {"riego|0: Evento de Tiempo|1|10|#|L|#|#|#|#|...||:EVN002|", "Fila 2 de eventos: falta \"Minuto\""},
         {"riego|0: Evento de Tiempo|...|10|0|L|#|#|#|#|...||:EVN002|", "Fila 2 de eventos: falta \"Valor Evento\""},
         {"riego|0: Evento de Tiempo|1|1x|0|L|#|#|#|#|...||:EVN002|", "Fila 2 de eventos: \"Hora\" no es un número"},
-        {"riego|1: Compara Mayor Igual a Constante|1|#|#|#|...|ENTRA_1|5|#|...||:EVN002|",
-         "Fila 2 de eventos: falta \"Duración\""},
         {"riego|1: Compara Mayor Igual a Constante|1|#|#|#|1 Seg.|...|5|#|...||:EVN002|",
          "Fila 2 de eventos: falta \"Variable Evento\""},
         {"riego|1: Compara Mayor Igual a Constante|1|#|#|#|1 Seg.|BORRADA|5|#|...||:EVN002|",
@@ -126,7 +126,8 @@ TEST_F(EventTableTest, SavedTablesSplitAt256Bytes) {
         const char* count7;
         int bytes7;
     };
-    for (const Case& c : {Case{32, "256", "8", 8}, Case{33, "256", "8", 8}, Case{64, "256", "256", 256}}) {
+    for (const Case& c :
+         {Case{32, "256", "8", 8}, Case{33, "256", "8", 8}, Case{64, "256", "256", 256}, Case{70, "256", "304", 304}}) {
         manyEvents(c.events);
         ASSERT_TRUE(events::saveTable()) << c.events;
         EXPECT_EQ(count(QStringLiteral(":TBL006")), QLatin1String(c.count6)) << c.events;
@@ -139,25 +140,25 @@ TEST_F(EventTableTest, SavedTablesSplitAt256Bytes) {
     events::saveTable();
     EXPECT_EQ(field(QStringLiteral(":TBL007"), 3), QStringLiteral("0x20;0x02;0x10;0x30;0x00;0x00;0x00;0x20"));
     EXPECT_TRUE(field(QStringLiteral(":TBL006"), 3).endsWith(QStringLiteral("0x00;0x1F")));
+    // 70 events: the 70th (code 69) ends :TBL007.
+    manyEvents(70);
+    ASSERT_TRUE(events::saveTable());
+    EXPECT_TRUE(field(QStringLiteral(":TBL007"), 3).endsWith(QStringLiteral("0x00;0x45")));
+    EXPECT_TRUE(messages().isEmpty());
 }
 
-TEST_F(EventTableTest, NoEventsStoreTheEmptyFormAndTooManyAreRefused) {
+TEST_F(EventTableTest, NoEventsStoreTheEmptyFormAndARefusedEventKeepsTheTable) {
     setEvents({});
     ASSERT_TRUE(events::saveTable());
     EXPECT_EQ(count(QStringLiteral(":TBL006")), QStringLiteral("8"));
     EXPECT_EQ(field(QStringLiteral(":TBL006"), 3), kEmptyForm);
     EXPECT_EQ(field(QStringLiteral(":TBL007"), 3), kEmptyForm);
 
-    manyEvents(65);
-    EXPECT_FALSE(events::saveTable());
-    EXPECT_EQ(field(QStringLiteral(":TBL006"), 3), kEmptyForm);
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages().at(0).contains(QStringLiteral("65 eventos")));
-
     // A refused event keeps the stored table and says which row.
     setEvents({QStringLiteral("<:EVT000>riego|0: Evento de Tiempo|1|...|0|L|#|#|#|#|...||:EVN002|")});
     EXPECT_FALSE(events::saveTable());
     EXPECT_EQ(field(QStringLiteral(":TBL006"), 3), kEmptyForm);
+    ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().last().startsWith(QStringLiteral("Fila 1 de eventos")));
 }
 

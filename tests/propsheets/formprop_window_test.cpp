@@ -222,7 +222,10 @@ TEST_F(Window, CheckBoxesButtonsAndCombos) {
     EXPECT_EQ(button->text(), "Finalizar la Lectura");
     logic().Asignacontrol(QStringLiteral("CHK"), QStringLiteral("neg"), QStringLiteral("0"));
     EXPECT_FALSE(child<QCheckBox>(w, QStringLiteral("Checkprop0"))->isChecked());
-    EXPECT_EQ(procs.calls.size(), 2);  // set by the sheet: no callback
+    // Set by the sheet, the box calls back as a click does; the value it has already calls nothing back.
+    EXPECT_EQ(procs.calls.last(), "Opcionesentrada|EVENTO|CHECK|0|");
+    logic().Asignacontrol(QStringLiteral("CHK"), QStringLiteral("neg"), QStringLiteral("0"));
+    EXPECT_EQ(procs.calls.size(), 3);
 
     auto* combo = child<QComboBox>(w, QStringLiteral("Comboprop0"));
     EXPECT_FALSE(combo->isEditable());

@@ -217,10 +217,15 @@ TEST_F(Rows, CheckBoxValuesAndCallback) {
         EXPECT_EQ(read("CHK", "hexa"), QLatin1String(a.second)) << a.first;
     }
     logic.Eventoscontrol(QStringLiteral("CHK"), QStringLiteral("hexa"), QStringLiteral("Opcionestablas|EVENTO|CHECK"));
+    // Every change of the value calls back, set by the sheet or clicked by the user; a value that stays does not.
     set("CHK", "hexa", QStringLiteral("1"));
-    EXPECT_TRUE(procs.calls.isEmpty());  // a value set by the sheet calls nothing back
-    logic.checkClicked(0, 1);
     EXPECT_EQ(procs.calls, (QStringList{"Opcionestablas|EVENTO|CHECK|1|"}));
+    set("CHK", "hexa", QStringLiteral("3"));
+    EXPECT_EQ(procs.calls.size(), 1);
+    logic.checkClicked(0, 0);
+    EXPECT_EQ(procs.calls, (QStringList{"Opcionestablas|EVENTO|CHECK|1|", "Opcionestablas|EVENTO|CHECK|0|"}));
+    logic.checkClicked(0, 0);
+    EXPECT_EQ(procs.calls.size(), 2);
 
     // The event word is looked for in the whole spec, and field 3 is reported.
     logic.Eventoscontrol(QStringLiteral("CHK"), QStringLiteral("gris"),
@@ -230,7 +235,34 @@ TEST_F(Rows, CheckBoxValuesAndCallback) {
     logic.Eventoscontrol(QStringLiteral("CHK"), QStringLiteral("gris"),
                          QStringLiteral("Opcionestablas|EVENTO|BOTON_1"));
     logic.checkClicked(1, 1);
-    EXPECT_EQ(procs.calls.size(), 2);
+    EXPECT_EQ(procs.calls.size(), 3);
+}
+
+TEST_F(Rows, ACheckBoxCallbackThatSetsCheckBoxesRunsOncePerChange) {
+    // "a" copies its value into "b", and "b" sets "a" to the opposite of its own: without a guard the two would
+    // call each other back for ever.
+    procs.add(logic, QStringLiteral("Opcionesentrada"), [this](const QString& m, const QString& a) {
+        const bool ticked = a.section(QLatin1Char('|'), 1, 1) == QLatin1String("1");
+        if (m == QLatin1String("A")) set("CHK", "b", ticked ? QStringLiteral("1") : QStringLiteral("0"));
+        else set("CHK", "a", ticked ? QStringLiteral("0") : QStringLiteral("1"));
+    });
+    add("CHK", "a", QStringLiteral("A|0|50||0"));
+    add("CHK", "b", QStringLiteral("B|50|50|LF|0"));
+    logic.Eventoscontrol(QStringLiteral("CHK"), QStringLiteral("a"), QStringLiteral("Opcionesentrada|A|CHECK"));
+    logic.Eventoscontrol(QStringLiteral("CHK"), QStringLiteral("b"), QStringLiteral("Opcionesentrada|B|CHECK"));
+
+    // Ticking "a" ticks "b", which clears "a" inside a's own callback: that change calls nothing back.
+    logic.checkClicked(0, 1);
+    EXPECT_EQ(procs.calls, (QStringList{"Opcionesentrada|A|CHECK|1|", "Opcionesentrada|B|CHECK|1|"}));
+    EXPECT_EQ(read("CHK", "a"), "0");
+    EXPECT_EQ(read("CHK", "b"), "1");
+
+    // The sheet clears "b": "a" is ticked and sets "b" again inside b's callback.
+    procs.calls.clear();
+    set("CHK", "b", QStringLiteral("0"));
+    EXPECT_EQ(procs.calls, (QStringList{"Opcionesentrada|B|CHECK|0|", "Opcionesentrada|A|CHECK|1|"}));
+    EXPECT_EQ(read("CHK", "a"), "1");
+    EXPECT_EQ(read("CHK", "b"), "1");
 }
 
 TEST_F(Rows, SliderKeepsItsRange) {
