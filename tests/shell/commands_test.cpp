@@ -344,7 +344,7 @@ TEST_F(CommandsTest, EveryCommandEndsARunningTraceExceptTheTraceButton) {
 }
 
 TEST_F(CommandsTest, AClickDuringABuildDoesNotStartASecondBuildDownloadOrTrace) {
-    build.during = [this](const QString& word) {
+    build.during = [](const QString& word) {
         if (word != QLatin1String("COMPILAR")) return;
         commands::Ejecutacomando(QStringLiteral("tbnCompilar"));
         commands::Ejecutacomando(QStringLiteral("tbnQuemar"));
