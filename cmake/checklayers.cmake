@@ -1,10 +1,30 @@
 cmake_minimum_required(VERSION 3.25)
-# Checks the include rules of the bottom layers: src/platform/ includes only itself, src/ports/ only platform/
-# and itself, src/store/ only platform/, ports/ and itself. Run with -DSOURCE_DIR=<the project folder>.
+# Checks the include rules of the layers: src/platform/ includes only itself, src/ports/ only platform/ and itself,
+# src/store/ only platform/, ports/ and itself; src/widgets/ only those, the editing layer (editing/, taskeditor/,
+# editcontrol/) and itself; and no folder but src/shell/ and src/app/ includes a file of src/shell/.
+# Run with -DSOURCE_DIR=<the project folder>.
 set(rules
   "platform:platform"
   "ports:platform,ports"
-  "store:platform,ports,store")
+  "store:platform,ports,store"
+  "widgets:platform,ports,store,editing,taskeditor,editcontrol,widgets")
+set(shell_users shell app)
+
+# The quoted includes of a file that name a folder ("shell/commands.h"), as "<folder>;<include>" pairs.
+function(folder_includes file out)
+  set(pairs)
+  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" target "${line}")
+    string(FIND "${target}" "/" slash)
+    if(slash EQUAL -1)
+      continue()  # a file beside the includer (generated moc files)
+    endif()
+    string(SUBSTRING "${target}" 0 ${slash} top)
+    list(APPEND pairs "${top}|${target}")
+  endforeach()
+  set(${out} "${pairs}" PARENT_SCOPE)
+endfunction()
 
 set(failures 0)
 foreach(rule IN LISTS rules)
@@ -14,14 +34,11 @@ foreach(rule IN LISTS rules)
   string(REPLACE "," ";" allowed "${allowed}")
   file(GLOB_RECURSE files ${SOURCE_DIR}/src/${folder}/*.h ${SOURCE_DIR}/src/${folder}/*.cpp)
   foreach(file IN LISTS files)
-    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-    foreach(line IN LISTS includes)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" target "${line}")
-      string(FIND "${target}" "/" slash)
-      if(slash EQUAL -1)
-        continue()  # a file beside the includer (generated moc files)
-      endif()
-      string(SUBSTRING "${target}" 0 ${slash} top)
+    folder_includes(${file} pairs)
+    foreach(pair IN LISTS pairs)
+      string(REPLACE "|" ";" pair "${pair}")
+      list(GET pair 0 top)
+      list(GET pair 1 target)
       if(NOT top IN_LIST allowed)
         file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
         message(SEND_ERROR "${shown} includes \"${target}\": src/${folder}/ may include only ${allowed}")
@@ -30,6 +47,28 @@ foreach(rule IN LISTS rules)
     endforeach()
   endforeach()
 endforeach()
+
+# The shell is on top: only the shell itself and the program include it.
+file(GLOB_RECURSE files ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
+foreach(file IN LISTS files)
+  file(RELATIVE_PATH relative ${SOURCE_DIR}/src ${file})
+  string(REGEX REPLACE "/.*" "" folder "${relative}")
+  if(folder IN_LIST shell_users)
+    continue()
+  endif()
+  folder_includes(${file} pairs)
+  foreach(pair IN LISTS pairs)
+    string(REPLACE "|" ";" pair "${pair}")
+    list(GET pair 0 top)
+    list(GET pair 1 target)
+    if(top STREQUAL "shell")
+      file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+      message(SEND_ERROR "${shown} includes \"${target}\": only src/shell/ and src/app/ may include src/shell/")
+      math(EXPR failures "${failures} + 1")
+    endif()
+  endforeach()
+endforeach()
+
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} include(s) break the layering")
 endif()

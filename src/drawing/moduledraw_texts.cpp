@@ -14,7 +14,7 @@
 #include "drawing/moduledraw_tags.h"
 #include "platform/basictext.h"
 #include "ports/desktopport.h"
-#include "shell/modulegral_files.h"
+#include "ports/filedialogport.h"
 #include "store/modulegral.h"
 
 using namespace txt;
@@ -160,9 +160,9 @@ QString Cargaimagen() {
 QString Abreimagen() {
     QString& last = Estadoedicion()[kPictureFile];
     const QString folder = Modulegral::Partesruta(QStringLiteral("PAT"), last, QString());
-    const QString path = Modulegral::Dialogoabrir(QString(), folder,
-                                                  QStringLiteral("Archivos gráficos|*.bmp;*.ico;*.jpg;*.png"),
-                                                  QStringLiteral("Abrir archivo gráficos"));
+    const QString path = fileDialogs().Dialogoabrir(QString(), folder,
+                                                    QStringLiteral("Archivos gráficos|*.bmp;*.ico;*.jpg;*.png"),
+                                                    QStringLiteral("Abrir archivo gráficos"));
     if (!path.isEmpty()) last = path;
     return path;
 }

@@ -16,7 +16,7 @@
 #include "ports/eventsport.h"
 #include "ports/formtextport.h"
 #include "ports/propport.h"
-#include "shell/modulegral_tools.h"
+#include "ports/toolport.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
 #include "store/modulegral_version.h"
@@ -162,7 +162,7 @@ Outcome removeRecord(AppCommand&) {
 // ---- Tasks ------------------------------------------------------------------------------------------------------
 
 Outcome importTask(AppCommand&) {
-    Modulegral::Controlherramientas(QStringLiteral("IMPORTASK"), arg("X["));
+    toolController().Controlherramientas(QStringLiteral("IMPORTASK"), arg("X["));
     reloadTasks();
     return {};
 }

@@ -14,10 +14,10 @@
 #include "editcontrol/modulegral_menus.h"
 #include "platform/basictext.h"
 #include "ports/mainwindowport.h"
-#include "shell/menus_tables.h"
-#include "shell/modulegral_workfolder.h"
+#include "ports/menus_tables.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
+#include "store/modulegral_workfolder.h"
 
 using namespace txt;
 

@@ -9,7 +9,7 @@
 #include "editcontrol/moduleedita_internal.h"
 #include "editcontrol/modulegral_menus.h"
 #include "platform/basictext.h"
-#include "shell/menus_tables.h"
+#include "ports/menus_tables.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
 

@@ -6,7 +6,7 @@
 #include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
 #include "ports/mainwindowport.h"
-#include "shell/modulegral_tools.h"
+#include "ports/toolport.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
 
@@ -164,9 +164,9 @@ QString dispatchEvent(const QString& event, const QString& reference, const QStr
     } else if (is("PRPSAVE")) {
         core().Regpropsave(message, reference);
     } else if (is("OCULTA")) {
-        Modulegral::Controlherramientas(QStringLiteral("FIN_TRAZADO"), QString());
-        Modulegral::Controlherramientas(QStringLiteral("FIN_SIMULA"), QString());
-        Modulegral::Controlherramientas(QStringLiteral("FIN_DEBUG"), QString());
+        toolController().Controlherramientas(QStringLiteral("FIN_TRAZADO"), QString());
+        toolController().Controlherramientas(QStringLiteral("FIN_SIMULA"), QString());
+        toolController().Controlherramientas(QStringLiteral("FIN_DEBUG"), QString());
     }
     return QString();
 }

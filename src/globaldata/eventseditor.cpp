@@ -6,8 +6,8 @@
 #include "platform/basictext.h"
 #include "ports/dialogport.h"
 #include "ports/editorport.h"
+#include "ports/menus_tables.h"
 #include "propsheets/sheetutils.h"
-#include "shell/menus_tables.h"
 #include "store/classcore.h"
 
 using namespace txt;

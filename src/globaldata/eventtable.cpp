@@ -3,9 +3,9 @@
 #include <QStringList>
 
 #include "platform/basictext.h"
+#include "platform/waitcursor.h"
 #include "ports/commport.h"
 #include "ports/dialogport.h"
-#include "shell/waitcursor.h"
 #include "store/classcore.h"
 
 using namespace txt;

@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 
 #include "platform/basictext.h"
-#include "shell/dialogvalues.h"
+#include "platform/dialogvalues.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
 

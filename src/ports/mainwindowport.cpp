@@ -15,6 +15,7 @@ public:
 
 }  // namespace
 
+void MainWindowPort::Modeportview(int, const QString&) {}
 void MainWindowPort::SetAppName(const QString&, int) {}
 void MainWindowPort::Tituloapp(const QString&) {}
 void MainWindowPort::SetLibDir(const QString&) {}

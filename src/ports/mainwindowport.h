@@ -1,7 +1,7 @@
 #pragma once
 // The main window's application name and folders, its caption, closing flag, delay and identity menu, as logic
 // code reaches them (Mformpal.GetAppname, GetDirname, SetAppName, the folder pairs, Tituloapp, Terminar,
-// RetardoCore, Identview).
+// RetardoCore, Identview, Modeportview).
 #include <QString>
 
 #include "ports/port.h"
@@ -19,6 +19,8 @@ public:
     virtual void RetardoCore(int ms) = 0;
     // The identity menu: items "Id = 1" to "Id = " count (count 0 leaves the items), caption with the identity.
     virtual void Identview(int identity, int count) = 0;
+    // The port menu: "LST:" and port names joined by ";" rebuild its entries; the title shows item index.
+    virtual void Modeportview(int index, const QString& listing);
 
     // "CLEAR" leaves the application unnamed; a path names the current application (pbolNoext -1: the name
     // without its extension).
@@ -41,7 +43,7 @@ public:
     virtual void setCheckvercompila(int value);
 
     // Without the main window: no application name or folder, the program folder's library folder, the work
-    // folder's template, example and prototype folders, no caption, no wait and no menu, the box "Ver
+    // folder's template, example and prototype folders, no caption, no wait and no menus, the box "Ver
     // Compilación" not ticked; names, folders and ticks given are not kept.
     static MainWindowPort& nullImpl();
 };

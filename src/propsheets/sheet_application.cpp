@@ -1,9 +1,9 @@
 #include "propsheets/sheet_application.h"
 
 #include "platform/basictext.h"
+#include "platform/sharedsettings.h"
 #include "ports/mainwindowport.h"
 #include "propsheets/formprop_logic.h"
-#include "shell/mainsettings.h"
 #include "store/classcore.h"
 
 using namespace txt;

@@ -1,12 +1,12 @@
 // The port list, the port and options menus, the driver installer, the connection search and the port control.
 #include "platform/basictext.h"
+#include "ports/commandhost.h"
 #include "ports/desktopport.h"
 #include "ports/dialogport.h"
 #include "ports/indicatorport.h"
 #include "seriallink/commlink.h"
 #include "seriallink/commview.h"
 #include "seriallink/linktexts.h"
-#include "shell/commands.h"
 #include "store/modulegral.h"
 
 using namespace txt;

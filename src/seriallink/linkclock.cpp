@@ -25,7 +25,7 @@ class QtTimer final : public LinkTimer {
 public:
     explicit QtTimer(std::function<void()> tick) {
         m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, tick = std::move(tick)] {
+        QObject::connect(&m_timer, &QTimer::timeout, [tick = std::move(tick)] {
             if (tick) tick();
         });
     }

@@ -5,6 +5,10 @@
 #include "editcontrol/editcontrollers.h"
 #include "ports/editingport.h"
 #include "ports/loadsaveport.h"
+#include "ports/menucommandport.h"
+#include "ports/toolport.h"
+#include "shell/commands.h"
+#include "shell/tools.h"
 #include "simulator/modulesimula_pseudo.h"
 #include "store/classcore.h"
 
@@ -36,6 +40,27 @@ public:
     }
 };
 
+// The tool controller, as the subsystems reach it.
+class ToolServices final : public ToolPort {
+public:
+    QString Controlherramientas(const QString& word, const QString& complement) override {
+        return Modulegral::Controlherramientas(word, complement);
+    }
+};
+
+// The command executor and the menu router, as the menu widgets reach them.
+class MenuCommands final : public MenuCommandPort {
+public:
+    void Ejecutacomando(const QString& key) override { commands::Ejecutacomando(key); }
+    void Despliegaboton(const QString& buttonKey) override { commands::Despliegaboton(buttonKey); }
+    void toolbarMouseMove(int xTwips) override { commands::toolbarMouseMove(xTwips); }
+    void Adminmenu(const QString& word, int index) override { commands::Adminmenu(word, index); }
+    void itemClicked(const QString& array, int index) override { commands::itemClicked(array, index); }
+    void singleItemClicked(const QString& owner, const QString& word) override {
+        commands::singleItemClicked(owner, word);
+    }
+};
+
 }  // namespace
 
 struct LogicPorts::Impl {
@@ -44,6 +69,10 @@ struct LogicPorts::Impl {
     ModelEditing editing;
     PortGuard<ModelEditingPort> editingGuard{&editing};
     EditControllers editControllers;
+    ToolServices tools;
+    PortGuard<ToolPort> toolGuard{&tools};
+    MenuCommands menuCommands;
+    PortGuard<MenuCommandPort> menuCommandGuard{&menuCommands};
 };
 
 LogicPorts::LogicPorts() : d(std::make_unique<Impl>()) {}

@@ -1,13 +1,11 @@
 #include "shell/mainsettings.h"
 
-#include <QMap>
-
 #include "platform/basictext.h"
 #include "platform/modulegral_folders.h"
 #include "platform/settingsstore.h"
-#include "shell/modulegral_workfolder.h"
 #include "store/modulegral.h"
 #include "store/modulegral_version.h"
+#include "store/modulegral_workfolder.h"
 
 using namespace txt;
 
@@ -21,30 +19,8 @@ const QString kTemplatedir = QStringLiteral("Directorio_Plantillas");
 const QString kExampledir = QStringLiteral("Directorio_Ejemplos");
 const QString kParamRemot = QStringLiteral("Opcion_ParamRemot");
 
-struct OptionKey {
-    const char* key;
-    const char* deflt;
-};
-const OptionKey kOptionKeys[] = {
-    {"Opcion_Clickizquierdo", "0"}, {"Opcion_Moverfondo", "0"},   {"Opcion_Edicionrapida", "1"},
-    {"Opcion_Opcionfuncion", "1"},  {"Opcion_LineasCurvas", "1"}, {"Opcion_VerCoordenadas", "0"},
-};
-
-QMap<QString, QString> defaultOptions() {
-    QMap<QString, QString> m;
-    for (const OptionKey& k : kOptionKeys) m.insert(QLatin1String(k.key), QLatin1String(k.deflt));
-    return m;
-}
-
-QMap<QString, QString>& optionTexts() {
-    static QMap<QString, QString> texts = defaultOptions();
-    return texts;
-}
-
-QString& gatewayText() {
-    static QString text;
-    return text;
-}
+using Modulegral::kOptionKeys;
+using Modulegral::OptionKey;
 
 QString work() { return Modulegral::Rutatrabajo(); }
 
@@ -161,16 +137,3 @@ QString MainSettings::captionText(const QString& pstrAppname, int widthTwips) {
         return QStringLiteral("Tzo-Modular   [ ... ") + Right(pstrAppname, limit) + QStringLiteral(" ]");
     return QStringLiteral("Tzo-Modular   [ ") + pstrAppname + QStringLiteral(" ]");
 }
-
-namespace Modulegral {
-
-QString option(const QString& key) { return optionTexts().value(key); }
-
-void setOption(const QString& key, const QString& value) {
-    if (optionTexts().contains(key)) optionTexts()[key] = value;
-}
-
-QString Leeparamremoto() { return gatewayText(); }
-void Fijaparamremoto(const QString& text) { gatewayText() = text; }
-
-}  // namespace Modulegral

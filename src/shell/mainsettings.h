@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/sharedsettings.h"
+
 class MainSettings {
 public:
     // Reads the twelve keys of the main window in their order; absent keys take their defaults.
@@ -46,15 +48,3 @@ private:
     QString m_templatedir;
     QString m_exampledir;
 };
-
-namespace Modulegral {
-
-// The six shared editor options ("Opcion_Clickizquierdo" ...), "0" or "1", held for the whole run; an
-// unknown key answers "".
-QString option(const QString& key);
-void setOption(const QString& key, const QString& value);
-// The gateway window's remembered scan parameters.
-QString Leeparamremoto();
-void Fijaparamremoto(const QString& text);
-
-}  // namespace Modulegral

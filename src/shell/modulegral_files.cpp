@@ -4,6 +4,7 @@
 
 #include "drawing/moduledraw_store.h"
 #include "platform/basictext.h"
+#include "platform/waitcursor.h"
 #include "ports/buildport.h"
 #include "ports/dialogport.h"
 #include "ports/editorport.h"
@@ -12,7 +13,6 @@
 #include "ports/mainwindowport.h"
 #include "ports/simulatorport.h"
 #include "shell/tools.h"
-#include "shell/waitcursor.h"
 #include "store/classcore.h"
 
 using namespace txt;

@@ -8,7 +8,7 @@
 #include "ports/indicatorport.h"
 #include "ports/simtimerport.h"
 #include "ports/simulatorport.h"
-#include "shell/modulegral_tools.h"
+#include "ports/toolport.h"
 #include "simulator/modulesimula_cpu.h"
 #include "simulator/modulesimula_debug.h"
 #include "simulator/modulesimula_pseudo.h"
@@ -36,7 +36,7 @@ State g_state;
 void wire(TaskSimulator& s) {
     s.setInputSource([] { return Modulesimula::Controlsimula(QStringLiteral("READ_SIP"), QString(), QString()); });
     s.setPublisher(
-        [](const QString& status) { Modulegral::Controlherramientas(QStringLiteral("SIMULACION"), status); });
+        [](const QString& status) { toolController().Controlherramientas(QStringLiteral("SIMULACION"), status); });
     s.setDivisionNote([] {
         indicators().Muestraprogreso(QStringLiteral("División por Cero en la Simulación: el Resultado es 0"),
                                      QStringLiteral("MSG"), QStringLiteral("SIM"));

@@ -10,7 +10,7 @@
 #include "ports/dialogport.h"
 #include "ports/mainwindowport.h"
 #include "ports/simulatorport.h"
-#include "shell/modulegral_tools.h"
+#include "ports/toolport.h"
 #include "simulator/modulesimula_commands.h"
 #include "simulator/modulesimula_cpu.h"
 #include "simulator/modulesimula_pseudo.h"
@@ -62,7 +62,7 @@ std::optional<int> symbolAddress(const char* name) {
 
 void leaveDebugging() {
     if (Leemodosimula() == QLatin1String("DEBUGGING"))
-        Modulegral::Controlherramientas(QStringLiteral("FIN_DEBUG"), QString());
+        toolController().Controlherramientas(QStringLiteral("FIN_DEBUG"), QString());
 }
 
 void tell(const QString& message) {
@@ -209,7 +209,7 @@ void Ejecutacontinuo() {
             return;
         }
         Reportadepuracion();
-        Modulegral::Controlherramientas(QStringLiteral("PROC_DEBUG"), QString());
+        toolController().Controlherramientas(QStringLiteral("PROC_DEBUG"), QString());
         // Leaving the program, confirmed among the window events, ends the run too: nothing else would.
     } while (Leemodosimula() == QLatin1String("DEBUGGING") && mainWindow().Terminar() == 0);
 }

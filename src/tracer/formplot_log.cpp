@@ -2,7 +2,7 @@
 #include "platform/basictext.h"
 #include "platform/modulegral_folders.h"
 #include "ports/dialogport.h"
-#include "shell/modulegral_files.h"
+#include "ports/filedialogport.h"
 #include "store/modulegral.h"
 #include "tracer/formplot_logic.h"
 #include "tracer/modulegral_tracer.h"
@@ -17,8 +17,8 @@ void FormplotLogic::Guardatrazado() {
                                    QStringLiteral("CPL"));
         return;
     }
-    const QString path = Modulegral::Dialogoguardar(QString(), Modulegral::Rutamisdocumentos(), tracertext::kSaveFilter,
-                                                    tracertext::kSaveTitle);
+    const QString path = fileDialogs().Dialogoguardar(QString(), Modulegral::Rutamisdocumentos(),
+                                                      tracertext::kSaveFilter, tracertext::kSaveTitle);
     if (path.isEmpty()) return;
     QString text = Modulegral::Exportatabla(st.Muestras, 0, kChannels - 1, 0, st.Cantmuestras - 1, QString());
     // The file holds exactly the lines: the line end that the file writer adds is the last line's own.

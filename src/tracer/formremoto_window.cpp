@@ -2,10 +2,10 @@
 // handling shared with the communications window.
 #include "platform/basictext.h"
 #include "platform/busyguard.h"
+#include "platform/sharedsettings.h"
 #include "ports/commport.h"
 #include "ports/dialogport.h"
 #include "seriallink/linkclock.h"
-#include "shell/mainsettings.h"
 #include "store/modulegral.h"
 #include "tracer/formremoto_logic.h"
 #include "tracer/gatewaytexts.h"

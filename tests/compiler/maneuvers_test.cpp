@@ -252,15 +252,18 @@ TEST_F(Maneuvers, EveryFamilyGivesItsStatement) {
         const QString generation = generate(placed);
         ASSERT_EQ(firstError(generation), QString());
         const QString expected = QString::fromUtf8(c.statement);
-        if (!expected.isEmpty())
+        if (!expected.isEmpty()) {
             EXPECT_TRUE(generation.contains(expected)) << c.what << "\n"
                                                        << (Generation::body(generation, QStringLiteral("CODE S1")) +
                                                            Generation::body(generation, QStringLiteral("COD")) +
                                                            Generation::body(generation, QStringLiteral("POW")))
                                                               .toStdString();
+        }
         const bool reset = Generation::body(generation, QStringLiteral("CODE S1"))
                                .contains(QStringLiteral("  BORRA(m_out(1));\r\n  SECUEN("));
-        if (c.resetLine >= 0) EXPECT_EQ(reset, c.resetLine == 1);
+        if (c.resetLine >= 0) {
+            EXPECT_EQ(reset, c.resetLine == 1);
+        }
     }
 }
 

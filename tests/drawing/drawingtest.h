@@ -32,7 +32,6 @@
 #include "ports/editorport.h"
 #include "ports/filedialogport.h"
 #include "ports/mainwindowport.h"
-#include "shell/commands.h"
 #include "store/classcore.h"
 
 // Readable failure messages for texts (line ends shown as \r \n).

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "editcontrol/editcontroltest.h"
-#include "shell/modulegral_workfolder.h"
+#include "store/modulegral_workfolder.h"
 
 using editcontroltest::ApplicationTest;
 

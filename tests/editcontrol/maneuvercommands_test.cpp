@@ -35,7 +35,7 @@ protected:
     // Opens the menu of the maneuver's token at piece and picks the entry with that caption from a list array.
     void choose(const QString& key, const QString& piece, const QString& word, const QString& array,
                 const QString& caption) {
-        popups.pick = [this, word, array, caption] {
+        popups.pick = [word, array, caption] {
             const PopupArray& items = Moduleedita::taskPopup().value(array);
             for (int i = 0; i < items.size(); ++i)
                 if (items.at(i).visible && items.at(i).caption == caption) editMenus().Menutarea(word, i, QString());

@@ -3,7 +3,7 @@
 
 #include "editcontrol/editcontroltest.h"
 #include "editcontrol/modulegral_menus.h"
-#include "shell/menus_tables.h"
+#include "ports/menus_tables.h"
 
 namespace {
 

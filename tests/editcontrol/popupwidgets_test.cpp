@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "editcontrol/editcontroltest.h"
-#include "shell/ui/menus_widgets.h"
+#include "widgets/ui/menus_widgets.h"
 
 namespace {
 

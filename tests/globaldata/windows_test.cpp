@@ -21,9 +21,9 @@
 #include "propsheets/ui/formprop_install.h"
 #include "shell/commands.h"
 #include "shell/ui/commands_host.h"
-#include "shell/ui/formdlg.h"
-#include "shell/ui/menus_widgets.h"
 #include "shell/ui/mformpal.h"
+#include "widgets/ui/formdlg.h"
+#include "widgets/ui/menus_widgets.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The application and peripherals sheets on the fixture application: service switches with their
 // dependencies and bus presets, the editor options, and the HMI, its task and its keypad map.
+#include "platform/sharedsettings.h"
 #include "propsheets/sheet_peripherals.h"
 #include "sheetstest.h"
-#include "shell/mainsettings.h"
 
 namespace {
 

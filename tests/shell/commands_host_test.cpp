@@ -14,9 +14,9 @@
 #include "ports/tracebuttonport.h"
 #include "shell/toolfakes.h"
 #include "shell/ui/commands_host.h"
-#include "shell/ui/formdlg.h"
 #include "shell/ui/formtext.h"
-#include "shell/ui/menus_widgets.h"
+#include "widgets/ui/formdlg.h"
+#include "widgets/ui/menus_widgets.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "common/fakes.h"
 #include "editcontrol/moduleedita.h"
 #include "ports/buildport.h"
+#include "ports/menus_tables.h"
 #include "ports/undocontrolport.h"
 #include "shell/commandfakes.h"
-#include "shell/menus_tables.h"
 #include "shell/toolfakes.h"
 #include "shell/tools.h"
 #include "store/classcore.h"
@@ -344,7 +344,7 @@ TEST_F(CommandsTest, EveryCommandEndsARunningTraceExceptTheTraceButton) {
 }
 
 TEST_F(CommandsTest, AClickDuringABuildDoesNotStartASecondBuildDownloadOrTrace) {
-    build.during = [this](const QString& word) {
+    build.during = [](const QString& word) {
         if (word != QLatin1String("COMPILAR")) return;
         commands::Ejecutacomando(QStringLiteral("tbnCompilar"));
         commands::Ejecutacomando(QStringLiteral("tbnQuemar"));

@@ -13,7 +13,7 @@
 #include <ostream>
 #include <vector>
 
-#include "shell/ui/formdlg.h"
+#include "widgets/ui/formdlg.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 

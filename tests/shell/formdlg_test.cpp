@@ -14,7 +14,7 @@
 #include "platform/twips.h"
 #include "shell/commands.h"
 #include "shell/formdlg_fixture.h"
-#include "shell/ui/formdlg_frame.h"
+#include "widgets/ui/formdlg_frame.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "common/fakes.h"
+#include "ports/menus_tables.h"
 #include "shell/commandfakes.h"
-#include "shell/menus_tables.h"
 #include "shell/toolfakes.h"
-#include "shell/ui/menus_widgets.h"
+#include "widgets/ui/menus_widgets.h"
 
 namespace {
 

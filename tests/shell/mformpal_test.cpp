@@ -18,12 +18,12 @@
 #include "common/fakes.h"
 #include "ports/commport.h"
 #include "ports/propport.h"
-#include "shell/modulegral_desktop.h"
 #include "shell/ui/mformpal.h"
 #include "shell/ui/mformpal_ports.h"
 #include "shell/ui/modulegral_forms.h"
 #include "shelltest.h"
 #include "store/modulegral.h"
+#include "store/modulegral_desktop.h"
 
 using namespace shelltest;
 

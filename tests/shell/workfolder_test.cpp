@@ -7,8 +7,8 @@
 
 #include "common/fakes.h"
 #include "platform/settingsstore.h"
-#include "shell/modulegral_workfolder.h"
 #include "shelltest.h"
+#include "store/modulegral_workfolder.h"
 
 using namespace shelltest;
 

@@ -1,7 +1,7 @@
 // The simulator's command words: the item lists, what they paint into the editor, the simulated inputs the
 // editor changes, and the task simulation started, stepped and stopped through the tool controller.
 #include "ports/simulatorport.h"
-#include "shell/modulegral_tools.h"
+#include "ports/toolport.h"
 #include "simulator/tasksimtest.h"
 
 using namespace tasksimtest;
@@ -142,7 +142,7 @@ protected:
              {1, {}, {}}})));
         editorFake.answers.insert(QStringLiteral("SIMULA"), QStringLiteral("Run"));
     }
-    QString tool(const char* word) { return Modulegral::Controlherramientas(QString::fromUtf8(word), QString()); }
+    QString tool(const char* word) { return toolController().Controlherramientas(QString::fromUtf8(word), QString()); }
     // One tick of the simulation timer.
     void tick() { Modulesimula::port().Controlsimula(QStringLiteral("PROC_SIM"), QString(), QString()); }
     QStringList marks() const { return editorFake.calls.filter(QStringLiteral("SIMULA|")); }

@@ -714,11 +714,13 @@ TEST_F(MouseTest, ContextMenusGoToTheControllersAfterThePause) {
         EXPECT_EQ(controllers.calls, QStringList{expected});
         // The commands read the press point back from the bracketed item: x whole, y with its blank.
         const QString context = controllers.calls.value(0);
-        if (context.contains(QLatin1String("|X[")))
+        if (context.contains(QLatin1String("|X["))) {
             EXPECT_EQ(Modulegral::Leecontexto(context, QStringLiteral("X[")), NumText(p.x()) + "|" + txt::Str(p.y()));
-        if (context.contains(QLatin1String("|[")))
+        }
+        if (context.contains(QLatin1String("|["))) {
             EXPECT_EQ(Modulegral::Leecontexto(context, QStringLiteral("[")),
                       NumText(p.x() - hit.left) + "|" + txt::Str(p.y() - hit.top));
+        }
         EXPECT_EQ(host.calls.value(0), QStringLiteral("pause(100)"));
         // A special block never becomes the current state.
         EXPECT_EQ(Moduleedita::Leeestado(), QStringLiteral("EST001TSK000"));

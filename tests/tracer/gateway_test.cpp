@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/basictext.h"
-#include "shell/mainsettings.h"
+#include "platform/sharedsettings.h"
 #include "store/modulegral.h"
 #include "tracer/gatewaytexts.h"
 #include "tracer/tracertest.h"

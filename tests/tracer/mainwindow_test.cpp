@@ -9,12 +9,12 @@
 #include "shell/commands.h"
 #include "shell/tools.h"
 #include "shell/ui/commands_host.h"
-#include "shell/ui/menus_widgets.h"
 #include "shell/ui/mformpal.h"
 #include "shell/ui/mformpal_ports.h"
 #include "tracer/tracertest.h"
 #include "tracer/ui/formplot.h"
 #include "tracer/ui/tracer_ports.h"
+#include "widgets/ui/menus_widgets.h"
 
 using namespace tracertest;
 

@@ -13,8 +13,8 @@
 #include "peers/ptygateway.h"
 #include "platform/modulegral_folders.h"
 #include "platform/settingsstore.h"
+#include "platform/sharedsettings.h"
 #include "seriallink/qtserialline.h"
-#include "shell/mainsettings.h"
 #include "store/modulegral.h"
 #include "tracer/tracertest.h"
 

@@ -13,7 +13,7 @@
 #include "drawing/ui/formdraw_guard.h"
 #include "drawing/ui/formdraw_panels.h"
 #include "platform/twips.h"
-#include "shell/commands.h"
+#include "ports/commandhost.h"
 #include "store/modulegral.h"
 #include "taskeditor/surface.h"
 

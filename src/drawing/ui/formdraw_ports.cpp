@@ -5,13 +5,13 @@
 #include "ports/drawingport.h"
 #include "ports/drawingpromptport.h"
 #include "ports/drawingsummaryport.h"
-#include "shell/ui/mformpal.h"
+#include "ports/toolwindowhost.h"
 
 namespace {
 
 class DrawingServices final : public DrawingPort, public DrawingSummaryPort, public DrawingPromptPort {
 public:
-    explicit DrawingServices(Mformpal& main) : m_main(main) {}
+    explicit DrawingServices(ToolWindowHost& main) : m_main(main) {}
 
     void Importadibujos(QString& taskText, const QString& sourceText) override {
         Moduledraw::Importadibujos(taskText, sourceText);
@@ -38,21 +38,21 @@ public:
 
 private:
     Formdraw* window() { return qobject_cast<Formdraw*>(m_main.toolWindow(QStringLiteral("Formdraw"))); }
-    Mformpal& m_main;
+    ToolWindowHost& m_main;
 };
 
 }  // namespace
 
 struct FormdrawPorts::Impl {
-    explicit Impl(Mformpal& main) : services(main) {}
+    explicit Impl(ToolWindowHost& main) : services(main) {}
     DrawingServices services;
     PortGuard<DrawingPort> drawingGuard{&services};
     PortGuard<DrawingSummaryPort> summaryGuard{&services};
     PortGuard<DrawingPromptPort> promptGuard{&services};
 };
 
-FormdrawPorts::FormdrawPorts(Mformpal& main) : d(std::make_unique<Impl>(main)) {
-    main.registerToolWindow(QStringLiteral("Formdraw"), [](Mformpal& m) { return new Formdraw(&m); });
+FormdrawPorts::FormdrawPorts(ToolWindowHost& main) : d(std::make_unique<Impl>(main)) {
+    main.registerToolWindow(QStringLiteral("Formdraw"), [](ToolWindowHost& m) { return new Formdraw(m.hostWindow()); });
 }
 
 FormdrawPorts::~FormdrawPorts() = default;

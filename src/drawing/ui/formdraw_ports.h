@@ -5,11 +5,11 @@
 // main window's own ports and commands; tests install their fakes after it.
 #include <memory>
 
-class Mformpal;
+class ToolWindowHost;
 
 class FormdrawPorts {
 public:
-    explicit FormdrawPorts(Mformpal& main);
+    explicit FormdrawPorts(ToolWindowHost& main);
     ~FormdrawPorts();
     FormdrawPorts(const FormdrawPorts&) = delete;
     FormdrawPorts& operator=(const FormdrawPorts&) = delete;

@@ -6,14 +6,14 @@
 
 #include "drawing/ui/formpict.h"
 #include "ports/pictport.h"
-#include "shell/ui/mformpal.h"
+#include "ports/toolwindowhost.h"
 #include "store/modulegral.h"
 
 namespace {
 
 class PictWindow final : public PictPort {
 public:
-    explicit PictWindow(Mformpal& main) : m_main(main) {}
+    explicit PictWindow(ToolWindowHost& main) : m_main(main) {}
 
     QString Controlpict(const QString& word, const QString& argument) override {
         auto* w = qobject_cast<Formpict*>(m_main.toolWindow(QStringLiteral("Formpict")));
@@ -29,19 +29,19 @@ public:
     }
 
 private:
-    Mformpal& m_main;
+    ToolWindowHost& m_main;
 };
 
 }  // namespace
 
 struct FormpictPorts::Impl {
-    explicit Impl(Mformpal& main) : window(main) {}
+    explicit Impl(ToolWindowHost& main) : window(main) {}
     PictWindow window;
     PortGuard<PictPort> guard{&window};
 };
 
-FormpictPorts::FormpictPorts(Mformpal& main) : d(std::make_unique<Impl>(main)) {
-    main.registerToolWindow(QStringLiteral("Formpict"), [](Mformpal& m) {
+FormpictPorts::FormpictPorts(ToolWindowHost& main) : d(std::make_unique<Impl>(main)) {
+    main.registerToolWindow(QStringLiteral("Formpict"), [](ToolWindowHost& m) {
         auto* w = new Formpict;
         m.mdiArea()->addSubWindow(w);
         return w;

@@ -4,11 +4,11 @@
 // "CIRCUIT" reach it. Made after the main window's own ports; tests install their fakes after it.
 #include <memory>
 
-class Mformpal;
+class ToolWindowHost;
 
 class FormpictPorts {
 public:
-    explicit FormpictPorts(Mformpal& main);
+    explicit FormpictPorts(ToolWindowHost& main);
     ~FormpictPorts();
     FormpictPorts(const FormpictPorts&) = delete;
     FormpictPorts& operator=(const FormpictPorts&) = delete;

@@ -15,7 +15,7 @@
 #include <QTableWidget>
 
 #include "platform/twips.h"
-#include "shell/ui/formdlg.h"
+#include "widgets/ui/formdlg.h"
 
 namespace {
 

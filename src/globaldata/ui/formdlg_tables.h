@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "globaldata/tableeditor.h"
-#include "shell/ui/formdlg_frame.h"
+#include "widgets/ui/formdlg_frame.h"
 
 class Formdlg;
 class QCheckBox;

@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "platform/twips.h"
-#include "shell/ui/menus_widgets.h"
+#include "widgets/ui/menus_widgets.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "globaldata/ui/lcdwidgets.h"
 #include "ports/eventsport.h"
 #include "ports/port.h"
+#include "ports/toolwindowhost.h"
 #include "propsheets/ui/formprop.h"
 #include "propsheets/ui/formprop_install.h"
-#include "shell/ui/mformpal.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ public:
 // The events window in the main window, loaded on first use.
 class EventsForwarder final : public EventsPort {
 public:
-    explicit EventsForwarder(Mformpal& main) : m_main(main) {}
+    explicit EventsForwarder(ToolWindowHost& main) : m_main(main) {}
     void showEditor() override {
         if (auto* w = qobject_cast<Formeven*>(m_main.toolWindow(kEventsWindow))) w->showInFront();
     }
@@ -36,22 +36,22 @@ public:
     }
 
 private:
-    Mformpal& m_main;
+    ToolWindowHost& m_main;
 };
 
 }  // namespace
 
 struct GlobaldataInstall::Impl {
-    explicit Impl(Mformpal& main) : events(main), eventsGuard(&events) {}
+    explicit Impl(ToolWindowHost& main) : events(main), eventsGuard(&events) {}
     EventsForwarder events;
     PortGuard<EventsPort> eventsGuard;
 };
 
-GlobaldataInstall::GlobaldataInstall(Mformpal& main, FormpropInstall& properties, MainMenus& menus)
+GlobaldataInstall::GlobaldataInstall(ToolWindowHost& main, FormpropInstall& properties, MainMenus& menus)
     : d(std::make_unique<Impl>(main)) {
     properties.addSheets([](Formprop& window) { new SheetsHolder(window); });
     MainMenus* m = &menus;
-    main.registerToolWindow(kEventsWindow, [m](Mformpal& owner) { return new Formeven(&owner, m); });
+    main.registerToolWindow(kEventsWindow, [m](ToolWindowHost& owner) { return new Formeven(owner.hostWindow(), m); });
 }
 
 GlobaldataInstall::~GlobaldataInstall() = default;

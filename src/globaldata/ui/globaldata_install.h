@@ -6,11 +6,11 @@
 
 class FormpropInstall;
 class MainMenus;
-class Mformpal;
+class ToolWindowHost;
 
 class GlobaldataInstall {
 public:
-    GlobaldataInstall(Mformpal& main, FormpropInstall& properties, MainMenus& menus);
+    GlobaldataInstall(ToolWindowHost& main, FormpropInstall& properties, MainMenus& menus);
     ~GlobaldataInstall();
     GlobaldataInstall(const GlobaldataInstall&) = delete;
     GlobaldataInstall& operator=(const GlobaldataInstall&) = delete;

@@ -4,8 +4,8 @@
 
 #include "ports/port.h"
 #include "ports/propport.h"
+#include "ports/toolwindowhost.h"
 #include "propsheets/ui/formprop.h"
-#include "shell/ui/mformpal.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ using Installers = std::vector<std::function<void(Formprop&)>>;
 // Opens sheets in the main window's property window, loading it on first use.
 class PropForwarder final : public PropPort {
 public:
-    explicit PropForwarder(Mformpal& main) : m_main(main) {}
+    explicit PropForwarder(ToolWindowHost& main) : m_main(main) {}
     QString Propcontrol(const QString& kind, const QString& argument) override {
         if (auto* window = qobject_cast<Formprop*>(m_main.toolWindow(kWindowName)))
             return window->Propcontrol(kind, argument);
@@ -24,23 +24,23 @@ public:
     }
 
 private:
-    Mformpal& m_main;
+    ToolWindowHost& m_main;
 };
 
 }  // namespace
 
 struct FormpropInstall::Impl {
-    explicit Impl(Mformpal& m) : main(m), forwarder(m), guard(&forwarder) {}
-    Mformpal& main;
+    explicit Impl(ToolWindowHost& m) : main(m), forwarder(m), guard(&forwarder) {}
+    ToolWindowHost& main;
     std::shared_ptr<Installers> installers = std::make_shared<Installers>();
     PropForwarder forwarder;
     PortGuard<PropPort> guard;
 };
 
-FormpropInstall::FormpropInstall(Mformpal& main) : d(std::make_unique<Impl>(main)) {
+FormpropInstall::FormpropInstall(ToolWindowHost& main) : d(std::make_unique<Impl>(main)) {
     std::shared_ptr<Installers> installers = d->installers;
-    main.registerToolWindow(kWindowName, [installers](Mformpal& m) {
-        auto* window = new Formprop(&m);
+    main.registerToolWindow(kWindowName, [installers](ToolWindowHost& m) {
+        auto* window = new Formprop(m.hostWindow());
         for (const auto& install : *installers) install(*window);
         return window;
     });

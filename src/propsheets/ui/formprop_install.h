@@ -6,11 +6,11 @@
 #include <memory>
 
 class Formprop;
-class Mformpal;
+class ToolWindowHost;
 
 class FormpropInstall {
 public:
-    explicit FormpropInstall(Mformpal& main);
+    explicit FormpropInstall(ToolWindowHost& main);
     ~FormpropInstall();
     FormpropInstall(const FormpropInstall&) = delete;
     FormpropInstall& operator=(const FormpropInstall&) = delete;

@@ -15,13 +15,13 @@
 
 #include "platform/busyguard.h"
 #include "platform/twips.h"
+#include "ports/commandhost.h"
+#include "ports/mainwindowport.h"
+#include "ports/toolport.h"
 #include "seriallink/commlink.h"
 #include "seriallink/linkclock.h"
 #include "seriallink/qtserialline.h"
-#include "shell/modulegral_desktop.h"
-#include "shell/modulegral_tools.h"
-#include "shell/ui/mformpal.h"
-#include "shell/ui/modulegral_forms.h"
+#include "store/modulegral_desktop.h"
 #include "taskeditor/textmetrics.h"
 
 namespace {
@@ -204,15 +204,13 @@ void Formcom::popupOptions() {
         m_link->Instaladriver(chosen->text());
 }
 
-void Formcom::Modeportview(int index, const QString& listing) {
-    if (Mformpal* main = Mformpal::instance()) main->Modeportview(index, listing);
-}
+void Formcom::Modeportview(int index, const QString& listing) { mainWindow().Modeportview(index, listing); }
 
 QString Formcom::toolWord(const QString& word, const QString& argument) {
-    return Modulegral::Controlherramientas(word, argument);
+    return toolController().Controlherramientas(word, argument);
 }
 
-void Formcom::Habilitacomandos(const QString& word) { Modulegral::Habilitacomandos(word); }
+void Formcom::Habilitacomandos(const QString& word) { commandHost().Habilitacomandos(word); }
 int Formcom::Administradoractivo() { return Modulegral::Administradoractivo(); }
 void Formcom::Abreadministrador() { Modulegral::Abreadministrador(); }
 

@@ -10,17 +10,17 @@
 #include "ports/port.h"
 #include "ports/tracebuttonport.h"
 #include "shell/commands.h"
-#include "shell/modulegral_desktop.h"
 #include "shell/modulegral_files.h"
-#include "shell/modulegral_workfolder.h"
-#include "shell/ui/formdlg.h"
 #include "shell/ui/formdlg_import.h"
 #include "shell/ui/formtext.h"
 #include "shell/ui/imagelist.h"
-#include "shell/ui/menus_widgets.h"
 #include "shell/ui/mformpal.h"
 #include "shell/ui/modulegral_forms.h"
 #include "store/classcore.h"
+#include "store/modulegral_desktop.h"
+#include "store/modulegral_workfolder.h"
+#include "widgets/ui/formdlg.h"
+#include "widgets/ui/menus_widgets.h"
 
 namespace {
 

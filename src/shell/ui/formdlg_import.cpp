@@ -15,8 +15,8 @@
 #include "platform/basictext.h"
 #include "platform/modulegral_folders.h"
 #include "platform/twips.h"
-#include "shell/ui/formdlg.h"
 #include "store/classcore.h"
+#include "widgets/ui/formdlg.h"
 
 using namespace txt;
 

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QString>
 
-#include "shell/ui/formdlg_frame.h"
+#include "widgets/ui/formdlg_frame.h"
 
 class Formdlg;
 class QFileSystemModel;

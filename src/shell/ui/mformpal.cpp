@@ -23,13 +23,13 @@
 #include "platform/busyguard.h"
 #include "platform/twips.h"
 #include "platform/wait.h"
+#include "ports/menus_tables.h"
 #include "ports/simulatorport.h"
-#include "shell/menus_tables.h"
 #include "shell/modulegral_tools.h"
-#include "shell/ui/formdlg.h"
 #include "shell/ui/imagelist.h"
 #include "shell/ui/modulegral_forms.h"
 #include "store/classcore.h"
+#include "widgets/ui/formdlg.h"
 
 using namespace txt;
 
@@ -358,6 +358,12 @@ void Mformpal::Identview(int pnumIndex, int pnumCantidad) {
 
 void Mformpal::registerToolWindow(const QString& name, WindowFactory factory) {
     m_factories[name] = std::move(factory);
+}
+
+void Mformpal::registerToolWindow(const QString& name, ToolWindowFactory factory) {
+    WindowFactory own;
+    if (factory) own = [factory = std::move(factory)](Mformpal& main) { return factory(main); };
+    registerToolWindow(name, std::move(own));
 }
 
 bool Mformpal::hasToolWindow(const QString& name) const { return m_factories.count(name) > 0; }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 
+#include "ports/toolwindowhost.h"
 #include "shell/indicators.h"
 #include "shell/mainsettings.h"
 
@@ -27,7 +28,7 @@ class QToolBar;
 class QToolButton;
 class Formdlg;
 
-class Mformpal : public QMainWindow, public IndicatorView {
+class Mformpal : public QMainWindow, public IndicatorView, public ToolWindowHost {
     Q_OBJECT
 public:
     explicit Mformpal(QWidget* parent = nullptr);
@@ -36,7 +37,7 @@ public:
     // The program's main window; nullptr while there is none.
     static Mformpal* instance();
 
-    QMdiArea* mdiArea() const { return m_mdi; }
+    QMdiArea* mdiArea() const override { return m_mdi; }
 
     // ---- Start-up and shut-down (mformpal_startup.cpp) ------------------------------------------------------
     // The load event: window size, drawing window, task editor, layout, work folder, settings, the last
@@ -90,11 +91,13 @@ public:
     // only hidden and shown until it is unloaded. Windows without a factory are skipped.
     using WindowFactory = std::function<QWidget*(Mformpal&)>;
     void registerToolWindow(const QString& name, WindowFactory factory);
+    void registerToolWindow(const QString& name, ToolWindowFactory factory) override;
+    QWidget* hostWindow() override { return this; }
     bool hasToolWindow(const QString& name) const;
     // The window, loaded hidden when it was not loaded; nullptr without a factory or when loading failed.
-    QWidget* toolWindow(const QString& name);
+    QWidget* toolWindow(const QString& name) override;
     // The window when loaded, else nullptr.
-    QWidget* loadedWindow(const QString& name) const;
+    QWidget* loadedWindow(const QString& name) const override;
     // Closes and destroys a loaded window.
     void unloadToolWindow(const QString& name);
     // The task editor: a child window of the frame, shown at start-up; the frame takes it over.

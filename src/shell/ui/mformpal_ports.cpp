@@ -14,9 +14,9 @@
 #include "ports/undocontrolport.h"
 #include "shell/mainsettings.h"
 #include "shell/modulegral_files.h"
-#include "shell/ui/formdlg.h"
 #include "shell/ui/mformpal.h"
 #include "shell/ui/systemdesktop.h"
+#include "widgets/ui/formdlg.h"
 
 namespace {
 
@@ -89,6 +89,7 @@ public:
     QString GetLibDir() override { return m_main.GetLibDir(); }
     void RetardoCore(int ms) override { m_main.RetardoCore(ms); }
     void Identview(int identity, int count) override { m_main.Identview(identity, count); }
+    void Modeportview(int index, const QString& listing) override { m_main.Modeportview(index, listing); }
     void SetAppName(const QString& path, int noext) override { m_main.SetAppName(path, noext); }
     void Tituloapp(const QString& path) override { m_main.Tituloapp(path); }
     void SetLibDir(const QString& p) override { m_main.SetLibDir(p); }

@@ -14,10 +14,10 @@
 #include "ports/editorport.h"
 #include "ports/indicatorport.h"
 #include "shell/modulegral_files.h"
-#include "shell/modulegral_workfolder.h"
 #include "shell/ui/mformpal.h"
 #include "shell/ui/modulegral_forms.h"
 #include "store/modulegral.h"
+#include "store/modulegral_workfolder.h"
 
 namespace {
 

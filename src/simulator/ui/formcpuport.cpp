@@ -1,10 +1,10 @@
 #include "simulator/ui/formcpuport.h"
 
-#include "shell/ui/mformpal.h"
+#include "ports/toolwindowhost.h"
 #include "simulator/ui/formcpu.h"
 
-FormcpuPort::FormcpuPort(Mformpal& main) : m_main(main) {
-    main.registerToolWindow(QStringLiteral("Formcpu"), [](Mformpal& m) { return new Formcpu(&m); });
+FormcpuPort::FormcpuPort(ToolWindowHost& main) : m_main(main) {
+    main.registerToolWindow(QStringLiteral("Formcpu"), [](ToolWindowHost& m) { return new Formcpu(m.hostWindow()); });
     m_previous = Port<CpuWindowPort>::install(this);
 }
 

@@ -7,11 +7,11 @@
 #include "ports/cpuwindowport.h"
 
 class Formcpu;
-class Mformpal;
+class ToolWindowHost;
 
 class FormcpuPort final : public CpuWindowPort {
 public:
-    explicit FormcpuPort(Mformpal& main);
+    explicit FormcpuPort(ToolWindowHost& main);
     ~FormcpuPort() override;
 
     // The window, loaded hidden when it was not; nullptr while it cannot be loaded.
@@ -30,6 +30,6 @@ public:
     void showWindow() override;
 
 private:
-    Mformpal& m_main;
+    ToolWindowHost& m_main;
     CpuWindowPort* m_previous = nullptr;
 };

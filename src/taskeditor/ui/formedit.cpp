@@ -417,7 +417,7 @@ void Formedit::Muestraposicion(double x, double y) {
 
 void Formedit::Muestramensaje(const QString& text) { m_message->setText(text); }
 
-QSizeF Formedit::innerSize() const { return {twips::fromPx(width()), twips::fromPx(height())}; }
+QSizeF Formedit::innerSize() const { return QSizeF(twips::fromPx(width()), twips::fromPx(height())); }
 
 void Formedit::closeEvent(QCloseEvent* event) { event->ignore(); }
 

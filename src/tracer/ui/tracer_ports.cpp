@@ -1,9 +1,9 @@
 #include "tracer/ui/tracer_ports.h"
 
 #include "platform/twips.h"
+#include "ports/toolwindowhost.h"
 #include "ports/tracerport.h"
 #include "seriallink/linkclock.h"
-#include "shell/ui/mformpal.h"
 #include "tracer/ui/formplot.h"
 #include "tracer/ui/formremoto.h"
 
@@ -11,7 +11,7 @@ namespace {
 
 class TracerWindows final : public TracerPort {
 public:
-    explicit TracerWindows(Mformpal& main) : m_main(main) {}
+    explicit TracerWindows(ToolWindowHost& main) : m_main(main) {}
 
     void Inicgraficador(QString& gridList) override {
         if (Formplot* w = plot()) w->logic().Inicgraficador(gridList);
@@ -36,30 +36,30 @@ private:
     Formplot* plot() { return qobject_cast<Formplot*>(m_main.toolWindow(QStringLiteral("Formplot"))); }
     Formremoto* remoto() { return qobject_cast<Formremoto*>(m_main.toolWindow(QStringLiteral("Formremoto"))); }
 
-    Mformpal& m_main;
+    ToolWindowHost& m_main;
 };
 
 }  // namespace
 
 struct TracerPorts::Impl {
-    explicit Impl(Mformpal& main) : windows(main) {}
+    explicit Impl(ToolWindowHost& main) : windows(main) {}
     QtLinkClock clock;
     TracerWindows windows;
     PortGuard<TracerPort> guard{&windows};
 };
 
-TracerPorts::TracerPorts(Mformpal& main) : d(std::make_unique<Impl>(main)) {
+TracerPorts::TracerPorts(ToolWindowHost& main) : d(std::make_unique<Impl>(main)) {
     LinkClock* clock = &d->clock;
     // Both windows reach the serial link at their load: the communications window is loaded first.
-    main.registerToolWindow(QStringLiteral("Formplot"), [clock](Mformpal& m) {
+    main.registerToolWindow(QStringLiteral("Formplot"), [clock](ToolWindowHost& m) {
         m.toolWindow(QStringLiteral("Formcom"));
-        auto* w = new Formplot(&m, *clock);
+        auto* w = new Formplot(m.hostWindow(), *clock);
         w->Formload();
         return w;
     });
-    main.registerToolWindow(QStringLiteral("Formremoto"), [clock](Mformpal& m) {
+    main.registerToolWindow(QStringLiteral("Formremoto"), [clock](ToolWindowHost& m) {
         m.toolWindow(QStringLiteral("Formcom"));
-        auto* w = new Formremoto(&m, *clock);
+        auto* w = new Formremoto(m.hostWindow(), *clock);
         w->Formload();
         return w;
     });

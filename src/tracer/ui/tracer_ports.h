@@ -4,12 +4,12 @@
 // main window and the tool controller reach them through the tracer port. Made after the main window's own ports.
 #include <memory>
 
-class Mformpal;
+class ToolWindowHost;
 class LinkClock;
 
 class TracerPorts {
 public:
-    explicit TracerPorts(Mformpal& main);
+    explicit TracerPorts(ToolWindowHost& main);
     ~TracerPorts();
     TracerPorts(const TracerPorts&) = delete;
     TracerPorts& operator=(const TracerPorts&) = delete;

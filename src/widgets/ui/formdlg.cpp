@@ -1,4 +1,4 @@
-#include "shell/ui/formdlg.h"
+#include "widgets/ui/formdlg.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,9 +21,9 @@
 #include "platform/twips.h"
 #include "platform/wait.h"
 #include "ports/indicatorport.h"
-#include "shell/ui/formdlg_frame.h"
 #include "store/modulegral_version.h"
 #include "taskeditor/textmetrics.h"
+#include "widgets/ui/formdlg_frame.h"
 
 namespace {
 

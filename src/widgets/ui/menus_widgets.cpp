@@ -1,4 +1,4 @@
-#include "shell/ui/menus_widgets.h"
+#include "widgets/ui/menus_widgets.h"
 
 #include <QAction>
 #include <QCursor>
@@ -16,8 +16,8 @@
 
 #include "platform/twips.h"
 #include "ports/commport.h"
-#include "shell/commands.h"
-#include "shell/menus_tables.h"
+#include "ports/menucommandport.h"
+#include "ports/menus_tables.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ const char* const kIndex = "menuIndex";
 const char* const kCaption = "menuCaption";
 
 void clicked(QAction* action) {
-    commands::itemClicked(action->property(kArray).toString(), action->property(kIndex).toInt());
+    menuCommands().itemClicked(action->property(kArray).toString(), action->property(kIndex).toInt());
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ MainMenus::MainMenus(QMainWindow* window) : QObject(window), m_window(window) {
             const QString word = QLatin1String(title.word);
             connect(m, &QMenu::aboutToShow, this, [word] {
                 if (word == QLatin1String("GOT")) commLink().AdminPuerto(QStringLiteral("GOT"), 0);
-                else commands::Adminmenu(word, 0);
+                else menuCommands().Adminmenu(word, 0);
             });
         }
     }
@@ -98,7 +98,7 @@ void MainMenus::adoptMenu(QMenu* m, const QString& array) {
     for (QAction* a : m->actions()) list << a;
     // Its items, those it loads later included, reach their owner with the index each carries as its data.
     connect(m, &QMenu::triggered, this,
-            [array](QAction* action) { commands::itemClicked(array, action->data().toInt()); });
+            [array](QAction* action) { menuCommands().itemClicked(array, action->data().toInt()); });
 }
 
 QMenu* MainMenus::buildMenu(const QString& name, const QString& caption, const QString& array, QWidget* parent) {
@@ -146,7 +146,7 @@ QAction* MainMenus::addSingle(QMenu* into, const QString& name, const QString& c
     action->setObjectName(name);
     connect(action, &QAction::triggered, this, [name] {
         const menus::ClickRoute route = menus::singleItemRoute(name);
-        commands::singleItemClicked(route.owner, route.word);
+        menuCommands().singleItemClicked(route.owner, route.word);
     });
     return action;
 }
@@ -278,7 +278,7 @@ void MainMenus::buildToolbar(QMainWindow* window) {
             button->setObjectName(key);
             button->setText(key.mid(3));
             if (b.tooltip) button->setToolTip(QString::fromUtf8(b.tooltip));
-            connect(button, &QToolButton::clicked, this, [key] { commands::Ejecutacomando(key); });
+            connect(button, &QToolButton::clicked, this, [key] { menuCommands().Ejecutacomando(key); });
             m_toolbar->addWidget(button);
         }
         button->setMouseTracking(true);
@@ -324,7 +324,7 @@ bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
             QWidget* item = m_toolbar->widgetForAction(a);
             key = a->isSeparator() || !item ? a->objectName() : item->objectName();
         }
-        commands::toolbarMouseMove(menus::referencePointer(key));
+        menuCommands().toolbarMouseMove(menus::referencePointer(key));
     } else if (event->type() == QEvent::MouseButtonPress) {
         auto* button = qobject_cast<QToolButton*>(watched);
         if (button && button->popupMode() == QToolButton::MenuButtonPopup) {
@@ -335,7 +335,7 @@ bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
             const QRect arrow =
                 button->style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, button);
             if (arrow.contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-                commands::Despliegaboton(button->objectName());
+                menuCommands().Despliegaboton(button->objectName());
                 return true;
             }
         }

@@ -13,7 +13,7 @@
 #include "platform/basictext.h"
 #include "platform/busyguard.h"
 #include "platform/twips.h"
-#include "shell/ui/formdlg.h"
+#include "widgets/ui/formdlg.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "shell/menus_tables.h"
+#include "ports/menus_tables.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 

@@ -11,8 +11,8 @@
 #include <functional>
 #include <map>
 
+#include "platform/dialogvalues.h"
 #include "ports/dialogport.h"
-#include "shell/dialogvalues.h"
 
 class QCheckBox;
 class QComboBox;

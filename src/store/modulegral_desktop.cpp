@@ -1,12 +1,12 @@
-#include "shell/modulegral_desktop.h"
+#include "store/modulegral_desktop.h"
 
 #include "platform/busyguard.h"
 #include "platform/modulegral_folders.h"
+#include "platform/waitcursor.h"
 #include "ports/desktopport.h"
 #include "ports/dialogport.h"
 #include "ports/mainwindowport.h"
 #include "ports/propport.h"
-#include "shell/waitcursor.h"
 
 namespace Modulegral {
 namespace {

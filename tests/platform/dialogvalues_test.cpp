@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "shell/dialogvalues.h"
+#include "platform/dialogvalues.h"
 
 using namespace dlgval;
 

@@ -1,4 +1,4 @@
-#include "shell/modulegral_workfolder.h"
+#include "store/modulegral_workfolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // Rules of the generic dialog that need no window: the words of its mode text, how its value editors read and
 // write numbers, times and days, the one spin step they share, the answers they form, the name-and-value list
-// and where the window is placed. The dialog window (shell/ui/formdlg.h) applies them to its controls.
+// and where the window is placed. The dialog window (widgets/ui/formdlg.h) applies them to its controls.
 #include <QString>
 #include <QStringList>
 

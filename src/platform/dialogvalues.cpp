@@ -1,4 +1,4 @@
-#include "shell/dialogvalues.h"
+#include "platform/dialogvalues.h"
 
 #include <algorithm>
 #include <cmath>

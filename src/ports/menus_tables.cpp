@@ -1,4 +1,4 @@
-#include "shell/menus_tables.h"
+#include "ports/menus_tables.h"
 
 #include <map>
 
