@@ -20,7 +20,8 @@ using namespace txt;
 
 namespace {
 
-constexpr int kTick = 40;  // ms between two passes of the task simulator
+constexpr int kTick = 40;                    // ms between two passes of the task simulator
+constexpr qint32 kMessageColour = 0x104000;  // the status line's colour of messages
 
 struct State {
     QString mode;
@@ -145,6 +146,13 @@ QString startSimulation() {
         return QStringLiteral("ERROR");
     }
     s.setProgram(program);
+    // Every maneuver the simulator does not run is told once, at the start: its results would differ from the
+    // firmware's.
+    if (!s.leftOut().isEmpty()) {
+        const QString heading = QStringLiteral("La Simulación no Ejecuta: ");
+        indicators().Muestraestado(heading + s.leftOut().join(QStringLiteral("; ")), kMessageColour, 0, false);
+        for (const QString& item : s.leftOut()) Modulegral::Reportefallas(heading + item);
+    }
     simulationTimer().setSimulationTimer(kTick, true);
     return QString();
 }

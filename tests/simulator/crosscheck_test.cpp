@@ -28,6 +28,7 @@ TEST_F(CrossCheck, TheSimulatorRunsTheFixtureThroughTheExpectedStates) {
     int full = 0;      // the pass in which task 0 entered Lleno
     int finished = 0;  // ... and Fin
     bool lightWhileFull = true;
+    qint32 task1Before = -1;
     for (pass = 1; pass <= crosscheck::kSimulatorPasses; ++pass) {
         sim.Ejecutaciclo();
         for (int t = 0; t < 2; ++t) {
@@ -37,9 +38,12 @@ TEST_F(CrossCheck, TheSimulatorRunsTheFixtureThroughTheExpectedStates) {
         }
         if (states[0].back() == 2 && full == 0) full = pass;
         if (states[0].back() == 3 && finished == 0) finished = pass;
-        // Task 1 follows task 0's output pin within the same pass; its own output is on while it does.
-        if (sim.Leevariable(QStringLiteral("ST01")) == 1)
-            lightWhileFull = lightWhileFull && sim.Leevariable(QStringLiteral("QT00")) == 65535;
+        // Task 1 follows task 0's output pin; its own output is on from the pass after the one that entered
+        // Encendido, as in the firmware.
+        const qint32 task1 = sim.Leevariable(QStringLiteral("ST01"));
+        if (task1 == 1 && task1Before == 1)
+            lightWhileFull = lightWhileFull && sim.Leevariable(QStringLiteral("QT00")) == TaskSimulator::kOn;
+        task1Before = task1;
     }
     EXPECT_EQ(states[0], crosscheck::task0States());
     EXPECT_EQ(states[1], crosscheck::task1States());
