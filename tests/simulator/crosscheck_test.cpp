@@ -2,6 +2,7 @@
 // inputs gives the expected state sequence of both tasks, with the connected pins, the edge count and the 90 s
 // time as the firmware reads them.
 #include "simulator/crosscheck.h"
+#include "simulator/crosscheckrun.h"
 
 #include "simulator/tasksimtest.h"
 
@@ -52,6 +53,31 @@ TEST_F(CrossCheck, TheSimulatorRunsTheFixtureThroughTheExpectedStates) {
     EXPECT_EQ(finished - full, 1801);
     EXPECT_TRUE(lightWhileFull);
     EXPECT_EQ(sim.Leevariable(QStringLiteral("QT00")), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using crosscheck::CrossCheckTest;
+using crosscheck::InputChange;
+
+class ShippedExamples : public CrossCheckTest {};
+
+TEST_F(ShippedExamples, StartStop) {
+    openFile(testenv::dataDir() + QStringLiteral("/Kvz/Marcha_Paro.Kvr"));
+    expectAlike(6, {{1.0, 0, true}, {1.5, 0, false}, {3.0, 1, true}, {3.5, 1, false}, {4.0, 0, true}, {4.5, 0, false}});
+}
+
+TEST_F(ShippedExamples, TrafficLight) {
+    openFile(testenv::dataDir() + QStringLiteral("/Kvz/Semaforo.Kvr"));
+    expectAlike(26, {{2.0, 0, true}, {2.5, 0, false}, {8.0, 0, true}, {8.5, 0, false}});
+}
+
+TEST_F(ShippedExamples, Pump) {
+    openFile(testenv::dataDir() + QStringLiteral("/Kvz/Bomba.Kvr"));
+    expectAlike(10, {{1.0, 0, true}, {1.5, 0, false}, {6.5, 1, true}, {7.0, 1, false}, {8.0, 2, true}, {9.0, 2, false}},
+                {QStringLiteral("MON000")});
 }
 
 }  // namespace
