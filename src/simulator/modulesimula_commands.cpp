@@ -148,10 +148,15 @@ QString startSimulation() {
     s.setProgram(program);
     // Every maneuver the simulator does not run is told once, at the start: its results would differ from the
     // firmware's.
-    if (!s.leftOut().isEmpty()) {
+    const QStringList& leftOut = s.leftOut();
+    if (!leftOut.isEmpty()) {
         const QString heading = QStringLiteral("La Simulación no Ejecuta: ");
-        indicators().Muestraestado(heading + s.leftOut().join(QStringLiteral("; ")), kMessageColour, 0, false);
-        for (const QString& item : s.leftOut()) Modulegral::Reportefallas(heading + item);
+        const QString line = leftOut.size() == 1
+                                 ? heading + leftOut.first()
+                                 : QStringLiteral("La Simulación no Ejecuta %1 Maniobras: ").arg(leftOut.size()) +
+                                       leftOut.join(QStringLiteral("; "));
+        indicators().Muestraestado(line, kMessageColour, 0, false);
+        for (const QString& item : leftOut) Modulegral::Reportefallas(heading + item);
     }
     simulationTimer().setSimulationTimer(kTick, true);
     return QString();

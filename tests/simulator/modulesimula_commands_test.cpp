@@ -219,10 +219,9 @@ TEST_F(Simulation, WhatTheSimulatorDoesNotRunIsToldOnceAtTheStart) {
     for (int pass = 0; pass < 3; ++pass) tick();
     const QStringList told{"Tarea TAREA_1, Estado Estado_801, Maniobra Limita(Acumulador_A,Acumulador_B,0,100)",
                            "Tarea TAREA_1, Estado Estado_1, Maniobra Limita(Acumulador_A,Acumulador_B,0,100)"};
-    EXPECT_EQ(
-        indicatorFake.calls.filter(QStringLiteral("Muestraestado")),
-        QStringList{
-            QStringLiteral("Muestraestado(La Simulación no Ejecuta: %1; %2,1064960,0,0)").arg(told.at(0), told.at(1))});
+    EXPECT_EQ(indicatorFake.calls.filter(QStringLiteral("Muestraestado")),
+              QStringList{QStringLiteral("Muestraestado(La Simulación no Ejecuta 2 Maniobras: %1; %2,1064960,0,0)")
+                              .arg(told.at(0), told.at(1))});
     for (const QString& item : told)
         EXPECT_EQ(errorLog().count(QStringLiteral("La Simulación no Ejecuta: ") + item), 1) << item.toStdString();
     // The rest of the task runs.
