@@ -283,7 +283,16 @@ void TaskSimulator::compileCondition(const QString& line, Line& out) {
     condition.remove(QLatin1Char('{'));
     condition.remove(QLatin1Char('}'));
     out.index = static_cast<int>(m_terms.size());
-    for (const QString& element : Split(condition, QStringLiteral(";"))) m_terms.push_back(compileTerm(element));
+    for (const QString& element : Split(condition, QStringLiteral(";"))) {
+        Term t = compileTerm(element);
+        if (t.kind == Term::Kind::Edge) {
+            // One detector per name, whatever task or state tests it.
+            const QString name = element.mid(1).section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('('));
+            t.detector = m_detectorIds.value(name, static_cast<int>(m_detectorIds.size()));
+            m_detectorIds.insert(name, t.detector);
+        }
+        m_terms.push_back(t);
+    }
     out.count = static_cast<int>(m_terms.size()) - out.index;
 }
 
@@ -297,6 +306,7 @@ void TaskSimulator::setProgram(const QString& program) {
     m_currentTask = 0;
     m_clsLine = -1;
     m_started = false;
+    m_detectorIds.clear();
 
     // The lines after the leading CR LF, each ended by a CR LF.
     QStringList texts;
@@ -424,6 +434,8 @@ void TaskSimulator::setProgram(const QString& program) {
         }
     }
     closeAll(static_cast<int>(texts.size()));
+    m_detectorNow.assign(static_cast<size_t>(m_detectorIds.size()), 0);
+    m_detectorBefore = m_detectorNow;
 }
 
 void TaskSimulator::Avanzareloj() {
@@ -521,11 +533,17 @@ void TaskSimulator::runAction(const Action& a, int task) {
     }
 }
 
-bool TaskSimulator::holds(const Term& t, int task) const {
+bool TaskSimulator::holds(const Term& t, int task) {
     switch (t.kind) {
     case Term::Kind::On: return read(t.left, task) > 0;
     case Term::Kind::Off: return read(t.left, task) == 0;
-    case Term::Kind::Edge: return t.slot >= 0 && m_edges[static_cast<size_t>(t.slot)];
+    case Term::Kind::Edge: {
+        // A value that is not 0 and differs from the one the detector saw before this pass.
+        const qint64 v = read(t.left, task);
+        if (t.detector < 0) return false;
+        m_detectorNow[static_cast<size_t>(t.detector)] = v;
+        return v != 0 && v != m_detectorBefore[static_cast<size_t>(t.detector)];
+    }
     case Term::Kind::Compare: return compare(read(t.left, task), t.cmp, read(t.right, task));
     case Term::Kind::Time: return Tiempoestado(task, static_cast<qint32>(read(t.right, task))) == -1;
     case Term::Kind::LinkOr:
@@ -535,18 +553,24 @@ bool TaskSimulator::holds(const Term& t, int task) const {
     return false;
 }
 
-bool TaskSimulator::holds(const Line& line, int task) const {
-    bool result = true;
-    bool orLink = false;
-    for (int i = line.index; i < line.index + line.count; ++i) {
-        const Term& t = m_terms[static_cast<size_t>(i)];
-        if (t.kind == Term::Kind::LinkOr || t.kind == Term::Kind::LinkAnd) {
-            orLink = t.kind == Term::Kind::LinkOr;
-            continue;
+bool TaskSimulator::holds(const Line& line, int task) {
+    const auto begin = m_terms.begin() + line.index;
+    const auto end = begin + line.count;
+    // A term the simulator does not know never lets its condition hold.
+    if (std::any_of(begin, end, [](const Term& t) { return t.kind == Term::Kind::False; })) return false;
+    // As C reads the firmware's condition: groups joined by "and", joined by "or"; a term whose value can no longer
+    // change the result is not evaluated (its edge detector does not see it).
+    bool held = false;  // a group before held
+    bool group = true;  // the group being read holds so far
+    for (auto it = begin; it != end; ++it) {
+        if (it->kind == Term::Kind::LinkOr) {
+            held = held || group;
+            group = true;
+        } else if (it->kind != Term::Kind::LinkAnd && !held && group) {
+            group = holds(*it, task);
         }
-        Combinaresultado(result, orLink, holds(t, task));
     }
-    return result;
+    return held || group;
 }
 
 void TaskSimulator::walk(size_t i, size_t to, int& budget) {
@@ -656,5 +680,7 @@ void TaskSimulator::Ejecutaciclo() {
     Leeentradas();
     budget = kLinesPerPass;
     walk(0, m_lines.size(), budget);
+    // The edge detectors keep what they saw for the next pass.
+    m_detectorBefore = m_detectorNow;
     if (m_divided && m_divisionNote) m_divisionNote();
 }

@@ -16,8 +16,9 @@
 // LPU{v from to step} or LPD{...} / ENB. INI runs its lines in the first pass in a state, FIN in a pass whose state
 // asked for a transition; SEG marks a state that counts its time in seconds.
 // Conditions are terms "(name ?ON|OFF|EDGE)", "(a op b)", "(TIME T> passes)" (at least that long) or
-// "(TIME op passes)" joined by ");OR;(" or ");AN;(" and folded left to right; actions are "t = ON|SET|RESET|TOGGLE",
-// "t = x", "t = a op b", "t op= x" or "t =? a cmp b x y".
+// "(TIME op passes)" joined by ");OR;(" or ");AN;(" and read as C reads them ("and" before "or"); an edge is a rise
+// since the condition was last evaluated, as the firmware's edge detectors see it; actions are "t =
+// ON|SET|RESET|TOGGLE", "t = x", "t = a op b", "t op= x" or "t =? a cmp b x y".
 //
 // Values are the firmware's 16-bit words (0 to 65535); a number of the program is read as C reads it (a number
 // that fits 16 signed bits is a word, -1 is 65535). ON, SET, a clock or a pulse that is on are 1.
@@ -144,6 +145,7 @@ private:
     struct Term {
         enum class Kind : quint8 { LinkOr, LinkAnd, On, Off, Edge, Compare, Time, False } kind = Kind::False;
         int slot = -1;
+        int detector = -1;  // Edge: its edge detector
         Cmp cmp = Cmp::None;
         Operand left, right;
     };
@@ -230,8 +232,8 @@ private:
     void compileCondition(const QString& line, Line& out);
     Term compileTerm(const QString& term) const;
     void runAction(const Action& action, int task);
-    bool holds(const Line& line, int task) const;
-    bool holds(const Term& term, int task) const;
+    bool holds(const Line& line, int task);
+    bool holds(const Term& term, int task);
     static Op opOf(const QString& word);
     static Cmp cmpOf(const QString& word);
     static bool compare(qint64 a, Cmp cmp, qint64 b);
@@ -269,6 +271,11 @@ private:
     int m_currentTask = 0;
     int m_clsLine = -1;
     bool m_started = false;  // the power-up section ran
+    // The firmware's edge detectors, one per name that edge conditions test: the value each saw when its condition
+    // was last evaluated, and the one it saw before this pass.
+    QHash<QString, int> m_detectorIds;
+    std::vector<qint64> m_detectorNow;
+    std::vector<qint64> m_detectorBefore;
 
     // Clocks.
     int m_clock1 = 0;

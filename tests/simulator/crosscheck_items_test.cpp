@@ -116,14 +116,33 @@ TEST_F(Items, ToggleAndTheSignOfAnOutput) {
 
 // ---- Links of conditions -----------------------------------------------------------------------------------------
 
-TEST_F(Items, TheOlderSpellingsOfAndAndOr) {
-    // Either input leads to Marcha (" !!"), both off lead back (" &&").
-    openTasks(taskLines(0, {}, {}, startOrigin(),
-                        {State{0, {}, {to(1, condition({isOn("INP000.Uno"), linkOf(" !!"), isOn("INP001.Otro")}))}},
-                         State{1,
-                               {assign("OUT000.$Luz", "CTE002.1")},
-                               {to(0, condition({isOff("INP000.Uno"), linkOf(" &&"), isOff("INP001.Otro")}))}}}));
-    expectAlike(3, {{0.5, 1, true}, {1.0, 0, true}, {1.2, 1, false}, {1.8, 0, false}});
+TEST_F(Items, LinksOfConditionsAsTheFirmwareReadsThem) {
+    // Task 0: either input 0 or 1 leads to Marcha (the older " !!"), both off lead back (" &&"). Task 1: "input 2
+    // or input 3 and input 4" is "input 2 or (input 3 and input 4)", as in C.
+    openTasks(
+        taskLines(0, {}, {}, startOrigin(),
+                  {State{0, {}, {to(1, condition({isOn("INP000.Uno"), linkOf(" !!"), isOn("INP001.Otro")}))}},
+                   State{1,
+                         {let("OUT000.$Luz", "ON")},
+                         {to(0, condition({isOff("INP000.Uno"), linkOf(" &&"), isOff("INP001.Otro")}))}}}) +
+        taskLines(
+            1, {}, {}, startOrigin(1),
+            {State{
+                 0,
+                 {},
+                 {to(1, condition({isOn("INP002.A"), linkOf(" or"), isOn("INP003.B"), linkOf(" an"), isOn("INP004.C")}),
+                     1)}},
+             State{1,
+                   {let("OUT001.$Luz", "ON")},
+                   {to(0, condition({isOff("INP002.A"), linkOf(" an"), isOff("INP003.B")}), 1)}}}));
+    expectAlike(3, {{0.5, 1, true},
+                    {1.0, 0, true},
+                    {1.2, 1, false},
+                    {1.8, 0, false},
+                    {2.0, 2, true},
+                    {2.3, 2, false},
+                    {2.5, 3, true},
+                    {2.8, 3, false}});
 }
 
 // ---- Negative numbers -------------------------------------------------------------------------------------------------
@@ -230,6 +249,26 @@ TEST_F(Items, AssignmentsOperationsAndSwitchesFromAVariable) {
                 assign("OUT003.$Doble", "INP001.Nivel"), maneuver(kAll, "OUT003.$Doble", "ASG.*=", "CTE002.100")},
                {}}}));
     expectAlike(2, {{0.5, 0, true}, {1.0, 0, false}, {1.2, 1, true}}, {"SYS000"});
+}
+
+// ---- Edges ----------------------------------------------------------------------------------------------------------
+
+TEST_F(Items, AnEdgeIsAChangeSinceTheConditionWasLastEvaluated) {
+    // The firmware's edge detector compares a value with the one it saw when its condition was last evaluated: the
+    // first state waits for input 1 while input 0 is already on; the second state sees input 0's rise then, once.
+    // Task 1 sees in the same pass the rise of what task 0 writes.
+    openTasks(taskLines(0, {}, {}, startOrigin(),
+                        {State{0, {}, {to(1, condition({isOn("INP001.Listo")}))}},
+                         State{1, {}, {to(2, condition({group("INP000.Pulso", "LOG.?", "ASC002.Flanco")}))}},
+                         State{2,
+                               {maneuver(kEntry, "SYS000.$Acumulador_A", "ASG.+=", "CTE002.1")},
+                               {to(1, condition({isOff("INP000.Pulso")}))}}}) +
+              taskLines(1, {}, {}, startOrigin(1),
+                        {State{0,
+                               {maneuver(kAll, "SYS001.$Acumulador_B", "ASG.+=", "CTE002.1")},
+                               {to(1, condition({group("SYS000.$Acumulador_A", "LOG.?", "ASC002.Flanco")}), 1)}},
+                         State{1, {assign("OUT000.$Luz", "CTE002.1")}, {to(0, condition({timeAtLeast("0.5")}), 1)}}}));
+    expectAlike(4, {{0.5, 0, true}, {1.0, 1, true}, {2.0, 0, false}, {2.5, 0, true}}, {"SYS000"});
 }
 
 }  // namespace
