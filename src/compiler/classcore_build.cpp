@@ -7,6 +7,7 @@
 #include "compiler/generator.h"
 #include "compiler/modulecompila.h"
 #include "compiler/sourcelines.h"
+#include "editing/modeltime.h"
 #include "platform/basictext.h"
 #include "ports/dialogport.h"
 #include "store/classcore.h"
@@ -17,19 +18,17 @@ namespace Modulecompila {
 
 TimeBase timeBase(const QString& block, const QString& pattern, double frequency) {
     const QString head = QLatin1Char(';') + pattern + QLatin1Char('.');
-    double largest = 0;
+    QStringList times;
     int from = 1;
     for (int n = 0; n < 1000; ++n) {
         const int p = InStr(block, head, from);
         if (p == 0) break;
         const int start = p + Len(head);
         const int end = InStr(block, QStringLiteral(";"), start);
-        const QString time = end > 0 ? Mid(block, start, end - start) : Mid(block, start);
+        times << (end > 0 ? Mid(block, start, end - start) : Mid(block, start));
         from = start;
-        if (time.isEmpty()) continue;
-        largest = qMax(largest, std::floor(timeSeconds(time) * frequency));
     }
-    if (largest > 65535) return {1, true};
+    if (modeltime::countsSeconds(times, frequency)) return {1, true};
     return {frequency, false};
 }
 

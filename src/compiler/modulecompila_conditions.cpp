@@ -5,6 +5,7 @@
 #include "compiler/generator.h"
 #include "compiler/maneuver.h"
 #include "compiler/modulecompila.h"
+#include "editing/tokenlist.h"
 #include "platform/basictext.h"
 
 using namespace txt;
@@ -97,9 +98,12 @@ ConditionResult compileCondition(const QStringList& tokens, const QString& suffi
 
         if (!link.startsWith(QLatin1String("LNK"))) break;
         const QString next = i + 6 < n ? tokens.at(i + 6) : QString();
-        if (!condition.isEmpty() && !next.startsWith(QLatin1String("OPR.NCN")))
-            condition += Replace(Replace(Mid(link, 12), QStringLiteral("or"), QStringLiteral("||")),
-                                 QStringLiteral("an"), QStringLiteral("&&"));
+        if (!condition.isEmpty() && !next.startsWith(QLatin1String("OPR.NCN"))) {
+            // Every spelling of a link that the condition language reads becomes its C operator.
+            const editing::ConditionLink kind = editing::conditionLink(link);
+            if (kind == editing::ConditionLink::None) return fail(untranslatable(link));
+            condition += kind == editing::ConditionLink::And ? QStringLiteral(" &&") : QStringLiteral(" ||");
+        }
     }
 
     const QString trimmed = Trim(condition);

@@ -6,6 +6,7 @@
 
 #include "compiler/generator.h"
 #include "compiler/modulecompila.h"
+#include "editing/modeltime.h"
 #include "platform/basictext.h"
 #include "store/classcore.h"
 
@@ -56,8 +57,7 @@ QString ticks(const QString& time, const QString& variant, const QString& suffix
     } else {
         factor = Val(core().TaskFrec(taskNumber(suffix)));
     }
-    const double value = std::floor(timeSeconds(time) * factor);
-    return value < 1 ? QStringLiteral("1") : NumText(value);
+    return QString::number(modeltime::ticks(timeSeconds(time), factor));
 }
 
 }  // namespace
@@ -66,14 +66,7 @@ QString numberText(const QString& text) {
     return NumText(Val(Replace(text, QStringLiteral(","), QStringLiteral("."))));
 }
 
-double timeSeconds(const QString& time) {
-    const QString t = Replace(time, QStringLiteral(","), QStringLiteral("."));
-    if (InStr(t, QStringLiteral(":")) <= 1) return Val(t);
-    const QStringList parts = Split(t, QStringLiteral(":"));
-    double total = 0;
-    for (int i = 0; i < parts.size() && i < 3; ++i) total = total * 60 + Val(parts.at(i));
-    return total;
-}
+double timeSeconds(const QString& time) { return modeltime::seconds(time); }
 
 // The translations of one build: the symbol list and the tags do not change during a build, so an operand used
 // alike twice translates alike. Translations with effects of their own (edge detectors, requests of multiply

@@ -45,6 +45,14 @@ QString replacePlaceholderIndex(const QString& value, const QString& replacement
     return Left(value, open) + replacement + Mid(value, open + 1 + Len(content));
 }
 
+ConditionLink conditionLink(const QString& linkToken) {
+    const QString text = Trim(Mid(linkToken, 12)).toLower();
+    if (text == QLatin1String("an") || text == QLatin1String("and") || text == QLatin1String("&&"))
+        return ConditionLink::And;
+    if (text == QLatin1String("or") || text == QLatin1String("!!")) return ConditionLink::Or;
+    return ConditionLink::None;
+}
+
 QString blockLinkToken(int n) { return QStringLiteral("XTN.EVL007.") + QString::number(n); }
 
 bool isBlockLinkToken(const QString& token) {

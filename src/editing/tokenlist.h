@@ -25,6 +25,12 @@ QString replacePlaceholderIndex(const QString& value, const QString& replacement
 // The bracket content that replacePlaceholderIndex would replace ("" with found false when none).
 QString placeholderIndex(const QString& value, bool& found);
 
+// The link between two comparisons of a condition token list ("LNK.LVL000." and its text): every spelling the
+// condition language reads, " an" or " and" and the older " &&" for "and", " or" and the older " !!" for "or".
+// None for any other text.
+enum class ConditionLink : quint8 { None, And, Or };
+ConditionLink conditionLink(const QString& linkToken);
+
 // A block link token: "XTN.EVL007." and the block number.
 QString blockLinkToken(int n);
 bool isBlockLinkToken(const QString& token);

@@ -20,7 +20,8 @@ using namespace txt;
 
 namespace {
 
-constexpr int kTick = 40;  // ms between two passes of the task simulator
+constexpr int kTick = 40;                    // ms between two passes of the task simulator
+constexpr qint32 kMessageColour = 0x104000;  // the status line's colour of messages
 
 struct State {
     QString mode;
@@ -145,6 +146,18 @@ QString startSimulation() {
         return QStringLiteral("ERROR");
     }
     s.setProgram(program);
+    // Every maneuver the simulator does not run is told once, at the start: its results would differ from the
+    // firmware's.
+    const QStringList& leftOut = s.leftOut();
+    if (!leftOut.isEmpty()) {
+        const QString heading = QStringLiteral("La Simulación no Ejecuta: ");
+        const QString line = leftOut.size() == 1
+                                 ? heading + leftOut.first()
+                                 : QStringLiteral("La Simulación no Ejecuta %1 Maniobras: ").arg(leftOut.size()) +
+                                       leftOut.join(QStringLiteral("; "));
+        indicators().Muestraestado(line, kMessageColour, 0, false);
+        for (const QString& item : leftOut) Modulegral::Reportefallas(heading + item);
+    }
     simulationTimer().setSimulationTimer(kTick, true);
     return QString();
 }

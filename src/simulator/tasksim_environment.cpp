@@ -1,5 +1,8 @@
 // The task simulator's variable store, its alias map from application references to store names, the edge
 // images and the status text published after every pass.
+#include <algorithm>
+#include <cmath>
+
 #include "platform/basictext.h"
 #include "simulator/tasksimulator.h"
 #include "store/classcore.h"
@@ -9,23 +12,30 @@ using namespace txt;
 
 namespace {
 
+// A number of the model as C reads it into an integer: a decimal comma reads as a point, the fraction is dropped.
+qint32 constantOf(const QString& text) {
+    const double v = std::trunc(Val(Replace(text, QStringLiteral(","), QStringLiteral("."))));
+    return static_cast<qint32>(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
 bool startsWithDigit(const QString& text) {
     return !text.isEmpty() && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9');
 }
 
 QString two(int n) { return Modulegral::Rellenados(QString::number(n)); }
 
-// Variables that task output pins feed keep a store variable of their own when no simulated output shows them:
-// the kind's records and the letter of their names (letter and the record's three digits).
-struct FedKind {
+// The application's variables that no simulated output shows keep a store variable of their own, as the firmware
+// keeps them in its memory: the kind's records and the letter of their names (letter and the record's three digits).
+struct VariableKind {
     const char* prefix;
     char letter;
 };
-constexpr FedKind kFedKinds[] = {{":OUT", 'O'}, {":MON", 'M'}, {":ATR", 'A'}, {":VRI", 'V'}};
+constexpr VariableKind kVariableKinds[] = {{":OUT", 'O'}, {":MON", 'M'}, {":ATR", 'A'}, {":VRI", 'V'},
+                                           {":CMD", 'C'}, {":AJS", 'J'}, {":EVN", 'E'}};
 
 }  // namespace
 
-TaskSimulator::TaskSimulator() : m_entryValues(1000, 0) {
+TaskSimulator::TaskSimulator() : m_runs(1000) {
     m_stateSlots.fill(-1);
     m_timeSlots.fill(-1);
     m_returnSlots.fill(-1);
@@ -61,6 +71,11 @@ void TaskSimulator::addListing(const QString& listing) {
 int TaskSimulator::taskSlot(const char* prefix, int task) const { return slotOf(QLatin1String(prefix) + two(task)); }
 
 void TaskSimulator::Creaentorno(Classcore& core) {
+    // A new simulation starts as the firmware starts after power-up: the clocks count from 0.
+    m_clock1 = 0;
+    m_clock2 = 0;
+    m_clock3 = 0;
+    m_pulses = 0;
     m_aliases.clear();
     m_firstAlias.clear();
     const auto listing = [&core](const char* prefix, const char* mode, const QString& suffix = QString()) {
@@ -70,7 +85,7 @@ void TaskSimulator::Creaentorno(Classcore& core) {
     addListing(listing(":SIP", "SV"));
     addListing(listing(":SOT", "SV"));
     QStringList fed;
-    for (const FedKind& kind : kFedKinds) {
+    for (const VariableKind& kind : kVariableKinds) {
         const QString keys = listing(kind.prefix, "N");
         if (keys.isEmpty()) continue;
         for (const QString& key : keys.split(QLatin1Char('|'))) {
@@ -129,9 +144,9 @@ qint32 TaskSimulator::Leevariable(const QString& name) const {
 void TaskSimulator::Fijavariable(const QString& name, qint32 value) { setValue(slotOf(name), value); }
 
 qint32 TaskSimulator::Leeconstante(const QString& reference) const {
-    if (startsWithDigit(reference)) return ValInt(reference);
+    if (startsWithDigit(reference)) return constantOf(reference);
     const int i = m_firstAlias.value(reference, -1);
-    return i < 0 ? 0 : ValInt(m_aliases[static_cast<size_t>(i)].value);
+    return i < 0 ? 0 : constantOf(m_aliases[static_cast<size_t>(i)].value);
 }
 
 QString TaskSimulator::Buscaalias(const QString& reference) const {
@@ -141,7 +156,10 @@ QString TaskSimulator::Buscaalias(const QString& reference) const {
 
 QString TaskSimulator::Resuelvenombre(const QString& input) const {
     const QString kind = Left(input, 3);
-    QString operand = kind == QLatin1String("KTE") || kind == QLatin1String("CTE") ? Mid(input, 8) : Left(input, 6);
+    // A typed number is the number the build writes, whatever its sign.
+    if (kind == QLatin1String("CTE")) return QString::number(constantOf(Mid(input, 8)));
+    QString operand = kind == QLatin1String("KTE") ? Mid(input, 8) : Left(input, 6);
+    if (operand == QLatin1String("TST000")) return QLatin1String(kStateTime);
     if (operand == QLatin1String("SYS002") || operand == QLatin1String("SYS003") ||
         operand == QLatin1String("SYS004") || operand == QLatin1String("SYS005")) {
         operand = Left(operand, 3) + Right(m_translationTask, 2) + Mid(operand, 6);
@@ -152,7 +170,9 @@ QString TaskSimulator::Resuelvenombre(const QString& input) const {
     if (startsWithDigit(operand) || operand.startsWith(QLatin1Char('#'))) return QString::number(Leeconstante(operand));
     QString result;
     for (int step = 0; step < 8; ++step) {
-        const QString alias = Buscaalias(operand);
+        QString alias = Buscaalias(operand);
+        // The application's own variables are listed by their keys, ":" and the reference, as the build reads them.
+        if (alias.isEmpty() && step == 0) alias = Buscaalias(QLatin1Char(':') + operand);
         if (alias.isEmpty()) break;
         result = alias;
         operand = alias;
@@ -163,8 +183,11 @@ QString TaskSimulator::Resuelvenombre(const QString& input) const {
 QString TaskSimulator::statusText() const {
     QString text;
     text.reserve(85);
-    for (int t = 0; t < kTasks; ++t)
-        text += QString::asprintf("%02X", static_cast<unsigned>(valueOf(m_stateSlots[static_cast<size_t>(t)])) & 0xFFu);
+    for (int t = 0; t < kTasks; ++t) {
+        const qint32 state = valueOf(m_stateSlots[static_cast<size_t>(t)]);
+        const bool entered = state >= 0 && m_runs[static_cast<size_t>(t)].entered;
+        text += QString::asprintf("%02X", (static_cast<unsigned>(state) | (entered ? 0x80u : 0u)) & 0xFFu);
+    }
     text += QLatin1Char('|');
     text += QString::asprintf("%04X", static_cast<unsigned>(Leevariable(QStringLiteral("LDSP"))) & 0xFFFFu);
     for (int n = 0; n < 8; ++n)

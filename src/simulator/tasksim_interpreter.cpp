@@ -1,6 +1,7 @@
 // The task simulator's interpreter: the line program is parsed once into lines with their names resolved to
-// store slots, then every pass walks it task by task.
+// store slots and their blocks matched, then every pass walks it task by task as the firmware runs its tasks.
 #include <algorithm>
+#include <limits>
 
 #include "platform/basictext.h"
 #include "simulator/tasksimulator.h"
@@ -11,10 +12,15 @@ using namespace txt;
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-constexpr qint32 kOn = 65535;
+constexpr qint32 kMaxWord = 0xFFFF;
 
 bool startsWithDigit(const QString& text) {
     return !text.isEmpty() && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9');
+}
+
+// A number of the program: a digit first, or a minus sign and a digit.
+bool isNumber(const QString& text) {
+    return startsWithDigit(text) || (text.size() > 1 && text.at(0) == QLatin1Char('-') && startsWithDigit(text.mid(1)));
 }
 
 QString three(int n) { return Modulegral::Rellenatres(QString::number(n)); }
@@ -30,6 +36,14 @@ int stateKeyOf(const QString& line) {
     return state * 1000 + task;
 }
 
+// The words of a line's text between "{" and "}".
+QStringList wordsOf(const QString& line) {
+    QString text = Mid(line, InStr(line, QStringLiteral("{")));
+    text.remove(QLatin1Char('{'));
+    text.remove(QLatin1Char('}'));
+    return text.split(QLatin1Char(' '));
+}
+
 }  // namespace
 
 TaskSimulator::Op TaskSimulator::opOf(const QString& w) {
@@ -41,6 +55,7 @@ TaskSimulator::Op TaskSimulator::opOf(const QString& w) {
     if (w == QLatin1String("xr=") || w == QLatin1String("xr")) return Op::Xor;
     if (w == QLatin1String("*=") || w == QLatin1String("*")) return Op::Mul;
     if (w == QLatin1String("/=") || w == QLatin1String("/")) return Op::Div;
+    if (w == QLatin1String("%")) return Op::Mod;
     if (w == QLatin1String(">>=") || w == QLatin1String(">>")) return Op::Shr;
     if (w == QLatin1String("<<=") || w == QLatin1String("<<")) return Op::Shl;
     if (w == QLatin1String("=?")) return Op::CondSet;
@@ -58,7 +73,7 @@ TaskSimulator::Cmp TaskSimulator::cmpOf(const QString& w) {
     return Cmp::None;
 }
 
-bool TaskSimulator::compare(qint32 a, Cmp cmp, qint32 b) {
+bool TaskSimulator::compare(qint64 a, Cmp cmp, qint64 b) {
     switch (cmp) {
     case Cmp::Gt: return a > b;
     case Cmp::Lt: return a < b;
@@ -66,7 +81,7 @@ bool TaskSimulator::compare(qint32 a, Cmp cmp, qint32 b) {
     case Cmp::Le: return a <= b;
     case Cmp::Eq: return a == b;
     case Cmp::Ne: return a != b;
-    case Cmp::An: return (a & b) > 0;
+    case Cmp::An: return (a & b) != 0;
     case Cmp::None: break;
     }
     return false;
@@ -82,30 +97,26 @@ void TaskSimulator::Combinaresultado(bool& result, bool orLink, bool value) {
 }
 
 qint32 TaskSimulator::calculate(qint32 a, Op op, qint32 b) {
-    // Sums, differences, products and shifts wrap around in 32 bits, as the values do.
-    const quint32 ua = static_cast<quint32>(a);
-    const quint32 ub = static_cast<quint32>(b);
+    // The firmware's unsigned 16-bit arithmetic, with the library's routines for products and quotients.
+    const quint32 ua = static_cast<quint32>(a) & kMaxWord;
+    const quint32 ub = static_cast<quint32>(b) & kMaxWord;
     switch (op) {
-    case Op::Set: return a;
-    case Op::Add: return static_cast<qint32>(ua + ub);
-    case Op::Sub: return static_cast<qint32>(ua - ub);
-    case Op::Or: return a | b;
-    case Op::And: return a & b;
-    case Op::Xor: return a ^ b;
-    case Op::Mul: return static_cast<qint32>(ua * ub);
+    case Op::Set: return static_cast<qint32>(ua);
+    case Op::Add: return static_cast<qint32>((ua + ub) & kMaxWord);
+    case Op::Sub: return static_cast<qint32>((ua - ub) & kMaxWord);
+    case Op::Or: return static_cast<qint32>(ua | ub);
+    case Op::And: return static_cast<qint32>(ua & ub);
+    case Op::Xor: return static_cast<qint32>(ua ^ ub);
+    case Op::Mul: return static_cast<qint32>(std::min<quint32>(ua * ub, kMaxWord));
     case Op::Div:
-        if (b == 0) {
+    case Op::Mod:
+        if (ub == 0) {
             m_divided = true;
             return 0;
         }
-        if (b == -1) return static_cast<qint32>(0u - ua);
-        return a / b;
-    case Op::Shr:
-        if (b < 0 || b > 31) return a < 0 ? -1 : 0;
-        return a >> b;
-    case Op::Shl:
-        if (b < 0 || b > 31) return 0;
-        return static_cast<qint32>(ua << b);
+        return static_cast<qint32>(op == Op::Div ? ua / ub : ua % ub);
+    case Op::Shr: return ub >= 16 ? 0 : static_cast<qint32>(ua >> ub);
+    case Op::Shl: return ub >= 16 ? 0 : static_cast<qint32>((ua << ub) & kMaxWord);
     case Op::CondSet:
     case Op::None: break;
     }
@@ -120,9 +131,14 @@ qint32 TaskSimulator::Calculaoperacion(qint32 a, const QString& op, qint32 b, in
 
 TaskSimulator::Operand TaskSimulator::operandOf(const QString& text) const {
     Operand o;
-    if (startsWithDigit(text)) {
+    if (isNumber(text)) {
+        // As C reads a number next to the firmware's words: one that fits 16 signed bits is a word (-1 is 65535),
+        // a larger one keeps its value.
         o.kind = Operand::Kind::Literal;
-        o.value = ValInt(text);
+        o.value = static_cast<qint64>(Val(text));
+        if (o.value >= -32768 && o.value <= 32767) o.value &= kMaxWord;
+    } else if (text == QLatin1String(kStateTime)) {
+        o.kind = Operand::Kind::StateTime;
     } else {
         o.slot = slotOf(text);
     }
@@ -139,11 +155,24 @@ int TaskSimulator::taskVariable(const char* prefix, int task) const {
     return taskSlot(prefix, task);
 }
 
-qint32 TaskSimulator::read(const Operand& operand, int task) const {
+TaskSimulator::TaskRun& TaskSimulator::run(int task) {
+    static TaskRun none;
+    if (task < 0 || task >= static_cast<int>(m_runs.size())) {
+        none = TaskRun();
+        return none;
+    }
+    return m_runs[static_cast<size_t>(task)];
+}
+
+qint32 TaskSimulator::stateOf(int task) const { return valueOf(taskVariable("ST", task)); }
+
+qint64 TaskSimulator::read(const Operand& operand, int task) const {
     switch (operand.kind) {
     case Operand::Kind::Literal: return operand.value;
     case Operand::Kind::Variable: return valueOf(operand.slot);
     case Operand::Kind::Time: return valueOf(taskVariable("SC", task));
+    case Operand::Kind::StateTime:
+        return task >= 0 && task < static_cast<int>(m_runs.size()) ? m_runs[static_cast<size_t>(task)].stateTime : 0;
     }
     return 0;
 }
@@ -164,13 +193,25 @@ TaskSimulator::Action TaskSimulator::compileAction(const QString& line) const {
         a.kind = Action::Kind::Constant;
         return a;
     }
+    if (rest == QLatin1String(" = TOGGLE")) {
+        a.kind = Action::Kind::Toggle;
+        return a;
+    }
     const QStringList words = text.split(QLatin1Char(' '));
     const QString op = words.value(1);
     a.op = opOf(op);
     switch (a.op) {
     case Op::Set:
-        a.kind = Action::Kind::Assign;
-        a.a = operandOf(Mid(text, 8));
+        if (words.size() == 5 && opOf(words.value(3)) != Op::None) {
+            // An operation of two operands.
+            a.kind = Action::Kind::Operation;
+            a.a = operandOf(words.value(2));
+            a.op = opOf(words.value(3));
+            a.b = operandOf(words.value(4));
+        } else {
+            a.kind = Action::Kind::Assign;
+            a.a = operandOf(Mid(text, 8));
+        }
         break;
     case Op::Add:
     case Op::Sub:
@@ -195,9 +236,46 @@ TaskSimulator::Action TaskSimulator::compileAction(const QString& line) const {
         a.x = operandOf(words.value(5));
         a.y = operandOf(words.value(6));
         break;
+    case Op::Mod:
     case Op::None: break;
     }
     return a;
+}
+
+TaskSimulator::Term TaskSimulator::compileTerm(const QString& element) const {
+    Term t;
+    if (element == QLatin1String("OR")) {
+        t.kind = Term::Kind::LinkOr;
+        return t;
+    }
+    if (element == QLatin1String("AN")) {
+        t.kind = Term::Kind::LinkAnd;
+        return t;
+    }
+    QString term = Mid(element, 2);
+    term.remove(QLatin1Char('('));
+    term.remove(QLatin1Char(')'));
+    // Name, operator and right side, a name that resolved to nothing included.
+    const QStringList words = term.split(QLatin1Char(' '));
+    const QString name = words.value(0);
+    const QString op = words.value(1);
+    t.slot = slotOf(name);
+    t.left = name == QLatin1String("TIME") ? Operand{Operand::Kind::Time, 0, -1} : operandOf(name);
+    if (op == QLatin1String("?ON")) {
+        t.kind = Term::Kind::On;
+    } else if (op == QLatin1String("?OFF")) {
+        t.kind = Term::Kind::Off;
+    } else if (op == QLatin1String("?EDGE")) {
+        t.kind = Term::Kind::Edge;
+    } else if (op == QLatin1String("T>")) {
+        t.kind = Term::Kind::Time;
+        t.right = operandOf(words.value(2));
+    } else if (cmpOf(op) != Cmp::None) {
+        t.kind = Term::Kind::Compare;
+        t.cmp = cmpOf(op);
+        t.right = operandOf(words.value(2));
+    }
+    return t;
 }
 
 void TaskSimulator::compileCondition(const QString& line, Line& out) {
@@ -206,33 +284,12 @@ void TaskSimulator::compileCondition(const QString& line, Line& out) {
     condition.remove(QLatin1Char('}'));
     out.index = static_cast<int>(m_terms.size());
     for (const QString& element : Split(condition, QStringLiteral(";"))) {
-        Term t;
-        if (element == QLatin1String("OR")) {
-            t.kind = Term::Kind::LinkOr;
-        } else if (element == QLatin1String("AN")) {
-            t.kind = Term::Kind::LinkAnd;
-        } else {
-            QString term = Mid(element, 2);
-            term.remove(QLatin1Char('('));
-            term.remove(QLatin1Char(')'));
-            const QString name = Left(term, 4);
-            const QString op = Item(term, 1, QStringLiteral(" "));
-            t.slot = slotOf(name);
-            t.left = name == QLatin1String("TIME") ? Operand{Operand::Kind::Time, 0, -1} : operandOf(name);
-            if (op == QLatin1String("?ON")) {
-                t.kind = Term::Kind::On;
-            } else if (op == QLatin1String("?OFF")) {
-                t.kind = Term::Kind::Off;
-            } else if (op == QLatin1String("?EDGE")) {
-                t.kind = Term::Kind::Edge;
-            } else if (op == QLatin1String("T>")) {
-                t.kind = Term::Kind::Time;
-                t.right = operandOf(Mid(term, 9));
-            } else if (cmpOf(op) != Cmp::None) {
-                t.kind = Term::Kind::Compare;
-                t.cmp = cmpOf(op);
-                t.right = operandOf(Mid(term, op.size() == 1 ? 8 : 9));
-            }
+        Term t = compileTerm(element);
+        if (t.kind == Term::Kind::Edge) {
+            // One detector per name, whatever task or state tests it.
+            const QString name = element.mid(1).section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('('));
+            t.detector = m_detectorIds.value(name, static_cast<int>(m_detectorIds.size()));
+            m_detectorIds.insert(name, t.detector);
         }
         m_terms.push_back(t);
     }
@@ -245,9 +302,11 @@ void TaskSimulator::setProgram(const QString& program) {
     m_actions.clear();
     m_terms.clear();
     m_stateLines.clear();
-    std::fill(m_entryValues.begin(), m_entryValues.end(), 0);
+    std::fill(m_runs.begin(), m_runs.end(), TaskRun());
     m_currentTask = 0;
     m_clsLine = -1;
+    m_started = false;
+    m_detectorIds.clear();
 
     // The lines after the leading CR LF, each ended by a CR LF.
     QStringList texts;
@@ -267,24 +326,44 @@ void TaskSimulator::setProgram(const QString& program) {
     }
 
     m_lines.resize(static_cast<size_t>(texts.size()));
+    // The open sections, blocks and loops, innermost last; a line that ends a state or a task closes those still
+    // open there.
+    std::vector<int> open;
+    const auto closeAll = [&](int at) {
+        for (int o : open) {
+            Line& opener = m_lines[static_cast<size_t>(o)];
+            if (opener.jump < 0) opener.jump = at;
+            else m_lines[static_cast<size_t>(opener.jump - 1)].jump = at;  // its ELS
+        }
+        open.clear();
+    };
+    int task = 0;
     for (int i = 0; i < texts.size(); ++i) {
         const QString& text = texts.at(i);
         const QString kind = Left(text, 3);
         const QString digits = Mid(text, 4, 3);
         Line& l = m_lines[static_cast<size_t>(i)];
         if (kind == QLatin1String("TSK")) {
+            closeAll(i);
             l.kind = Line::Kind::Tsk;
+            l.task = task = ValInt(digits);
             l.ends = lastEnd.value(QStringLiteral("END") + digits, -1) > i;
+        } else if (kind == QLatin1String("FRQ")) {
+            l.kind = Line::Kind::Frq;
+            const int frequency = ValInt(Mid(text, 4));
+            if (frequency >= 1) run(task).frequency = frequency;
         } else if (kind == QLatin1String("RST")) {
             l.kind = Line::Kind::Rst;
             l.slot = slotOf(Mid(text, 5, 4));
         } else if (kind == QLatin1String("SEC")) {
+            closeAll(i);
             l.kind = Line::Kind::Sec;
             l.task = ValInt(digits);
             const std::vector<int>& lines = closing.value(QStringLiteral("CLS") + digits);
             const auto next = std::upper_bound(lines.begin(), lines.end(), i);
             l.cls = next == lines.end() ? -1 : *next;
         } else if (kind == QLatin1String("EST")) {
+            closeAll(i);
             l.kind = Line::Kind::Est;
             l.stateKey = stateKeyOf(text);
             if (l.stateKey >= 0) m_stateLines[l.stateKey].push_back(i);
@@ -297,14 +376,66 @@ void TaskSimulator::setProgram(const QString& program) {
             const QString target = Mid(text, 8, 3);
             l.target = target == QLatin1String("XXX") ? -1 : ValInt(target);
             compileCondition(text, l);
-        } else if (kind == QLatin1String("BRK")) {
-            l.kind = Line::Kind::Brk;
-        } else if (kind == QLatin1String("CLS")) {
-            l.kind = Line::Kind::Cls;
-        } else if (kind == QLatin1String("END")) {
-            l.kind = Line::Kind::End;
+        } else if (kind == QLatin1String("BRK") || kind == QLatin1String("CLS") || kind == QLatin1String("END")) {
+            closeAll(i);
+            l.kind = kind == QLatin1String("BRK")   ? Line::Kind::Brk
+                     : kind == QLatin1String("CLS") ? Line::Kind::Cls
+                                                    : Line::Kind::End;
+        } else if (kind == QLatin1String("ARR") || kind == QLatin1String("INI") || kind == QLatin1String("FIN")) {
+            l.kind = kind == QLatin1String("ARR")   ? Line::Kind::Arr
+                     : kind == QLatin1String("INI") ? Line::Kind::Ini
+                                                    : Line::Kind::Fin;
+            open.push_back(i);
+        } else if (kind == QLatin1String("IFC")) {
+            l.kind = Line::Kind::Ifc;
+            const QStringList w = wordsOf(text);
+            Term t;
+            t.kind = Term::Kind::Compare;
+            t.left = operandOf(w.value(0));
+            t.cmp = cmpOf(w.value(1));
+            t.right = operandOf(w.value(2));
+            l.index = static_cast<int>(m_terms.size());
+            m_terms.push_back(t);
+            open.push_back(i);
+        } else if (kind == QLatin1String("LPU") || kind == QLatin1String("LPD")) {
+            // The loop's variable, start, limit and step, kept as an action.
+            l.kind = kind == QLatin1String("LPU") ? Line::Kind::Lpu : Line::Kind::Lpd;
+            const QStringList w = wordsOf(text);
+            Action a;
+            a.target = slotOf(w.value(0));
+            a.a = operandOf(w.value(1));
+            a.b = operandOf(w.value(2));
+            a.x = operandOf(w.value(3));
+            a.cmp = l.kind == Line::Kind::Lpu ? Cmp::Lt : Cmp::Gt;
+            a.op = l.kind == Line::Kind::Lpu ? Op::Add : Op::Sub;
+            l.index = static_cast<int>(m_actions.size());
+            m_actions.push_back(a);
+            open.push_back(i);
+        } else if (kind == QLatin1String("ELS")) {
+            l.kind = Line::Kind::Els;
+            if (!open.empty() && m_lines[static_cast<size_t>(open.back())].kind == Line::Kind::Ifc &&
+                m_lines[static_cast<size_t>(open.back())].jump < 0)
+                m_lines[static_cast<size_t>(open.back())].jump = i + 1;
+        } else if (kind == QLatin1String("ENB")) {
+            l.kind = Line::Kind::Enb;
+            if (open.empty()) continue;
+            Line& opener = m_lines[static_cast<size_t>(open.back())];
+            if (opener.kind == Line::Kind::Lpu || opener.kind == Line::Kind::Lpd) {
+                opener.jump = i + 1;
+                l.jump = open.back();
+            } else if (opener.jump < 0) {
+                opener.jump = i + 1;
+            } else {
+                m_lines[static_cast<size_t>(opener.jump - 1)].jump = i + 1;  // its ELS
+            }
+            open.pop_back();
+        } else if (kind == QLatin1String("SEG")) {
+            l.kind = Line::Kind::Seg;
         }
     }
+    closeAll(static_cast<int>(texts.size()));
+    m_detectorNow.assign(static_cast<size_t>(m_detectorIds.size()), 0);
+    m_detectorBefore = m_detectorNow;
 }
 
 void TaskSimulator::Avanzareloj() {
@@ -329,37 +460,52 @@ void TaskSimulator::Leeentradas() {
     const QString list = m_inputSource ? m_inputSource() : QString();
     for (const QString& item : Split(list, QStringLiteral("|"))) {
         const QStringList parts = (item + QStringLiteral("==")).split(QLatin1Char('='));
-        Fijavariable(parts.at(0), ValInt(parts.at(2)));
+        setWord(slotOf(parts.at(0)), ValInt(parts.at(2)));
     }
     Actualizaflancos();
 }
 
-qint32 TaskSimulator::enterState(int task) {
-    const int stateSlot = taskVariable("ST", task);
-    const qint32 v = valueOf(stateSlot);
-    if (v > 127) {
-        if (task >= 0 && task < static_cast<int>(m_entryValues.size())) m_entryValues[static_cast<size_t>(task)] = v;
-        setValue(taskVariable("SC", task), 0);
-    }
-    setValue(stateSlot, v % 128);
-    return valueOf(stateSlot);
-}
-
 QString TaskSimulator::Entraestado(int task) {
-    return QStringLiteral("EST") + three(enterState(task) + 1) + QStringLiteral("TSK") + three(task);
+    TaskRun& r = run(task);
+    r.pending = false;
+    r.entered = false;
+    r.seconds = false;
+    return QStringLiteral("EST") + three(stateOf(task) + 1) + QStringLiteral("TSK") + three(task);
 }
 
 void TaskSimulator::Cierraciclo(int task) {
-    const qint32 v = valueOf(taskVariable("ST", task));
-    const qint32 entry =
-        task >= 0 && task < static_cast<int>(m_entryValues.size()) ? m_entryValues[static_cast<size_t>(task)] : 0;
-    if (v > 127 && v != entry) setValue(taskVariable("SA", task), calculate(entry, Op::Add, 1));
+    TaskRun& r = run(task);
     const int time = taskVariable("SC", task);
-    setValue(time, calculate(valueOf(time), Op::Add, 1));
+    if (r.pending) {
+        // The firmware keeps the state it leaves for a return to it.
+        setValue(taskVariable("SA", task), stateOf(task) + 1);
+        setValue(taskVariable("ST", task), r.target);
+        setValue(time, 0);
+        r.stateTime = 0;
+        r.fraction = 0;
+        r.entry = true;
+        r.entered = true;
+        r.pending = false;
+        return;
+    }
+    r.entry = false;
+    if (valueOf(time) < std::numeric_limits<qint32>::max()) setValue(time, valueOf(time) + 1);
+    if (r.seconds) {
+        if (r.pulse && r.stateTime < kMaxWord) ++r.stateTime;
+        return;
+    }
+    // Ticks at the task's frequency over passes of the time base.
+    r.fraction += r.frequency;
+    while (r.fraction >= m_timeBase) {
+        r.fraction -= m_timeBase;
+        if (r.stateTime < kMaxWord) ++r.stateTime;
+    }
 }
 
 void TaskSimulator::Cambiaestado(int task, qint32 target) {
-    setValue(taskVariable("ST", task), static_cast<qint32>((static_cast<quint32>(target) - 1u) | 0x80u));
+    TaskRun& r = run(task);
+    r.pending = true;
+    r.target = target - 1;
 }
 
 int TaskSimulator::Tiempoestado(int task, qint32 limit) const {
@@ -377,45 +523,64 @@ void TaskSimulator::runAction(const Action& a, int task) {
     switch (a.kind) {
     case Action::Kind::None: break;
     case Action::Kind::Constant: setValue(a.target, a.constant); break;
-    case Action::Kind::Assign: setValue(a.target, read(a.a, task)); break;
-    case Action::Kind::Calc: setValue(a.target, calculate(valueOf(a.target), a.op, read(a.a, task))); break;
+    case Action::Kind::Toggle: setValue(a.target, valueOf(a.target) == 0 ? kOn : 0); break;
+    case Action::Kind::Assign: setWord(a.target, read(a.a, task)); break;
+    case Action::Kind::Calc: setValue(a.target, calculate(valueOf(a.target), a.op, readWord(a.a, task))); break;
+    case Action::Kind::Operation: setValue(a.target, calculate(readWord(a.a, task), a.op, readWord(a.b, task))); break;
     case Action::Kind::Conditional:
-        setValue(a.target, compare(read(a.a, task), a.cmp, read(a.b, task)) ? read(a.x, task) : read(a.y, task));
+        setWord(a.target, compare(read(a.a, task), a.cmp, read(a.b, task)) ? read(a.x, task) : read(a.y, task));
         break;
     }
 }
 
-bool TaskSimulator::holds(const Line& line, int task) const {
-    bool result = true;
-    bool orLink = false;
-    for (int i = line.index; i < line.index + line.count; ++i) {
-        const Term& t = m_terms[static_cast<size_t>(i)];
-        bool value = false;
-        switch (t.kind) {
-        case Term::Kind::LinkOr: orLink = true; continue;
-        case Term::Kind::LinkAnd: orLink = false; continue;
-        case Term::Kind::On: value = read(t.left, task) > 0; break;
-        case Term::Kind::Off: value = read(t.left, task) == 0; break;
-        case Term::Kind::Edge: value = t.slot >= 0 && m_edges[static_cast<size_t>(t.slot)]; break;
-        case Term::Kind::Compare: value = compare(read(t.left, task), t.cmp, read(t.right, task)); break;
-        case Term::Kind::Time: value = Tiempoestado(task, read(t.right, task)) == -1; break;
-        case Term::Kind::False: break;
-        }
-        Combinaresultado(result, orLink, value);
+bool TaskSimulator::holds(const Term& t, int task) {
+    switch (t.kind) {
+    case Term::Kind::On: return read(t.left, task) > 0;
+    case Term::Kind::Off: return read(t.left, task) == 0;
+    case Term::Kind::Edge: {
+        // A value that is not 0 and differs from the one the detector saw before this pass.
+        const qint64 v = read(t.left, task);
+        if (t.detector < 0) return false;
+        m_detectorNow[static_cast<size_t>(t.detector)] = v;
+        return v != 0 && v != m_detectorBefore[static_cast<size_t>(t.detector)];
     }
-    return result;
+    case Term::Kind::Compare: return compare(read(t.left, task), t.cmp, read(t.right, task));
+    case Term::Kind::Time: return Tiempoestado(task, static_cast<qint32>(read(t.right, task))) == -1;
+    case Term::Kind::LinkOr:
+    case Term::Kind::LinkAnd:
+    case Term::Kind::False: break;
+    }
+    return false;
 }
 
-void TaskSimulator::Ejecutaciclo() {
-    if (m_programText.isEmpty()) return;
-    m_divided = false;
-    Avanzareloj();
-    Leeentradas();
-    size_t i = 0;
-    for (int handled = 0; i < m_lines.size() && handled < kLinesPerPass; ++handled) {
+bool TaskSimulator::holds(const Line& line, int task) {
+    const auto begin = m_terms.begin() + line.index;
+    const auto end = begin + line.count;
+    // A term the simulator does not know never lets its condition hold.
+    if (std::any_of(begin, end, [](const Term& t) { return t.kind == Term::Kind::False; })) return false;
+    // As C reads the firmware's condition: groups joined by "and", joined by "or"; a term whose value can no longer
+    // change the result is not evaluated (its edge detector does not see it).
+    bool held = false;  // a group before held
+    bool group = true;  // the group being read holds so far
+    for (auto it = begin; it != end; ++it) {
+        if (it->kind == Term::Kind::LinkOr) {
+            held = held || group;
+            group = true;
+        } else if (it->kind != Term::Kind::LinkAnd && !held && group) {
+            group = holds(*it, task);
+        }
+    }
+    return held || group;
+}
+
+void TaskSimulator::walk(size_t i, size_t to, int& budget) {
+    const auto jumpTo = [&i, this](int line) { i = line >= 0 ? static_cast<size_t>(line) : m_lines.size(); };
+    for (; i < to && budget > 0; --budget) {
         const Line& l = m_lines[i];
+        TaskRun& r = run(m_currentTask);
         switch (l.kind) {
         case Line::Kind::Tsk:
+            m_currentTask = l.task;
             if (l.ends) ++i;
             else i = m_lines.size();
             break;
@@ -430,7 +595,8 @@ void TaskSimulator::Ejecutaciclo() {
                 i = m_lines.size();
                 break;
             }
-            const int state = findStateLine(static_cast<int>(i), enterState(l.task) + 1, l.task);
+            Entraestado(l.task);
+            const int state = findStateLine(static_cast<int>(i), stateOf(l.task) + 1, l.task);
             i = static_cast<size_t>(state >= 0 ? state : l.cls);
             break;
         }
@@ -440,8 +606,7 @@ void TaskSimulator::Ejecutaciclo() {
             break;
         case Line::Kind::Trn:
             if (holds(l, m_currentTask))
-                Cambiaestado(m_currentTask,
-                             l.target < 0 ? valueOf(taskVariable("SA", m_currentTask)) : static_cast<qint32>(l.target));
+                Cambiaestado(m_currentTask, l.target < 0 ? valueOf(taskVariable("SA", m_currentTask)) : l.target);
             ++i;
             break;
         case Line::Kind::Brk:
@@ -452,10 +617,70 @@ void TaskSimulator::Ejecutaciclo() {
             Cierraciclo(m_currentTask);
             ++i;
             break;
+        case Line::Kind::Arr: jumpTo(l.jump); break;
+        case Line::Kind::Ini:
+            if (r.entry) ++i;
+            else jumpTo(l.jump);
+            break;
+        case Line::Kind::Fin:
+            if (r.pending) ++i;
+            else jumpTo(l.jump);
+            break;
+        case Line::Kind::Ifc:
+            if (holds(m_terms[static_cast<size_t>(l.index)], m_currentTask)) ++i;
+            else jumpTo(l.jump);
+            break;
+        case Line::Kind::Els: jumpTo(l.jump); break;
+        case Line::Kind::Lpu:
+        case Line::Kind::Lpd: {
+            const Action& a = m_actions[static_cast<size_t>(l.index)];
+            setWord(a.target, read(a.a, m_currentTask));
+            if (compare(valueOf(a.target), a.cmp, read(a.b, m_currentTask))) ++i;
+            else jumpTo(l.jump);
+            break;
+        }
+        case Line::Kind::Enb: {
+            if (l.jump < 0) {
+                ++i;
+                break;
+            }
+            // The end of a loop: the step, then the loop's test again.
+            const Action& a = m_actions[static_cast<size_t>(m_lines[static_cast<size_t>(l.jump)].index)];
+            setValue(a.target, calculate(valueOf(a.target), a.op, readWord(a.x, m_currentTask)));
+            if (compare(valueOf(a.target), a.cmp, read(a.b, m_currentTask))) i = static_cast<size_t>(l.jump) + 1;
+            else ++i;
+            break;
+        }
+        case Line::Kind::Seg:
+            r.seconds = true;
+            r.pulse = valueOf(m_clockSlots[1]) > 0;
+            ++i;
+            break;
         case Line::Kind::Est:
+        case Line::Kind::Frq:
         case Line::Kind::Cls:
         case Line::Kind::Other: ++i; break;
         }
     }
+}
+
+void TaskSimulator::Ejecutaciclo() {
+    if (m_programText.isEmpty()) return;
+    m_divided = false;
+    int budget = kLinesPerPass;
+    // The power-up section runs once, before the first pass reads its clocks and inputs.
+    if (!m_started) {
+        m_started = true;
+        if (!m_lines.empty() && m_lines.front().kind == Line::Kind::Arr) {
+            const int end = m_lines.front().jump;
+            walk(1, end > 0 ? static_cast<size_t>(end) : m_lines.size(), budget);
+        }
+    }
+    Avanzareloj();
+    Leeentradas();
+    budget = kLinesPerPass;
+    walk(0, m_lines.size(), budget);
+    // The edge detectors keep what they saw for the next pass.
+    m_detectorBefore = m_detectorNow;
     if (m_divided && m_divisionNote) m_divisionNote();
 }

@@ -1,7 +1,8 @@
 // The task simulator's translator: the task, pin, origin, state, maneuver and transition lines of the application
-// text become the line program that the interpreter runs.
-#include <cmath>
-
+// text become the line program that the interpreter runs, laid out as the build lays out the firmware's code.
+#include "editing/actiontext.h"
+#include "editing/modeltime.h"
+#include "editing/tokenlist.h"
 #include "platform/basictext.h"
 #include "simulator/tasksimulator.h"
 #include "store/modulegral.h"
@@ -11,6 +12,11 @@ using namespace txt;
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+// Block numbers of the special maneuver blocks.
+constexpr int kPowerUp = 700;
+constexpr int kRestart = 750;
+constexpr int kBeforePass = 800;
+constexpr int kAfterPass = 900;
 
 QString three(qint64 n) { return Modulegral::Rellenatres(QString::number(n)); }
 
@@ -22,40 +28,91 @@ QStringList fieldsOf(QStringView line) {
 
 QString field(const QStringList& fields, int n) { return fields.value(n); }
 
-// A time of the model, seconds or minutes and seconds or hours, minutes and seconds joined by ":", in seconds.
-double seconds(const QString& text) {
-    double value = 0;
-    for (const QString& part : text.split(QLatin1Char(':'))) value = value * 60 + Val(part);
-    return value;
-}
-
 bool isComparison(const QString& op) {
     static const QStringList ops{QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("=="), QStringLiteral("!="),
                                  QStringLiteral("an"), QStringLiteral(">"),  QStringLiteral("<")};
     return ops.contains(op);
 }
 
+// A comparison of a condition as the build writes it: the compare-and-clear operators compare like their plain
+// ones (clearing a command is the controller's business).
+QString comparisonOf(const QString& op) {
+    if (op == QLatin1String("=x")) return QStringLiteral("==");
+    if (op == QLatin1String(">x")) return QStringLiteral(">");
+    if (op == QLatin1String("<x")) return QStringLiteral("<");
+    return op;
+}
+
+// The operator word of an operation token "XTN.OPCnnn." and its symbol, as actions write it; "" for none.
+QString operationOf(const QString& token) {
+    if (Mid(token, 5, 3) != QLatin1String("OPC")) return QString();
+    const QString symbol = Mid(token, 12);
+    static const QStringList words{
+        QStringLiteral("+"),  QStringLiteral("-"),  QStringLiteral("*"),  QStringLiteral("/"),  QStringLiteral("%"),
+        QStringLiteral("or"), QStringLiteral("an"), QStringLiteral("xr"), QStringLiteral("<<"), QStringLiteral(">>")};
+    return words.contains(symbol) ? symbol : QString();
+}
+
+// The lines of one state of a task while it is read: its maneuvers filed as the build files them (entry, pass and
+// exit lines, a conditional block staying in the part it was opened in), its transitions and its times.
+struct StateText {
+    QString entry, pass, exit, transitions;
+    int entryDepth = 0, passDepth = 0, exitDepth = 0;
+    QStringList times;  // the time constants of its transitions
+
+    void file(const QStringList& lines, const QString& behaviour, bool structure, int change) {
+        QString* text = &pass;
+        int* depth = &passDepth;
+        if ((behaviour == QLatin1String(".INIT") || entryDepth > 0) && passDepth == 0 && exitDepth == 0) {
+            text = &entry;
+            depth = &entryDepth;
+        } else if ((behaviour == QLatin1String(".FINI") || exitDepth > 0) && entryDepth == 0 && passDepth == 0) {
+            text = &exit;
+            depth = &exitDepth;
+        }
+        for (const QString& l : lines) *text += l + kCrLf;
+        if (structure) *depth = qMax(0, *depth + change);
+    }
+};
+
+// A maneuver as the editor shows it, without its behaviour mark and the "$" of its names; a library call reads
+// as its function's name and arguments.
+QString shown(const QStringList& tokens) {
+    QString text = Trim(Mid(actiontext::readable(tokens.join(QLatin1Char(';'))), 3)).remove(QLatin1Char('$'));
+    const QString function = actiontext::calledFunction(tokens.value(2));
+    const qsizetype open = text.indexOf(QStringLiteral(" ("));
+    if (!function.isEmpty() && text.startsWith(QLatin1Char('!')) && open > 0)
+        text = function + QLatin1Char('(') + text.mid(open + 2);
+    return text;
+}
+
 }  // namespace
 
 QString TaskSimulator::Traducecondicion(const QString& tokenList) const {
     const QStringList t = (tokenList + QStringLiteral(";;;;")).split(QLatin1Char(';'));
-    const auto name = [this](const QString& token) { return Resuelvenombre(Mid(token, 5)); };
     QString out;
     qsizetype i = 1;
     while (i < t.size() && t.at(i) != QLatin1String(" __") && !t.at(i).isEmpty()) {
         const QString& operand = t.at(i);
         if (operand.startsWith(QLatin1String("LNK."))) {
-            out += QStringLiteral(");") + UCase(Mid(operand, 13, 2)) + QStringLiteral(";(");
+            // Every spelling of a link that the condition language reads; any other makes a term that never holds,
+            // as the build refuses it.
+            const editing::ConditionLink link = editing::conditionLink(operand);
+            const QString word = link == editing::ConditionLink::Or    ? QStringLiteral("OR")
+                                 : link == editing::ConditionLink::And ? QStringLiteral("AN")
+                                                                       : UCase(Mid(operand, 13, 2));
+            out += QStringLiteral(");") + word + QStringLiteral(";(");
             i += 2;
             continue;
         }
         const QString op = t.value(i + 1);
         const QString argument = t.value(i + 2);
         if (operand.endsWith(QLatin1String("TST000.Tiempo"))) {
-            // Passes: the time in seconds times the time base, whole passes.
-            const double passes = std::floor(seconds(Mid(argument, 12)) * m_timeBase + 1e-9);
-            const QString limit = NumText(passes);
-            const QString cmp = Mid(op, 9);
+            // Passes of the time base, at least one: the firmware's state time reaches its first tick in the pass
+            // after the one that entered the state.
+            const qint64 passes = modeltime::ticks(modeltime::seconds(Mid(argument, 12)), m_timeBase);
+            const QString limit = QString::number(passes);
+            const QString cmp = comparisonOf(Mid(op, 9));
             if (op.startsWith(QLatin1String("CND.CMP.")) && isComparison(cmp) && cmp != QLatin1String(">="))
                 out += QStringLiteral("TIME ") + cmp + QLatin1Char(' ') + limit;
             else out += QStringLiteral("TIME T> ") + limit;
@@ -66,9 +123,9 @@ QString TaskSimulator::Traducecondicion(const QString& tokenList) const {
             if (reference == QLatin1String("ONN")) test = QStringLiteral("ON");
             else if (reference == QLatin1String("OFF")) test = QStringLiteral("OFF");
             else if (reference == QLatin1String("ASC")) test = QStringLiteral("EDGE");
-            out += name(operand) + QStringLiteral(" ?") + test;
-        } else if (op.startsWith(QLatin1String("CND.CMP.")) && isComparison(Mid(op, 9))) {
-            out += name(operand) + QLatin1Char(' ') + Mid(op, 9) + QLatin1Char(' ') + name(argument);
+            out += nameOf(operand) + QStringLiteral(" ?") + test;
+        } else if (op.startsWith(QLatin1String("CND.CMP.")) && isComparison(comparisonOf(Mid(op, 9)))) {
+            out += nameOf(operand) + QLatin1Char(' ') + comparisonOf(Mid(op, 9)) + QLatin1Char(' ') + nameOf(argument);
         }
         i += 4;
     }
@@ -76,41 +133,93 @@ QString TaskSimulator::Traducecondicion(const QString& tokenList) const {
 }
 
 QString TaskSimulator::Traducemaniobra(const QString& tokenList, QString& header) const {
-    const QStringList t = (tokenList + QStringLiteral(";;;;;;;")).split(QLatin1Char(';'));
-    const auto name = [this](const QString& token) { return Resuelvenombre(Mid(token, 5)); };
-    static const QStringList assignments{QStringLiteral("FNC.ASG.="),   QStringLiteral("FNC.ASG.+="),
-                                         QStringLiteral("FNC.ASG.-="),  QStringLiteral("FNC.ASG.*="),
-                                         QStringLiteral("FNC.ASG./="),  QStringLiteral("FNC.ASG.or="),
-                                         QStringLiteral("FNC.ASG.an="), QStringLiteral("FNC.ASG.xr="),
-                                         QStringLiteral("FNC.ASG.>>="), QStringLiteral("FNC.ASG.<<=")};
-    QString action;
-    for (qsizetype i = 0; i < t.size() && !t.at(i).isEmpty(); i += 5) {
-        const QString function = t.value(i + 2);
-        const QString complement = t.value(i + 3);
-        if (function == QLatin1String("FNC.LET.=")) {
-            const QString target = name(t.value(i + 1));
-            const QString value = Mid(complement, 5, 3) == QLatin1String("SON")
-                                      ? Replace(Mid(complement, 12), QStringLiteral("$"), QString())
-                                      : name(complement);
-            action = target + QStringLiteral(" = ") + value;
-            const QString kind = Left(value, 2);
-            const QString reset = QStringLiteral("RST(") + target + QLatin1Char(')');
-            if ((value == QLatin1String("ON") || kind == QLatin1String("PL") || kind == QLatin1String("CK")) &&
-                !header.contains(reset))
-                header += reset + kCrLf;
-        } else if (assignments.contains(function)) {
-            action = name(t.value(i + 1)) + QLatin1Char(' ') + Mid(function, 9) + QLatin1Char(' ') + name(complement);
-        } else if (function == QLatin1String("FNC.ASG.=(")) {
-            action = name(t.value(i + 1)) + QStringLiteral(" =? ") + name(complement) + QLatin1Char(' ') +
-                     Mid(t.value(i + 4), 12) + QLatin1Char(' ') + name(t.value(i + 5)) + QLatin1Char(' ') +
-                     name(t.value(i + 6)) + QLatin1Char(' ') + name(t.value(i + 7));
+    const ManeuverLines m = translateManeuver(tokenList.split(QLatin1Char(';')), 0, header);
+    for (const QString& line : m.lines)
+        if (line.startsWith(QLatin1String("MNB{"))) return line.mid(4, line.size() - 5);
+    return QString();
+}
+
+TaskSimulator::ManeuverLines TaskSimulator::translateManeuver(const QStringList& tokens, int state,
+                                                              QString& header) const {
+    const QStringList t = tokens + QStringList(8, QString());
+    const QString& function = t.at(2);
+    const QString& complement = t.at(3);
+    ManeuverLines out;
+    const auto action = [&out](const QString& text) { out.lines << QStringLiteral("MNB{") + text + QLatin1Char('}'); };
+    const auto reset = [&header](const QString& target) {
+        const QString line = QStringLiteral("RST(") + target + QLatin1Char(')');
+        if (!header.contains(line)) header += line + kCrLf;
+    };
+
+    static const QStringList compound{
+        QStringLiteral("FNC.ASG.+="),  QStringLiteral("FNC.ASG.-="),  QStringLiteral("FNC.ASG.*="),
+        QStringLiteral("FNC.ASG./="),  QStringLiteral("FNC.ASG.or="), QStringLiteral("FNC.ASG.an="),
+        QStringLiteral("FNC.ASG.xr="), QStringLiteral("FNC.ASG.>>="), QStringLiteral("FNC.ASG.<<=")};
+    if (function == QLatin1String("FNC.LET.=")) {
+        const QString target = nameOf(t.at(1));
+        const QString word = Mid(complement, 5, 3) == QLatin1String("SON")
+                                 ? Replace(Mid(complement, 12), QStringLiteral("$"), QString())
+                                 : QString();
+        // The sign of an output is the polarity of its terminal: its value does not change.
+        if (word == QLatin1String("POSITIVE") || word == QLatin1String("NEGATIVE")) return out;
+        if (word == QLatin1String("RESET") || word == QLatin1String("TOGGLE") || word == QLatin1String("SET")) {
+            action(target + QStringLiteral(" = ") + word);
+            return out;
         }
+        // Switched on (ON, or while a variable is not 0): off again at the start of the task's next pass, in the
+        // states and reusable blocks; a special block's maneuver switches off first.
+        if (state <= 699) reset(target);
+        if (!word.isEmpty()) {
+            action(target + QStringLiteral(" = ") + word);
+            return out;
+        }
+        if (state > 300) action(target + QStringLiteral(" = RESET"));
+        action(target + QStringLiteral(" =? ") + nameOf(complement) + QStringLiteral(" != 0 1 ") + target);
+    } else if (function == QLatin1String("FNC.ASG.=")) {
+        const QString operation = operationOf(t.at(4));
+        if (operation.isEmpty()) action(nameOf(t.at(1)) + QStringLiteral(" = ") + nameOf(complement));
+        else
+            action(nameOf(t.at(1)) + QStringLiteral(" = ") + nameOf(complement) + QLatin1Char(' ') + operation +
+                   QLatin1Char(' ') + nameOf(t.at(5)));
+    } else if (compound.contains(function)) {
+        action(nameOf(t.at(1)) + QLatin1Char(' ') + Mid(function, 9) + QLatin1Char(' ') + nameOf(complement));
+    } else if (function == QLatin1String("FNC.ASG.=(")) {
+        action(nameOf(t.at(1)) + QStringLiteral(" =? ") + nameOf(complement) + QLatin1Char(' ') + Mid(t.at(4), 12) +
+               QLatin1Char(' ') + nameOf(t.at(5)) + QLatin1Char(' ') + nameOf(t.at(6)) + QLatin1Char(' ') +
+               nameOf(t.at(7)));
+    } else if (function.startsWith(QLatin1String("FNC.VIS."))) {
+        // A display item writes its value, the controller's LED among them.
+        const QString target = nameOf(t.at(1));
+        if (!target.isEmpty() && Mid(complement, 5, 3) != QLatin1String("NOV"))
+            action(target + QStringLiteral(" = ") + nameOf(complement));
+    } else if (function.startsWith(QLatin1String("FNC.EVL."))) {
+        const QString op = Mid(function, 9);
+        if (op == QLatin1String("}")) {
+            out.block = ManeuverLines::Block::Closes;
+            out.lines << QStringLiteral("ENB");
+        } else if (op == QLatin1String("}else{")) {
+            out.block = ManeuverLines::Block::Else;
+            out.lines << QStringLiteral("ELS");
+        } else if (op == QLatin1String("++") || op == QLatin1String("--")) {
+            out.block = ManeuverLines::Block::Opens;
+            out.lines << (op == QLatin1String("++") ? QStringLiteral("LPU{") : QStringLiteral("LPD{")) +
+                             nameOf(t.at(1)) + QLatin1Char(' ') + nameOf(complement) + QLatin1Char(' ') +
+                             nameOf(t.at(5)) + QLatin1Char(' ') + nameOf(t.at(6)) + QLatin1Char('}');
+        } else if (isComparison(op)) {
+            out.block = ManeuverLines::Block::Opens;
+            out.lines << QStringLiteral("IFC{") + nameOf(t.at(1)) + QLatin1Char(' ') + op + QLatin1Char(' ') +
+                             nameOf(complement) + QLatin1Char('}');
+        }
+    } else if (function.startsWith(QLatin1String("FNC.ASG.=!"))) {
+        // A library routine: the simulator does not run it.
+        out.leftOut = true;
     }
-    return action;
+    return out;
 }
 
 QString TaskSimulator::Traduceaplicacion(const QString& text) {
     m_taskOutOfRange = -1;
+    m_leftOut.clear();
     // Lines: every text that a CR LF follows.
     std::vector<QStringView> lines;
     for (qsizetype start = 0;;) {
@@ -129,9 +238,15 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
         addAlias(field(fieldsOf(line), 3), line.mid(1, gt - 1).toString(), QStringLiteral("0"));
     }
 
-    QString program;
-    QString task, header, sec, states, todos, end, stateSuffix;
-    bool skipping = false;  // inside a state that is not simulated
+    QString program, powerUp, restart;
+    QString task, taskName, header, before, sec, states, todos, end, after;
+    qint64 frequency = m_timeBase;
+    // The state or block being read: its number (-1 none), name and program suffix ("" when it is not simulated).
+    int stateNumber = -1;
+    QString stateName, stateSuffix;
+    StateText state;
+    // Where the maneuvers of a special block go.
+    QString* block = nullptr;
     for (QStringView view : lines) {
         if (view.size() < 5) continue;
         const QString line = view.toString();
@@ -139,14 +254,22 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
         if (head == QLatin1String("<;TSK")) {
             m_timeBase = 20;
             task = Mid(line, 6, 3);
+            const QStringList f = fieldsOf(view);
+            taskName = field(f, 0);
+            frequency = RoundEven(Val(field(f, 5)));
+            if (frequency < 1 || frequency > 32767) frequency = m_timeBase;
             m_translationTask = QStringLiteral("SEC") + task;
-            header = kCrLf + QStringLiteral("TSK") + task + kCrLf;
+            header = kCrLf + QStringLiteral("TSK") + task + kCrLf + QStringLiteral("FRQ") + QString::number(frequency) +
+                     kCrLf;
             sec = QStringLiteral("SEC") + task + kCrLf;
+            before.clear();
             states.clear();
             todos.clear();
             end.clear();
+            after.clear();
+            stateNumber = -1;
             stateSuffix.clear();
-            skipping = false;
+            block = nullptr;
             if (Val(task) >= kTasks && m_taskOutOfRange < 0) m_taskOutOfRange = ValInt(task);
         } else if (head == QLatin1String("<:ORG")) {
             const QStringList f = fieldsOf(view);
@@ -161,37 +284,77 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
                          kCrLf;
             }
         } else if (head == QLatin1String("<;EST")) {
-            const double number = Val(Mid(line, 6, 3));
-            skipping = number > 300;
-            if (!skipping) {
-                stateSuffix = three(static_cast<qint64>(number) + 1) + Mid(line, 9, 6);
-                states += QStringLiteral("EST") + stateSuffix + kCrLf;
-            }
+            stateNumber = ValInt(Mid(line, 6, 3));
+            stateName = field(fieldsOf(view), 0);
+            state = StateText();
+            stateSuffix.clear();
+            block = stateNumber == kPowerUp      ? &powerUp
+                    : stateNumber == kRestart    ? &restart
+                    : stateNumber == kBeforePass ? &before
+                    : stateNumber == kAfterPass  ? &after
+                                                 : nullptr;
+            if (stateNumber >= 0 && stateNumber <= 300) stateSuffix = three(stateNumber + 1) + Mid(line, 9, 6);
         } else if (head == QLatin1String("<:MNB")) {
             // Locked maneuvers are left out, as the build leaves them out of the firmware.
-            if (skipping || stateSuffix.isEmpty() || field(fieldsOf(view), 4) == QLatin1String("X")) continue;
-            states += QStringLiteral("MNB{") + Traducemaniobra(field(fieldsOf(view), 1), header) + QLatin1Char('}') +
-                      kCrLf;
-        } else if (head == QLatin1String("<:TRN")) {
-            if (skipping || stateSuffix.isEmpty()) continue;
             const QStringList f = fieldsOf(view);
+            if (stateNumber < 0 || field(f, 4) == QLatin1String("X")) continue;
+            const QStringList tokens = field(f, 1).split(QLatin1Char(';'));
+            const ManeuverLines m = translateManeuver(tokens, stateNumber, header);
+            if (m.leftOut && (!stateSuffix.isEmpty() || block))
+                m_leftOut << QStringLiteral("Tarea %1, Estado %2, Maniobra %3").arg(taskName, stateName, shown(tokens));
+            if (!stateSuffix.isEmpty()) {
+                const bool structure = m.block != ManeuverLines::Block::None;
+                const int change = m.block == ManeuverLines::Block::Opens    ? 1
+                                   : m.block == ManeuverLines::Block::Closes ? -1
+                                                                             : 0;
+                state.file(m.lines, UCase(Mid(tokens.value(0), 11, 5)), structure, change);
+            } else if (block) {
+                for (const QString& l : m.lines) *block += l + kCrLf;
+            }
+        } else if (head == QLatin1String("<:TRN")) {
+            if (stateSuffix.isEmpty()) continue;
+            const QStringList f = fieldsOf(view);
+            // Every time of the state's transitions decides how it counts its time, a locked one too.
+            const QStringList condition = field(f, 4).split(QLatin1Char(';'));
+            for (const QString& token : condition)
+                if (token.startsWith(QLatin1String("ARG.CTI001."))) state.times << Mid(token, 12);
             if (field(f, 6) == QLatin1String("X")) continue;
-            const QString condition = QStringLiteral(",(") + Traducecondicion(field(f, 4)) + QStringLiteral(")}");
+            const QString c = QStringLiteral(",(") + Traducecondicion(field(f, 4)) + QStringLiteral(")}");
             if (Mid(line, 23, 15) == QLatin1String("DTN006=Anterior"))
-                states += QStringLiteral("TRN{ESTXXX") + Mid(line, 15, 6) + condition + kCrLf;
+                state.transitions += QStringLiteral("TRN{ESTXXX") + Mid(line, 15, 6) + c + kCrLf;
             else
-                states += QStringLiteral("TRN{EST") + three(qint64(ValInt(Mid(line, 26, 3))) + 1) + Mid(line, 29, 6) +
-                          condition + kCrLf;
+                state.transitions += QStringLiteral("TRN{EST") + three(qint64(ValInt(Mid(line, 26, 3))) + 1) +
+                                     Mid(line, 29, 6) + c + kCrLf;
         } else if (head == QLatin1String("</EST")) {
-            if (!stateSuffix.isEmpty()) states += QStringLiteral("BRK") + stateSuffix + kCrLf;
+            if (!stateSuffix.isEmpty()) {
+                // Entry lines, the state's own lines and transitions, exit lines, as the firmware's state case.
+                states += QStringLiteral("EST") + stateSuffix + kCrLf;
+                if (!state.entry.isEmpty())
+                    states += QStringLiteral("INI") + kCrLf + state.entry + QStringLiteral("ENB") + kCrLf;
+                states += state.pass + state.transitions;
+                if (!state.exit.isEmpty())
+                    states += QStringLiteral("FIN") + kCrLf + state.exit + QStringLiteral("ENB") + kCrLf;
+                if (modeltime::countsSeconds(state.times, static_cast<double>(frequency)))
+                    states += QStringLiteral("SEG") + kCrLf;
+                states += QStringLiteral("BRK") + stateSuffix + kCrLf;
+            }
+            stateNumber = -1;
             stateSuffix.clear();
-            skipping = false;
+            block = nullptr;
         } else if (head == QLatin1String("</TSK")) {
             if (task.isEmpty() || Mid(line, 6, 3) != task) continue;
             states += QStringLiteral("CLS") + task + kCrLf;
             end += QStringLiteral("END") + task + kCrLf;
-            program += header + sec + states + todos + end;
+            // The reset lines follow the before-pass block, as in the firmware's task section.
+            const qsizetype resets = header.indexOf(QStringLiteral("RST("));
+            const QString opening = resets < 0 ? header : header.left(resets);
+            const QString rst = resets < 0 ? QString() : header.mid(resets);
+            program += opening + before + rst + sec + states + todos + end + after;
         }
     }
+    // The power-up blocks of every task, then their restart blocks, before the first pass.
+    if (!powerUp.isEmpty() || !restart.isEmpty())
+        program = kCrLf + QStringLiteral("ARR") + kCrLf + powerUp + restart + QStringLiteral("ENB") +
+                  (program.isEmpty() ? kCrLf : program);
     return program;
 }

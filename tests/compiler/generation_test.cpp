@@ -117,6 +117,37 @@ TEST_F(Generations, FaultsAreBuildErrorsThatNameTheElement) {
     }
 }
 
+TEST_F(Generations, EverySpellingOfALinkBecomesItsCOperator) {
+    // The fixture's first state leaves on "time and input"; the link is written in each spelling the condition
+    // language reads, the older ones included.
+    const struct {
+        const char* link;
+        const char* c;
+    } links[] = {{" an", "&&"}, {" and", "&&"}, {" &&", "&&"}, {" or", "||"}, {" !!", "||"}};
+    for (const auto& l : links) {
+        SCOPED_TRACE(l.link);
+        open(QStringLiteral("Una.Kvr"));
+        QString changed = text();
+        ASSERT_EQ(changed.count(QStringLiteral("LNK.LVL000. an;")), 1);
+        changed.replace(QStringLiteral("LNK.LVL000. an;"), QStringLiteral("LNK.LVL000.") + QLatin1String(l.link) + ';');
+        setApplication(changed);
+        const int tasks = count;
+        const QString generation = Generation::run(cursor, count);
+        ASSERT_EQ(firstError(generation), QString());
+        EXPECT_TRUE(generation.contains(QStringLiteral("if((m_tiempo(0) >= 250) %1 (m_med(2) < 100))").arg(l.c)))
+            << Generation::body(generation, QStringLiteral("CODE S1")).toStdString();
+        const QString result = compileWithSdcc(cProgram(generation, tasks), work.path());
+        if (result == QLatin1String("SKIP")) continue;
+        EXPECT_EQ(result, QString());
+    }
+
+    // A link the condition language does not read is a fault of its transition, not a C syntax error.
+    open(QStringLiteral("Una.Kvr"));
+    setApplication(QString(text()).replace(QStringLiteral("LNK.LVL000. an;"), QStringLiteral("LNK.LVL000. xr;")));
+    EXPECT_EQ(firstError(Generation::run(cursor, count)),
+              errorText(":TRN000EST001TSK000", Modulecompila::msg::kUntranslatable + QStringLiteral("LVL000. xr")));
+}
+
 TEST_F(Generations, MoreEdgeDetectorsThanTheLibraryAllowsIsABuildError) {
     open(QStringLiteral("Dos.Kvr"));
     core.Ambtag(QStringLiteral("$CANTASC"), QStringLiteral("0"));

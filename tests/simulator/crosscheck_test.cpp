@@ -2,6 +2,7 @@
 // inputs gives the expected state sequence of both tasks, with the connected pins, the edge count and the 90 s
 // time as the firmware reads them.
 #include "simulator/crosscheck.h"
+#include "simulator/crosscheckrun.h"
 
 #include "simulator/tasksimtest.h"
 
@@ -28,6 +29,7 @@ TEST_F(CrossCheck, TheSimulatorRunsTheFixtureThroughTheExpectedStates) {
     int full = 0;      // the pass in which task 0 entered Lleno
     int finished = 0;  // ... and Fin
     bool lightWhileFull = true;
+    qint32 task1Before = -1;
     for (pass = 1; pass <= crosscheck::kSimulatorPasses; ++pass) {
         sim.Ejecutaciclo();
         for (int t = 0; t < 2; ++t) {
@@ -37,9 +39,12 @@ TEST_F(CrossCheck, TheSimulatorRunsTheFixtureThroughTheExpectedStates) {
         }
         if (states[0].back() == 2 && full == 0) full = pass;
         if (states[0].back() == 3 && finished == 0) finished = pass;
-        // Task 1 follows task 0's output pin within the same pass; its own output is on while it does.
-        if (sim.Leevariable(QStringLiteral("ST01")) == 1)
-            lightWhileFull = lightWhileFull && sim.Leevariable(QStringLiteral("QT00")) == 65535;
+        // Task 1 follows task 0's output pin; its own output is on from the pass after the one that entered
+        // Encendido, as in the firmware.
+        const qint32 task1 = sim.Leevariable(QStringLiteral("ST01"));
+        if (task1 == 1 && task1Before == 1)
+            lightWhileFull = lightWhileFull && sim.Leevariable(QStringLiteral("QT00")) == TaskSimulator::kOn;
+        task1Before = task1;
     }
     EXPECT_EQ(states[0], crosscheck::task0States());
     EXPECT_EQ(states[1], crosscheck::task1States());
@@ -48,6 +53,31 @@ TEST_F(CrossCheck, TheSimulatorRunsTheFixtureThroughTheExpectedStates) {
     EXPECT_EQ(finished - full, 1801);
     EXPECT_TRUE(lightWhileFull);
     EXPECT_EQ(sim.Leevariable(QStringLiteral("QT00")), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using crosscheck::CrossCheckTest;
+using crosscheck::InputChange;
+
+class ShippedExamples : public CrossCheckTest {};
+
+TEST_F(ShippedExamples, StartStop) {
+    openFile(testenv::dataDir() + QStringLiteral("/Kvz/Marcha_Paro.Kvr"));
+    expectAlike(6, {{1.0, 0, true}, {1.5, 0, false}, {3.0, 1, true}, {3.5, 1, false}, {4.0, 0, true}, {4.5, 0, false}});
+}
+
+TEST_F(ShippedExamples, TrafficLight) {
+    openFile(testenv::dataDir() + QStringLiteral("/Kvz/Semaforo.Kvr"));
+    expectAlike(26, {{2.0, 0, true}, {2.5, 0, false}, {8.0, 0, true}, {8.5, 0, false}});
+}
+
+TEST_F(ShippedExamples, Pump) {
+    openFile(testenv::dataDir() + QStringLiteral("/Kvz/Bomba.Kvr"));
+    expectAlike(10, {{1.0, 0, true}, {1.5, 0, false}, {6.5, 1, true}, {7.0, 1, false}, {8.0, 2, true}, {9.0, 2, false}},
+                {QStringLiteral("MON000")});
 }
 
 }  // namespace

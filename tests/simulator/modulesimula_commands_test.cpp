@@ -161,7 +161,7 @@ TEST_F(Simulation, TheToolControllerStartsStepsAndStopsIt) {
     tick();  // the start transition: state 000 is shown
     tick();  // state 000 runs: its output is on
     EXPECT_EQ(marks(), (QStringList{"SIMULA|SHOW:;EST127TSK000", "SIMULA|SHOW:;EST000TSK000"}));
-    EXPECT_TRUE(editorFake.calls.contains(QStringLiteral("SIMVAL|:OUT001=65535")));
+    EXPECT_TRUE(editorFake.calls.contains(QStringLiteral("SIMVAL|:OUT001=1")));
 
     editorFake.calls.clear();
     run("CHG_SIP", QStringLiteral("INP000"));  // the editor's click on the input
@@ -197,11 +197,35 @@ TEST_F(Simulation, ADivisionByZeroIsNotedOnTheStatusLine) {
           {QStringLiteral("FLG.BHV000.All;VAR.SYS000.$Acumulador_A;FNC.ASG./=;CPL.CTE002.0;XTN.NOV000.No_Var")},
           {}}})));
     tool("INI_SIMULA");
+    tick();  // the start pseudo-state: "Tiempo >= 0" holds from its second pass
     tick();
     EXPECT_TRUE(indicatorFake.calls.filter(QStringLiteral("Muestraprogreso")).isEmpty());
     tick();
     EXPECT_EQ(indicatorFake.calls.filter(QStringLiteral("Muestraprogreso")),
               (QStringList{"Muestraprogreso(División por Cero en la Simulación: el Resultado es 0,MSG,SIM)"}));
+}
+
+TEST_F(Simulation, WhatTheSimulatorDoesNotRunIsToldOnceAtTheStart) {
+    // A library routine in a state and one in the before-pass block.
+    const QString call = QStringLiteral(
+        "FLG.BHV000.All;VAR.SYS000.$Acumulador_A;FNC.ASG.=!Limita_4 (;CPL.SYS001.$Acumulador_B;XTN.CTE002.0;"
+        "XTP.CTE002.100;XTQ.NOV000.No_Var");
+    setText(
+        application(taskLines(0, {}, {},
+                              {QStringLiteral(";EST000TSK000|6000|1200||") +
+                               timeCondition(QStringLiteral(">="), QStringLiteral("0")) + QStringLiteral("|Inicio|||")},
+                              {{800, {call}, {}}, {0, {letOn(QStringLiteral("OUT000.$Luz")), call}, {}}})));
+    tool("INI_SIMULA");
+    for (int pass = 0; pass < 3; ++pass) tick();
+    const QStringList told{"Tarea TAREA_1, Estado Estado_801, Maniobra Limita(Acumulador_A,Acumulador_B,0,100)",
+                           "Tarea TAREA_1, Estado Estado_1, Maniobra Limita(Acumulador_A,Acumulador_B,0,100)"};
+    EXPECT_EQ(indicatorFake.calls.filter(QStringLiteral("Muestraestado")),
+              QStringList{QStringLiteral("Muestraestado(La Simulación no Ejecuta 2 Maniobras: %1; %2,1064960,0,0)")
+                              .arg(told.at(0), told.at(1))});
+    for (const QString& item : told)
+        EXPECT_EQ(errorLog().count(QStringLiteral("La Simulación no Ejecuta: ") + item), 1) << item.toStdString();
+    // The rest of the task runs.
+    EXPECT_EQ(Modulesimula::taskSimulator().Leevariable(QStringLiteral("QT00")), TaskSimulator::kOn);
 }
 
 }  // namespace

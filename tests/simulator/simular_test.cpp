@@ -109,7 +109,7 @@ TEST_F(SimularTest, TheProgramSimulatesTheFocusTaskOnTheEditor) {
     EXPECT_FALSE(canvas() == editingCanvas);    // the output's value and indicator
     EXPECT_EQ(ledColour(canvas()), colour::toQColor(0x0000FF));
     EXPECT_NE(ledColour(editingCanvas), colour::toQColor(0x0000FF));
-    EXPECT_EQ(Modulesimula::taskSimulator().Leevariable(QStringLiteral("QT00")), 65535);
+    EXPECT_EQ(Modulesimula::taskSimulator().Leevariable(QStringLiteral("QT00")), TaskSimulator::kOn);
 
     // A click on the input's label in the editor toggles the simulated input, which moves the task on; the
     // simulation goes on.

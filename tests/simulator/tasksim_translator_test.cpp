@@ -22,7 +22,11 @@ QStringList exampleTask() {
                       {1, {add}, {QStringLiteral(";EST000TSK002|") + off}}});
 }
 
-const QStringList kExampleProgram{"TSK002",
+const QStringList kExampleProgram{"ARR",
+                                  "MNB{QT01 = ON}",
+                                  "ENB",
+                                  "TSK002",
+                                  "FRQ50",
                                   "RST(QT01)",
                                   "SEC002",
                                   "EST000TSK002",
@@ -46,12 +50,19 @@ protected:
         sim.Creaentorno(core);
         return sim.Traduceaplicacion(core.Corefile(QStringLiteral("APP")) + QStringLiteral("\r\n"));
     }
+    // The block of task 0's state 000 with these maneuvers and transitions, in the translated program.
+    QStringList stateBlock(const QStringList& maneuvers, const QStringList& transitions = {}) {
+        const QStringList program = programLines(translate(taskLines(0, {}, {}, {}, {{0, maneuvers, transitions}})));
+        const qsizetype from = program.indexOf(QStringLiteral("EST001TSK000"));
+        const qsizetype to = program.indexOf(QStringLiteral("BRK001TSK000"));
+        return from < 0 || to < from ? program : program.mid(from, to - from + 1);
+    }
     TaskSimulator sim;
 };
 
 TEST_F(Translator, TheExampleTaskGivesItsProgram) {
     const QString program = translate(exampleTask());
-    EXPECT_TRUE(program.startsWith(QStringLiteral("\r\nTSK002\r\n")));
+    EXPECT_TRUE(program.startsWith(QStringLiteral("\r\nARR\r\n")));
     EXPECT_EQ(programLines(program), kExampleProgram);
     EXPECT_EQ(sim.taskOutOfRange(), -1);
 }
@@ -117,7 +128,8 @@ TEST_F(Translator, ChangesToTheExample) {
         ASSERT_TRUE(base.contains(c.from)) << c.what;
         QStringList expected = kExampleProgram;
         for (const QString& r : c.removed) expected.removeOne(r);
-        if (!c.added.isEmpty()) expected.insert(expected.indexOf(c.added.at(0)) + 1, c.added.at(1));
+        // After the state's line, not the power-up block's.
+        if (!c.added.isEmpty()) expected.insert(expected.lastIndexOf(c.added.at(0)) + 1, c.added.at(1));
         EXPECT_EQ(programLines(translate(QString(base).replace(c.from, c.to).split(QStringLiteral("\r\n")).mid(1))),
                   expected)
             << c.what;
@@ -138,6 +150,7 @@ TEST_F(Translator, StartOriginsTodosOriginsAndResets) {
                                                                   "PLS003.$Destello_3;XTN.NOV000.No_Var")},
           {}}});
     EXPECT_EQ(programLines(translate(task)), (QStringList{"TSK000",
+                                                          "FRQ50",
                                                           "RST(QT00)",
                                                           "RST(LA00)",
                                                           "SEC000",
@@ -152,7 +165,7 @@ TEST_F(Translator, StartOriginsTodosOriginsAndResets) {
                                                           "BRK001TSK000",
                                                           "EST002TSK000",
                                                           "MNB{QT00 = ON}",
-                                                          "MNB{LA00 = PL03}",
+                                                          "MNB{LA00 =? PL03 != 0 1 LA00}",
                                                           "BRK002TSK000",
                                                           "CLS000",
                                                           "TRN{EST002TSK000,(IN00 ?ON)}",
@@ -190,11 +203,43 @@ TEST_F(Translator, PinsBelongToTheirTask) {
     EXPECT_TRUE(sim.storeText().endsWith(QStringLiteral("|M000=0|V000=0|V001=0|")));
 }
 
-TEST_F(Translator, StatesAboveThreeHundredAndTasksWithoutStoreEntries) {
-    const QStringList task = taskLines(
-        0, {}, {QStringLiteral("Motor=:OUT000")}, {},
-        {{700, {letOn(QStringLiteral("TOT000.$Motor"))}, {}}, {900, {letOn(QStringLiteral("TOT000.$Motor"))}, {}}});
-    EXPECT_EQ(programLines(translate(task)), (QStringList{"TSK000", "SEC000", "CLS000", "END000"}));
+TEST_F(Translator, SpecialBlocksAndTasksWithoutStoreEntries) {
+    // The power-up and restart blocks of every task run once before the first pass; the before-pass block's lines
+    // come before the reset lines, the after-pass block's after the task's end; a reusable block only runs when a
+    // maneuver calls it, but its switched targets are reset like the states'.
+    const QString count =
+        QStringLiteral("FLG.BHV000.All;VAR.SYS000.$Acumulador_A;FNC.ASG.+=;CPL.CTE002.%1;XTN.NOV000.No_Var");
+    const QStringList tasks = taskLines(0, {}, {QStringLiteral("Motor=:OUT000")}, {},
+                                        {{750, {count.arg(2)}, {}},
+                                         {700, {letOn(QStringLiteral("TOT000.$Motor"))}, {}},
+                                         {800, {count.arg(8)}, {}},
+                                         {900, {letOn(QStringLiteral("TOT000.$Motor"))}, {}},
+                                         {601, {letOn(QStringLiteral("SYS001.$Acumulador_B"))}, {}},
+                                         {0, {letOn(QStringLiteral("TOT000.$Motor"))}, {}}}) +
+                              taskLines(1, {}, {}, {}, {{700, {count.arg(1)}, {}}});
+    EXPECT_EQ(programLines(translate(tasks)), (QStringList{"ARR",
+                                                           "MNB{QT00 = ON}",
+                                                           "MNB{ACUA += 1}",
+                                                           "MNB{ACUA += 2}",
+                                                           "ENB",
+                                                           "TSK000",
+                                                           "FRQ50",
+                                                           "MNB{ACUA += 8}",
+                                                           "RST(ACUB)",
+                                                           "RST(QT00)",
+                                                           "SEC000",
+                                                           "EST001TSK000",
+                                                           "MNB{QT00 = ON}",
+                                                           "BRK001TSK000",
+                                                           "CLS000",
+                                                           "END000",
+                                                           "MNB{QT00 = ON}",
+                                                           "",
+                                                           "TSK001",
+                                                           "FRQ50",
+                                                           "SEC001",
+                                                           "CLS001",
+                                                           "END001"}));
 
     translate(taskLines(23, {}, {}, {}, {}) + taskLines(24, {}, {}, {}, {}) + taskLines(31, {}, {}, {}, {}));
     EXPECT_EQ(sim.taskOutOfRange(), 24);
@@ -204,7 +249,7 @@ TEST_F(Translator, AMissingTaskEndLeavesTheTaskOut) {
     QStringList tasks = taskLines(0, {}, {}, {}, {{0, {}, {}}}) + taskLines(1, {}, {}, {}, {{0, {}, {}}});
     tasks.removeAll(QStringLiteral("</TSK001>"));
     EXPECT_EQ(programLines(translate(tasks)),
-              (QStringList{"TSK000", "SEC000", "EST001TSK000", "BRK001TSK000", "CLS000", "END000"}));
+              (QStringList{"TSK000", "FRQ50", "SEC000", "EST001TSK000", "BRK001TSK000", "CLS000", "END000"}));
 }
 
 TEST_F(Translator, OperandsResolveToStoreNamesOrNumbers) {
@@ -227,10 +272,110 @@ TEST_F(Translator, OperandsResolveToStoreNamesOrNumbers) {
         {"PLS003.Destello_3", "PL03"},
         {"TIN000.Entrada", "IN02"},
         {"TIN001.Otra", ""},
-        {"INP000.ENTRA_1", ""},
+        // The application's variables used directly, as the build reads them.
+        {"INP000.ENTRA_1", "IN00"},
+        {"OUT003.SALIDA_4", "QT03"},
+        {"MON000.monitor_1", "M000"},
+        {"TST000.Tiempo", "TMST"},
+        // Typed numbers as the build writes them, whatever their sign.
+        {"CTE002.-5", "-5"},
+        {"CTE002.1,5", "1"},
+        {"CTE002.-2.7", "-2"},
     };
     for (const Row& r : rows)
         EXPECT_EQ(sim.Resuelvenombre(QString::fromUtf8(r.operand)), QString::fromUtf8(r.name)) << r.operand;
 }
+
+TEST_F(Translator, ManeuversAreFiledAsTheFirmwareFilesThem) {
+    // Entry lines first, then the state's own lines and its transitions, then exit lines; a block opened in the
+    // entry lines keeps what follows there until it closes, and a block opened in the state's own lines keeps an
+    // entry maneuver in them.
+    const QString add = QStringLiteral("%1;VAR.SYS000.$Acumulador_A;FNC.ASG.+=;CPL.CTE002.%2;XTN.NOV000.No_Var");
+    const QString open = QStringLiteral("%1;VAR.INP000.ENTRA_1;FNC.EVL.>=;CPL.CTE002.1;XTN.EVL007.%2");
+    const QString close = QStringLiteral("%1;VAR.NOQ002.No_Sale;FNC.EVL.};CPL.NAC003.No_Acción;XTN.EVL007.%2");
+    const QString all = QStringLiteral("FLG.BHV000.All");
+    const QString entry = QStringLiteral("FLG.BHV001.Initializing");
+    const QString exit = QStringLiteral("FLG.BHV002.Finishing");
+    EXPECT_EQ(
+        stateBlock({add.arg(exit).arg(1), add.arg(entry).arg(2), open.arg(all).arg(1), add.arg(entry).arg(3),
+                    close.arg(all).arg(1), open.arg(entry).arg(2), add.arg(all).arg(4), close.arg(entry).arg(2),
+                    add.arg(all).arg(5)},
+                   {QStringLiteral(";EST000TSK000|") + onCondition(QStringLiteral("INP001"), QStringLiteral("X"))}),
+        (QStringList{"EST001TSK000", "INI", "MNB{ACUA += 2}", "IFC{IN00 >= 1}", "MNB{ACUA += 4}", "ENB", "ENB",
+                     "IFC{IN00 >= 1}", "MNB{ACUA += 3}", "ENB", "MNB{ACUA += 5}", "TRN{EST001TSK000,(IN01 ?ON)}", "FIN",
+                     "MNB{ACUA += 1}", "ENB", "BRK001TSK000"}));
+}
+
+TEST_F(Translator, ManeuversAsTheFirmwareRunsThem) {
+    const auto let = [](const QString& target, const QString& complement) {
+        return QStringLiteral("FLG.BHV000.All;VAR.%1;FNC.LET.=;CPL.%2;XTN.NOV000.No_Var").arg(target, complement);
+    };
+    const QStringList maneuvers{
+        // Switch words: the sign of an output is its terminal's polarity, its value stays.
+        let(QStringLiteral("OUT000.$S"), QStringLiteral("SON003.$TOGGLE")),
+        let(QStringLiteral("OUT001.$S"), QStringLiteral("SON004.$POSITIVE")),
+        let(QStringLiteral("OUT001.$S"), QStringLiteral("SON005.$NEGATIVE")),
+        let(QStringLiteral("OUT002.$S"), QStringLiteral("SON001.$SET")),
+        // A switch from a variable is on while the variable is not 0, and off again at the next pass.
+        let(QStringLiteral("OUT003.$S"), QStringLiteral("INP000.E")),
+        // An operation of two operands, a loop counting down, a display item (the LED).
+        QStringLiteral("FLG.BHV000.All;VAR.SYS000.$A;FNC.ASG.=;CPL.INP001.E;XTN.OPC003.*;XTP.CTE002.-3"),
+        QStringLiteral("FLG.BHV000.All;VAR.SYS003.$L;FNC.EVL.--;CPL.CTE002.9;XTN.EVL007.1;XTP.CTE002.0;XTQ.CTE002.3"),
+        QStringLiteral("FLG.BHV000.All;VAR.NOQ002.No_Sale;FNC.EVL.};CPL.NAC003.No_Acción;XTN.EVL007.1"),
+        QStringLiteral("FLG.BHV000.All;VAR.SYS018.$Led;FNC.VIS.=;CPL.CTE002.5;XTN.NOV000.No_Var"),
+        // A message and a library routine: nothing to run.
+        QStringLiteral("FLG.BHV000.All;VAR.MSG000.$Hola;FNC.MSG;CPL.NOV000.No_Var;XTN.NOV000.No_Var"),
+        QStringLiteral(
+            "FLG.BHV000.All;VAR.SYS000.$A;FNC.ASG.=!FuncMul_3 (;CPL.CTE002.6;XTN.CTE002.7;XTP.NOV000.No_Var"),
+    };
+    EXPECT_EQ(stateBlock(maneuvers),
+              (QStringList{"EST001TSK000", "MNB{QT00 = TOGGLE}", "MNB{QT02 = SET}", "MNB{QT03 =? IN00 != 0 1 QT03}",
+                           "MNB{ACUA = IN01 * -3}", "LPD{LA00 9 0 3}", "ENB", "MNB{LDSP = 5}", "BRK001TSK000"}));
+    EXPECT_EQ(sim.leftOut(), QStringList{"Tarea TAREA_1, Estado Estado_1, Maniobra FuncMul(A,6,7)"});
+}
+
+TEST_F(Translator, LinksAndTimesOfConditions) {
+    const auto group = [](const QString& input) {
+        return QStringLiteral("(;OPR.INP00%1.E;CND.LOG.?;ARG.ONN000.ON;)").arg(input);
+    };
+    const auto linked = [&](const QString& link) {
+        return group(QStringLiteral("0")) + QStringLiteral(";LNK.LVL000.") + link + QLatin1Char(';') +
+               group(QStringLiteral("1")) + QStringLiteral("; __");
+    };
+    const struct {
+        QString condition;
+        const char* term;
+    } cases[] = {
+        // Every spelling of a link the condition language reads; any other never holds, as the build refuses it.
+        {linked(QStringLiteral(" and")), "(IN00 ?ON);AN;(IN01 ?ON)"},
+        {linked(QStringLiteral(" &&")), "(IN00 ?ON);AN;(IN01 ?ON)"},
+        {linked(QStringLiteral(" or")), "(IN00 ?ON);OR;(IN01 ?ON)"},
+        {linked(QStringLiteral(" !!")), "(IN00 ?ON);OR;(IN01 ?ON)"},
+        {linked(QStringLiteral(" xr")), "(IN00 ?ON);XR;(IN01 ?ON)"},
+        // A time shorter than a pass waits for the first one.
+        {timeCondition(QStringLiteral(">="), QStringLiteral("0")), "(TIME T> 1)"},
+        {timeCondition(QStringLiteral(">="), QStringLiteral("0.01")), "(TIME T> 1)"},
+        {timeCondition(QStringLiteral("<"), QStringLiteral("0")), "(TIME < 1)"},
+        // Compare and clear compares.
+        {QStringLiteral("(;OPR.MON000.M;CND.CMP.=x;ARG.CTE002.1;); __"), "(M000 == 1)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stateBlock({}, {QStringLiteral(";EST000TSK000|") + c.condition}).value(1),
+                  QStringLiteral("TRN{EST001TSK000,%1}").arg(QLatin1String(c.term)))
+            << c.condition.toStdString();
+}
+
+TEST_F(Translator, AStateWhoseTimesNeedMoreTicksThanItsCounterHoldsCountsSeconds) {
+    // 30 minutes at the task's 50 Hz; the locked transition's time counts too.
+    EXPECT_TRUE(
+        stateBlock({}, {QStringLiteral(";EST000TSK000|") + timeCondition(QStringLiteral(">="), QStringLiteral("5")),
+                        QStringLiteral(";EST000TSK000|") +
+                            timeCondition(QStringLiteral(">="), QStringLiteral("30:00")) + QStringLiteral("|X")})
+            .contains(QStringLiteral("SEG")));
+    EXPECT_FALSE(stateBlock({}, {QStringLiteral(";EST000TSK000|") +
+                                 timeCondition(QStringLiteral(">="), QStringLiteral("21:50"))})
+                     .contains(QStringLiteral("SEG")));
+}
+
 
 }  // namespace

@@ -1,0 +1,35 @@
+#include "editing/modeltime.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/basictext.h"
+
+using namespace txt;
+
+namespace modeltime {
+
+double seconds(const QString& time) {
+    const QString t = Replace(time, QStringLiteral(","), QStringLiteral("."));
+    if (InStr(t, QStringLiteral(":")) <= 1) return Val(t);
+    const QStringList parts = Split(t, QStringLiteral(":"));
+    double total = 0;
+    for (int i = 0; i < parts.size() && i < 3; ++i) total = total * 60 + Val(parts.at(i));
+    return total;
+}
+
+qint64 ticks(double seconds, double rate) {
+    const double product = seconds * rate;
+    if (!(product >= 1)) return 1;  // also a product that is not a number
+    const double whole = std::floor(product + 1e-9 * product);
+    if (whole >= static_cast<double>(std::numeric_limits<qint64>::max())) return std::numeric_limits<qint64>::max();
+    return static_cast<qint64>(whole);
+}
+
+bool countsSeconds(const QStringList& times, double frequency) {
+    for (const QString& time : times)
+        if (!time.isEmpty() && ticks(seconds(time), frequency) > 65535) return true;
+    return false;
+}
+
+}  // namespace modeltime

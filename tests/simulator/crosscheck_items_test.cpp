@@ -1,0 +1,274 @@
+// The cross-check of the task simulator with the firmware on small applications, one for each way in which the two
+// could part: each is run as task simulation and as firmware built with SDCC, pass by pass with the same inputs,
+// and both must show the same states, outputs and variables within the timing tolerance (crosscheckrun.h).
+#include "simulator/crosscheckrun.h"
+#include "simulator/tasksimlines.h"
+
+namespace {
+
+using crosscheck::CrossCheckTest;
+using tasksimtest::State;
+using tasksimtest::taskLines;
+
+// ---- Token lists ------------------------------------------------------------------------------------------------
+
+const QString kAll = QStringLiteral("FLG.BHV000.All");
+const QString kEntry = QStringLiteral("FLG.BHV001.Initializing");
+const QString kExit = QStringLiteral("FLG.BHV002.Finishing");
+
+// A maneuver: behaviour, target, function, complement and what follows it.
+QString maneuver(const QString& behaviour, const QString& target, const QString& function, const QString& complement,
+                 const QString& rest = QStringLiteral("XTN.NOV000.No_Var")) {
+    return QStringList{behaviour, QStringLiteral("VAR.") + target, QStringLiteral("FNC.") + function,
+                       QStringLiteral("CPL.") + complement, rest}
+        .join(QLatin1Char(';'));
+}
+QString assign(const QString& target, const QString& source, const QString& behaviour = kAll) {
+    return maneuver(behaviour, target, QStringLiteral("ASG.="), source);
+}
+// A switch word of the library: ON, SET, RESET, TOGGLE, POSITIVE or NEGATIVE.
+QString let(const QString& target, const QString& word, const QString& behaviour = kAll) {
+    static const QStringList words{"ON", "SET", "RESET", "TOGGLE", "POSITIVE", "NEGATIVE"};
+    return maneuver(behaviour, target, QStringLiteral("LET.="),
+                    QStringLiteral("SON00%1.$%2").arg(words.indexOf(word)).arg(word));
+}
+
+// One comparison of a condition: operand, operator ("LOG.?" or "CMP." and a comparison) and argument.
+QString group(const QString& operand, const QString& op, const QString& argument) {
+    return QStringLiteral("(;OPR.%1;CND.%2;ARG.%3;)").arg(operand, op, argument);
+}
+QString condition(const QStringList& groupsAndLinks) {
+    return groupsAndLinks.join(QLatin1Char(';')) + QStringLiteral("; __");
+}
+QString linkOf(const QString& text) { return QStringLiteral("LNK.LVL000.") + text; }
+QString isOn(const QString& operand) { return group(operand, QStringLiteral("LOG.?"), QStringLiteral("ONN000.ON")); }
+QString isOff(const QString& operand) { return group(operand, QStringLiteral("LOG.?"), QStringLiteral("OFF001.OFF")); }
+QString timeAtLeast(const QString& seconds) {
+    return group(QStringLiteral("TST000.Tiempo"), QStringLiteral("CMP.>="), QStringLiteral("CTI001.") + seconds);
+}
+
+// A transition of state block lines: ";EST" target "TSK" task "|" condition.
+QString to(int state, const QString& cond, int task = 0) {
+    return QStringLiteral(";EST%1TSK%2|").arg(state, 3, 10, QLatin1Char('0')).arg(task, 3, 10, QLatin1Char('0')) + cond;
+}
+QStringList startOrigin(int task = 0) {
+    return {QStringLiteral(";EST000TSK%1|6000|1200||").arg(task, 3, 10, QLatin1Char('0')) +
+            condition({timeAtLeast(QStringLiteral("0.2"))}) + QStringLiteral("|Inicio|||")};
+}
+
+class Items : public CrossCheckTest {};
+
+// ---- The application's inputs and outputs used directly ---------------------------------------------------------
+
+TEST_F(Items, InputsAndOutputsUsedDirectly) {
+    // Marcha (input 0) starts, Paro (input 1) stops; the running state copies input 2's value to an output.
+    openTasks(taskLines(0, {}, {}, startOrigin(),
+                        {State{0, {assign("OUT000.$Motor", "CTE002.0")}, {to(1, condition({isOn("INP000.Marcha")}))}},
+                         State{1,
+                               {assign("OUT000.$Motor", "CTE002.1"), assign("OUT001.$Copia", "INP002.Nivel")},
+                               {to(0, condition({isOn("INP001.Paro")}))}}}));
+    expectAlike(4, {{0.5, 0, true}, {0.8, 0, false}, {1.5, 2, true}, {2.5, 1, true}, {2.8, 1, false}});
+}
+
+// ---- Times shorter than a tick ------------------------------------------------------------------------------------
+
+TEST_F(Items, ATimeShorterThanATickWaitsForTheFirstTick) {
+    // "Tiempo >= 0" and "Tiempo >= 0.01" hold from the state's second pass, when the firmware's state time reaches
+    // its first tick: the maneuver of each state runs twice.
+    openTasks(taskLines(
+        0, {}, {}, startOrigin(),
+        {State{
+             0, {maneuver(kAll, "SYS000.$Acumulador_A", "ASG.+=", "CTE002.1")}, {to(1, condition({timeAtLeast("0")}))}},
+         State{1,
+               {maneuver(kAll, "SYS001.$Acumulador_B", "ASG.+=", "CTE002.1")},
+               {to(2, condition({timeAtLeast("0.01")}))}},
+         State{2, {}, {}}}));
+    expectAlike(1, {}, {"SYS000", "SYS001"});
+}
+
+// ---- Entry and exit maneuvers ---------------------------------------------------------------------------------
+
+TEST_F(Items, EntryManeuversRunOnEnteringAndExitManeuversOnLeaving) {
+    // Input 0 takes the task from Espera to Marcha and back; Marcha counts its entries in A, its exits in B and
+    // lights output 0 in every pass.
+    openTasks(
+        taskLines(0, {}, {}, startOrigin(),
+                  {State{0, {}, {to(1, condition({isOn("INP000.Marcha")}))}},
+                   State{1,
+                         {maneuver(kEntry, "SYS000.$Acumulador_A", "ASG.+=", "CTE002.1"), let("OUT000.$Luz", "ON"),
+                          maneuver(kExit, "SYS001.$Acumulador_B", "ASG.+=", "CTE002.1")},
+                         {to(0, condition({isOff("INP000.Marcha")}))}}}));
+    expectAlike(3, {{0.5, 0, true}, {1.0, 0, false}, {1.5, 0, true}, {2.0, 0, false}}, {"SYS000", "SYS001"});
+}
+
+// ---- Switch words ---------------------------------------------------------------------------------------------------
+
+TEST_F(Items, ToggleAndTheSignOfAnOutput) {
+    // Each entry into Marcha toggles output 0; the sign of output 1 changes its terminal's polarity, not its value.
+    openTasks(taskLines(0, {}, {}, startOrigin(),
+                        {State{0, {let("OUT001.$Senal", "POSITIVE")}, {to(1, condition({isOn("INP000.Marcha")}))}},
+                         State{1,
+                               {let("OUT000.$Luz", "TOGGLE", kEntry), assign("OUT001.$Senal", "CTE002.7"),
+                                let("OUT001.$Senal", "NEGATIVE")},
+                               {to(0, condition({isOff("INP000.Marcha")}))}}}));
+    expectAlike(3, {{0.5, 0, true}, {1.0, 0, false}, {1.5, 0, true}, {2.0, 0, false}});
+}
+
+// ---- Links of conditions -----------------------------------------------------------------------------------------
+
+TEST_F(Items, LinksOfConditionsAsTheFirmwareReadsThem) {
+    // Task 0: either input 0 or 1 leads to Marcha (the older " !!"), both off lead back (" &&"). Task 1: "input 2
+    // or input 3 and input 4" is "input 2 or (input 3 and input 4)", as in C.
+    openTasks(
+        taskLines(0, {}, {}, startOrigin(),
+                  {State{0, {}, {to(1, condition({isOn("INP000.Uno"), linkOf(" !!"), isOn("INP001.Otro")}))}},
+                   State{1,
+                         {let("OUT000.$Luz", "ON")},
+                         {to(0, condition({isOff("INP000.Uno"), linkOf(" &&"), isOff("INP001.Otro")}))}}}) +
+        taskLines(
+            1, {}, {}, startOrigin(1),
+            {State{
+                 0,
+                 {},
+                 {to(1, condition({isOn("INP002.A"), linkOf(" or"), isOn("INP003.B"), linkOf(" an"), isOn("INP004.C")}),
+                     1)}},
+             State{1,
+                   {let("OUT001.$Luz", "ON")},
+                   {to(0, condition({isOff("INP002.A"), linkOf(" an"), isOff("INP003.B")}), 1)}}}));
+    expectAlike(3, {{0.5, 1, true},
+                    {1.0, 0, true},
+                    {1.2, 1, false},
+                    {1.8, 0, false},
+                    {2.0, 2, true},
+                    {2.3, 2, false},
+                    {2.5, 3, true},
+                    {2.8, 3, false}});
+}
+
+// ---- Negative numbers -------------------------------------------------------------------------------------------------
+
+TEST_F(Items, ATypedNegativeNumberIsTheWordTheFirmwareMakesOfIt) {
+    // -5 is 65531 in a word of the firmware: greater than 100, and 2 less once 3 is added.
+    openTasks(taskLines(
+        0, {}, {}, startOrigin(),
+        {State{0,
+               {assign("SYS000.$Acumulador_A", "CTE002.-5"),
+                maneuver(kAll, "SYS001.$Acumulador_B", "ASG.=", "SYS000.$Acumulador_A", "XTN.OPC001.+;XTP.CTE002.3")},
+               {to(1, condition({group("SYS000.$Acumulador_A", "CMP.>", "CTE002.100")}))}},
+         State{1, {assign("OUT000.$Luz", "CTE002.-1")}, {}}}));
+    expectAlike(1, {}, {"SYS000", "SYS001"});
+}
+
+// ---- States numbered from 128 on -------------------------------------------------------------------------------
+
+TEST_F(Items, AStateNumberedFrom128OnRunsItsOwnBlock) {
+    // State 130 lights output 0; state 2, whose number 130 would wrap to, lights output 1.
+    openTasks(taskLines(0, {}, {}, startOrigin(),
+                        {State{0, {}, {to(130, condition({isOn("INP000.Marcha")}))}},
+                         State{2, {assign("OUT001.$Otra", "CTE002.1")}, {}},
+                         State{130, {let("OUT000.$Luz", "ON")}, {to(0, condition({isOff("INP000.Marcha")}))}}}));
+    expectAlike(2, {{0.5, 0, true}, {1.0, 0, false}});
+}
+
+// ---- Clocks --------------------------------------------------------------------------------------------------------
+
+TEST_F(Items, ASecondSimulationStartsItsClocksAfresh) {
+    // Output 0 follows the flasher of 0.4 s; output 1 counts the seconds' pulses. An earlier simulation of 1.3 s
+    // on the same simulator must not shift them.
+    openTasks(taskLines(0, {}, {}, startOrigin(),
+                        {State{0,
+                               {maneuver(kAll, "OUT000.$Luz", "LET.=", "PLS002.$Destello_2"),
+                                maneuver(kAll, "OUT001.$Cuenta", "ASG.+=", "CLK001.$Reloj_1s")},
+                               {}}}));
+    earlierSimulation = 1.3;
+    expectAlike(3, {});
+}
+
+// ---- Conditional blocks, loops and the special blocks -------------------------------------------------------------
+
+// The lines of a conditional block or loop: opening, body, optional else and closing, sharing the link token.
+QStringList ifBlock(const QString& behaviour, const QString& operand, const QString& cmp, const QString& value,
+                    const QStringList& body, const QStringList& otherwise, int link) {
+    const QString l = QStringLiteral("XTN.EVL007.%1").arg(link);
+    const QString end = QStringLiteral("VAR.NOQ002.No_Sale;FNC.EVL.%1;CPL.NAC003.No_Acción;") + l;
+    QStringList lines{maneuver(behaviour, operand, QStringLiteral("EVL.") + cmp, value, l)};
+    lines << body;
+    if (!otherwise.isEmpty()) lines << behaviour + QLatin1Char(';') + end.arg(QStringLiteral("}else{")) << otherwise;
+    return lines << behaviour + QLatin1Char(';') + end.arg(QStringLiteral("}"));
+}
+QStringList loop(const QString& behaviour, const QString& variable, const QString& from, const QString& limit,
+                 const QString& step, const QStringList& body, int link) {
+    const QString l = QStringLiteral("XTN.EVL007.%1").arg(link);
+    return QStringList{maneuver(behaviour, variable, QStringLiteral("EVL.++"), from,
+                                l + QStringLiteral(";XTP.") + limit + QStringLiteral(";XTQ.") + step)}
+           << body << behaviour + QStringLiteral(";VAR.NOQ002.No_Sale;FNC.EVL.};CPL.NAC003.No_Acción;") + l;
+}
+
+TEST_F(Items, ConditionalBlocksLoopsAndTheSpecialBlocks) {
+    // Power-up: A = 10; restart: B = 3. Before every pass output 3 copies input 3; after every pass output 4 copies
+    // output 0. In Marcha: on entering, a loop adds 2 to A four times; in every pass output 0 is 1 while input 1
+    // is on, else 2; the display's LED item shows 5.
+    QList<State> states{State{0, {}, {to(1, condition({isOn("INP000.Marcha")}))}},
+                        State{1,
+                              loop(kEntry, "SYS003.$Local_A", "CTE002.0", "CTE002.4", "CTE002.1",
+                                   {maneuver(kEntry, "SYS000.$Acumulador_A", "ASG.+=", "CTE002.2")}, 1) +
+                                  ifBlock(kAll, "INP001.Sensor", ">=", "CTE002.1023",
+                                          {assign("OUT000.$Luz", "CTE002.1")}, {assign("OUT000.$Luz", "CTE002.2")}, 2) +
+                                  QStringList{maneuver(kAll, "SYS018.$Led_Estado", "VIS.=", "CTE002.5")},
+                              {to(0, condition({isOff("INP000.Marcha")}))}},
+                        State{700, {assign("SYS000.$Acumulador_A", "CTE002.10")}, {}},
+                        State{750, {assign("SYS001.$Acumulador_B", "CTE002.3")}, {}},
+                        State{800, {assign("OUT003.$Eco", "INP003.Entrada")}, {}},
+                        State{900, {assign("OUT004.$Copia", "OUT000.$Luz")}, {}}};
+    openTasks(taskLines(0, {}, {}, startOrigin(), states));
+    expectAlike(3,
+                {{0.5, 0, true},
+                 {0.8, 3, true},
+                 {1.0, 1, true},
+                 {1.5, 1, false},
+                 {1.7, 3, false},
+                 {2.0, 0, false},
+                 {2.5, 0, true}},
+                {"SYS000", "SYS001", "SYS003"});
+    EXPECT_EQ(simulatorLeftOut, QStringList());
+}
+
+// ---- Assignments as the firmware makes them ------------------------------------------------------------------------
+
+TEST_F(Items, AssignmentsOperationsAndSwitchesFromAVariable) {
+    // A switch from a variable is on while the variable is not 0 (and off again at the next pass); an operation
+    // of two operands; products stop at 65535, a division by zero gives 0.
+    openTasks(taskLines(
+        0, {}, {}, startOrigin(),
+        {State{0,
+               {maneuver(kAll, "OUT000.$Luz", "LET.=", "INP000.Marcha"),
+                maneuver(kAll, "OUT001.$Suma", "ASG.=", "INP001.Nivel", "XTN.OPC001.+;XTP.CTE002.5"),
+                maneuver(kAll, "OUT002.$Producto", "ASG.=", "CTE002.300", "XTN.OPC003.*;XTP.CTE002.300"),
+                assign("SYS000.$Acumulador_A", "CTE002.9"),
+                maneuver(kAll, "SYS000.$Acumulador_A", "ASG./=", "SYS001.$Acumulador_B"),
+                assign("OUT003.$Doble", "INP001.Nivel"), maneuver(kAll, "OUT003.$Doble", "ASG.*=", "CTE002.100")},
+               {}}}));
+    expectAlike(2, {{0.5, 0, true}, {1.0, 0, false}, {1.2, 1, true}}, {"SYS000"});
+}
+
+// ---- Edges ----------------------------------------------------------------------------------------------------------
+
+TEST_F(Items, AnEdgeIsAChangeSinceTheConditionWasLastEvaluated) {
+    // The firmware's edge detector compares a value with the one it saw when its condition was last evaluated: the
+    // first state waits for input 1 while input 0 is already on; the second state sees input 0's rise then, once.
+    // Task 1 sees in the same pass the rise of what task 0 writes.
+    openTasks(taskLines(0, {}, {}, startOrigin(),
+                        {State{0, {}, {to(1, condition({isOn("INP001.Listo")}))}},
+                         State{1, {}, {to(2, condition({group("INP000.Pulso", "LOG.?", "ASC002.Flanco")}))}},
+                         State{2,
+                               {maneuver(kEntry, "SYS000.$Acumulador_A", "ASG.+=", "CTE002.1")},
+                               {to(1, condition({isOff("INP000.Pulso")}))}}}) +
+              taskLines(1, {}, {}, startOrigin(1),
+                        {State{0,
+                               {maneuver(kAll, "SYS001.$Acumulador_B", "ASG.+=", "CTE002.1")},
+                               {to(1, condition({group("SYS000.$Acumulador_A", "LOG.?", "ASC002.Flanco")}), 1)}},
+                         State{1, {assign("OUT000.$Luz", "CTE002.1")}, {to(0, condition({timeAtLeast("0.5")}), 1)}}}));
+    expectAlike(4, {{0.5, 0, true}, {1.0, 1, true}, {2.0, 0, false}, {2.5, 0, true}}, {"SYS000"});
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+#include "simulator/crosscheckrun.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+#include "editcontrol/moduleedita.h"
+#include "simulator/hc08cpu.h"
+#include "simulator/hc08image.h"
+#include "simulator/tasksimulator.h"
+#include "store/taskstates.h"
+
+namespace crosscheck {
+
+namespace {
+
+// The firmware's fixed memory (the library places it; the build tests check the addresses).
+constexpr uint16_t kPassEnd = 0xF000;  // _TASKL24_
+constexpr uint16_t kStates = 0x0100;   // _ESTADO_
+constexpr uint16_t kValues = 0x0118;   // _BUF03_
+constexpr uint16_t kFlags = 0x0128;    // _BUF0C_
+constexpr uint16_t kLed = 0x0130;      // _BUFLED_
+constexpr uint16_t kOutputs = 0x0132;  // _BUF0B_
+constexpr int kInputs = 8;
+
+// The inputs at a time of the model: the last change of each at or before it.
+std::array<bool, kInputs> inputsAt(double seconds, const std::vector<InputChange>& changes) {
+    std::array<bool, kInputs> on{};
+    for (const InputChange& c : changes)
+        if (c.seconds <= seconds + 1e-9 && c.input >= 0 && c.input < kInputs) on[static_cast<size_t>(c.input)] = c.on;
+    return on;
+}
+
+// Notes the values after a pass when they differ from the last ones noted.
+void note(std::vector<Change>& changes, double seconds, std::vector<int> values) {
+    if (changes.empty() || changes.back().values != values) changes.push_back({seconds, std::move(values)});
+}
+
+// The linked address of a global of the linker map, -1 when it is not there.
+int mapAddress(const QString& map, const QString& name) {
+    const QRegularExpression line(
+        QStringLiteral("^\\s*([0-9A-Fa-f]{4,8})\\s+") + QRegularExpression::escape(name) + QStringLiteral("\\s"),
+        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = line.match(map);
+    return m.hasMatch() ? m.captured(1).right(4).toInt(nullptr, 16) : -1;
+}
+
+// Where the firmware keeps an application variable: the library's name of its class and its position.
+int variableAddress(const QString& map, const QString& reference) {
+    const QString kind = reference.left(3);
+    const int n = reference.mid(3, 3).toInt();
+    if (reference == QLatin1String("SYS000")) return mapAddress(map, QStringLiteral("_m_acua"));
+    if (reference == QLatin1String("SYS001")) return mapAddress(map, QStringLiteral("_m_acub"));
+    // The first task's locals.
+    if (reference == QLatin1String("SYS003")) return mapAddress(map, QStringLiteral("_m_bufloca"));
+    if (reference == QLatin1String("SYS004")) return mapAddress(map, QStringLiteral("_m_buflocb"));
+    if (reference == QLatin1String("SYS005")) return mapAddress(map, QStringLiteral("_m_buflocc"));
+    if (kind == QLatin1String("OUT")) return kOutputs + 2 * n;
+    const int base = mapAddress(map, QStringLiteral("_m_buf") + kind.toLower());
+    return base < 0 ? -1 : base + 2 * n;
+}
+
+}  // namespace
+
+QString describe(const std::vector<Change>& changes) {
+    QString text;
+    for (const Change& c : changes) {
+        text += QString::number(c.seconds, 'f', 2) + QLatin1Char(':');
+        for (int v : c.values) text += QLatin1Char(' ') + QString::number(v);
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+void CrossCheckTest::SetUp() {
+    if (!hasSdcc()) GTEST_SKIP() << "sdcc is not installed";
+}
+
+void CrossCheckTest::openFile(const QString& path) {
+    ASSERT_EQ(core.Leerarchivo(path), -1) << path.toStdString();
+    core.LoadTask(Moduleedita::Cuentaregistros(QStringLiteral(";TSK")));
+}
+
+void CrossCheckTest::openTasks(const QStringList& taskLines) {
+    openFile(testenv::fixture(QStringLiteral("simulator/cruce.Kvr")));
+    QString t = text();
+    const QString open = QStringLiteral("\r\n<TSK>Tareas");
+    const QString close = QStringLiteral("\r\n</TSK>");
+    const qsizetype from = t.indexOf(open);
+    const qsizetype to = t.indexOf(close, from);
+    ASSERT_GT(from, 0);
+    ASSERT_GT(to, from);
+    t.replace(from + open.size(), to - from - open.size(),
+              QStringLiteral("\r\n") + taskLines.join(QStringLiteral("\r\n")));
+    core.setCoreText(t);
+    core.LoadTask(Moduleedita::Cuentaregistros(QStringLiteral(";TSK")));
+}
+
+std::vector<Change> CrossCheckTest::simulate(double seconds, const std::vector<InputChange>& inputs,
+                                             const QStringList& variables) {
+    TaskSimulator sim;
+    int pass = 0;
+    sim.setInputSource([&] {
+        const std::array<bool, kInputs> on = inputsAt(pass * kSimulatorPass, inputs);
+        QStringList items;
+        for (int i = 0; i < kInputs; ++i)
+            items << QStringLiteral("IN0%1=:INP00%1=%2").arg(i).arg(on[static_cast<size_t>(i)] ? 1023 : 0);
+        return items.join(QLatin1Char('|'));
+    });
+    const auto start = [&] {
+        sim.Creaentorno(core);
+        sim.setProgram(sim.Traduceaplicacion(core.Corefile(QStringLiteral("APP")) + QStringLiteral("\r\n")));
+    };
+    if (earlierSimulation > 0) {
+        start();
+        const int earlier = static_cast<int>(std::lround(earlierSimulation / kSimulatorPass));
+        for (pass = 1; pass <= earlier; ++pass) sim.Ejecutaciclo();
+    }
+    start();
+    simulatorLeftOut = sim.leftOut();
+    const int tasks = core.Tasklistcount();
+    QStringList names;
+    for (const QString& v : variables) names << sim.Resuelvenombre(v + QStringLiteral(".x"));
+
+    std::vector<Change> changes;
+    const int passes = static_cast<int>(std::lround(seconds / kSimulatorPass));
+    for (pass = 1; pass <= passes; ++pass) {
+        sim.Ejecutaciclo();
+        std::vector<int> values;
+        for (int t = 0; t < tasks; ++t)
+            values.push_back(sim.Leevariable(QStringLiteral("ST%1").arg(t, 2, 10, QLatin1Char('0'))));
+        for (int o = 0; o < 8; ++o) values.push_back(sim.Leevariable(QStringLiteral("QT0%1").arg(o)) & 0xFFFF);
+        values.push_back(sim.Leevariable(QStringLiteral("LDSP")) & 0xFFFF);
+        for (const QString& n : names) values.push_back(sim.Leevariable(n) & 0xFFFF);
+        note(changes, pass * kSimulatorPass, std::move(values));
+    }
+    return changes;
+}
+
+std::vector<Change> CrossCheckTest::runFirmware(double seconds, const std::vector<InputChange>& inputs,
+                                                const QStringList& variables) {
+    std::vector<Change> changes;
+    const QString result = build();
+    const qsizetype error = result.indexOf(QStringLiteral("ERROR"));
+    EXPECT_LT(error, 0) << result.mid(error).left(2000).toStdString();
+    EXPECT_EQ(loads.images.size(), 1);
+    if (error >= 0 || loads.images.isEmpty()) return changes;
+
+    const QString map = binText(QStringLiteral("xx.map"));
+    std::vector<int> addresses;
+    for (const QString& v : variables) {
+        addresses.push_back(variableAddress(map, v));
+        EXPECT_GE(addresses.back(), 0) << "no address for " << v.toStdString();
+    }
+    // The firmware numbers the states of a task in their order; its byte 0 is the start.
+    const int tasks = core.Tasklistcount();
+    std::vector<QStringList> numbered;
+    for (int t = 0; t < tasks; ++t) numbered.push_back(taskstates::stateTable(core, t));
+
+    Hc08Cpu cpu;
+    EXPECT_TRUE(hc08::loadImage(cpu.memory(), loads.images.first()).ok());
+    cpu.reset(0x047F);
+    const int passes = static_cast<int>(std::lround(seconds / kFirmwarePass));
+    for (int pass = 1; pass <= passes; ++pass) {
+        const std::array<bool, kInputs> on = inputsAt(pass * kFirmwarePass, inputs);
+        for (int i = 0; i < kInputs; ++i) {
+            cpu.memory().writeHex(on[static_cast<size_t>(i)] ? QStringLiteral("03FF") : QStringLiteral("0000"),
+                                  kValues + 2 * i);
+            cpu.memory().writeHex(on[static_cast<size_t>(i)] ? QStringLiteral("FF") : QStringLiteral("00"), kFlags + i);
+        }
+        const Hc08RunResult r = cpu.run(kPassEnd, 200000);
+        EXPECT_EQ(r.reason, Hc08StopReason::StopAddress) << "pass " << pass;
+        if (r.reason != Hc08StopReason::StopAddress) break;
+        std::vector<int> values;
+        for (int t = 0; t < tasks; ++t) {
+            const int byte = cpu.memory().read(static_cast<uint16_t>(kStates + t));
+            const QStringList& table = numbered[static_cast<size_t>(t)];
+            values.push_back(byte == 0 || byte > table.size() ? -1 : table.at(byte - 1).mid(4, 3).toInt());
+        }
+        for (int o = 0; o < 8; ++o) values.push_back(cpu.memory().readWord(static_cast<uint16_t>(kOutputs + 2 * o)));
+        values.push_back(cpu.memory().readWord(kLed));
+        for (int a : addresses) values.push_back(a < 0 ? 0 : cpu.memory().readWord(static_cast<uint16_t>(a)));
+        note(changes, pass * kFirmwarePass, std::move(values));
+    }
+    return changes;
+}
+
+void CrossCheckTest::expectAlike(double seconds, const std::vector<InputChange>& inputs, const QStringList& variables) {
+    const std::vector<Change> simulated = simulate(seconds, inputs, variables);
+    const std::vector<Change> firmware = runFirmware(seconds, inputs, variables);
+    const std::string both = "simulator (states, outputs, led, " + variables.join(QLatin1Char(' ')).toStdString() +
+                             "):\n" + describe(simulated).toStdString() + "firmware:\n" +
+                             describe(firmware).toStdString();
+    ASSERT_EQ(simulated.size(), firmware.size()) << both;
+    for (size_t i = 0; i < simulated.size(); ++i) {
+        EXPECT_EQ(simulated[i].values, firmware[i].values) << "change " << i << "\n" << both;
+        const double tolerance = kSimulatorPass + kFirmwarePass + i * (kSimulatorPass - kFirmwarePass) + 1e-9;
+        EXPECT_LE(std::abs(simulated[i].seconds - firmware[i].seconds), tolerance) << "change " << i << "\n" << both;
+    }
+}
+
+}  // namespace crosscheck
