@@ -38,6 +38,7 @@ ConditionResult compileCondition(const QStringList& tokens, const QString& suffi
 
     QString condition;
     int groups = 0;
+    bool chosen = false;  // some group has an operand of its own
     for (int i = 3; i < n; i += 6) {
         // A group is its operand, operator, argument, ")" and the link (or end) after it.
         if (i + 4 >= n) return fail(msg::kIncomplete);
@@ -48,6 +49,7 @@ ConditionResult compileCondition(const QStringList& tokens, const QString& suffi
         const QString& link = tokens.at(i + 4);
 
         if (!opr.startsWith(QLatin1String("OPR.NCN"))) {
+            chosen = true;
             const QString family = Mid(op, 5, 3);
             if (family == QLatin1String("LOG")) {
                 const Translation value = translate({code(opr), QStringLiteral("RDD"), Mid(opr, 12), suffix, QString(),
@@ -106,6 +108,8 @@ ConditionResult compileCondition(const QStringList& tokens, const QString& suffi
         }
     }
 
+    // A condition whose operand was never chosen would make the jump unconditional.
+    if (!chosen) return fail(msg::kUnassigned);
     const QString trimmed = Trim(condition);
     if (Len(trimmed) <= 4) return result;
     // Several groups get parentheses around them all; one group brings its own.

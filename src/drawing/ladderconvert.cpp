@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
+
 #include "drawing/laddercanvas.h"
 #include "platform/basictext.h"
 
@@ -103,6 +105,45 @@ private:
     qsizetype m_start = 0;
 };
 
+// One term of a condition: its operand, operator and argument tokens.
+struct Term {
+    QString operand;
+    QString op;
+    QString argument;
+};
+
+// The terms of a condition token list as parallel branches of terms in series: an "an" link keeps the next term on
+// its branch, an "or" link starts another one. A link of any other kind ends the list and sets `unknown`.
+QList<QList<Term>> conditionBranches(const QStringList& cond, bool& unknown) {
+    QList<QList<Term>> branches{{}};
+    unknown = false;
+    for (int i = 1; !at(cond, i).isEmpty(); i += 6) {
+        branches.last().append(Term{at(cond, i), at(cond, i + 1), at(cond, i + 2)});
+        const QString link = at(cond, i + 4);
+        if (!link.startsWith(QLatin1String("LNK"))) break;
+        const QString kind = tokenText(link).trimmed();
+        if (kind == QLatin1String("or") || kind == QLatin1String("||") || kind == QLatin1String("!!")) {
+            branches.append(QList<Term>());
+        } else if (kind != QLatin1String("an") && kind != QLatin1String("and") && kind != QLatin1String("&&")) {
+            unknown = true;
+            break;
+        }
+    }
+    return branches;
+}
+
+// How a term becomes a contact: a logic test is its operand (negated, or through an edge flag), the time in the
+// state a timer, any other comparison a compare flag.
+enum class TermKind { None, Logic, Timer, Compare };
+
+TermKind termKind(const Term& t) {
+    if (t.op == QLatin1String("CND.LOG.?")) return TermKind::Logic;
+    if (t.op == QLatin1String("CND.CMP.>=") && t.operand == QLatin1String("OPR.TST000.Tiempo")) return TermKind::Timer;
+    for (const char* op : {"CND.CMP.>=", "CND.CMP.<=", "CND.CMP.>", "CND.CMP.<", "CND.CMP.==", "CND.CMP.!="})
+        if (t.op == QLatin1String(op)) return TermKind::Compare;
+    return TermKind::None;
+}
+
 // The lines of one task, gathered by the two readings.
 struct TaskListing {
     QString key;  // "TSK" and three digits
@@ -175,6 +216,105 @@ QString LadderConverter::Getnewedge(QString& pstrEdges, const QString& pstrConta
     return QStringLiteral("N:") + flag;
 }
 
+// ---- Conditions ------------------------------------------------------------------------------------------------
+
+namespace {
+
+// What the conversion of one task keeps between its elements.
+struct ConversionState {
+    LadderConverter& converter;
+    TaskListing& task;
+    QString& flags;
+    QString& edges;
+};
+
+// The contact of a term of a kind that has one, out of the state bit `source`; the compare, edge or timer line it
+// needs is added to the task.
+QString termContact(ConversionState& c, const Term& t, const QString& source) {
+    const QString operand = tokenText(t.operand);
+    switch (termKind(t)) {
+    case TermKind::Logic: {
+        const QString kind = Mid(t.argument, 5, 6);
+        if (kind == QLatin1String("ASC002")) {
+            QString flag = LadderConverter::Getnewedge(c.edges, operand, c.flags);
+            if (flag.startsWith(QLatin1String("N:"))) {
+                flag = flag.mid(2);
+                c.task.compares += QStringLiteral("EG;") + flag + QStringLiteral(";**") + operand + kCrLf;
+                c.converter.Avisosladder(kEdgeWarning);
+            }
+            return flag;
+        }
+        return kind == QLatin1String("OFF001") ? QLatin1Char('~') + operand : operand;
+    }
+    case TermKind::Timer: {
+        const QString timer = QStringLiteral("TIM") + Mid(source, 2);
+        c.task.timers += QStringLiteral("TM;") + timer + QStringLiteral(";**") + source + QStringLiteral(";==") +
+                         tokenText(t.argument) + kCrLf;
+        return timer;
+    }
+    case TermKind::Compare: {
+        const QString flag = LadderConverter::Getnewflag(c.flags, QStringLiteral("NEW"));
+        c.task.compares += QStringLiteral("EP;") + flag + QStringLiteral(";%%") + Mid(t.op, 9) + QStringLiteral(";##") +
+                           operand + QStringLiteral(";##") + tokenText(t.argument) + kCrLf;
+        return flag;
+    }
+    case TermKind::None: break;
+    }
+    return QString();
+}
+
+// Converts the branches of a condition whose element `where` names: a branch whose terms all have a contact of
+// the kinds `allowed` accepts goes to `branch` as its contacts in series (`own` more are added to them). A
+// condition of one term that has no contact is left out as before; a linked one warns for every branch it leaves
+// out.
+void convertCondition(ConversionState& c, const QStringList& cond, const QString& where, const QString& source,
+                      const std::function<bool(TermKind)>& allowed, int own,
+                      const std::function<void(const QString&, bool)>& branch) {
+    bool unknown = false;
+    const QList<QList<Term>> branches = conditionBranches(cond, unknown);
+    int terms = 0;
+    for (const QList<Term>& b : branches) terms += static_cast<int>(b.size());
+    const bool linked = terms > 1 || unknown;
+    const auto warn = [&](const QString& what) {
+        c.converter.Avisosladder(QStringLiteral("ADD:Aviso ... ") + where + QLatin1Char(' ') + what);
+    };
+    for (const QList<Term>& b : branches) {
+        if (b.isEmpty()) continue;
+        QStringList names;
+        bool convertible = true;
+        bool timed = false;
+        for (const Term& t : b) {
+            names << tokenText(t.operand);
+            const TermKind kind = termKind(t);
+            convertible = convertible && kind != TermKind::None && allowed(kind);
+            timed = timed || kind == TermKind::Timer;
+        }
+        if (!convertible) {
+            if (linked)
+                warn(QStringLiteral("tiene una rama de su condición (") + names.join(QStringLiteral(" y ")) +
+                     QStringLiteral(") que el Lenguaje LADDER no soporta en forma directa: se omite"));
+            continue;
+        }
+        if (b.size() + (timed ? 0 : own) > LadderConverter::kMaxContacts) {
+            warn(QStringLiteral("tiene una rama de su condición con más de %1 contactos en serie: se omite")
+                     .arg(LadderConverter::kMaxContacts));
+            continue;
+        }
+        // Contacts after the first are marked in series ("&" before a negated one, whose "~" completes the mark).
+        QString contacts;
+        for (const Term& t : b) {
+            const QString contact = termContact(c, t, source);
+            if (!contacts.isEmpty())
+                contacts += contact.startsWith(QLatin1Char('~')) ? QStringLiteral(";&") : QStringLiteral(";&&");
+            contacts += contact;
+        }
+        branch(contacts, timed);
+    }
+    if (unknown) warn(QStringLiteral("tiene un enlace desconocido en su condición: se omite lo que le sigue"));
+}
+
+}  // namespace
+
 // ---- Warnings --------------------------------------------------------------------------------------------------
 
 void LadderConverter::Avisosladder(const QString& pstrComando, LadderCanvas* picture, double x, double y) {
@@ -211,6 +351,7 @@ QString LadderConverter::Convierteladder(const QString& pstrAplicacion) {
 
     for (int cycle = 0; cycle < kMaxTasks; ++cycle) {
         TaskListing task;
+        ConversionState conversion{*this, task, flags, edges};
         bool found = false;
 
         // First reading: the task, its states and its outputs.
@@ -257,17 +398,22 @@ QString LadderConverter::Convierteladder(const QString& pstrAplicacion) {
         while (second.next(line)) {
             if (line.startsWith(u"<:ORG")) {
                 const QStringList f = recordFields(line);
-                const QStringList cond = tokens(f.at(4));
                 const QString target = keyBit(f.at(0));
-                if (f.at(5) != QLatin1String("Todos") || cond.at(2) != QLatin1String("CND.LOG.?") || target.isEmpty())
-                    continue;
-                const QString operand = tokenText(cond.at(1));
-                Insertavarkop(QStringLiteral("ST;") + target, operand, task.sets, QString());
+                if (f.at(5) != QLatin1String("Todos") || target.isEmpty()) continue;
+                const QString where = QStringLiteral("El origen ") + line.mid(5, 3).toString() +
+                                      QStringLiteral(" de la tarea ") + task.name;
                 const QString taskDigits = Right(Mid(f.at(0), 11, 3), 2);
-                for (int s = 0; s <= task.highest; ++s) {
-                    const QString bit = QStringLiteral("E") + ZeroFill(s, 2) + QStringLiteral("T") + taskDigits;
-                    if (bit != target) Insertavarkop(QStringLiteral("RS;") + bit, operand, task.resets, QString());
-                }
+                // An origin takes logic tests only: it sets its state and resets every other one.
+                convertCondition(
+                    conversion, tokens(f.at(4)), where, QString(), [](TermKind k) { return k == TermKind::Logic; }, 0,
+                    [&](const QString& operand, bool) {
+                        Insertavarkop(QStringLiteral("ST;") + target, operand, task.sets, QString());
+                        for (int s = 0; s <= task.highest; ++s) {
+                            const QString bit = QStringLiteral("E") + ZeroFill(s, 2) + QStringLiteral("T") + taskDigits;
+                            if (bit != target)
+                                Insertavarkop(QStringLiteral("RS;") + bit, operand, task.resets, QString());
+                        }
+                    });
             } else if (line.startsWith(u"<:MNB")) {
                 const QString state = line.mid(11, 3).toString();
                 const QString bit = stateBit(state, line.mid(17, 3).toString());
@@ -302,50 +448,20 @@ QString LadderConverter::Convierteladder(const QString& pstrAplicacion) {
                 if (Mid(f.at(0), 2, 6) == QLatin1String("DTN006")) Avisosladder(kReturnWarning);
                 const QString source = stateBit(line.mid(11, 3).toString(), line.mid(17, 3).toString());
                 const QString target = keyBit(f.at(0));
-                const QStringList cond = tokens(f.at(4));
-                const QString op = cond.at(2);
-                const QString operand = tokenText(cond.at(1));
-                const QString argument = tokenText(cond.at(3));
-                QString setOperand;
-                QString resetOperand;
-                if (op == QLatin1String("CND.LOG.?")) {
-                    const QString kind = Mid(cond.at(3), 5, 6);
-                    if (kind == QLatin1String("ASC002")) {
-                        QString flag = Getnewedge(edges, operand, flags);
-                        if (flag.startsWith(QLatin1String("N:"))) {
-                            flag = flag.mid(2);
-                            task.compares += QStringLiteral("EG;") + flag + QStringLiteral(";**") + operand + kCrLf;
-                            Avisosladder(kEdgeWarning);
-                        }
-                        setOperand = flag + QStringLiteral(";&&") + source;
-                        resetOperand = flag;
-                    } else if (kind == QLatin1String("OFF001")) {
-                        setOperand = QLatin1Char('~') + operand + QStringLiteral(";&&") + source;
-                        resetOperand = QLatin1Char('~') + operand;
-                    } else {
-                        setOperand = operand + QStringLiteral(";&&") + source;
-                        resetOperand = operand;
-                    }
-                } else if (op == QLatin1String("CND.CMP.>=") && cond.at(1) == QLatin1String("OPR.TST000.Tiempo")) {
-                    const QString timer = QStringLiteral("TIM") + Mid(source, 2);
-                    task.timers += QStringLiteral("TM;") + timer + QStringLiteral(";**") + source +
-                                   QStringLiteral(";==") + argument + kCrLf;
-                    setOperand = timer;
-                    resetOperand = timer;
-                } else if (op == QLatin1String("CND.CMP.>=") || op == QLatin1String("CND.CMP.<=") ||
-                           op == QLatin1String("CND.CMP.>") || op == QLatin1String("CND.CMP.<") ||
-                           op == QLatin1String("CND.CMP.==") || op == QLatin1String("CND.CMP.!=")) {
-                    const QString flag = Getnewflag(flags, QStringLiteral("NEW"));
-                    task.compares += QStringLiteral("EP;") + flag + QStringLiteral(";%%") + Mid(op, 9) +
-                                     QStringLiteral(";##") + operand + QStringLiteral(";##") + argument + kCrLf;
-                    setOperand = flag + QStringLiteral(";&&") + source;
-                    resetOperand = flag;
-                } else {
-                    continue;
-                }
-                // A return to the previous state names no state bit: nothing is set for it.
-                if (!target.isEmpty()) Insertavarkop(QStringLiteral("ST;") + target, setOperand, task.sets, QString());
-                Insertavarkop(QStringLiteral("RS;") + source, resetOperand, task.resets, QString());
+                const QString where = QStringLiteral("La transición ") + line.mid(5, 3).toString() +
+                                      QStringLiteral(" del estado ") + line.mid(11, 3).toString() +
+                                      QStringLiteral(" de la tarea ") + task.name;
+                // The state's own contact is in series, unless a timer that the state runs stands for it.
+                convertCondition(
+                    conversion, tokens(f.at(4)), where, source, [](TermKind) { return true; }, 1,
+                    [&](const QString& operand, bool timed) {
+                        // A return to the previous state names no state bit: nothing is set for it.
+                        if (!target.isEmpty())
+                            Insertavarkop(QStringLiteral("ST;") + target,
+                                          timed ? operand : operand + QStringLiteral(";&&") + source, task.sets,
+                                          QString());
+                        Insertavarkop(QStringLiteral("RS;") + source, operand, task.resets, QString());
+                    });
             } else if (line.startsWith(u"</TSK") && line.mid(2, 6) == task.key) {
                 start = second.position();
                 break;

@@ -3,10 +3,11 @@
 // listing and keeps the warnings text that the drawing prints under the diagram.
 //
 // The listing has one CR LF line per rung or declaration: "code;name;operand;operand...", every operand led by a
-// two-character mark ("**" contact, "*~" negated contact, "&&" contact in series, "##" value, "%%" operator or
-// function, "==" timer preset). Per task: the title "MS", the compares and edges ("EP", "EG"), the set lines
-// ("ST"), the reset lines ("RS"), the timers ("TM"), then the coils ("QT", "QS", "QR") and functions ("FN").
-// A further parallel branch of a rung is a continuation line ("XS", "XR", "XQ", "XF") that follows its line.
+// two-character mark ("**" contact, "*~" negated contact, "&&" contact in series, "&~" negated contact in series,
+// "##" value, "%%" operator or function, "==" timer preset). Per task: the title "MS", the compares and edges ("EP",
+// "EG"), the set lines ("ST"), the reset lines ("RS"), the timers ("TM"), then the coils ("QT", "QS", "QR") and
+// functions ("FN"). A further parallel branch of a rung is a continuation line ("XS", "XR", "XQ", "XF") that follows
+// its line. A condition's terms joined by "an" are contacts in series on one branch; "or" starts another branch.
 #include <QString>
 
 class LadderCanvas;
@@ -17,6 +18,8 @@ public:
     static constexpr int kMaxBranches = 64;
     // Most tasks converted.
     static constexpr int kMaxTasks = 24;
+    // Most contacts in series on one rung: more would reach the coil.
+    static constexpr int kMaxContacts = 11;
 
     // The Ladder listing of an application text (the body of its application block followed by CR LF); "" when
     // it holds no task. Starts the warnings text anew and adds a line per warning.

@@ -54,6 +54,13 @@ void LadderDrawing::openRow(LadderCanvas& picture, double& y, const QString& fie
                   tagged(QString(), field), kRails);
 }
 
+void LadderDrawing::series(LadderCanvas& picture, double& y, const QStringList& fields, int count) {
+    const int last = qMin(count, 2 + LadderConverter::kMaxContacts);
+    for (int k = 3; k < last; ++k)
+        Dibujasimbolo(QStringLiteral("AL"), picture, kSeries + (k - 3) * kContact, y, kContact, kRow,
+                      tagged(QString(), fields.at(k)));
+}
+
 QString LadderDrawing::Dibujaladder(const QString& pstrListado, LadderCanvas& picture, LadderScroll& scroll,
                                     const QString& pstrOpcion) {
     if (pstrListado.isEmpty()) return QString();
@@ -100,14 +107,12 @@ QString LadderDrawing::Dibujaladder(const QString& pstrListado, LadderCanvas& pi
         } else if (code == QLatin1String("ST") || code == QLatin1String("RS")) {
             if (f2.isEmpty()) continue;
             openRow(picture, y, f2, false);
-            if (!f3.isEmpty())
-                Dibujasimbolo(QStringLiteral("AL"), picture, kSeries, y, kContact, kRow, tagged(QString(), f3));
+            series(picture, y, f, n);
             Dibujasimbolo(QStringLiteral("QT"), picture, kCoil, y, kCoilWidth, kRow,
                           tagged(code == QLatin1String("ST") ? QStringLiteral("S") : QStringLiteral("R"), f1));
         } else if (code == QLatin1String("XS") || code == QLatin1String("XR")) {
             openRow(picture, y, f2, false);
-            if (!f3.isEmpty())
-                Dibujasimbolo(QStringLiteral("AL"), picture, kSeries, y, kContact, kRow, tagged(QString(), f3));
+            series(picture, y, f, n);
             Dibujasimbolo(QStringLiteral("OL"), picture, kBranchX, y, 0, kRow, QString());
         } else if (code == QLatin1String("TM")) {
             openRow(picture, y, f2, false);

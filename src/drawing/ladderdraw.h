@@ -3,6 +3,7 @@
 // from the listing line at the scroll position to the end, with the names above the symbols and the warnings
 // text under the last rung. Rows are 400 twips apart; the left rail stands at x 600 and the right one at 14100.
 #include <QString>
+#include <QStringList>
 
 class LadderCanvas;
 class LadderConverter;
@@ -47,6 +48,8 @@ private:
     void queueText(const QString& text, double x, double y);
     // Opens a row with a contact, or a value box when asked or when the field is a value ("##").
     void openRow(LadderCanvas& picture, double& y, const QString& field, bool valueBox);
+    // Draws the contacts in series after a row's first one: fields 3 on of the `count` a line has.
+    void series(LadderCanvas& picture, double& y, const QStringList& fields, int count);
 
     LadderConverter& m_converter;
     double m_rungEnd = 0;

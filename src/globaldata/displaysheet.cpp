@@ -65,6 +65,7 @@ void DisplaySheet::load(const QString& argument) {
     while (m_rowKeys.size() < kRows) m_rowKeys << QString();
     m_hidden = lines.mid(kRows);
     m_loadedRow = keys.isEmpty() ? -1 : 0;
+    m_newFormat = keys.isEmpty();
 
     // An empty row is two carriage returns: an empty line would end the grid's filling there and size the grid
     // to the listed formats alone, hiding every format added later.
@@ -138,6 +139,7 @@ void DisplaySheet::event(const QString& argument) {
         const QString plain = QString(text).remove(kCR);
         if (plain.size() > 4 && Mid(plain, 6, 32) != kFreeText) {
             m_loadedRow = row;
+            m_newFormat = false;
             m_prop.Asignacontrol(QStringLiteral("LCD"), QStringLiteral("lcd1"), plain);
         }
     } else if (word == QLatin1String("BOTON_2")) {
@@ -198,13 +200,44 @@ void DisplaySheet::assign() {
     if (m_loadedRow >= 0 && m_loadedRow < kRows && Mid(rows.at(m_loadedRow), 2, 5) == head) target = m_loadedRow;
     for (int k = 0; k < kRows && target < 0; ++k)
         if (!m_rowKeys.at(k).isEmpty() && Mid(rows.at(k), 2, 5) == head) target = k;
-    if (target < 0) return;
-    rows[target] = kCR + value;
+    if (target >= 0) {
+        rows[target] = kCR + value;
+    } else if (!keepNewFormat(value, rows)) {
+        dialogs().Presentamensajes(QStringLiteral("TIME=5000"),
+                                   QStringLiteral("El formato ") + Left(value, 4) +
+                                       QStringLiteral(" no está en la lista: agregue un formato con Click-Derecho "
+                                                      "sobre la lista, cárguelo con Click, edítelo y pulse Asignar"),
+                                   QStringLiteral("Ok"));
+        return;
+    }
     setGridRows(rows);
 }
 
+// The control's format, while it is the first one of an application without formats, becomes a format of the list
+// under the control's number, in the first free row.
+bool DisplaySheet::keepNewFormat(const QString& value, QStringList& rows) {
+    if (!m_newFormat) return false;
+    const QString key = QStringLiteral(":MSG0") + Mid(value, 2, 2);
+    if (m_allKeys.contains(key)) return false;
+    int target = -1;
+    for (int k = 0; k < kRows && target < 0; ++k)
+        if (isFreeRow(rows.at(k), m_rowKeys.at(k))) target = k;
+    if (target < 0) return false;
+    if (!m_rowKeys.at(target).isEmpty()) m_allKeys.removeAll(m_rowKeys.at(target));
+    m_allKeys << key;
+    m_rowKeys[target] = key;
+    rows[target] = kCR + value;
+    m_loadedRow = target;
+    m_newFormat = false;
+    return true;
+}
+
 void DisplaySheet::writeBack() {
-    const QStringList rows = gridRows();
+    QStringList rows = gridRows();
+    // A first format typed into the control and not assigned yet is kept all the same.
+    const QString typed = m_newFormat ? m_prop.Leecontrol(QStringLiteral("LCD"), QStringLiteral("lcd1"), QString())
+                                      : QString();
+    if (!Trim(Mid(typed, 6)).isEmpty() && keepNewFormat(typed, rows)) setGridRows(rows);
     QStringList lines;
     for (int k = 0; k < kRows; ++k) {
         const QString& key = m_rowKeys.at(k);

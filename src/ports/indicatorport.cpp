@@ -18,3 +18,11 @@ IndicatorPort& IndicatorPort::nullImpl() {
     static NullIndicators impl;
     return impl;
 }
+
+void WithoutEditMarks::Marcamodificado(const QString& word, int undo) {
+    if (word != QLatin1String("SAVE")) m_real.Marcamodificado(word, undo);
+}
+
+void WithoutEditMarks::Marcacompilar(const QString& word) {
+    if (word != QLatin1String("SAVE")) m_real.Marcacompilar(word);
+}

@@ -24,3 +24,28 @@ public:
 };
 
 inline IndicatorPort& indicators() { return Port<IndicatorPort>::get(); }
+
+// While it lives, the indicators take every call but the modified and needs-compile marks: what is written
+// meanwhile (a simulated input's value) is no edit of the application.
+class WithoutEditMarks final : public IndicatorPort {
+public:
+    WithoutEditMarks() : m_real(indicators()), m_guard(this) {}
+    WithoutEditMarks(const WithoutEditMarks&) = delete;
+    WithoutEditMarks& operator=(const WithoutEditMarks&) = delete;
+
+    void Marcamodificado(const QString& word, int undo) override;
+    int Estamodificado() override { return m_real.Estamodificado(); }
+    void Marcacompilar(const QString& word) override;
+    int Requierecompilar() override { return m_real.Requierecompilar(); }
+    void Muestraprogreso(const QString& text, const QString& mode, const QString& owner) override {
+        m_real.Muestraprogreso(text, mode, owner);
+    }
+    void Muestraestado(const QString& text, int foreColor, int backColor, bool bold) override {
+        m_real.Muestraestado(text, foreColor, backColor, bold);
+    }
+    void Muestraseguimiento(const QString& text) override { m_real.Muestraseguimiento(text); }
+
+private:
+    IndicatorPort& m_real;
+    PortGuard<IndicatorPort> m_guard;
+};

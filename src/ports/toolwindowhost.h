@@ -23,4 +23,6 @@ public:
     virtual QWidget* hostWindow() = 0;
     // The frame's area of child windows.
     virtual QMdiArea* mdiArea() const = 0;
+    // The task editor's window; nullptr before it is made.
+    virtual QWidget* taskEditor() const = 0;
 };

@@ -219,7 +219,11 @@ QString Controlsimula(const QString& word, const QString& argument, const QStrin
         const QString value = !argument2.isEmpty()                      ? argument2
                               : Val(item.value(2)) > Val(item.value(3)) ? item.value(5)
                                                                         : item.value(6);
-        core().Regpropsave(item.value(0), QLatin1Char('|') + value + QLatin1Char('|'));
+        {
+            // A simulated input's value is kept with the application, but changing it is no edit of the logic.
+            const WithoutEditMarks quiet;
+            core().Regpropsave(item.value(0), QLatin1Char('|') + value + QLatin1Char('|'));
+        }
         loadInputs();
     } else if (is("READ_SIP")) {
         return listing(":SIP", "SV");

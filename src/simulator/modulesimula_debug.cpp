@@ -15,6 +15,7 @@
 #include "simulator/modulesimula_cpu.h"
 #include "simulator/modulesimula_pseudo.h"
 #include "simulator/modulesimula_window.h"
+#include "simulator/runpacer.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
 #include "store/taskstates.h"
@@ -26,6 +27,15 @@ namespace {
 
 constexpr int kTasks = 24;
 constexpr int kMaxSymbolLines = 30000;
+
+// The MC9S08SH32's TPM1 and the bus clock it counts.
+constexpr uint16_t kTpm1Sc = 0x0020;
+constexpr uint16_t kTpm1ModH = 0x0023;
+constexpr uint16_t kTpm1ModL = 0x0024;
+constexpr qint64 kBusHz = 4000000;
+constexpr qint64 kDefaultTickUs = 20000;
+
+RunClock* g_runClock = nullptr;
 
 struct DebugState {
     std::vector<FirmwareSymbol> symbols;
@@ -190,6 +200,20 @@ bool runPass() {
     return cpuCore().run(end, kPassInstructions).reason != Hc08StopReason::IllegalOpcode;
 }
 
+qint64 tickPeriodUs() {
+    const Hc08Memory& memory = cpuCore().memory();
+    const int control = memory.read(kTpm1Sc);
+    const qint64 modulo = memory.read(kTpm1ModH) << 8 | memory.read(kTpm1ModL);
+    // Clock source 1 is the bus clock; bits 0 to 2 are the prescaler's power of two.
+    if (((control >> 3) & 3) == 1 && modulo > 0) return (modulo + 1) * (qint64(1) << (control & 7)) * 1000000 / kBusHz;
+    const double frequency = Val(core().Regpropval(QStringLiteral(":SHD000"), QStringLiteral("1")));
+    return frequency >= 1 && frequency <= 1000000 ? static_cast<qint64>(1000000 / frequency) : kDefaultTickUs;
+}
+
+void windowClosed() { leaveDebugging(); }
+
+void setRunClock(RunClock* clock) { g_runClock = clock; }
+
 void Ejecutacontinuo() {
     const bool loaded = cpuCore().memory().hasImage();
     const QString missing = g_debug.key.missingSymbol();
@@ -200,18 +224,26 @@ void Ejecutacontinuo() {
         return;
     }
     // The window is how the user reaches the processor: a debug run brings it up, without taking the focus.
-    if (Leemodosimula() == QLatin1String("DEBUGGING")) cpuWindow().showWindow();
+    const auto debugging = [] { return Leemodosimula() == QLatin1String("DEBUGGING"); };
+    const bool paced = debugging();
+    if (paced) cpuWindow().showWindow();
+    // Leaving the program, confirmed among the window events, ends the run too: nothing else would.
+    const auto stopped = [&] { return !debugging() || mainWindow().Terminar() != 0; };
+    RunPacer pacer(g_runClock ? *g_runClock : RunClock::real());
+    pacer.start();
     do {
+        if (paced && !pacer.awaitPass(stopped)) return;
         if (!runPass()) {
             tell(cpuCore().fault().text());
             Presentaregistros();
             leaveDebugging();
             return;
         }
+        pacer.passed(tickPeriodUs());
         Reportadepuracion();
+        if (paced) Mensajesimulador(QStringLiteral("Tiempo simulado ") + RunPacer::timeText(pacer.simulatedUs()));
         toolController().Controlherramientas(QStringLiteral("PROC_DEBUG"), QString());
-        // Leaving the program, confirmed among the window events, ends the run too: nothing else would.
-    } while (Leemodosimula() == QLatin1String("DEBUGGING") && mainWindow().Terminar() == 0);
+    } while (!stopped());
 }
 
 void Ejecutaavance() {
@@ -245,6 +277,9 @@ void writeInputBuffers(const QString& image) {
     Escribememoria(parts.at(1), *key.inputFlags);
 }
 
-void resetDebugState() { g_debug = DebugState(); }
+void resetDebugState() {
+    g_debug = DebugState();
+    g_runClock = nullptr;
+}
 
 }  // namespace Modulesimula

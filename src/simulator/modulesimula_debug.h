@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+class RunClock;
+
 namespace Modulesimula {
 
 // Instructions of one pass at most: window events and the editor are served at least that often.
@@ -71,11 +73,20 @@ QString stateReference(int task, int stateByte);
 // One pass: at least one instruction, at most kPassInstructions, ending when PC comes to _TASKL24_ again. False
 // when it stopped on an opcode that cannot be executed.
 bool runPass();
+// The period of the firmware's tick, one pass of its task loop, in microseconds: the overflow period of the timer
+// the firmware set up (the MC9S08SH32's TPM1 counting the 4 MHz bus clock through its prescaler up to its modulo);
+// while that timer is off, one period of the application's base frequency, the library's tick (20 ms without one).
+qint64 tickPeriodUs();
 // Passes while the mode word is "DEBUGGING" (one pass otherwise) and the program is not being left, each followed
-// by the debug report and the tool controller's "PROC_DEBUG". Refused with a message when a needed symbol is missing; a
-// stop on an opcode that cannot be executed is shown with its PC and opcode. Either way the debugging mode is left.
-// Without an image nothing runs either.
+// by the debug report and the tool controller's "PROC_DEBUG". The passes of a debugging run keep to the tick's
+// period in real time on the run clock, and the window's status box shows the simulated time. Refused with a
+// message when a needed symbol is missing; a stop on an opcode that cannot be executed is shown with its PC and
+// opcode. Either way the debugging mode is left. Without an image nothing runs either.
 void Ejecutacontinuo();
+// The simulator window was closed: a debugging run ends with it.
+void windowClosed();
+// The clock the debugging run keeps to; nullptr puts back the machine's clock (tests).
+void setRunClock(RunClock* clock);
 // The pseudo-code block at PC, one instruction, then the register line, memory view and RAM dump.
 void Ejecutaavance();
 // Marks the open tasks' firmware states in the editor and paints the LED word and the outputs.

@@ -16,6 +16,7 @@
 #include "simulator/modulesimula_commands.h"
 #include "simulator/modulesimula_cpu.h"
 #include "simulator/modulesimula_debug.h"
+#include "simulator/runpacer.h"
 #include "taskeditor/ui/formedit.h"
 
 namespace {
@@ -103,7 +104,14 @@ TEST_F(CompilarTest, TheBuildLoadsTheFirmwareSymbolsAndProcesarRunsIt) {
     ASSERT_FALSE(mixer.isEmpty());
     EXPECT_EQ(store.Regpropval(mixer.first(), QStringLiteral("0")), QStringLiteral("Espera"));
 
-    // "Procesar" is not refused: the firmware runs until the editor marks MEZCLADORA in Espera.
+    // "Procesar" is not refused: the firmware runs until the editor marks MEZCLADORA in Espera. Its passes keep to
+    // a clock that moves at once, so that the events counted below come pass by pass.
+    struct InstantClock : RunClock {
+        qint64 now = 0;
+        qint64 nowUs() override { return now; }
+        void waitUs(qint64 us, const std::function<bool()>&) override { now += us; }
+    } clock;
+    Modulesimula::setRunClock(&clock);
     const QString espera = mixer.first().mid(1);
     bool marked = false;
     int calls = 0;
@@ -117,6 +125,7 @@ TEST_F(CompilarTest, TheBuildLoadsTheFirmwareSymbolsAndProcesarRunsIt) {
     driver.start();
     commands::Ejecutacomando(QStringLiteral("tbnProceso"));
     driver.stop();
+    Modulesimula::setRunClock(nullptr);
     for (const QString& message : dialogs.messages())
         EXPECT_FALSE(message.startsWith(QStringLiteral("No se Puede Procesar"))) << message.toStdString();
     EXPECT_TRUE(marked);

@@ -11,6 +11,8 @@
 #include "simulator/crosscheck.h"
 #include "simulator/hc08cpu.h"
 #include "simulator/hc08image.h"
+#include "simulator/modulesimula_cpu.h"
+#include "simulator/modulesimula_debug.h"
 
 namespace {
 
@@ -159,6 +161,31 @@ std::vector<std::pair<int, int>> changes(const std::vector<PassState>& passes, G
 }
 
 class FirmwareRun : public BuildTest {};
+
+// The CPU simulator paces a run by the firmware's tick: the period of the timer that the shipped library's firmware
+// sets up from the application's base frequency, read once the firmware has set it up.
+TEST_F(FirmwareRun, TheLibrarysFirmwareTicksAtTheApplicationsBaseFrequency) {
+    if (!hasSdcc()) GTEST_SKIP() << "sdcc is not installed";
+    for (const auto& [hz, tick] : {std::pair<int, qint64>{50, 20000}, std::pair<int, qint64>{100, 10000}}) {
+        SCOPED_TRACE(hz);
+        open(QStringLiteral("Mezcla.Kvr"));
+        QString t = core.coreText();
+        const QString base = QStringLiteral("<:SHD000>Contexto_Normal|50|");
+        ASSERT_EQ(t.count(base), 1);
+        t.replace(base, QStringLiteral("<:SHD000>Contexto_Normal|%1|").arg(hz));
+        setApplication(t);
+        ASSERT_FALSE(build().contains(QStringLiteral("ERROR")));
+        ASSERT_EQ(loads.images.size(), 1);
+        ASSERT_TRUE(Modulesimula::loadImage(loads.images.takeFirst()).ok());
+        Modulesimula::cpuCore().reset(0x047F);
+        ASSERT_EQ(Modulesimula::cpuCore().run(kPassEnd, 100000).reason, Hc08StopReason::StopAddress);
+        // The application's base frequency goes: what is left is the timer.
+        t.replace(QStringLiteral("<:SHD000>"), QStringLiteral("<:SHDXXX>"));
+        core.setCoreText(t);
+        EXPECT_EQ(Modulesimula::tickPeriodUs(), tick);
+    }
+    Modulesimula::cpuCore() = Hc08Cpu();
+}
 
 TEST_F(FirmwareRun, TheFixtureRunsInOurCpuSimulatorAndInShc08Alike) {
     if (!hasSdcc()) GTEST_SKIP() << "sdcc is not installed";

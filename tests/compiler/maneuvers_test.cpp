@@ -375,8 +375,9 @@ TEST_F(Maneuvers, FaultsOfAManeuverAreBuildErrorsThatNameIt) {
     }
 }
 
-// What the editor puts where no operand was chosen yet asks for the operand to be assigned, not for a C text; a new
-// condition's placeholder leaves its group out, so that transition is unconditional.
+// What the editor puts where no operand was chosen yet asks for the operand to be assigned, not for a C text. A
+// condition with no operand chosen would make its jump unconditional; an unchosen term after a chosen one is left
+// out.
 TEST_F(Maneuvers, PlaceholdersOfANewManeuverAskForTheOperand) {
     using namespace Modulecompila;
     const struct {
@@ -389,7 +390,13 @@ TEST_F(Maneuvers, PlaceholdersOfANewManeuverAskForTheOperand) {
         {"new maneuver", m("NOQ002.No_Sale", "LET.=", "NAC003.No_Acción"), "", "", ":MNB050EST002TSK000"},
         {"value not chosen", m("OUT001.$SALIDA_2", "ASG.=", "NAC003.No_Acción"), "", "", ":MNB050EST002TSK000"},
         {"new condition", m("OUT001.$SALIDA_2", "LET.=", "SON000.$ON"), "OPR.INP003.ENTRA_4", "OPR.NCN001.Condición",
-         ""},
+         ":TRN001EST001TSK000"},
+        {"new origin", m("OUT001.$SALIDA_2", "LET.=", "SON000.$ON"), "</ORGTSK000>",
+         "<:ORG001TSK000>;EST001TSK000|6000|1200||(;OPR.NCN001.Condición;CND.LOG.?;ARG.ONN000.ON;); __|Todos|||\r\n"
+         "</ORGTSK000>",
+         ":ORG001TSK000"},
+        {"unchosen second term", m("OUT001.$SALIDA_2", "LET.=", "SON000.$ON"), "ARG.OFF001.OFF;); __",
+         "ARG.OFF001.OFF;);LNK.LVL000. an;(;OPR.NCN001.Condición;CND.LOG.?;ARG.ONN000.ON;); __", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

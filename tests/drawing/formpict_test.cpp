@@ -310,4 +310,26 @@ TEST_F(FormpictTest, TheToolControllerOpensTheWindowInTheMainWindowsFrame) {
     EXPECT_EQ(main.loadedWindow(QStringLiteral("Formpict")), nullptr);
 }
 
+TEST_F(FormpictTest, ReopenedAfterItsCloseBoxTheWindowShowsItsPictureAndScrollBar) {
+    app.setCoreText(applicationText(chainBody(30)));
+    setModel(kModel);
+    writeGreyPlan();
+    Mformpal main;
+    FormpictPorts ports(main);
+    main.show();
+    for (const char* word : {"LADDER", "CIRCUIT"}) {
+        SCOPED_TRACE(word);
+        Modulegral::Controlherramientas(QLatin1String(word), QString());
+        auto* window = qobject_cast<Formpict*>(main.loadedWindow(QStringLiteral("Formpict")));
+        ASSERT_NE(window, nullptr);
+        window->close();
+        ASSERT_FALSE(window->isVisible());
+        pictView().Controlpict(QLatin1String(word), QString());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->pictureBox()->isVisible());
+        EXPECT_TRUE(window->scrollControl()->isVisible());
+    }
+    Modulegral::Descargaforms();
+}
+
 }  // namespace

@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, LadderGolden,
                                            "notasks",      // no task: an empty listing
                                            "origins",      // "Todos" origins only, a state nothing enters
                                            "edges",        // negated contacts, edges shared across tasks
-                                           "compares",     // every comparison, first term only, no condition
+                                           "compares",     // every comparison, a linked term, no condition
+                                           "links",        // terms in series and in parallel, what is left out
                                            "returns",      // returns to the previous state
                                            "coils",        // set, reset and plain coils, names that prefix others
                                            "functions",    // assignments, calls, a function in a second state

@@ -172,6 +172,21 @@ TEST_F(LadderDrawTest, ContinuationRowsStackAndJoinTheRowAbove) {
     EXPECT_TRUE(drew("line 1600,1000,11600,1000 &H606060"));
 }
 
+TEST_F(LadderDrawTest, ContactsInSeriesFollowOneAnotherToTheCoilOrTheBranch) {
+    draw({"ST;E01T00;**A;&~B;&&E00T00", "XS;E01T00;**C;&&D;&&E02T00"});
+    // Row 0: three contacts from 600, 1600 and 2600, the second one negated, then the wire to the coil.
+    for (const char* op :
+         {"line 600,200,900,200 &H606060", "line 1600,200,1900,200 &H606060", "line 1850,120,2050,280 &H606060",
+          "line 2600,200,2900,200 &H606060", "line 3600,200,12600,200 &H606060"})
+        EXPECT_TRUE(drew(QLatin1String(op))) << op;
+    // Row 1: three contacts, then the wire to the branch joining the row above.
+    for (const char* op :
+         {"line 2600,600,2900,600 &H606060", "line 3600,600,11600,600 &H606060", "line 11600,600,11600,200 &HB0B0B0"})
+        EXPECT_TRUE(drew(QLatin1String(op))) << op;
+    const QStringList texts = canvas.texts();
+    for (const char* t : {"A", "B", "E00T00", "C", "D", "E02T00"}) EXPECT_TRUE(texts.contains(QLatin1String(t))) << t;
+}
+
 TEST_F(LadderDrawTest, AnErrorLineShowsItsTextAtTheTop) {
     draw({"ER;fallo de conversion largo"});
     EXPECT_TRUE(drew("text 600,200 Arial Narrow 8 bold|FALLO DE CONVERS"));

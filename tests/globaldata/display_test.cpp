@@ -147,6 +147,48 @@ TEST_F(DisplayTest, MoreFormatsThanRowsAreReportedAndKept) {
     EXPECT_EQ(g().cell(1, 1), QStringLiteral("[40] ") + blanks(32));
 }
 
+// In an application without formats the control starts format [00]: what is typed there is kept whether it is
+// assigned first or not.
+TEST_F(DisplayTest, TheFirstFormatOfAnApplicationWithoutFormatsIsKept) {
+    QString text = core.coreText();
+    const qsizetype from = text.indexOf(QStringLiteral("<:MSG000>"));
+    text.remove(from, text.indexOf(QStringLiteral("</MSG>")) - from);
+    for (const bool assignFirst : {true, false}) {
+        SCOPED_TRACE(assignFirst ? "Asignar, then Aceptar" : "Aceptar alone");
+        core.setCoreText(text);
+        prop.Propcontrol(QStringLiteral("DISPLAY"), QString());
+        EXPECT_EQ(lcd(), QStringLiteral("[00] ") + blanks(32));
+        lcdLogic().cellMouseDown(0, false);
+        for (const char* c : {"H", "o", "l", "a"}) lcdLogic().cellKeyPress(QLatin1String(c));
+        if (assignFirst) {
+            asignar();
+            EXPECT_EQ(g().cell(1, 1), QStringLiteral("[00] Hola") + blanks(28));
+        }
+        prop.Aceptarhoja();
+        EXPECT_EQ(block(QStringLiteral("MSG")),
+                  QStringList{QStringLiteral("<:MSG000>Hola") + blanks(28) + QStringLiteral("|plantilla_|0|||||")});
+        EXPECT_TRUE(messages().isEmpty());
+    }
+    // With nothing typed, "Aceptar" adds no format.
+    core.setCoreText(text);
+    prop.Propcontrol(QStringLiteral("DISPLAY"), QString());
+    prop.Aceptarhoja();
+    EXPECT_TRUE(block(QStringLiteral("MSG")).isEmpty());
+}
+
+// A format whose row is gone is not taken back silently: "Asignar" says what to do.
+TEST_F(DisplayTest, AssigningAFormatNoRowShowsSaysWhatToDo) {
+    leftClick(3);
+    command(3, QStringLiteral("Quitar formato"));
+    lcdLogic().cellMouseDown(0, false);
+    lcdLogic().cellKeyPress(QStringLiteral("X"));
+    asignar();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().at(0).contains(QStringLiteral("[02] no está en la lista")))
+        << messages().at(0).toStdString();
+    EXPECT_EQ(g().cell(3, 1), QString());
+}
+
 TEST_F(DisplayTest, AFormatWithABarIsRefused) {
     leftClick(3);
     lcdLogic().cellMouseDown(4, false);

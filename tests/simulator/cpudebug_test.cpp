@@ -3,7 +3,10 @@
 // and the inputs written into the firmware's buffers.
 #include "simulator/cputest.h"
 
+#include <QTimer>
+
 #include "editcontrol/moduleedita.h"
+#include "simulator/runpacer.h"
 
 namespace {
 
@@ -132,6 +135,64 @@ TEST_F(CpuDebug, APassRunsToTheEndOfTheTaskLoop) {
     EXPECT_EQ(regs().a, (1 + Modulesimula::kPassInstructions / 2) & 0xFF);
     EXPECT_EQ(editorWords("SIMULA").size(), 1);
     EXPECT_EQ(Moduleedita::clockText(), QStringLiteral("0:0.2"));
+}
+
+// The tick: the period of the timer the firmware set up (TPM1 control at 0x20, modulo at 0x23), or, while that
+// timer does not count the bus clock, one period of the application's base frequency.
+TEST_F(CpuDebug, TheTickIsTheTimersPeriodOrTheBaseFrequency) {
+    load(image(0xC000, {{0xC000, kCountLoop}}));
+    const struct {
+        const char* what;
+        const char* control;
+        const char* modulo;
+        const char* base;  // the base frequency, "" without one
+        qint64 tick;
+    } cases[] = {
+        {"50 Hz as the library sets it up", "8B", "270F", "", 20000},
+        {"100 Hz, overflow flag clear", "0B", "1387", "", 10000},
+        {"no prescaler", "08", "0F9F", "", 1000},
+        {"timer off: the base frequency", "00", "270F", "100", 10000},
+        {"fixed clock: the base frequency", "13", "270F", "25", 40000},
+        {"neither: 20 ms", "00", "0000", "", 20000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setText(*c.base ? QStringLiteral("\r\n<:SHD000>Contexto_Normal|%1||||||\r\n").arg(QLatin1String(c.base))
+                        : QStringLiteral("\r\n"));
+        Modulesimula::Escribememoria(QLatin1String(c.control), 0x0020);
+        Modulesimula::Escribememoria(QLatin1String(c.modulo), 0x0023);
+        EXPECT_EQ(Modulesimula::tickPeriodUs(), c.tick);
+    }
+}
+
+// A debugging run keeps to the firmware's tick on the run's clock: a tick's wait before every pass but the first,
+// the simulated time in the window's status box, and a stop that comes during a wait ends the run there.
+TEST_F(CpuDebug, ADebuggingRunKeepsToTheTick) {
+    struct Clock : RunClock {
+        qint64 now = 0;
+        std::vector<qint64> waits;
+        qint64 nowUs() override { return now; }
+        void waitUs(qint64 us, const std::function<bool()>&) override {
+            waits.push_back(us);
+            now += us;
+            if (waits.size() == 5) Modulesimula::Fijamodosimula(QStringLiteral("STOPED"));
+        }
+    } clock;
+    load(image(0xC000, {{0xC000, kCountLoop}}));
+    Modulesimula::Escribememoria(QStringLiteral("8B"), 0x0020);
+    Modulesimula::Escribememoria(QStringLiteral("270F"), 0x0023);
+    Modulesimula::setRunClock(&clock);
+    Modulesimula::Fijamodosimula(QStringLiteral("DEBUGGING"));
+    // A run that never waits would never end: it is stopped after a generous while, among the window events.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { Modulesimula::Fijamodosimula(QStringLiteral("STOPED")); });
+    guard.start(60000);
+    Modulesimula::Ejecutacontinuo();
+    EXPECT_EQ(clock.waits, std::vector<qint64>(5, 20000));
+    EXPECT_EQ(regs().a, 5);  // one pass before the first wait and one after each of the next four
+    EXPECT_EQ(window.status, QStringLiteral("Tiempo simulado 0:00.10"));
+    Modulesimula::setRunClock(nullptr);
 }
 
 TEST_F(CpuDebug, AMissingSymbolRefusesTheRunAndNothingIsWrittenAtAShiftedAddress) {

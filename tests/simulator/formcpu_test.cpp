@@ -12,11 +12,13 @@
 #include "ports/simulatorport.h"
 #include "shell/apptest.h"
 #include "shell/modulegral_files.h"
+#include "shell/modulegral_tools.h"
 #include "shell/ui/modulegral_forms.h"
 #include "simulator/cpufixtures.h"
 #include "simulator/modulesimula_commands.h"
 #include "simulator/modulesimula_cpu.h"
 #include "simulator/modulesimula_debug.h"
+#include "simulator/runpacer.h"
 #include "simulator/ui/formcpu.h"
 #include "simulator/ui/formcpuport.h"
 
@@ -90,6 +92,48 @@ TEST_F(FormcpuTest, TheWindowIsLoadedHiddenByTheFirstImageLoadAndOnlyHidesWhenCl
     f->show();
     Modulegral::Ocultaforms();
     EXPECT_FALSE(f->isVisible());
+}
+
+// The window's close box while the firmware runs ends the run, as the stop command does.
+TEST_F(FormcpuTest, ClosingTheWindowEndsTheRun) {
+    loadFirmware();
+    struct Clock : RunClock {
+        Formcpu* window = nullptr;
+        qint64 now = 0;
+        int waits = 0;
+        qint64 nowUs() override { return now; }
+        void waitUs(qint64 us, const std::function<bool()>&) override {
+            now += us;
+            if (++waits == 3) window->close();
+            // A run the close did not end is ended here, so that the test ends.
+            if (waits == 10) Modulesimula::Fijamodosimula(QStringLiteral("STOPED"));
+        }
+    } clock;
+    clock.window = form();
+    Modulesimula::setRunClock(&clock);
+    Modulegral::Controlherramientas(QStringLiteral("INI_DEBUG"), QString());
+    EXPECT_EQ(clock.waits, 3);
+    EXPECT_FALSE(form()->isVisible());
+    EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("STOPED"));
+}
+
+// The window opens beside the task windows: where it covers least of them, within the screen.
+TEST(FormcpuPlace, TheWindowGoesWhereItCoversLeastOfTheTaskView) {
+    const QRect screen(0, 0, 1600, 1000);
+    const QSize window(1209, 586);
+    const struct {
+        const char* what;
+        QRect view;
+        QRect area;
+        QPoint place;
+    } cases[] = {
+        {"room below", QRect(200, 100, 600, 300), screen, QPoint(200, 400)},
+        {"no room anywhere: the corner that covers least", QRect(200, 184, 667, 462), screen, QPoint(391, 414)},
+        {"a tall view on the left", QRect(0, 0, 300, 1000), screen, QPoint(391, 414)},
+        {"a tall view on the right", QRect(1300, 0, 300, 1000), screen, QPoint(0, 414)},
+        {"a screen smaller than the window", QRect(100, 100, 200, 200), QRect(0, 0, 800, 600), QPoint(0, 14)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(besideView(c.view, window, c.area), c.place) << c.what;
 }
 
 TEST_F(FormcpuTest, BoxesAreUpperCasedAsTyped) {

@@ -85,6 +85,18 @@ TEST_F(Commands, TheEditorReadsAndChangesSimulatedInputs) {
     EXPECT_TRUE(painted().isEmpty());
 }
 
+// A simulated input is no edit of the application: neither a toggle (task simulation) nor a typed value (CPU
+// simulation) marks it modified or in need of a build.
+TEST_F(Commands, ChangingASimulatedInputMarksNothing) {
+    run("LOAD_SIP");
+    run("CHG_SIP", QStringLiteral("INP001"));
+    run("CHG_SIP", QStringLiteral("INP000"), QStringLiteral("12"));
+    EXPECT_EQ(run("GET_SIP", QStringLiteral("INP001")), QStringLiteral("65535"));
+    EXPECT_EQ(run("GET_SIP", QStringLiteral("INP000")), QStringLiteral("12"));
+    EXPECT_FALSE(indicatorFake.modified);
+    EXPECT_FALSE(indicatorFake.needsCompile);
+}
+
 TEST_F(Commands, SimulatedOutputsAndTheLed) {
     run("LOAD_SIP");
     run("LOAD_SOT");

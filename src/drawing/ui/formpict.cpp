@@ -1,5 +1,6 @@
 #include "drawing/ui/formpict.h"
 
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QPainter>
 #include <QScrollBar>
@@ -90,6 +91,12 @@ void Formpict::scrollChanged() {
     } catch (...) {
         Modulegral::Reportefallas(QStringLiteral("Formpict: Sub:VScrollpict_Change - 5"));
     }
+}
+
+void Formpict::closeEvent(QCloseEvent* event) {
+    // Only hidden: a sub-window's own close would close its inner area too, which the next show leaves hidden.
+    event->ignore();
+    hide();
 }
 
 void Formpict::setCaption(const QString& caption) { setWindowTitle(caption); }

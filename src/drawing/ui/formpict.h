@@ -48,6 +48,7 @@ private:
     void refreshPicture() override;
 
     void scrollChanged();
+    void closeEvent(QCloseEvent* event) override;
 
     LadderImageCanvas m_canvas;
     QWidget* m_inner = nullptr;

@@ -102,7 +102,7 @@ public:
     void unloadToolWindow(const QString& name);
     // The task editor: a child window of the frame, shown at start-up; the frame takes it over.
     void setTaskEditor(QWidget* editor);
-    QWidget* taskEditor() const { return m_taskEditor; }
+    QWidget* taskEditor() const override { return m_taskEditor; }
     // The generic dialog, loaded on first use.
     Formdlg* dialogWindow();
 

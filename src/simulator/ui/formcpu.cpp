@@ -11,6 +11,7 @@
 #include <QTextDocument>
 
 #include "platform/twips.h"
+#include "simulator/modulesimula_debug.h"
 #include "simulator/modulesimula_window.h"
 #include "taskeditor/textmetrics.h"
 
@@ -183,6 +184,7 @@ void Formcpu::setListing(const QString& text) { m_listing->setPlainText(toLf(tex
 void Formcpu::closeEvent(QCloseEvent* event) {
     hide();
     event->ignore();
+    Modulesimula::windowClosed();
 }
 
 void Formcpu::mouseMoveEvent(QMouseEvent* event) {

@@ -2,7 +2,7 @@
 // The CPU simulator window "Simulador": the emulated processor's register line, a view of the emulated memory,
 // the firmware's RAM dump, the compiler's relocated listing with a keyboard search, and the panel "Ejecución
 // condicional" where the pseudo-code is typed and assembled. Its buttons reach Modulesimula::Comandosimulador.
-// The user's close only hides it.
+// The user's close only hides it, and ends a debugging run.
 #include <QWidget>
 
 class QFrame;

@@ -1,7 +1,39 @@
 #include "simulator/ui/formcpuport.h"
 
+#include <QScreen>
+#include <QStyle>
+
 #include "ports/toolwindowhost.h"
 #include "simulator/ui/formcpu.h"
+#include "taskeditor/ui/formedit.h"
+
+QPoint besideView(const QRect& view, const QSize& window, const QRect& area) {
+    const int w = window.width();
+    const int h = window.height();
+    const int leftEnd = area.left();
+    const int rightEnd = area.right() + 1 - w;
+    const int topEnd = area.top();
+    const int bottomEnd = area.bottom() + 1 - h;
+    const QPoint candidates[] = {
+        {view.left(), view.bottom() + 1}, {rightEnd, view.bottom() + 1}, {leftEnd, view.bottom() + 1},
+        {view.left(), view.top() - h},    {rightEnd, view.top() - h},    {leftEnd, view.top() - h},
+        {view.right() + 1, view.top()},   {view.right() + 1, bottomEnd}, {view.right() + 1, topEnd},
+        {view.left() - w, view.top()},    {view.left() - w, bottomEnd},  {view.left() - w, topEnd},
+    };
+    QPoint best;
+    qint64 least = -1;
+    for (const QPoint& c : candidates) {
+        // Inside the area; a window larger than the area keeps its top left corner in it.
+        const QPoint p(qMax(leftEnd, qMin(c.x(), rightEnd)), qMax(topEnd, qMin(c.y(), bottomEnd)));
+        const QRect covered = QRect(p, window).intersected(view);
+        const qint64 size = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        if (least < 0 || size < least) {
+            least = size;
+            best = p;
+        }
+    }
+    return best;
+}
 
 FormcpuPort::FormcpuPort(ToolWindowHost& main) : m_main(main) {
     main.registerToolWindow(QStringLiteral("Formcpu"), [](ToolWindowHost& m) { return new Formcpu(m.hostWindow()); });
@@ -56,8 +88,27 @@ void FormcpuPort::setListing(const QString& text) {
     if (Formcpu* w = window()) w->setListing(text);
 }
 
+QRect FormcpuPort::taskView() const {
+    QRect view;
+    if (auto* editor = qobject_cast<Formedit*>(m_main.taskEditor())) {
+        for (int n = 0; n < EditorCanvas::kWindows; ++n) {
+            const QWidget* t = editor->taskWindow(n);
+            if (t && t->isVisible()) view |= QRect(t->mapToGlobal(QPoint(0, 0)), t->size());
+        }
+    }
+    return view;
+}
+
 void FormcpuPort::showWindow() {
     if (Formcpu* w = window()) {
+        const QRect view = taskView();
+        if (!w->isVisible() && !view.isEmpty()) {
+            // Before its first showing the frame is not known yet: its title bar is reckoned in.
+            QSize size = w->frameGeometry().size();
+            if (size == w->size()) size.rheight() += w->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+            const QScreen* screen = m_main.hostWindow()->screen();
+            w->move(besideView(view, size, screen ? screen->availableGeometry() : m_main.hostWindow()->frameGeometry()));
+        }
         w->setAttribute(Qt::WA_ShowWithoutActivating);
         w->show();
     }

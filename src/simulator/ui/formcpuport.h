@@ -1,13 +1,22 @@
 #pragma once
 // The CPU simulator window as the program hosts it: registered with the main window as the tool window
 // "Formcpu" (created hidden on first use, hidden with the other tool windows, unloaded at shut-down) and installed
-// as the simulator's CpuWindowPort while this object lives.
+// as the simulator's CpuWindowPort while this object lives. It opens beside the task windows the editor shows.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
 #include <memory>
 
 #include "ports/cpuwindowport.h"
 
 class Formcpu;
 class ToolWindowHost;
+
+// Where a window of size `window` goes within `area` (screen coordinates) beside `view`, covering as little of it
+// as it can: below the view, above it, to its right or to its left, each aligned with the view or pushed to either
+// end of the area; the first of these that covers least.
+QPoint besideView(const QRect& view, const QSize& window, const QRect& area);
 
 class FormcpuPort final : public CpuWindowPort {
 public:
@@ -30,6 +39,9 @@ public:
     void showWindow() override;
 
 private:
+    // The task windows the editor shows, on the screen; empty when none is shown.
+    QRect taskView() const;
+
     ToolWindowHost& m_main;
     CpuWindowPort* m_previous = nullptr;
 };
