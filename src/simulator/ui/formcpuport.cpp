@@ -107,7 +107,8 @@ void FormcpuPort::showWindow() {
             QSize size = w->frameGeometry().size();
             if (size == w->size()) size.rheight() += w->style()->pixelMetric(QStyle::PM_TitleBarHeight);
             const QScreen* screen = m_main.hostWindow()->screen();
-            w->move(besideView(view, size, screen ? screen->availableGeometry() : m_main.hostWindow()->frameGeometry()));
+            w->move(
+                besideView(view, size, screen ? screen->availableGeometry() : m_main.hostWindow()->frameGeometry()));
         }
         w->setAttribute(Qt::WA_ShowWithoutActivating);
         w->show();
