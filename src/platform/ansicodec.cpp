@@ -62,10 +62,19 @@ QByteArray encode(const QString& text, bool* lossy) {
     QByteArray b(text.size(), Qt::Uninitialized);
     char* out = b.data();
     const char16_t* in = QStringView(text).utf16();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = in[i];
-        out[i] = u < 0x80 ? static_cast<char>(u) : static_cast<char>(byteOf(QChar(u), lossy));
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        // Four characters at a time while all four are ASCII.
+        quint64 w;
+        std::memcpy(&w, in + i, 8);
+        if ((w & 0xFF80FF80FF80FF80ull) == 0) {
+            for (int k = 0; k < 4; ++k) out[i + k] = static_cast<char>(in[i + k]);
+            continue;
+        }
+        for (int k = 0; k < 4; ++k) out[i + k] = static_cast<char>(byteOf(QChar(in[i + k]), lossy));
     }
+    for (; i < n; ++i) out[i] = static_cast<char>(byteOf(QChar(in[i]), lossy));
     return b;
 }
 

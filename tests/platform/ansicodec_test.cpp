@@ -45,6 +45,29 @@ TEST(AnsiCodec, HighBytesDecodeAtEveryPosition) {
     EXPECT_TRUE(ansi::decode(QByteArray()).isEmpty());
 }
 
+// A character beyond ASCII is written as its Windows-1252 byte (or "?", reported) wherever it stands among ASCII
+// characters, in a text written several characters at a time.
+TEST(AnsiCodec, CharactersEncodeAtEveryPosition) {
+    const struct {
+        char16_t character;
+        char expected;
+        bool lossy;
+    } cases[] = {{u'\u20AC', '\x80', false}, {u'\u00E9', '\xE9', false}, {u'\u4E2D', '?', true}, {u'A', 'A', false}};
+    for (const auto& c : cases) {
+        for (int length = 1; length <= 12; ++length) {
+            for (int at = 0; at < length; ++at) {
+                QString text(length, QLatin1Char('x'));
+                text[at] = QChar(c.character);
+                QByteArray expected(length, 'x');
+                expected[at] = c.expected;
+                bool lossy = false;
+                ASSERT_EQ(ansi::encode(text, &lossy), expected) << int(c.character) << " at " << at << " of " << length;
+                EXPECT_EQ(lossy, c.lossy);
+            }
+        }
+    }
+}
+
 TEST(AnsiCodec, UnmappableCharactersAreReported) {
     bool lossy = false;
     EXPECT_EQ(ansi::encode(QStringLiteral("a\u4e2db"), &lossy), QByteArray("a?b"));
