@@ -1,8 +1,8 @@
 #pragma once
 // A copy of a text kept as pieces, which a later copy of a changed text shares wherever the text did not change:
 // a series of copies of a large text that each differ from the one before in a few places holds the unchanged
-// text once. Pieces end where the text's own content says (after a line chosen by its characters), so that an
-// insertion or a removal shifts no piece boundary of the text around it.
+// text once. Pieces end where the text's own content says (before a line chosen by its first characters), so that
+// an insertion or a removal shifts no piece boundary of the text around it.
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -24,12 +24,8 @@ public:
     qint64 addBytes(QSet<const void*>& seen) const;
 
 private:
-    struct Piece {
-        QString text;
-        size_t hash = 0;
-    };
-    void cut(QStringView text, const QList<Piece>& reusable);
+    void cut(QStringView text, const QList<QString>& reusable);
 
-    QList<Piece> m_pieces;
+    QList<QString> m_pieces;
     qsizetype m_size = 0;
 };
