@@ -123,20 +123,32 @@ void BM_UndoStep(benchmark::State& state) {
     }
 }
 
-// The ring's memory once it holds 32 different snapshots of the text.
-void BM_UndoRingMemory(benchmark::State& state) {
+// The ring's memory once it holds 32 different snapshots of the text, each step an edit of every record of keys
+// (the counter sums the distinct buffers the ring holds, shared ones once).
+void ringMemory(benchmark::State& state, const QStringList& keys) {
     Classcore& core = application();
-    const QString key = lastManeuverKey();
     for (auto _ : state) {
         core.Deshacerfunc(QStringLiteral("RESET"));
         for (int i = 1; i <= 40; ++i) {
-            edit(core, key, i);
+            for (const QString& key : keys) edit(core, key, i);
             core.Deshacerfunc(QStringLiteral("BACK"));
         }
     }
     const double bytes = static_cast<double>(core.undoRingBytes());
     state.counters["ring_MB"] = bytes / (1 << 20);
     state.counters["text_MB"] = static_cast<double>(core.coreText().size()) * sizeof(QChar) / (1 << 20);
+}
+
+// Each step changes one maneuver of the last task.
+void BM_UndoRingMemory(benchmark::State& state) { ringMemory(state, {lastManeuverKey()}); }
+
+// Each step changes a maneuver in four tasks spread over the text, as a rename carried to its references does.
+void BM_UndoRingMemoryScatteredEdits(benchmark::State& state) {
+    QStringList keys;
+    for (const char* task : {"TSK000", "TSK008", "TSK016"})
+        keys << QStringLiteral(":MNB002EST001") + QLatin1String(task);
+    keys << lastManeuverKey();
+    ringMemory(state, keys);
 }
 
 }  // namespace
@@ -152,5 +164,6 @@ BENCHMARK(BM_EditAfterSnapshot)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditWithoutSnapshot)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoRingMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UndoRingMemoryScatteredEdits)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

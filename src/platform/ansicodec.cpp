@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstring>
+
 namespace ansi {
 namespace {
 
@@ -31,28 +33,67 @@ unsigned char byteOf(QChar c, bool* lossy) {
 }
 
 QString decode(const QByteArray& bytes) {
-    QString s(bytes.size(), Qt::Uninitialized);
-    QChar* out = s.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) out[i] = charOf(static_cast<unsigned char>(bytes[i]));
+    if (bytes.isEmpty()) return QString(0, Qt::Uninitialized);
+    // Latin-1 is the code page but for 0x80..0x9F, which are mended where they stand.
+    QString s = QString::fromLatin1(bytes);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    QChar* out = nullptr;
+    const auto mend = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            if (static_cast<unsigned char>(in[i] - 0x80) >= 0x20) continue;
+            if (!out) out = s.data();
+            out[i] = QChar(kHigh[in[i] - 0x80]);
+        }
+    };
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        // A zero byte of x stands for a byte 0x80..0x9F (high bits 100); most groups of eight have none.
+        quint64 w;
+        std::memcpy(&w, in + i, 8);
+        const quint64 x = (w & 0xE0E0E0E0E0E0E0E0ull) ^ 0x8080808080808080ull;
+        if (((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0) mend(i, i + 8);
+    }
+    mend(i, n);
     return s;
 }
 
 QByteArray encode(const QString& text, bool* lossy) {
     QByteArray b(text.size(), Qt::Uninitialized);
     char* out = b.data();
-    for (qsizetype i = 0; i < text.size(); ++i) out[i] = static_cast<char>(byteOf(text[i], lossy));
+    const char16_t* in = QStringView(text).utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        // Four characters at a time while all four are ASCII.
+        quint64 w;
+        std::memcpy(&w, in + i, 8);
+        if ((w & 0xFF80FF80FF80FF80ull) == 0) {
+            for (int k = 0; k < 4; ++k) out[i + k] = static_cast<char>(in[i + k]);
+            continue;
+        }
+        for (int k = 0; k < 4; ++k) out[i + k] = static_cast<char>(byteOf(QChar(in[i + k]), lossy));
+    }
+    for (; i < n; ++i) out[i] = static_cast<char>(byteOf(QChar(in[i]), lossy));
     return b;
 }
 
 QString normalizeLineEnds(const QString& text) {
-    if (!text.contains(QLatin1Char('\n'))) return text;
+    // Most files have CR LF throughout: they are handed back as they are.
+    const QChar* c = text.constData();
+    qsizetype lone = text.indexOf(QLatin1Char('\n'));
+    while (lone > 0 && c[lone - 1] == QLatin1Char('\r')) lone = text.indexOf(QLatin1Char('\n'), lone + 1);
+    if (lone < 0) return text;
     QString r;
     r.reserve(text.size() + text.size() / 32);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\n') && (i == 0 || text[i - 1] != QLatin1Char('\r'))) r.append(QLatin1Char('\r'));
-        r.append(c);
+    qsizetype done = 0;
+    for (; lone >= 0; lone = text.indexOf(QLatin1Char('\n'), lone + 1)) {
+        if (lone > 0 && c[lone - 1] == QLatin1Char('\r')) continue;
+        r.append(c + done, lone - done);
+        r.append(QLatin1Char('\r'));
+        done = lone;
     }
+    r.append(c + done, text.size() - done);
     return r;
 }
 

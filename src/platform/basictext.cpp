@@ -3,17 +3,117 @@
 #include "platform/ansicodec.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TEXT_SEARCH_AVX2 1
+#endif
+
 namespace txt {
+namespace {
+
+// A needle of two characters or more: positions whose first and last characters both match are found many at a
+// time and then compared whole. The application text is searched for line markers whose first character starts
+// every line, where a search that looks at the first character alone stops at every line.
+struct Needle {
+    explicit Needle(QStringView s)
+        : text(s.utf16()),
+          size(s.size()),
+          first(text[0]),
+          last(text[size - 1]),
+          middle(static_cast<std::size_t>(size - 2) * sizeof(char16_t)) {}
+    bool middleAt(const char16_t* h) const { return std::memcmp(h + 1, text + 1, middle) == 0; }
+
+    const char16_t* text;
+    qsizetype size;
+    char16_t first;
+    char16_t last;
+    std::size_t middle;
+};
+
+// The match among the candidate bits of mask (two bits per character from position i on), or -1.
+qsizetype matchIn(unsigned mask, const char16_t* h, qsizetype i, const Needle& k) {
+    while (mask != 0) {
+        const int bit = std::countr_zero(mask);
+        const qsizetype at = i + bit / 2;
+        if (k.middleAt(h + at)) return at;
+        mask &= ~(3u << bit);
+    }
+    return -1;
+}
+
+#ifdef TEXT_SEARCH_AVX2
+// Sixteen positions at a time from i while all sixteen can start a match; i is left where the search goes on.
+__attribute__((target("avx2"))) qsizetype findWide(const char16_t* h, qsizetype& i, qsizetype lastStart,
+                                                   const Needle& k) {
+    const __m256i firsts = _mm256_set1_epi16(static_cast<short>(k.first));
+    const __m256i lasts = _mm256_set1_epi16(static_cast<short>(k.last));
+    for (; i + 16 <= lastStart + 1; i += 16) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + k.size - 1));
+        const auto mask = static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi16(a, firsts), _mm256_cmpeq_epi16(b, lasts))));
+        if (mask != 0) {
+            const qsizetype at = matchIn(mask, h, i, k);
+            if (at >= 0) return at;
+        }
+    }
+    return -1;
+}
+
+const bool g_wide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+// The first position at or after from where the needle stands in hay, or -1.
+qsizetype findText(QStringView hay, const Needle& k, qsizetype from) {
+    const qsizetype lastStart = hay.size() - k.size;
+    const char16_t* h = hay.utf16();
+    qsizetype i = from;
+#ifdef TEXT_SEARCH_AVX2
+    if (g_wide) {
+        const qsizetype at = findWide(h, i, lastStart, k);
+        if (at >= 0) return at;
+    }
+#endif
+#ifdef __SSE2__
+    const __m128i firsts = _mm_set1_epi16(static_cast<short>(k.first));
+    const __m128i lasts = _mm_set1_epi16(static_cast<short>(k.last));
+    for (; i + 8 <= lastStart + 1; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + k.size - 1));
+        const auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, firsts), _mm_cmpeq_epi16(b, lasts))));
+        if (mask != 0) {
+            const qsizetype at = matchIn(mask, h, i, k);
+            if (at >= 0) return at;
+        }
+    }
+#endif
+    for (; i <= lastStart; ++i)
+        if (h[i] == k.first && h[i + k.size - 1] == k.last && k.middleAt(h + i)) return i;
+    return -1;
+}
+
+}  // namespace
 
 int InStr(const QString& hay, const QString& needle, int start) {
     if (start < 1) start = 1;
     const int n = Len(hay);
     if (needle.isEmpty()) return start <= qMax(n, 1) ? start : 0;
     if (start > n) return 0;
-    const qsizetype p = hay.indexOf(needle, start - 1);
+    const qsizetype p = needle.size() == 1                         ? hay.indexOf(needle.front(), start - 1)
+                        : needle.size() > hay.size() - (start - 1) ? -1
+                                                                   : findText(hay, Needle(needle), start - 1);
     return p < 0 ? 0 : static_cast<int>(p) + 1;
 }
 

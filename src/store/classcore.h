@@ -50,6 +50,7 @@
 #include <memory>
 
 #include "ports/port.h"
+#include "store/textsnapshot.h"
 
 class Classcore {
 public:
@@ -326,7 +327,7 @@ public:
     // refilled and the editor reloads), "STATUS" enables pobjBoton while a step back is available.
     // pobjBoton names the control ("tbnDeshacer", or the Edit menu's entry), reached through undoControls().
     void Deshacerfunc(const QString& pstrOpcion, const QString& pobjBoton = QStringLiteral("tbnDeshacer"));
-    // Bytes held by the ring's distinct snapshot texts (shared texts counted once).
+    // Bytes held by the ring's snapshots: their distinct text pieces and piece lists (shared ones counted once).
     qint64 undoRingBytes() const;
 
     // ---- Application and library files (classcore_files.cpp, classcore_files_merge.cpp, classcore_upgrade.cpp) -
@@ -577,7 +578,8 @@ private:
 
     // ---- Undo ring, private part (classcore_undo.cpp) ----------------------------------------------------------
     static constexpr int kUndoSlots = 32;
-    QString m_undoSlot[kUndoSlots];
+    // Each snapshot shares with the one before it the pieces of the text that did not change.
+    TextSnapshot m_undoSlot[kUndoSlots];
     int m_undoOldest = 0;
     int m_undoCurrent = 0;
 

@@ -79,19 +79,23 @@ void showRefusal(const QString& text) {
 // True when the bytes behind a file's text (read as Windows-1252) hold characters beyond ASCII and all of them
 // are UTF-8 sequences: the file was saved in UTF-8, and its accented letters would be written back garbled.
 bool savedAsUtf8(const QString& text) {
-    const QByteArray bytes = ansi::encode(text);
+    const char16_t* c = QStringView(text).utf16();
+    const qsizetype size = text.size();
+    const auto byteAt = [c](qsizetype i) {
+        return c[i] < 0x80 ? static_cast<unsigned char>(c[i]) : ansi::byteOf(QChar(c[i]));
+    };
     bool beyondAscii = false;
-    for (qsizetype i = 0; i < bytes.size();) {
-        const auto b = static_cast<unsigned char>(bytes.at(i));
+    for (qsizetype i = 0; i < size;) {
+        const unsigned char b = byteAt(i);
         if (b < 0x80) {
             ++i;
             continue;
         }
         beyondAscii = true;
         const int more = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-        if (more < 0 || b == 0xC0 || b == 0xC1 || i + more >= bytes.size()) return false;
+        if (more < 0 || b == 0xC0 || b == 0xC1 || i + more >= size) return false;
         for (int k = 1; k <= more; ++k)
-            if ((static_cast<unsigned char>(bytes.at(i + k)) & 0xC0) != 0x80) return false;
+            if ((byteAt(i + k) & 0xC0) != 0x80) return false;
         i += more + 1;
     }
     return beyondAscii;
@@ -100,12 +104,15 @@ bool savedAsUtf8(const QString& text) {
 // The whole of an application file: it begins with the header line, holds the application's block with its
 // closing line, and ends with the end line after that block; and it is not a UTF-8 copy of one. Anything
 // else (another kind of file, a file cut short) must never become an open document that a save writes back.
-bool isApplicationFile(const QString& text) {
+// The application's block is left in block, from its opening line through its closing marker.
+bool isApplicationFile(const QString& text, QString& block) {
     if (!text.startsWith(Left(kHeader, Len(kHeader) - 5))) return false;  // the header without " (Vr."
     const int prg = InStr(text, kCrLfLt + QStringLiteral("PRG>"));
-    const int close = prg > 0 ? InStr(text, kCrLfClose + QStringLiteral("PRG>"), prg + 1) : 0;
-    if (close == 0 || InStr(text, kCrLf + kEnd, close + 1) == 0) return false;
-    return !savedAsUtf8(text);
+    const QString closing = kCrLfClose + QStringLiteral("PRG>");
+    const int close = prg > 0 ? InStr(text, closing, prg + 1) : 0;
+    if (close == 0 || InStr(text, kCrLf + kEnd, close + 1) == 0 || savedAsUtf8(text)) return false;
+    block = Mid(text, prg, close + Len(closing) - prg);
+    return true;
 }
 
 // Holds the modified and needs-compile marks that a load sets, and passes them on only when the load is kept.
@@ -187,7 +194,9 @@ bool Classcore::readDocument(const QString& path, QString& drawings) {
     drawings.clear();
     const QString text = Modulegral::Retrieve(path);
     if (text.isEmpty() || text == QLatin1String("ERROR")) return false;
-    if (!isApplicationFile(text)) {
+    // The application's block is the one Extraemarcado finds: the first opening line and the first closing line
+    // after it.
+    if (!isApplicationFile(text, m_corefile)) {
         showRefusal(kNotApplication + path);
         return false;
     }
@@ -199,7 +208,6 @@ bool Classcore::readDocument(const QString& path, QString& drawings) {
         const int close = InStr(text, QStringLiteral(")"), vr + 4);
         m_version = close > 0 ? Mid(text, vr + 4, close - vr - 4) : Mid(text, vr + 4);
     }
-    Extraemarcado(text, QStringLiteral("PRG"), m_corefile);
     Extraemarcado(text, QStringLiteral("LIB"), m_lib.lib);
     Extraemarcado(text, QStringLiteral("DIB"), drawings);
 

@@ -62,10 +62,10 @@ QString Classcore::openTasks(int n) {
 int Classcore::countRecordLines(const QString& prefix) const {
     const QString find = kCrLfLt + prefix;
     int count = 0;
-    qsizetype from = 0;
+    int from = 1;
     while (count < 10000) {
-        const qsizetype hit = m_corefile.indexOf(find, from);
-        if (hit < 0) break;
+        const int hit = InStr(m_corefile, find, from);
+        if (hit == 0) break;
         ++count;
         from = hit + 1;
     }
@@ -91,9 +91,25 @@ void Classcore::LoadTask(int pnumIndex) {
         m_taskDefl[i].clear();
         m_taskFrec[i].clear();
     }
-    for (int i = 0; i <= qMin(pnumIndex, kTaskCache - 1); ++i) {
-        const QStringList f =
-            Split(Regpropval(QStringLiteral(";TSK") + ZeroFill(i, 3), QStringLiteral("ALL")), QStringLiteral("|"));
+    // One walk over the task record lines instead of a search from the start for each task: the first line of a
+    // task's key is the one a search by that key finds.
+    const int last = qMin(pnumIndex, kTaskCache - 1);
+    const QString find = kLfLt + QStringLiteral(";TSK");
+    bool seen[kTaskCache] = {};
+    int left = last + 1;
+    for (int lf = InStr(m_corefile, find); lf > 0 && left > 0; lf = InStr(m_corefile, find, lf + 1)) {
+        // The LF, "<;TSK", three digits and ">".
+        const QStringView digits = QStringView(m_corefile).mid(lf + 5, 3);
+        if (Mid(m_corefile, lf + 9, 1) != QLatin1String(">") || digits.size() != 3) continue;
+        int i = 0;
+        for (const QChar d : digits) i = d.isDigit() && d.unicode() < 0x80 ? i * 10 + d.digitValue() : 1000;
+        if (i > last || seen[i]) continue;
+        seen[i] = true;
+        --left;
+        const int start = lf + 10;
+        const int lineEnd = InStr(m_corefile, kCrLf, start);
+        if (lineEnd <= start) continue;
+        const QStringList f = Split(Mid(m_corefile, start, lineEnd - start), QStringLiteral("|"));
         if (f.size() < 13) continue;
         m_taskName[i] = f.at(0);
         m_taskDefl[i] = f.at(8);

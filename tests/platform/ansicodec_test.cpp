@@ -21,6 +21,53 @@ TEST(AnsiCodec, EveryByteRoundTrips) {
     EXPECT_FALSE(lossy);
 }
 
+// A byte 0x80..0x9F reads as its Windows-1252 character wherever it stands among plain bytes, in a text read
+// several bytes at a time.
+TEST(AnsiCodec, HighBytesDecodeAtEveryPosition) {
+    const struct {
+        char byte;
+        char16_t expected;
+    } cases[] = {
+        {'\x80', u'\u20AC'}, {'\x81', u'\u0081'}, {'\x9F', u'\u0178'}, {'\xA0', u'\u00A0'}, {'\x7F', u'\u007F'}};
+    for (const auto& c : cases) {
+        for (int length = 1; length <= 20; ++length) {
+            for (int at = 0; at < length; ++at) {
+                QByteArray bytes(length, 'x');
+                bytes[at] = c.byte;
+                QString expected(length, QLatin1Char('x'));
+                expected[at] = QChar(c.expected);
+                ASSERT_EQ(ansi::decode(bytes), expected)
+                    << "byte " << int(uchar(c.byte)) << " at " << at << " of " << length;
+            }
+        }
+    }
+    EXPECT_EQ(ansi::decode(QByteArray("\x80\x8A\x9C")), QStringLiteral("\u20AC\u0160\u0153"));
+    EXPECT_TRUE(ansi::decode(QByteArray()).isEmpty());
+}
+
+// A character beyond ASCII is written as its Windows-1252 byte (or "?", reported) wherever it stands among ASCII
+// characters, in a text written several characters at a time.
+TEST(AnsiCodec, CharactersEncodeAtEveryPosition) {
+    const struct {
+        char16_t character;
+        char expected;
+        bool lossy;
+    } cases[] = {{u'\u20AC', '\x80', false}, {u'\u00E9', '\xE9', false}, {u'\u4E2D', '?', true}, {u'A', 'A', false}};
+    for (const auto& c : cases) {
+        for (int length = 1; length <= 12; ++length) {
+            for (int at = 0; at < length; ++at) {
+                QString text(length, QLatin1Char('x'));
+                text[at] = QChar(c.character);
+                QByteArray expected(length, 'x');
+                expected[at] = c.expected;
+                bool lossy = false;
+                ASSERT_EQ(ansi::encode(text, &lossy), expected) << int(c.character) << " at " << at << " of " << length;
+                EXPECT_EQ(lossy, c.lossy);
+            }
+        }
+    }
+}
+
 TEST(AnsiCodec, UnmappableCharactersAreReported) {
     bool lossy = false;
     EXPECT_EQ(ansi::encode(QStringLiteral("a\u4e2db"), &lossy), QByteArray("a?b"));
@@ -30,6 +77,22 @@ TEST(AnsiCodec, UnmappableCharactersAreReported) {
 TEST(AnsiCodec, LineEndsAreNormalisedToCrLf) {
     EXPECT_EQ(ansi::normalizeLineEnds(QStringLiteral("a\nb\r\nc\rd\n")), QStringLiteral("a\r\nb\r\nc\rd\r\n"));
     EXPECT_EQ(ansi::normalizeLineEnds(QStringLiteral("\n")), QStringLiteral("\r\n"));
+}
+
+// Lone line feeds before, between and after CR LF line ends.
+TEST(AnsiCodec, OnlyLoneLineFeedsGetACarriageReturn) {
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"\n\n", "\r\n\r\n"},
+        {"a\r\nb\r\nc\nd", "a\r\nb\r\nc\r\nd"},
+        {"a\r\nb\r\n", "a\r\nb\r\n"},
+        {"\r\r\n\n\r", "\r\r\n\r\n\r"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ansi::normalizeLineEnds(QString::fromLatin1(c.text)), QString::fromLatin1(c.expected)) << c.text;
 }
 
 TEST(AnsiCodec, FileWithAccentsReadsAndWritesBackByteForByte) {

@@ -3,6 +3,7 @@
 #include "platform/basictext.h"
 
 #include <cmath>
+#include <random>
 
 using namespace txt;
 
@@ -35,6 +36,35 @@ TEST(BasicText, InStrCountsFromOneAndAnswersZeroWhenAbsent) {
     for (const auto& c : cases)
         EXPECT_EQ(InStr(QString::fromUtf8(c.hay), QString::fromUtf8(c.needle), c.start), c.expected)
             << c.hay << " / " << c.needle << " from " << c.start;
+}
+
+// Texts of a few characters, so that many positions match a needle's first and last characters but not its middle;
+// lengths around the widths a search takes at a time, and needles that end right at the end of the text.
+TEST(BasicText, InStrFindsTheFirstMatchAtEveryLengthAndStart) {
+    std::mt19937 random(37);
+    const QString alphabet = QStringLiteral("<\r\n>ab");
+    const auto randomText = [&](int length) {
+        QString t;
+        for (int i = 0; i < length; ++i) t += alphabet.at(static_cast<int>(random() % alphabet.size()));
+        return t;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const int length = round < 2000 ? static_cast<int>(random() % 70) : 200 + static_cast<int>(random() % 800);
+        const QString hay = randomText(length);
+        const int size = 2 + static_cast<int>(random() % 23);
+        // Half the needles are taken from the text (often from its end), the others are made up.
+        QString needle;
+        if (length >= size && random() % 2 == 0) {
+            const int at = random() % 3 == 0 ? length - size : static_cast<int>(random() % (length - size + 1));
+            needle = hay.mid(at, size);
+        } else {
+            needle = randomText(size);
+        }
+        const int start = 1 + static_cast<int>(random() % (length + 2));
+        const qsizetype expected = start > length ? -1 : hay.indexOf(needle, start - 1);
+        ASSERT_EQ(InStr(hay, needle, start), static_cast<int>(expected + 1))
+            << "round " << round << ": " << needle.size() << " characters from " << start << " in " << length;
+    }
 }
 
 TEST(BasicText, InStrRevFindsMatchesEndingBeforeStart) {

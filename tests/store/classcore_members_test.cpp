@@ -83,6 +83,21 @@ TEST_F(Members, TaskCaches) {
     EXPECT_EQ(core.Tasklistcount(), 1);
 }
 
+// The caches read the first line of each task key, in whatever order the tasks stand, and only the tasks up to
+// the number given.
+TEST_F(Members, TheTaskCachesReadTheFirstLineOfEachTaskKey) {
+    const auto task = [](const char* key, const char* name) {
+        return QStringLiteral("<;%1>%2||1|2|Secuencial|50|||SEQ_START||0|x|0;0;0;0||")
+            .arg(QLatin1String(key), QLatin1String(name));
+    };
+    setText(lines({"<TSK>Tareas", task("TSK001", "UNO"), task("TSK0A0", "LETRAS"), task("TSK000", "CERO"),
+                   task("TSK001", "UNO_BIS"), "<;TSK002>", task("TSK002", "DOS_BIS"), task("TSK003", "TRES"),
+                   task("TSK004", "CUATRO"), "</TSK>"}));
+    core.LoadTask(3);
+    const char* const names[] = {"CERO", "UNO", "", "TRES", ""};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(core.Taskname(i), QString::fromUtf8(names[i])) << i;
+}
+
 TEST_F(Members, ANegativeTaskNumberIsAFault) {
     EXPECT_EQ(core.Taskname(-1), QString());
     EXPECT_EQ(core.TaskFrec(-1), QString());

@@ -2,7 +2,10 @@
 // undo leaves marked.
 #include "store/storetest.h"
 
+#include <deque>
+
 #include "ports/undocontrolport.h"
+#include "store/randomtext.h"
 
 namespace {
 
@@ -19,8 +22,9 @@ public:
 class UndoRing : public StoreTest {
 protected:
     QString state(int n) { return QStringLiteral("\r\n<PRG>v%1\r\n</PRG>").arg(n); }
-    void edit(int n) {
-        setText(state(n));
+    void edit(int n) { edit(state(n)); }
+    void edit(const QString& t) {
+        setText(t);
         core.Deshacerfunc(QStringLiteral("BACK"));
     }
     void undo() { core.Deshacerfunc(QStringLiteral("UNDO")); }
@@ -148,6 +152,53 @@ TEST_F(UndoRing, TheRingHoldsOneTextPerDistinctSnapshot) {
     EXPECT_GE(core.undoRingBytes(), 2 * one - 64);
     core.Deshacerfunc(QStringLiteral("RESET"));  // unreachable snapshots are let go
     EXPECT_LE(core.undoRingBytes(), one + 64);
+}
+
+// The ring against a plain model of it, a list of whole copies (at most 32, no redo): at every step of seeded
+// series of edits, snapshots and undos, the restored text and the undo control agree with the model. Some edits
+// are undone before a snapshot records them.
+TEST_F(UndoRing, SeriesOfEditsAndUndosRestoreTheTextsWhole) {
+    for (const unsigned seed : {5u, 6u, 7u, 8u}) {
+        std::mt19937 random(seed);
+        QString current = randomtext::text(random, 1500);
+        setText(current);
+        core.Deshacerfunc(QStringLiteral("RESET"));
+        std::deque<QString> model{current};
+        for (int step = 0; step < 400; ++step) {
+            const int action = randomtext::below(random, 10);
+            if (action < 6) {
+                randomtext::edit(current, random);
+                setText(current);
+                if (action == 5) continue;  // not recorded yet
+                core.Deshacerfunc(QStringLiteral("BACK"));
+                if (model.back() != current) model.push_back(current);
+                if (model.size() > 32) model.pop_front();
+            } else {
+                undo();
+                if (model.size() > 1) {
+                    model.pop_back();
+                    if (!model.back().isEmpty()) current = model.back();  // an empty text is never restored
+                }
+            }
+            ASSERT_EQ(text(), current) << "seed " << seed << " step " << step;
+            ASSERT_EQ(status(), model.size() > 1 ? QStringLiteral("tbnDeshacer=1") : QStringLiteral("tbnDeshacer=0"))
+                << "seed " << seed << " step " << step;
+        }
+    }
+}
+
+// Thirty-one small edits of a 1.7 MB text: the ring holds the text about once, not once per snapshot.
+TEST_F(UndoRing, SnapshotsOfSmallEditsShareTheUnchangedText) {
+    std::mt19937 random(9);
+    QString current = randomtext::text(random, 10000);
+    const qint64 whole = static_cast<qint64>(current.size()) * 2;
+    setText(current);
+    core.Deshacerfunc(QStringLiteral("RESET"));
+    for (int n = 0; n < 31; ++n) {
+        randomtext::edit(current, random, n % 2 == 0 ? randomtext::Edit::Field : randomtext::Edit::SeveralPlaces);
+        edit(current);
+    }
+    EXPECT_LT(core.undoRingBytes(), whole * 2);
 }
 
 }  // namespace

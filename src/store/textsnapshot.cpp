@@ -1,0 +1,113 @@
+#include "store/textsnapshot.h"
+
+#include <QHash>
+
+#include <cstring>
+
+namespace {
+
+// A piece holds at least kMinPiece characters and at most kMaxPiece; past its minimum it ends before the first line
+// whose first kKeyLength characters (a record line's key) hash into the first of 2^kLineShareBits equal parts of
+// the hash range, one line in 32, so that pieces hold a few thousand characters.
+constexpr qsizetype kMinPiece = 512;
+constexpr qsizetype kMaxPiece = 16384;
+constexpr qsizetype kKeyLength = 24;
+constexpr int kLineShareBits = 5;
+
+bool endsPiece(QStringView line) {
+    quint32 hash = 0;
+    for (const QChar c : line.first(qMin(line.size(), kKeyLength))) hash = hash * 31 + c.unicode();
+    return (hash * 0x9E3779B1u) >> (32 - kLineShareBits) == 0;
+}
+
+// The length of the piece at the start of text (the whole text when it is shorter than a piece).
+qsizetype pieceLength(QStringView text) {
+    const qsizetype most = qMin(text.size(), kMaxPiece);
+    const QStringView reach = text.first(most);
+    for (qsizetype from = kMinPiece - 1; from < most;) {
+        const qsizetype lf = reach.indexOf(u'\n', from);
+        if (lf < 0 || lf + 1 >= most) break;
+        if (endsPiece(text.sliced(lf + 1))) return lf + 1;
+        from = lf + 1;
+    }
+    return most;
+}
+
+}  // namespace
+
+TextSnapshot::TextSnapshot(QStringView text) : m_size(text.size()) {
+    cut(text, {});
+    m_pieces.squeeze();
+}
+
+TextSnapshot::TextSnapshot(QStringView text, const TextSnapshot& previous) : m_size(text.size()) {
+    const QList<QString>& old = previous.m_pieces;
+    // The pieces that still begin and end the text are kept as they are.
+    qsizetype at = 0;
+    qsizetype first = 0;
+    for (; first < old.size(); ++first) {
+        const QString& piece = old.at(first);
+        if (piece.size() > text.size() - at || text.mid(at, piece.size()) != QStringView(piece)) break;
+        at += piece.size();
+    }
+    qsizetype end = text.size();
+    qsizetype last = old.size();
+    for (; last > first; --last) {
+        const QString& piece = old.at(last - 1);
+        if (piece.size() > end - at || text.mid(end - piece.size(), piece.size()) != QStringView(piece)) break;
+        end -= piece.size();
+    }
+    m_pieces.reserve(first + (old.size() - last) + (end - at) / kMinPiece + 1);
+    m_pieces.append(old.sliced(0, first));
+    // The text between them is cut anew; a piece of the old text there that comes back whole is shared.
+    cut(text.mid(at, end - at), old.sliced(first, last - first));
+    m_pieces.append(old.sliced(last));
+    m_pieces.squeeze();
+}
+
+void TextSnapshot::cut(QStringView text, const QList<QString>& reusable) {
+    QHash<size_t, qsizetype> byHash;
+    byHash.reserve(reusable.size());
+    for (qsizetype i = 0; i < reusable.size(); ++i) byHash.insert(qHash(reusable.at(i)), i);
+    while (!text.isEmpty()) {
+        const QStringView piece = text.first(pieceLength(text));
+        text = text.sliced(piece.size());
+        const auto known = reusable.isEmpty() ? byHash.cend() : byHash.constFind(qHash(piece));
+        if (known != byHash.cend() && QStringView(reusable.at(*known)) == piece) m_pieces.append(reusable.at(*known));
+        else m_pieces.append(piece.toString());
+    }
+}
+
+bool TextSnapshot::equals(QStringView text) const {
+    if (text.size() != m_size) return false;
+    for (const QString& piece : m_pieces) {
+        if (text.first(piece.size()) != QStringView(piece)) return false;
+        text = text.sliced(piece.size());
+    }
+    return true;
+}
+
+QString TextSnapshot::text() const {
+    QString t(m_size, Qt::Uninitialized);
+    QChar* out = t.data();
+    for (const QString& piece : m_pieces) {
+        std::memcpy(out, piece.constData(), static_cast<size_t>(piece.size()) * sizeof(QChar));
+        out += piece.size();
+    }
+    return t;
+}
+
+qint64 TextSnapshot::addBytes(QSet<const void*>& seen) const {
+    qint64 bytes = 0;
+    const auto once = [&seen](const void* data) {
+        if (seen.contains(data)) return false;
+        seen.insert(data);
+        return true;
+    };
+    if (!m_pieces.isEmpty() && once(m_pieces.constData()))
+        bytes += static_cast<qint64>(m_pieces.capacity()) * static_cast<qint64>(sizeof(QString));
+    for (const QString& piece : m_pieces)
+        if (once(piece.constData()))
+            bytes += static_cast<qint64>(piece.capacity()) * static_cast<qint64>(sizeof(QChar));
+    return bytes;
+}

@@ -1,0 +1,78 @@
+// Snapshots of a text kept in pieces that the next snapshot shares: what they rebuild, what they tell apart and
+// what a changed text adds to what is held.
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include "store/randomtext.h"
+#include "store/textsnapshot.h"
+
+namespace {
+
+using randomtext::Edit;
+
+// The bytes a snapshot holds beyond those of the one before it.
+qint64 addedBytes(const TextSnapshot& before, const TextSnapshot& after) {
+    QSet<const void*> seen;
+    before.addBytes(seen);
+    return after.addBytes(seen);
+}
+
+TEST(TextSnapshot, EachSnapshotOfASeriesRebuildsItsText) {
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        std::mt19937 random(seed);
+        QString text = randomtext::text(random, 2000);
+        TextSnapshot previous(text);
+        ASSERT_EQ(previous.text(), text);
+        for (int step = 0; step < 200; ++step) {
+            randomtext::edit(text, random);
+            const TextSnapshot next(text, previous);
+            ASSERT_EQ(next.size(), text.size()) << "seed " << seed << " step " << step;
+            ASSERT_EQ(next.text(), text) << "seed " << seed << " step " << step;
+            ASSERT_TRUE(next.equals(text)) << "seed " << seed << " step " << step;
+            previous = next;
+        }
+    }
+}
+
+TEST(TextSnapshot, EqualsTellsEveryOtherTextApart) {
+    std::mt19937 random(7);
+    const QString text = randomtext::text(random, 3000);
+    const TextSnapshot snapshot(text);
+    EXPECT_TRUE(snapshot.equals(text));
+    const qsizetype places[] = {0, 1, text.size() / 2, text.size() - 1};
+    for (const qsizetype at : places) {
+        QString other = text;
+        other[at] = QLatin1Char('#');
+        EXPECT_FALSE(snapshot.equals(other)) << at;
+    }
+    EXPECT_FALSE(snapshot.equals(text.chopped(1)));
+    EXPECT_FALSE(snapshot.equals(text + QLatin1Char('x')));
+    EXPECT_FALSE(snapshot.equals(QString()));
+    EXPECT_TRUE(TextSnapshot().equals(QString()));
+    EXPECT_TRUE(TextSnapshot().isEmpty());
+    EXPECT_EQ(TextSnapshot().text(), QString());
+}
+
+// A snapshot of a 300 KB text after one edit holds little beyond the snapshot before it, wherever the edit
+// shifts the text; the first snapshot holds the whole text.
+TEST(TextSnapshot, AnEditAddsLittleToWhatTheSnapshotBeforeHolds) {
+    std::mt19937 random(11);
+    const QString text = randomtext::text(random, 5000);
+    const qint64 whole = static_cast<qint64>(text.size()) * 2;
+    const TextSnapshot first(text);
+    EXPECT_GE(addedBytes(TextSnapshot(), first), whole);
+
+    const Edit kinds[] = {Edit::Field, Edit::InsertLines, Edit::RemoveLines, Edit::SeveralPlaces, Edit::Ends};
+    for (const Edit kind : kinds) {
+        QString changed = text;
+        randomtext::edit(changed, random, kind);
+        ASSERT_NE(changed, text);
+        const TextSnapshot next(changed, first);
+        EXPECT_LT(addedBytes(first, next), whole / 10) << static_cast<int>(kind);
+    }
+    // The same text again holds only its piece list.
+    EXPECT_LT(addedBytes(first, TextSnapshot(text, first)), whole / 100);
+}
+
+}  // namespace
