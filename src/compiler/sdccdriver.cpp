@@ -200,10 +200,11 @@ QString Creacompilar(const QString& word, int& returnOnly) {
         values << value;
     }
     const QString bin = Rutatrabajo() + QStringLiteral("/Bin");
+    // Names relative to the Bin folder: the linker names its output after the first dot of the path it is given,
+    // so a folder such as "juan.perez" would cut the image's name.
     const QString text =
         QStringLiteral("cd ") + quoted(bin) + QStringLiteral(" || exit 1\n") + QStringLiteral("# <compila>\n") +
-        QStringLiteral("sdcc ") + quoted(bin + QStringLiteral("/xx.c")) + QStringLiteral(" -ms08 -o ") +
-        quoted(bin + QStringLiteral("/xx")) + QStringLiteral(" --data-loc 0x") + values.at(0) +
+        QStringLiteral("sdcc xx.c -ms08 -o xx") + QStringLiteral(" --data-loc 0x") + values.at(0) +
         QStringLiteral(" --xram-loc 0x") + values.at(1) + QStringLiteral(" --stack-loc 0x") + values.at(2) +
         QStringLiteral(" --code-loc 0x") + values.at(3) + QStringLiteral(" --out-fmt-s19 -V --use-stdout\n") +
         QStringLiteral("estado=$?\n") + QStringLiteral("# </compila>\n") +

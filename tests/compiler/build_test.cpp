@@ -96,6 +96,19 @@ TEST_F(SdccBuild, TheDefaultTemplateTheExamplesAndTheTestProgramBuild) {
     }
 }
 
+// The linker names its output after the first dot of the path it is given: a work folder such as a user's
+// "juan.perez" home must not cut the image's name.
+TEST_F(SdccBuild, AWorkFolderWithDotsAndBlanksBuilds) {
+    const QString folder = work.path() + QStringLiteral("/juan.perez/Mis Documentos.v2");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Bin")));
+    Modulegral::FolderOverride dotted(folder, QString());
+    open(QStringLiteral("Mezcla.Kvr"));
+    const QString result = build();
+    EXPECT_FALSE(result.contains(QStringLiteral("ERROR"))) << compilerOutput(result).toStdString();
+    EXPECT_EQ(loads.images.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Bin/Firmware.s19")));
+}
+
 TEST_F(SdccBuild, BuildsThatMustFail) {
     const struct {
         const char* from;

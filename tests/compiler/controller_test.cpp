@@ -225,7 +225,7 @@ TEST_F(ControllerTest, TheRealBuildPortRunsTheController) {
     QFile::remove(bin(QStringLiteral("Compilar.bat")));
     port.Verificacompilar(QStringLiteral("OPEN"));
     port.Verificacompilar(QStringLiteral("VERIFY"));
-    EXPECT_TRUE(fileText(bin(QStringLiteral("Compilar.bat"))).contains(QStringLiteral("sdcc '")));
+    EXPECT_TRUE(fileText(bin(QStringLiteral("Compilar.bat"))).contains(QStringLiteral("sdcc xx.c ")));
 }
 
 }  // namespace

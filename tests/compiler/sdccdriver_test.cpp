@@ -51,7 +51,7 @@ TEST_F(DriverTest, TheBatchQuotesItsPathsAndOnlyTakesHexTags) {
     int returnOnly = -1;
     const QString b = work.path() + QStringLiteral("/Bin");
     EXPECT_EQ(Modulegral::Creacompilar(kCompiler, returnOnly),
-              QStringLiteral("cd '%1' || exit 1\n# <compila>\nsdcc '%1/xx.c' -ms08 -o '%1/xx' --data-loc 0x80 "
+              QStringLiteral("cd '%1' || exit 1\n# <compila>\nsdcc xx.c -ms08 -o xx --data-loc 0x80 "
                              "--xram-loc 0x150 --stack-loc 0x47F --code-loc 0x8000 --out-fmt-s19 -V --use-stdout\n"
                              "estado=$?\n# </compila>\ncp xx.qut xx.tmp && mv xx.tmp xx.txt\nexit $estado\n")
                   .arg(b));
