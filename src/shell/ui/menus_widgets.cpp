@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -87,6 +88,35 @@ MainMenus::MainMenus(QMainWindow* window) : QObject(window), m_window(window) {
         }
     }
     buildToolbar(window);
+    addStandardKeys(window);
+}
+
+// The standard keys of the items that have one. An item shows its key; the key itself belongs to the window and
+// chooses the item as a click does, also while the item waits for its menu's opening to be enabled.
+void MainMenus::addStandardKeys(QMainWindow* window) {
+    struct Key {
+        const char* array;
+        const char* command;
+        QKeySequence::StandardKey key;
+    };
+    static const Key keys[] = {{"mnvArchivos", "tbnNuevo", QKeySequence::New},
+                               {"mnvArchivos", "tbnAbrir", QKeySequence::Open},
+                               {"mnvArchivos", "tbnGuardar", QKeySequence::Save},
+                               {"mnvEdiciones", "tbnDeshacer", QKeySequence::Undo}};
+    for (const Key& k : keys) {
+        QAction* target =
+            item(QLatin1String(k.array), menus::itemIndex(QLatin1String(k.array), QLatin1String(k.command)));
+        if (!target) continue;
+        target->setShortcut(k.key);
+        // Shown in the menu; only the open menu itself would take it.
+        target->setShortcutContext(Qt::WidgetShortcut);
+        auto* shortcut = new QAction(window);
+        shortcut->setObjectName(QStringLiteral("key_") + QLatin1String(k.command));
+        shortcut->setShortcut(k.key);
+        shortcut->setShortcutContext(Qt::WindowShortcut);
+        window->addAction(shortcut);
+        connect(shortcut, &QAction::triggered, this, [target] { clicked(target); });
+    }
 }
 
 void MainMenus::adoptMenu(QMenu* m, const QString& array) {
