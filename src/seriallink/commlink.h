@@ -172,6 +172,8 @@ private:
     void setProgress(int minimum, int maximum, int value);
     void mirrorTick();
     // commlink_ports.cpp
+    // Copies the port box's rows into the mirror box, "AUTO" as a blank.
+    void showMirrorRows();
     bool openRow(int row, const QString& mode);
     bool applyLineSettings(const QString& settingsText);
     QString portFailureText() const;

@@ -71,10 +71,14 @@ int Commlink::Detectapuertos() {
     m_view.Modeportview(0, QStringLiteral("LST:") + Mid(m_portList, 2));
     m_view.setMirrorRows(QStringList());
     selectRow(0);
-    QStringList mirror = m_rows;
-    mirror.replace(4, QStringLiteral(" "));
-    m_view.setMirrorRows(mirror);
+    showMirrorRows();
     return int(m_rows.size());
+}
+
+void Commlink::showMirrorRows() {
+    QStringList mirror = m_rows;
+    if (mirror.size() > 4) mirror.replace(4, QStringLiteral(" "));
+    m_view.setMirrorRows(mirror);
 }
 
 void Commlink::Editalista() {
@@ -87,10 +91,20 @@ void Commlink::Editalista() {
 void Commlink::Agregaport() {
     const QString answer = Trim(m_view.inputBox(QStringLiteral("Digite el Número del Puerto a Agregar"), QString()));
     // A number names a port as the list does; on this system a device name or path does too.
-    if (Val(answer) > 0) m_rows << QStringLiteral("COM") + NumText(Val(answer));
-    else if (isDeviceName(answer)) m_rows << QStringLiteral("COM") + answer;
+    QString row;
+    if (Val(answer) > 0) row = QStringLiteral("COM") + NumText(Val(answer));
+    else if (isDeviceName(answer)) row = QStringLiteral("COM") + answer;
+    // The added port is listed wherever the ports are chosen: the port box, the main window's port menu and the
+    // mirror box. A port listed already is not listed twice.
+    const bool add = !row.isEmpty() && !m_rows.mid(kFixedRows).contains(row);
+    if (add) {
+        m_rows << row;
+        m_portList += QLatin1Char(';') + row;
+    }
     showPortBox();
+    if (add) m_view.Modeportview(0, QStringLiteral("LST:") + Mid(m_portList, 2));
     selectRow(0);
+    if (add) showMirrorRows();
 }
 
 QString Commlink::AdminPuerto(const QString& pstrOpcion, int pnumIndex) {
