@@ -234,4 +234,6 @@ private:
     QString m_rememberedDevice;
     // The console's failure line of the last download word ("" after a success).
     QString m_downloadFailure;
+    // What the last connection search found instead of a port ("" after a connection).
+    QString m_searchFailure;
 };

@@ -120,6 +120,10 @@ QString Commlink::AdminPuerto(const QString& pstrOpcion, int pnumIndex) {
                 QStringLiteral("Puerto Serial Conectado a través de  [ ") + m_boxText + QStringLiteral(" ]"),
                 QStringLiteral("MSG"), QStringLiteral("CON"));
             m_view.toolWord(QStringLiteral("SND_RTCK"), QString());
+        } else if (!m_searchFailure.isEmpty()) {
+            // The search of the chosen port found nothing: the status line says what happened.
+            indicators().Muestraprogreso(m_searchFailure, QStringLiteral("MSG"), QStringLiteral("NOC"));
+            m_view.toolWord(QStringLiteral("FIN_TRAZADO"), QString());
         } else if (pnumIndex != 3) {
             indicators().Muestraprogreso(QStringLiteral("Puerto Serial Desconectado"), QStringLiteral("MSG"),
                                          QStringLiteral("DES"));
@@ -230,6 +234,7 @@ void Commlink::Conectapuerto(int open, const QString& mode) {
         return;
     }
     if (m_rows.size() <= kFixedRows) return;
+    m_searchFailure.clear();
     Escribeconsola(QStringLiteral("Buscando Puertos ... Espere por Favor"), QStringLiteral("INI"));
     int first = 0;
     int last = -1;
@@ -262,9 +267,29 @@ void Commlink::Conectapuerto(int open, const QString& mode) {
         Controlespejo(QStringLiteral("INIC"));
         return;
     }
-    Escribeconsola(QStringLiteral("No se Pudo Conectar al Puerto Serial"), QStringLiteral("LIN"));
+    // What happened: a port that opened and where nothing answered is no port that could not be connected.
+    const bool direct = Left(m_set.bootloaderType, 1) == QLatin1String("1");
+    const QString nobody = mode == QLatin1String("COMM") ? QString()
+                           : direct ? QStringLiteral("Ningún Controlador Respondió a Ninguna Velocidad")
+                                    : QStringLiteral("Ningún Programador ni Controlador Respondió");
+    if (opened && !nobody.isEmpty()) {
+        m_searchFailure = (all ? QStringLiteral("Se Abrieron los Puertos, pero ")
+                               : QStringLiteral("El Puerto ") + m_rows.at(first) + QStringLiteral(" Se Abrió, pero ")) +
+                          nobody;
+        Escribeconsola(m_searchFailure, QStringLiteral("LIN"));
+        if (!all)
+            Escribeconsola(
+                QStringLiteral("Revise el Cable y la Alimentación del Controlador, y Elija de Nuevo el Puerto"),
+                QString());
+    } else {
+        m_searchFailure = QStringLiteral("No se Pudo Conectar al Puerto Serial");
+        Escribeconsola(m_searchFailure, QStringLiteral("LIN"));
+        if (!all) Escribeconsola(portFailureText(), QString());
+    }
     selectRow(0);
     AdminPuerto(QStringLiteral("SET"), 0);
+    // The window's download buttons follow the closed port; its other buttons are usable again.
+    Commandenable(QStringLiteral("XEHHE"));
     if (row <= last) return;
     if (opened) {
         Escribeconsola(

@@ -207,6 +207,23 @@ TEST_F(MenusWidgetsTest, StandardKeysChooseTheirItemsAndTheItemsShowThem) {
     EXPECT_TRUE(undo.calls.contains(QStringLiteral("tbnDeshacer")));
 }
 
+TEST_F(MenusWidgetsTest, ADisabledControllerItemSaysWhyInItsTip) {
+    const QString array = QStringLiteral("mnvDepuraciones");
+    const int program = menus::itemIndex(array, QStringLiteral("tbnQuemar"));
+    QAction* item = menus.item(array, program);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(menus.menu(QStringLiteral("mnvDepuracion"))->toolTipsVisible());
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_TRUE(item->toolTip().contains(QStringLiteral("Menú Puerto"))) << item->toolTip().toStdString();
+    // Enabled, it has nothing to explain; disabled again, it says it again.
+    menus.setItemEnabled(array, program, true);
+    EXPECT_EQ(item->toolTip(), item->text());
+    menus.setItemEnabled(array, program, false);
+    EXPECT_TRUE(item->toolTip().contains(QStringLiteral("Menú Puerto")));
+    // Items that need no port have no such tip.
+    EXPECT_EQ(menus.item(array, 0)->toolTip(), menus.item(array, 0)->text());
+}
+
 TEST_F(MenusWidgetsTest, RunTimeItemsGrowAndShrink) {
     const QString array = QStringLiteral("mnvEdicion_B");
     menus.setArrayItems(array, {QStringLiteral("Temporal"), QStringLiteral("Filtro"), QStringLiteral("Suma")});

@@ -25,6 +25,7 @@ namespace {
 const char* const kArray = "menuArray";
 const char* const kIndex = "menuIndex";
 const char* const kCaption = "menuCaption";
+const char* const kWhyOff = "menuWhyOff";
 
 void clicked(QAction* action) {
     commands::itemClicked(action->property(kArray).toString(), action->property(kIndex).toInt());
@@ -89,6 +90,20 @@ MainMenus::MainMenus(QMainWindow* window) : QObject(window), m_window(window) {
     }
     buildToolbar(window);
     addStandardKeys(window);
+    explainDisabledItems();
+}
+
+// The items that talk to the controller are usable only while a port is open; disabled, their tip says why.
+void MainMenus::explainDisabledItems() {
+    const QString array = QStringLiteral("mnvDepuraciones");
+    if (QMenu* m = m_arrayMenu.value(array)) m->setToolTipsVisible(true);
+    for (const char* key : {"tbnQuemar", "tbnActualizar", "tbnTestKor", "tbnInicKor", "tbnTrazado"}) {
+        QAction* a = item(array, menus::itemIndex(array, QLatin1String(key)));
+        if (!a) continue;
+        a->setProperty(kWhyOff,
+                       QStringLiteral("Necesita un Puerto Conectado al Controlador: Elíjalo en el Menú Puerto"));
+        if (!a->isEnabled()) a->setToolTip(a->property(kWhyOff).toString());
+    }
 }
 
 // The standard keys of the items that have one. An item shows its key; the key itself belongs to the window and
@@ -187,7 +202,10 @@ QAction* MainMenus::item(const QString& array, int index) const {
 }
 
 void MainMenus::setItemEnabled(const QString& array, int index, bool enabled) {
-    if (QAction* a = item(array, index)) a->setEnabled(enabled);
+    QAction* a = item(array, index);
+    if (!a) return;
+    a->setEnabled(enabled);
+    a->setToolTip(enabled ? QString() : a->property(kWhyOff).toString());
 }
 
 void MainMenus::setItemChecked(const QString& array, int index, bool checked) {

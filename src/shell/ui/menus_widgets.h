@@ -62,6 +62,7 @@ private:
     void adoptMenu(QMenu* m, const QString& array);
     void buildToolbar(QMainWindow* window);
     void addStandardKeys(QMainWindow* window);
+    void explainDisabledItems();
     void listChildWindows(QMenu* menu);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
