@@ -236,4 +236,5 @@ private:
     QString m_downloadFailure;
     // What the last connection search found instead of a port ("" after a connection).
     QString m_searchFailure;
+    QString m_searchFailureOwner;  // its owner on the status line
 };

@@ -122,7 +122,7 @@ QString Commlink::AdminPuerto(const QString& pstrOpcion, int pnumIndex) {
             m_view.toolWord(QStringLiteral("SND_RTCK"), QString());
         } else if (!m_searchFailure.isEmpty()) {
             // The search of the chosen port found nothing: the status line says what happened.
-            indicators().Muestraprogreso(m_searchFailure, QStringLiteral("MSG"), QStringLiteral("NOC"));
+            indicators().Muestraprogreso(m_searchFailure, QStringLiteral("MSG"), m_searchFailureOwner);
             m_view.toolWord(QStringLiteral("FIN_TRAZADO"), QString());
         } else if (pnumIndex != 3) {
             indicators().Muestraprogreso(QStringLiteral("Puerto Serial Desconectado"), QStringLiteral("MSG"),
@@ -272,7 +272,9 @@ void Commlink::Conectapuerto(int open, const QString& mode) {
     const QString nobody = mode == QLatin1String("COMM") ? QString()
                            : direct ? QStringLiteral("Ningún Controlador Respondió a Ninguna Velocidad")
                                     : QStringLiteral("Ningún Programador ni Controlador Respondió");
+    // Each kind of failure speaks on the status line under its own owner, so that one kind follows another there.
     if (opened && !nobody.isEmpty()) {
+        m_searchFailureOwner = all ? QStringLiteral("NOA") : direct ? QStringLiteral("NOC") : QStringLiteral("NOP");
         m_searchFailure = (all ? QStringLiteral("Se Abrieron los Puertos, pero ")
                                : QStringLiteral("El Puerto ") + m_rows.at(first) + QStringLiteral(" Se Abrió, pero ")) +
                           nobody;
@@ -282,6 +284,7 @@ void Commlink::Conectapuerto(int open, const QString& mode) {
                 QStringLiteral("Revise el Cable y la Alimentación del Controlador, y Elija de Nuevo el Puerto"),
                 QString());
     } else {
+        m_searchFailureOwner = QStringLiteral("NPC");
         m_searchFailure = QStringLiteral("No se Pudo Conectar al Puerto Serial");
         Escribeconsola(m_searchFailure, QStringLiteral("LIN"));
         if (!all) Escribeconsola(portFailureText(), QString());

@@ -72,15 +72,17 @@ TEST(ConnectionSearch, AFailedSearchSaysWhatHappenedAndStaysUp) {
         bool direct;
         const char* line;    // the console's line and the status line
         const char* reason;  // the console's next line
+        const char* owner;   // its owner on the status line
     };
     const Case cases[] = {
         {"nothing answers", true, true,
          "El Puerto COMttyUSB0 Se Abrió, pero Ningún Controlador Respondió a Ninguna Velocidad",
-         "Revise el Cable y la Alimentación del Controlador, y Elija de Nuevo el Puerto"},
+         "Revise el Cable y la Alimentación del Controlador, y Elija de Nuevo el Puerto", "NOC"},
         {"no programmer", true, false,
          "El Puerto COMttyUSB0 Se Abrió, pero Ningún Programador ni Controlador Respondió",
-         "Revise el Cable y la Alimentación del Controlador, y Elija de Nuevo el Puerto"},
-        {"unplugged", false, true, "No se Pudo Conectar al Puerto Serial", "No se Encuentra el Puerto Serial ttyUSB0"},
+         "Revise el Cable y la Alimentación del Controlador, y Elija de Nuevo el Puerto", "NOP"},
+        {"unplugged", false, true, "No se Pudo Conectar al Puerto Serial", "No se Encuentra el Puerto Serial ttyUSB0",
+         "NPC"},
     };
     for (const Case& c : cases) {
         LinkRig rig;
@@ -96,8 +98,9 @@ TEST(ConnectionSearch, AFailedSearchSaysWhatHappenedAndStaysUp) {
         EXPECT_EQ(rig.view.calls.filter(QRegularExpression(QStringLiteral("^(show|hide)$"))), QStringList{"show"})
             << c.name;
         EXPECT_EQ(rig.link->Commandenable(QStringLiteral("?")), QStringLiteral("DEDDE")) << c.name;
-        EXPECT_EQ(rig.indicators.calls, QStringList{QStringLiteral("Muestraprogreso(") + QString::fromUtf8(c.line) +
-                                                    QStringLiteral(",MSG,NOC)")})
+        EXPECT_EQ(rig.indicators.calls,
+                  QStringList{QStringLiteral("Muestraprogreso(") + QString::fromUtf8(c.line) + QStringLiteral(",MSG,") +
+                              QLatin1String(c.owner) + QLatin1Char(')')})
             << c.name;
     }
 }
