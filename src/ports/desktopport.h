@@ -17,6 +17,9 @@ public:
     // Opens a local file or a web address (one with a scheme such as "https://") with the program the desktop
     // associates with it; answers false when nothing could be opened.
     virtual bool openDocument(const QString& target) { return false; }
+    // Opens a help page (a local file) with the desktop's program; a desktop that cannot open it shows it in the
+    // program's own help window.
+    virtual void openHelp(const QString& page) { openDocument(page); }
     // A modal system message box with Yes, No and Cancel buttons and no title of its own: "YES", "NO" or "CANCEL".
     virtual QString askYesNoCancel(const QString& text) { return QStringLiteral("CANCEL"); }
 

@@ -154,9 +154,11 @@ QString Commlink::commcontrol(const QString& word, const QString& argument, QObj
             m_linkMode = QStringLiteral("COMM");
             if (row == 4) row = 0;  // the Modbus users never search all ports
         }
+        m_searchFailure.clear();
         if ((row > 5 || row == 4) && m_rows.size() > kFixedRows) Showcomdialog(QStringLiteral("ENLACE"));
         selectRow(row > 0 && row < m_rows.size() ? row : 0);
-        if (m_view.windowVisible()) {
+        // After a search that found nothing the window stays with its console until the user closes it.
+        if (m_view.windowVisible() && m_searchFailure.isEmpty()) {
             Retardocom(1000);
             m_view.hideWindow();
         }

@@ -172,6 +172,8 @@ private:
     void setProgress(int minimum, int maximum, int value);
     void mirrorTick();
     // commlink_ports.cpp
+    // Copies the port box's rows into the mirror box, "AUTO" as a blank.
+    void showMirrorRows();
     bool openRow(int row, const QString& mode);
     bool applyLineSettings(const QString& settingsText);
     QString portFailureText() const;
@@ -232,4 +234,7 @@ private:
     QString m_rememberedDevice;
     // The console's failure line of the last download word ("" after a success).
     QString m_downloadFailure;
+    // What the last connection search found instead of a port ("" after a connection).
+    QString m_searchFailure;
+    QString m_searchFailureOwner;  // its owner on the status line
 };

@@ -71,10 +71,14 @@ int Commlink::Detectapuertos() {
     m_view.Modeportview(0, QStringLiteral("LST:") + Mid(m_portList, 2));
     m_view.setMirrorRows(QStringList());
     selectRow(0);
-    QStringList mirror = m_rows;
-    mirror.replace(4, QStringLiteral(" "));
-    m_view.setMirrorRows(mirror);
+    showMirrorRows();
     return int(m_rows.size());
+}
+
+void Commlink::showMirrorRows() {
+    QStringList mirror = m_rows;
+    if (mirror.size() > 4) mirror.replace(4, QStringLiteral(" "));
+    m_view.setMirrorRows(mirror);
 }
 
 void Commlink::Editalista() {
@@ -87,10 +91,20 @@ void Commlink::Editalista() {
 void Commlink::Agregaport() {
     const QString answer = Trim(m_view.inputBox(QStringLiteral("Digite el Número del Puerto a Agregar"), QString()));
     // A number names a port as the list does; on this system a device name or path does too.
-    if (Val(answer) > 0) m_rows << QStringLiteral("COM") + NumText(Val(answer));
-    else if (isDeviceName(answer)) m_rows << QStringLiteral("COM") + answer;
+    QString row;
+    if (Val(answer) > 0) row = QStringLiteral("COM") + NumText(Val(answer));
+    else if (isDeviceName(answer)) row = QStringLiteral("COM") + answer;
+    // The added port is listed wherever the ports are chosen: the port box, the main window's port menu and the
+    // mirror box. A port listed already is not listed twice.
+    const bool add = !row.isEmpty() && !m_rows.mid(kFixedRows).contains(row);
+    if (add) {
+        m_rows << row;
+        m_portList += QLatin1Char(';') + row;
+    }
     showPortBox();
+    if (add) m_view.Modeportview(0, QStringLiteral("LST:") + Mid(m_portList, 2));
     selectRow(0);
+    if (add) showMirrorRows();
 }
 
 QString Commlink::AdminPuerto(const QString& pstrOpcion, int pnumIndex) {
@@ -106,6 +120,10 @@ QString Commlink::AdminPuerto(const QString& pstrOpcion, int pnumIndex) {
                 QStringLiteral("Puerto Serial Conectado a través de  [ ") + m_boxText + QStringLiteral(" ]"),
                 QStringLiteral("MSG"), QStringLiteral("CON"));
             m_view.toolWord(QStringLiteral("SND_RTCK"), QString());
+        } else if (!m_searchFailure.isEmpty()) {
+            // The search of the chosen port found nothing: the status line says what happened.
+            indicators().Muestraprogreso(m_searchFailure, QStringLiteral("MSG"), m_searchFailureOwner);
+            m_view.toolWord(QStringLiteral("FIN_TRAZADO"), QString());
         } else if (pnumIndex != 3) {
             indicators().Muestraprogreso(QStringLiteral("Puerto Serial Desconectado"), QStringLiteral("MSG"),
                                          QStringLiteral("DES"));
@@ -216,6 +234,7 @@ void Commlink::Conectapuerto(int open, const QString& mode) {
         return;
     }
     if (m_rows.size() <= kFixedRows) return;
+    m_searchFailure.clear();
     Escribeconsola(QStringLiteral("Buscando Puertos ... Espere por Favor"), QStringLiteral("INI"));
     int first = 0;
     int last = -1;
@@ -248,9 +267,32 @@ void Commlink::Conectapuerto(int open, const QString& mode) {
         Controlespejo(QStringLiteral("INIC"));
         return;
     }
-    Escribeconsola(QStringLiteral("No se Pudo Conectar al Puerto Serial"), QStringLiteral("LIN"));
+    // What happened: a port that opened and where nothing answered is no port that could not be connected.
+    const bool direct = Left(m_set.bootloaderType, 1) == QLatin1String("1");
+    const QString nobody = mode == QLatin1String("COMM") ? QString()
+                           : direct ? QStringLiteral("Ningún Controlador Respondió a Ninguna Velocidad")
+                                    : QStringLiteral("Ningún Programador ni Controlador Respondió");
+    // Each kind of failure speaks on the status line under its own owner, so that one kind follows another there.
+    if (opened && !nobody.isEmpty()) {
+        m_searchFailureOwner = all ? QStringLiteral("NOA") : direct ? QStringLiteral("NOC") : QStringLiteral("NOP");
+        m_searchFailure = (all ? QStringLiteral("Se Abrieron los Puertos, pero ")
+                               : QStringLiteral("El Puerto ") + m_rows.at(first) + QStringLiteral(" Se Abrió, pero ")) +
+                          nobody;
+        Escribeconsola(m_searchFailure, QStringLiteral("LIN"));
+        if (!all)
+            Escribeconsola(
+                QStringLiteral("Revise el Cable y la Alimentación del Controlador, y Elija de Nuevo el Puerto"),
+                QString());
+    } else {
+        m_searchFailureOwner = QStringLiteral("NPC");
+        m_searchFailure = QStringLiteral("No se Pudo Conectar al Puerto Serial");
+        Escribeconsola(m_searchFailure, QStringLiteral("LIN"));
+        if (!all) Escribeconsola(portFailureText(), QString());
+    }
     selectRow(0);
     AdminPuerto(QStringLiteral("SET"), 0);
+    // The window's download buttons follow the closed port; its other buttons are usable again.
+    Commandenable(QStringLiteral("XEHHE"));
     if (row <= last) return;
     if (opened) {
         Escribeconsola(

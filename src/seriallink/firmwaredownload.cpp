@@ -111,6 +111,8 @@ int Commlink::download(const QString& word, const QString& mode) {
                     if (m_progressValue < m_progressMax) setProgress(0, maximum, m_progressValue + 1);
                 }
                 if (complete) {
+                    // The bar counts one step more than the pages: a download that went through fills it.
+                    setProgress(0, maximum, maximum);
                     m_remembered = transfer.pages;
                     Escribeconsola(kCrLf + QStringLiteral("DISPOSITIVO PROGRAMADO EN MODO USUARIO") + kCrLf,
                                    QStringLiteral("CAT"));

@@ -135,6 +135,7 @@ void Modbusmaster::ModbusProccess(const QString& state, const QString& list, int
         m_state = QStringLiteral("SCAN");
         m_items = Split(list, QStringLiteral(":"));
         m_index = int(m_items.size()) - 1;
+        m_passAnswers = 0;
         m_period = qBound(0, period, 32767);
         m_timer->start(m_period);
     }
@@ -167,18 +168,12 @@ void Modbusmaster::tick() {
 // The answer of the request in flight: taken only when exactly the awaited answer has come and it checks;
 // anything else is left for the purge before the next request, so a late or broken answer never lands in
 // the image.
-void Modbusmaster::read() {
+bool Modbusmaster::takeAnswer() {
     SerialLine& line = m_link.line();
     const int expected = 2 * m_count + 5;
-    if (!line.isOpen() || line.bytesAvailable() != expected) {
-        ++m_dropped;
-        return;
-    }
+    if (!line.isOpen() || line.bytesAvailable() != expected) return false;
     const QByteArray answer = line.read(expected);
-    if (m_inFlight.isEmpty() || modbus::checkAnswer(m_inFlight, answer) != modbus::Answer::Ok) {
-        ++m_dropped;
-        return;
-    }
+    if (m_inFlight.isEmpty() || modbus::checkAnswer(m_inFlight, answer) != modbus::Answer::Ok) return false;
     const QString item = m_items.at(m_index);
     const int position = ValInt(Mid(item, 1, 2));
     const int length = ValInt(Mid(item, 4, 2));
@@ -189,9 +184,21 @@ void Modbusmaster::read() {
         if (Len(data) < length) data = QString(length - Len(data), QLatin1Char('0')) + data;
         m_image.replace(position - 1, length, data);
     }
-    if (m_index == m_items.size() - 1 && m_target && !m_method.isEmpty()) {
-        const QStringList event = Split(m_prefix + QStringLiteral("|") + m_image, QStringLiteral("|"));
-        QMetaObject::invokeMethod(m_target, m_method.toLatin1().constData(), Qt::DirectConnection,
-                                  Q_ARG(QStringList, event));
-    }
+    return true;
+}
+
+// After the last item of a pass the callback gets the image when that item answered, and an empty image when
+// no item of the whole pass did: the device does not answer.
+void Modbusmaster::read() {
+    const bool answered = takeAnswer();
+    if (answered) ++m_passAnswers;
+    else ++m_dropped;
+    if (m_index != m_items.size() - 1) return;
+    const bool silent = m_passAnswers == 0;
+    m_passAnswers = 0;
+    if (!m_target || m_method.isEmpty() || (!answered && !silent)) return;
+    const QStringList event =
+        Split(m_prefix + QStringLiteral("|") + (answered ? m_image : QString()), QStringLiteral("|"));
+    QMetaObject::invokeMethod(m_target, m_method.toLatin1().constData(), Qt::DirectConnection,
+                              Q_ARG(QStringList, event));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The Modbus RTU master of the communications window: request records sent as frames (optionally waiting for
 // a checked answer), the cyclic scan that gathers read answers into one hex image and hands it to a window
-// after every pass, and the port words it passes on to the serial-link service.
+// after every pass (an empty image after a pass that no answer came to), and the port words it passes on to the
+// serial-link service.
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
@@ -37,6 +38,7 @@ public:
 private:
     void tick();
     void read();
+    bool takeAnswer();
     bool sendFrame(const QByteArray& frame);
 
     Commlink& m_link;
@@ -54,4 +56,5 @@ private:
     bool m_busy = false;
     bool m_verifying = false;
     int m_dropped = 0;
+    int m_passAnswers = 0;  // answers taken in the current pass
 };

@@ -41,6 +41,28 @@ void message(const QString& text) {
     dialogs().Presentamensajes(QStringLiteral("TIME=3000"), text, QStringLiteral("Ok"), 0, QStringLiteral("CPL"));
 }
 
+// The traced values shown blank: no value is known from the controller.
+void blankTracedValues() {
+    simulators().Controlsimula(QStringLiteral("SET_TIP"), QString(), QString());
+    simulators().Controlsimula(QStringLiteral("SET_TOT"), QString(), QString());
+}
+
+// The status line tells whether the traced controller answers.
+void showTraceAnswers(bool answers) {
+    const int state = answers ? 1 : -1;
+    if (g_state.traceAnswers == state) return;
+    g_state.traceAnswers = state;
+    const QString id = QStringLiteral(" (Id Kor ") + QString::number(Val(recordField(QStringLiteral(":DVC003"), 4))) +
+                       QLatin1Char(')');
+    if (answers)
+        indicators().Muestraprogreso(QStringLiteral("Trazando el Controlador") + id, QStringLiteral("MSG"),
+                                     QStringLiteral("TRZ"));
+    else
+        indicators().Muestraprogreso(
+            QStringLiteral("El Controlador no Responde") + id + QStringLiteral(": Revise el Cable y el Id Kor"),
+            QStringLiteral("MSG"), QStringLiteral("TNR"));
+}
+
 void buttonRunning(const QString& tooltip) { traceButton().setTraceButton(22, tooltip); }
 void buttonIdle() { traceButton().setTraceButton(37, QStringLiteral("Trazar / Simular  la Operación del Autómata")); }
 
@@ -106,6 +128,9 @@ QString startTrace() {
     commLink().Modbuscontrol(QStringLiteral("TRAZADO"), QStringLiteral("Eventos_com|TRAZADOR"), scanTarget());
     simulators().Controlsimula(QStringLiteral("LOAD_EIP"), QString(), QString());
     simulators().Controlsimula(QStringLiteral("LOAD_EOT"), QString(), QString());
+    // Nothing is known of the controller until it answers.
+    blankTracedValues();
+    g_state.traceAnswers = 0;
     g_state.Imagenentradas = QString(32, QLatin1Char('0'));
     g_state.Imagensalidas = QString(36, QLatin1Char('0'));
     g_state.Clavesestados = plan.stateKeys;
@@ -128,6 +153,8 @@ QString endTrace() {
 }
 
 QString traceStep(const QString& image) {
+    // An empty image: a scan pass that the controller answered nothing to.
+    const bool silent = image.isEmpty() && !g_state.Tareastrazadas.isEmpty();
     const QString shown = tracedStates(g_state.Tareastrazadas, g_state.Clavesestados, image);
     if (!simulators().Ubicaeestados(shown, QString())) {
         endTrace();
@@ -136,6 +163,12 @@ QString traceStep(const QString& image) {
         commLink().Modbuscontrol(QStringLiteral("SETBAUD"), QStringLiteral("38400"));
         return QString();
     }
+    if (silent) {
+        if (g_state.traceAnswers != -1) blankTracedValues();
+        showTraceAnswers(false);
+        return QString();
+    }
+    if (!g_state.Tareastrazadas.isEmpty()) showTraceAnswers(true);
     copyTracedValues(g_state.Mapabarrido, image, g_state.Imagenentradas, g_state.Imagensalidas);
     simulators().Controlsimula(QStringLiteral("SET_TIP"), g_state.Imagenentradas, QString());
     simulators().Controlsimula(QStringLiteral("SET_TOT"), g_state.Imagensalidas, QString());

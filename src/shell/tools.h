@@ -29,6 +29,7 @@ struct ToolState {
     QString Mapabarrido;             // image directory of the running trace
     QString Imagenentradas;          // traced input image
     QString Imagensalidas;           // traced output image
+    int traceAnswers = 0;            // the traced controller answers (1), does not (-1), not known yet (0)
     bool debugDisplayShown = false;  // a debug run's clock and state marks are on the editor
 };
 

@@ -120,9 +120,14 @@ void paintLedWord(const QString& hex) {
     if (hexWord(hex, 0, led)) paintLed(QStringLiteral(":LED000"), QString::number(led), QStringLiteral("0"));
 }
 
-// Traced items: the value of each is word p + offset, p from its field 3 ("p=" and the position).
+// Traced items: the value of each is word p + offset, p from its field 3 ("p=" and the position). An empty image
+// shows every item blank: no value is known.
 void paintTraced(const QString& list, const QString& hex, int offset, const char* ledKind) {
     for (const QStringList& f : itemsOf(list)) {
+        if (hex.isEmpty()) {
+            paintValue(f.value(1), QString());
+            continue;
+        }
         int value = 0;
         if (!hexWord(hex, SaturateInt(qint64(ValInt(Mid(f.value(4), 3))) + offset), value)) continue;
         paintValue(f.value(1), QString::number(value));

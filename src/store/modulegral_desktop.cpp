@@ -25,7 +25,7 @@ QString helpPage(const QString& topic) {
 
 void Muestraayuda(const QString&, const QString&, const QString& topic) {
     WaitCursor busy;
-    desktop().openDocument(helpPage(topic));
+    desktop().openHelp(helpPage(topic));
 }
 
 int Administradoractivo() { return g_deviceManager ? -1 : 0; }

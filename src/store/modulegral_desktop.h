@@ -6,7 +6,8 @@
 namespace Modulegral {
 
 // Opens the help page of a topic: "APP" context 1030, "SEC" context 1020, "CON" context 1040, any other topic
-// the help's first page. The first two arguments are not used.
+// the help's first page; with the desktop's program, or in the program's help window when the desktop has none.
+// The first two arguments are not used.
 void Muestraayuda(const QString& title, const QString& second, const QString& topic);
 // The help page opened for a topic (a path in the program folder's "help" folder).
 QString helpPage(const QString& topic);

@@ -142,9 +142,7 @@ bool FormplotLogic::pass() {
                 const QByteArray bytes = ansi::encode(got);
                 if (!frames.empty() && modbus::checkAnswer(frames.front(), bytes) == modbus::Answer::Ok) {
                     answered = true;
-                    QStringList hex;
-                    for (char b : bytes.left(block.answerLength())) hex << HexPad(quint8(b), 2);
-                    status(QStringLiteral("   ") + hex.join(QLatin1Char(',')));
+                    status(tracertext::kReceiving + slave);
                     decodeAnswer(block, bytes, m_image);
                 }
                 break;

@@ -104,7 +104,7 @@ void FormplotLogic::Enviatrama() {
                 m_timerret->stop();
                 // Only the controller's echo of this write counts as done.
                 if (!frames.empty() && modbus::checkAnswer(frames.front(), ansi::encode(got)) == modbus::Answer::Ok) {
-                    status(QStringLiteral("%1: %2=").arg(attempt).arg(run.first) + Modulegral::Textoahexespaciado(got));
+                    status(tracertext::kWritten + QString::number(run.first));
                     done = true;
                 }
             }

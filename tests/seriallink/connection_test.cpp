@@ -1,6 +1,8 @@
 // The connection search with its probes, the port control, and the line settings applied at every opening.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "platform/settingsstore.h"
 #include "seriallink/linkrig.h"
 
@@ -34,7 +36,7 @@ TEST(ConnectionSearch, AutoWhereNothingAnswersClosesEveryPort) {
     EXPECT_EQ(rig.line.eventTexts().filter(QStringLiteral("CLOSE")).size(), 3);
     EXPECT_FALSE(rig.line.isOpen());
     EXPECT_TRUE(rig.console().endsWith(
-        QStringLiteral("No se Pudo Conectar al Puerto Serial\r\n\r\n"
+        QStringLiteral("Se Abrieron los Puertos, pero Ningún Programador ni Controlador Respondió\r\n\r\n"
                        "No se Encuentra el Programador  ...  Intente Prendiendo y Apagando el Programador")));
     EXPECT_EQ(rig.link->Commcontrol(QStringLiteral("ESTADO"), QString()), QStringLiteral("CERRADO"));
 }
@@ -55,8 +57,52 @@ TEST(ConnectionSearch, OneRowThatFailsReportsOnlyThatRow) {
     rig.line.events.clear();
     rig.link->Commcontrol(QStringLiteral("COMBO_CLICK"), QString::number(rig.rowOf(QStringLiteral("ttyUSB2"))));
     EXPECT_EQ(rig.line.eventTexts().filter(QStringLiteral("OPEN")), QStringList{QStringLiteral("OPEN ttyUSB2")});
-    EXPECT_TRUE(rig.console().endsWith(QStringLiteral("No se Pudo Conectar al Puerto Serial")));
+    EXPECT_TRUE(rig.console().contains(
+        QStringLiteral("El Puerto COMttyUSB2 Se Abrió, pero Ningún Programador ni Controlador Respondió")));
     EXPECT_EQ(rig.link->selectedRow(), 0);
+}
+
+// A failed search says what happened: whether the port opened, and that nothing answered at any baud when the
+// controller was looked for over the bauds. The window keeps it up and its download buttons follow the closed
+// port; the status line of the main window says it too.
+TEST(ConnectionSearch, AFailedSearchSaysWhatHappenedAndStaysUp) {
+    struct Case {
+        const char* name;
+        bool exists;
+        bool direct;
+        const char* line;    // the console's line and the status line
+        const char* reason;  // the console's next line
+        const char* owner;   // its owner on the status line
+    };
+    const Case cases[] = {
+        {"nothing answers", true, true,
+         "El Puerto COMttyUSB0 Se Abrió, pero Ningún Controlador Respondió a Ninguna Velocidad",
+         "Revise el Cable y la Alimentación del Controlador, y Elija de Nuevo el Puerto", "NOC"},
+        {"no programmer", true, false,
+         "El Puerto COMttyUSB0 Se Abrió, pero Ningún Programador ni Controlador Respondió",
+         "Revise el Cable y la Alimentación del Controlador, y Elija de Nuevo el Puerto", "NOP"},
+        {"unplugged", false, true, "No se Pudo Conectar al Puerto Serial", "No se Encuentra el Puerto Serial ttyUSB0",
+         "NPC"},
+    };
+    for (const Case& c : cases) {
+        LinkRig rig;
+        rig.havePorts({QStringLiteral("ttyUSB0")});
+        if (c.direct) rig.link->Commcontrol(QStringLiteral("FIJATIPO"), QStringLiteral("COREPROG"));
+        if (!c.exists) rig.line.existing.clear();
+        rig.view.calls.clear();
+        rig.indicators.calls.clear();
+        rig.link->AdminPuerto(QStringLiteral("SEL"), rig.rowOf(QStringLiteral("ttyUSB0")));
+        EXPECT_TRUE(
+            rig.console().endsWith(QString::fromUtf8(c.line) + QStringLiteral("\r\n") + QString::fromUtf8(c.reason)))
+            << c.name << ": " << rig.console().toStdString();
+        EXPECT_EQ(rig.view.calls.filter(QRegularExpression(QStringLiteral("^(show|hide)$"))), QStringList{"show"})
+            << c.name;
+        EXPECT_EQ(rig.link->Commandenable(QStringLiteral("?")), QStringLiteral("DEDDE")) << c.name;
+        EXPECT_EQ(rig.indicators.calls,
+                  QStringList{QStringLiteral("Muestraprogreso(") + QString::fromUtf8(c.line) + QStringLiteral(",MSG,") +
+                              QLatin1String(c.owner) + QLatin1Char(')')})
+            << c.name;
+    }
 }
 
 TEST(ConnectionSearch, NothingHappensWithoutAPortRow) {

@@ -58,8 +58,9 @@ TEST(Download, FullDownloadLeavesTheFlashEqualToTheImage) {
     EXPECT_EQ(rig.device().blocks, kAllPages);
     EXPECT_TRUE(rig.console().endsWith(QStringLiteral("DISPOSITIVO PROGRAMADO EN MODO USUARIO\r\n")));
     EXPECT_TRUE(rig.console().contains(QStringLiteral("Programando el Dispositivo ...")));
+    // A download that went through fills the progress bar.
     EXPECT_EQ(rig.view.progressMax, 7);
-    EXPECT_EQ(rig.view.progressValue, 6);
+    EXPECT_EQ(rig.view.progressValue, 7);
     // The window's buttons come back: "Programa" and "Actualizar" usable while a port is shown.
     EXPECT_EQ(rig.link->Commandenable(QStringLiteral("?")).mid(2, 2), QStringLiteral("EE"));
 }
@@ -93,6 +94,8 @@ TEST(Download, UpdateSendsOnlyTheChangedPages) {
     EXPECT_EQ(rig.run("ACTUALIZA"), QStringLiteral("COMttyUSB0"));
     EXPECT_EQ(rig.device().blocks, QList<quint16>{0xE200});
     EXPECT_TRUE(rig.differences(changed).isEmpty());
+    // The pages skipped count on the bar as well.
+    EXPECT_EQ(rig.view.progressValue, rig.view.progressMax);
 
     // A full download sends everything whatever was remembered.
     rig.device().blocks.clear();
@@ -154,6 +157,7 @@ TEST(Download, EveryFailureHasItsLineAndAFailedResult) {
             << c.name;
         EXPECT_FALSE(rig.console().contains(QStringLiteral("DISPOSITIVO PROGRAMADO"))) << c.name;
         EXPECT_EQ(rig.device().blocks, c.blocks) << c.name;
+        EXPECT_LT(rig.view.progressValue, rig.view.progressMax) << c.name;
         EXPECT_TRUE(rig.line.isOpen()) << c.name;
     }
 }

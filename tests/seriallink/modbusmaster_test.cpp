@@ -197,6 +197,36 @@ TEST(ModbusMaster, ScanPlacesEveryItemAndCallsBackAfterThePass) {
     EXPECT_EQ(rig.modbus("LECTURA", QString()), QStringLiteral("0000111101020304"));
 }
 
+// A pass that no answer came to is handed on with an empty image; a pass with some answers but not the last one's
+// is not handed on.
+TEST(ModbusMaster, APassWithoutAnyAnswerCallsBackWithAnEmptyImage) {
+    ModbusRig rig;
+    ScanSink sink;
+    rig.device().holding[0x200] = 0x1234;
+    rig.device().holding[0x201] = 0x5678;
+    rig.link->Modbuscontrol(QStringLiteral("TRAZADO"), QStringLiteral("Eventos_com|TRAZADOR"), &sink);
+    // A device with another number answers nothing.
+    rig.device().slaveId = 7;
+    rig.modbus("BARRIDO", QStringLiteral("ON;100;01(04)1|03|02|00|1:05(04)1|03|02|01|1"));
+    rig.clock.advance(2 * 2 * 150 + 10);
+    ASSERT_EQ(sink.passes.size(), 2);
+    EXPECT_EQ(sink.passes.at(0), (QStringList{"TRAZADOR", ""}));
+    EXPECT_EQ(sink.passes.at(1), (QStringList{"TRAZADOR", ""}));
+    // It answers again: the image comes back.
+    rig.device().slaveId = 1;
+    sink.passes.clear();
+    rig.clock.advance(2 * 150);
+    ASSERT_EQ(sink.passes.size(), 1);
+    EXPECT_EQ(sink.passes.at(0), (QStringList{"TRAZADOR", "12345678"}));
+    // Only the first item answers: no pass is handed on, the image keeps the last values read.
+    rig.device().holding[0x200] = 0x1111;
+    sink.passes.clear();
+    rig.clock.at(rig.clock.now + 140, [&rig] { rig.device().slaveId = 7; });
+    rig.clock.advance(2 * 150);
+    EXPECT_TRUE(sink.passes.isEmpty());
+    EXPECT_EQ(rig.modbus("LECTURA", QString()), QStringLiteral("11115678"));
+}
+
 TEST(ModbusMaster, BrokenAnswersNeverReachTheImage) {
     struct Case {
         const char* name;

@@ -60,13 +60,36 @@ TEST(PortList, AddingARowByHand) {
         rig.view.inputAnswers << QLatin1String(c.answer);
         rig.link->Agregaport();
         const QStringList rows = portRows(rig);
+        const QStringList listings = rig.view.calls.filter(QStringLiteral("Modeportview|0|LST:"));
         if (*c.row) {
             EXPECT_EQ(rows, QStringList{QLatin1String(c.row)}) << c.answer;
+            // The main window's port menu and the mirror box list it too.
+            EXPECT_EQ(listings.value(listings.size() - 1), QStringLiteral("Modeportview|0|LST:") + QLatin1String(c.row))
+                << c.answer;
+            EXPECT_EQ(rig.view.mirrorRows.value(6), QLatin1String(c.row)) << c.answer;
         } else {
             EXPECT_TRUE(rows.isEmpty()) << c.answer;
+            EXPECT_EQ(rig.view.mirrorRows.size(), 6) << c.answer;
         }
         EXPECT_EQ(rig.link->selectedRow(), 0);
     }
+}
+
+// A pseudo-terminal the system does not list, added from the main window's port menu, is listed in the menu after
+// the ports found, once, and choosing it connects.
+TEST(PortList, AnAddedDeviceIsListedInThePortMenuAndConnects) {
+    LinkRig rig;
+    rig.havePorts({QStringLiteral("ttyUSB0")});
+    rig.line.existing << QStringLiteral("/dev/pts/7");
+    for (int i = 0; i < 2; ++i) {
+        rig.view.inputAnswers << QStringLiteral("/dev/pts/7");
+        rig.link->AdminPuerto(QStringLiteral("SEL"), 2);
+    }
+    EXPECT_EQ(portRows(rig), (QStringList{"COMttyUSB0", "COM/dev/pts/7"}));
+    EXPECT_EQ(rig.view.calls.filter(QStringLiteral("Modeportview|0|LST:")).last(),
+              QStringLiteral("Modeportview|0|LST:COMttyUSB0;COM/dev/pts/7"));
+    EXPECT_EQ(rig.link->Modbuscontrol(QStringLiteral("COMBO_SEL"), QStringLiteral("7")), QString());
+    EXPECT_EQ(rig.link->Commcontrol(QStringLiteral("ESTADO"), QString()), QStringLiteral("COM/dev/pts/7"));
 }
 
 TEST(PortList, RebuildClosesAnOpenPort) {

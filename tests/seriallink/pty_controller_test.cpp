@@ -106,6 +106,22 @@ TEST(PtyController, SearchFindsTheControllerAndDownloadsProgramIt) {
     EXPECT_TRUE(rig.differences(changed).isEmpty());
 }
 
+// A port that opens but where the controller answers nothing: the window says so and stays up with the download
+// buttons off, so that nothing repeats the search behind the user's back.
+TEST(PtyController, ASilentControllerIsSaidAndTheWindowStaysUp) {
+    PtyRig rig;
+    ASSERT_TRUE(rig.controller.ok());
+    rig.controller.core().faults.silent = true;
+    EXPECT_EQ(rig.link.Commcontrol(QStringLiteral("COMBO_CLICK"), rig.row()), QStringLiteral("CERRADO"));
+    EXPECT_TRUE(rig.link.consoleText().contains(QStringLiteral("El Puerto COM") + rig.controller.slavePath() +
+                                                QStringLiteral(" Se Abrió, pero Ningún Controlador Respondió a "
+                                                               "Ninguna Velocidad")))
+        << rig.link.consoleText().toStdString();
+    EXPECT_FALSE(rig.link.consoleText().contains(QStringLiteral("No se Pudo Conectar")));
+    EXPECT_TRUE(rig.view.visible);
+    EXPECT_EQ(rig.link.Commandenable(QStringLiteral("?")).mid(2, 2), QStringLiteral("DD"));
+}
+
 TEST(PtyController, FaultSwitchesGiveTheirLinesAndAFailedResult) {
     struct Case {
         const char* name;

@@ -339,6 +339,50 @@ TEST_F(ShutdownTest, ANamedUnchangedApplicationOnlyAsksWhetherToLeave) {
     EXPECT_EQ(w.Terminar(), -1);
 }
 
+// While the question waits, other windows go on and may mark the application: a cancelled exit leaves an
+// application whose text did not change as it was, and keeps the mark of one that did change.
+TEST_F(ShutdownTest, ACancelledExitLeavesAnUnchangedApplicationUnmarked) {
+    struct Case {
+        const char* name;
+        bool modifiedBefore;
+        bool editWhileAsking;
+        bool modifiedAfter;
+    };
+    const Case cases[] = {
+        {"unchanged", false, false, false},
+        {"changed while asking", false, true, true},
+        {"changed before", true, false, true},
+    };
+    const QString app = sampleApplication(QStringLiteral("Planta.Kvr"));
+    for (const Case& c : cases) {
+        // The application of the previous case is left without a question.
+        dialogs.answers << QStringLiteral("NO");
+        files.answers << app;
+        open(QStringLiteral("DIALOG"));
+        ASSERT_EQ(indicators().Estamodificado(), 0) << c.name;
+        if (c.modifiedBefore) edit();
+        struct MarkingDialogs : FakeDialogs {
+            std::function<void()> whileAsking;
+            QString Confirmaopcion(const QString& mode, const QString& m, const QString& caption, const QString& d,
+                                   int wait) override {
+                whileAsking();
+                return FakeDialogs::Confirmaopcion(mode, m, caption, d, wait);
+            }
+        } asking;
+        asking.answers << QStringLiteral("ESC");
+        asking.whileAsking = [&] {
+            if (c.editWhileAsking) edit();
+            else indicators().Marcamodificado(QStringLiteral("SAVE"), 0);
+        };
+        {
+            PortGuard<DialogPort> guard(&asking);
+            EXPECT_EQ(w.QueryUnload(), 1) << c.name;
+        }
+        EXPECT_EQ(indicators().Estamodificado(), c.modifiedAfter ? -1 : 0) << c.name;
+        EXPECT_EQ(w.Terminar(), 0) << c.name;
+    }
+}
+
 TEST_F(ShutdownTest, AnUnnamedApplicationAlwaysGetsTheSaveQuestion) {
     dialogs.answers << QStringLiteral("ESC");
     EXPECT_EQ(w.QueryUnload(), 1);

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionToolButton>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -18,6 +19,7 @@
 
 #include "common/fakes.h"
 #include "ports/menus_tables.h"
+#include "ports/undocontrolport.h"
 #include "shell/commandfakes.h"
 #include "shell/toolfakes.h"
 #include "widgets/ui/menus_widgets.h"
@@ -166,6 +168,60 @@ TEST_F(MenusWidgetsTest, ItemClicksAndTitleOpeningsReachTheCommands) {
     // The single items of the editors' popups.
     menus.menu(QStringLiteral("mnuTskEdicore"))->actions().at(0)->trigger();
     EXPECT_EQ(editMenus.calls, QStringList{"Menutarea|Edicorequit|0|"});
+}
+
+TEST_F(MenusWidgetsTest, StandardKeysChooseTheirItemsAndTheItemsShowThem) {
+    struct Undo : UndoControlPort {
+        QStringList calls;
+        void setControlEnabled(const QString& control, bool) override { calls << control; }
+    } undo;
+    PortGuard<UndoControlPort> undoGuard{&undo};
+    window.resize(800, 400);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    struct Case {
+        QKeySequence::StandardKey key;
+        const char* array;
+        int index;
+        const char* call;  // what the item's command asks of the main window
+    };
+    const std::vector<Case> cases = {
+        {QKeySequence::New, "mnvArchivos", 0, "Nuevaaplicacion|"},
+        {QKeySequence::Open, "mnvArchivos", 2, "Abriraplicacion"},
+        // Saving works whether or not the item has been enabled by its menu's opening.
+        {QKeySequence::Save, "mnvArchivos", 6, "Guardaraplicacion|SAVE"},
+    };
+    for (const Case& c : cases) {
+        const QKeySequence keys(c.key);
+        EXPECT_EQ(menus.item(QLatin1String(c.array), c.index)->shortcut(), keys) << c.call;
+        hostCalls();
+        QTest::keySequence(&window, keys);
+        const QStringList calls = hostCalls();
+        ASSERT_EQ(calls.size(), 1) << c.call;
+        EXPECT_TRUE(calls.first().startsWith(QLatin1String(c.call))) << calls.first().toStdString();
+    }
+    EXPECT_FALSE(menus.item(QStringLiteral("mnvArchivos"), 6)->isEnabled());
+    EXPECT_EQ(menus.item(QStringLiteral("mnvEdiciones"), 0)->shortcut(), QKeySequence(QKeySequence::Undo));
+    QTest::keySequence(&window, QKeySequence(QKeySequence::Undo));
+    EXPECT_TRUE(undo.calls.contains(QStringLiteral("tbnDeshacer")));
+}
+
+TEST_F(MenusWidgetsTest, ADisabledControllerItemSaysWhyInItsTip) {
+    const QString array = QStringLiteral("mnvDepuraciones");
+    const int program = menus::itemIndex(array, QStringLiteral("tbnQuemar"));
+    QAction* item = menus.item(array, program);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(menus.menu(QStringLiteral("mnvDepuracion"))->toolTipsVisible());
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_TRUE(item->toolTip().contains(QStringLiteral("Menú Puerto"))) << item->toolTip().toStdString();
+    // Enabled, it has nothing to explain; disabled again, it says it again.
+    menus.setItemEnabled(array, program, true);
+    EXPECT_EQ(item->toolTip(), item->text());
+    menus.setItemEnabled(array, program, false);
+    EXPECT_TRUE(item->toolTip().contains(QStringLiteral("Menú Puerto")));
+    // Items that need no port have no such tip.
+    EXPECT_EQ(menus.item(array, 0)->toolTip(), menus.item(array, 0)->text());
 }
 
 TEST_F(MenusWidgetsTest, RunTimeItemsGrowAndShrink) {

@@ -88,7 +88,8 @@ TEST_F(ToolsTest, TraceStartsTheScanOfTheOpenTasksAndTheirTracedVariables) {
     EXPECT_EQ(run("INI_TRAZADO"), QString());
     EXPECT_EQ(comm.modbus(), (QStringList{"SETBAUD|9600", "TRAZADO|Eventos_com|TRAZADOR",
                                           QStringLiteral("BARRIDO|") + QLatin1String(kScanList)}));
-    EXPECT_EQ(sim.calls, (QStringList{"LOAD_EIP||", "LOAD_EOT||"}));
+    // The traced values are blank until the controller answers.
+    EXPECT_EQ(sim.calls, (QStringList{"LOAD_EIP||", "LOAD_EOT||", "SET_TIP||", "SET_TOT||"}));
     const auto& s = tools::state();
     EXPECT_EQ(s.Mapabarrido, QStringLiteral("S001:08;I009:08;C021:08;A000:00;Q017:04;M029:04;N000:00"));
     EXPECT_EQ(s.Tareastrazadas, QStringLiteral("001;TSK000:029;TSK003:"));
@@ -117,6 +118,41 @@ TEST_F(ToolsTest, EachScanPassShowsStatesAndValuesThroughTheRegisteredCallback) 
     sim.calls.clear();
     pass(QStringLiteral("COMPILA"), image);
     EXPECT_TRUE(sim.calls.isEmpty());
+}
+
+TEST_F(ToolsTest, AControllerThatDoesNotAnswerIsSaidAndItsValuesAreBlank) {
+    startTrace();
+    const QString image = QStringLiteral("82000081") + QStringLiteral("11112222") + QStringLiteral("3333") +
+                          QStringLiteral("44445555") + QStringLiteral("6666");
+    const QString silent = QStringLiteral("El Controlador no Responde (Id Kor 1): Revise el Cable y el Id Kor");
+    const QString answers = QStringLiteral("Trazando el Controlador (Id Kor 1)");
+    struct Step {
+        QString image;  // "" a pass without any answer
+        QStringList calls;
+        QString status;  // "" nothing new on the status line
+    };
+    const std::vector<Step> steps = {
+        {QString(), {"UBICA||", "SET_TIP||", "SET_TOT||"}, silent},
+        // Still silent: the values stay blank, nothing more is said.
+        {QString(), {"UBICA||"}, QString()},
+        {image,
+         {"UBICA|;EST001TSK000;EST000TSK003|",
+          QStringLiteral("SET_TIP|11112222") + QStringLiteral("44445555") + QString(16, '0') + "|",
+          QStringLiteral("SET_TOT|00003333") + QStringLiteral("6666") + QString(24, '0') + "|"},
+         answers},
+        {QString(), {"UBICA||", "SET_TIP||", "SET_TOT||"}, silent},
+    };
+    for (const Step& step : steps) {
+        sim.calls.clear();
+        marks.calls.clear();
+        run("TRAZADOR", step.image);
+        EXPECT_EQ(sim.calls, step.calls) << step.status.toStdString();
+        const QStringList shown = marks.calls.filter(QStringLiteral("Muestraprogreso("));
+        if (step.status.isEmpty()) EXPECT_TRUE(shown.isEmpty()) << shown.join(' ').toStdString();
+        else
+            EXPECT_TRUE(shown.value(0).startsWith(QStringLiteral("Muestraprogreso(") + step.status + ','))
+                << shown.join(' ').toStdString();
+    }
 }
 
 TEST_F(ToolsTest, TheTraceEndsAndRestoresTheLink) {

@@ -129,6 +129,11 @@ TEST_F(Commands, TracedItemsArePaintedFromTheirRegisterPositions) {
                                       "SIMVAL|:MON000=11", "SIMVAL|:ATR000=13"}));
     EXPECT_EQ(run("SET_TRAZA", QStringLiteral("0001")), QString());
     EXPECT_TRUE(painted().isEmpty());
+    // No image: no value is known, every traced item is shown blank.
+    run("SET_TIP");
+    EXPECT_EQ(painted(), (QStringList{"SIMVAL|:INP008=", "SIMVAL|:CMD000=", "SIMVAL|:AJS000="}));
+    run("SET_TOT");
+    EXPECT_EQ(painted(), (QStringList{"SIMVAL|:OUT000=", "SIMVAL|:MON000=", "SIMVAL|:ATR000="}));
 }
 
 TEST_F(Commands, TheModeWord) {

@@ -2,6 +2,8 @@
 // curves, and the faults that must never shift a plotted value.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "tracer/tracertest.h"
 #include "tracer/tracertexts.h"
 
@@ -38,6 +40,8 @@ TEST(Acquisition, PollsTheBlocksAndTheDisplaysFollowTheRegisters) {
     EXPECT_EQ(rig.logic->ctl.grid.cell(1, 2), QStringLiteral("1234"));
     EXPECT_EQ(rig.logic->ctl.grid.cell(2, 2), QStringLiteral("65535"));
     EXPECT_EQ(rig.logic->ctl.grid.cell(3, 2), QStringLiteral("258"));
+    // The status says in words who answers, never the answer's bytes.
+    EXPECT_EQ(rig.logic->ctl.status, tracertext::kReceiving + QStringLiteral("2"));
     // The three blocks in turn, with the default slave id 2.
     const QStringList frames = rig.frames();
     ASSERT_GE(frames.size(), 6);
@@ -130,6 +134,25 @@ TEST(Acquisition, SilenceRepeatsTheRequestAndSaysSoFromTheNinthFailure) {
     EXPECT_EQ(statuses.last(), tracertext::kNoContact);
     // Every sample tick without an answer is a missing sample.
     EXPECT_EQ(rig.logic->st.Muestrasperdidas, rig.logic->st.Cantmuestras);
+}
+
+TEST(Acquisition, AnswersAfterSilenceReplaceTheMessageWithWords) {
+    PlotRig rig(kRecords);
+    rig.open();
+    rig.connect();
+    rig.channel(0, 1);
+    rig.controller().faults.silent = true;
+    rig.link.clock.at(rig.link.clock.now + 3000, [&rig] { rig.controller().faults.silent = false; });
+    QStringList statuses;
+    rig.view.onChange = [&](PlotControl c, int) {
+        if (c == PlotControl::Status) statuses << rig.logic->ctl.status;
+    };
+    rig.runFor(5000);
+    EXPECT_TRUE(statuses.contains(tracertext::kNoContact));
+    EXPECT_EQ(statuses.last(), tracertext::kReceiving + QStringLiteral("2"));
+    // No status shows the bytes of an answer.
+    const QRegularExpression bytes(QStringLiteral("[0-9A-F]{2}[, ][0-9A-F]{2}"));
+    for (const QString& s : statuses) EXPECT_FALSE(s.contains(bytes)) << s.toStdString();
 }
 
 TEST(Acquisition, FaultyAnswersNeverShiftTheValues) {

@@ -56,7 +56,7 @@ TEST(Commands, AdjacentPositionsGoInOneWriteAndTheLaterRowWins) {
     EXPECT_TRUE(w[1].startsWith(QStringLiteral("02 10 00 03 00 01 02 01 2C")));
     EXPECT_EQ(rig.controller().holding[0], 7);
     EXPECT_EQ(rig.controller().holding[3], 300);
-    EXPECT_EQ(rig.logic->ctl.status.left(5), QStringLiteral("1: 3="));
+    EXPECT_EQ(rig.logic->ctl.status, tracertext::kWritten + QStringLiteral("3"));
     EXPECT_FALSE(rig.logic->st.Tramapendiente.has_value());
     // Negative values are written in two's complement; set-points go to 0x0100.
     row(rig, 8, "-1", 2);

@@ -11,6 +11,7 @@
 
 #include "taskeditor/imagesurface.h"
 #include "tracer/tracertest.h"
+#include "tracer/tracertexts.h"
 #include "tracer/ui/formplot.h"
 #include "tracer/ui/formremoto.h"
 
@@ -81,7 +82,7 @@ TEST(FormplotWindow, TheControlsFollowATrace) {
     EXPECT_TRUE(disabled);
     EXPECT_TRUE(window.commandtrz(0)->isEnabled());
     EXPECT_EQ(child<QLineEdit>(window, "Textvaltrz0")->text(), QStringLiteral("77"));
-    EXPECT_TRUE(child<QLineEdit>(window, "Textcomtrz")->text().startsWith(QStringLiteral("   02,04,08")));
+    EXPECT_EQ(child<QLineEdit>(window, "Textcomtrz")->text(), tracertext::kReceiving + QStringLiteral("2"));
     // The curve of channel 0 is red on the picture.
     QImage image = const_cast<ImageSurface&>(window.surface()).image();
     EXPECT_GT(pixelsOf(image, qRgb(255, 0, 0)), 20);

@@ -16,6 +16,7 @@
 #include "shell/modulegral_files.h"
 #include "shell/ui/mformpal.h"
 #include "shell/ui/modulegral_forms.h"
+#include "store/classcore.h"
 #include "store/modulegral.h"
 #include "store/modulegral_workfolder.h"
 
@@ -100,6 +101,10 @@ bool Mformpal::openDefaultTemplate() {
 int Mformpal::QueryUnload() {
     m_closing = 0;
     int cancel = 0;
+    // While the question waits other windows go on; whatever they mark, a cancelled exit leaves an application
+    // whose text did not change as unchanged as it was.
+    const bool wasModified = indicators().Estamodificado() == -1;
+    const QString text = core().coreText();
     if (!GetAppname().isEmpty() && indicators().Estamodificado() != -1) {
         const QString answer = dialogs().Confirmaopcion(QStringLiteral("OK_ESC_WAIT_TIME=5000"),
                                                         QStringLiteral("Desea Salir del Programa ?"),
@@ -114,7 +119,11 @@ int Mformpal::QueryUnload() {
         if (answer == QLatin1String("OK")) cancel = Modulegral::Guardaraplicacion(QStringLiteral("SAVE")) ? 0 : 1;
         else if (answer == QLatin1String("ESC")) cancel = 1;
     }
-    if (cancel) return cancel;
+    if (cancel) {
+        if (!wasModified && indicators().Estamodificado() == -1 && core().coreText() == text)
+            indicators().Marcamodificado(QStringLiteral("CLEAR"), 0);
+        return cancel;
+    }
     Cierrasettings();
     commLink().Commcontrol(QStringLiteral("FINALIZA"), QString());
     m_closing = -1;

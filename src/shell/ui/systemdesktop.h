@@ -8,6 +8,11 @@ public:
     void MsgBox(const QString& text) override;
     int ReleaseCapture() override;
     bool openDocument(const QString& target) override;
+    // The page goes to the desktop's opener; when there is none, when it cannot be started, or when it ends
+    // with a failure (no program for the page), the page is shown in the program's help window.
+    void openHelp(const QString& page) override;
+    // The desktop's opener of documents ("xdg-open" by default; tests give another program).
+    void setHelpLauncher(const QString& program) { m_helpLauncher = program; }
     QString askYesNoCancel(const QString& text) override;
     void clearClipboard() override;
     QString clipboardText() override;
@@ -19,4 +24,5 @@ public:
 
 private:
     bool m_screenPointer = false;
+    QString m_helpLauncher = QStringLiteral("xdg-open");
 };

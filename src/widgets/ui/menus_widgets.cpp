@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -24,6 +25,7 @@ namespace {
 const char* const kArray = "menuArray";
 const char* const kIndex = "menuIndex";
 const char* const kCaption = "menuCaption";
+const char* const kWhyOff = "menuWhyOff";
 
 void clicked(QAction* action) {
     menuCommands().itemClicked(action->property(kArray).toString(), action->property(kIndex).toInt());
@@ -87,6 +89,49 @@ MainMenus::MainMenus(QMainWindow* window) : QObject(window), m_window(window) {
         }
     }
     buildToolbar(window);
+    addStandardKeys(window);
+    explainDisabledItems();
+}
+
+// The items that talk to the controller are usable only while a port is open; disabled, their tip says why.
+void MainMenus::explainDisabledItems() {
+    const QString array = QStringLiteral("mnvDepuraciones");
+    if (QMenu* m = m_arrayMenu.value(array)) m->setToolTipsVisible(true);
+    for (const char* key : {"tbnQuemar", "tbnActualizar", "tbnTestKor", "tbnInicKor", "tbnTrazado"}) {
+        QAction* a = item(array, menus::itemIndex(array, QLatin1String(key)));
+        if (!a) continue;
+        a->setProperty(kWhyOff,
+                       QStringLiteral("Necesita un Puerto Conectado al Controlador: Elíjalo en el Menú Puerto"));
+        if (!a->isEnabled()) a->setToolTip(a->property(kWhyOff).toString());
+    }
+}
+
+// The standard keys of the items that have one. An item shows its key; the key itself belongs to the window and
+// chooses the item as a click does, also while the item waits for its menu's opening to be enabled.
+void MainMenus::addStandardKeys(QMainWindow* window) {
+    struct Key {
+        const char* array;
+        const char* command;
+        QKeySequence::StandardKey key;
+    };
+    static const Key keys[] = {{"mnvArchivos", "tbnNuevo", QKeySequence::New},
+                               {"mnvArchivos", "tbnAbrir", QKeySequence::Open},
+                               {"mnvArchivos", "tbnGuardar", QKeySequence::Save},
+                               {"mnvEdiciones", "tbnDeshacer", QKeySequence::Undo}};
+    for (const Key& k : keys) {
+        QAction* target =
+            item(QLatin1String(k.array), menus::itemIndex(QLatin1String(k.array), QLatin1String(k.command)));
+        if (!target) continue;
+        target->setShortcut(k.key);
+        // Shown in the menu; only the open menu itself would take it.
+        target->setShortcutContext(Qt::WidgetShortcut);
+        auto* shortcut = new QAction(window);
+        shortcut->setObjectName(QStringLiteral("key_") + QLatin1String(k.command));
+        shortcut->setShortcut(k.key);
+        shortcut->setShortcutContext(Qt::WindowShortcut);
+        window->addAction(shortcut);
+        connect(shortcut, &QAction::triggered, this, [target] { clicked(target); });
+    }
 }
 
 void MainMenus::adoptMenu(QMenu* m, const QString& array) {
@@ -157,7 +202,10 @@ QAction* MainMenus::item(const QString& array, int index) const {
 }
 
 void MainMenus::setItemEnabled(const QString& array, int index, bool enabled) {
-    if (QAction* a = item(array, index)) a->setEnabled(enabled);
+    QAction* a = item(array, index);
+    if (!a) return;
+    a->setEnabled(enabled);
+    a->setToolTip(enabled ? QString() : a->property(kWhyOff).toString());
 }
 
 void MainMenus::setItemChecked(const QString& array, int index, bool checked) {

@@ -61,6 +61,8 @@ private:
     QAction* addSingle(QMenu* into, const QString& name, const QString& caption);
     void adoptMenu(QMenu* m, const QString& array);
     void buildToolbar(QMainWindow* window);
+    void addStandardKeys(QMainWindow* window);
+    void explainDisabledItems();
     void listChildWindows(QMenu* menu);
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,0 +1,90 @@
+// The live trace over a real port: QSerialPort on a pseudo-terminal whose other end is the emulated controller,
+// in real time. The waits are generous and the assertions are about what happened, never how long it took.
+#include <gtest/gtest.h>
+
+#include <QSettings>
+
+#include "common/testenv.h"
+#include "peers/ptycontroller.h"
+#include "platform/settingsstore.h"
+#include "seriallink/commlink.h"
+#include "seriallink/commview.h"
+#include "seriallink/linkclock.h"
+#include "seriallink/qtserialline.h"
+#include "shell/toolfakes.h"
+#include "shell/tools.h"
+
+namespace {
+
+using testenv::lines;
+
+// Task 0 open, traced with its first input; the application talks to controller number 7.
+QString application() {
+    return lines({"<PRG>Aplicación", "<:DVC003>Dispositivo||38400||7|||", "<:DVC010>Editor|||;TSK000:||||",
+                  "<:DVC014>Trazado|SYSTEM|50|1|0|0|0|0|0|", "<INP>Entradas|1||1|", "<:INP000>a|1|p=0|||||||", "</INP>",
+                  "<EIP>Trazado", "<:EIP000>a|||p=0|||1|", "</EIP>", "<TSK>Tareas", "<;TSK000>UNO||||||||||||||",
+                  "<ESTTSK000>Estados", "<;EST000TSK000>Estado_1|5000|450|||||", "</EST000TSK000>", "</ESTTSK000>",
+                  "</TSK000>", "</TSK>", "</PRG>"});
+}
+
+class NoPorts : public PortEnumerator {
+public:
+    QStringList availablePorts() override { return {}; }
+};
+
+struct TraceLinkTest : ::testing::Test, ToolFakes {
+    TraceLinkTest() {
+        tools::resetState();
+        QSettings(QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Varnok"))
+            .remove(QStringLiteral("Options"));
+        // The pseudo-terminal is not in the system's list: the candidate list names it.
+        settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Lista_Puertos"), controller.slavePath());
+        link.Commcontrol(QStringLiteral("INICIO"), QString());
+        app.setCoreText(application());
+    }
+    ~TraceLinkTest() override {
+        tools::resetState();
+        line.close();
+    }
+    // Waits (generously) until the status line has said something containing the text.
+    bool statusSays(const QString& text) {
+        return clock.processUntil([&] { return !marks.calls.filter(text).isEmpty(); }, 20000);
+    }
+
+    PtyController controller;
+    QtSerialLine line;
+    QtLinkClock clock;
+    NoPorts ports;
+    CommView view;
+    Commlink link{line, ports, clock, view};
+    PortGuard<CommPort> linkGuard{&link};
+};
+
+}  // namespace
+
+TEST_F(TraceLinkTest, AControllerThatDoesNotAnswerIsSaidAndItsValuesComeAsSoonAsItAnswers) {
+    ASSERT_TRUE(controller.ok());
+    const int row = int(link.portRows().indexOf(QStringLiteral("COM") + controller.slavePath()));
+    ASSERT_GE(row, 6) << "the pseudo-terminal did not open";
+    link.Modbuscontrol(QStringLiteral("COMBO_SEL"), QString::number(row));
+    ASSERT_TRUE(link.portStatus().startsWith(QLatin1String("COM")));
+
+    // The controller has another number than the application's: it answers nothing.
+    ControllerCore& core = controller.core();
+    core.slaveId = 1;
+    core.holding[0x400] = 1234;
+    core.holding[0x500] = 0x0100;
+    Modulegral::Controlherramientas(QStringLiteral("INI_TRAZADO"), QString());
+    ASSERT_FALSE(tools::state().Tareastrazadas.isEmpty());
+    EXPECT_TRUE(statusSays(QStringLiteral("El Controlador no Responde (Id Kor 7)")));
+    // No value is shown as if it had been read: only blanks.
+    for (const QString& c : sim.calls.filter(QStringLiteral("SET_TIP|")))
+        EXPECT_EQ(c, QStringLiteral("SET_TIP||")) << c.toStdString();
+
+    // The number is put right: the values and the state come with the next answers.
+    core.slaveId = 7;
+    EXPECT_TRUE(statusSays(QStringLiteral("Trazando el Controlador (Id Kor 7)")));
+    EXPECT_TRUE(clock.processUntil([&] { return !sim.calls.filter(QStringLiteral("SET_TIP|04D2")).isEmpty(); }, 20000));
+    EXPECT_FALSE(sim.calls.filter(QStringLiteral("UBICA|;EST000TSK000|")).isEmpty());
+    Modulegral::Controlherramientas(QStringLiteral("FIN_TRAZADO"), QString());
+}
