@@ -401,7 +401,8 @@ void Formprop::buildMix(int index, RowWidgets& w) {
     w.combo->setObjectName(name("Combomixprop", index));
     w.combo->setEditable(row.editable);
     w.combo->setInsertPolicy(QComboBox::NoInsert);
-    place(w.combo, row.place.boxLeft, 120, row.place.boxWidth, 360);
+    // The list ends where the number box begins, so that the box hides none of it.
+    place(w.combo, row.place.boxLeft, 120, row.place.numberLeft - row.place.boxLeft, 360);
     w.box = new QLineEdit(frame);
     w.box->setObjectName(name("Textmixprop", index));
     place(w.box, row.place.numberLeft, 120, kMixBoxWidth, 315);
