@@ -263,6 +263,8 @@ QWidget* command(Program& p, const char* key, const char* window) {
     return p.main.loadedWindow(QLatin1String(window));
 }
 
+// A window as a user opens it: the case answers the window to measure, shown. The cases run in order on one
+// program, as a user opens one window after another.
 struct WindowCase {
     const char* name;
     std::function<QWidget*(Program&)> open;
@@ -297,14 +299,6 @@ const WindowCase kWindows[] = {
     {"Hoja de trazado", [](Program& p) -> QWidget* { return sheet(p, "TRAZADO"); }},
     {"Hoja de entrada", [](Program& p) -> QWidget* { return sheet(p, "ENTRADAS", QStringLiteral(":INP000|ENTRA_1")); }},
     {"Hoja de salida", [](Program& p) -> QWidget* { return sheet(p, "SALIDAS", QStringLiteral(":OUT000|SALIDA_1")); }},
-    {"Hoja de una función",
-     [](Program& p) -> QWidget* {
-         p.store.setCoreText(ansi::readFile(testenv::fixture(QStringLiteral("propsheets/settings.app"))).text);
-         Classcore::LibraryTexts library;
-         library.rsc = kFunctionDefinitions;
-         p.store.setLibraryTexts(library);
-         return sheet(p, "FUNCION", QStringLiteral(":MNB000EST000TSK000"));
-     }},
     {"Hoja de ejemplos", [](Program& p) -> QWidget* { return command(p, "tbnDownExamp", "Formprop"); }},
     {"Hoja de ejemplos sin servidor",
      [](Program& p) -> QWidget* {
@@ -420,6 +414,15 @@ const WindowCase kWindows[] = {
          // The folder list stands over the grid while a folder is chosen: its own texts are measured.
          p.dialogs.dlg()->button(Formdlg::NoButton)->click();
          return p.dialogs.dlg()->findChild<QFrame*>(QStringLiteral("Framedirlist"));
+     }},
+    // Last: it puts another application in place.
+    {"Hoja de una función",
+     [](Program& p) -> QWidget* {
+         p.store.setCoreText(ansi::readFile(testenv::fixture(QStringLiteral("propsheets/settings.app"))).text);
+         Classcore::LibraryTexts library;
+         library.rsc = kFunctionDefinitions;
+         p.store.setLibraryTexts(library);
+         return sheet(p, "FUNCION", QStringLiteral(":MNB000EST000TSK000"));
      }},
 };
 
@@ -544,9 +547,9 @@ TEST(WindowTexts, TheProgramUsesItsOwnFont) {
 }
 
 TEST(WindowTexts, EveryTextHasRoom) {
+    Program program;
+    ASSERT_TRUE(program.started);
     for (const WindowCase& c : kWindows) {
-        Program program;
-        ASSERT_TRUE(program.started);
         QWidget* window = c.open(program);
         ASSERT_NE(window, nullptr) << c.name;
         QApplication::processEvents();
@@ -564,7 +567,7 @@ TEST(WindowTexts, EveryTextHasRoom) {
             const QStringList faults = textroom::faults(window);
             EXPECT_TRUE(faults.isEmpty()) << c.name << report(faults).toStdString();
         }
-        window->hide();
+        if (window != &program.main) window->hide();
     }
 }
 
