@@ -97,6 +97,14 @@ Column column(const QString& layout) {
     return c;
 }
 
+// The place of an item's simulated value: the whole inside of its label box, one pixel (15 twips) within the
+// outline, so that a value painted there leaves nothing of the label.
+void writeValueBox(const QString& key, double x, double y, double w, double h) {
+    Moduleedita::Escribeposicion(QLatin1Char(':') + key + QLatin1Char('=') + positionField(x + 15) + QLatin1Char(',') +
+                                 positionField(y + 15) + QLatin1Char(',') + sizeField(w - 30) + QLatin1Char(',') +
+                                 sizeField(h - 30) + QLatin1Char('$'));
+}
+
 }  // namespace
 
 void EditorCanvas::Dibujaentradas(const QString& layout) {
@@ -121,10 +129,7 @@ void EditorCanvas::Dibujaentradas(const QString& layout) {
             box = 0xE0F8FF;
         }
         Cajaetiqueta(p0, col.x, y, col.w, col.h, box);
-        Moduleedita::Escribeposicion(QLatin1Char(':') + key + QLatin1Char('=') + positionField(col.x + 20) +
-                                     QLatin1Char(',') + positionField(y + 20) + QLatin1Char(',') +
-                                     sizeField(col.w - 40) + QLatin1Char(',') + sizeField(col.h - 40) +
-                                     QLatin1Char('$'));
+        writeValueBox(key, col.x, y, col.w, col.h);
         const bool lit = Right(p1, 6) == m_higlig;
         withColour(lit ? kMagenta : 0,
                    [&] { Etiquetaderecha(p1 + QStringLiteral("¦NOLK¦ENT"), col.x + col.w, ym, col.l); });
@@ -155,10 +160,7 @@ void EditorCanvas::Dibujasalidas(const QString& layout) {
             box = 0xF8FFF0;
         }
         Cajaetiqueta(p0, col.x, y, col.w, col.h, box);
-        Moduleedita::Escribeposicion(QLatin1Char(':') + key + QLatin1Char('=') + positionField(col.x + 20) +
-                                     QLatin1Char(',') + positionField(y + 20) + QLatin1Char(',') +
-                                     sizeField(col.w - 40) + QLatin1Char(',') + sizeField(col.h - 40) +
-                                     QLatin1Char('$'));
+        writeValueBox(key, col.x, y, col.w, col.h);
         const QString pin = ZoneMap::Conexioninterfaz(key, m_reconn);
         const bool lit = Right(p1, 6) == m_higlig || pin == m_higcon;
         withColour(lit ? kMagenta : 0,

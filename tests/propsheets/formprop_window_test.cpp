@@ -12,9 +12,9 @@
 #include <QToolButton>
 
 #include "common/fakes.h"
-#include "platform/twips.h"
 #include "ports/port.h"
 #include "propsheets/ui/formprop.h"
+#include "propsheets/ui/sheetgeometry.h"
 #include "propsheets/ui/sheetgridview.h"
 #include "propsheettest.h"
 
@@ -82,7 +82,7 @@ TEST_F(Closing, OpenShowsTheFirstPage) {
     QWidget* row = w.rowWidget(SheetKind::Val, 0);
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(row->isVisible());
-    EXPECT_EQ(row->geometry(), twips::rectPx(sheet::kRowLeft, 300, sheet::kSheetWidth, sheet::kRowFrameHeight));
+    EXPECT_EQ(row->geometry(), sheetpx::rect(sheet::kRowLeft, 300, sheet::kSheetWidth, sheet::kRowFrameHeight));
     EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("Textvaalprop0"))->text(), "200");
     // The cover went beyond the window's right edge.
     EXPECT_GE(w.coverFrame()->x(), w.width());
@@ -215,7 +215,7 @@ TEST_F(Window, CheckBoxesButtonsAndCombos) {
     procs.calls.clear();
     click(child<QCheckBox>(w, QStringLiteral("Checkprop0")));
     auto* button = child<QPushButton>(w, QStringLiteral("Commandprop0"));
-    EXPECT_EQ(button->geometry(), twips::rectPx(255, 300 + 375 + 120 + 500 - 375, 1977, sheet::kButtonHeight));
+    EXPECT_EQ(button->geometry(), sheetpx::rect(255, 300 + 375 + 120 + 500 - 375, 1977, sheet::kButtonHeight));
     click(button);
     EXPECT_EQ(procs.calls, (QStringList{"Opcionesentrada|EVENTO|CHECK|1|", "Opcionesentrada|BOTONES|scan"}));
     logic().Asignacontrol(QStringLiteral("BUT"), QStringLiteral("scan"), QStringLiteral("Finalizar la Lectura"));
@@ -320,7 +320,7 @@ TEST_F(GridWindow, DoubleClickEditsByColumnType) {
     // A wide editor on the last column stays inside the sheet.
     doubleClick(1, 4);
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_LE(editor->geometry().right(), twips::toPx(sheet::kFrameWidth - 250) + 1);
+    EXPECT_LE(editor->geometry().right(), sheetpx::x(sheet::kFrameWidth - 250) + 1);
 }
 
 TEST_F(GridWindow, RightButtonReportsTheCellAndPopsUpTheMenu) {

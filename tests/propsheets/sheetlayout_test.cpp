@@ -145,10 +145,11 @@ TEST_F(Layout, GridTakesItsNaturalHeightUpToItsLimit) {
     QStringList keys;
     for (int k = 0; k < 16; ++k) keys << QStringLiteral(" \r%1\r%1\r").arg(k);
     logic.Agregacontrol(QStringLiteral("GRD"), QStringLiteral("teclas"),
-                        QStringLiteral("<4200|4|17|1;15;30;59|*;*;#;*| ;Posición;Código Tecla;|") + keys.join('\n'));
+                        QStringLiteral("<4000|4|17|1;15;30;59|*;*;#;*| ;Posición;Código Tecla;|") + keys.join('\n'));
     EXPECT_EQ(logic.grids()[0].top, 500);
-    EXPECT_EQ(logic.grids()[0].height, 4200);  // the 17 filled rows would take 5200
-    EXPECT_EQ(top(), 500 + 4200 + 400);
+    ASSERT_GT(17 * kGridRowHeight + 100, 4000);  // what the 17 filled rows would take
+    EXPECT_EQ(logic.grids()[0].height, 4000);
+    EXPECT_EQ(top(), 500 + 4000 + 400);
     add("GRD", "<4200|3|5|1;50;49|*;*;*| ;a;b|");
     EXPECT_EQ(logic.grids()[1].height, kGridRowHeight + 100);
 }

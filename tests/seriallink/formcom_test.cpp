@@ -29,9 +29,9 @@ TEST(Formcom, ControlsStandWhereTheWindowPlacesThem) {
     WindowRig rig;
     Formcom& w = *rig.window;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Comunicaciones Secuenciador"));
-    EXPECT_EQ(w.size(), QSize(560, 303));
+    EXPECT_EQ(w.size(), QSize(630, 303));
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.comboport()->geometry(), QRect(344, 5, 89, 21));
+    EXPECT_EQ(w.comboport()->geometry(), QRect(366, 5, 136, 21));
     EXPECT_TRUE(w.comboport()->isEditable());
     const char* captions[] = {"Conectar", "Instalar Driver", "Programa", "Actualizar", "Dispositivos"};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(w.commandcom(i)->text(), QLatin1String(captions[i]));

@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "common/testenv.h"
 #include "editcontrol/moduleedita.h"
+#include "platform/ansicodec.h"
 #include "platform/twips.h"
 #include "taskeditor/imagesurface.h"
 #include "taskeditor/ui/formedit.h"
@@ -72,7 +74,8 @@ TEST_F(FormeditTest, SimvalAndSimledChangeOnlyTheirSmallAreas) {
     const QImage value = canvasImage();
     const QRect v = changed(before, value);
     EXPECT_FALSE(v.isEmpty());
-    EXPECT_TRUE(twips::rectPx(370, 270, 610, 160).adjusted(-1, -1, 1, 1).contains(v)) << v.x() << "," << v.y();
+    // Within the input's label box (350, 250, 650 by 200 twips; its outline takes the last pixels too).
+    EXPECT_TRUE(twips::rectPx(350, 250, 650, 200).adjusted(0, 0, 1, 1).contains(v)) << v.x() << "," << v.y();
 
     form->Controledit(QStringLiteral("SIMLED"), QStringLiteral(":INP000=00001>00000"));
     const QImage led = canvasImage();
@@ -87,6 +90,43 @@ TEST_F(FormeditTest, SimvalAndSimledChangeOnlyTheirSmallAreas) {
     form->Controledit(QStringLiteral("SIMVAL"), QStringLiteral(":INP009=25"));
     form->Controledit(QStringLiteral("SIMLED"), QStringLiteral(":OUT009=00001>00000"));
     EXPECT_TRUE(changed(now, canvasImage()).isEmpty());
+}
+
+TEST_F(FormeditTest, AValueClearsTheWholeInsideOfItsLabelBox) {
+    // The program's default template: eight inputs one below the other, whose boxes' edges fall on every kind of
+    // pixel boundary. A blank value leaves nothing of a label inside its box's outline.
+    setText(ansi::readFile(testenv::programDir() + QStringLiteral("/Kvn/Base.Kvn")).text);
+    form->Controledit(QStringLiteral("PAINT"), QString());
+    const QStringList entries = Moduleedita::positionTable().split(QLatin1Char('$'), Qt::SkipEmptyParts);
+    int boxes = 0;
+    for (const QString& entry : entries) {
+        const QString key = entry.left(8);
+        if (!key.startsWith(QLatin1String(":INP"))) continue;
+        ++boxes;
+        form->Controledit(QStringLiteral("SIMVAL"), key + QStringLiteral("  "));
+        const QImage image = canvasImage();
+        const QStringList place = entry.mid(8).split(QLatin1Char(','));
+        const QPoint centre = twips::rectPx(place.value(0).toDouble(), place.value(1).toDouble(),
+                                            place.value(2).toDouble(), place.value(3).toDouble())
+                                  .center();
+        // The box's outline: the black pixels across from the centre and down the inside's first column, where
+        // no text stands.
+        const auto outline = [&image](int x, int y) { return image.pixelColor(x, y) == QColor(Qt::black); };
+        int left = centre.x();
+        while (left > 0 && !outline(left, centre.y())) --left;
+        int right = centre.x();
+        while (right + 1 < image.width() && !outline(right, centre.y())) ++right;
+        int top = centre.y();
+        while (top > 0 && !outline(left + 1, top)) --top;
+        int bottom = centre.y();
+        while (bottom + 1 < image.height() && !outline(left + 1, bottom)) ++bottom;
+        int marks = 0;
+        for (int y = top + 1; y < bottom; ++y)
+            for (int x = left + 1; x < right; ++x)
+                if (image.pixelColor(x, y) != QColor(Qt::white)) ++marks;
+        EXPECT_EQ(marks, 0) << key.toStdString() << " inside " << left << "," << top << " " << right << "," << bottom;
+    }
+    EXPECT_EQ(boxes, 8);
 }
 
 TEST_F(FormeditTest, ClosingIsRefusedAndShowRepaints) {

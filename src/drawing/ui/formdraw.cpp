@@ -159,7 +159,11 @@ Formdraw::Formdraw(QWidget* parent) : QWidget(parent, Qt::Tool), m_logic(*this) 
     m_keys->setGeometry(twips::rectPx(120, 0, 150, 165));
     m_keys->setFrame(false);
     m_keys->setText(QStringLiteral("Text1"));
-    m_keys->setStyleSheet(QStringLiteral("background: palette(button); color: palette(button);"));
+    // The key catcher does not show: its text and its background are both the button face.
+    QPalette keys = m_keys->palette();
+    keys.setColor(QPalette::Base, keys.color(QPalette::Button));
+    keys.setColor(QPalette::Text, keys.color(QPalette::Button));
+    m_keys->setPalette(keys);
     m_keys->installEventFilter(this);
     for (int i = 0; i < 10; ++i) {
         auto* button = new QPushButton(QStringLiteral("Básicas"), m_framemenu);
@@ -213,7 +217,12 @@ QString Formdraw::title() const { return m_title->text(); }
 void Formdraw::setTitle(const QString& title) { m_title->setText(title); }
 
 void Formdraw::setStatus(int box, const QString& text) {
-    if (box >= 0 && box < 4) m_status[static_cast<size_t>(box)]->setText(text);
+    if (box < 0 || box >= 4) return;
+    // A message longer than its box shows its start; the whole message is in the box's tool tip.
+    QLineEdit* status = m_status[static_cast<size_t>(box)];
+    status->setText(text);
+    status->setCursorPosition(0);
+    status->setToolTip(text);
 }
 
 int Formdraw::paletteScroll() const { return m_scroll->value(); }

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -34,6 +35,12 @@ Formeven::Formeven(QWidget* main, MainMenus* menus) : QWidget(main, Qt::Tool), m
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
+    // The titles wrap onto two lines, so that each fits its column.
+    QHeaderView* header = m_grid->horizontalHeader();
+    header->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
+    header->setTextElideMode(Qt::ElideNone);
+    header->setFixedHeight(2 * header->fontMetrics().lineSpacing() +
+                           2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2);
     m_grid->viewport()->installEventFilter(this);
     if (QWidget* area = m_main ? clientArea(m_main) : nullptr) {
         resize(area->width() * 86 / 100, area->height() * 84 / 100);
@@ -63,6 +70,8 @@ void Formeven::gridChanged() {
         m_grid->setColumnWidth(c, twips::toPx(g.widths.value(c)));
     }
     m_grid->setHorizontalHeaderLabels(headers);
+    // The last column holds the record keys, for the editor only.
+    m_grid->setColumnHidden(EventsGrid::kCols - 1, true);
     for (int r = 1; r < g.rows; ++r) {
         for (int c = 0; c < EventsGrid::kCols; ++c) {
             QTableWidgetItem* item = m_grid->item(r - 1, c);

@@ -7,6 +7,7 @@
 
 #include "platform/twips.h"
 #include "propsheets/sheetlayout.h"
+#include "propsheets/ui/sheetgeometry.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ LcdCellBox::LcdCellBox(LcdWidgets& owner, int index, QWidget* parent) : QLabel(p
     f.setPointSizeF(11.25);
     setFont(f);
     setStyleSheet(kCellStyle);
-    resize(twips::toPx(lcd::kCellWidth), twips::toPx(lcd::kCellHeight));
+    resize(sheetpx::x(lcd::kCellWidth), twips::toPx(lcd::kCellHeight));
 }
 
 void LcdCellBox::mousePressEvent(QMouseEvent* event) {
@@ -75,7 +76,7 @@ void LcdFrame::paintEvent(QPaintEvent* event) {
     p.setPen(QPen(Qt::black, 3));
     for (const LcdControl::CellBox& box : m_logic.cells()) {
         if (box.frame != m_index || !box.visible) continue;
-        p.drawLine(twips::toPx(box.lineFrom), twips::toPx(box.lineY), twips::toPx(box.lineTo), twips::toPx(box.lineY));
+        p.drawLine(sheetpx::x(box.lineFrom), twips::toPx(box.lineY), sheetpx::x(box.lineTo), twips::toPx(box.lineY));
     }
 }
 
@@ -116,12 +117,12 @@ void LcdWidgets::ensureFrames() {
         f.setBold(true);
         f.setPointSize(12);
         w.label->setFont(f);
-        w.label->setGeometry(twips::rectPx(0, 0, lcd::kLabelSize, lcd::kLabelSize));
+        w.label->setGeometry(sheetpx::rect(0, 0, lcd::kLabelSize, lcd::kLabelSize));
         for (int b = 0; b < 4; ++b) {
             auto* button = new QPushButton(QLatin1String(kCaptions[b]), w.frame);
             button->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(kNames[b])).arg(index));
             button->setFocusPolicy(Qt::NoFocus);
-            button->setGeometry(twips::rectPx(lcd::kFrameWidth - lcd::kButtonRight - lcd::kButtonWidth, 100 + 250 * b,
+            button->setGeometry(sheetpx::rect(lcd::kFrameWidth - lcd::kButtonRight - lcd::kButtonWidth, 100 + 250 * b,
                                               lcd::kButtonWidth, lcd::kButtonHeight));
             QObject::connect(button, &QPushButton::clicked, button,
                              [this, index, b] { m_logic.buttonClicked(index, b); });
@@ -138,7 +139,7 @@ void LcdWidgets::framesChanged() {
     for (size_t i = 0; i < frames.size() && i < m_frames.size(); ++i) {
         LcdFrame* f = m_frames[i].frame;
         if (!f) continue;
-        f->setGeometry(twips::rectPx(sheet::kRowLeft, frames[i].top, lcd::kFrameWidth, frames[i].height));
+        f->setGeometry(sheetpx::rect(sheet::kRowLeft, frames[i].top, lcd::kFrameWidth, frames[i].height));
         if (m_frames[i].label) m_frames[i].label->setText(frames[i].label);
         f->setVisible(frames[i].visible && !frames[i].record.isEmpty());
     }
@@ -160,7 +161,7 @@ void LcdWidgets::cellsChanged() {
         } else if (w->parentWidget() != parent) {
             w->setParent(parent);
         }
-        w->move(twips::toPx(box.left), twips::toPx(box.top));
+        w->move(sheetpx::x(box.left), twips::toPx(box.top));
         w->setText(box.cell.text);
         w->setVisible(box.visible);
     }

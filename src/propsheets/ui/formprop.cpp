@@ -15,11 +15,12 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
 
-#include "platform/twips.h"
+#include "propsheets/ui/sheetgeometry.h"
 #include "propsheets/ui/sheetgridview.h"
 #include "taskeditor/textmetrics.h"
 
@@ -32,6 +33,11 @@ constexpr int kWindowWidth = 5880;
 constexpr int kWindowHeight = 6735;
 constexpr int kFrameLeft = 40;
 constexpr int kFrameTop = 360;
+constexpr std::array<int, 4> kTabLeft{120, 1560, 2920, 4320};
+constexpr std::array<int, 4> kTabWidth{1440, 1440, 1440, 1455};
+constexpr int kTabHeight = 395;
+constexpr int kLabelLeft = 120;  // a row's label within its frame
+constexpr int kLabelGap = 60;    // between a row's label and its box
 
 // A colour written as the program's files write it: blue, green, red from the high byte down.
 QColor bgr(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
@@ -52,7 +58,7 @@ void setBackground(QWidget* w, const QColor& colour) {
 }
 
 void place(QWidget* w, double left, double top, double width, double height) {
-    w->setGeometry(twips::rectPx(left, top, width, height));
+    w->setGeometry(sheetpx::rect(left, top, width, height));
 }
 
 // A frame with rounded corners around a group of rows; it takes no clicks.
@@ -83,14 +89,13 @@ Formprop::Formprop(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Formprop"));
     setFont(TextMetrics::summaryFont().font(false));
-    setFixedSize(twips::toPx(kWindowWidth), twips::toPx(kWindowHeight));
+    setFixedSize(sheetpx::x(kWindowWidth), twips::toPx(kWindowHeight));
     setBackground(this, kBackColour);
 
     for (int i = 0; i < 4; ++i) {
-        static constexpr std::array<int, 4> kLeft{120, 1560, 2920, 4320};
         auto* tab = new QPushButton(this);
         tab->setObjectName(name("Commandtabprop", i));
-        place(tab, kLeft[i], 0, i == 3 ? 1455 : 1440, 395);
+        place(tab, kTabLeft[i], 0, kTabWidth[i], kTabHeight);
         tab->setFocusPolicy(Qt::NoFocus);
         tab->setVisible(i == 0);
         connect(tab, &QPushButton::clicked, this, [this, i] { m_logic.tabClicked(i); });
@@ -233,12 +238,17 @@ QFrame* Formprop::rowFrame(const QString& base, int index, int top, int width) {
     return frame;
 }
 
-QLabel* Formprop::rowLabel(const QString& base, int index, QWidget* frame, const QString& caption, int labelWidth) {
+QLabel* Formprop::rowLabel(const QString& base, int index, QWidget* frame, const QString& caption, int labelWidth,
+                           int boxLeft) {
     auto* label = new QLabel(caption, frame);
     label->setObjectName(base + QString::number(index));
     label->setTextFormat(Qt::PlainText);
-    place(label, 120, 180, labelWidth, 255);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The label ends where its box begins, so that its text never runs under the box.
+    place(label, kLabelLeft, 180, std::clamp(boxLeft - kLabelLeft - kLabelGap, 0, std::max(labelWidth, 0)), 255);
+    // A caption that leads with dots runs them up to the box: its words end at the box and the dots that find no
+    // room stay under what stands before them on the line.
+    const bool leader = caption.startsWith(QLatin1Char('.'));
+    label->setAlignment((leader ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
     return label;
 }
 
@@ -284,7 +294,11 @@ void Formprop::buildRow(SheetKind kind, int index, RowWidgets& w) {
         const CheckRow& row = m_logic.checks()[index];
         auto* check = new QCheckBox(row.caption, m_frameprop);
         check->setObjectName(name("Checkprop", index));
+        // Opaque, as it stands in front of the rows it overlaps.
+        check->setAutoFillBackground(true);
         place(check, row.place.left, row.place.top, row.place.width, kCheckHeight);
+        // No wider than its box and caption need, so that it covers nothing beside them.
+        check->resize(std::min(check->width(), check->sizeHint().width()), check->height());
         connect(check, &QCheckBox::clicked, this, [this, check, index] {
             m_logic.checkClicked(index, check->checkState() == Qt::Checked            ? 1
                                         : check->checkState() == Qt::PartiallyChecked ? 2
@@ -330,7 +344,8 @@ void Formprop::buildRow(SheetKind kind, int index, RowWidgets& w) {
 void Formprop::buildText(int index, RowWidgets& w) {
     const TextRow& row = m_logic.texts()[index];
     QFrame* frame = rowFrame(QStringLiteral("Frametextprop"), index, row.place.top, row.place.frameWidth);
-    w.label = rowLabel(QStringLiteral("Labeltextprop"), index, frame, row.label, row.place.labelWidth);
+    w.label =
+        rowLabel(QStringLiteral("Labeltextprop"), index, frame, row.label, row.place.labelWidth, row.place.boxLeft);
     w.box = new QLineEdit(frame);
     w.box->setObjectName(name("Texttxtprop", index));
     place(w.box, row.place.boxLeft, 120, row.place.boxWidth, 315);
@@ -346,7 +361,8 @@ void Formprop::buildText(int index, RowWidgets& w) {
 void Formprop::buildValue(int index, RowWidgets& w) {
     const ValueRow& row = m_logic.values()[index];
     QFrame* frame = rowFrame(QStringLiteral("Framevalprop"), index, row.place.top, row.place.frameWidth);
-    w.label = rowLabel(QStringLiteral("Labelvalprop"), index, frame, row.label, row.place.labelWidth);
+    w.label =
+        rowLabel(QStringLiteral("Labelvalprop"), index, frame, row.label, row.place.labelWidth, row.place.boxLeft);
     w.box = new QLineEdit(frame);
     w.box->setObjectName(name("Textvaalprop", index));
     place(w.box, row.place.boxLeft, 120, row.place.boxWidth, 315);
@@ -363,7 +379,8 @@ void Formprop::buildValue(int index, RowWidgets& w) {
 void Formprop::buildCombo(int index, RowWidgets& w) {
     const ComboRow& row = m_logic.combos()[index];
     QFrame* frame = rowFrame(QStringLiteral("Framecomboprop"), index, row.place.top, row.place.frameWidth);
-    w.label = rowLabel(QStringLiteral("Labelcomboprop"), index, frame, row.label, row.place.labelWidth);
+    w.label =
+        rowLabel(QStringLiteral("Labelcomboprop"), index, frame, row.label, row.place.labelWidth, row.place.boxLeft);
     w.combo = new QComboBox(frame);
     w.combo->setObjectName(name("Comboprop", index));
     w.combo->setEditable(row.editable);
@@ -378,12 +395,14 @@ void Formprop::buildCombo(int index, RowWidgets& w) {
 void Formprop::buildMix(int index, RowWidgets& w) {
     const MixRow& row = m_logic.mixes()[index];
     QFrame* frame = rowFrame(QStringLiteral("Framemixprop"), index, row.place.top, row.place.frameWidth);
-    w.label = rowLabel(QStringLiteral("Labelmixprop"), index, frame, row.label, row.place.labelWidth);
+    w.label =
+        rowLabel(QStringLiteral("Labelmixprop"), index, frame, row.label, row.place.labelWidth, row.place.boxLeft);
     w.combo = new QComboBox(frame);
     w.combo->setObjectName(name("Combomixprop", index));
     w.combo->setEditable(row.editable);
     w.combo->setInsertPolicy(QComboBox::NoInsert);
-    place(w.combo, row.place.boxLeft, 120, row.place.boxWidth, 360);
+    // The list ends where the number box begins, so that the box hides none of it.
+    place(w.combo, row.place.boxLeft, 120, row.place.numberLeft - row.place.boxLeft, 360);
     w.box = new QLineEdit(frame);
     w.box->setObjectName(name("Textmixprop", index));
     place(w.box, row.place.numberLeft, 120, kMixBoxWidth, 315);
@@ -535,6 +554,7 @@ void Formprop::visibilityChanged() {
         m_tabs[i]->setVisible(tabs[i].visible);
         setBackground(m_tabs[i], tabs[i].selected ? QPalette().color(QPalette::Button) : kBackColour);
     }
+    placeTabs();
     auto apply = [this](SheetKind kind, auto const& rows) {
         for (int i = 0; i < static_cast<int>(rows.size()); ++i)
             if (RowWidgets* w = widgets(kind, i)) w->frame->setVisible(rows[i].visible);
@@ -549,11 +569,31 @@ void Formprop::visibilityChanged() {
     apply(SheetKind::Mix, m_logic.mixes());
     apply(SheetKind::But, m_logic.buttons());
     apply(SheetKind::Grd, m_logic.grids());
-    // Buttons stand in front of the rows they overlap.
+    // Check boxes and buttons stand in front of the rows they overlap.
+    for (RowWidgets& w : m_rows[SheetKind::Chk])
+        if (w.check) w.check->raise();
     for (RowWidgets& w : m_rows[SheetKind::But])
         if (w.button) w.button->raise();
     // The grids' editors follow their grids.
     for (int i = 0; i < static_cast<int>(m_logic.grids().size()); ++i) gridEditorChanged(i);
+}
+
+// The shown tabs from their designed places, each as wide as its caption needs and none over the next.
+void Formprop::placeTabs() {
+    int right = 0;
+    for (int i = 0; i < 4; ++i) {
+        QPushButton* tab = m_tabs[i];
+        if (tab->isHidden()) continue;
+        const int width = i < 3 ? std::min(kTabWidth[i], kTabLeft[i + 1] - kTabLeft[i]) : kTabWidth[i];
+        const QRect designed = sheetpx::rect(kTabLeft[i], 0, width, kTabHeight);
+        const QStyle* style = tab->style();
+        const int caption = tab->fontMetrics().horizontalAdvance(tab->text()) +
+                            style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, tab) +
+                            2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tab);
+        const int left = std::max(designed.left(), right);
+        tab->setGeometry(left, designed.top(), std::max(designed.width(), caption), designed.height());
+        right = tab->geometry().right() + 1;
+    }
 }
 
 // ---- Grids --------------------------------------------------------------------------------------------------------

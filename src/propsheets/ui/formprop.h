@@ -104,8 +104,10 @@ private:
     void buildMix(int index, RowWidgets& w);
     void buildGrid(int index, RowWidgets& w);
     void showRow(SheetKind kind, int index);
+    void placeTabs();
     QFrame* rowFrame(const QString& name, int index, int top, int width);
-    QLabel* rowLabel(const QString& name, int index, QWidget* frame, const QString& caption, int labelWidth);
+    QLabel* rowLabel(const QString& name, int index, QWidget* frame, const QString& caption, int labelWidth,
+                     int boxLeft);
 
     FormpropLogic m_logic{this};
     std::map<SheetKind, std::vector<RowWidgets>> m_rows;

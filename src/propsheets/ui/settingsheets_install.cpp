@@ -7,11 +7,11 @@
 
 #include <memory>
 
-#include "platform/twips.h"
 #include "propsheets/settingsheets.h"
 #include "propsheets/sheet_examples.h"
 #include "propsheets/ui/formprop.h"
 #include "propsheets/ui/formprop_install.h"
+#include "propsheets/ui/sheetgeometry.h"
 #include "propsheets/websource.h"
 
 namespace {
@@ -34,7 +34,7 @@ public:
         m_tree->setCurrentIndex(index);
         m_tree->scrollTo(index);
         m_tree->expand(index);
-        m_cover->setGeometry(twips::rectPx(120, 480, 5655, 5655));
+        m_cover->setGeometry(sheetpx::rect(120, 480, 5655, 5655));
         m_cover->show();
         m_cover->raise();
         m_tree->show();
@@ -61,7 +61,7 @@ private:
         m_tree->setModel(m_model);
         m_tree->setHeaderHidden(true);
         for (int c = 1; c < m_model->columnCount(); ++c) m_tree->hideColumn(c);
-        m_tree->setGeometry(twips::rectPx(360, 360, 5055, 4815));
+        m_tree->setGeometry(sheetpx::rect(360, 360, 5055, 4815));
     }
 
     QFrame* m_cover;

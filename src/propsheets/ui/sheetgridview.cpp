@@ -1,13 +1,16 @@
 #include "propsheets/ui/sheetgridview.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 
 #include "platform/basictext.h"
 #include "platform/busyguard.h"
 #include "platform/twips.h"
+#include "propsheets/ui/sheetgeometry.h"
 
 using sheet::CellAlign;
 using sheet::GridModel;
@@ -81,6 +84,12 @@ void SheetGridModel::reload() {
 SheetGridView::SheetGridView(std::function<GridModel*()> grid, QWidget* parent)
     : QTableView(parent), m_grid(grid), m_model(new SheetGridModel(std::move(grid), this)) {
     setModel(m_model);
+    // The program's font rather than the sheet's larger one: the rows and the columns are measured for it.
+    QFont font = QApplication::font();
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    setFont(font);
+    horizontalHeader()->setFont(font);
+    verticalHeader()->setFont(font);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -96,7 +105,10 @@ SheetGridView::SheetGridView(std::function<GridModel*()> grid, QWidget* parent)
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(rowPx);
     horizontalHeader()->setMinimumSectionSize(0);
-    horizontalHeader()->setFixedHeight(rowPx);
+    // The header's text stands between the style's margins.
+    horizontalHeader()->setFixedHeight(std::max(
+        rowPx,
+        QFontMetrics(font).height() + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader())));
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setMouseTracking(true);
     viewport()->installEventFilter(this);
@@ -115,11 +127,11 @@ void SheetGridView::reload() {
         setHorizontalScrollBarPolicy(g->bothScrollBars() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         const int fixedWidth = g->columnWidth(0);
         verticalHeader()->setVisible(fixedWidth > 0);
-        verticalHeader()->setFixedWidth(twips::toPx(fixedWidth));
+        verticalHeader()->setFixedWidth(sheetpx::x(fixedWidth));
         for (int c = 1; c < g->cols(); ++c) {
             const int w = g->columnWidth(c);
             setColumnHidden(c - 1, w <= 0);
-            if (w > 0) horizontalHeader()->resizeSection(c - 1, twips::toPx(w));
+            if (w > 0) horizontalHeader()->resizeSection(c - 1, sheetpx::x(w));
         }
     }
     syncCurrent();
@@ -180,7 +192,7 @@ QPoint SheetGridView::cellOrigin() const {
     const int headerHeight = horizontalHeader()->height();
     const int x = g->currentCol() <= 0 ? 0 : headerWidth + columnViewportPosition(g->currentCol() - 1);
     const int y = g->currentRow() <= 0 ? 0 : headerHeight + rowViewportPosition(g->currentRow() - 1);
-    return QPoint(twips::fromPx(x), twips::fromPx(y));
+    return QPoint(sheetpx::xTwips(x), twips::fromPx(y));
 }
 
 bool SheetGridView::eventFilter(QObject* watched, QEvent* event) {

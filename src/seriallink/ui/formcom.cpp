@@ -27,9 +27,16 @@
 namespace {
 
 const char* const kCaptions[5] = {"Conectar", "Instalar Driver", "Programa", "Actualizar", "Dispositivos"};
-// Left, top, width and height in twips of the buttons, by index.
+// Left, top, width and height in twips of the buttons, by index; each as wide as its caption needs.
 const int kButtonPlaces[5][4] = {
-    {240, 60, 1095, 375}, {120, 60, 1215, 375}, {2640, 60, 1095, 375}, {3840, 60, 1095, 375}, {1440, 60, 1095, 375}};
+    {240, 60, 1095, 375}, {120, 60, 1500, 375}, {3090, 60, 1095, 375}, {4275, 60, 1095, 375}, {1710, 60, 1290, 375}};
+// The port box holds a port's device name and the list's separator whole; the check boxes and the window follow.
+constexpr int kPortLeft = 5490;
+constexpr int kPortWidth = 2040;
+constexpr int kCheckWidth = 810;
+constexpr int kDtrLeft = kPortLeft + kPortWidth + 120;
+constexpr int kRtsLeft = kDtrLeft + kCheckWidth + 60;
+constexpr int kWidth = kRtsLeft + kCheckWidth + 120;
 
 }  // namespace
 
@@ -66,7 +73,7 @@ void Formcom::init(SerialLine& line, PortEnumerator& ports, LinkClock& clock) {
 void Formcom::build() {
     setObjectName(QStringLiteral("Formcom"));
     setWindowTitle(QStringLiteral("Comunicaciones Secuenciador"));
-    setFixedSize(twips::toPx(8400), twips::toPx(4545));
+    setFixedSize(twips::toPx(kWidth), twips::toPx(4545));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -86,7 +93,7 @@ void Formcom::build() {
     m_comboport = new QComboBox(this);
     m_comboport->setObjectName(QStringLiteral("Comboport"));
     m_comboport->setEditable(true);
-    m_comboport->setGeometry(twips::rectPx(5160, 80, 1335, 315));
+    m_comboport->setGeometry(twips::rectPx(kPortLeft, 80, kPortWidth, 315));
     m_comboport->installEventFilter(this);
     connect(m_comboport, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (!m_updating) m_link->selectRow(index);
@@ -94,13 +101,13 @@ void Formcom::build() {
 
     m_checkdtr = new QCheckBox(QStringLiteral("DTR"), this);
     m_checkdtr->setObjectName(QStringLiteral("Checkdtr"));
-    m_checkdtr->setGeometry(twips::rectPx(6720, 120, 735, 255));
+    m_checkdtr->setGeometry(twips::rectPx(kDtrLeft, 120, kCheckWidth, 255));
     connect(m_checkdtr, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_updating) m_link->setCheckdtr(on ? 1 : 0);
     });
     m_checkrts = new QCheckBox(QStringLiteral("RTS"), this);
     m_checkrts->setObjectName(QStringLiteral("Checkrts"));
-    m_checkrts->setGeometry(twips::rectPx(7560, 120, 735, 255));
+    m_checkrts->setGeometry(twips::rectPx(kRtsLeft, 120, kCheckWidth, 255));
     m_checkrts->setChecked(true);
     connect(m_checkrts, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_updating) m_link->setCheckrts(on ? 1 : 0);
@@ -112,11 +119,11 @@ void Formcom::build() {
     m_textcom->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The program's pinned font at 8.25 points, bold.
     m_textcom->setFont(TextMetrics::canvasFont().font(true));
-    m_textcom->setGeometry(twips::rectPx(120, 480, 8175, 3615));
+    m_textcom->setGeometry(twips::rectPx(120, 480, kWidth - 225, 3615));
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ProgressBarcom"));
-    m_progress->setGeometry(twips::rectPx(240, 4200, 8055, 255));
+    m_progress->setGeometry(twips::rectPx(240, 4200, kWidth - 345, 255));
     m_progress->setTextVisible(false);
 }
 

@@ -25,7 +25,7 @@ namespace {
 constexpr int kFrameWidth = 9375;
 constexpr int kFrameLeft = 120;
 constexpr int kGridTop = 400;
-constexpr int kRowHeight = 255;  // twips of every grid row, the title row included
+constexpr int kRowHeight = 285;  // twips of every grid row, the title row included: the font and its margins
 constexpr int kMaxGridHeight = 5000;
 constexpr int kFolderWidth = 3600;
 constexpr int kColumns = 5;
@@ -61,6 +61,8 @@ FormdlgImport::FormdlgImport(Formdlg* dialog) : m_dlg(dialog) {
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(twips::toPx(kRowHeight));
     m_grid->horizontalHeader()->setFixedHeight(twips::toPx(kRowHeight));
+    // The columns share the grid's width: no horizontal scroll bar takes the rows' place.
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setMouseTracking(true);
     m_grid->viewport()->installEventFilter(this);
     connect(m_grid, &QTableWidget::cellClicked, this, &FormdlgImport::gridClicked);
@@ -107,7 +109,7 @@ QString FormdlgImport::Controlimporta(const QString& word, const QString& argume
             m_grid->clear();
             const int rows = ValInt(fields.at(0));
             m_grid->setRowCount(qMax(rows, 0));
-            const int width = twips::fromPx(m_grid->width());
+            const int width = twips::fromPx(m_grid->width() - 2 * m_grid->frameWidth());
             QStringList titles;
             for (int i = 0; i < kColumns; ++i) {
                 const double percent = Val(Item(fields.at(5), i, QStringLiteral(";")));

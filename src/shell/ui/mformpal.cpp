@@ -256,8 +256,9 @@ void Mformpal::writeStatus(const QString& text, qint32 foreColor, qint32 backCol
     f.setBold(bold);
     m_textcompila->setFont(f);
     m_textcompila->setText(text);
-    // The line shows the start of a text longer than itself.
+    // The line shows the start of a text longer than itself, the whole text in its tool tip.
     m_textcompila->setCursorPosition(0);
+    m_textcompila->setToolTip(text);
 }
 
 void Mformpal::selectStatus(int length, bool takeFocus) {

@@ -49,15 +49,16 @@ Formcpu::Formcpu(QWidget* parent)
     setFixedSize(twips::toPx(kWidth), twips::toPx(kHeight));
     setMouseTracking(true);
 
-    addButton(4, QStringLiteral("Compilar"), this, 0, 0, 855, 375);
-    addButton(0, QStringLiteral("Presenta"), this, 840, 0, 855, 375);
+    // The buttons are as wide as their captions need.
+    addButton(4, QStringLiteral("Compilar"), this, 0, 0, 945, 375);
+    addButton(0, QStringLiteral("Presenta"), this, 960, 0, 945, 375);
     m_textsimval = addBox(QStringLiteral("Textsimval"), QStringLiteral("C000"),
-                          QStringLiteral("Dirección Inicial de Presentación de Memoria"), 1710, 705, true);
+                          QStringLiteral("Dirección Inicial de Presentación de Memoria"), 1920, 705, true);
     addButton(1, QStringLiteral("Reset"), this, 2760, 0, 855, 375);
-    addButton(3, QStringLiteral("Avance"), this, 3600, 0, 855, 375);
-    addButton(2, QStringLiteral("Continuo"), this, 4440, 0, 855, 375);
+    addButton(3, QStringLiteral("Avance"), this, 3630, 0, 855, 375);
+    addButton(2, QStringLiteral("Continuo"), this, 4500, 0, 945, 375);
     m_textsimbreak = addBox(QStringLiteral("Textsimbreak"), QStringLiteral("FD8E"),
-                            QStringLiteral("Direcciones de Parada del Programa (C000,D000)"), 5280, 2895, false);
+                            QStringLiteral("Direcciones de Parada del Programa (C000,D000)"), 5460, 2895, false);
     addButton(5, QStringLiteral("Escribir"), this, 8520, 0, 855, 375);
     m_textsimwrdir = addBox(QStringLiteral("Textsimwrdir"), QStringLiteral("0000"),
                             QStringLiteral("Dirección de Escritura"), 9360, 735, true);
@@ -74,10 +75,13 @@ Formcpu::Formcpu(QWidget* parent)
     m_textsimres->setBackgroundRole(QPalette::Window);
     m_textsimres->viewport()->setBackgroundRole(QPalette::Window);
     m_textsimres->setTabStopDistance(40);
+    // The register line stands whole in its box.
+    m_textsimres->document()->setDocumentMargin(2);
 
     m_textsimstat = new QLineEdit(this);
     m_textsimstat->setObjectName(QStringLiteral("Textsimstat"));
-    m_textsimstat->setGeometry(twips::rectPx(9360, 600, 8535, 495));
+    // Down to the listing, not under it.
+    m_textsimstat->setGeometry(twips::rectPx(9360, 600, 8535, 360));
     m_textsimstat->setFrame(false);
     m_textsimstat->setReadOnly(true);
     m_textsimstat->setAlignment(Qt::AlignCenter);
@@ -110,7 +114,7 @@ Formcpu::Formcpu(QWidget* parent)
     m_labelsimcod->setGeometry(twips::rectPx(120, 180, 2640, 210));
     m_labelsimcod->setMouseTracking(true);
     m_labelsimcod->installEventFilter(this);
-    addButton(6, QStringLiteral("Ensamble"), m_framesimcod, 2800, 130, 975, 315);
+    addButton(6, QStringLiteral("Ensamble"), m_framesimcod, 2800, 130, 1005, 315);
     m_textpseudo = addTextBox(QStringLiteral("Textpseudo"), m_framesimcod, 120, 720, 3615, 2175);
     m_textsimcod = addTextBox(QStringLiteral("Textsimcod"), m_framesimcod, 120, 3000, 3615, 2295);
     m_framesimcod->raise();

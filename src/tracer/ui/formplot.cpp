@@ -28,6 +28,11 @@ constexpr int kPlotTop = 120;
 constexpr int kPlotWidth = 11550;
 constexpr int kPlotHeight = 6375;
 constexpr int kPanelLeft = 14100;
+// The command panel is wider than designed, so that its position lists and its buttons show their texts whole;
+// the window is wider by as much.
+constexpr int kPanelWidth = 2960;
+constexpr int kPanelExtra = kPanelWidth - 2250;
+constexpr int kFormatWidth = 1365;  // a channel's format list
 const qint32 kKeyColours[4] = {0xFF, 0xC000C0, 0xFF0000, 0xC000};
 const char* const kRunCaptions[4] = {"Iniciar", "Seguir", "Parar", "Salvar"};
 const char* const kScaleLabels[6] = {"S. Barrido", "Scan (Sec)", "Malla-T", "Malla-V", "Rango-T", "Rango_V"};
@@ -77,7 +82,7 @@ Formplot::~Formplot() = default;
 
 void Formplot::build() {
     setObjectName(QStringLiteral("Formplot"));
-    setFixedSize(twips::toPx(16365), twips::toPx(7305));
+    setFixedSize(twips::toPx(16365 + kPanelExtra), twips::toPx(7305));
 
     m_comboport = new QComboBox(this);
     m_comboport->setObjectName(QStringLiteral("Comboport"));
@@ -150,6 +155,9 @@ void Formplot::build() {
     m_grid->setColumnWidth(1, twips::toPx(200));
     m_grid->setColumnWidth(2, twips::toPx(650));
     m_grid->setColumnHidden(3, true);
+    // The titles take the room the other columns and the scroll bar leave.
+    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setFont(m_metrics->font(false));
     connect(m_grid, &QTableWidget::cellClicked, this,
             [this](int row, int column) { m_logic->gridClicked(row + 1, column); });
@@ -172,11 +180,11 @@ void Formplot::buildChannels() {
         m_trace[size_t(n)] = trace;
         auto* format = new QComboBox(this);
         format->setObjectName(QStringLiteral("Combolongtrz%1").arg(n));
-        format->setGeometry(twips::rectPx(120, top + 330, 1200, 315));
+        format->setGeometry(twips::rectPx(120, top + 330, kFormatWidth, 315));
         connect(format, qOverload<int>(&QComboBox::activated), this,
                 [this, n](int row) { m_logic->formatChosen(n, row); });
         m_format[size_t(n)] = format;
-        filledShape(this, kKeyColours[n], twips::rectPx(1440, top + 360, 300, 255))
+        filledShape(this, kKeyColours[n], twips::rectPx(120 + kFormatWidth + 120, top + 360, 300, 255))
             ->setObjectName(QStringLiteral("Shapetrz%1").arg(n));
         auto* value = new QLineEdit(this);
         value->setObjectName(QStringLiteral("Textvaltrz%1").arg(n));
@@ -224,7 +232,7 @@ void Formplot::buildScales() {
 void Formplot::buildPanel() {
     m_panel = new QFrame(this);
     m_panel->setObjectName(QStringLiteral("Framecomands"));
-    m_panel->setGeometry(twips::rectPx(kPanelLeft, 60, 2250, 7185));
+    m_panel->setGeometry(twips::rectPx(kPanelLeft, 60, kPanelWidth, 7185));
     for (int i = 0; i < kPanelRows; ++i) {
         const int top = 360 * i + (i >= 8 ? 240 : 0);
         auto* value = new QLineEdit(m_panel);
@@ -246,18 +254,18 @@ void Formplot::buildPanel() {
         position->setObjectName(QStringLiteral("Combocomponent%1").arg(i));
         position->setToolTip(i < 8 ? QString::fromUtf8("Posición del Comando")
                                    : QString::fromUtf8("Posición del Ajuste"));
-        position->setGeometry(twips::rectPx(1050, top, 1200, 315));
+        position->setGeometry(twips::rectPx(1050, top, kPanelWidth - 1050, 315));
         connect(position, qOverload<int>(&QComboBox::activated), this,
                 [this, i](int row) { m_logic->panelPositionChosen(i, row); });
         m_panelPosition[size_t(i)] = position;
     }
     auto* command = new QPushButton(QStringLiteral("Enviar Comando"), m_panel);
     command->setObjectName(QStringLiteral("Commandcompon0"));
-    command->setGeometry(twips::rectPx(0, 6240, 1100, 375));
+    command->setGeometry(twips::rectPx(0, 6240, 1620, 375));
     connect(command, &QPushButton::clicked, this, [this] { m_logic->commandcomponClicked(0); });
     auto* setpoint = new QPushButton(QStringLiteral("Enviar Ajuste"), m_panel);
     setpoint->setObjectName(QStringLiteral("Commandcompon1"));
-    setpoint->setGeometry(twips::rectPx(1150, 6240, 1100, 375));
+    setpoint->setGeometry(twips::rectPx(1640, 6240, kPanelWidth - 1640, 375));
     connect(setpoint, &QPushButton::clicked, this, [this] { m_logic->commandcomponClicked(1); });
     m_panel->hide();
 }
@@ -292,6 +300,13 @@ void showText(QLineEdit* w, const QString& text) {
     w->setText(text);
 }
 
+// A message longer than its box shows its start; the whole message is in the box's tool tip.
+void showMessage(QLineEdit* w, const QString& text) {
+    showText(w, text);
+    w->setCursorPosition(0);
+    w->setToolTip(text);
+}
+
 void showBar(QScrollBar* w, const ScrollBar& b) {
     const QSignalBlocker block(w);
     w->setRange(b.minimum, b.maximum);
@@ -314,7 +329,7 @@ void Formplot::show(PlotControl control, int index) {
     switch (control) {
     case PlotControl::Caption: setWindowTitle(c.caption); break;
     case PlotControl::Width:
-        setFixedWidth(twips::toPx(c.width));
+        setFixedWidth(twips::toPx(c.width + kPanelExtra));
         m_panel->setVisible(c.panelVisible);
         break;
     case PlotControl::Device: showCombo(m_device, c.device); break;
@@ -329,7 +344,7 @@ void Formplot::show(PlotControl control, int index) {
     case PlotControl::GridValue: showText(scaleBox(ScaleBox::GridValue), c.gridValue); break;
     case PlotControl::RangeTime: showText(scaleBox(ScaleBox::RangeTime), c.rangeTime); break;
     case PlotControl::RangeValue: showText(scaleBox(ScaleBox::RangeValue), c.rangeValue); break;
-    case PlotControl::Status: showText(m_status, c.status); break;
+    case PlotControl::Status: showMessage(m_status, c.status); break;
     case PlotControl::LineSettings: m_labelcomm->setText(c.lineSettings); break;
     case PlotControl::Dots:
         m_redDot->setVisible(c.redDot);

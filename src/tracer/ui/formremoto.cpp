@@ -25,14 +25,21 @@ using namespace gateway;
 
 namespace {
 
-constexpr int kWidth = 10815;
+// The buttons are as wide as their bold captions need, side by side; the options frame, the window and the grids
+// follow them.
+const int kButtonPlaces[5][4] = {{240, 120, 1830, 375},
+                                 {2085, 120, 1860, 375},
+                                 {3960, 120, 1905, 375},
+                                 {5880, 120, 1605, 375},
+                                 {7500, 120, 1590, 375}};
+constexpr int kOptionsLeft = 9180;
+constexpr int kOptionsWidth = 1695;
+constexpr int kWidth = kOptionsLeft + kOptionsWidth + 240;
 constexpr int kGridLeft = 240;
-constexpr int kGridWidth = 10335;
-const int kButtonPlaces[5][4] = {{240, 120, 1815, 375},
-                                 {2040, 120, 1815, 375},
-                                 {3840, 120, 1815, 375},
-                                 {5640, 120, 1575, 375},
-                                 {7200, 120, 1575, 375}};
+constexpr int kGridWidth = kWidth - 2 * kGridLeft;
+// The port box holds the list's separator whole; the status box takes the rest of its line.
+constexpr int kPortWidth = 2025;
+constexpr int kStatusLeft = kGridLeft + kPortWidth + 120;
 
 QFont boldFont() { return TextMetrics::canvasFont().font(true); }
 
@@ -63,14 +70,14 @@ void Formremoto::build() {
     }
     m_comboport = new QComboBox(this);
     m_comboport->setObjectName(QStringLiteral("Comboport"));
-    m_comboport->setGeometry(twips::rectPx(240, 600, 1695, 315));
+    m_comboport->setGeometry(twips::rectPx(kGridLeft, 600, kPortWidth, 315));
     m_comboport->installEventFilter(this);
     connect(m_comboport, qOverload<int>(&QComboBox::activated), this,
             [this](int row) { m_logic->comboportChosen(row); });
     m_status = new QLineEdit(this);
     m_status->setObjectName(QStringLiteral("Textgate"));
     m_status->setReadOnly(true);
-    m_status->setGeometry(twips::rectPx(2040, 600, 8535, 315));
+    m_status->setGeometry(twips::rectPx(kStatusLeft, 600, kGridLeft + kGridWidth - kStatusLeft, 315));
     m_status->installEventFilter(this);
 
     m_options = new QFrame(this);
@@ -86,14 +93,14 @@ void Formremoto::build() {
     m_resetCode = new QCheckBox(QStringLiteral("Reinicia cod"), m_options);
     m_resetCode->setObjectName(QStringLiteral("Checkinicod"));
     m_resetCode->setFont(boldFont());
-    m_resetCode->setGeometry(twips::rectPx(120, 600, 1455, 255));
+    m_resetCode->setGeometry(twips::rectPx(120, 600, kOptionsWidth - 135, 255));
     connect(m_resetCode, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_syncing) m_logic->resetCodeEdited(on);
     });
     m_eraseFlash = new QCheckBox(QStringLiteral("Borrar Flash"), m_options);
     m_eraseFlash->setObjectName(QStringLiteral("Checkflash"));
     m_eraseFlash->setFont(boldFont());
-    m_eraseFlash->setGeometry(twips::rectPx(120, 960, 1455, 255));
+    m_eraseFlash->setGeometry(twips::rectPx(120, 960, kOptionsWidth - 135, 255));
     connect(m_eraseFlash, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_syncing) m_logic->eraseFlashEdited(on);
     });
@@ -183,7 +190,10 @@ void Formremoto::changed(RemoteControl control) {
     const RemoteControls& c = m_logic->ctl;
     switch (control) {
     case RemoteControl::Caption: setWindowTitle(c.caption); break;
-    case RemoteControl::Height: setFixedHeight(twips::toPx(c.height)); break;
+    case RemoteControl::Height:
+        setFixedHeight(twips::toPx(c.height));
+        showScanGrid();
+        break;
     case RemoteControl::Buttons:
         for (size_t i = 0; i < m_buttons.size(); ++i) {
             m_buttons[i]->setText(c.buttonCaption[i]);
@@ -192,7 +202,7 @@ void Formremoto::changed(RemoteControl control) {
         break;
     case RemoteControl::Status: m_status->setText(c.status); break;
     case RemoteControl::Options:
-        m_options->setGeometry(twips::rectPx(8880, 0, 1695, c.optionsOpen ? 1400 : 500));
+        m_options->setGeometry(twips::rectPx(kOptionsLeft, 0, kOptionsWidth, c.optionsOpen ? 1400 : 500));
         m_options->raise();
         break;
     case RemoteControl::Checks:
@@ -204,6 +214,7 @@ void Formremoto::changed(RemoteControl control) {
             twips::rectPx(kGridLeft, RemoteControls::kParameterTop, kGridWidth, c.parameterHeight));
         m_scan->setGeometry(twips::rectPx(kGridLeft, c.scanTop, kGridWidth, c.scanHeight));
         m_options->raise();
+        showScanGrid();
         break;
     case RemoteControl::Parameters: showGrid(m_parameters, c.parameters, {40, 60}, true); break;
     case RemoteControl::Scan:
@@ -216,6 +227,9 @@ void Formremoto::changed(RemoteControl control) {
     }
     m_syncing = false;
 }
+
+// A client without a scan table ends the window above the scan grid: the grid shows only when it fits whole.
+void Formremoto::showScanGrid() { m_scan->setVisible(m_scan->geometry().bottom() < height()); }
 
 void Formremoto::showInFront() {
     show();

@@ -55,6 +55,7 @@ private:
     void build();
     void showGrid(QTableWidget* w, const tracer::TextGrid& grid, const QList<int>& widths, bool boldNames);
     void placeEdit(QLineEdit* edit, QTableWidget* grid, const gateway::EditBox& box, bool secret);
+    void showScanGrid();
 
     std::unique_ptr<FormremotoLogic> m_logic;
     bool m_syncing = false;

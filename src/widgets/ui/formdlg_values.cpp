@@ -152,7 +152,7 @@ void Formdlg::buildValueFrames() {
     for (int i = 0; i < dlgval::kDayCount; ++i) {
         auto* box = new QCheckBox(QString::fromUtf8(days[i]), m_frameseldias);
         box->setObjectName(QStringLiteral("Checkseldias%1").arg(i));
-        box->setGeometry(twips::rectPx(120 + (i % 4) * 1170, 500 + (i / 4) * 360, 1170, 315));
+        box->setGeometry(twips::rectPx(120 + (i % 4) * 1230, 500 + (i / 4) * 360, 1230, 315));
         m_checkseldias[i] = box;
     }
 

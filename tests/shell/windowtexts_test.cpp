@@ -1,0 +1,608 @@
+// Every window, dialog and sheet of the program, opened offscreen as a user opens it, with the program's font:
+// no text is wider or taller than the room its window gives it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFontInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+#include "common/fakes.h"
+#include "common/testenv.h"
+#include "drawing/ui/formdraw.h"
+#include "drawing/ui/formdraw_ports.h"
+#include "drawing/ui/formpict_ports.h"
+#include "globaldata/ui/globaldata_install.h"
+#include "platform/ansicodec.h"
+#include "platform/modulegral_folders.h"
+#include "platform/settingsstore.h"
+#include "ports/commandhost.h"
+#include "ports/cpuwindowport.h"
+#include "ports/editingport.h"
+#include "ports/editorport.h"
+#include "ports/formtextport.h"
+#include "ports/indicatorport.h"
+#include "ports/port.h"
+#include "ports/propport.h"
+#include "ports/simulatorport.h"
+#include "ports/tracerport.h"
+#include "propsheets/settingsheets.h"
+#include "propsheets/sheet_examples.h"
+#include "propsheets/ui/formprop.h"
+#include "propsheets/ui/formprop_install.h"
+#include "propsheets/websource.h"
+#include "seriallink/linkclock.h"
+#include "seriallink/serialline.h"
+#include "seriallink/ui/formcom.h"
+#include "shell/commands.h"
+#include "shell/mainsettings.h"
+#include "shell/shelltest.h"
+#include "shell/textroom.h"
+#include "shell/ui/commands_host.h"
+#include "shell/ui/formdlg.h"
+#include "shell/ui/mformpal.h"
+#include "shell/ui/mformpal_ports.h"
+#include "shell/ui/modulegral_forms.h"
+#include "simulator/modulesimula_commands.h"
+#include "simulator/modulesimula_window.h"
+#include "simulator/ui/formcpuport.h"
+#include "store/classcore.h"
+#include "taskeditor/ui/formedit.h"
+#include "tracer/ui/formplot.h"
+#include "tracer/ui/tracer_ports.h"
+
+namespace {
+
+// ---- Stand-ins for what lies outside the program ------------------------------------------------------------------
+
+// A serial port that never opens, on a system with two ports.
+class NoLine final : public SerialLine {
+public:
+    void setPortName(const QString& name) override { m_name = name; }
+    QString portName() const override { return m_name; }
+    bool open() override { return false; }
+    void close() override {}
+    bool isOpen() const override { return false; }
+    LineError lastError() const override { return LineError::NotFound; }
+    bool setSettings(const QString& settings) override {
+        m_settings = settings;
+        return true;
+    }
+    QString settings() const override { return m_settings; }
+    qint32 baud() const override { return serialline::baudOf(m_settings); }
+    bool setDtr(bool) override { return false; }
+    bool setRts(bool) override { return false; }
+    bool setBreak(bool) override { return false; }
+    bool setNoHandshake() override { return true; }
+    qint64 write(const QByteArray&) override { return -1; }
+    qint64 bytesToWrite() const override { return 0; }
+    qint64 bytesAvailable() override { return 0; }
+    QByteArray read(qint64) override { return {}; }
+    QByteArray readAll() override { return {}; }
+
+private:
+    QString m_name;
+    QString m_settings = QStringLiteral("38400,n,8,1");
+};
+
+class TwoPorts final : public PortEnumerator {
+public:
+    QStringList availablePorts() override { return {QStringLiteral("ttyUSB0"), QStringLiteral("ttyS0")}; }
+};
+
+// The examples server, answering its listing or nothing.
+class ExampleServer final : public sheet::WebSource {
+public:
+    bool online = true;
+    sheet::WebAnswer fetch(const QString&) override {
+        if (!online) return {};
+        return {sheet::WebAnswer::Status::Ok,
+                QByteArrayLiteral("<LISTADO><L>Semaforo.Kvr;Bomba.Kvr;Marcha_Paro.Kvr</L></LISTADO>")};
+    }
+    QString siteName() const override { return QStringLiteral("www.quorvane.com"); }
+};
+
+class NoFolderList final : public sheet::FolderListView {
+public:
+    void showList(const QString& folder) override { m_folder = folder; }
+    QString currentFolder() const override { return m_folder; }
+    void hideList() override {}
+
+private:
+    QString m_folder;
+};
+
+class SheetsHolder final : public QObject {
+public:
+    SheetsHolder(Formprop& window, ExampleServer& server)
+        : QObject(&window), m_sheets(window.logic(), &server, &m_folders) {}
+
+private:
+    NoFolderList m_folders;
+    sheet::SettingsSheets m_sheets;
+};
+
+// The program's dialog window, shown without waiting for an answer.
+class ShownDialogs final : public DialogPort {
+public:
+    explicit ShownDialogs(Mformpal& main) : m_main(main) {}
+    void Presentamensajes(const QString& time, const QString& mensaje, const QString& caption, int,
+                          const QString&) override {
+        dlg()->Confirmaopcion(QStringLiteral("OK_") + time, mensaje, caption, QString(), 0);
+    }
+    QString Confirmaopcion(const QString& mode, const QString& m, const QString& c, const QString& d, int) override {
+        return dlg()->Confirmaopcion(noWait(mode), m, c, d, 0);
+    }
+    QString Editatexto(const QString& mode, const QString& m, const QString& c, const QString& d, double x, double y,
+                       double cx) override {
+        return dlg()->Editatexto(noWait(mode), m, c, d, x, y, cx);
+    }
+    QString Editavalor(const QString& mode, const QString& m, const QString& c, const QString& d, double x, double y,
+                       double cx) override {
+        return dlg()->Editavalor(noWait(mode), m, c, d, x, y, cx);
+    }
+    QString Editaslide(const QString& mode, const QString& m, const QString& c, const QString& d, double x, double y,
+                       double cx) override {
+        return dlg()->Editaslide(noWait(mode), m, c, d, x, y, cx);
+    }
+    QString Editatiempo(const QString& mode, const QString& m, const QString& c, const QString& d, double x, double y,
+                        double cx) override {
+        return dlg()->Editatiempo(noWait(mode), m, c, d, x, y, cx);
+    }
+    QString Editadias(const QString& mode, const QString& m, const QString& c, const QString& d, double x, double y,
+                      double cx) override {
+        return dlg()->Editadias(noWait(mode), m, c, d, x, y, cx);
+    }
+    QString Importatareas(const QString& mode, const QString& m, const QString& c, const QString& d, double x, double y,
+                          double cx) override {
+        return dlg()->Importatareas(noWait(mode), m, c, d, x, y, cx);
+    }
+    void Forzarcierre() override {}
+
+    Formdlg* dlg() { return m_main.dialogWindow(); }
+
+private:
+    static QString noWait(QString mode) { return mode.remove(QStringLiteral("WAIT")); }
+    Mformpal& m_main;
+};
+
+// A library's definitions of the functions the fixture's maneuvers call.
+const QString kFunctionDefinitions = QStringLiteral(
+    "<RSC>\r\n<FNH>\r\n"
+    "<:Fija>Fija|Fijar un valor|||:INP,tx|CTE002/0/255/1|:SYB|:VRI###,tx|CTE002/0/100/1/&Uno;Dos||"
+    "Entrada|Valor|Comparación|Tabla|Número||Primer párrafo|Segundo párrafo|Uno\\nDos\r\n"
+    "</FNH>\r\n</RSC>");
+
+// ---- The program ----------------------------------------------------------------------------------------------------
+
+// The program as it starts, with its windows installed; the serial port, the examples server, the build, the
+// desktop and the file dialogs stand in; dialogs show without waiting. The application is a shipped example.
+class Program {
+public:
+    Program() {
+        QDir().mkpath(work + QStringLiteral("/Kvr"));
+        QFile::copy(testenv::programDir() + QStringLiteral("/Kvz/Semaforo.Kvr"),
+                    work + QStringLiteral("/Kvr/Semaforo.Kvr"));
+        for (const char* sub : {"Kvn", "Kvp", "Kvr/Examples", "Bin"}) QDir().mkpath(work + "/" + sub);
+        const QString options = QStringLiteral("Options");
+        settingsstore::SaveSetting(options, QStringLiteral("Nombre_Aplicacion"), QStringLiteral("Semaforo.Kvr"));
+        settingsstore::SaveSetting(options, QStringLiteral("Directorio_Aplicacion"), work + QStringLiteral("/Kvr/"));
+
+        properties.addSheets([this](Formprop& window) { new SheetsHolder(window, server); });
+        main.registerToolWindow(QStringLiteral("Formcom"), [this](Mformpal& m) {
+            auto* comm = new Formcom(&m, line, portList, clock);
+            comm->Formload();
+            return comm;
+        });
+        main.setTaskEditor(editor);
+        started = main.Formload();
+        // The window takes a common screen's size, as it takes the screen's at start, and lays out its status
+        // frame for it.
+        main.resize(1366, 740);
+        Modulegral::Cargaforms();
+        main.show();
+        QApplication::processEvents();
+    }
+    ~Program() {
+        shelltest::clearSettings();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QTemporaryDir root;
+    const QString docs = root.path() + QStringLiteral("/docs");
+    const QString work = docs + QStringLiteral("/Quorvane/Varnok");
+    Modulegral::DocumentsOverride docsGuard{docs};
+    Modulegral::FolderOverride programGuard{QString(), testenv::programDir()};
+    Classcore store;
+    PortGuard<Classcore> storeGuard{&store};
+    NoLine line;
+    TwoPorts portList;
+    QtLinkClock clock;
+    ExampleServer server;
+    Mformpal main;
+    MformpalPorts ports{main};
+    MformpalCommands commands{main};
+    FormdrawPorts drawings{main};
+    FormpictPorts pictures{main};
+    FormpropInstall properties{main};
+    GlobaldataInstall globaldata{main, properties, commands.menus()};
+    TracerPorts tracers{main};
+    FormcpuPort cpuWindow{main};
+    Formedit* editor = new Formedit;
+    PortGuard<EditorPort> editorGuard{editor};
+    PortGuard<SimulatorPort> simulatorGuard{&Modulesimula::port()};
+    shelltest::FakeBuild build;
+    PortGuard<BuildPort> buildGuard{&build};
+    ShownDialogs dialogs{main};
+    PortGuard<DialogPort> dialogGuard{&dialogs};
+    shelltest::FakeFileDialogs files;
+    PortGuard<FileDialogPort> filesGuard{&files};
+    shelltest::RecordingDesktop desk;
+    PortGuard<DesktopPort> deskGuard{&desk};
+    bool started = false;
+};
+
+Formprop* sheet(Program& p, const char* kind, const QString& argument = QString()) {
+    propertySheets().Propcontrol(QLatin1String(kind), argument);
+    return qobject_cast<Formprop*>(p.main.loadedWindow(QStringLiteral("Formprop")));
+}
+
+QWidget* command(Program& p, const char* key, const char* window) {
+    commands::Ejecutacomando(QLatin1String(key));
+    return p.main.loadedWindow(QLatin1String(window));
+}
+
+// A window as a user opens it: the case answers the window to measure, shown. The cases run in order on one
+// program, as a user opens one window after another.
+struct WindowCase {
+    const char* name;
+    std::function<QWidget*(Program&)> open;
+};
+
+const WindowCase kWindows[] = {
+    {"Ventana principal", [](Program& p) -> QWidget* { return &p.main; }},
+    {"Ventana principal con un mensaje",
+     [](Program& p) -> QWidget* {
+         indicators().Muestraestado(QStringLiteral(" No se puede leer el diagrama eléctrico  ") + p.work +
+                                        QStringLiteral("/Plano_KS08SH32.png"),
+                                    0x104000, 0, false);
+         return &p.main;
+     }},
+    {"Editor con coordenadas",
+     [](Program& p) -> QWidget* {
+         Modulegral::setOption(QStringLiteral("Opcion_VerCoordenadas"), QStringLiteral("1"));
+         p.editor->Controledit(QStringLiteral("INIC"), QString());
+         p.editor->Picturecontrol(QStringLiteral("MOVE"), 0, 7800, 3150, 0);
+         return &p.main;
+     }},
+    {"Comunicaciones",
+     [](Program& p) -> QWidget* {
+         auto* comm = qobject_cast<Formcom*>(p.main.toolWindow(QStringLiteral("Formcom")));
+         comm->showWindow();
+         return comm;
+     }},
+    {"Hoja de periféricos", [](Program& p) -> QWidget* { return sheet(p, "PERIFERICOS"); }},
+    {"Hoja de comunicaciones", [](Program& p) -> QWidget* { return sheet(p, "COMUNICA"); }},
+    {"Hoja de la aplicación", [](Program& p) -> QWidget* { return sheet(p, "APLICA"); }},
+    {"Hoja de la tarea", [](Program& p) -> QWidget* { return command(p, "tbnPropTsk", "Formprop"); }},
+    {"Hoja de trazado", [](Program& p) -> QWidget* { return sheet(p, "TRAZADO"); }},
+    {"Hoja de entrada", [](Program& p) -> QWidget* { return sheet(p, "ENTRADAS", QStringLiteral(":INP000|ENTRA_1")); }},
+    {"Hoja de salida", [](Program& p) -> QWidget* { return sheet(p, "SALIDAS", QStringLiteral(":OUT000|SALIDA_1")); }},
+    {"Hoja de ejemplos", [](Program& p) -> QWidget* { return command(p, "tbnDownExamp", "Formprop"); }},
+    {"Hoja de ejemplos sin servidor",
+     [](Program& p) -> QWidget* {
+         p.server.online = false;
+         return command(p, "tbnDownExamp", "Formprop");
+     }},
+    {"Hoja de mensajes",
+     [](Program& p) -> QWidget* { return sheet(p, "DISPLAY", p.store.Ambtag(QStringLiteral("$CFGDISP"))); }},
+    {"Hoja de constantes", [](Program& p) -> QWidget* { return sheet(p, "CONSTANTE"); }},
+    {"Hoja de tablas",
+     [](Program&) -> QWidget* {
+         modelEditing().Editaconstante(QString(), 0, QStringLiteral("ROM"),
+                                       QStringLiteral("Edición de Tablas (Edita con Click_Derecho)"), QString(),
+                                       QString(), 0, 0, 0);
+         return Mformpal::instance()->loadedWindow(QStringLiteral("Formprop"));
+     }},
+    {"Hoja de redirecciones",
+     [](Program&) -> QWidget* {
+         modelEditing().Editaconstante(QString(), 0, QStringLiteral("RDR"),
+                                       QStringLiteral("Edita Redirecciones ( ... con Click_Derecho)"), QString(),
+                                       QString(), 0, 0, 0);
+         return Mformpal::instance()->loadedWindow(QStringLiteral("Formprop"));
+     }},
+    {"Carpeta de ejemplos", [](Program& p) -> QWidget* { return command(p, "tbnRutaEjemplo", "Formprop"); }},
+    {"Graficador", [](Program& p) -> QWidget* { return command(p, "tbnGraficar", "Formplot"); }},
+    {"Graficador con variables",
+     [](Program& p) -> QWidget* {
+         auto* plot = qobject_cast<Formplot*>(command(p, "tbnGraficar", "Formplot"));
+         plot->logic().Admingridvar(QStringLiteral("PRESENTA"), QString());
+         return plot;
+     }},
+    {"Graficador con un mensaje",
+     [](Program& p) -> QWidget* {
+         auto* plot = qobject_cast<Formplot*>(command(p, "tbnGraficar", "Formplot"));
+         plot->logic().ctl.status = QStringLiteral("Para Trazar Variables Debe Abrir el Puerto");
+         plot->changed(tracer::PlotControl::Status, -1);
+         return plot;
+     }},
+    {"Módulo externo", [](Program& p) -> QWidget* { return command(p, "tbnGateConf", "Formremoto"); }},
+    {"Eventos", [](Program& p) -> QWidget* { return command(p, "tbnEditEvent", "Formeven"); }},
+    {"Dibujador", [](Program& p) -> QWidget* { return command(p, "tbnDocappl", "Formdraw"); }},
+    {"Dibujador con un mensaje",
+     [](Program& p) -> QWidget* {
+         auto* draw = qobject_cast<Formdraw*>(command(p, "tbnDocappl", "Formdraw"));
+         draw->logic().Estadodibujo(QStringLiteral("MSG"),
+                                    QStringLiteral("Texto no aceptado: no puede contener \"<\" seguido de una letra, "
+                                                   "\"/\", \"%\", \";\" o \":\""));
+         draw->logic().Estadodibujo(QStringLiteral("TOL"), QStringLiteral("Terminal de conexión de la Entrada"));
+         return draw;
+     }},
+    {"Diagrama Ladder", [](Program& p) -> QWidget* { return command(p, "tbnLaddView", "Formpict"); }},
+    {"Diagrama eléctrico", [](Program& p) -> QWidget* { return command(p, "tbnCircView", "Formpict"); }},
+    {"Simulador",
+     [](Program& p) -> QWidget* {
+         cpuWindow().showWindow();
+         Modulesimula::Presentaregistros();
+         Modulesimula::Presentamemoria();
+         Modulesimula::Presentavariables();
+         Modulesimula::Mensajesimulador(QStringLiteral("No hay Búsquedas Previas"));
+         return p.main.loadedWindow(QStringLiteral("Formcpu"));
+     }},
+    {"Ventana de texto",
+     [](Program& p) -> QWidget* {
+         textWindow().Presentalistado(p.store.Corefile(QString()), QStringLiteral("Listado de Edición"));
+         return p.main.loadedWindow(QStringLiteral("Formtext"));
+     }},
+    {"Mensaje", [](Program& p) -> QWidget* { return command(p, "tbnAcercade", "Formdlg"); }},
+    {"Pregunta",
+     [](Program& p) -> QWidget* {
+         dialogs().Confirmaopcion(QStringLiteral("OK_ESC_NO_WAIT_TIME=5000"),
+                                  QStringLiteral("Desea Guardar los Cambios Realizados al Programa ?"),
+                                  QStringLiteral("Sí|No|Cancelar"), QString(), 0);
+         return p.dialogs.dlg();
+     }},
+    {"Editor de texto",
+     [](Program& p) -> QWidget* {
+         dialogs().Editatexto(QStringLiteral("UCAS_OK_NO_WAIT_TIME=20000"),
+                              QStringLiteral("Digite el Nombre del Estado"), QStringLiteral("Aceptar|Cancelar|"),
+                              QStringLiteral("Estado_1"), 0, 0, 0);
+         return p.dialogs.dlg();
+     }},
+    {"Editor de valor",
+     [](Program& p) -> QWidget* {
+         dialogs().Editavalor(QStringLiteral("OK_NO_WAIT_TIME=20000"), QStringLiteral("Digite el Valor Iniciaal"),
+                              QStringLiteral("Aceptar|Cancelar|"), QStringLiteral("1200|0|65535|1"), 0, 0, 0);
+         return p.dialogs.dlg();
+     }},
+    {"Editor de tiempo",
+     [](Program& p) -> QWidget* {
+         dialogs().Editatiempo(QStringLiteral("OK_NO_ESC_WAIT_TIME=20000"),
+                               QStringLiteral("Digite el Tiempo del Estado"),
+                               QStringLiteral("Aceptar|Cancelar|Reponer"), QStringLiteral("1:30:15.5|"), 0, 0, 0);
+         return p.dialogs.dlg();
+     }},
+    {"Editor de días",
+     [](Program& p) -> QWidget* {
+         dialogs().Editadias(QStringLiteral("OK_NO_ESC_WAIT_TIME=20000"), QStringLiteral("Días del Evento ..."),
+                             QStringLiteral("Aceptar|Cancelar|Todos"), QStringLiteral("LMX J   "), 0, 0, 0);
+         return p.dialogs.dlg();
+     }},
+    {"Importar tareas",
+     [](Program& p) -> QWidget* {
+         dialogs().Importatareas(
+             QStringLiteral("OK_NO_ESC_WAIT_TIME=60000"), QStringLiteral("Importar Tareas desde Aplicaciones Externas"),
+             QStringLiteral("Importar|Explorar|Cancelar"), p.work + QStringLiteral("/Kvr/"), 0, 0, 0);
+         return p.dialogs.dlg();
+     }},
+    {"Importar tareas, carpetas",
+     [](Program& p) -> QWidget* {
+         dialogs().Importatareas(
+             QStringLiteral("OK_NO_ESC_WAIT_TIME=60000"), QStringLiteral("Importar Tareas desde Aplicaciones Externas"),
+             QStringLiteral("Importar|Explorar|Cancelar"), p.work + QStringLiteral("/Kvr/"), 0, 0, 0);
+         // The folder list stands over the grid while a folder is chosen: its own texts are measured.
+         p.dialogs.dlg()->button(Formdlg::NoButton)->click();
+         return p.dialogs.dlg()->findChild<QFrame*>(QStringLiteral("Framedirlist"));
+     }},
+    // Last: it puts another application in place.
+    {"Hoja de una función",
+     [](Program& p) -> QWidget* {
+         p.store.setCoreText(ansi::readFile(testenv::fixture(QStringLiteral("propsheets/settings.app"))).text);
+         Classcore::LibraryTexts library;
+         library.rsc = kFunctionDefinitions;
+         p.store.setLibraryTexts(library);
+         return sheet(p, "FUNCION", QStringLiteral(":MNB000EST000TSK000"));
+     }},
+};
+
+// The tab buttons a sheet shows.
+QList<QPushButton*> tabs(Formprop* w) {
+    QList<QPushButton*> shown;
+    for (int i = 0; i < 4; ++i)
+        if (w->tabButton(i) && !w->tabButton(i)->isHidden()) shown << w->tabButton(i);
+    return shown;
+}
+
+QString report(const QStringList& faults) { return QStringLiteral("\n  ") + faults.join(QStringLiteral("\n  ")); }
+
+// The check itself: each kind of fault in a small window of its own is found and names its widget; the same
+// widgets with room are not.
+TEST(WindowTexts, TheCheckFindsEachKindOfFault) {
+    struct Case {
+        const char* widget;
+        std::function<void(QWidget&, bool room)> build;
+    };
+    const auto named = [](QWidget* w, const char* name) { w->setObjectName(QLatin1String(name)); };
+    const Case cases[] = {
+        {"Etiqueta",
+         [&](QWidget& w, bool room) {
+             auto* l = new QLabel(QStringLiteral("Valor Medido para el Punto Alto"), &w);
+             named(l, "Etiqueta");
+             l->setGeometry(10, 10, room ? 250 : 120, 20);
+         }},
+        {"Ayuda",
+         [&](QWidget& w, bool room) {
+             auto* l = new QLabel(QStringLiteral("Se debe hacer la medición en dos puntos distantes"), &w);
+             named(l, "Ayuda");
+             l->setWordWrap(true);
+             l->setGeometry(10, 10, 150, room ? 60 : 20);
+         }},
+        {"Boton",
+         [&](QWidget& w, bool room) {
+             auto* b = new QPushButton(QStringLiteral("Instalar Driver"), &w);
+             named(b, "Boton");
+             b->setGeometry(10, 10, room ? 120 : 80, 25);
+         }},
+        {"Casilla",
+         [&](QWidget& w, bool room) {
+             auto* c = new QCheckBox(QStringLiteral("Miércoles"), &w);
+             named(c, "Casilla");
+             c->setGeometry(10, 10, room ? 120 : 70, 21);
+         }},
+        {"Lista",
+         [&](QWidget& w, bool room) {
+             auto* c = new QComboBox(&w);
+             named(c, "Lista");
+             c->addItems({QStringLiteral("Ninguna"), QStringLiteral("Comunicación Modbus")});
+             c->setGeometry(10, 10, room ? 200 : 120, 22);
+         }},
+        {"Tapado",
+         [&](QWidget& w, bool room) {
+             auto* b = new QPushButton(QStringLiteral("Aceptar"), &w);
+             named(b, "Tapado");
+             b->setGeometry(10, 100, 100, 25);
+             auto* grid = new QTableWidget(3, 2, &w);
+             grid->setGeometry(0, 0, 280, room ? 95 : 110);
+         }},
+        {"Recortado",
+         [&](QWidget& w, bool room) {
+             auto* frame = new QFrame(&w);
+             frame->setGeometry(10, 10, room ? 200 : 60, 30);
+             auto* l = new QLabel(QStringLiteral("Tarea de Interfaz"), frame);
+             named(l, "Recortado");
+             l->setGeometry(0, 0, 150, 20);
+         }},
+        {"Grilla",
+         [&](QWidget& w, bool room) {
+             auto* grid = new QTableWidget(1, 2, &w);
+             named(grid, "Grilla");
+             grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             grid->setGeometry(0, 0, 280, room ? 80 : 40);
+         }},
+        {"QHeaderView",
+         [&](QWidget& w, bool room) {
+             auto* grid = new QTableWidget(1, 2, &w);
+             grid->setHorizontalHeaderLabels({QStringLiteral("Decimal"), QStringLiteral("Hexadecimal")});
+             grid->setColumnWidth(1, room ? 120 : 60);
+             grid->setGeometry(0, 0, 280, 80);
+         }},
+        {"Estado",
+         [&](QWidget& w, bool room) {
+             auto* e = new QLineEdit(&w);
+             named(e, "Estado");
+             e->setReadOnly(true);
+             const QString text = QStringLiteral("Para Trazar Variables Debe Abrir el Puerto");
+             e->setText(text);
+             e->setGeometry(10, 10, 130, 22);
+             if (room) {
+                 e->setCursorPosition(0);
+                 e->setToolTip(text);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool room : {false, true}) {
+            QWidget window;
+            window.resize(300, 200);
+            c.build(window, room);
+            window.show();
+            QApplication::processEvents();
+            const QStringList faults = textroom::faults(&window);
+            if (room) {
+                EXPECT_TRUE(faults.isEmpty()) << c.widget << report(faults).toStdString();
+            } else {
+                EXPECT_TRUE(!faults.isEmpty() && faults.first().startsWith(QLatin1String(c.widget)))
+                    << c.widget << report(faults).toStdString();
+            }
+        }
+    }
+}
+
+TEST(WindowTexts, TheProgramUsesItsOwnFont) {
+    const QFontInfo font(QApplication::font());
+    EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(font.pointSize(), 9);
+}
+
+TEST(WindowTexts, EveryTextHasRoom) {
+    Program program;
+    ASSERT_TRUE(program.started);
+    for (const WindowCase& c : kWindows) {
+        QWidget* window = c.open(program);
+        ASSERT_NE(window, nullptr) << c.name;
+        QApplication::processEvents();
+        ASSERT_TRUE(window->isVisible()) << c.name;
+        if (auto* prop = qobject_cast<Formprop*>(window)) {
+            const QList<QPushButton*> pages = tabs(prop);
+            for (QPushButton* tab : pages) {
+                if (pages.size() > 1) tab->click();
+                QApplication::processEvents();
+                const QStringList faults = textroom::faults(window);
+                EXPECT_TRUE(faults.isEmpty())
+                    << c.name << " / " << tab->text().toStdString() << report(faults).toStdString();
+            }
+        } else {
+            const QStringList faults = textroom::faults(window);
+            EXPECT_TRUE(faults.isEmpty()) << c.name << report(faults).toStdString();
+        }
+        if (window != &program.main) window->hide();
+    }
+}
+
+TEST(WindowTexts, TheDrawingPromptsHaveRoom) {
+    struct Prompt {
+        const char* mode;
+        const char* title;
+        const char* message;
+    };
+    const Prompt prompts[] = {
+        {"LINE", "Edición del título", "Digite el título de la documentación"},
+        {"MULT", "Edición de bloques de texto", "Edite el texto"},
+        {"LIST", "Edición de etiquetas", "Digite la lista de etiquetas"},
+        {"ARRY", "Edición de inicio y final", "Digite los ángulos inicial y final"},
+    };
+    Program program;
+    ASSERT_TRUE(program.started);
+    auto* draw = qobject_cast<Formdraw*>(command(program, "tbnDocappl", "Formdraw"));
+    ASSERT_NE(draw, nullptr);
+    for (const Prompt& prompt : prompts) {
+        bool shown = false;
+        QStringList faults;
+        // Measured while the prompt waits for its answer, then cancelled.
+        QTimer::singleShot(0, draw, [&] {
+            auto* panel = draw->findChild<QDialog*>();
+            shown = panel && panel->isVisible();
+            if (shown) faults = textroom::faults(panel);
+            draw->logic().Edittextodibujo(QStringLiteral("CANCELAR"), QString());
+        });
+        draw->logic().Edittextodibujo(QStringLiteral("EDITAR"),
+                                      QLatin1String(prompt.mode) + QLatin1Char(':') + QString::fromUtf8(prompt.message),
+                                      QString::fromUtf8(prompt.title), QStringLiteral("0"), QStringLiteral("360"));
+        EXPECT_TRUE(shown) << prompt.mode;
+        EXPECT_TRUE(faults.isEmpty()) << prompt.mode << report(faults).toStdString();
+    }
+}
+
+}  // namespace
