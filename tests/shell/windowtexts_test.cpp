@@ -50,7 +50,6 @@
 #include "shell/shelltest.h"
 #include "shell/textroom.h"
 #include "shell/ui/commands_host.h"
-#include "shell/ui/formdlg.h"
 #include "shell/ui/mformpal.h"
 #include "shell/ui/mformpal_ports.h"
 #include "shell/ui/modulegral_forms.h"
@@ -61,6 +60,7 @@
 #include "taskeditor/ui/formedit.h"
 #include "tracer/ui/formplot.h"
 #include "tracer/ui/tracer_ports.h"
+#include "widgets/ui/formdlg.h"
 
 namespace {
 
