@@ -16,12 +16,14 @@
 #include "ports/eventsport.h"
 #include "ports/formtextport.h"
 #include "ports/indicatorport.h"
+#include "ports/mainwindowport.h"
 #include "ports/menus_tables.h"
 #include "ports/propport.h"
 #include "ports/tracebuttonport.h"
 #include "ports/tracerport.h"
 #include "shell/tools.h"
 #include "store/classcore.h"
+#include "store/modulegral.h"
 #include "store/modulegral_version.h"
 
 using namespace txt;
@@ -129,7 +131,14 @@ const std::vector<Command>& commandTable() {
         {"tbnCopiar", nullptr},
         {"tbnPegar", nullptr},
         {"tbnDeshacer", [] { core().Deshacerfunc(QStringLiteral("UNDO"), QStringLiteral("tbnDeshacer")); }},
-        {"tbnDocappl", [] { documentation(QStringLiteral("APP"), QStringLiteral("PENDIENTE.CAPTION")); }},
+        // The application's drawing is captioned with the application's name ("Aplicación" while it has none).
+        {"tbnDocappl",
+         [] {
+             const QString file = mainWindow().GetAppname();
+             documentation(QStringLiteral("APP"), file.isEmpty()
+                                                      ? QStringLiteral("Aplicación")
+                                                      : Modulegral::Partearchivo(QStringLiteral("NAME"), file, file));
+         }},
         {"tbnDocatask",
          [] {
              const QString task = Mid(core().TaskFocus(), 6, 6);

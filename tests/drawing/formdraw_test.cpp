@@ -106,15 +106,17 @@ TEST_F(DrawingWindow, DocumentationCommandsOpenTheItemsDrawings) {
     EXPECT_FALSE(draw->isVisible());
     EXPECT_TRUE(Paletasimbolos().contains(QStringLiteral("<ET%002>")));  // the program's library was read
 
+    // The application's drawing is captioned with the application's name.
+    w.SetAppName(QStringLiteral("/apps/Planta.Kvr"), 0);
     commands::Ejecutacomando(QStringLiteral("tbnDocappl"));
     EXPECT_TRUE(draw->isVisible());
-    EXPECT_EQ(draw->windowTitle(), QStringLiteral("Documentación de PENDIENTE.CAPTION"));
+    EXPECT_EQ(draw->windowTitle(), QStringLiteral("Documentación de Planta"));
     EXPECT_EQ(Categoriaactual().left(2), QStringLiteral("02"));
     EXPECT_TRUE(draw->categoryButton(2)->isVisible());
     draw->close();
     EXPECT_FALSE(draw->isVisible());
-    EXPECT_EQ(store.Documento(QStringLiteral("APP")), QStringLiteral("TL$=Documentación de PENDIENTE.CAPTION\r\nDO$=") +
-                                                          currentDrawing() + QStringLiteral("\r\n"));
+    EXPECT_EQ(store.Documento(QStringLiteral("APP")),
+              QStringLiteral("TL$=Documentación de Planta\r\nDO$=") + currentDrawing() + QStringLiteral("\r\n"));
     EXPECT_EQ(w.ownIndicators().Estamodificado(), -1);
 
     commands::Ejecutacomando(QStringLiteral("tbnDocatask"));

@@ -169,7 +169,7 @@ TEST_F(CommandsTest, EveryKeySendsItsCommand) {
         {"tbnGuardarcomo", {"host|Guardaraplicacion|SAVEAS"}},
         {"tbnDownExamp", {"props|IMPORT|Ejemplos desde la Web|EXAMPLE|"}},
         {"tbnCerrar", {"host|closeMainWindow"}},
-        {"tbnDocappl", {"draw|Editadocumentacion|Primera línea\r\n|APP|PENDIENTE.CAPTION|2"}},
+        {"tbnDocappl", {"draw|Editadocumentacion|Primera línea\r\n|APP|Aplicación|2"}},
         {"tbnDocatask", {"draw|Editadocumentacion|Dos\r\n|TSK003|DOS|2"}},
         {"tbnPropPerif", {"props|PERIFERICOS|TSK|TITULO APP"}},
         {"tbnPropComm", {"props|COMUNICA|TSK|TITULO APP"}},
