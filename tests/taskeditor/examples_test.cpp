@@ -1,8 +1,8 @@
-// The example applications the program ships, as the editor lays them out when one is opened: their zones, with
-// the pinned font, show every state box, condition label and task block where nothing else covers it.
+// The example applications the program ships: their tasks read and drive the application's variables through
+// task pins, and the editor lays them out, when one is opened, with every state box, condition label and task
+// block where nothing else covers it (the editor's zones, with the pinned font).
 #include <QRectF>
 
-#include "platform/basictext.h"
 #include "store/filestest.h"
 #include "taskeditor/editorcanvas.h"
 #include "taskeditor/editortest.h"
@@ -21,7 +21,7 @@ struct Area {
     std::string text() const { return QStringLiteral("%1 %2 %3").arg(kind, reference, name.left(40)).toStdString(); }
 };
 
-class ExamplesLayout : public FilesTest {
+class ShippedExamples : public FilesTest {
 protected:
     // Opens a shipped example as the program does and paints the editor.
     void open(const QString& name) {
@@ -68,7 +68,7 @@ bool inside(const QRectF& r, const QRectF& window) {
     return content.contains(r);
 }
 
-TEST_F(ExamplesLayout, NothingCoversAStateBoxAConditionLabelOrATaskBlock) {
+TEST_F(ShippedExamples, NothingCoversAStateBoxAConditionLabelOrATaskBlock) {
     for (const char* name : {"Semaforo.Kvr", "Bomba.Kvr", "Marcha_Paro.Kvr"}) {
         SCOPED_TRACE(name);
         open(QLatin1String(name));
@@ -84,7 +84,7 @@ TEST_F(ExamplesLayout, NothingCoversAStateBoxAConditionLabelOrATaskBlock) {
                     << states.at(i).text() << " / " << states.at(j).text();
         }
         for (const Area& label : labels) {
-            // The start origin's label stands where the editor puts it, beside its state.
+            // The start origin's label has a fixed place beside its state, whatever the layout.
             if (label.reference.startsWith(QLatin1String("ORG"))) continue;
             EXPECT_TRUE(inside(label.rect, window(label.reference).rect)) << label.text();
             for (const Area& state : states)
@@ -102,6 +102,34 @@ TEST_F(ExamplesLayout, NothingCoversAStateBoxAConditionLabelOrATaskBlock) {
         EXPECT_GE(blockParts.size(), 3);
         for (const Area& part : blockParts)
             for (const Area& w : zones("SEC", "WIN")) EXPECT_FALSE(overlap(part.rect, w.rect)) << part.text();
+    }
+}
+
+// Conditions and maneuvers name the task's pins, never an interface variable itself; every pin is linked to a
+// variable of the application.
+TEST_F(ShippedExamples, TasksReachTheirVariablesThroughLinkedPins) {
+    const QStringList interfaceKinds{"INP", "OUT", "CMD", "AJS", "EVN", "MON", "ATR"};
+    for (const char* name : {"Semaforo.Kvr", "Bomba.Kvr", "Marcha_Paro.Kvr"}) {
+        SCOPED_TRACE(name);
+        open(QLatin1String(name));
+        const QString text = core.coreText();
+        int pins = 0;
+        for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+            if (!line.startsWith(QLatin1String("<:"))) continue;
+            const QString kind = line.mid(2, 3);
+            const QStringList fields = line.mid(line.indexOf(QLatin1Char('>')) + 1).split(QLatin1Char('|'));
+            if (kind == QLatin1String("TIN") || kind == QLatin1String("TOT")) {
+                ++pins;
+                const QString link = fields.value(3);
+                EXPECT_FALSE(link.isEmpty()) << line.toStdString();
+                EXPECT_TRUE(text.contains(QStringLiteral("\r\n<") + link + QLatin1Char('>'))) << line.toStdString();
+            } else if (kind == QLatin1String("TRN") || kind == QLatin1String("ORG") || kind == QLatin1String("MNB")) {
+                // The condition tokens are field 4, the action tokens field 1; a token's reference follows its kind.
+                for (const QString& token : fields.value(kind == QLatin1String("MNB") ? 1 : 4).split(QLatin1Char(';')))
+                    EXPECT_FALSE(interfaceKinds.contains(token.mid(4, 3))) << line.toStdString();
+            }
+        }
+        EXPECT_GE(pins, 3);
     }
 }
 
