@@ -1,0 +1,136 @@
+// The example applications the program ships: their tasks read and drive the application's variables through
+// task pins, and the editor lays them out, when one is opened, with every state box, condition label and task
+// block where nothing else covers it (the editor's zones, with the pinned font).
+#include <QRectF>
+
+#include "store/filestest.h"
+#include "taskeditor/editorcanvas.h"
+#include "taskeditor/editortest.h"
+#include "taskeditor/textmetrics.h"
+
+namespace {
+
+const QString kBar = QString(QChar(0xA6));
+
+// A zone of the map with the key items the checks read.
+struct Area {
+    QRectF rect;
+    QString name;
+    QString reference;
+    QString kind;
+    std::string text() const { return QStringLiteral("%1 %2 %3").arg(kind, reference, name.left(40)).toStdString(); }
+};
+
+class ShippedExamples : public FilesTest {
+protected:
+    // Opens a shipped example as the program does and paints the editor.
+    void open(const QString& name) {
+        ASSERT_EQ(core.Leerarchivo(testenv::dataDir() + QStringLiteral("/Kvz/") + name), -1);
+        view.Controledit(QStringLiteral("LOAD"), QString());
+    }
+    // The zones of one kind (key item 3) whose class (item 4) is the given one.
+    QList<Area> zones(const char* kind, const char* klass) {
+        QList<Area> out;
+        for (int i = 0; i < view.zones().count(); ++i) {
+            const Zone& z = view.zones().zone(i);
+            const QStringList items = z.key.split(kBar);
+            if (items.value(3) != QLatin1String(kind) || items.value(4) != QLatin1String(klass)) continue;
+            out.append(
+                {QRectF(QPointF(z.x0, z.y0), QPointF(z.x1, z.y1)), items.value(0), items.value(1), items.value(3)});
+        }
+        return out;
+    }
+    // The task window that owns a reference ("TSK" and its number at its end).
+    Area window(const QString& reference) {
+        for (const Area& w : zones("SEC", "WIN"))
+            if (reference.endsWith(w.reference)) return w;
+        return {};
+    }
+
+    PortGuard<Classcore> coreGuard{&core};
+    editortest::FakeOpener opener;
+    PortGuard<EditStatePort> openerGuard{&opener};
+    editortest::FakeOptions optionFake;
+    PortGuard<OptionPort> optionGuard{&optionFake};
+    editortest::FakeSummary summaryFake;
+    PortGuard<DrawingSummaryPort> summaryGuard{&summaryFake};
+    FakeEditor editorFake;
+    PortGuard<EditorPort> editorGuard{&editorFake};
+    EditorCanvas view{TextMetrics::canvasFont()};
+};
+
+// Two rectangles overlap when they share more than an edge.
+bool overlap(const QRectF& a, const QRectF& b) { return a.intersected(b).width() > 0 && a.intersected(b).height() > 0; }
+
+// Inside the window's content: below its caption strip and within its frame.
+bool inside(const QRectF& r, const QRectF& window) {
+    const QRectF content = window.adjusted(0, 315, 0, 0);
+    return content.contains(r);
+}
+
+TEST_F(ShippedExamples, NothingCoversAStateBoxAConditionLabelOrATaskBlock) {
+    for (const char* name : {"Semaforo.Kvr", "Bomba.Kvr", "Marcha_Paro.Kvr"}) {
+        SCOPED_TRACE(name);
+        open(QLatin1String(name));
+        const QList<Area> states = zones("ETD", "WIN");
+        const QList<Area> labels = zones("CND", "TRN");
+        EXPECT_GE(states.size(), 2);
+        EXPECT_GE(labels.size(), 2);
+
+        for (int i = 0; i < states.size(); ++i) {
+            EXPECT_TRUE(inside(states.at(i).rect, window(states.at(i).reference).rect)) << states.at(i).text();
+            for (int j = i + 1; j < states.size(); ++j)
+                EXPECT_FALSE(overlap(states.at(i).rect, states.at(j).rect))
+                    << states.at(i).text() << " / " << states.at(j).text();
+        }
+        for (const Area& label : labels) {
+            // The start origin's label has a fixed place beside its state, whatever the layout.
+            if (label.reference.startsWith(QLatin1String("ORG"))) continue;
+            EXPECT_TRUE(inside(label.rect, window(label.reference).rect)) << label.text();
+            for (const Area& state : states)
+                EXPECT_FALSE(overlap(label.rect, state.rect)) << label.text() << " / " << state.text();
+            for (const Area& other : labels) {
+                if (&other == &label) continue;
+                EXPECT_FALSE(overlap(label.rect, other.rect)) << label.text() << " / " << other.text();
+            }
+        }
+
+        // The application view's task blocks and their pins lie outside every task window.
+        QList<Area> blockParts = zones("BLK", "WIN");
+        blockParts += zones("VIN", "CENT");
+        blockParts += zones("VOT", "RIGT");
+        EXPECT_GE(blockParts.size(), 3);
+        for (const Area& part : blockParts)
+            for (const Area& w : zones("SEC", "WIN")) EXPECT_FALSE(overlap(part.rect, w.rect)) << part.text();
+    }
+}
+
+// Conditions and maneuvers name the task's pins, never an interface variable itself; every pin is linked to a
+// variable of the application.
+TEST_F(ShippedExamples, TasksReachTheirVariablesThroughLinkedPins) {
+    const QStringList interfaceKinds{"INP", "OUT", "CMD", "AJS", "EVN", "MON", "ATR"};
+    for (const char* name : {"Semaforo.Kvr", "Bomba.Kvr", "Marcha_Paro.Kvr"}) {
+        SCOPED_TRACE(name);
+        open(QLatin1String(name));
+        const QString text = core.coreText();
+        int pins = 0;
+        for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+            if (!line.startsWith(QLatin1String("<:"))) continue;
+            const QString kind = line.mid(2, 3);
+            const QStringList fields = line.mid(line.indexOf(QLatin1Char('>')) + 1).split(QLatin1Char('|'));
+            if (kind == QLatin1String("TIN") || kind == QLatin1String("TOT")) {
+                ++pins;
+                const QString link = fields.value(3);
+                EXPECT_FALSE(link.isEmpty()) << line.toStdString();
+                EXPECT_TRUE(text.contains(QStringLiteral("\r\n<") + link + QLatin1Char('>'))) << line.toStdString();
+            } else if (kind == QLatin1String("TRN") || kind == QLatin1String("ORG") || kind == QLatin1String("MNB")) {
+                // The condition tokens are field 4, the action tokens field 1; a token's reference follows its kind.
+                for (const QString& token : fields.value(kind == QLatin1String("MNB") ? 1 : 4).split(QLatin1Char(';')))
+                    EXPECT_FALSE(interfaceKinds.contains(token.mid(4, 3))) << line.toStdString();
+            }
+        }
+        EXPECT_GE(pins, 3);
+    }
+}
+
+}  // namespace
