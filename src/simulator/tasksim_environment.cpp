@@ -182,11 +182,13 @@ QString TaskSimulator::Resuelvenombre(const QString& input) const {
 
 QString TaskSimulator::statusText() const {
     QString text;
-    text.reserve(85);
+    text.reserve(109);
     for (int t = 0; t < kTasks; ++t) {
         const qint32 state = valueOf(m_stateSlots[static_cast<size_t>(t)]);
         const bool entered = state >= 0 && m_runs[static_cast<size_t>(t)].entered;
-        text += QString::asprintf("%02X", (static_cast<unsigned>(state) | (entered ? 0x80u : 0u)) & 0xFFu);
+        const unsigned word = state < 0 ? kNotStarted
+                                        : (static_cast<unsigned>(state) & kStateNumber) | (entered ? kEntered : 0u);
+        text += QString::asprintf("%03X", word);
     }
     text += QLatin1Char('|');
     text += QString::asprintf("%04X", static_cast<unsigned>(Leevariable(QStringLiteral("LDSP"))) & 0xFFFFu);

@@ -60,9 +60,12 @@ public:
     QString Resuelvenombre(const QString& operand) const;
     // Reads ST00..ST23, LDSP and QT00..QT07 into the status text and hands it to the publisher.
     void Publicaestados();
-    // 24 pairs of hex digits (the state words, with bit 7 set in the pass that entered the state), "|", LDSP and
-    // QT00..QT07 as four hex digits each.
+    // 24 groups of three hex digits, one per task: its state number in bits 0-10 with bit 11 set in the pass that
+    // entered the state, or FFF before the task starts; then "|", LDSP and QT00..QT07 as four hex digits each.
     QString statusText() const;
+    static constexpr unsigned kStateNumber = 0x7FF;
+    static constexpr unsigned kEntered = 0x800;
+    static constexpr unsigned kNotStarted = 0xFFF;
     // The store as text: "|||||" and one entry name "=" value "|" per variable.
     QString storeText() const;
     // The alias map as text: one entry "|" alias "=" reference "=" value per alias.

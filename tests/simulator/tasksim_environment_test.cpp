@@ -76,18 +76,20 @@ TEST_F(Environment, TheStatusTextShowsStatesLedAndOutputs) {
     sim.setPublisher([&published](const QString& s) { published << s; });
     sim.Publicaestados();
     ASSERT_EQ(published.size(), 1);
-    EXPECT_EQ(published.at(0), QString(48, QLatin1Char('F')) + QLatin1Char('|') + QString(36, QLatin1Char('0')));
+    EXPECT_EQ(published.at(0), QString(72, QLatin1Char('F')) + QLatin1Char('|') + QString(36, QLatin1Char('0')));
 
+    // States from 128 on keep their number.
     sim.Fijavariable(QStringLiteral("ST00"), 133);
+    sim.Fijavariable(QStringLiteral("ST01"), 300);
     sim.Fijavariable(QStringLiteral("ST23"), 5);
     sim.Fijavariable(QStringLiteral("LDSP"), 65535);
     sim.Fijavariable(QStringLiteral("QT00"), 400);
     sim.Fijavariable(QStringLiteral("QT07"), -1);
     const QString status = sim.statusText();
-    EXPECT_EQ(status.size(), 85);
-    EXPECT_EQ(status.left(4), QStringLiteral("85FF"));
-    EXPECT_EQ(status.mid(46, 2), QStringLiteral("05"));
-    EXPECT_EQ(status.mid(48), QStringLiteral("|FFFF0190") + QString(24, QLatin1Char('0')) + QStringLiteral("FFFF"));
+    EXPECT_EQ(status.size(), 109);
+    EXPECT_EQ(status.left(9), QStringLiteral("08512CFFF"));
+    EXPECT_EQ(status.mid(69, 3), QStringLiteral("005"));
+    EXPECT_EQ(status.mid(72), QStringLiteral("|FFFF0190") + QString(24, QLatin1Char('0')) + QStringLiteral("FFFF"));
 }
 
 }  // namespace
