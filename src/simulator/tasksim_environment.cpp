@@ -76,6 +76,11 @@ void TaskSimulator::Creaentorno(Classcore& core) {
     m_clock2 = 0;
     m_clock3 = 0;
     m_pulses = 0;
+    // The frequency of the controller's cycle, which the firmware takes from the application's first context; the
+    // library's runtime accepts 10 to 1000 Hz.
+    const QString context = Trim(core.Regpropval(QStringLiteral(":SHD000"), QStringLiteral("1")));
+    const double hertz = Val(context);
+    m_contextFrequency = context.isEmpty() || hertz < 1 ? 0 : static_cast<int>(std::clamp(hertz, 10.0, 1000.0));
     m_aliases.clear();
     m_firstAlias.clear();
     const auto listing = [&core](const char* prefix, const char* mode, const QString& suffix = QString()) {

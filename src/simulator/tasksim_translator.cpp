@@ -54,11 +54,17 @@ QString operationOf(const QString& token) {
 }
 
 // The lines of one state of a task while it is read: its maneuvers filed as the build files them (entry, pass and
-// exit lines, a conditional block staying in the part it was opened in), its transitions and its times.
+// exit lines, a conditional block staying in the part it was opened in), its transitions and their times. The
+// transitions' conditions are translated once the state is read: its times decide the ticks they count.
 struct StateText {
-    QString entry, pass, exit, transitions;
+    QString entry, pass, exit;
     int entryDepth = 0, passDepth = 0, exitDepth = 0;
     QStringList times;  // the time constants of its transitions
+    struct Transition {
+        QString head;  // "TRN{EST" and the target
+        QString condition;
+    };
+    QList<Transition> transitions;
 
     void file(const QStringList& lines, const QString& behaviour, bool structure, int change) {
         QString* text = &pass;
@@ -88,7 +94,7 @@ QString shown(const QStringList& tokens) {
 
 }  // namespace
 
-QString TaskSimulator::Traducecondicion(const QString& tokenList) const {
+QString TaskSimulator::Traducecondicion(const QString& tokenList, double factor) const {
     const QStringList t = (tokenList + QStringLiteral(";;;;")).split(QLatin1Char(';'));
     QString out;
     qsizetype i = 1;
@@ -108,10 +114,10 @@ QString TaskSimulator::Traducecondicion(const QString& tokenList) const {
         const QString op = t.value(i + 1);
         const QString argument = t.value(i + 2);
         if (operand.endsWith(QLatin1String("TST000.Tiempo"))) {
-            // Passes of the time base, at least one: the firmware's state time reaches its first tick in the pass
-            // after the one that entered the state.
-            const qint64 passes = modeltime::ticks(modeltime::seconds(Mid(argument, 12)), m_timeBase);
-            const QString limit = QString::number(passes);
+            // Ticks of the state's time, at least one: the firmware's state time reaches its first tick after the
+            // pass that entered the state.
+            const qint64 ticks = modeltime::ticks(modeltime::seconds(Mid(argument, 12)), factor);
+            const QString limit = QString::number(ticks);
             const QString cmp = comparisonOf(Mid(op, 9));
             if (op.startsWith(QLatin1String("CND.CMP.")) && isComparison(cmp) && cmp != QLatin1String(">="))
                 out += QStringLiteral("TIME ") + cmp + QLatin1Char(' ') + limit;
@@ -240,7 +246,8 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
 
     QString program, powerUp, restart;
     QString task, taskName, header, before, sec, states, todos, end, after;
-    qint64 frequency = m_timeBase;
+    // The task's ticks to the second: its frequency, or the cycle's when it has none the build takes.
+    double frequency = kTicksPerSecond;
     // The state or block being read: its number (-1 none), name and program suffix ("" when it is not simulated).
     int stateNumber = -1;
     QString stateName, stateSuffix;
@@ -252,15 +259,16 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
         const QString line = view.toString();
         const QStringView head = view.first(5);
         if (head == QLatin1String("<;TSK")) {
-            m_timeBase = 20;
             task = Mid(line, 6, 3);
             const QStringList f = fieldsOf(view);
             taskName = field(f, 0);
-            frequency = RoundEven(Val(field(f, 5)));
-            if (frequency < 1 || frequency > 32767) frequency = m_timeBase;
+            const qint64 hertz = RoundEven(Val(field(f, 5)));
+            const bool valid = hertz >= 1 && hertz <= 32767;
+            frequency = valid ? static_cast<double>(hertz)
+                              : (m_contextFrequency > 0 ? m_contextFrequency : kTicksPerSecond);
             m_translationTask = QStringLiteral("SEC") + task;
-            header = kCrLf + QStringLiteral("TSK") + task + kCrLf + QStringLiteral("FRQ") + QString::number(frequency) +
-                     kCrLf;
+            header = kCrLf + QStringLiteral("TSK") + task + kCrLf;
+            if (valid) header += QStringLiteral("FRQ") + QString::number(hertz) + kCrLf;
             sec = QStringLiteral("SEC") + task + kCrLf;
             before.clear();
             states.clear();
@@ -275,7 +283,8 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             const QStringList f = fieldsOf(view);
             if (field(f, 6) == QLatin1String("X")) continue;
             const QString suffix = Mid(line, 23, 6);
-            const QString condition = QStringLiteral(",(") + Traducecondicion(field(f, 4)) + QStringLiteral(")}");
+            const QString condition = QStringLiteral(",(") + Traducecondicion(field(f, 4), frequency) +
+                                      QStringLiteral(")}");
             if (field(f, 5) == QLatin1String("Inicio")) {
                 sec += QStringLiteral("EST000") + suffix + kCrLf + QStringLiteral("TRN{EST001") + suffix + condition +
                        kCrLf + QStringLiteral("BRK000") + suffix + kCrLf;
@@ -319,23 +328,27 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             for (const QString& token : condition)
                 if (token.startsWith(QLatin1String("ARG.CTI001."))) state.times << Mid(token, 12);
             if (field(f, 6) == QLatin1String("X")) continue;
-            const QString c = QStringLiteral(",(") + Traducecondicion(field(f, 4)) + QStringLiteral(")}");
             if (Mid(line, 23, 15) == QLatin1String("DTN006=Anterior"))
-                state.transitions += QStringLiteral("TRN{ESTXXX") + Mid(line, 15, 6) + c + kCrLf;
+                state.transitions.append({QStringLiteral("TRN{ESTXXX") + Mid(line, 15, 6), field(f, 4)});
             else
-                state.transitions += QStringLiteral("TRN{EST") + three(qint64(ValInt(Mid(line, 26, 3))) + 1) +
-                                     Mid(line, 29, 6) + c + kCrLf;
+                state.transitions.append(
+                    {QStringLiteral("TRN{EST") + three(qint64(ValInt(Mid(line, 26, 3))) + 1) + Mid(line, 29, 6),
+                     field(f, 4)});
         } else if (head == QLatin1String("</EST")) {
             if (!stateSuffix.isEmpty()) {
-                // Entry lines, the state's own lines and transitions, exit lines, as the firmware's state case.
+                // Entry lines, the state's own lines and transitions, exit lines, as the firmware's state case. A state
+                // that counts seconds compares its times in seconds.
+                const bool seconds = modeltime::countsSeconds(state.times, frequency);
                 states += QStringLiteral("EST") + stateSuffix + kCrLf;
                 if (!state.entry.isEmpty())
                     states += QStringLiteral("INI") + kCrLf + state.entry + QStringLiteral("ENB") + kCrLf;
-                states += state.pass + state.transitions;
+                states += state.pass;
+                for (const StateText::Transition& t : state.transitions)
+                    states += t.head + QStringLiteral(",(") + Traducecondicion(t.condition, seconds ? 1 : frequency) +
+                              QStringLiteral(")}") + kCrLf;
                 if (!state.exit.isEmpty())
                     states += QStringLiteral("FIN") + kCrLf + state.exit + QStringLiteral("ENB") + kCrLf;
-                if (modeltime::countsSeconds(state.times, static_cast<double>(frequency)))
-                    states += QStringLiteral("SEG") + kCrLf;
+                if (seconds) states += QStringLiteral("SEG") + kCrLf;
                 states += QStringLiteral("BRK") + stateSuffix + kCrLf;
             }
             stateNumber = -1;
@@ -355,6 +368,10 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
     // The power-up blocks of every task, then their restart blocks, before the first pass.
     if (!powerUp.isEmpty() || !restart.isEmpty())
         program = kCrLf + QStringLiteral("ARR") + kCrLf + powerUp + restart + QStringLiteral("ENB") +
+                  (program.isEmpty() ? kCrLf : program);
+    // The cycle's frequency first.
+    if (m_contextFrequency > 0)
+        program = kCrLf + QStringLiteral("BAS") + QString::number(m_contextFrequency) +
                   (program.isEmpty() ? kCrLf : program);
     return program;
 }

@@ -56,6 +56,12 @@ QStringList startOrigin(int task = 0) {
             condition({timeAtLeast(QStringLiteral("0.2"))}) + QStringLiteral("|Inicio|||")};
 }
 
+// A task's lines with its frequency in place of the 50 Hz of taskLines.
+QStringList atFrequency(QStringList lines, int hertz) {
+    lines[0].replace(QStringLiteral("|Secuencial|50|"), QStringLiteral("|Secuencial|%1|").arg(hertz));
+    return lines;
+}
+
 class Items : public CrossCheckTest {};
 
 // ---- The application's inputs and outputs used directly ---------------------------------------------------------
@@ -269,6 +275,33 @@ TEST_F(Items, AnEdgeIsAChangeSinceTheConditionWasLastEvaluated) {
                                {to(1, condition({group("SYS000.$Acumulador_A", "LOG.?", "ASC002.Flanco")}), 1)}},
                          State{1, {assign("OUT000.$Luz", "CTE002.1")}, {to(0, condition({timeAtLeast("0.5")}), 1)}}}));
     expectAlike(4, {{0.5, 0, true}, {1.0, 1, true}, {2.0, 0, false}, {2.5, 0, true}}, {"SYS000"});
+}
+
+// ---- Passes and the time in a state -----------------------------------------------------------------------------
+
+TEST_F(Items, PassesAndTimesOfATaskAtItsOwnFrequency) {
+    // A task at 30 Hz in a cycle of 50: its time counts 30 ticks to the second, its passes 50. Leaving Uno, A takes
+    // the passes spent there; every entry into Dos counts in B.
+    openTasks(atFrequency(taskLines(0, {}, {}, startOrigin(),
+                                    {State{0,
+                                           {maneuver(kExit, "SYS000.$Acumulador_A", "ASG.=", "SYS002.$Pasadas_Estado")},
+                                           {to(1, condition({timeAtLeast("0.1")}))}},
+                                     State{1,
+                                           {maneuver(kEntry, "SYS001.$Acumulador_B", "ASG.+=", "CTE002.1")},
+                                           {to(0, condition({timeAtLeast("0.1")}))}}}),
+                          30));
+    expectAlike(1, {}, {"SYS000", "SYS001"});
+}
+
+TEST_F(Items, AStateWhoseTimesDoNotFitCountsTheSecondsOfTheControllersClock) {
+    // At 25000 Hz three seconds are 75000 ticks, more than the state's time holds: Espera counts seconds, the
+    // pulses of the controller's one-second clock, so it ends at the third pulse after input 0 came on at 0.5 s.
+    openTasks(atFrequency(
+        taskLines(0, {}, {}, startOrigin(),
+                  {State{0, {}, {to(1, condition({isOn("INP000.Marcha")}))}},
+                   State{1, {}, {to(2, condition({timeAtLeast("3")}))}}, State{2, {let("OUT000.$Luz", "ON")}, {}}}),
+        25000));
+    expectAlike(4, {{0.5, 0, true}});
 }
 
 }  // namespace

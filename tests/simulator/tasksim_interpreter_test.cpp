@@ -383,6 +383,36 @@ TEST_F(Interpreter, ClocksAndFlashersOver200Passes) {
     EXPECT_EQ(idle.Leevariable(QStringLiteral("IN00")), 0);
 }
 
+TEST_F(Interpreter, EachTickRunsThePassesOfTheCycleInATwentiethOfASecond) {
+    // A task counting its passes in A; the cycle's frequency from the program's BAS line, 20 without one. The
+    // second's clock is on after the twentieth tick, in the cycle's last pass of the first second.
+    const struct {
+        const char* base;
+        QList<qint32> counts;  // A after the first four ticks
+        qint32 second;         // ... and after twenty
+    } cases[] = {
+        {"", {1, 2, 3, 4}, 20},
+        {"BAS50", {2, 5, 7, 10}, 50},
+        {"BAS30", {1, 3, 4, 6}, 30},
+        {"BAS1000", {50, 100, 150, 200}, 1000},
+    };
+    for (const auto& c : cases) {
+        QStringList lines{"TSK000", "SEC000", "EST000TSK000", "MNB{ACUA += 1}", "BRK000TSK000", "CLS000", "END000"};
+        if (*c.base) lines.prepend(QLatin1String(c.base));
+        sim.Creaentorno(core);
+        sim.setProgram(program(lines));
+        QList<qint32> counts;
+        for (int tick = 1; tick <= 20; ++tick) {
+            sim.Ejecutaciclo();
+            if (tick <= 4) counts << sim.Leevariable(QStringLiteral("ACUA"));
+            if (tick == 19) EXPECT_EQ(sim.Leevariable(QStringLiteral("CK01")), 0) << c.base;
+        }
+        EXPECT_EQ(counts, c.counts) << c.base;
+        EXPECT_EQ(sim.Leevariable(QStringLiteral("ACUA")), c.second) << c.base;
+        EXPECT_EQ(sim.Leevariable(QStringLiteral("CK01")), TaskSimulator::kOn) << c.base;
+    }
+}
+
 TEST_F(Interpreter, StateEntryAndClose) {
     // A transition asked for in a pass takes the task to its target when the pass ends; the status shows the entry
     // flag until the task's next pass starts.

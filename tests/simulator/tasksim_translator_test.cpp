@@ -30,11 +30,11 @@ const QStringList kExampleProgram{"ARR",
                                   "RST(QT01)",
                                   "SEC002",
                                   "EST000TSK002",
-                                  "TRN{EST001TSK002,(TIME T> 4)}",
+                                  "TRN{EST001TSK002,(TIME T> 10)}",
                                   "BRK000TSK002",
                                   "EST001TSK002",
                                   "MNB{QT01 = ON}",
-                                  "TRN{EST002TSK002,(TIME T> 20)}",
+                                  "TRN{EST002TSK002,(TIME T> 50)}",
                                   "BRK001TSK002",
                                   "EST002TSK002",
                                   "MNB{ACUA += 1}",
@@ -84,7 +84,7 @@ TEST_F(Translator, ChangesToTheExample) {
         {"a locked origin is left out",
          QStringLiteral("|Inicio|||"),
          QStringLiteral("|Inicio|X||"),
-         {QStringLiteral("EST000TSK002"), QStringLiteral("TRN{EST001TSK002,(TIME T> 4)}"),
+         {QStringLiteral("EST000TSK002"), QStringLiteral("TRN{EST001TSK002,(TIME T> 10)}"),
           QStringLiteral("BRK000TSK002")},
          {}},
         {"a locked maneuver is left out",
@@ -105,18 +105,18 @@ TEST_F(Translator, ChangesToTheExample) {
         {"minutes and seconds",
          QStringLiteral("ARG.CTI001.1;"),
          QStringLiteral("ARG.CTI001.1:30;"),
-         {QStringLiteral("TRN{EST002TSK002,(TIME T> 20)}")},
-         {QStringLiteral("MNB{QT01 = ON}"), QStringLiteral("TRN{EST002TSK002,(TIME T> 1800)}")}},
+         {QStringLiteral("TRN{EST002TSK002,(TIME T> 50)}")},
+         {QStringLiteral("MNB{QT01 = ON}"), QStringLiteral("TRN{EST002TSK002,(TIME T> 4500)}")}},
         {"a time below a limit",
          QStringLiteral("CND.CMP.>=;ARG.CTI001.1;"),
          QStringLiteral("CND.CMP.<;ARG.CTI001.1.5;"),
-         {QStringLiteral("TRN{EST002TSK002,(TIME T> 20)}")},
-         {QStringLiteral("MNB{QT01 = ON}"), QStringLiteral("TRN{EST002TSK002,(TIME < 30)}")}},
-        {"fractions of a pass are dropped",
+         {QStringLiteral("TRN{EST002TSK002,(TIME T> 50)}")},
+         {QStringLiteral("MNB{QT01 = ON}"), QStringLiteral("TRN{EST002TSK002,(TIME < 75)}")}},
+        {"fractions of a tick are dropped",
          QStringLiteral("ARG.CTI001.1;"),
          QStringLiteral("ARG.CTI001.0.33;"),
-         {QStringLiteral("TRN{EST002TSK002,(TIME T> 20)}")},
-         {QStringLiteral("MNB{QT01 = ON}"), QStringLiteral("TRN{EST002TSK002,(TIME T> 6)}")}},
+         {QStringLiteral("TRN{EST002TSK002,(TIME T> 50)}")},
+         {QStringLiteral("MNB{QT01 = ON}"), QStringLiteral("TRN{EST002TSK002,(TIME T> 16)}")}},
         {"a transition to the previous state",
          QStringLiteral(";EST000TSK002|4800"),
          QStringLiteral(";DTN006=Anterior|4800"),
@@ -155,10 +155,10 @@ TEST_F(Translator, StartOriginsTodosOriginsAndResets) {
                                                           "RST(LA00)",
                                                           "SEC000",
                                                           "EST000TSK000",
-                                                          "TRN{EST001TSK000,(TIME T> 4)}",
+                                                          "TRN{EST001TSK000,(TIME T> 10)}",
                                                           "BRK000TSK000",
                                                           "EST000TSK000",
-                                                          "TRN{EST001TSK000,(TIME T> 4)}",
+                                                          "TRN{EST001TSK000,(TIME T> 10)}",
                                                           "BRK000TSK000",
                                                           "EST001TSK000",
                                                           "MNB{QT00 = ON}",
@@ -366,15 +366,40 @@ TEST_F(Translator, LinksAndTimesOfConditions) {
 }
 
 TEST_F(Translator, AStateWhoseTimesNeedMoreTicksThanItsCounterHoldsCountsSeconds) {
-    // 30 minutes at the task's 50 Hz; the locked transition's time counts too.
-    EXPECT_TRUE(
+    // 30 minutes at the task's 50 Hz; the locked transition's time counts too. The state's times are then seconds.
+    const QStringList seconds =
         stateBlock({}, {QStringLiteral(";EST000TSK000|") + timeCondition(QStringLiteral(">="), QStringLiteral("5")),
                         QStringLiteral(";EST000TSK000|") +
-                            timeCondition(QStringLiteral(">="), QStringLiteral("30:00")) + QStringLiteral("|X")})
-            .contains(QStringLiteral("SEG")));
-    EXPECT_FALSE(stateBlock({}, {QStringLiteral(";EST000TSK000|") +
-                                 timeCondition(QStringLiteral(">="), QStringLiteral("21:50"))})
-                     .contains(QStringLiteral("SEG")));
+                            timeCondition(QStringLiteral(">="), QStringLiteral("30:00")) + QStringLiteral("|X")});
+    EXPECT_TRUE(seconds.contains(QStringLiteral("SEG")));
+    EXPECT_EQ(seconds.value(1), QStringLiteral("TRN{EST001TSK000,(TIME T> 5)}"));
+    const QStringList ticks = stateBlock(
+        {}, {QStringLiteral(";EST000TSK000|") + timeCondition(QStringLiteral(">="), QStringLiteral("21:50"))});
+    EXPECT_FALSE(ticks.contains(QStringLiteral("SEG")));
+    EXPECT_EQ(ticks.value(1), QStringLiteral("TRN{EST001TSK000,(TIME T> 65500)}"));
+}
+
+TEST_F(Translator, TheProgramRunsAtTheFrequencyOfTheApplicationsContext) {
+    // The firmware's cycle runs at the first context's frequency, which its runtime holds to 10 to 1000 Hz.
+    const struct {
+        const char* context;  // the context record, "" none
+        const char* first;    // the program's first line
+    } cases[] = {
+        {"<:SHD000>Contexto_Normal|50||||||", "BAS50"},
+        {"<:SHD000>Contexto_Normal|2000||||||", "BAS1000"},
+        {"<:SHD000>Contexto_Normal|5||||||", "BAS10"},
+        {"<:SHD000>Contexto_Normal|||||||", "TSK000"},
+        {"", "TSK000"},
+    };
+    for (const auto& c : cases) {
+        QString text = application(taskLines(0, {}, {}, {}, {{0, {}, {}}}));
+        text.replace(QStringLiteral("</IFZ>"), QLatin1String(c.context) + QStringLiteral("\r\n</IFZ>"));
+        setText(text);
+        sim.Creaentorno(core);
+        const QStringList program =
+            programLines(sim.Traduceaplicacion(core.Corefile(QStringLiteral("APP")) + QStringLiteral("\r\n")));
+        EXPECT_EQ(program.value(0), QLatin1String(c.first)) << c.context;
+    }
 }
 
 
