@@ -248,6 +248,11 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
     QString task, taskName, header, before, sec, states, todos, end, after;
     // The task's ticks to the second: its frequency, or the cycle's when it has none the build takes.
     double frequency = kTicksPerSecond;
+    // The task's start: the start origin's time (null without one), the first ordinary state in the text, and
+    // whether the task has a state machine at all (unlocked maneuvers or transitions in its states, or origins).
+    QString startDelay;
+    int firstState = -1;
+    bool machine = false;
     // The state or block being read: its number (-1 none), name and program suffix ("" when it is not simulated).
     int stateNumber = -1;
     QString stateName, stateSuffix;
@@ -270,6 +275,9 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             header = kCrLf + QStringLiteral("TSK") + task + kCrLf;
             if (valid) header += QStringLiteral("FRQ") + QString::number(hertz) + kCrLf;
             sec = QStringLiteral("SEC") + task + kCrLf;
+            startDelay = QString();
+            firstState = -1;
+            machine = false;
             before.clear();
             states.clear();
             todos.clear();
@@ -280,20 +288,24 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             block = nullptr;
             if (Val(task) >= kTasks && m_taskOutOfRange < 0) m_taskOutOfRange = ValInt(task);
         } else if (head == QLatin1String("<:ORG")) {
+            // As the build reads origins, by their number whatever their label: origin 000 is the start, of which
+            // only the time of its first comparison counts; every other one leads to its state from any state.
             const QStringList f = fieldsOf(view);
             if (field(f, 6) == QLatin1String("X")) continue;
-            const QString suffix = Mid(line, 23, 6);
-            const QString condition = QStringLiteral(",(") + Traducecondicion(field(f, 4), frequency) +
-                                      QStringLiteral(")}");
-            if (field(f, 5) == QLatin1String("Inicio")) {
-                sec += QStringLiteral("EST000") + suffix + kCrLf + QStringLiteral("TRN{EST001") + suffix + condition +
-                       kCrLf + QStringLiteral("BRK000") + suffix + kCrLf;
-            } else if (field(f, 5) == QLatin1String("Todos")) {
-                todos += QStringLiteral("TRN{EST") + three(qint64(ValInt(Mid(line, 20, 3))) + 1) + suffix + condition +
-                         kCrLf;
+            const QStringList tokens = (field(f, 0) + QLatin1Char(';') + field(f, 4)).split(QLatin1Char(';'));
+            if (tokens.size() <= 7) continue;
+            if (Mid(line, 3, 6) == QLatin1String("ORG000")) {
+                startDelay = Mid(tokens.at(5), 12);
+                continue;
             }
+            machine = true;
+            todos += QStringLiteral("TRN{EST") + three(qint64(ValInt(Mid(line, 20, 3))) + 1) + Mid(line, 23, 6) +
+                     QStringLiteral(",(") + Traducecondicion(field(f, 4), frequency) + QStringLiteral(")}") + kCrLf;
         } else if (head == QLatin1String("<;EST")) {
             stateNumber = ValInt(Mid(line, 6, 3));
+            const bool ordinary = stateNumber != kPowerUp && stateNumber != kRestart && stateNumber != kBeforePass &&
+                                  stateNumber != kAfterPass && (stateNumber < 600 || stateNumber > 699);
+            if (ordinary && firstState < 0) firstState = stateNumber;
             stateName = field(fieldsOf(view), 0);
             state = StateText();
             stateSuffix.clear();
@@ -307,6 +319,7 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             // Locked maneuvers are left out, as the build leaves them out of the firmware.
             const QStringList f = fieldsOf(view);
             if (stateNumber < 0 || field(f, 4) == QLatin1String("X")) continue;
+            if (stateNumber <= 300) machine = true;
             const QStringList tokens = field(f, 1).split(QLatin1Char(';'));
             const ManeuverLines m = translateManeuver(tokens, stateNumber, header);
             if (m.leftOut && (!stateSuffix.isEmpty() || block))
@@ -328,6 +341,7 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             for (const QString& token : condition)
                 if (token.startsWith(QLatin1String("ARG.CTI001."))) state.times << Mid(token, 12);
             if (field(f, 6) == QLatin1String("X")) continue;
+            machine = true;
             if (Mid(line, 23, 15) == QLatin1String("DTN006=Anterior"))
                 state.transitions.append({QStringLiteral("TRN{ESTXXX") + Mid(line, 15, 6), field(f, 4)});
             else
@@ -358,6 +372,15 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             if (task.isEmpty() || Mid(line, 6, 3) != task) continue;
             states += QStringLiteral("CLS") + task + kCrLf;
             end += QStringLiteral("END") + task + kCrLf;
+            // The start leads to the first ordinary state once the start origin's time has passed, a tick when the
+            // task has no start origin; a task without a state machine stays in its start.
+            if (machine && firstState >= 0) {
+                const QString suffix = QStringLiteral("TSK") + task;
+                const qint64 ticks = modeltime::ticks(modeltime::seconds(startDelay), frequency);
+                sec += QStringLiteral("EST000") + suffix + kCrLf + QStringLiteral("TRN{EST") + three(firstState + 1) +
+                       suffix + QStringLiteral(",(TIME T> ") + QString::number(ticks) + QStringLiteral(")}") + kCrLf +
+                       QStringLiteral("BRK000") + suffix + kCrLf;
+            }
             // The reset lines follow the before-pass block, as in the firmware's task section.
             const qsizetype resets = header.indexOf(QStringLiteral("RST("));
             const QString opening = resets < 0 ? header : header.left(resets);

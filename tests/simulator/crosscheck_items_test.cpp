@@ -304,4 +304,28 @@ TEST_F(Items, AStateWhoseTimesDoNotFitCountsTheSecondsOfTheControllersClock) {
     expectAlike(4, {{0.5, 0, true}});
 }
 
+// ---- Origins ---------------------------------------------------------------------------------------------------------
+
+// An origin record to a state with a condition and a label.
+QString origin(int state, const QString& cond, const QString& label, int task = 0) {
+    return QStringLiteral(";EST%1TSK%2|6000|1200||")
+               .arg(state, 3, 10, QLatin1Char('0'))
+               .arg(task, 3, 10, QLatin1Char('0')) +
+           cond + QLatin1Char('|') + label + QStringLiteral("|||");
+}
+
+TEST_F(Items, OriginsGoByTheirNumberNotTheirLabel) {
+    // Task 0: origin 000, labelled "Todos" as an origin added after the start origin was removed, is the start: only
+    // its time counts. Origins 001 ("Inicio") and 002 (another label) lead to their states from any state. Task 1 has
+    // no origin and starts all the same, in the first state of its block.
+    openTasks(taskLines(0, {}, {},
+                        {origin(0, condition({timeAtLeast("0.3")}), "Todos"),
+                         origin(1, condition({isOn("INP000.Marcha")}), "Inicio"),
+                         origin(0, condition({isOn("INP001.Paro")}), "Otro")},
+                        {State{0, {let("OUT000.$Uno", "ON")}, {}}, State{1, {let("OUT001.$Dos", "ON")}, {}}}) +
+              taskLines(1, {}, {}, {},
+                        {State{2, {let("OUT002.$Tres", "ON")}, {}}, State{0, {let("OUT003.$Cero", "ON")}, {}}}));
+    expectAlike(2, {{0.5, 0, true}, {0.7, 0, false}, {1.0, 1, true}, {1.2, 1, false}});
+}
+
 }  // namespace

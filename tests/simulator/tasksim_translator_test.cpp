@@ -81,12 +81,11 @@ TEST_F(Translator, ChangesToTheExample) {
          QStringLiteral("ARG.OFF001.OFF;); __||X||"),
          {QStringLiteral("TRN{EST001TSK002,(IN03 ?OFF)}")},
          {}},
-        {"a locked origin is left out",
+        {"a locked start origin leaves the start its shortest time",
          QStringLiteral("|Inicio|||"),
          QStringLiteral("|Inicio|X||"),
-         {QStringLiteral("EST000TSK002"), QStringLiteral("TRN{EST001TSK002,(TIME T> 10)}"),
-          QStringLiteral("BRK000TSK002")},
-         {}},
+         {QStringLiteral("TRN{EST001TSK002,(TIME T> 10)}")},
+         {QStringLiteral("EST000TSK002"), QStringLiteral("TRN{EST001TSK002,(TIME T> 1)}")}},
         {"a locked maneuver is left out",
          QStringLiteral("CPL.CTE002.1;XTN.NOV000.No_Var|||"),
          QStringLiteral("CPL.CTE002.1;XTN.NOV000.No_Var|||X"),
@@ -137,6 +136,7 @@ TEST_F(Translator, ChangesToTheExample) {
 }
 
 TEST_F(Translator, StartOriginsTodosOriginsAndResets) {
+    // Origin 000 is the start; the others, whatever their label, lead to their state from any state.
     const QString start = QStringLiteral(";EST000TSK000|6000|1200||") +
                           timeCondition(QStringLiteral(">="), QStringLiteral("0.2")) + QStringLiteral("|Inicio|||");
     const QStringList task = taskLines(
@@ -149,27 +149,52 @@ TEST_F(Translator, StartOriginsTodosOriginsAndResets) {
           {letOn(QStringLiteral("TOT000.$Motor")), QStringLiteral("FLG.BHV000.All;VAR.SYS003.$Local_A;FNC.LET.=;CPL."
                                                                   "PLS003.$Destello_3;XTN.NOV000.No_Var")},
           {}}});
-    EXPECT_EQ(programLines(translate(task)), (QStringList{"TSK000",
-                                                          "FRQ50",
-                                                          "RST(QT00)",
-                                                          "RST(LA00)",
-                                                          "SEC000",
-                                                          "EST000TSK000",
-                                                          "TRN{EST001TSK000,(TIME T> 10)}",
-                                                          "BRK000TSK000",
-                                                          "EST000TSK000",
-                                                          "TRN{EST001TSK000,(TIME T> 10)}",
-                                                          "BRK000TSK000",
-                                                          "EST001TSK000",
-                                                          "MNB{QT00 = ON}",
-                                                          "BRK001TSK000",
-                                                          "EST002TSK000",
-                                                          "MNB{QT00 = ON}",
-                                                          "MNB{LA00 =? PL03 != 0 1 LA00}",
-                                                          "BRK002TSK000",
-                                                          "CLS000",
-                                                          "TRN{EST002TSK000,(IN00 ?ON)}",
-                                                          "END000"}));
+    EXPECT_EQ(
+        programLines(translate(task)),
+        (QStringList{"TSK000", "FRQ50", "RST(QT00)", "RST(LA00)", "SEC000", "EST000TSK000",
+                     "TRN{EST001TSK000,(TIME T> 10)}", "BRK000TSK000", "EST001TSK000", "MNB{QT00 = ON}", "BRK001TSK000",
+                     "EST002TSK000", "MNB{QT00 = ON}", "MNB{LA00 =? PL03 != 0 1 LA00}", "BRK002TSK000", "CLS000",
+                     "TRN{EST001TSK000,(TIME T> 10)}", "TRN{EST002TSK000,(IN00 ?ON)}", "END000"}));
+}
+
+TEST_F(Translator, TheStartTakesOnlyTheStartOriginsTimeAndLeadsToTheFirstState) {
+    const QString marcha = onCondition(QStringLiteral("INP000"), QStringLiteral("Marcha"));
+    const QString seconds = timeCondition(QStringLiteral(">="), QStringLiteral("0.5"));
+    const QStringList lit{letOn(QStringLiteral("OUT000.$Luz"))};
+    const struct {
+        const char* what;
+        QStringList origins;
+        QList<State> states;
+        const char* start;  // the start block's transition, "" none
+    } cases[] = {
+        {"its time, whatever its target",
+         {QStringLiteral(";EST001TSK000|0|0||%1|Inicio|||").arg(seconds)},
+         {{0, lit, {}}, {1, {}, {}}},
+         "TRN{EST001TSK000,(TIME T> 25)}"},
+        {"a condition of another kind is no time",
+         {QStringLiteral(";EST000TSK000|0|0||%1|Inicio|||").arg(marcha)},
+         {{0, lit, {}}},
+         "TRN{EST001TSK000,(TIME T> 1)}"},
+        {"no start origin", {}, {{0, lit, {}}}, "TRN{EST001TSK000,(TIME T> 1)}"},
+        {"the first state of the block",
+         {},
+         {{700, lit, {}}, {2, {}, {}}, {0, lit, {}}},
+         "TRN{EST003TSK000,(TIME T> 1)}"},
+        {"nothing in the states: no state machine",
+         {},
+         {{0, {QStringLiteral("X|") + lit.first()}, {}}, {700, lit, {}}},
+         ""},
+        {"...but an origin makes one",
+         {QStringLiteral(";EST000TSK000|0|0||%1|Inicio|||").arg(seconds),
+          QStringLiteral(";EST000TSK000|0|0||%1|Todos|||").arg(marcha)},
+         {{0, {}, {}}},
+         "TRN{EST001TSK000,(TIME T> 25)}"},
+    };
+    for (const auto& c : cases) {
+        const QStringList program = programLines(translate(taskLines(0, {}, {}, c.origins, c.states)));
+        const qsizetype at = program.indexOf(QStringLiteral("EST000TSK000"));
+        EXPECT_EQ(at < 0 ? QString() : program.value(at + 1), QLatin1String(c.start)) << c.what;
+    }
 }
 
 TEST_F(Translator, PinsBelongToTheirTask) {
@@ -228,6 +253,9 @@ TEST_F(Translator, SpecialBlocksAndTasksWithoutStoreEntries) {
                                                            "RST(ACUB)",
                                                            "RST(QT00)",
                                                            "SEC000",
+                                                           "EST000TSK000",
+                                                           "TRN{EST001TSK000,(TIME T> 1)}",
+                                                           "BRK000TSK000",
                                                            "EST001TSK000",
                                                            "MNB{QT00 = ON}",
                                                            "BRK001TSK000",
