@@ -134,6 +134,20 @@ void TaskSimulator::Creaentorno(Classcore& core) {
     for (int n = 0; n < 8; ++n) addVariable(QStringLiteral("IN") + two(n), 0);
     for (int n = 0; n < 3; ++n) m_clockSlots[static_cast<size_t>(n)] = addVariable(QStringLiteral("CK") + two(n), 0);
     for (int n = 0; n < 8; ++n) m_pulseSlots[static_cast<size_t>(n)] = addVariable(QStringLiteral("PL") + two(n), 0);
+    // The flag of every simulated input (IF and the record's two last digits), set while its value is above its
+    // threshold, as the CPU simulator sets the firmware's input flags; the firmware tests inputs by their flag.
+    m_inputFlags.clear();
+    m_flagNames.clear();
+    for (const QString& item : Split(listing(":SIP", "SI"), QStringLiteral("|"))) {
+        const QStringList f = item.split(QLatin1Char(';'));  // key, fields 0 to 5
+        const QString input = Buscaalias(f.value(1));
+        const int value = slotOf(input);
+        if (value < 0 || m_flagNames.contains(input)) continue;
+        const QString flag = QStringLiteral("IF") + Right(f.value(0), 2);
+        if (slotOf(flag) >= 0) continue;
+        m_flagNames.insert(input, flag);
+        m_inputFlags.push_back({value, addVariable(flag, 0), Val(f.value(3))});
+    }
     for (const QString& name : fed) addVariable(name, 0);
 
     m_previous = m_values;

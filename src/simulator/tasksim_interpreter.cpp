@@ -471,6 +471,7 @@ void TaskSimulator::Leeentradas() {
         const QStringList parts = (item + QStringLiteral("==")).split(QLatin1Char('='));
         setWord(slotOf(parts.at(0)), ValInt(parts.at(2)));
     }
+    for (const InputFlag& f : m_inputFlags) setValue(f.flag, valueOf(f.value) > f.threshold ? kFlagOn : 0);
     Actualizaflancos();
 }
 

@@ -123,13 +123,14 @@ QString TaskSimulator::Traducecondicion(const QString& tokenList, double factor)
                 out += QStringLiteral("TIME ") + cmp + QLatin1Char(' ') + limit;
             else out += QStringLiteral("TIME T> ") + limit;
         } else if (op == QLatin1String("CND.LOG.?")) {
-            // The logic state is told by the argument's reference; its text is the library's word for it.
+            // The logic state is told by the argument's reference; its text is the library's word for it. An input is
+            // tested by its flag.
             const QString reference = Mid(argument, 5, 3);
             QString test = Mid(argument, 12);
             if (reference == QLatin1String("ONN")) test = QStringLiteral("ON");
             else if (reference == QLatin1String("OFF")) test = QStringLiteral("OFF");
             else if (reference == QLatin1String("ASC")) test = QStringLiteral("EDGE");
-            out += nameOf(operand) + QStringLiteral(" ?") + test;
+            out += logicName(nameOf(operand)) + QStringLiteral(" ?") + test;
         } else if (op.startsWith(QLatin1String("CND.CMP.")) && isComparison(comparisonOf(Mid(op, 9)))) {
             out += nameOf(operand) + QLatin1Char(' ') + comparisonOf(Mid(op, 9)) + QLatin1Char(' ') + nameOf(argument);
         }
@@ -180,7 +181,7 @@ TaskSimulator::ManeuverLines TaskSimulator::translateManeuver(const QStringList&
             return out;
         }
         if (state > 300) action(target + QStringLiteral(" = RESET"));
-        action(target + QStringLiteral(" =? ") + nameOf(complement) + QStringLiteral(" != 0 1 ") + target);
+        action(target + QStringLiteral(" =? ") + logicName(nameOf(complement)) + QStringLiteral(" != 0 1 ") + target);
     } else if (function == QLatin1String("FNC.ASG.=")) {
         const QString operation = operationOf(t.at(4));
         if (operation.isEmpty()) action(nameOf(t.at(1)) + QStringLiteral(" = ") + nameOf(complement));

@@ -262,6 +262,16 @@ private:
     // Handles the lines from..to (exclusive) of the program while the pass's line budget lasts.
     void walk(size_t from, size_t to, int& budget);
 
+    // A simulated input's flag: its value's slot, its own and its threshold.
+    struct InputFlag {
+        int value = -1;
+        int flag = -1;
+        double threshold = 0;
+    };
+    static constexpr qint32 kFlagOn = 0xFF;
+    // The name an operand tested as logic reads: an input's flag for its value.
+    QString logicName(const QString& name) const { return m_flagNames.value(name, name); }
+
     // Store and edge images, item by item.
     QStringList m_names;
     std::vector<qint32> m_values;
@@ -271,6 +281,8 @@ private:
     std::array<int, kTasks> m_stateSlots{};
     std::array<int, kTasks> m_timeSlots{};
     std::array<int, kTasks> m_returnSlots{};
+    std::vector<InputFlag> m_inputFlags;
+    QHash<QString, QString> m_flagNames;  // input value -> its flag
     // Alias map in order, with the first entry of every reference.
     std::vector<Alias> m_aliases;
     QHash<QString, int> m_firstAlias;

@@ -328,4 +328,33 @@ TEST_F(Items, OriginsGoByTheirNumberNotTheirLabel) {
     expectAlike(2, {{0.5, 0, true}, {0.7, 0, false}, {1.0, 1, true}, {1.2, 1, false}});
 }
 
+// ---- Inputs as logic ------------------------------------------------------------------------------------------------
+
+TEST_F(Items, AnInputIsOnWhileItsLevelIsAboveItsThreshold) {
+    // The firmware tests an input's flag, which is on above the simulated input's threshold (400), in conditions,
+    // edges and switches. Task 0 follows input 0 and copies input 2 as a switch; task 1 counts the edges of input 1.
+    openTasks(taskLines(0, {}, {}, startOrigin(),
+                        {State{0,
+                               {maneuver(kAll, "OUT001.$Copia", "LET.=", "INP002.Nivel")},
+                               {to(1, condition({isOn("INP000.Marcha")}))}},
+                         State{1, {let("OUT000.$Luz", "ON")}, {to(0, condition({isOff("INP000.Marcha")}))}}}) +
+              taskLines(1, {}, {}, startOrigin(1),
+                        {State{0, {}, {to(1, condition({group("INP001.Pulso", "LOG.?", "ASC002.Flanco")}), 1)}},
+                         State{1,
+                               {maneuver(kEntry, "SYS000.$Acumulador_A", "ASG.+=", "CTE002.1")},
+                               {to(0, condition({timeAtLeast("0.1")}), 1)}}}));
+    expectAlike(2,
+                {{0.3, 0, true, 200},
+                 {0.6, 0, true, 600},
+                 {0.9, 0, false},
+                 {0.3, 1, true, 600},
+                 {0.6, 1, true, 1000},
+                 {0.9, 1, false},
+                 {1.2, 1, true, 300},
+                 {1.5, 1, true, 900},
+                 {0.3, 2, true, 100},
+                 {0.6, 2, true, 500}},
+                {"SYS000"});
+}
+
 }  // namespace

@@ -71,6 +71,28 @@ TEST_F(Environment, EdgesFollowChangesToPositiveValues) {
     EXPECT_EQ(sim.Leeflanco(QStringLiteral("NADA")), 0);
 }
 
+TEST_F(Environment, AnInputsFlagIsOnAboveItsThreshold) {
+    // The simulated inputs' threshold is 400; input 2's record says 0.
+    setText(QString(application({}))
+                .replace(QStringLiteral("<:SIP002>:INP002|0|400|"), QStringLiteral("<:SIP002>:INP002|0|0|")));
+    sim.Creaentorno(core);
+    const struct {
+        const char* inputs;
+        const char* flags;
+    } cases[] = {
+        {"IN00=:INP000=0|IN01=:INP001=400|IN02=:INP002=1", "IF00=0|IF01=0|IF02=255"},
+        {"IN00=:INP000=401|IN01=:INP001=1023|IN02=:INP002=0", "IF00=255|IF01=255|IF02=0"},
+    };
+    for (const auto& c : cases) {
+        sim.setInputSource([&c] { return QLatin1String(c.inputs); });
+        sim.Leeentradas();
+        QStringList flags;
+        for (const char* name : {"IF00", "IF01", "IF02"})
+            flags << QLatin1String(name) + QLatin1Char('=') + QString::number(sim.Leevariable(QLatin1String(name)));
+        EXPECT_EQ(flags.join(QLatin1Char('|')), QLatin1String(c.flags)) << c.inputs;
+    }
+}
+
 TEST_F(Environment, TheStatusTextShowsStatesLedAndOutputs) {
     QStringList published;
     sim.setPublisher([&published](const QString& s) { published << s; });

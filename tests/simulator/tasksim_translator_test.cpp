@@ -38,7 +38,7 @@ const QStringList kExampleProgram{"ARR",
                                   "BRK001TSK002",
                                   "EST002TSK002",
                                   "MNB{ACUA += 1}",
-                                  "TRN{EST001TSK002,(IN03 ?OFF)}",
+                                  "TRN{EST001TSK002,(IF03 ?OFF)}",
                                   "BRK002TSK002",
                                   "CLS002",
                                   "END002"};
@@ -79,7 +79,7 @@ TEST_F(Translator, ChangesToTheExample) {
         {"a locked transition is left out",
          QStringLiteral("ARG.OFF001.OFF;); __||||"),
          QStringLiteral("ARG.OFF001.OFF;); __||X||"),
-         {QStringLiteral("TRN{EST001TSK002,(IN03 ?OFF)}")},
+         {QStringLiteral("TRN{EST001TSK002,(IF03 ?OFF)}")},
          {}},
         {"a locked start origin leaves the start its shortest time",
          QStringLiteral("|Inicio|||"),
@@ -94,13 +94,13 @@ TEST_F(Translator, ChangesToTheExample) {
         {"an operator the simulator does not know drops its term",
          QStringLiteral("CND.LOG.?;ARG.OFF001.OFF"),
          QStringLiteral("CND.CMP.=y;ARG.OFF001.OFF"),
-         {QStringLiteral("TRN{EST001TSK002,(IN03 ?OFF)}")},
+         {QStringLiteral("TRN{EST001TSK002,(IF03 ?OFF)}")},
          {QStringLiteral("MNB{ACUA += 1}"), QStringLiteral("TRN{EST001TSK002,()}")}},
         {"the edge word of the library",
          QStringLiteral("ARG.OFF001.OFF"),
          QStringLiteral("ARG.ASC002.Flanco"),
-         {QStringLiteral("TRN{EST001TSK002,(IN03 ?OFF)}")},
-         {QStringLiteral("MNB{ACUA += 1}"), QStringLiteral("TRN{EST001TSK002,(IN03 ?EDGE)}")}},
+         {QStringLiteral("TRN{EST001TSK002,(IF03 ?OFF)}")},
+         {QStringLiteral("MNB{ACUA += 1}"), QStringLiteral("TRN{EST001TSK002,(IF03 ?EDGE)}")}},
         {"minutes and seconds",
          QStringLiteral("ARG.CTI001.1;"),
          QStringLiteral("ARG.CTI001.1:30;"),
@@ -119,8 +119,8 @@ TEST_F(Translator, ChangesToTheExample) {
         {"a transition to the previous state",
          QStringLiteral(";EST000TSK002|4800"),
          QStringLiteral(";DTN006=Anterior|4800"),
-         {QStringLiteral("TRN{EST001TSK002,(IN03 ?OFF)}")},
-         {QStringLiteral("MNB{ACUA += 1}"), QStringLiteral("TRN{ESTXXXTSK002,(IN03 ?OFF)}")}},
+         {QStringLiteral("TRN{EST001TSK002,(IF03 ?OFF)}")},
+         {QStringLiteral("MNB{ACUA += 1}"), QStringLiteral("TRN{ESTXXXTSK002,(IF03 ?OFF)}")}},
     };
     const QString base = textOf(exampleTask());
     for (const Case& c : cases) {
@@ -154,7 +154,7 @@ TEST_F(Translator, StartOriginsTodosOriginsAndResets) {
         (QStringList{"TSK000", "FRQ50", "RST(QT00)", "RST(LA00)", "SEC000", "EST000TSK000",
                      "TRN{EST001TSK000,(TIME T> 10)}", "BRK000TSK000", "EST001TSK000", "MNB{QT00 = ON}", "BRK001TSK000",
                      "EST002TSK000", "MNB{QT00 = ON}", "MNB{LA00 =? PL03 != 0 1 LA00}", "BRK002TSK000", "CLS000",
-                     "TRN{EST001TSK000,(TIME T> 10)}", "TRN{EST002TSK000,(IN00 ?ON)}", "END000"}));
+                     "TRN{EST001TSK000,(TIME T> 10)}", "TRN{EST002TSK000,(IF00 ?ON)}", "END000"}));
 }
 
 TEST_F(Translator, TheStartTakesOnlyTheStartOriginsTimeAndLeadsToTheFirstState) {
@@ -330,7 +330,7 @@ TEST_F(Translator, ManeuversAreFiledAsTheFirmwareFilesThem) {
                     add.arg(all).arg(5)},
                    {QStringLiteral(";EST000TSK000|") + onCondition(QStringLiteral("INP001"), QStringLiteral("X"))}),
         (QStringList{"EST001TSK000", "INI", "MNB{ACUA += 2}", "IFC{IN00 >= 1}", "MNB{ACUA += 4}", "ENB", "ENB",
-                     "IFC{IN00 >= 1}", "MNB{ACUA += 3}", "ENB", "MNB{ACUA += 5}", "TRN{EST001TSK000,(IN01 ?ON)}", "FIN",
+                     "IFC{IN00 >= 1}", "MNB{ACUA += 3}", "ENB", "MNB{ACUA += 5}", "TRN{EST001TSK000,(IF01 ?ON)}", "FIN",
                      "MNB{ACUA += 1}", "ENB", "BRK001TSK000"}));
 }
 
@@ -357,7 +357,7 @@ TEST_F(Translator, ManeuversAsTheFirmwareRunsThem) {
             "FLG.BHV000.All;VAR.SYS000.$A;FNC.ASG.=!FuncMul_3 (;CPL.CTE002.6;XTN.CTE002.7;XTP.NOV000.No_Var"),
     };
     EXPECT_EQ(stateBlock(maneuvers),
-              (QStringList{"EST001TSK000", "MNB{QT00 = TOGGLE}", "MNB{QT02 = SET}", "MNB{QT03 =? IN00 != 0 1 QT03}",
+              (QStringList{"EST001TSK000", "MNB{QT00 = TOGGLE}", "MNB{QT02 = SET}", "MNB{QT03 =? IF00 != 0 1 QT03}",
                            "MNB{ACUA = IN01 * -3}", "LPD{LA00 9 0 3}", "ENB", "MNB{LDSP = 5}", "BRK001TSK000"}));
     EXPECT_EQ(sim.leftOut(), QStringList{"Tarea TAREA_1, Estado Estado_1, Maniobra FuncMul(A,6,7)"});
 }
@@ -375,11 +375,11 @@ TEST_F(Translator, LinksAndTimesOfConditions) {
         const char* term;
     } cases[] = {
         // Every spelling of a link the condition language reads; any other never holds, as the build refuses it.
-        {linked(QStringLiteral(" and")), "(IN00 ?ON);AN;(IN01 ?ON)"},
-        {linked(QStringLiteral(" &&")), "(IN00 ?ON);AN;(IN01 ?ON)"},
-        {linked(QStringLiteral(" or")), "(IN00 ?ON);OR;(IN01 ?ON)"},
-        {linked(QStringLiteral(" !!")), "(IN00 ?ON);OR;(IN01 ?ON)"},
-        {linked(QStringLiteral(" xr")), "(IN00 ?ON);XR;(IN01 ?ON)"},
+        {linked(QStringLiteral(" and")), "(IF00 ?ON);AN;(IF01 ?ON)"},
+        {linked(QStringLiteral(" &&")), "(IF00 ?ON);AN;(IF01 ?ON)"},
+        {linked(QStringLiteral(" or")), "(IF00 ?ON);OR;(IF01 ?ON)"},
+        {linked(QStringLiteral(" !!")), "(IF00 ?ON);OR;(IF01 ?ON)"},
+        {linked(QStringLiteral(" xr")), "(IF00 ?ON);XR;(IF01 ?ON)"},
         // A time shorter than a pass waits for the first one.
         {timeCondition(QStringLiteral(">="), QStringLiteral("0")), "(TIME T> 1)"},
         {timeCondition(QStringLiteral(">="), QStringLiteral("0.01")), "(TIME T> 1)"},
