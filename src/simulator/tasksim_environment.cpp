@@ -81,6 +81,8 @@ void TaskSimulator::Creaentorno(Classcore& core) {
     const QString context = Trim(core.Regpropval(QStringLiteral(":SHD000"), QStringLiteral("1")));
     const double hertz = Val(context);
     m_contextFrequency = context.isEmpty() || hertz < 1 ? 0 : static_cast<int>(std::clamp(hertz, 10.0, 1000.0));
+    // Where the commands that the controller clears begin.
+    m_clearedFrom = static_cast<int>(RoundEven(Val(core.Regpropval(QStringLiteral(":DVC003"), QStringLiteral("3")))));
     m_aliases.clear();
     m_firstAlias.clear();
     const auto listing = [&core](const char* prefix, const char* mode, const QString& suffix = QString()) {
@@ -90,6 +92,7 @@ void TaskSimulator::Creaentorno(Classcore& core) {
     addListing(listing(":SIP", "SV"));
     addListing(listing(":SOT", "SV"));
     QStringList fed;
+    m_commands.clear();
     for (const VariableKind& kind : kVariableKinds) {
         const QString keys = listing(kind.prefix, "N");
         if (keys.isEmpty()) continue;
@@ -99,6 +102,7 @@ void TaskSimulator::Creaentorno(Classcore& core) {
             if (fed.contains(name)) continue;
             fed.append(name);
             addAlias(name, key, QStringLiteral("0"));
+            if (kind.letter == 'C') m_commands.insert(name, ValInt(Mid(key, 5, 3)));
         }
     }
     addListing(listing(":KTE", "SK"));

@@ -353,7 +353,7 @@ void TaskSimulator::setProgram(const QString& program) {
             l.kind = Line::Kind::Frq;
             const int frequency = ValInt(Mid(text, 4));
             if (frequency >= 1) run(task).frequency = frequency;
-        } else if (kind == QLatin1String("RST")) {
+        } else if (kind == QLatin1String("RST") || kind == QLatin1String("CLR")) {
             l.kind = Line::Kind::Rst;
             l.slot = slotOf(Mid(text, 5, 4));
         } else if (kind == QLatin1String("SEC")) {

@@ -35,7 +35,7 @@ bool isComparison(const QString& op) {
 }
 
 // A comparison of a condition as the build writes it: the compare-and-clear operators compare like their plain
-// ones (clearing a command is the controller's business).
+// ones (the command is cleared at the end of the pass, noteClears).
 QString comparisonOf(const QString& op) {
     if (op == QLatin1String("=x")) return QStringLiteral("==");
     if (op == QLatin1String(">x")) return QStringLiteral(">");
@@ -137,6 +137,18 @@ QString TaskSimulator::Traducecondicion(const QString& tokenList, double factor)
         i += 4;
     }
     return out;
+}
+
+void TaskSimulator::noteClears(const QString& tokenList, QStringList& clears) const {
+    const QStringList t = tokenList.split(QLatin1Char(';'));
+    for (qsizetype i = 1; i + 1 < t.size(); ++i) {
+        if (!t.at(i).startsWith(QLatin1String("OPR.")) || !t.at(i + 1).startsWith(QLatin1String("CND.CMP.")) ||
+            Mid(t.at(i + 1), 10, 1) != QLatin1String("x"))
+            continue;
+        const QString name = nameOf(t.at(i));
+        const int n = m_commands.value(name, -1) - m_clearedFrom;
+        if (m_commands.contains(name) && n >= 0 && n < 16 && !clears.contains(name)) clears << name;
+    }
 }
 
 QString TaskSimulator::Traducemaniobra(const QString& tokenList, QString& header) const {
@@ -247,6 +259,7 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
 
     QString program, powerUp, restart;
     QString task, taskName, header, before, sec, states, todos, end, after;
+    QStringList clears;
     // The task's ticks to the second: its frequency, or the cycle's when it has none the build takes.
     double frequency = kTicksPerSecond;
     // The task's start: the start origin's time (null without one), the first ordinary state in the text, and
@@ -300,6 +313,7 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
                 continue;
             }
             machine = true;
+            noteClears(field(f, 4), clears);
             todos += QStringLiteral("TRN{EST") + three(qint64(ValInt(Mid(line, 20, 3))) + 1) + Mid(line, 23, 6) +
                      QStringLiteral(",(") + Traducecondicion(field(f, 4), frequency) + QStringLiteral(")}") + kCrLf;
         } else if (head == QLatin1String("<;EST")) {
@@ -343,6 +357,7 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
                 if (token.startsWith(QLatin1String("ARG.CTI001."))) state.times << Mid(token, 12);
             if (field(f, 6) == QLatin1String("X")) continue;
             machine = true;
+            noteClears(field(f, 4), clears);
             if (Mid(line, 23, 15) == QLatin1String("DTN006=Anterior"))
                 state.transitions.append({QStringLiteral("TRN{ESTXXX") + Mid(line, 15, 6), field(f, 4)});
             else
@@ -389,6 +404,8 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             program += opening + before + rst + sec + states + todos + end + after;
         }
     }
+    // The commands compared and cleared, cleared at the end of every pass.
+    for (const QString& name : clears) program += QStringLiteral("CLR(") + name + QStringLiteral(")") + kCrLf;
     // The power-up blocks of every task, then their restart blocks, before the first pass.
     if (!powerUp.isEmpty() || !restart.isEmpty())
         program = kCrLf + QStringLiteral("ARR") + kCrLf + powerUp + restart + QStringLiteral("ENB") +

@@ -11,7 +11,9 @@
 //   start blocks EST000sfx / TRN{EST001sfx,(condition)} / BRK000sfx,
 //   state blocks ESTsss sfx / [INI, entry lines, ENB] / lines / TRN{ESTddd sfx,(condition)}... /
 //     [FIN, exit lines, ENB] / [SEG] / BRKsss sfx,
-//   CLSnnn, the "Todos" TRN lines, ENDnnn, the after-pass block's lines
+//   CLSnnn, the "Todos" TRN lines, ENDnnn, the after-pass block's lines,
+// and last CLR(name) for every command that a condition compares and clears: the controller clears it at the end of
+// every pass.
 // where sfx is "TSK" + nnn and program state sss is the application state + 1 (000 is the start pseudo-state).
 // Lines are MNB{action} or the lines of conditional blocks and loops: IFC{a cmp b} / ELS / ENB and
 // LPU{v from to step} or LPD{...} / ENB. INI runs its lines in the first pass in a state, FIN in a pass whose state
@@ -287,8 +289,14 @@ private:
     std::vector<Alias> m_aliases;
     QHash<QString, int> m_firstAlias;
 
+    // Notes in clears the commands that a condition's compare-and-clear groups clear: the build asks the controller
+    // to clear a command whose number is at most 15 from where the cleared commands begin.
+    void noteClears(const QString& tokens, QStringList& clears) const;
+
     // Translation.
-    int m_contextFrequency = 0;  // the application's cycle frequency, 0 when it has none
+    int m_contextFrequency = 0;      // the application's cycle frequency, 0 when it has none
+    QHash<QString, int> m_commands;  // the commands' store names and numbers
+    int m_clearedFrom = 0;
     QString m_translationTask;
     int m_taskOutOfRange = -1;
     QStringList m_leftOut;

@@ -357,4 +357,51 @@ TEST_F(Items, AnInputIsOnWhileItsLevelIsAboveItsThreshold) {
                 {"SYS000"});
 }
 
+// ---- Compare and clear -------------------------------------------------------------------------------------------
+
+// Task 0 writes its values on entering Uno (input 0) and Dos (input 1); task 1 goes to Visto while the first
+// condition holds and to Otro while the second does, each counted, and back after 0.1 s.
+QStringList writerAndReader(const QStringList& uno, const QStringList& dos, const QString& first,
+                            const QString& second) {
+    const auto tick = [](const char* variable) {
+        return maneuver(kEntry, QLatin1String(variable), QStringLiteral("ASG.+="), QStringLiteral("CTE002.1"));
+    };
+    return taskLines(0, {}, {}, startOrigin(),
+                     {State{0, {}, {to(1, condition({isOn("INP000.Uno")})), to(2, condition({isOn("INP001.Dos")}))}},
+                      State{1, uno, {to(0, condition({isOff("INP000.Uno")}))}},
+                      State{2, dos, {to(0, condition({isOff("INP001.Dos")}))}}}) +
+           taskLines(1, {}, {}, startOrigin(1),
+                     {State{0, {}, {to(1, condition({first}), 1), to(2, condition({second}), 1)}},
+                      State{1, {tick("SYS000.$Acumulador_A")}, {to(0, condition({timeAtLeast("0.1")}), 1)}},
+                      State{2, {tick("SYS001.$Acumulador_B")}, {to(0, condition({timeAtLeast("0.1")}), 1)}}});
+}
+
+TEST_F(Items, ACommandComparedAndClearedIsClearedAtTheEndOfEveryCycle) {
+    // The command is seen for one cycle whatever its value, then cleared; a monitor compared alike is not.
+    openTasks(writerAndReader(
+        {assign("CMD000.$comando_1", "CTE002.5", kEntry), assign("MON000.$monitor_1", "CTE002.7", kEntry)},
+        {assign("CMD000.$comando_1", "CTE002.3", kEntry)}, group("CMD000.comando_1", "CMP.=x", "CTE002.5"),
+        group("MON000.monitor_1", "CMP.>x", "CTE002.6")));
+    expectAlike(2, {{0.5, 0, true}, {0.7, 0, false}, {1.0, 1, true}, {1.2, 1, false}},
+                {"SYS000", "SYS001", "CMD000", "MON000"});
+}
+
+TEST_F(Items, OnlyACommandIsClearedAndAtItsOwnPlace) {
+    // A monitor compared and cleared keeps its value and clears no command: the command written beside it stays.
+    openTasks(writerAndReader(
+        {assign("CMD000.$comando_1", "CTE002.4", kEntry), assign("MON000.$monitor_1", "CTE002.7", kEntry)}, {},
+        group("MON000.monitor_1", "CMP.>x", "CTE002.6"), group("CMD000.comando_1", "CMP.==", "CTE002.4")));
+    expectAlike(1.5, {{0.5, 0, true}, {0.7, 0, false}}, {"SYS000", "SYS001", "CMD000", "MON000"});
+
+    // With the cleared commands beginning at command 1, the second command compared and cleared is the one cleared.
+    openTasks(writerAndReader(
+        {assign("CMD000.$comando_1", "CTE002.4", kEntry), assign("CMD001.$comando_2", "CTE002.5", kEntry)}, {},
+        group("CMD001.comando_2", "CMP.=x", "CTE002.5"), group("CMD000.comando_1", "CMP.==", "CTE002.4")));
+    replaceText(QStringLiteral("<CMD>Comandos|1||1|\r\n<:CMD000>comando_1|1|p=0|||comando_1||||||"),
+                QStringLiteral("<CMD>Comandos|2||2|\r\n<:CMD000>comando_1|1|p=0|||comando_1||||||\r\n"
+                               "<:CMD001>comando_2|1|p=1|||comando_2||||||"));
+    replaceText(QStringLiteral("<:DVC003>Mod_Bus|1|9600|0|"), QStringLiteral("<:DVC003>Mod_Bus|1|9600|1|"));
+    expectAlike(1.5, {{0.5, 0, true}, {0.7, 0, false}}, {"SYS000", "SYS001", "CMD000", "CMD001"});
+}
+
 }  // namespace

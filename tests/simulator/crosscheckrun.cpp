@@ -103,6 +103,13 @@ double CrossCheckTest::pass() {
     return hertz > 0 ? 1 / hertz : 1;
 }
 
+void CrossCheckTest::replaceText(const QString& from, const QString& to) {
+    QString t = text();
+    ASSERT_TRUE(t.contains(from)) << from.toStdString();
+    core.setCoreText(t.replace(from, to));
+    core.LoadTask(Moduleedita::Cuentaregistros(QStringLiteral(";TSK")));
+}
+
 std::vector<Change> CrossCheckTest::simulate(double seconds, const std::vector<InputChange>& inputs,
                                              const QStringList& variables) {
     TaskSimulator sim;
@@ -153,6 +160,8 @@ std::vector<Change> CrossCheckTest::simulate(double seconds, const std::vector<I
 std::vector<Change> CrossCheckTest::runFirmware(double seconds, const std::vector<InputChange>& inputs,
                                                 const QStringList& variables) {
     std::vector<Change> changes;
+    // The image of this build only (a test may build more than one application).
+    loads.images.clear();
     const QString result = build();
     const qsizetype error = result.indexOf(QStringLiteral("ERROR"));
     EXPECT_LT(error, 0) << result.mid(error).left(2000).toStdString();

@@ -39,6 +39,8 @@ protected:
     // The base application (tests/fixtures/simulator/cruce.Kvr, with its variables) with these task lines in place
     // of its tasks.
     void openTasks(const QStringList& taskLines);
+    // Replaces a text of the open application, which must hold it.
+    void replaceText(const QString& from, const QString& to);
 
     // Both runs of the open application for so many seconds of the model, compared. The variables are the
     // application's references ("SYS000", "MON000", "ATR000").

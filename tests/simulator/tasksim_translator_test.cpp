@@ -197,6 +197,34 @@ TEST_F(Translator, TheStartTakesOnlyTheStartOriginsTimeAndLeadsToTheFirstState) 
     }
 }
 
+TEST_F(Translator, ACommandComparedAndClearedIsClearedAtTheEndOfThePass) {
+    const QString command = QStringLiteral("(;OPR.CMD000.Orden;CND.CMP.=x;ARG.CTE002.1;); __");
+    const struct {
+        const char* what;
+        QString transition;  // of state 000
+        QString context;     // added to the application
+        const char* last;    // the program's last line
+    } cases[] = {
+        {"a command", QStringLiteral(";EST000TSK000|") + command, QString(), "CLR(C000)"},
+        {"a locked transition", QStringLiteral(";EST000TSK000|") + command + QStringLiteral("|X"), QString(), "END000"},
+        {"a monitor", QStringLiteral(";EST000TSK000|(;OPR.MON000.M;CND.CMP.>x;ARG.CTE002.1;); __"), QString(),
+         "END000"},
+        {"a command before the place of the cleared ones", QStringLiteral(";EST000TSK000|") + command,
+         QStringLiteral("<:DVC003>Mod_Bus|1|9600|1|2||||\r\n"), "END000"},
+    };
+    for (const auto& c : cases) {
+        QString text = application(taskLines(0, {}, {}, {}, {{0, {}, {c.transition}}}));
+        text.replace(QStringLiteral("</IFZ>"), QStringLiteral("<CMD>Comandos|1||1|\r\n<:CMD000>Orden|1|p=0|||Orden||"
+                                                              "\r\n</CMD>\r\n") +
+                                                   c.context + QStringLiteral("</IFZ>"));
+        setText(text);
+        sim.Creaentorno(core);
+        const QStringList program =
+            programLines(sim.Traduceaplicacion(core.Corefile(QStringLiteral("APP")) + QStringLiteral("\r\n")));
+        EXPECT_EQ(program.value(program.size() - 1), QLatin1String(c.last)) << c.what;
+    }
+}
+
 TEST_F(Translator, PinsBelongToTheirTask) {
     // Both tasks have a first output pin TOT000, each feeding an intermediate variable of its own; task 1's input
     // pin follows task 0's output pin, task 0's second input follows task 1's output (further down the text).
