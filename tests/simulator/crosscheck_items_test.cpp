@@ -178,6 +178,17 @@ TEST_F(Items, AStateNumberedFrom128OnRunsItsOwnBlock) {
 
 // ---- Clocks --------------------------------------------------------------------------------------------------------
 
+TEST_F(Items, TheClocksOfACycleFasterThan255Hz) {
+    // At 300 passes to the second the one-second clock still comes once a second, and the ten-second clock with it.
+    openTasks(taskLines(0, {}, {}, startOrigin(),
+                        {State{0,
+                               {maneuver(kAll, "OUT000.$Segundos", "ASG.+=", "CLK001.$Reloj_1s"),
+                                maneuver(kAll, "OUT001.$Decimas", "ASG.+=", "CLK000.$Reloj_100ms")},
+                               {}}}));
+    replaceText(QStringLiteral("<:SHD000>Contexto_Normal|50|"), QStringLiteral("<:SHD000>Contexto_Normal|300|"));
+    expectAlike(2.5, {});
+}
+
 TEST_F(Items, ASecondSimulationStartsItsClocksAfresh) {
     // Output 0 follows the flasher of 0.4 s; output 1 counts the seconds' pulses. An earlier simulation of 1.3 s
     // on the same simulator must not shift them.
