@@ -76,6 +76,12 @@ TEST_F(ShippedExamples, TrafficLight) {
     expectAlike(26, {{2.0, 0, true}, {2.5, 0, false}, {8.0, 0, true}, {8.5, 0, false}});
 }
 
+TEST_F(ShippedExamples, TheDefaultTemplate) {
+    // Its task has nothing in its state: the firmware has no state machine for it, and the task stays in its start.
+    openFile(testenv::dataDir() + QStringLiteral("/Kvn/Base.Kvn"));
+    expectAlike(2, {{0.5, 0, true}});
+}
+
 TEST_F(ShippedExamples, Pump) {
     openFile(testenv::dataDir() + QStringLiteral("/Kvz/Bomba.Kvr"));
     expectAlike(10, {{1.0, 0, true}, {1.5, 0, false}, {6.5, 1, true}, {7.0, 1, false}, {8.0, 2, true}, {9.0, 2, false}},
