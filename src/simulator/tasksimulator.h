@@ -1,17 +1,18 @@
 #pragma once
 // The task simulator: the variable store of four-character names with its alias map and edge images, the
 // translator that turns the application's tasks into a line program, and the interpreter that runs that program
-// one pass per tick. Where the simulator could differ from the firmware that the build makes of the same
-// application, it does what the firmware does.
+// pass by pass. Where the simulator could differ from the firmware that the build makes of the same application, it
+// does what the firmware does.
 //
 // Line program, one line per CR LF: BAS and the frequency of the controller's cycle (the passes of every task in a
 // second), the power-up section ARR (the power-up and restart blocks of every task, closed by ENB, run once before
 // the first pass), then one section per task:
 //   TSKnnn, FRQ and the task's frequency, the before-pass block's lines, RST(name)..., SECnnn,
-//   start blocks EST000sfx / TRN{EST001sfx,(condition)} / BRK000sfx,
+//   the start block EST000sfx / TRN{ESTfff sfx,(TIME T> ticks)} / BRK000sfx (fff the first state of the task's
+//     block, the time that of origin 000; none for a task without a state machine),
 //   state blocks ESTsss sfx / [INI, entry lines, ENB] / lines / TRN{ESTddd sfx,(condition)}... /
 //     [FIN, exit lines, ENB] / [SEG] / BRKsss sfx,
-//   CLSnnn, the "Todos" TRN lines, ENDnnn, the after-pass block's lines,
+//   CLSnnn, the TRN lines of the other origins (from any state), ENDnnn, the after-pass block's lines,
 // and last CLR(name) for every command that a condition compares and clears: the controller clears it at the end of
 // every pass.
 // where sfx is "TSK" + nnn and program state sss is the application state + 1 (000 is the start pseudo-state).
@@ -102,7 +103,7 @@ public:
     // One tick: the inputs, then the passes of the controller's cycle that fall in a twentieth of a second.
     void Ejecutaciclo();
     // One pass of the cycle: the power-up section the first time, the clocks, then every task's before-pass lines,
-    // reset lines, current state block, "Todos" transitions, end and after-pass lines.
+    // reset lines, current state block, the other origins' transitions, end and after-pass lines.
     void runPass();
     // Passes of the cycle in a second (the program's BAS line).
     int passFrequency() const { return m_passFrequency; }
