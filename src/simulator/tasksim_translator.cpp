@@ -260,7 +260,7 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
     QString program, powerUp, restart;
     QString task, taskName, header, before, sec, states, todos, end, after;
     QStringList clears;
-    // The task's ticks to the second: its frequency, or the cycle's when it has none the build takes.
+    // The task's ticks to the second: its frequency, or the cycle's when its own is not one the build accepts.
     double frequency = kTicksPerSecond;
     // The task's start: the start origin's time (null without one), the first ordinary state in the text, and
     // whether the task has a state machine at all (unlocked maneuvers or transitions in its states, or origins).
