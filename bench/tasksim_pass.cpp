@@ -1,6 +1,7 @@
-// Speed of the task simulator: one pass (clocks, the simulated inputs read from the application, every task's
-// current state block) of the 24 tasks of the 1 MB application. A pass runs on every 40 ms tick: the goal is
-// under 0.5 ms, about 1 % of the tick.
+// Speed of the task simulator: one pass (the simulated inputs read from the application, clocks, every task's
+// current state block) of the 24 tasks of the 1 MB application. A 40 ms tick runs the passes of the controller's
+// cycle in a twentieth of a second, 2 or 3 at the library's 50 Hz: the goal is under 0.5 ms a pass, about 1 % of
+// the tick.
 #include <benchmark/benchmark.h>
 
 #include <QStringList>
@@ -55,7 +56,10 @@ void BM_TaskSimulatorPass(benchmark::State& state) {
         state.SkipWithError("the application did not translate into 24 tasks");
         return;
     }
-    for (auto _ : state) s.sim.Ejecutaciclo();
+    for (auto _ : state) {
+        s.sim.Leeentradas();
+        s.sim.runPass();
+    }
     state.counters["tasks"] = s.tasks;
     state.counters["lines"] = static_cast<double>(s.sim.program().count(QStringLiteral("\r\n")));
 }

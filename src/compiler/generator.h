@@ -14,6 +14,7 @@ struct Translation {
     QString text;               // the C text, or the default when the operand was not found
     QString base;               // the operand's C base text
     QString klass;              // class of the function template
+    QString kind;               // kind of the entry that holds the operand's C text ("CMD" a command)
     bool entry = false;         // the operand's entry was reached in the symbol list
     bool found = false;         // the operand and every index in it are in the symbol list
     bool detectorOver = false;  // an edge detector beyond the library's limit was allocated

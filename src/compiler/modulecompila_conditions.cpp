@@ -69,7 +69,8 @@ ConditionResult compileCondition(const QStringList& tokens, const QString& suffi
                     operation = QStringLiteral("&");
                 }
                 if (Mid(operation, 2, 1) == QLatin1String("x")) {
-                    // Compare and clear: compared without the "x"; the operand's clear request is set up once.
+                    // Compare and clear: compared without the "x"; the operand's clear request is set up once. Only a
+                    // command can be cleared: the index of any other operand would name a command it is not.
                     operation = Left(operation, 1);
                     if (operation.endsWith(QLatin1Char('='))) operation += QLatin1Char('=');
                     const QString entry = Mid(opr, 5, 6) + suffix;
@@ -77,7 +78,7 @@ ConditionResult compileCondition(const QStringList& tokens, const QString& suffi
                         const Translation index = translate(
                             {code(opr), QStringLiteral("RDX"), QString(), suffix, QString(), QString(), QString()});
                         state().compareAndClear.insert(entry);
-                        if (!index.text.isEmpty())
+                        if (!index.text.isEmpty() && index.kind == QLatin1String("CMD"))
                             afterPass += QStringLiteral("  ") + fragment(QStringLiteral("$FNCWRT")) + QLatin1Char('(') +
                                          fragment(QStringLiteral("$OPRCMF")) + index.text + QStringLiteral(", 1);") +
                                          kCrLf;

@@ -166,6 +166,7 @@ Translation translateOnce(const OperandRequest& r) {
 
     out.base = c;
     out.klass = f.left(3);
+    out.kind = kind.toString();
     out.entry = true;
     out.found = indexesFound;
     out.detectorOver = over;

@@ -123,8 +123,11 @@ void copyTracedValues(const QString& directory, const QString& image, QString& i
 
 QString simulatedStateList(const QString& simulatedTask, const QString& states) {
     const qint64 task = ValInt(Left(simulatedTask, 3));
-    const int s = ValInt(QStringLiteral("&H1") + Mid(states, SaturateInt(2 * task + 1), 2)) % 128;
-    return QStringLiteral(";EST") + ZeroFill(s, 3) + Mid(simulatedTask, 6);
+    const QString digits = Mid(states, SaturateInt(3 * task + 1), 3);
+    bool ok = false;
+    const int word = digits.size() == 3 ? digits.toInt(&ok, 16) : 0;
+    if (!ok || word == 0xFFF) return QStringLiteral(";EST0-1") + Mid(simulatedTask, 6);
+    return QStringLiteral(";EST") + ZeroFill(word & 0x7FF, 3) + Mid(simulatedTask, 6);
 }
 
 QString clockFrame(const QString& word, const QString& device, const QDateTime& now) {

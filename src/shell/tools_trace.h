@@ -45,7 +45,9 @@ QString tracedStates(const QString& tracedTasks, const QString& stateKeys, const
 void copyTracedValues(const QString& directory, const QString& image, QString& inputs, QString& outputs);
 
 // The state list the task simulation shows for the simulated task (focus-task text "nnn=;TSKnnn") from the
-// states part of the simulator's status text.
+// states part of the simulator's status text: three hex digits per task, the state number in bits 0-10 (bit 11 the
+// entry flag), FFF before the task starts. A task that has not started, or whose digits are not there, shows no
+// state (";EST0-1").
 QString simulatedStateList(const QString& simulatedTask, const QString& states);
 
 // The Modbus request record that writes the computer's clock into the controller: "FIX_HOUR" the time,

@@ -185,7 +185,8 @@ const std::array<QStringList, 24>& stateTables() { return g_debug.stateTables; }
 
 QString stateReference(int task, int stateByte) {
     const QString suffix = QStringLiteral("TSK") + Modulegral::Rellenatres(QString::number(task));
-    const int index = (stateByte & 0x3F) - 1;
+    // The firmware keeps the whole state number in the byte (its entry mark is elsewhere).
+    const int index = (stateByte & 0xFF) - 1;
     if (task >= 0 && task < kTasks) {
         const QStringList& table = g_debug.stateTables[static_cast<size_t>(task)];
         if (index >= 0 && index < table.size()) return table.at(index);

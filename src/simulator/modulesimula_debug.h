@@ -4,7 +4,7 @@
 // the single step, and the simulated inputs written into the firmware's input buffers.
 //
 // The firmware cooperates through seven symbols: _STKADR_ (initial stack pointer), _TASKL24_ (where one pass of
-// its task loop ends), _ESTADO_ (24 state bytes, the firmware's state number in the low six bits, 0 the start),
+// its task loop ends), _ESTADO_ (24 state bytes, each the firmware's state number, 0 the start),
 // _BUF03_ (input values, a word each, high byte first), _BUF0C_ (input flags, FF or 00), _BUFLED_ (the LED word)
 // and _BUF0B_ (eight output words).
 #include <QString>

@@ -76,6 +76,13 @@ void TaskSimulator::Creaentorno(Classcore& core) {
     m_clock2 = 0;
     m_clock3 = 0;
     m_pulses = 0;
+    // The frequency of the controller's cycle, which the firmware takes from the application's first context; the
+    // library's runtime accepts 10 to 1000 Hz.
+    const QString context = Trim(core.Regpropval(QStringLiteral(":SHD000"), QStringLiteral("1")));
+    const double hertz = Val(context);
+    m_contextFrequency = context.isEmpty() || hertz < 1 ? 0 : static_cast<int>(std::clamp(hertz, 10.0, 1000.0));
+    // Where the commands that the controller clears begin.
+    m_clearedFrom = static_cast<int>(RoundEven(Val(core.Regpropval(QStringLiteral(":DVC003"), QStringLiteral("3")))));
     m_aliases.clear();
     m_firstAlias.clear();
     const auto listing = [&core](const char* prefix, const char* mode, const QString& suffix = QString()) {
@@ -85,6 +92,7 @@ void TaskSimulator::Creaentorno(Classcore& core) {
     addListing(listing(":SIP", "SV"));
     addListing(listing(":SOT", "SV"));
     QStringList fed;
+    m_commands.clear();
     for (const VariableKind& kind : kVariableKinds) {
         const QString keys = listing(kind.prefix, "N");
         if (keys.isEmpty()) continue;
@@ -94,6 +102,7 @@ void TaskSimulator::Creaentorno(Classcore& core) {
             if (fed.contains(name)) continue;
             fed.append(name);
             addAlias(name, key, QStringLiteral("0"));
+            if (kind.letter == 'C') m_commands.insert(name, ValInt(Mid(key, 5, 3)));
         }
     }
     addListing(listing(":KTE", "SK"));
@@ -129,6 +138,20 @@ void TaskSimulator::Creaentorno(Classcore& core) {
     for (int n = 0; n < 8; ++n) addVariable(QStringLiteral("IN") + two(n), 0);
     for (int n = 0; n < 3; ++n) m_clockSlots[static_cast<size_t>(n)] = addVariable(QStringLiteral("CK") + two(n), 0);
     for (int n = 0; n < 8; ++n) m_pulseSlots[static_cast<size_t>(n)] = addVariable(QStringLiteral("PL") + two(n), 0);
+    // The flag of every simulated input (IF and the record's two last digits), set while its value is above its
+    // threshold, as the CPU simulator sets the firmware's input flags; the firmware tests inputs by their flag.
+    m_inputFlags.clear();
+    m_flagNames.clear();
+    for (const QString& item : Split(listing(":SIP", "SI"), QStringLiteral("|"))) {
+        const QStringList f = item.split(QLatin1Char(';'));  // key, fields 0 to 5
+        const QString input = Buscaalias(f.value(1));
+        const int value = slotOf(input);
+        if (value < 0 || m_flagNames.contains(input)) continue;
+        const QString flag = QStringLiteral("IF") + Right(f.value(0), 2);
+        if (slotOf(flag) >= 0) continue;
+        m_flagNames.insert(input, flag);
+        m_inputFlags.push_back({value, addVariable(flag, 0), Val(f.value(3))});
+    }
     for (const QString& name : fed) addVariable(name, 0);
 
     m_previous = m_values;
@@ -182,11 +205,13 @@ QString TaskSimulator::Resuelvenombre(const QString& input) const {
 
 QString TaskSimulator::statusText() const {
     QString text;
-    text.reserve(85);
+    text.reserve(109);
     for (int t = 0; t < kTasks; ++t) {
         const qint32 state = valueOf(m_stateSlots[static_cast<size_t>(t)]);
         const bool entered = state >= 0 && m_runs[static_cast<size_t>(t)].entered;
-        text += QString::asprintf("%02X", (static_cast<unsigned>(state) | (entered ? 0x80u : 0u)) & 0xFFu);
+        const unsigned word = state < 0 ? kNotStarted
+                                        : (static_cast<unsigned>(state) & kStateNumber) | (entered ? kEntered : 0u);
+        text += QString::asprintf("%03X", word);
     }
     text += QLatin1Char('|');
     text += QString::asprintf("%04X", static_cast<unsigned>(Leevariable(QStringLiteral("LDSP"))) & 0xFFFFu);

@@ -1,7 +1,6 @@
 // The task simulator's interpreter: the line program is parsed once into lines with their names resolved to
 // store slots and their blocks matched, then every pass walks it task by task as the firmware runs its tasks.
 #include <algorithm>
-#include <limits>
 
 #include "platform/basictext.h"
 #include "simulator/tasksimulator.h"
@@ -170,7 +169,6 @@ qint64 TaskSimulator::read(const Operand& operand, int task) const {
     switch (operand.kind) {
     case Operand::Kind::Literal: return operand.value;
     case Operand::Kind::Variable: return valueOf(operand.slot);
-    case Operand::Kind::Time: return valueOf(taskVariable("SC", task));
     case Operand::Kind::StateTime:
         return task >= 0 && task < static_cast<int>(m_runs.size()) ? m_runs[static_cast<size_t>(task)].stateTime : 0;
     }
@@ -260,7 +258,7 @@ TaskSimulator::Term TaskSimulator::compileTerm(const QString& element) const {
     const QString name = words.value(0);
     const QString op = words.value(1);
     t.slot = slotOf(name);
-    t.left = name == QLatin1String("TIME") ? Operand{Operand::Kind::Time, 0, -1} : operandOf(name);
+    t.left = name == QLatin1String("TIME") ? Operand{Operand::Kind::StateTime, 0, -1} : operandOf(name);
     if (op == QLatin1String("?ON")) {
         t.kind = Term::Kind::On;
     } else if (op == QLatin1String("?OFF")) {
@@ -305,7 +303,10 @@ void TaskSimulator::setProgram(const QString& program) {
     std::fill(m_runs.begin(), m_runs.end(), TaskRun());
     m_currentTask = 0;
     m_clsLine = -1;
+    m_powerUp = -1;
     m_started = false;
+    m_passFrequency = kTicksPerSecond;
+    m_passesOwed = 0;
     m_detectorIds.clear();
 
     // The lines after the leading CR LF, each ended by a CR LF.
@@ -352,7 +353,7 @@ void TaskSimulator::setProgram(const QString& program) {
             l.kind = Line::Kind::Frq;
             const int frequency = ValInt(Mid(text, 4));
             if (frequency >= 1) run(task).frequency = frequency;
-        } else if (kind == QLatin1String("RST")) {
+        } else if (kind == QLatin1String("RST") || kind == QLatin1String("CLR")) {
             l.kind = Line::Kind::Rst;
             l.slot = slotOf(Mid(text, 5, 4));
         } else if (kind == QLatin1String("SEC")) {
@@ -431,7 +432,13 @@ void TaskSimulator::setProgram(const QString& program) {
             open.pop_back();
         } else if (kind == QLatin1String("SEG")) {
             l.kind = Line::Kind::Seg;
+        } else if (kind == QLatin1String("BAS")) {
+            l.kind = Line::Kind::Bas;
+            const int hertz = ValInt(Mid(text, 4));
+            if (hertz >= 1) m_passFrequency = hertz;
         }
+        // The power-up section opens the program, after its BAS line.
+        if (l.kind == Line::Kind::Arr && (i == 0 || (i == 1 && m_lines.front().kind == Line::Kind::Bas))) m_powerUp = i;
     }
     closeAll(static_cast<int>(texts.size()));
     m_detectorNow.assign(static_cast<size_t>(m_detectorIds.size()), 0);
@@ -439,17 +446,19 @@ void TaskSimulator::setProgram(const QString& program) {
 }
 
 void TaskSimulator::Avanzareloj() {
+    // The firmware's clocks count passes of its cycle: a tenth of its frequency for the 100 ms clock and the
+    // flashers, the frequency for the second's, ten of those for the 10 s clock.
     for (int slot : m_clockSlots) setValue(slot, 0);
-    if (++m_clock1 == m_timeBase / 10) {
+    if (++m_clock1 >= std::max(1, m_passFrequency / 10)) {
         m_clock1 = 0;
         setValue(m_clockSlots[0], kOn);
         m_pulses = (m_pulses + 1) % 256;
         for (int i = 0; i < 8; ++i) setValue(m_pulseSlots[static_cast<size_t>(i)], (m_pulses >> i) & 1 ? kOn : 0);
     }
-    if (++m_clock2 == m_timeBase) {
+    if (++m_clock2 >= m_passFrequency) {
         m_clock2 = 0;
         setValue(m_clockSlots[1], kOn);
-        if (++m_clock3 == 10) {
+        if (++m_clock3 >= 10) {
             m_clock3 = 0;
             setValue(m_clockSlots[2], kOn);
         }
@@ -462,6 +471,7 @@ void TaskSimulator::Leeentradas() {
         const QStringList parts = (item + QStringLiteral("==")).split(QLatin1Char('='));
         setWord(slotOf(parts.at(0)), ValInt(parts.at(2)));
     }
+    for (const InputFlag& f : m_inputFlags) setValue(f.flag, valueOf(f.value) > f.threshold ? kFlagOn : 0);
     Actualizaflancos();
 }
 
@@ -489,17 +499,15 @@ void TaskSimulator::Cierraciclo(int task) {
         return;
     }
     r.entry = false;
-    if (valueOf(time) < std::numeric_limits<qint32>::max()) setValue(time, valueOf(time) + 1);
+    if (valueOf(time) < kMaxWord) setValue(time, valueOf(time) + 1);
     if (r.seconds) {
         if (r.pulse && r.stateTime < kMaxWord) ++r.stateTime;
         return;
     }
-    // Ticks at the task's frequency over passes of the time base.
-    r.fraction += r.frequency;
-    while (r.fraction >= m_timeBase) {
-        r.fraction -= m_timeBase;
-        if (r.stateTime < kMaxWord) ++r.stateTime;
-    }
+    // Ticks at the task's frequency over the passes of the cycle.
+    r.fraction += r.frequency > 0 ? r.frequency : m_passFrequency;
+    r.stateTime = std::min<qint32>(kMaxWord, r.stateTime + r.fraction / m_passFrequency);
+    r.fraction %= m_passFrequency;
 }
 
 void TaskSimulator::Cambiaestado(int task, qint32 target) {
@@ -509,7 +517,9 @@ void TaskSimulator::Cambiaestado(int task, qint32 target) {
 }
 
 int TaskSimulator::Tiempoestado(int task, qint32 limit) const {
-    return valueOf(taskVariable("SC", task)) >= limit ? -1 : 0;
+    const qint32 time =
+        task >= 0 && task < static_cast<int>(m_runs.size()) ? m_runs[static_cast<size_t>(task)].stateTime : 0;
+    return time >= limit ? -1 : 0;
 }
 
 int TaskSimulator::findStateLine(int from, int state, int task) const {
@@ -659,28 +669,37 @@ void TaskSimulator::walk(size_t i, size_t to, int& budget) {
         case Line::Kind::Est:
         case Line::Kind::Frq:
         case Line::Kind::Cls:
+        case Line::Kind::Bas:
         case Line::Kind::Other: ++i; break;
         }
     }
 }
 
-void TaskSimulator::Ejecutaciclo() {
-    if (m_programText.isEmpty()) return;
-    m_divided = false;
+void TaskSimulator::powerUp() {
+    if (m_started) return;
+    m_started = true;
+    if (m_powerUp < 0) return;
     int budget = kLinesPerPass;
-    // The power-up section runs once, before the first pass reads its clocks and inputs.
-    if (!m_started) {
-        m_started = true;
-        if (!m_lines.empty() && m_lines.front().kind == Line::Kind::Arr) {
-            const int end = m_lines.front().jump;
-            walk(1, end > 0 ? static_cast<size_t>(end) : m_lines.size(), budget);
-        }
-    }
+    const int end = m_lines[static_cast<size_t>(m_powerUp)].jump;
+    walk(static_cast<size_t>(m_powerUp) + 1, end > 0 ? static_cast<size_t>(end) : m_lines.size(), budget);
+}
+
+void TaskSimulator::runPass() {
+    if (m_programText.isEmpty()) return;
+    powerUp();
     Avanzareloj();
-    Leeentradas();
-    budget = kLinesPerPass;
+    int budget = kLinesPerPass;
     walk(0, m_lines.size(), budget);
     // The edge detectors keep what they saw for the next pass.
     m_detectorBefore = m_detectorNow;
+}
+
+void TaskSimulator::Ejecutaciclo() {
+    if (m_programText.isEmpty()) return;
+    m_divided = false;
+    // The power-up section runs once, before the first pass reads the inputs.
+    powerUp();
+    Leeentradas();
+    for (m_passesOwed += m_passFrequency; m_passesOwed >= kTicksPerSecond; m_passesOwed -= kTicksPerSecond) runPass();
     if (m_divided && m_divisionNote) m_divisionNote();
 }

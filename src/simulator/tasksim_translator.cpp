@@ -35,7 +35,7 @@ bool isComparison(const QString& op) {
 }
 
 // A comparison of a condition as the build writes it: the compare-and-clear operators compare like their plain
-// ones (clearing a command is the controller's business).
+// ones (the command is cleared at the end of the pass, noteClears).
 QString comparisonOf(const QString& op) {
     if (op == QLatin1String("=x")) return QStringLiteral("==");
     if (op == QLatin1String(">x")) return QStringLiteral(">");
@@ -54,11 +54,17 @@ QString operationOf(const QString& token) {
 }
 
 // The lines of one state of a task while it is read: its maneuvers filed as the build files them (entry, pass and
-// exit lines, a conditional block staying in the part it was opened in), its transitions and its times.
+// exit lines, a conditional block staying in the part it was opened in), its transitions and their times. The
+// transitions' conditions are translated once the state is read: its times decide the ticks they count.
 struct StateText {
-    QString entry, pass, exit, transitions;
+    QString entry, pass, exit;
     int entryDepth = 0, passDepth = 0, exitDepth = 0;
     QStringList times;  // the time constants of its transitions
+    struct Transition {
+        QString head;  // "TRN{EST" and the target
+        QString condition;
+    };
+    QList<Transition> transitions;
 
     void file(const QStringList& lines, const QString& behaviour, bool structure, int change) {
         QString* text = &pass;
@@ -88,7 +94,7 @@ QString shown(const QStringList& tokens) {
 
 }  // namespace
 
-QString TaskSimulator::Traducecondicion(const QString& tokenList) const {
+QString TaskSimulator::Traducecondicion(const QString& tokenList, double factor) const {
     const QStringList t = (tokenList + QStringLiteral(";;;;")).split(QLatin1Char(';'));
     QString out;
     qsizetype i = 1;
@@ -108,28 +114,41 @@ QString TaskSimulator::Traducecondicion(const QString& tokenList) const {
         const QString op = t.value(i + 1);
         const QString argument = t.value(i + 2);
         if (operand.endsWith(QLatin1String("TST000.Tiempo"))) {
-            // Passes of the time base, at least one: the firmware's state time reaches its first tick in the pass
-            // after the one that entered the state.
-            const qint64 passes = modeltime::ticks(modeltime::seconds(Mid(argument, 12)), m_timeBase);
-            const QString limit = QString::number(passes);
+            // Ticks of the state's time, at least one: the firmware's state time reaches its first tick after the
+            // pass that entered the state.
+            const qint64 ticks = modeltime::ticks(modeltime::seconds(Mid(argument, 12)), factor);
+            const QString limit = QString::number(ticks);
             const QString cmp = comparisonOf(Mid(op, 9));
             if (op.startsWith(QLatin1String("CND.CMP.")) && isComparison(cmp) && cmp != QLatin1String(">="))
                 out += QStringLiteral("TIME ") + cmp + QLatin1Char(' ') + limit;
             else out += QStringLiteral("TIME T> ") + limit;
         } else if (op == QLatin1String("CND.LOG.?")) {
-            // The logic state is told by the argument's reference; its text is the library's word for it.
+            // The logic state is told by the argument's reference; its text is the library's word for it. An input is
+            // tested by its flag.
             const QString reference = Mid(argument, 5, 3);
             QString test = Mid(argument, 12);
             if (reference == QLatin1String("ONN")) test = QStringLiteral("ON");
             else if (reference == QLatin1String("OFF")) test = QStringLiteral("OFF");
             else if (reference == QLatin1String("ASC")) test = QStringLiteral("EDGE");
-            out += nameOf(operand) + QStringLiteral(" ?") + test;
+            out += logicName(nameOf(operand)) + QStringLiteral(" ?") + test;
         } else if (op.startsWith(QLatin1String("CND.CMP.")) && isComparison(comparisonOf(Mid(op, 9)))) {
             out += nameOf(operand) + QLatin1Char(' ') + comparisonOf(Mid(op, 9)) + QLatin1Char(' ') + nameOf(argument);
         }
         i += 4;
     }
     return out;
+}
+
+void TaskSimulator::noteClears(const QString& tokenList, QStringList& clears) const {
+    const QStringList t = tokenList.split(QLatin1Char(';'));
+    for (qsizetype i = 1; i + 1 < t.size(); ++i) {
+        if (!t.at(i).startsWith(QLatin1String("OPR.")) || !t.at(i + 1).startsWith(QLatin1String("CND.CMP.")) ||
+            Mid(t.at(i + 1), 10, 1) != QLatin1String("x"))
+            continue;
+        const QString name = nameOf(t.at(i));
+        const int n = m_commands.value(name, -1) - m_clearedFrom;
+        if (m_commands.contains(name) && n >= 0 && n < 16 && !clears.contains(name)) clears << name;
+    }
 }
 
 QString TaskSimulator::Traducemaniobra(const QString& tokenList, QString& header) const {
@@ -174,7 +193,7 @@ TaskSimulator::ManeuverLines TaskSimulator::translateManeuver(const QStringList&
             return out;
         }
         if (state > 300) action(target + QStringLiteral(" = RESET"));
-        action(target + QStringLiteral(" =? ") + nameOf(complement) + QStringLiteral(" != 0 1 ") + target);
+        action(target + QStringLiteral(" =? ") + logicName(nameOf(complement)) + QStringLiteral(" != 0 1 ") + target);
     } else if (function == QLatin1String("FNC.ASG.=")) {
         const QString operation = operationOf(t.at(4));
         if (operation.isEmpty()) action(nameOf(t.at(1)) + QStringLiteral(" = ") + nameOf(complement));
@@ -240,7 +259,14 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
 
     QString program, powerUp, restart;
     QString task, taskName, header, before, sec, states, todos, end, after;
-    qint64 frequency = m_timeBase;
+    QStringList clears;
+    // The task's ticks to the second: its frequency, or the cycle's when its own is not one the build accepts.
+    double frequency = kTicksPerSecond;
+    // The task's start: the start origin's time (null without one), the first ordinary state in the text, and
+    // whether the task has a state machine at all (unlocked maneuvers or transitions in its states, or origins).
+    QString startDelay;
+    int firstState = -1;
+    bool machine = false;
     // The state or block being read: its number (-1 none), name and program suffix ("" when it is not simulated).
     int stateNumber = -1;
     QString stateName, stateSuffix;
@@ -252,16 +278,20 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
         const QString line = view.toString();
         const QStringView head = view.first(5);
         if (head == QLatin1String("<;TSK")) {
-            m_timeBase = 20;
             task = Mid(line, 6, 3);
             const QStringList f = fieldsOf(view);
             taskName = field(f, 0);
-            frequency = RoundEven(Val(field(f, 5)));
-            if (frequency < 1 || frequency > 32767) frequency = m_timeBase;
+            const qint64 hertz = RoundEven(Val(field(f, 5)));
+            const bool valid = hertz >= 1 && hertz <= 32767;
+            frequency = valid ? static_cast<double>(hertz)
+                              : (m_contextFrequency > 0 ? m_contextFrequency : kTicksPerSecond);
             m_translationTask = QStringLiteral("SEC") + task;
-            header = kCrLf + QStringLiteral("TSK") + task + kCrLf + QStringLiteral("FRQ") + QString::number(frequency) +
-                     kCrLf;
+            header = kCrLf + QStringLiteral("TSK") + task + kCrLf;
+            if (valid) header += QStringLiteral("FRQ") + QString::number(hertz) + kCrLf;
             sec = QStringLiteral("SEC") + task + kCrLf;
+            startDelay = QString();
+            firstState = -1;
+            machine = false;
             before.clear();
             states.clear();
             todos.clear();
@@ -272,19 +302,25 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             block = nullptr;
             if (Val(task) >= kTasks && m_taskOutOfRange < 0) m_taskOutOfRange = ValInt(task);
         } else if (head == QLatin1String("<:ORG")) {
+            // As the build reads origins, by their number whatever their label: origin 000 is the start, of which
+            // only the time of its first comparison counts; every other one leads to its state from any state.
             const QStringList f = fieldsOf(view);
             if (field(f, 6) == QLatin1String("X")) continue;
-            const QString suffix = Mid(line, 23, 6);
-            const QString condition = QStringLiteral(",(") + Traducecondicion(field(f, 4)) + QStringLiteral(")}");
-            if (field(f, 5) == QLatin1String("Inicio")) {
-                sec += QStringLiteral("EST000") + suffix + kCrLf + QStringLiteral("TRN{EST001") + suffix + condition +
-                       kCrLf + QStringLiteral("BRK000") + suffix + kCrLf;
-            } else if (field(f, 5) == QLatin1String("Todos")) {
-                todos += QStringLiteral("TRN{EST") + three(qint64(ValInt(Mid(line, 20, 3))) + 1) + suffix + condition +
-                         kCrLf;
+            const QStringList tokens = (field(f, 0) + QLatin1Char(';') + field(f, 4)).split(QLatin1Char(';'));
+            if (tokens.size() <= 7) continue;
+            if (Mid(line, 3, 6) == QLatin1String("ORG000")) {
+                startDelay = Mid(tokens.at(5), 12);
+                continue;
             }
+            machine = true;
+            noteClears(field(f, 4), clears);
+            todos += QStringLiteral("TRN{EST") + three(qint64(ValInt(Mid(line, 20, 3))) + 1) + Mid(line, 23, 6) +
+                     QStringLiteral(",(") + Traducecondicion(field(f, 4), frequency) + QStringLiteral(")}") + kCrLf;
         } else if (head == QLatin1String("<;EST")) {
             stateNumber = ValInt(Mid(line, 6, 3));
+            const bool ordinary = stateNumber != kPowerUp && stateNumber != kRestart && stateNumber != kBeforePass &&
+                                  stateNumber != kAfterPass && (stateNumber < 600 || stateNumber > 699);
+            if (ordinary && firstState < 0) firstState = stateNumber;
             stateName = field(fieldsOf(view), 0);
             state = StateText();
             stateSuffix.clear();
@@ -298,6 +334,7 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             // Locked maneuvers are left out, as the build leaves them out of the firmware.
             const QStringList f = fieldsOf(view);
             if (stateNumber < 0 || field(f, 4) == QLatin1String("X")) continue;
+            if (stateNumber <= 300) machine = true;
             const QStringList tokens = field(f, 1).split(QLatin1Char(';'));
             const ManeuverLines m = translateManeuver(tokens, stateNumber, header);
             if (m.leftOut && (!stateSuffix.isEmpty() || block))
@@ -319,23 +356,29 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             for (const QString& token : condition)
                 if (token.startsWith(QLatin1String("ARG.CTI001."))) state.times << Mid(token, 12);
             if (field(f, 6) == QLatin1String("X")) continue;
-            const QString c = QStringLiteral(",(") + Traducecondicion(field(f, 4)) + QStringLiteral(")}");
+            machine = true;
+            noteClears(field(f, 4), clears);
             if (Mid(line, 23, 15) == QLatin1String("DTN006=Anterior"))
-                state.transitions += QStringLiteral("TRN{ESTXXX") + Mid(line, 15, 6) + c + kCrLf;
+                state.transitions.append({QStringLiteral("TRN{ESTXXX") + Mid(line, 15, 6), field(f, 4)});
             else
-                state.transitions += QStringLiteral("TRN{EST") + three(qint64(ValInt(Mid(line, 26, 3))) + 1) +
-                                     Mid(line, 29, 6) + c + kCrLf;
+                state.transitions.append(
+                    {QStringLiteral("TRN{EST") + three(qint64(ValInt(Mid(line, 26, 3))) + 1) + Mid(line, 29, 6),
+                     field(f, 4)});
         } else if (head == QLatin1String("</EST")) {
             if (!stateSuffix.isEmpty()) {
-                // Entry lines, the state's own lines and transitions, exit lines, as the firmware's state case.
+                // Entry lines, the state's own lines and transitions, exit lines, as the firmware's state case. A state
+                // that counts seconds compares its times in seconds.
+                const bool seconds = modeltime::countsSeconds(state.times, frequency);
                 states += QStringLiteral("EST") + stateSuffix + kCrLf;
                 if (!state.entry.isEmpty())
                     states += QStringLiteral("INI") + kCrLf + state.entry + QStringLiteral("ENB") + kCrLf;
-                states += state.pass + state.transitions;
+                states += state.pass;
+                for (const StateText::Transition& t : state.transitions)
+                    states += t.head + QStringLiteral(",(") + Traducecondicion(t.condition, seconds ? 1 : frequency) +
+                              QStringLiteral(")}") + kCrLf;
                 if (!state.exit.isEmpty())
                     states += QStringLiteral("FIN") + kCrLf + state.exit + QStringLiteral("ENB") + kCrLf;
-                if (modeltime::countsSeconds(state.times, static_cast<double>(frequency)))
-                    states += QStringLiteral("SEG") + kCrLf;
+                if (seconds) states += QStringLiteral("SEG") + kCrLf;
                 states += QStringLiteral("BRK") + stateSuffix + kCrLf;
             }
             stateNumber = -1;
@@ -345,6 +388,15 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             if (task.isEmpty() || Mid(line, 6, 3) != task) continue;
             states += QStringLiteral("CLS") + task + kCrLf;
             end += QStringLiteral("END") + task + kCrLf;
+            // The start leads to the first ordinary state once the start origin's time has passed, a tick when the
+            // task has no start origin; a task without a state machine stays in its start.
+            if (machine && firstState >= 0) {
+                const QString suffix = QStringLiteral("TSK") + task;
+                const qint64 ticks = modeltime::ticks(modeltime::seconds(startDelay), frequency);
+                sec += QStringLiteral("EST000") + suffix + kCrLf + QStringLiteral("TRN{EST") + three(firstState + 1) +
+                       suffix + QStringLiteral(",(TIME T> ") + QString::number(ticks) + QStringLiteral(")}") + kCrLf +
+                       QStringLiteral("BRK000") + suffix + kCrLf;
+            }
             // The reset lines follow the before-pass block, as in the firmware's task section.
             const qsizetype resets = header.indexOf(QStringLiteral("RST("));
             const QString opening = resets < 0 ? header : header.left(resets);
@@ -352,9 +404,15 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             program += opening + before + rst + sec + states + todos + end + after;
         }
     }
+    // The commands compared and cleared, cleared at the end of every pass.
+    for (const QString& name : clears) program += QStringLiteral("CLR(") + name + QStringLiteral(")") + kCrLf;
     // The power-up blocks of every task, then their restart blocks, before the first pass.
     if (!powerUp.isEmpty() || !restart.isEmpty())
         program = kCrLf + QStringLiteral("ARR") + kCrLf + powerUp + restart + QStringLiteral("ENB") +
+                  (program.isEmpty() ? kCrLf : program);
+    // The cycle's frequency first.
+    if (m_contextFrequency > 0)
+        program = kCrLf + QStringLiteral("BAS") + QString::number(m_contextFrequency) +
                   (program.isEmpty() ? kCrLf : program);
     return program;
 }

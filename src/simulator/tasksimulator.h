@@ -1,27 +1,36 @@
 #pragma once
 // The task simulator: the variable store of four-character names with its alias map and edge images, the
 // translator that turns the application's tasks into a line program, and the interpreter that runs that program
-// one pass per tick. Where the simulator could differ from the firmware that the build makes of the same
-// application, it does what the firmware does.
+// pass by pass. Where the simulator could differ from the firmware that the build makes of the same application, it
+// does what the firmware does.
 //
-// Line program, one line per CR LF: the power-up section ARR (the power-up and restart blocks of every task,
-// closed by ENB, run once before the first pass), then one section per task:
+// Line program, one line per CR LF: BAS and the frequency of the controller's cycle (the passes of every task in a
+// second), the power-up section ARR (the power-up and restart blocks of every task, closed by ENB, run once before
+// the first pass), then one section per task:
 //   TSKnnn, FRQ and the task's frequency, the before-pass block's lines, RST(name)..., SECnnn,
-//   start blocks EST000sfx / TRN{EST001sfx,(condition)} / BRK000sfx,
+//   the start block EST000sfx / TRN{ESTfff sfx,(TIME T> ticks)} / BRK000sfx (fff the first state of the task's
+//     block, the time that of origin 000; none for a task without a state machine),
 //   state blocks ESTsss sfx / [INI, entry lines, ENB] / lines / TRN{ESTddd sfx,(condition)}... /
 //     [FIN, exit lines, ENB] / [SEG] / BRKsss sfx,
-//   CLSnnn, the "Todos" TRN lines, ENDnnn, the after-pass block's lines
+//   CLSnnn, the TRN lines of the other origins (from any state), ENDnnn, the after-pass block's lines,
+// and last CLR(name) for every command that a condition compares and clears: the controller clears it at the end of
+// every pass.
 // where sfx is "TSK" + nnn and program state sss is the application state + 1 (000 is the start pseudo-state).
 // Lines are MNB{action} or the lines of conditional blocks and loops: IFC{a cmp b} / ELS / ENB and
 // LPU{v from to step} or LPD{...} / ENB. INI runs its lines in the first pass in a state, FIN in a pass whose state
 // asked for a transition; SEG marks a state that counts its time in seconds.
-// Conditions are terms "(name ?ON|OFF|EDGE)", "(a op b)", "(TIME T> passes)" (at least that long) or
-// "(TIME op passes)" joined by ");OR;(" or ");AN;(" and read as C reads them ("and" before "or"); an edge is a rise
+// Conditions are terms "(name ?ON|OFF|EDGE)", "(a op b)", "(TIME T> ticks)" (the state's time at least that long)
+// or "(TIME op ticks)" joined by ");OR;(" or ");AN;(" and read as C reads them ("and" before "or"); an edge is a rise
 // since the condition was last evaluated, as the firmware's edge detectors see it; actions are "t =
 // ON|SET|RESET|TOGGLE", "t = x", "t = a op b", "t op= x" or "t =? a cmp b x y".
 //
 // Values are the firmware's 16-bit words (0 to 65535); a number of the program is read as C reads it (a number
 // that fits 16 signed bits is a word, -1 is 65535). ON, SET, a clock or a pulse that is on are 1.
+//
+// Time. Each tick of the simulation (every 40 ms) is a twentieth of a second of the model, in which every task
+// runs as many passes as the firmware's cycle runs in that time; the clocks count those passes, and the time in a
+// state counts ticks of its task's frequency (or the seconds of the one-second clock, in a state whose times do not
+// fit its 16-bit counter), as the firmware counts them.
 //
 // The store, the alias map and the program are texts in the documented layouts at the boundary; inside they are
 // vectors with a hash by name, and the program is parsed once into lines with their operands resolved.
@@ -43,12 +52,15 @@ public:
     static constexpr int kLinesPerPass = 10000;
     // What ON and SET write, and the value of a clock or a pulse that is on.
     static constexpr qint32 kOn = 1;
+    // Ticks of the simulation in a second of the model, and the passes of a program without a BAS line in a second.
+    static constexpr int kTicksPerSecond = 20;
 
     TaskSimulator();
 
     // ---- Variable store and environment ----------------------------------------------------------------------
     // Builds the alias map (simulated inputs and outputs, the application's variables, constants, pulses, system
-    // operands, task locals) and the store from the application, and sets the edge images and clocks to their start.
+    // operands, task locals) and the store from the application, reads the frequency of the controller's cycle, and
+    // sets the edge images and clocks to their start.
     void Creaentorno(Classcore& core);
     qint32 Leevariable(const QString& name) const;
     void Fijavariable(const QString& name, qint32 value);
@@ -60,9 +72,12 @@ public:
     QString Resuelvenombre(const QString& operand) const;
     // Reads ST00..ST23, LDSP and QT00..QT07 into the status text and hands it to the publisher.
     void Publicaestados();
-    // 24 pairs of hex digits (the state words, with bit 7 set in the pass that entered the state), "|", LDSP and
-    // QT00..QT07 as four hex digits each.
+    // 24 groups of three hex digits, one per task: its state number in bits 0-10 with bit 11 set in the pass that
+    // entered the state, or FFF before the task starts; then "|", LDSP and QT00..QT07 as four hex digits each.
     QString statusText() const;
+    static constexpr unsigned kStateNumber = 0x7FF;
+    static constexpr unsigned kEntered = 0x800;
+    static constexpr unsigned kNotStarted = 0xFFF;
     // The store as text: "|||||" and one entry name "=" value "|" per variable.
     QString storeText() const;
     // The alias map as text: one entry "|" alias "=" reference "=" value per alias.
@@ -71,7 +86,8 @@ public:
     // ---- Translator ------------------------------------------------------------------------------------------
     // The body of the application block, ending with CR LF, as a line program; task pins enter the alias map.
     QString Traduceaplicacion(const QString& text);
-    QString Traducecondicion(const QString& tokens) const;
+    // A condition whose times are counted in ticks at the factor, ticks to the second.
+    QString Traducecondicion(const QString& tokens, double factor = kTicksPerSecond) const;
     QString Traducemaniobra(const QString& tokens, QString& header) const;
     // The first task number of the last translation that has no store entries (24 and above), or -1.
     int taskOutOfRange() const { return m_taskOutOfRange; }
@@ -84,9 +100,13 @@ public:
     // next pass.
     void setProgram(const QString& program);
     const QString& program() const { return m_programText; }
-    // One pass: clocks, inputs, then every task's before-pass lines, reset lines, current state block, "Todos"
-    // transitions, end and after-pass lines.
+    // One tick: the inputs, then the passes of the controller's cycle that fall in a twentieth of a second.
     void Ejecutaciclo();
+    // One pass of the cycle: the power-up section the first time, the clocks, then every task's before-pass lines,
+    // reset lines, current state block, the other origins' transitions, end and after-pass lines.
+    void runPass();
+    // Passes of the cycle in a second (the program's BAS line).
+    int passFrequency() const { return m_passFrequency; }
     void Avanzareloj();
     void Leeentradas();
     void Actualizaflancos();
@@ -94,10 +114,11 @@ public:
     // The start of a task's pass: its state line, "EST" and the program state, "TSK" and the task.
     QString Entraestado(int task);
     // The end of a task's pass: a transition asked for in the pass takes the task to its target, which counts
-    // its time from 0; otherwise the time in the state goes on.
+    // its time from 0; otherwise the passes in the state and its time go on.
     void Cierraciclo(int task);
     // Asks for a transition to a program state (0 the start pseudo-state); the last one asked in a pass holds.
     void Cambiaestado(int task, qint32 target);
+    // Whether the time in the task's state has reached the limit, in its ticks: -1 or 0.
     int Tiempoestado(int task, qint32 limit) const;
     // a op b on the firmware's 16-bit words: sums, differences and shifts wrap, a product stops at 65535, a
     // division or remainder by zero gives 0; "=?" answers a when condition is -1, else b.
@@ -113,7 +134,6 @@ public:
     // Told once per pass that had a division by zero.
     void setDivisionNote(std::function<void()> note) { m_divisionNote = std::move(note); }
 
-    int timeBase() const { return m_timeBase; }
 
 private:
     // The store name that reads the state's time as the firmware counts it (the operand "TST000" of maneuvers
@@ -125,10 +145,10 @@ private:
         QString reference;
         QString value;
     };
-    // A name or a number of the program: a literal, a store slot (-1: absent, reads 0), the passes in the state or
-    // the state's time as the firmware counts it.
+    // A name or a number of the program: a literal, a store slot (-1: absent, reads 0) or the state's time as the
+    // firmware counts it.
     struct Operand {
-        enum class Kind : quint8 { Literal, Variable, Time, StateTime } kind = Kind::Variable;
+        enum class Kind : quint8 { Literal, Variable, StateTime } kind = Kind::Variable;
         qint64 value = 0;
         int slot = -1;
     };
@@ -171,6 +191,7 @@ private:
             Lpd,  // ... and down
             Enb,  // the end of a section, block or loop
             Seg,  // the state counts seconds
+            Bas,  // the cycle's frequency
         } kind = Kind::Other;
         int task = 0;       // TSK, SEC: the task
         int slot = -1;      // RST: the variable
@@ -191,7 +212,7 @@ private:
         bool entered = false;  // the task entered its state at the end of its last pass
         bool seconds = false;  // the state counts seconds, and the second's pulse was on in this pass
         bool pulse = false;
-        int frequency = 20;    // ticks of the state's time per second
+        int frequency = 0;     // ticks of the state's time per second, 0 the cycle's frequency
         qint32 stateTime = 0;  // the state's time in ticks or seconds, held at 65535
         int fraction = 0;      // ticks owed to the time, in frequency units of a pass
     };
@@ -239,8 +260,20 @@ private:
     static bool compare(qint64 a, Cmp cmp, qint64 b);
     qint32 calculate(qint32 a, Op op, qint32 b);
     int findStateLine(int from, int state, int task) const;
+    // The power-up section, the first time.
+    void powerUp();
     // Handles the lines from..to (exclusive) of the program while the pass's line budget lasts.
     void walk(size_t from, size_t to, int& budget);
+
+    // A simulated input's flag: its value's slot, its own and its threshold.
+    struct InputFlag {
+        int value = -1;
+        int flag = -1;
+        double threshold = 0;
+    };
+    static constexpr qint32 kFlagOn = 0xFF;
+    // The name an operand tested as logic reads: an input's flag for its value.
+    QString logicName(const QString& name) const { return m_flagNames.value(name, name); }
 
     // Store and edge images, item by item.
     QStringList m_names;
@@ -251,12 +284,20 @@ private:
     std::array<int, kTasks> m_stateSlots{};
     std::array<int, kTasks> m_timeSlots{};
     std::array<int, kTasks> m_returnSlots{};
+    std::vector<InputFlag> m_inputFlags;
+    QHash<QString, QString> m_flagNames;  // input value -> its flag
     // Alias map in order, with the first entry of every reference.
     std::vector<Alias> m_aliases;
     QHash<QString, int> m_firstAlias;
 
+    // Notes in clears the commands that a condition's compare-and-clear groups clear: the build asks the controller
+    // to clear a command whose number is at most 15 from where the cleared commands begin.
+    void noteClears(const QString& tokens, QStringList& clears) const;
+
     // Translation.
-    int m_timeBase = 20;
+    int m_contextFrequency = 0;      // the application's cycle frequency, 0 when it has none
+    QHash<QString, int> m_commands;  // the commands' store names and numbers
+    int m_clearedFrom = 0;
     QString m_translationTask;
     int m_taskOutOfRange = -1;
     QStringList m_leftOut;
@@ -270,7 +311,10 @@ private:
     std::vector<TaskRun> m_runs;                // per task number, 0..999
     int m_currentTask = 0;
     int m_clsLine = -1;
+    int m_powerUp = -1;      // the ARR line
     bool m_started = false;  // the power-up section ran
+    int m_passFrequency = kTicksPerSecond;
+    int m_passesOwed = 0;  // passes of the cycle owed to the ticks, in twentieths
     // The firmware's edge detectors, one per name that edge conditions test: the value each saw when its condition
     // was last evaluated, and the one it saw before this pass.
     QHash<QString, int> m_detectorIds;

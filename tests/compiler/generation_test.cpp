@@ -168,6 +168,33 @@ TEST_F(Generations, AStateOnTheSecondsClockComparesItsTimesInSeconds) {
     EXPECT_EQ(section.count(QStringLiteral("BASTIMSEC")), 1);
 }
 
+TEST_F(Generations, OnlyACommandComparedAndClearedGetsItsClearRequest) {
+    // The fixture compares and clears its command in two transitions of task 0: one request after every pass. A
+    // monitor compared alike is compared and nothing else; a command outside the 16 that the controller clears from
+    // its repositioning place gets no request either.
+    const QString command = QStringLiteral("OPR.CMD000.Reponer;CND.CMP.=x;");
+    const struct {
+        const char* what;
+        QString from;
+        QString to;
+        int requests;
+        const char* comparison;
+    } cases[] = {
+        {"the command", command, command, 1, "(m_cmd(0) == 1)"},
+        {"a monitor", command, QStringLiteral("OPR.MON000.Bomba_Marcha;CND.CMP.>x;"), 0, "(m_mon(0) > 1)"},
+        {"a command before the repositioning place", QStringLiteral("\r\n</CMD>"),
+         QStringLiteral("\r\n</CMD>\r\n<:DVC003>Mod_Bus|1|9600|1|2||||"), 0, "(m_cmd(0) == 1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(QStringLiteral("Dos.Kvr"));
+        setApplication(QString(text()).replace(c.from, c.to));
+        const QString section = code(1);
+        EXPECT_EQ(section.count(QStringLiteral("m_cmdclr")), c.requests) << section.toStdString();
+        EXPECT_TRUE(section.contains(QLatin1String(c.comparison)));
+    }
+}
+
 TEST_F(Generations, LockedManeuversAndTransitionsGiveNothing) {
     open(QStringLiteral("Una.Kvr"));
     const QString section = Generation::body(Generation::run(cursor, count), QStringLiteral("CODE S1"));

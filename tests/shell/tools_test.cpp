@@ -283,12 +283,13 @@ TEST_F(ToolsTest, TaskSimulationShowsTheSimulatedTasksState) {
     EXPECT_EQ(button.tooltip, QStringLiteral("Finalizar Simulación del Autómata"));
 
     sim.calls.clear();
-    run("SIMULACION", QStringLiteral("FFFFFF02|0001|0002"));
-    run("SIMULACION", QStringLiteral("FFFFFF02|0001|0003"));  // the same state is not shown again
-    run("SIMULACION", QStringLiteral("FFFFFF81"));            // no outputs
-    run("SIMULACION", QStringLiteral("|0004"));               // outputs only
+    run("SIMULACION", QStringLiteral("FFFFFFFFF002|0001|0002"));
+    run("SIMULACION", QStringLiteral("FFFFFFFFF002|0001|0003"));  // the same state is not shown again
+    run("SIMULACION", QStringLiteral("FFFFFFFFF801"));            // no outputs
+    run("SIMULACION", QStringLiteral("FFFFFFFFF883"));            // state 131, just entered
+    run("SIMULACION", QStringLiteral("|0004"));                   // outputs only
     EXPECT_EQ(sim.calls, (QStringList{"UBICA|;EST002TSK003|", "SET_SOT|0001|", "SET_SOT|0001|", "UBICA|;EST001TSK003|",
-                                      "SET_SOT|0004|"}));
+                                      "UBICA|;EST131TSK003|", "SET_SOT|0004|"}));
 
     sim.calls.clear();
     editor.calls.clear();
@@ -302,7 +303,7 @@ TEST_F(ToolsTest, TaskSimulationShowsTheSimulatedTasksState) {
     // A new simulation of the same task in the same state does not show it again.
     run("INI_SIMULA");
     sim.calls.clear();
-    run("SIMULACION", QStringLiteral("FFFFFF81"));
+    run("SIMULACION", QStringLiteral("FFFFFFFFF083"));
     EXPECT_TRUE(sim.calls.isEmpty());
 }
 
@@ -327,7 +328,7 @@ TEST_F(ToolsTest, SimulationNeedsAFocusTaskAndEndsWhenTheEditorFails) {
     run("INI_SIMULA");
     sim.calls.clear();
     sim.editorAnswers = false;
-    run("SIMULACION", QStringLiteral("FFFFFF05|0001"));
+    run("SIMULACION", QStringLiteral("FFFFFFFFF005|0001"));
     EXPECT_EQ(sim.calls, (QStringList{"UBICA|;EST005TSK003|", "FIN_SIM||", "UBICA|;EST000TSK003|HIDE"}));
     EXPECT_EQ(tools::state().Ultimosestados, QStringLiteral(";EST005TSK003"));
     EXPECT_EQ(button.picture, 37);

@@ -148,18 +148,21 @@ TEST(TraceImage, ValuesLandInTheInputAndOutputImages) {
     EXPECT_EQ(outputs, QStringLiteral("0000") + QStringLiteral("444455556666") + QString(20, QLatin1Char('0')));
 }
 
-TEST(SimulatedState, TheSimulatedTasksStateByteWithoutItsTopBit) {
+TEST(SimulatedState, TheSimulatedTasksStateNumberWithoutItsEntryFlag) {
     struct Case {
         const char* task;
         const char* states;
         const char* list;
     };
     const Case cases[] = {
-        {"000=;TSK000", "05FF", ";EST005TSK000"},
-        {"001=;TSK001", "05FF", ";EST127TSK001"},  // a task that has not started
-        {"002=;TSK002", "0000830A", ";EST003TSK002"},
-        {"001=;TSK001", "05", ";EST001TSK001"},    // nothing there: only the leading 1 is read
-        {"9E9=;TSK9E9", "05FF", ";EST001TSK9E9"},  // a damaged task number reads nothing either
+        {"000=;TSK000", "005FFF", ";EST005TSK000"},
+        {"001=;TSK001", "005FFF", ";EST0-1TSK001"},  // a task that has not started
+        {"002=;TSK002", "000000803", ";EST003TSK002"},
+        {"001=;TSK001", "082882", ";EST130TSK001"},  // states from 128 on, entered or not
+        {"000=;TSK000", "12CFFF", ";EST300TSK000"},
+        {"001=;TSK001", "005", ";EST0-1TSK001"},     // nothing there
+        {"001=;TSK001", "0050G1", ";EST0-1TSK001"},  // not hex digits
+        {"9E9=;TSK9E9", "005FFF", ";EST0-1TSK9E9"},  // a damaged task number reads nothing either
     };
     for (const auto& c : cases)
         EXPECT_EQ(tools::simulatedStateList(QLatin1String(c.task), QLatin1String(c.states)), QLatin1String(c.list))

@@ -244,7 +244,7 @@ TEST_F(CpuDebug, AnOpcodeThatCannotRunStopsTheRunAndLeavesDebugging) {
 
 TEST_F(CpuDebug, TheReportMarksTheFirmwareStatesThroughTheTaskStateTables) {
     // Task 0 had its state 001 removed and a new one added, which took the free number: its block lists 000, 002,
-    // 001. Task 2 has five states in number order. The special blocks are not numbered.
+    // 001. Task 2 has 70 states in number order. The special blocks are not numbered.
     const auto state = [](int n, int t) {
         const QString key =
             QStringLiteral("EST%1TSK%2").arg(n, 3, 10, QLatin1Char('0')).arg(t, 3, 10, QLatin1Char('0'));
@@ -253,25 +253,26 @@ TEST_F(CpuDebug, TheReportMarksTheFirmwareStatesThroughTheTaskStateTables) {
     QString text = QStringLiteral("\r\n<:DVC010>Tareas_Abiertas|||;TSK000:;TSK002:;TSK001:||||\r\n<ESTTSK000>Estados") +
                    state(700, 0) + state(0, 0) + state(2, 0) + state(1, 0) + QStringLiteral("\r\n</ESTTSK000>") +
                    QStringLiteral("\r\n<ESTTSK002>Estados");
-    for (int n = 0; n < 5; ++n) text += state(n, 2);
+    for (int n = 0; n < 70; ++n) text += state(n, 2);
     setText(text + QStringLiteral("\r\n</ESTTSK002>\r\n<SOT>\r\n<:SOT000>:OUT000|0|0|||||QT00\r\n</SOT>"));
     Modulesimula::Controlsimula(QStringLiteral("LOAD_SOT"), QString(), QString());
     load(image(0xC000, {{0xC000, kCountLoop},
                         {0x0118, QByteArray("\x00\x01", 2)},
                         {0x0120, QByteArray("\x12\x34", 2)},
-                        {0x0140, QByteArray("\x83\x00\x45", 3)}}));
+                        {0x0140, QByteArray("\x03\x00\x45", 3)}}));
     EXPECT_EQ(Modulesimula::stateTables()[0], (QStringList{";EST000TSK000", ";EST002TSK000", ";EST001TSK000"}));
     EXPECT_EQ(Modulesimula::debugKey().tasks, (std::vector<int>{0, 2, 1}));
 
     editorFake.calls.clear();
     Modulesimula::Reportadepuracion();
-    // The entry flag in the high bits is ignored; the start (0) names no state.
-    EXPECT_EQ(editorWords("SIMULA"), QStringList{"SIMULA|SHOW:;EST001TSK000;EST004TSK002;EST0-1TSK001"});
+    // The byte is the state's number in the task's table, the 64th and later too; the start (0) names no state.
+    EXPECT_EQ(editorWords("SIMULA"), QStringList{"SIMULA|SHOW:;EST001TSK000;EST068TSK002;EST0-1TSK001"});
     EXPECT_TRUE(editorFake.calls.contains(QStringLiteral("SIMLED|:LED000=00001>00000")));
     EXPECT_TRUE(editorFake.calls.contains(QStringLiteral("SIMVAL|:OUT000=4660")));
 
     // A number beyond the task's states names no state either.
     EXPECT_EQ(Modulesimula::stateReference(0, 4), QStringLiteral(";EST0-1TSK000"));
+    EXPECT_EQ(Modulesimula::stateReference(0, 0x83), QStringLiteral(";EST0-1TSK000"));
     EXPECT_EQ(Modulesimula::stateReference(24, 1), QStringLiteral(";EST0-1TSK024"));
 }
 

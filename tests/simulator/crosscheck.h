@@ -17,8 +17,7 @@ inline QString fixturePath() { return testenv::fixture(QStringLiteral("simulator
 
 // The first input at pass p (from 1): three pulses of 20 passes, 20 passes apart, from pass 40.
 inline bool inputOn(int pass) { return pass >= 40 && pass < 160 && (pass - 40) % 40 < 20; }
-// Passes enough for the whole sequence at 20 passes per second, and at the firmware's 50.
-constexpr int kSimulatorPasses = 2200;
+// Passes enough for the whole sequence at the firmware's 50 to the second.
 constexpr int kFirmwarePasses = 5000;
 
 // The states of each task in the order they are entered, from the start pseudo-state (-1).

@@ -56,6 +56,12 @@ QStringList startOrigin(int task = 0) {
             condition({timeAtLeast(QStringLiteral("0.2"))}) + QStringLiteral("|Inicio|||")};
 }
 
+// A task's lines with its frequency in place of the 50 Hz of taskLines.
+QStringList atFrequency(QStringList lines, int hertz) {
+    lines[0].replace(QStringLiteral("|Secuencial|50|"), QStringLiteral("|Secuencial|%1|").arg(hertz));
+    return lines;
+}
+
 class Items : public CrossCheckTest {};
 
 // ---- The application's inputs and outputs used directly ---------------------------------------------------------
@@ -172,6 +178,17 @@ TEST_F(Items, AStateNumberedFrom128OnRunsItsOwnBlock) {
 
 // ---- Clocks --------------------------------------------------------------------------------------------------------
 
+TEST_F(Items, TheClocksOfACycleFasterThan255Hz) {
+    // At 300 passes to the second the one-second clock still comes once a second, and the ten-second clock with it.
+    openTasks(taskLines(0, {}, {}, startOrigin(),
+                        {State{0,
+                               {maneuver(kAll, "OUT000.$Segundos", "ASG.+=", "CLK001.$Reloj_1s"),
+                                maneuver(kAll, "OUT001.$Decimas", "ASG.+=", "CLK000.$Reloj_100ms")},
+                               {}}}));
+    replaceText(QStringLiteral("<:SHD000>Contexto_Normal|50|"), QStringLiteral("<:SHD000>Contexto_Normal|300|"));
+    expectAlike(2.5, {});
+}
+
 TEST_F(Items, ASecondSimulationStartsItsClocksAfresh) {
     // Output 0 follows the flasher of 0.4 s; output 1 counts the seconds' pulses. An earlier simulation of 1.3 s
     // on the same simulator must not shift them.
@@ -269,6 +286,133 @@ TEST_F(Items, AnEdgeIsAChangeSinceTheConditionWasLastEvaluated) {
                                {to(1, condition({group("SYS000.$Acumulador_A", "LOG.?", "ASC002.Flanco")}), 1)}},
                          State{1, {assign("OUT000.$Luz", "CTE002.1")}, {to(0, condition({timeAtLeast("0.5")}), 1)}}}));
     expectAlike(4, {{0.5, 0, true}, {1.0, 1, true}, {2.0, 0, false}, {2.5, 0, true}}, {"SYS000"});
+}
+
+// ---- Passes and the time in a state -----------------------------------------------------------------------------
+
+TEST_F(Items, PassesAndTimesOfATaskAtItsOwnFrequency) {
+    // A task at 30 Hz in a cycle of 50: its time counts 30 ticks to the second, its passes 50. Leaving Uno, A takes
+    // the passes spent there; every entry into Dos counts in B.
+    openTasks(atFrequency(taskLines(0, {}, {}, startOrigin(),
+                                    {State{0,
+                                           {maneuver(kExit, "SYS000.$Acumulador_A", "ASG.=", "SYS002.$Pasadas_Estado")},
+                                           {to(1, condition({timeAtLeast("0.1")}))}},
+                                     State{1,
+                                           {maneuver(kEntry, "SYS001.$Acumulador_B", "ASG.+=", "CTE002.1")},
+                                           {to(0, condition({timeAtLeast("0.1")}))}}}),
+                          30));
+    expectAlike(1, {}, {"SYS000", "SYS001"});
+}
+
+TEST_F(Items, AStateWhoseTimesDoNotFitCountsTheSecondsOfTheControllersClock) {
+    // At 25000 Hz three seconds are 75000 ticks, more than the state's time holds: Espera counts seconds, the
+    // pulses of the controller's one-second clock, so it ends at the third pulse after input 0 came on at 0.5 s.
+    openTasks(atFrequency(
+        taskLines(0, {}, {}, startOrigin(),
+                  {State{0, {}, {to(1, condition({isOn("INP000.Marcha")}))}},
+                   State{1, {}, {to(2, condition({timeAtLeast("3")}))}}, State{2, {let("OUT000.$Luz", "ON")}, {}}}),
+        25000));
+    expectAlike(4, {{0.5, 0, true}});
+}
+
+// ---- Origins ---------------------------------------------------------------------------------------------------------
+
+// An origin record to a state with a condition and a label.
+QString origin(int state, const QString& cond, const QString& label, int task = 0) {
+    return QStringLiteral(";EST%1TSK%2|6000|1200||")
+               .arg(state, 3, 10, QLatin1Char('0'))
+               .arg(task, 3, 10, QLatin1Char('0')) +
+           cond + QLatin1Char('|') + label + QStringLiteral("|||");
+}
+
+TEST_F(Items, OriginsGoByTheirNumberNotTheirLabel) {
+    // Task 0: origin 000, labelled "Todos" as an origin added after the start origin was removed, is the start: only
+    // its time counts. Origins 001 ("Inicio") and 002 (another label) lead to their states from any state. Task 1 has
+    // no origin and starts all the same, in the first state of its block.
+    openTasks(taskLines(0, {}, {},
+                        {origin(0, condition({timeAtLeast("0.3")}), "Todos"),
+                         origin(1, condition({isOn("INP000.Marcha")}), "Inicio"),
+                         origin(0, condition({isOn("INP001.Paro")}), "Otro")},
+                        {State{0, {let("OUT000.$Uno", "ON")}, {}}, State{1, {let("OUT001.$Dos", "ON")}, {}}}) +
+              taskLines(1, {}, {}, {},
+                        {State{2, {let("OUT002.$Tres", "ON")}, {}}, State{0, {let("OUT003.$Cero", "ON")}, {}}}));
+    expectAlike(2, {{0.5, 0, true}, {0.7, 0, false}, {1.0, 1, true}, {1.2, 1, false}});
+}
+
+// ---- Inputs as logic ------------------------------------------------------------------------------------------------
+
+TEST_F(Items, AnInputIsOnWhileItsLevelIsAboveItsThreshold) {
+    // The firmware tests an input's flag, which is on above the simulated input's threshold (400), in conditions,
+    // edges and switches. Task 0 follows input 0 and copies input 2 as a switch; task 1 counts the edges of input 1.
+    openTasks(taskLines(0, {}, {}, startOrigin(),
+                        {State{0,
+                               {maneuver(kAll, "OUT001.$Copia", "LET.=", "INP002.Nivel")},
+                               {to(1, condition({isOn("INP000.Marcha")}))}},
+                         State{1, {let("OUT000.$Luz", "ON")}, {to(0, condition({isOff("INP000.Marcha")}))}}}) +
+              taskLines(1, {}, {}, startOrigin(1),
+                        {State{0, {}, {to(1, condition({group("INP001.Pulso", "LOG.?", "ASC002.Flanco")}), 1)}},
+                         State{1,
+                               {maneuver(kEntry, "SYS000.$Acumulador_A", "ASG.+=", "CTE002.1")},
+                               {to(0, condition({timeAtLeast("0.1")}), 1)}}}));
+    expectAlike(2,
+                {{0.3, 0, true, 200},
+                 {0.6, 0, true, 600},
+                 {0.9, 0, false},
+                 {0.3, 1, true, 600},
+                 {0.6, 1, true, 1000},
+                 {0.9, 1, false},
+                 {1.2, 1, true, 300},
+                 {1.5, 1, true, 900},
+                 {0.3, 2, true, 100},
+                 {0.6, 2, true, 500}},
+                {"SYS000"});
+}
+
+// ---- Compare and clear -------------------------------------------------------------------------------------------
+
+// Task 0 writes its values on entering Uno (input 0) and Dos (input 1); task 1 goes to Visto while the first
+// condition holds and to Otro while the second does, each counted, and back after 0.1 s.
+QStringList writerAndReader(const QStringList& uno, const QStringList& dos, const QString& first,
+                            const QString& second) {
+    const auto tick = [](const char* variable) {
+        return maneuver(kEntry, QLatin1String(variable), QStringLiteral("ASG.+="), QStringLiteral("CTE002.1"));
+    };
+    return taskLines(0, {}, {}, startOrigin(),
+                     {State{0, {}, {to(1, condition({isOn("INP000.Uno")})), to(2, condition({isOn("INP001.Dos")}))}},
+                      State{1, uno, {to(0, condition({isOff("INP000.Uno")}))}},
+                      State{2, dos, {to(0, condition({isOff("INP001.Dos")}))}}}) +
+           taskLines(1, {}, {}, startOrigin(1),
+                     {State{0, {}, {to(1, condition({first}), 1), to(2, condition({second}), 1)}},
+                      State{1, {tick("SYS000.$Acumulador_A")}, {to(0, condition({timeAtLeast("0.1")}), 1)}},
+                      State{2, {tick("SYS001.$Acumulador_B")}, {to(0, condition({timeAtLeast("0.1")}), 1)}}});
+}
+
+TEST_F(Items, ACommandComparedAndClearedIsClearedAtTheEndOfEveryCycle) {
+    // The command is seen for one cycle whatever its value, then cleared; a monitor compared alike is not.
+    openTasks(writerAndReader(
+        {assign("CMD000.$comando_1", "CTE002.5", kEntry), assign("MON000.$monitor_1", "CTE002.7", kEntry)},
+        {assign("CMD000.$comando_1", "CTE002.3", kEntry)}, group("CMD000.comando_1", "CMP.=x", "CTE002.5"),
+        group("MON000.monitor_1", "CMP.>x", "CTE002.6")));
+    expectAlike(2, {{0.5, 0, true}, {0.7, 0, false}, {1.0, 1, true}, {1.2, 1, false}},
+                {"SYS000", "SYS001", "CMD000", "MON000"});
+}
+
+TEST_F(Items, OnlyACommandIsClearedAndAtItsOwnPlace) {
+    // A monitor compared and cleared keeps its value and clears no command: the command written beside it stays.
+    openTasks(writerAndReader(
+        {assign("CMD000.$comando_1", "CTE002.4", kEntry), assign("MON000.$monitor_1", "CTE002.7", kEntry)}, {},
+        group("MON000.monitor_1", "CMP.>x", "CTE002.6"), group("CMD000.comando_1", "CMP.==", "CTE002.4")));
+    expectAlike(1.5, {{0.5, 0, true}, {0.7, 0, false}}, {"SYS000", "SYS001", "CMD000", "MON000"});
+
+    // With the cleared commands beginning at command 1, the second command compared and cleared is the one cleared.
+    openTasks(writerAndReader(
+        {assign("CMD000.$comando_1", "CTE002.4", kEntry), assign("CMD001.$comando_2", "CTE002.5", kEntry)}, {},
+        group("CMD001.comando_2", "CMP.=x", "CTE002.5"), group("CMD000.comando_1", "CMP.==", "CTE002.4")));
+    replaceText(QStringLiteral("<CMD>Comandos|1||1|\r\n<:CMD000>comando_1|1|p=0|||comando_1||||||"),
+                QStringLiteral("<CMD>Comandos|2||2|\r\n<:CMD000>comando_1|1|p=0|||comando_1||||||\r\n"
+                               "<:CMD001>comando_2|1|p=1|||comando_2||||||"));
+    replaceText(QStringLiteral("<:DVC003>Mod_Bus|1|9600|0|"), QStringLiteral("<:DVC003>Mod_Bus|1|9600|1|"));
+    expectAlike(1.5, {{0.5, 0, true}, {0.7, 0, false}}, {"SYS000", "SYS001", "CMD000", "CMD001"});
 }
 
 }  // namespace

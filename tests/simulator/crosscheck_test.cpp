@@ -1,6 +1,6 @@
-// The simulator's half of the cross-check with the firmware: the fixture application run pass by pass with its
-// inputs gives the expected state sequence of both tasks, with the connected pins, the edge count and the 90 s
-// time as the firmware reads them.
+// The simulator's half of the cross-check with the firmware: the fixture application run pass by pass (the passes of
+// its 50 Hz cycle) with its inputs gives the expected state sequence of both tasks, with the connected pins, the edge
+// count and the 90 s time as the firmware reads them.
 #include "simulator/crosscheck.h"
 #include "simulator/crosscheckrun.h"
 
@@ -30,8 +30,10 @@ TEST_F(CrossCheck, TheSimulatorRunsTheFixtureThroughTheExpectedStates) {
     int finished = 0;  // ... and Fin
     bool lightWhileFull = true;
     qint32 task1Before = -1;
-    for (pass = 1; pass <= crosscheck::kSimulatorPasses; ++pass) {
-        sim.Ejecutaciclo();
+    ASSERT_EQ(sim.passFrequency(), 50);
+    for (pass = 1; pass <= crosscheck::kFirmwarePasses; ++pass) {
+        sim.Leeentradas();
+        sim.runPass();
         for (int t = 0; t < 2; ++t) {
             const qint32 word = sim.Leevariable(QStringLiteral("ST0%1").arg(t));
             const int state = word < 0 ? -1 : word % 128;
@@ -49,8 +51,8 @@ TEST_F(CrossCheck, TheSimulatorRunsTheFixtureThroughTheExpectedStates) {
     EXPECT_EQ(states[0], crosscheck::task0States());
     EXPECT_EQ(states[1], crosscheck::task1States());
     EXPECT_EQ(sim.Leevariable(QStringLiteral("ACUA")), 3);
-    // 90 s are 1800 passes of the simulator's time base; Fin is entered in the pass in which that time is reached.
-    EXPECT_EQ(finished - full, 1801);
+    // 90 s are 4500 passes of the cycle; Fin is entered in the pass after the one in which that time is reached.
+    EXPECT_EQ(finished - full, 4501);
     EXPECT_TRUE(lightWhileFull);
     EXPECT_EQ(sim.Leevariable(QStringLiteral("QT00")), 0);
 }
@@ -72,6 +74,12 @@ TEST_F(ShippedExamples, StartStop) {
 TEST_F(ShippedExamples, TrafficLight) {
     openFile(testenv::dataDir() + QStringLiteral("/Kvz/Semaforo.Kvr"));
     expectAlike(26, {{2.0, 0, true}, {2.5, 0, false}, {8.0, 0, true}, {8.5, 0, false}});
+}
+
+TEST_F(ShippedExamples, TheDefaultTemplate) {
+    // Its task has nothing in its state: the firmware has no state machine for it, and the task stays in its start.
+    openFile(testenv::dataDir() + QStringLiteral("/Kvn/Base.Kvn"));
+    expectAlike(2, {{0.5, 0, true}});
 }
 
 TEST_F(ShippedExamples, Pump) {

@@ -23,12 +23,13 @@ constexpr uint16_t kLed = 0x0130;      // _BUFLED_
 constexpr uint16_t kOutputs = 0x0132;  // _BUF0B_
 constexpr int kInputs = 8;
 
-// The inputs at a time of the model: the last change of each at or before it.
-std::array<bool, kInputs> inputsAt(double seconds, const std::vector<InputChange>& changes) {
-    std::array<bool, kInputs> on{};
+// The input levels at a time of the model: the last change of each at or before it.
+std::array<int, kInputs> inputsAt(double seconds, const std::vector<InputChange>& changes) {
+    std::array<int, kInputs> level{};
     for (const InputChange& c : changes)
-        if (c.seconds <= seconds + 1e-9 && c.input >= 0 && c.input < kInputs) on[static_cast<size_t>(c.input)] = c.on;
-    return on;
+        if (c.seconds <= seconds + 1e-9 && c.input >= 0 && c.input < kInputs)
+            level[static_cast<size_t>(c.input)] = c.on ? c.level : 0;
+    return level;
 }
 
 // Notes the values after a pass when they differ from the last ones noted.
@@ -51,7 +52,8 @@ int variableAddress(const QString& map, const QString& reference) {
     const int n = reference.mid(3, 3).toInt();
     if (reference == QLatin1String("SYS000")) return mapAddress(map, QStringLiteral("_m_acua"));
     if (reference == QLatin1String("SYS001")) return mapAddress(map, QStringLiteral("_m_acub"));
-    // The first task's locals.
+    // The first task's passes in its state and locals.
+    if (reference == QLatin1String("SYS002")) return mapAddress(map, QStringLiteral("_m_bufpasadas"));
     if (reference == QLatin1String("SYS003")) return mapAddress(map, QStringLiteral("_m_bufloca"));
     if (reference == QLatin1String("SYS004")) return mapAddress(map, QStringLiteral("_m_buflocb"));
     if (reference == QLatin1String("SYS005")) return mapAddress(map, QStringLiteral("_m_buflocc"));
@@ -96,25 +98,42 @@ void CrossCheckTest::openTasks(const QStringList& taskLines) {
     core.LoadTask(Moduleedita::Cuentaregistros(QStringLiteral(";TSK")));
 }
 
+double CrossCheckTest::pass() {
+    const double hertz = core.Regpropval(QStringLiteral(":SHD000"), QStringLiteral("1")).toDouble();
+    return hertz > 0 ? 1 / hertz : 1;
+}
+
+void CrossCheckTest::replaceText(const QString& from, const QString& to) {
+    QString t = text();
+    ASSERT_TRUE(t.contains(from)) << from.toStdString();
+    core.setCoreText(t.replace(from, to));
+    core.LoadTask(Moduleedita::Cuentaregistros(QStringLiteral(";TSK")));
+}
+
 std::vector<Change> CrossCheckTest::simulate(double seconds, const std::vector<InputChange>& inputs,
                                              const QStringList& variables) {
     TaskSimulator sim;
     int pass = 0;
     sim.setInputSource([&] {
-        const std::array<bool, kInputs> on = inputsAt(pass * kSimulatorPass, inputs);
+        const std::array<int, kInputs> level = inputsAt(pass * this->pass(), inputs);
         QStringList items;
         for (int i = 0; i < kInputs; ++i)
-            items << QStringLiteral("IN0%1=:INP00%1=%2").arg(i).arg(on[static_cast<size_t>(i)] ? 1023 : 0);
+            items << QStringLiteral("IN0%1=:INP00%1=%2").arg(i).arg(level[static_cast<size_t>(i)]);
         return items.join(QLatin1Char('|'));
     });
     const auto start = [&] {
         sim.Creaentorno(core);
         sim.setProgram(sim.Traduceaplicacion(core.Corefile(QStringLiteral("APP")) + QStringLiteral("\r\n")));
     };
+    // One pass of the cycle with the inputs of its time.
+    const auto step = [&] {
+        sim.Leeentradas();
+        sim.runPass();
+    };
     if (earlierSimulation > 0) {
         start();
-        const int earlier = static_cast<int>(std::lround(earlierSimulation / kSimulatorPass));
-        for (pass = 1; pass <= earlier; ++pass) sim.Ejecutaciclo();
+        const int earlier = static_cast<int>(std::lround(earlierSimulation / this->pass()));
+        for (pass = 1; pass <= earlier; ++pass) step();
     }
     start();
     simulatorLeftOut = sim.leftOut();
@@ -122,17 +141,18 @@ std::vector<Change> CrossCheckTest::simulate(double seconds, const std::vector<I
     QStringList names;
     for (const QString& v : variables) names << sim.Resuelvenombre(v + QStringLiteral(".x"));
 
+    EXPECT_EQ(sim.passFrequency(), std::lround(1 / this->pass()));
     std::vector<Change> changes;
-    const int passes = static_cast<int>(std::lround(seconds / kSimulatorPass));
+    const int passes = static_cast<int>(std::lround(seconds / this->pass()));
     for (pass = 1; pass <= passes; ++pass) {
-        sim.Ejecutaciclo();
+        step();
         std::vector<int> values;
         for (int t = 0; t < tasks; ++t)
             values.push_back(sim.Leevariable(QStringLiteral("ST%1").arg(t, 2, 10, QLatin1Char('0'))));
         for (int o = 0; o < 8; ++o) values.push_back(sim.Leevariable(QStringLiteral("QT0%1").arg(o)) & 0xFFFF);
         values.push_back(sim.Leevariable(QStringLiteral("LDSP")) & 0xFFFF);
         for (const QString& n : names) values.push_back(sim.Leevariable(n) & 0xFFFF);
-        note(changes, pass * kSimulatorPass, std::move(values));
+        note(changes, pass * this->pass(), std::move(values));
     }
     return changes;
 }
@@ -140,6 +160,8 @@ std::vector<Change> CrossCheckTest::simulate(double seconds, const std::vector<I
 std::vector<Change> CrossCheckTest::runFirmware(double seconds, const std::vector<InputChange>& inputs,
                                                 const QStringList& variables) {
     std::vector<Change> changes;
+    // The image of this build only (a test may build more than one application).
+    loads.images.clear();
     const QString result = build();
     const qsizetype error = result.indexOf(QStringLiteral("ERROR"));
     EXPECT_LT(error, 0) << result.mid(error).left(2000).toStdString();
@@ -157,16 +179,23 @@ std::vector<Change> CrossCheckTest::runFirmware(double seconds, const std::vecto
     std::vector<QStringList> numbered;
     for (int t = 0; t < tasks; ++t) numbered.push_back(taskstates::stateTable(core, t));
 
+    // The thresholds of the simulated inputs, with which the CPU simulator sets the input flags.
+    std::array<double, kInputs> threshold{};
+    for (int i = 0; i < kInputs; ++i)
+        threshold[static_cast<size_t>(i)] =
+            core.Regpropval(QStringLiteral(":SIP00%1").arg(i), QStringLiteral("2")).toDouble();
+
     Hc08Cpu cpu;
     EXPECT_TRUE(hc08::loadImage(cpu.memory(), loads.images.first()).ok());
     cpu.reset(0x047F);
-    const int passes = static_cast<int>(std::lround(seconds / kFirmwarePass));
+    const int passes = static_cast<int>(std::lround(seconds / this->pass()));
     for (int pass = 1; pass <= passes; ++pass) {
-        const std::array<bool, kInputs> on = inputsAt(pass * kFirmwarePass, inputs);
+        const std::array<int, kInputs> level = inputsAt(pass * this->pass(), inputs);
         for (int i = 0; i < kInputs; ++i) {
-            cpu.memory().writeHex(on[static_cast<size_t>(i)] ? QStringLiteral("03FF") : QStringLiteral("0000"),
-                                  kValues + 2 * i);
-            cpu.memory().writeHex(on[static_cast<size_t>(i)] ? QStringLiteral("FF") : QStringLiteral("00"), kFlags + i);
+            const int v = level[static_cast<size_t>(i)];
+            cpu.memory().writeHex(QString::asprintf("%04X", v), kValues + 2 * i);
+            cpu.memory().writeHex(v > threshold[static_cast<size_t>(i)] ? QStringLiteral("FF") : QStringLiteral("00"),
+                                  kFlags + i);
         }
         const Hc08RunResult r = cpu.run(kPassEnd, 200000);
         EXPECT_EQ(r.reason, Hc08StopReason::StopAddress) << "pass " << pass;
@@ -180,7 +209,7 @@ std::vector<Change> CrossCheckTest::runFirmware(double seconds, const std::vecto
         for (int o = 0; o < 8; ++o) values.push_back(cpu.memory().readWord(static_cast<uint16_t>(kOutputs + 2 * o)));
         values.push_back(cpu.memory().readWord(kLed));
         for (int a : addresses) values.push_back(a < 0 ? 0 : cpu.memory().readWord(static_cast<uint16_t>(a)));
-        note(changes, pass * kFirmwarePass, std::move(values));
+        note(changes, pass * this->pass(), std::move(values));
     }
     return changes;
 }
@@ -194,8 +223,7 @@ void CrossCheckTest::expectAlike(double seconds, const std::vector<InputChange>&
     ASSERT_EQ(simulated.size(), firmware.size()) << both;
     for (size_t i = 0; i < simulated.size(); ++i) {
         EXPECT_EQ(simulated[i].values, firmware[i].values) << "change " << i << "\n" << both;
-        const double tolerance = kSimulatorPass + kFirmwarePass + i * (kSimulatorPass - kFirmwarePass) + 1e-9;
-        EXPECT_LE(std::abs(simulated[i].seconds - firmware[i].seconds), tolerance) << "change " << i << "\n" << both;
+        EXPECT_NEAR(simulated[i].seconds, firmware[i].seconds, 1e-9) << "change " << i << "\n" << both;
     }
 }
 

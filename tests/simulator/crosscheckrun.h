@@ -1,15 +1,10 @@
 #pragma once
 // The cross-check of the task simulator with the firmware, pass by pass: one application run as task simulation
 // and, built with the shipped library and SDCC, as firmware in our CPU simulator, with the same inputs at the same
-// times of the model. After every pass each side notes the state of every task (its application state number, -1
-// the start), the eight outputs, the controller's LED and the watched variables; the changes of both must be the same,
-// in the same order, at times that agree within the timing tolerance.
-//
-// Timing tolerance. The task simulator makes 20 passes to a second of the model and the firmware one pass per
-// tick of its task frequency (50 to the second in these applications). A change shows at the end of the pass in
-// which it happened, and a state entered in one pass counts its time from the next one, so a change may come up to
-// one pass of each side apart (50 ms + 20 ms), and every change before it may already have put the two sides a
-// further 30 ms apart (a pass of the simulator less one of the firmware).
+// times of the model. Both sides run the passes of the controller's cycle (the application's context frequency):
+// after every pass each side notes the state of every task (its application state number, -1 the start), the eight
+// outputs, the controller's LED and the watched variables; the changes of both must be the same, in the same order,
+// in the same pass.
 #include <QString>
 #include <QStringList>
 
@@ -19,14 +14,14 @@
 
 namespace crosscheck {
 
-constexpr double kSimulatorPass = 1.0 / 20;
-constexpr double kFirmwarePass = 1.0 / 50;
-
-// An input switched on (1023, its flag set) or off at a time of the model, in seconds.
+// An input switched on (to its level) or off (to 0) at a time of the model, in seconds. The firmware reads the
+// level and the input's flag, set while the level is above the simulated input's threshold, as the CPU simulator
+// writes them.
 struct InputChange {
     double seconds;
     int input;
     bool on;
+    int level = 1023;
 };
 
 // What a side showed from a time on: task states, then outputs, the LED, then the watched variables.
@@ -44,12 +39,16 @@ protected:
     // The base application (tests/fixtures/simulator/cruce.Kvr, with its variables) with these task lines in place
     // of its tasks.
     void openTasks(const QStringList& taskLines);
+    // Replaces a text of the open application, which must hold it.
+    void replaceText(const QString& from, const QString& to);
 
     // Both runs of the open application for so many seconds of the model, compared. The variables are the
     // application's references ("SYS000", "MON000", "ATR000").
     void expectAlike(double seconds, const std::vector<InputChange>& inputs, const QStringList& variables = {});
 
     std::vector<Change> simulate(double seconds, const std::vector<InputChange>& inputs, const QStringList& variables);
+    // The seconds of one pass of the controller's cycle.
+    double pass();
     std::vector<Change> runFirmware(double seconds, const std::vector<InputChange>& inputs,
                                     const QStringList& variables);
 

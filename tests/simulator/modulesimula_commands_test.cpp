@@ -177,7 +177,8 @@ TEST_F(Simulation, TheToolControllerStartsStepsAndStopsIt) {
     tick();
     tick();  // the start transition: state 000 is shown
     tick();  // state 000 runs: its output is on
-    EXPECT_EQ(marks(), (QStringList{"SIMULA|SHOW:;EST127TSK000", "SIMULA|SHOW:;EST000TSK000"}));
+    // The start pseudo-state names no state.
+    EXPECT_EQ(marks(), (QStringList{"SIMULA|SHOW:;EST0-1TSK000", "SIMULA|SHOW:;EST000TSK000"}));
     EXPECT_TRUE(editorFake.calls.contains(QStringLiteral("SIMVAL|:OUT001=1")));
 
     editorFake.calls.clear();

@@ -71,23 +71,47 @@ TEST_F(Environment, EdgesFollowChangesToPositiveValues) {
     EXPECT_EQ(sim.Leeflanco(QStringLiteral("NADA")), 0);
 }
 
+TEST_F(Environment, AnInputsFlagIsOnAboveItsThreshold) {
+    // The simulated inputs' threshold is 400; input 2's record says 0.
+    setText(QString(application({}))
+                .replace(QStringLiteral("<:SIP002>:INP002|0|400|"), QStringLiteral("<:SIP002>:INP002|0|0|")));
+    sim.Creaentorno(core);
+    const struct {
+        const char* inputs;
+        const char* flags;
+    } cases[] = {
+        {"IN00=:INP000=0|IN01=:INP001=400|IN02=:INP002=1", "IF00=0|IF01=0|IF02=255"},
+        {"IN00=:INP000=401|IN01=:INP001=1023|IN02=:INP002=0", "IF00=255|IF01=255|IF02=0"},
+    };
+    for (const auto& c : cases) {
+        sim.setInputSource([&c] { return QLatin1String(c.inputs); });
+        sim.Leeentradas();
+        QStringList flags;
+        for (const char* name : {"IF00", "IF01", "IF02"})
+            flags << QLatin1String(name) + QLatin1Char('=') + QString::number(sim.Leevariable(QLatin1String(name)));
+        EXPECT_EQ(flags.join(QLatin1Char('|')), QLatin1String(c.flags)) << c.inputs;
+    }
+}
+
 TEST_F(Environment, TheStatusTextShowsStatesLedAndOutputs) {
     QStringList published;
     sim.setPublisher([&published](const QString& s) { published << s; });
     sim.Publicaestados();
     ASSERT_EQ(published.size(), 1);
-    EXPECT_EQ(published.at(0), QString(48, QLatin1Char('F')) + QLatin1Char('|') + QString(36, QLatin1Char('0')));
+    EXPECT_EQ(published.at(0), QString(72, QLatin1Char('F')) + QLatin1Char('|') + QString(36, QLatin1Char('0')));
 
+    // States from 128 on keep their number.
     sim.Fijavariable(QStringLiteral("ST00"), 133);
+    sim.Fijavariable(QStringLiteral("ST01"), 300);
     sim.Fijavariable(QStringLiteral("ST23"), 5);
     sim.Fijavariable(QStringLiteral("LDSP"), 65535);
     sim.Fijavariable(QStringLiteral("QT00"), 400);
     sim.Fijavariable(QStringLiteral("QT07"), -1);
     const QString status = sim.statusText();
-    EXPECT_EQ(status.size(), 85);
-    EXPECT_EQ(status.left(4), QStringLiteral("85FF"));
-    EXPECT_EQ(status.mid(46, 2), QStringLiteral("05"));
-    EXPECT_EQ(status.mid(48), QStringLiteral("|FFFF0190") + QString(24, QLatin1Char('0')) + QStringLiteral("FFFF"));
+    EXPECT_EQ(status.size(), 109);
+    EXPECT_EQ(status.left(9), QStringLiteral("08512CFFF"));
+    EXPECT_EQ(status.mid(69, 3), QStringLiteral("005"));
+    EXPECT_EQ(status.mid(72), QStringLiteral("|FFFF0190") + QString(24, QLatin1Char('0')) + QStringLiteral("FFFF"));
 }
 
 }  // namespace

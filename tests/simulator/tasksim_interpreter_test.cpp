@@ -68,8 +68,13 @@ TEST_F(Interpreter, ProgramsInputsAndPasses) {
          none,
          1,
          {"ST00=0", "SC00=0"},
-         "80FF"},
-        {"a state entered in the pass before starts counting again", task0({{}}), none, 2, {"ST00=0", "SC00=1"}, "00FF"},
+         "800FFF"},
+        {"a state entered in the pass before starts counting again",
+         task0({{}}),
+         none,
+         2,
+         {"ST00=0", "SC00=1"},
+         "000FFF"},
         {"a variable switched on with a reset line is on only while its state is active",
          task0({{"MNB{QT01 = ON}", "TRN{EST002TSK000,(IN00 ?ON)}"}, {}}, {"QT01"}),
          [](int p) { return inputs(p >= 4 ? 1 : 0); },
@@ -81,7 +86,7 @@ TEST_F(Interpreter, ProgramsInputsAndPasses) {
          [](int p) { return inputs(p >= 4 ? 1 : 0); },
          6,
          {"QT01=0", "ST00=1"},
-         "01FF"},
+         "001FFF"},
         {"+= in a state active for 10 passes",
          task0({{"MNB{ACUA += 1}", "TRN{EST002TSK000,(SC00 >= 9)}"}, {}}),
          none,
@@ -160,20 +165,20 @@ TEST_F(Interpreter, ProgramsInputsAndPasses) {
          none,
          3,
          {"ST00=3"},
-         "03FF"},
+         "003FFF"},
         {"...and the Todos transitions come after the state's own",
          task0({{"TRN{EST003TSK000,(TRUE ?ON)}", "TRN{EST004TSK000,(TRUE ?ON)}"}, {}, {}, {}, {}}, {},
                {"TRN{EST005TSK000,(IN00 ?ON)}"}),
          [](int p) { return inputs(p == 2 ? 1 : 0); },
          3,
          {"ST00=4"},
-         "04FF"},
+         "004FFF"},
         {"Todos transitions hold in the start pseudo-state too",
          task0({{}, {}}, {}, {"TRN{EST002TSK000,(TRUE ?ON)}"}),
          none,
          1,
          {"ST00=1"},
-         "81FF"},
+         "801FFF"},
         {"terms read as the firmware's C reads them: A or (B and C), A on",
          task0({{"TRN{EST002TSK000,(IN00 ?ON);OR;(IN01 ?ON);AN;(IN02 ?ON)}"}, {}}),
          [](int) { return inputs(1, 0, 0); },
@@ -221,20 +226,20 @@ TEST_F(Interpreter, ProgramsInputsAndPasses) {
          none,
          4,
          {"ST00=5"},
-         "85FF"},
+         "805FFF"},
         {"...and the state word is 5 at the next pass, counting again",
          task0({{"TRN{EST006TSK000,(SC00 > 1)}"}}),
          none,
          5,
          {"ST00=5", "SC00=1"},
-         "05FF"},
+         "005FFF"},
         {"a return to the previous state",
          task0({{}, {}, {"TRN{EST007TSK000,(TIME T> 2)}"}, {}, {}, {}, {"TRN{ESTXXXTSK000,(TIME T> 2)}"}}, {},
                {"TRN{EST003TSK000,(IN00 ?ON)}"}),
          [](int p) { return inputs(p == 1 ? 1 : 0); },
          8,
          {"ST00=2"},
-         "02FF"},
+         "002FFF"},
         {"time in the state, honouring the comparison",
          task0({{"MNB{ACUA += 1}", "TRN{EST002TSK000,(TIME > 4)}"},
                 {"MNB{ACUB += 1}", "TRN{EST003TSK000,(TIME < 3)}"},
@@ -304,7 +309,7 @@ TEST_F(Interpreter, ProgramsInputsAndPasses) {
          none,
          5,
          {"ACUA=2", "ACUB=0", "ST00=130"},
-         ""},
+         "882FFF"},
         {"a task numbered 24 or more runs its state 000 and loses its transitions",
          {"TSK024", "SEC024", "EST000TSK024", "TRN{EST001TSK024,(TRUE ?ON)}", "BRK000TSK024", "EST001TSK024",
           "MNB{ACUA += 1}", "TRN{EST002TSK024,(TRUE ?ON)}", "BRK001TSK024", "EST002TSK024", "MNB{ACUB += 1}",
@@ -378,6 +383,36 @@ TEST_F(Interpreter, ClocksAndFlashersOver200Passes) {
     EXPECT_EQ(idle.Leevariable(QStringLiteral("IN00")), 0);
 }
 
+TEST_F(Interpreter, EachTickRunsThePassesOfTheCycleInATwentiethOfASecond) {
+    // A task counting its passes in A; the cycle's frequency from the program's BAS line, 20 without one. The
+    // second's clock is on after the twentieth tick, in the cycle's last pass of the first second.
+    const struct {
+        const char* base;
+        QList<qint32> counts;  // A after the first four ticks
+        qint32 second;         // ... and after twenty
+    } cases[] = {
+        {"", {1, 2, 3, 4}, 20},
+        {"BAS50", {2, 5, 7, 10}, 50},
+        {"BAS30", {1, 3, 4, 6}, 30},
+        {"BAS1000", {50, 100, 150, 200}, 1000},
+    };
+    for (const auto& c : cases) {
+        QStringList lines{"TSK000", "SEC000", "EST000TSK000", "MNB{ACUA += 1}", "BRK000TSK000", "CLS000", "END000"};
+        if (*c.base) lines.prepend(QLatin1String(c.base));
+        sim.Creaentorno(core);
+        sim.setProgram(program(lines));
+        QList<qint32> counts;
+        for (int tick = 1; tick <= 20; ++tick) {
+            sim.Ejecutaciclo();
+            if (tick <= 4) counts << sim.Leevariable(QStringLiteral("ACUA"));
+            if (tick == 19) EXPECT_EQ(sim.Leevariable(QStringLiteral("CK01")), 0) << c.base;
+        }
+        EXPECT_EQ(counts, c.counts) << c.base;
+        EXPECT_EQ(sim.Leevariable(QStringLiteral("ACUA")), c.second) << c.base;
+        EXPECT_EQ(sim.Leevariable(QStringLiteral("CK01")), TaskSimulator::kOn) << c.base;
+    }
+}
+
 TEST_F(Interpreter, StateEntryAndClose) {
     // A transition asked for in a pass takes the task to its target when the pass ends; the status shows the entry
     // flag until the task's next pass starts.
@@ -385,9 +420,9 @@ TEST_F(Interpreter, StateEntryAndClose) {
     EXPECT_EQ(sim.Leevariable(QStringLiteral("ST00")), -1);
     sim.Cierraciclo(0);
     EXPECT_EQ(sim.Leevariable(QStringLiteral("ST00")), 2);
-    EXPECT_TRUE(sim.statusText().startsWith(QStringLiteral("82")));
+    EXPECT_TRUE(sim.statusText().startsWith(QStringLiteral("802")));
     EXPECT_EQ(sim.Entraestado(0), QStringLiteral("EST003TSK000"));
-    EXPECT_TRUE(sim.statusText().startsWith(QStringLiteral("02")));
+    EXPECT_TRUE(sim.statusText().startsWith(QStringLiteral("002")));
     sim.Cierraciclo(0);
     EXPECT_EQ(sim.Leevariable(QStringLiteral("SC00")), 1);
     // A transition from state 2 to state 6 keeps state 2 to return to, and counts the time from 0.

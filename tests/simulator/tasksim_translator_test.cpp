@@ -30,15 +30,15 @@ const QStringList kExampleProgram{"ARR",
                                   "RST(QT01)",
                                   "SEC002",
                                   "EST000TSK002",
-                                  "TRN{EST001TSK002,(TIME T> 4)}",
+                                  "TRN{EST001TSK002,(TIME T> 10)}",
                                   "BRK000TSK002",
                                   "EST001TSK002",
                                   "MNB{QT01 = ON}",
-                                  "TRN{EST002TSK002,(TIME T> 20)}",
+                                  "TRN{EST002TSK002,(TIME T> 50)}",
                                   "BRK001TSK002",
                                   "EST002TSK002",
                                   "MNB{ACUA += 1}",
-                                  "TRN{EST001TSK002,(IN03 ?OFF)}",
+                                  "TRN{EST001TSK002,(IF03 ?OFF)}",
                                   "BRK002TSK002",
                                   "CLS002",
                                   "END002"};
@@ -79,14 +79,13 @@ TEST_F(Translator, ChangesToTheExample) {
         {"a locked transition is left out",
          QStringLiteral("ARG.OFF001.OFF;); __||||"),
          QStringLiteral("ARG.OFF001.OFF;); __||X||"),
-         {QStringLiteral("TRN{EST001TSK002,(IN03 ?OFF)}")},
+         {QStringLiteral("TRN{EST001TSK002,(IF03 ?OFF)}")},
          {}},
-        {"a locked origin is left out",
+        {"a locked start origin leaves the start its shortest time",
          QStringLiteral("|Inicio|||"),
          QStringLiteral("|Inicio|X||"),
-         {QStringLiteral("EST000TSK002"), QStringLiteral("TRN{EST001TSK002,(TIME T> 4)}"),
-          QStringLiteral("BRK000TSK002")},
-         {}},
+         {QStringLiteral("TRN{EST001TSK002,(TIME T> 10)}")},
+         {QStringLiteral("EST000TSK002"), QStringLiteral("TRN{EST001TSK002,(TIME T> 1)}")}},
         {"a locked maneuver is left out",
          QStringLiteral("CPL.CTE002.1;XTN.NOV000.No_Var|||"),
          QStringLiteral("CPL.CTE002.1;XTN.NOV000.No_Var|||X"),
@@ -95,33 +94,33 @@ TEST_F(Translator, ChangesToTheExample) {
         {"an operator the simulator does not know drops its term",
          QStringLiteral("CND.LOG.?;ARG.OFF001.OFF"),
          QStringLiteral("CND.CMP.=y;ARG.OFF001.OFF"),
-         {QStringLiteral("TRN{EST001TSK002,(IN03 ?OFF)}")},
+         {QStringLiteral("TRN{EST001TSK002,(IF03 ?OFF)}")},
          {QStringLiteral("MNB{ACUA += 1}"), QStringLiteral("TRN{EST001TSK002,()}")}},
         {"the edge word of the library",
          QStringLiteral("ARG.OFF001.OFF"),
          QStringLiteral("ARG.ASC002.Flanco"),
-         {QStringLiteral("TRN{EST001TSK002,(IN03 ?OFF)}")},
-         {QStringLiteral("MNB{ACUA += 1}"), QStringLiteral("TRN{EST001TSK002,(IN03 ?EDGE)}")}},
+         {QStringLiteral("TRN{EST001TSK002,(IF03 ?OFF)}")},
+         {QStringLiteral("MNB{ACUA += 1}"), QStringLiteral("TRN{EST001TSK002,(IF03 ?EDGE)}")}},
         {"minutes and seconds",
          QStringLiteral("ARG.CTI001.1;"),
          QStringLiteral("ARG.CTI001.1:30;"),
-         {QStringLiteral("TRN{EST002TSK002,(TIME T> 20)}")},
-         {QStringLiteral("MNB{QT01 = ON}"), QStringLiteral("TRN{EST002TSK002,(TIME T> 1800)}")}},
+         {QStringLiteral("TRN{EST002TSK002,(TIME T> 50)}")},
+         {QStringLiteral("MNB{QT01 = ON}"), QStringLiteral("TRN{EST002TSK002,(TIME T> 4500)}")}},
         {"a time below a limit",
          QStringLiteral("CND.CMP.>=;ARG.CTI001.1;"),
          QStringLiteral("CND.CMP.<;ARG.CTI001.1.5;"),
-         {QStringLiteral("TRN{EST002TSK002,(TIME T> 20)}")},
-         {QStringLiteral("MNB{QT01 = ON}"), QStringLiteral("TRN{EST002TSK002,(TIME < 30)}")}},
-        {"fractions of a pass are dropped",
+         {QStringLiteral("TRN{EST002TSK002,(TIME T> 50)}")},
+         {QStringLiteral("MNB{QT01 = ON}"), QStringLiteral("TRN{EST002TSK002,(TIME < 75)}")}},
+        {"fractions of a tick are dropped",
          QStringLiteral("ARG.CTI001.1;"),
          QStringLiteral("ARG.CTI001.0.33;"),
-         {QStringLiteral("TRN{EST002TSK002,(TIME T> 20)}")},
-         {QStringLiteral("MNB{QT01 = ON}"), QStringLiteral("TRN{EST002TSK002,(TIME T> 6)}")}},
+         {QStringLiteral("TRN{EST002TSK002,(TIME T> 50)}")},
+         {QStringLiteral("MNB{QT01 = ON}"), QStringLiteral("TRN{EST002TSK002,(TIME T> 16)}")}},
         {"a transition to the previous state",
          QStringLiteral(";EST000TSK002|4800"),
          QStringLiteral(";DTN006=Anterior|4800"),
-         {QStringLiteral("TRN{EST001TSK002,(IN03 ?OFF)}")},
-         {QStringLiteral("MNB{ACUA += 1}"), QStringLiteral("TRN{ESTXXXTSK002,(IN03 ?OFF)}")}},
+         {QStringLiteral("TRN{EST001TSK002,(IF03 ?OFF)}")},
+         {QStringLiteral("MNB{ACUA += 1}"), QStringLiteral("TRN{ESTXXXTSK002,(IF03 ?OFF)}")}},
     };
     const QString base = textOf(exampleTask());
     for (const Case& c : cases) {
@@ -137,6 +136,7 @@ TEST_F(Translator, ChangesToTheExample) {
 }
 
 TEST_F(Translator, StartOriginsTodosOriginsAndResets) {
+    // Origin 000 is the start; the others, whatever their label, lead to their state from any state.
     const QString start = QStringLiteral(";EST000TSK000|6000|1200||") +
                           timeCondition(QStringLiteral(">="), QStringLiteral("0.2")) + QStringLiteral("|Inicio|||");
     const QStringList task = taskLines(
@@ -149,27 +149,80 @@ TEST_F(Translator, StartOriginsTodosOriginsAndResets) {
           {letOn(QStringLiteral("TOT000.$Motor")), QStringLiteral("FLG.BHV000.All;VAR.SYS003.$Local_A;FNC.LET.=;CPL."
                                                                   "PLS003.$Destello_3;XTN.NOV000.No_Var")},
           {}}});
-    EXPECT_EQ(programLines(translate(task)), (QStringList{"TSK000",
-                                                          "FRQ50",
-                                                          "RST(QT00)",
-                                                          "RST(LA00)",
-                                                          "SEC000",
-                                                          "EST000TSK000",
-                                                          "TRN{EST001TSK000,(TIME T> 4)}",
-                                                          "BRK000TSK000",
-                                                          "EST000TSK000",
-                                                          "TRN{EST001TSK000,(TIME T> 4)}",
-                                                          "BRK000TSK000",
-                                                          "EST001TSK000",
-                                                          "MNB{QT00 = ON}",
-                                                          "BRK001TSK000",
-                                                          "EST002TSK000",
-                                                          "MNB{QT00 = ON}",
-                                                          "MNB{LA00 =? PL03 != 0 1 LA00}",
-                                                          "BRK002TSK000",
-                                                          "CLS000",
-                                                          "TRN{EST002TSK000,(IN00 ?ON)}",
-                                                          "END000"}));
+    EXPECT_EQ(
+        programLines(translate(task)),
+        (QStringList{"TSK000", "FRQ50", "RST(QT00)", "RST(LA00)", "SEC000", "EST000TSK000",
+                     "TRN{EST001TSK000,(TIME T> 10)}", "BRK000TSK000", "EST001TSK000", "MNB{QT00 = ON}", "BRK001TSK000",
+                     "EST002TSK000", "MNB{QT00 = ON}", "MNB{LA00 =? PL03 != 0 1 LA00}", "BRK002TSK000", "CLS000",
+                     "TRN{EST001TSK000,(TIME T> 10)}", "TRN{EST002TSK000,(IF00 ?ON)}", "END000"}));
+}
+
+TEST_F(Translator, TheStartTakesOnlyTheStartOriginsTimeAndLeadsToTheFirstState) {
+    const QString marcha = onCondition(QStringLiteral("INP000"), QStringLiteral("Marcha"));
+    const QString seconds = timeCondition(QStringLiteral(">="), QStringLiteral("0.5"));
+    const QStringList lit{letOn(QStringLiteral("OUT000.$Luz"))};
+    const struct {
+        const char* what;
+        QStringList origins;
+        QList<State> states;
+        const char* start;  // the start block's transition, "" none
+    } cases[] = {
+        {"its time, whatever its target",
+         {QStringLiteral(";EST001TSK000|0|0||%1|Inicio|||").arg(seconds)},
+         {{0, lit, {}}, {1, {}, {}}},
+         "TRN{EST001TSK000,(TIME T> 25)}"},
+        {"a condition of another kind is no time",
+         {QStringLiteral(";EST000TSK000|0|0||%1|Inicio|||").arg(marcha)},
+         {{0, lit, {}}},
+         "TRN{EST001TSK000,(TIME T> 1)}"},
+        {"no start origin", {}, {{0, lit, {}}}, "TRN{EST001TSK000,(TIME T> 1)}"},
+        {"the first state of the block",
+         {},
+         {{700, lit, {}}, {2, {}, {}}, {0, lit, {}}},
+         "TRN{EST003TSK000,(TIME T> 1)}"},
+        {"nothing in the states: no state machine",
+         {},
+         {{0, {QStringLiteral("X|") + lit.first()}, {}}, {700, lit, {}}},
+         ""},
+        {"...but an origin makes one",
+         {QStringLiteral(";EST000TSK000|0|0||%1|Inicio|||").arg(seconds),
+          QStringLiteral(";EST000TSK000|0|0||%1|Todos|||").arg(marcha)},
+         {{0, {}, {}}},
+         "TRN{EST001TSK000,(TIME T> 25)}"},
+    };
+    for (const auto& c : cases) {
+        const QStringList program = programLines(translate(taskLines(0, {}, {}, c.origins, c.states)));
+        const qsizetype at = program.indexOf(QStringLiteral("EST000TSK000"));
+        EXPECT_EQ(at < 0 ? QString() : program.value(at + 1), QLatin1String(c.start)) << c.what;
+    }
+}
+
+TEST_F(Translator, ACommandComparedAndClearedIsClearedAtTheEndOfThePass) {
+    const QString command = QStringLiteral("(;OPR.CMD000.Orden;CND.CMP.=x;ARG.CTE002.1;); __");
+    const struct {
+        const char* what;
+        QString transition;  // of state 000
+        QString context;     // added to the application
+        const char* last;    // the program's last line
+    } cases[] = {
+        {"a command", QStringLiteral(";EST000TSK000|") + command, QString(), "CLR(C000)"},
+        {"a locked transition", QStringLiteral(";EST000TSK000|") + command + QStringLiteral("|X"), QString(), "END000"},
+        {"a monitor", QStringLiteral(";EST000TSK000|(;OPR.MON000.M;CND.CMP.>x;ARG.CTE002.1;); __"), QString(),
+         "END000"},
+        {"a command before the place of the cleared ones", QStringLiteral(";EST000TSK000|") + command,
+         QStringLiteral("<:DVC003>Mod_Bus|1|9600|1|2||||\r\n"), "END000"},
+    };
+    for (const auto& c : cases) {
+        QString text = application(taskLines(0, {}, {}, {}, {{0, {}, {c.transition}}}));
+        text.replace(QStringLiteral("</IFZ>"), QStringLiteral("<CMD>Comandos|1||1|\r\n<:CMD000>Orden|1|p=0|||Orden||"
+                                                              "\r\n</CMD>\r\n") +
+                                                   c.context + QStringLiteral("</IFZ>"));
+        setText(text);
+        sim.Creaentorno(core);
+        const QStringList program =
+            programLines(sim.Traduceaplicacion(core.Corefile(QStringLiteral("APP")) + QStringLiteral("\r\n")));
+        EXPECT_EQ(program.value(program.size() - 1), QLatin1String(c.last)) << c.what;
+    }
 }
 
 TEST_F(Translator, PinsBelongToTheirTask) {
@@ -228,6 +281,9 @@ TEST_F(Translator, SpecialBlocksAndTasksWithoutStoreEntries) {
                                                            "RST(ACUB)",
                                                            "RST(QT00)",
                                                            "SEC000",
+                                                           "EST000TSK000",
+                                                           "TRN{EST001TSK000,(TIME T> 1)}",
+                                                           "BRK000TSK000",
                                                            "EST001TSK000",
                                                            "MNB{QT00 = ON}",
                                                            "BRK001TSK000",
@@ -302,7 +358,7 @@ TEST_F(Translator, ManeuversAreFiledAsTheFirmwareFilesThem) {
                     add.arg(all).arg(5)},
                    {QStringLiteral(";EST000TSK000|") + onCondition(QStringLiteral("INP001"), QStringLiteral("X"))}),
         (QStringList{"EST001TSK000", "INI", "MNB{ACUA += 2}", "IFC{IN00 >= 1}", "MNB{ACUA += 4}", "ENB", "ENB",
-                     "IFC{IN00 >= 1}", "MNB{ACUA += 3}", "ENB", "MNB{ACUA += 5}", "TRN{EST001TSK000,(IN01 ?ON)}", "FIN",
+                     "IFC{IN00 >= 1}", "MNB{ACUA += 3}", "ENB", "MNB{ACUA += 5}", "TRN{EST001TSK000,(IF01 ?ON)}", "FIN",
                      "MNB{ACUA += 1}", "ENB", "BRK001TSK000"}));
 }
 
@@ -329,7 +385,7 @@ TEST_F(Translator, ManeuversAsTheFirmwareRunsThem) {
             "FLG.BHV000.All;VAR.SYS000.$A;FNC.ASG.=!FuncMul_3 (;CPL.CTE002.6;XTN.CTE002.7;XTP.NOV000.No_Var"),
     };
     EXPECT_EQ(stateBlock(maneuvers),
-              (QStringList{"EST001TSK000", "MNB{QT00 = TOGGLE}", "MNB{QT02 = SET}", "MNB{QT03 =? IN00 != 0 1 QT03}",
+              (QStringList{"EST001TSK000", "MNB{QT00 = TOGGLE}", "MNB{QT02 = SET}", "MNB{QT03 =? IF00 != 0 1 QT03}",
                            "MNB{ACUA = IN01 * -3}", "LPD{LA00 9 0 3}", "ENB", "MNB{LDSP = 5}", "BRK001TSK000"}));
     EXPECT_EQ(sim.leftOut(), QStringList{"Tarea TAREA_1, Estado Estado_1, Maniobra FuncMul(A,6,7)"});
 }
@@ -347,11 +403,11 @@ TEST_F(Translator, LinksAndTimesOfConditions) {
         const char* term;
     } cases[] = {
         // Every spelling of a link the condition language reads; any other never holds, as the build refuses it.
-        {linked(QStringLiteral(" and")), "(IN00 ?ON);AN;(IN01 ?ON)"},
-        {linked(QStringLiteral(" &&")), "(IN00 ?ON);AN;(IN01 ?ON)"},
-        {linked(QStringLiteral(" or")), "(IN00 ?ON);OR;(IN01 ?ON)"},
-        {linked(QStringLiteral(" !!")), "(IN00 ?ON);OR;(IN01 ?ON)"},
-        {linked(QStringLiteral(" xr")), "(IN00 ?ON);XR;(IN01 ?ON)"},
+        {linked(QStringLiteral(" and")), "(IF00 ?ON);AN;(IF01 ?ON)"},
+        {linked(QStringLiteral(" &&")), "(IF00 ?ON);AN;(IF01 ?ON)"},
+        {linked(QStringLiteral(" or")), "(IF00 ?ON);OR;(IF01 ?ON)"},
+        {linked(QStringLiteral(" !!")), "(IF00 ?ON);OR;(IF01 ?ON)"},
+        {linked(QStringLiteral(" xr")), "(IF00 ?ON);XR;(IF01 ?ON)"},
         // A time shorter than a pass waits for the first one.
         {timeCondition(QStringLiteral(">="), QStringLiteral("0")), "(TIME T> 1)"},
         {timeCondition(QStringLiteral(">="), QStringLiteral("0.01")), "(TIME T> 1)"},
@@ -366,15 +422,40 @@ TEST_F(Translator, LinksAndTimesOfConditions) {
 }
 
 TEST_F(Translator, AStateWhoseTimesNeedMoreTicksThanItsCounterHoldsCountsSeconds) {
-    // 30 minutes at the task's 50 Hz; the locked transition's time counts too.
-    EXPECT_TRUE(
+    // 30 minutes at the task's 50 Hz; the locked transition's time counts too. The state's times are then seconds.
+    const QStringList seconds =
         stateBlock({}, {QStringLiteral(";EST000TSK000|") + timeCondition(QStringLiteral(">="), QStringLiteral("5")),
                         QStringLiteral(";EST000TSK000|") +
-                            timeCondition(QStringLiteral(">="), QStringLiteral("30:00")) + QStringLiteral("|X")})
-            .contains(QStringLiteral("SEG")));
-    EXPECT_FALSE(stateBlock({}, {QStringLiteral(";EST000TSK000|") +
-                                 timeCondition(QStringLiteral(">="), QStringLiteral("21:50"))})
-                     .contains(QStringLiteral("SEG")));
+                            timeCondition(QStringLiteral(">="), QStringLiteral("30:00")) + QStringLiteral("|X")});
+    EXPECT_TRUE(seconds.contains(QStringLiteral("SEG")));
+    EXPECT_EQ(seconds.value(1), QStringLiteral("TRN{EST001TSK000,(TIME T> 5)}"));
+    const QStringList ticks = stateBlock(
+        {}, {QStringLiteral(";EST000TSK000|") + timeCondition(QStringLiteral(">="), QStringLiteral("21:50"))});
+    EXPECT_FALSE(ticks.contains(QStringLiteral("SEG")));
+    EXPECT_EQ(ticks.value(1), QStringLiteral("TRN{EST001TSK000,(TIME T> 65500)}"));
+}
+
+TEST_F(Translator, TheProgramRunsAtTheFrequencyOfTheApplicationsContext) {
+    // The firmware's cycle runs at the first context's frequency, which its runtime holds to 10 to 1000 Hz.
+    const struct {
+        const char* context;  // the context record, "" none
+        const char* first;    // the program's first line
+    } cases[] = {
+        {"<:SHD000>Contexto_Normal|50||||||", "BAS50"},
+        {"<:SHD000>Contexto_Normal|2000||||||", "BAS1000"},
+        {"<:SHD000>Contexto_Normal|5||||||", "BAS10"},
+        {"<:SHD000>Contexto_Normal|||||||", "TSK000"},
+        {"", "TSK000"},
+    };
+    for (const auto& c : cases) {
+        QString text = application(taskLines(0, {}, {}, {}, {{0, {}, {}}}));
+        text.replace(QStringLiteral("</IFZ>"), QLatin1String(c.context) + QStringLiteral("\r\n</IFZ>"));
+        setText(text);
+        sim.Creaentorno(core);
+        const QStringList program =
+            programLines(sim.Traduceaplicacion(core.Corefile(QStringLiteral("APP")) + QStringLiteral("\r\n")));
+        EXPECT_EQ(program.value(0), QLatin1String(c.first)) << c.context;
+    }
 }
 
 

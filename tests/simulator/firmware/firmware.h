@@ -3,8 +3,8 @@
  *
  *   _STKADR_   the initial stack pointer (its address)
  *   _TASKL24_  reached once at the end of every pass
- *   _ESTADO_   one byte per task: the state number in the low six bits (0 the start, then the task's ordinary
- *              states in the order of its state block), bit 7 set in the pass in which the state was entered
+ *   _ESTADO_   one byte per task: the state number (0 the start, then the task's ordinary states in the order
+ *              of its state block), as the shipped library keeps it
  *   _BUF03_    the simulated input values, a word each, high byte first (written by the simulator)
  *   _BUF0C_    the simulated input flags, 0xFF or 0x00 (written by the simulator)
  *   _BUFLED_   the LED word
@@ -21,7 +21,6 @@ unsigned int BUFLED_;
 unsigned int BUF0B_[8];
 
 static unsigned char state[TASKS];
-static unsigned char entered[TASKS];
 static unsigned int time[TASKS]; /* passes in the current state */
 static unsigned int passes;
 
@@ -30,7 +29,6 @@ void TASKL24_(void) {}
 
 static void change(unsigned char task, unsigned char next) {
     state[task] = next;
-    entered[task] = 1;
     time[task] = 0;
 }
 
@@ -39,7 +37,6 @@ static void startUp(void) {
     unsigned char t;
     for (t = 0; t < TASKS; ++t) {
         state[t] = 0;
-        entered[t] = 0;
         time[t] = 0;
         ESTADO_[t] = 0;
     }
@@ -52,7 +49,6 @@ static void startUp(void) {
 static void beginPass(void) {
     unsigned char t;
     for (t = 0; t < TASKS; ++t) {
-        entered[t] = 0;
         if (time[t] != 0xFFFF) ++time[t];
     }
 }
@@ -60,7 +56,7 @@ static void beginPass(void) {
 /* After the tasks: the state bytes, the LED blinking once a second, then the end of the pass. */
 static void endPass(void) {
     unsigned char t;
-    for (t = 0; t < TASKS; ++t) ESTADO_[t] = state[t] | (entered[t] ? 0x80 : 0);
+    for (t = 0; t < TASKS; ++t) ESTADO_[t] = state[t];
     ++passes;
     BUFLED_ = (passes / (PASSES_PER_SECOND / 2)) & 1;
     TASKL24_();
