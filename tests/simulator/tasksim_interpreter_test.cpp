@@ -405,7 +405,9 @@ TEST_F(Interpreter, EachTickRunsThePassesOfTheCycleInATwentiethOfASecond) {
         for (int tick = 1; tick <= 20; ++tick) {
             sim.Ejecutaciclo();
             if (tick <= 4) counts << sim.Leevariable(QStringLiteral("ACUA"));
-            if (tick == 19) EXPECT_EQ(sim.Leevariable(QStringLiteral("CK01")), 0) << c.base;
+            if (tick == 19) {
+                EXPECT_EQ(sim.Leevariable(QStringLiteral("CK01")), 0) << c.base;
+            }
         }
         EXPECT_EQ(counts, c.counts) << c.base;
         EXPECT_EQ(sim.Leevariable(QStringLiteral("ACUA")), c.second) << c.base;
