@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/basictext.h"
+#include "ports/commandhost.h"
 #include "store/classcore.h"
 
 using namespace txt;
@@ -34,6 +35,8 @@ void Indicators::showSave(bool modified) {
 
 void Indicators::showCompile(bool changed) {
     m_compileColour = changed ? kChanged : kClean;
+    // The debugging popup offers the firmware's simulation and trace while the build is that of the current logic.
+    commandHost().Habilitacomandos(changed ? QStringLiteral("D_SEC") : QStringLiteral("E_SEC"));
     if (m_view)
         m_view->showMark(
             IndicatorView::Mark::Compile, m_compileColour, changed ? 39 : 9,
