@@ -35,7 +35,8 @@ void Indicators::showSave(bool modified) {
 
 void Indicators::showCompile(bool changed) {
     m_compileColour = changed ? kChanged : kClean;
-    // The debugging popup offers the firmware's simulation and trace while the build is that of the current logic.
+    // The debugging popup's simulation and trace items, as the menu's "Simular aplicación", wait for a build of the
+    // current logic.
     commandHost().Habilitacomandos(changed ? QStringLiteral("D_SEC") : QStringLiteral("E_SEC"));
     if (m_view)
         m_view->showMark(

@@ -37,20 +37,20 @@ QPoint besideView(const QRect& view, const QSize& window, const QRect& area) {
 
 QRect placeBesideView(const QRect& view, const QSize& designed, const QSize& least, const QRect& area) {
     enum Side { Below, Right, Above, Left };
-    const QRect free[] = {
+    const QRect room[] = {
         QRect(QPoint(area.left(), view.bottom() + 1), area.bottomRight()).intersected(area),
         QRect(QPoint(view.right() + 1, area.top()), area.bottomRight()).intersected(area),
         QRect(area.topLeft(), QPoint(area.right(), view.top() - 1)).intersected(area),
         QRect(area.topLeft(), QPoint(view.left() - 1, area.bottom())).intersected(area),
     };
-    for (const QRect& f : free)
+    for (const QRect& f : room)
         if (f.width() >= designed.width() && f.height() >= designed.height())
             return QRect(besideView(view, designed, area), designed);
 
     QRect best;
     qint64 largest = 0;
     for (int side = Below; side <= Left; ++side) {
-        const QRect& f = free[side];
+        const QRect& f = room[side];
         const QSize size = designed.boundedTo(f.size());
         if (f.isEmpty() || size.width() < least.width() || size.height() < least.height()) continue;
         if (qint64(size.width()) * size.height() <= largest) continue;
