@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/basictext.h"
+#include "ports/commandhost.h"
 #include "store/classcore.h"
 
 using namespace txt;
@@ -34,6 +35,9 @@ void Indicators::showSave(bool modified) {
 
 void Indicators::showCompile(bool changed) {
     m_compileColour = changed ? kChanged : kClean;
+    // The debugging popup's simulation and trace items, as the menu's "Simular aplicación", wait for a build of the
+    // current logic.
+    commandHost().Habilitacomandos(changed ? QStringLiteral("D_SEC") : QStringLiteral("E_SEC"));
     if (m_view)
         m_view->showMark(
             IndicatorView::Mark::Compile, m_compileColour, changed ? 39 : 9,

@@ -42,7 +42,8 @@ public:
     // any other word ("CLEAR") shows clean. Every call ends by refreshing the undo button.
     void Marcamodificado(const QString& word, int undo) override;
     int Estamodificado() override { return m_saveColour == kModified ? -1 : 0; }
-    // The same words for the needs-compile indicator, without the undo ring.
+    // The same words for the needs-compile indicator, without the undo ring; the indicator shown clean sends
+    // "E_SEC" to the command host, shown marked "D_SEC".
     void Marcacompilar(const QString& word) override;
     int Requierecompilar() override { return m_compileColour == kChanged ? -1 : 0; }
     // Mode "MSG": a message of an owner, dropped while the build holds the line ("PRG") or when the owner wrote

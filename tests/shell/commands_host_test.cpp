@@ -6,12 +6,16 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <utility>
+
 #include "apptest.h"
 #include "editcontrol/editcontrollers.h"
 #include "editcontrol/moduleedita.h"
 #include "ports/formtextport.h"
+#include "ports/indicatorport.h"
 #include "ports/popupmenuport.h"
 #include "ports/tracebuttonport.h"
+#include "shell/commands.h"
 #include "shell/toolfakes.h"
 #include "shell/ui/commands_host.h"
 #include "shell/ui/formtext.h"
@@ -68,6 +72,43 @@ TEST_F(CommandsHostTest, TheMainWindowCarriesTheCommandsMenusAndWindows) {
     ASSERT_FALSE(first.isEmpty());
     EXPECT_EQ(commands.menus().itemCaption(QStringLiteral("mnvEdicion_B"), 0), first.section(QLatin1Char('.'), 1));
     EXPECT_FALSE(commands.menus().item(QStringLiteral("mnvEdiciones"), 0)->isEnabled());
+}
+
+// The debugging popup offers "Simular la aplicación" when the "Depuración" menu offers "Simular aplicación": after a
+// good build of the current logic, and no more after an edit.
+TEST_F(CommandsHostTest, TheDebuggingPopupOffersTheFirmwaresSimulationWhenTheMenuDoes) {
+    // A build that ends well clears the needs-compile indicator, as the build does.
+    struct GoodBuild : shelltest::FakeBuild {
+        QString Controlcompila(const QString& word, int flag) override {
+            if (word == QLatin1String("COMPILAR")) indicators().Marcacompilar(QStringLiteral("RESET"));
+            return FakeBuild::Controlcompila(word, flag);
+        }
+    } good;
+    PortGuard<BuildPort> goodGuard{&good};
+    ASSERT_TRUE(start());
+    QMenu* popup = commands.menus().menu(QStringLiteral("mnuDepuracion"));
+    QMenu* menu = commands.menus().menu(QStringLiteral("mnvDepuracion"));
+    ASSERT_TRUE(popup && menu);
+    // Whether the popup (from the arrow beside the trace button) and the menu offer it, each as it opens.
+    const auto offered = [&] {
+        commands::Ejecutacomando(QStringLiteral("mnuTrazar"));
+        const bool inPopup = commands.menus().item(QStringLiteral("mnuDepuraciones"), 2)->isEnabled();
+        popup->close();
+        emit menu->aboutToShow();
+        const bool inMenu = commands.menus().item(QStringLiteral("mnvDepuraciones"), 9)->isEnabled();
+        return std::make_pair(inPopup, inMenu);
+    };
+    EXPECT_EQ(commands.menus().itemCaption(QStringLiteral("mnvDepuraciones"), 9), QStringLiteral("Simular aplicación"));
+    EXPECT_EQ(offered(), std::make_pair(false, false));  // the application as loaded is not built
+
+    w.toolButton(QStringLiteral("tbnCompilar"))->click();
+    ASSERT_EQ(good.calls.last(), QStringLiteral("Controlcompila(COMPILAR,0)"));
+    EXPECT_EQ(offered(), std::make_pair(true, true));
+    EXPECT_FALSE(commands.menus().item(QStringLiteral("mnuDepuraciones"), 1)->isEnabled());  // no port open
+
+    // Another controller identity is an edit of the application.
+    store.AdminIdentidad(QStringLiteral("CHOOSE"), QStringLiteral("4"));
+    EXPECT_EQ(offered(), std::make_pair(false, false));
 }
 
 TEST_F(CommandsHostTest, TheEditControllersPopupsShowOnTheMainWindowsMenus) {

@@ -360,6 +360,13 @@ const WindowCase kWindows[] = {
          Modulesimula::Mensajesimulador(QStringLiteral("No hay Búsquedas Previas"));
          return p.main.loadedWindow(QStringLiteral("Formcpu"));
      }},
+    {"Simulador a su menor tamaño",
+     [](Program& p) -> QWidget* {
+         QWidget* cpu = p.main.loadedWindow(QStringLiteral("Formcpu"));
+         cpuWindow().showWindow();
+         cpu->resize(cpu->minimumSize());
+         return cpu;
+     }},
     {"Ventana de texto",
      [](Program& p) -> QWidget* {
          textWindow().Presentalistado(p.store.Corefile(QString()), QStringLiteral("Listado de Edición"));

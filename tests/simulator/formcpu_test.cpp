@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QtMath>
 
 #include "platform/twips.h"
 #include "ports/simulatorport.h"
@@ -18,6 +19,7 @@
 #include "simulator/modulesimula_commands.h"
 #include "simulator/modulesimula_cpu.h"
 #include "simulator/modulesimula_debug.h"
+#include "simulator/modulesimula_window.h"
 #include "simulator/runpacer.h"
 #include "simulator/ui/formcpu.h"
 #include "simulator/ui/formcpuport.h"
@@ -134,6 +136,124 @@ TEST(FormcpuPlace, TheWindowGoesWhereItCoversLeastOfTheTaskView) {
         {"a screen smaller than the window", QRect(100, 100, 200, 200), QRect(0, 0, 800, 600), QPoint(0, 14)},
     };
     for (const auto& c : cases) EXPECT_EQ(besideView(c.view, window, c.area), c.place) << c.what;
+}
+
+// Where there is no room for the designed size beside the task view, the window opens smaller in the largest free
+// area when that leaves the top row, the register line and a few lines of each panel; only otherwise over the view.
+TEST(FormcpuPlace, TheWindowOpensSmallerBesideTheViewRatherThanOverIt) {
+    const QSize designed(1209, 586);
+    const QSize least(1209, 250);
+    const QRect large(0, 0, 1600, 1000);
+    const QRect laptop(0, 0, 1366, 768);
+    // A task window as an example application opens it: below the application view, at the left.
+    const QRect example(180, 284, 866, 432);
+    const struct {
+        const char* what;
+        QRect view;
+        QRect area;
+        QSize least;
+        QRect place;
+    } cases[] = {
+        {"room below: the designed size", QRect(200, 100, 600, 300), large, least, QRect(200, 400, 1209, 586)},
+        {"room to the right: the designed size", QRect(0, 0, 300, 1000), large, least, QRect(391, 414, 1209, 586)},
+        {"a large screen: lower, below the view", example, large, least, QRect(180, 716, 1209, 284)},
+        {"a laptop screen: lower, above the view", example, laptop, least, QRect(157, 0, 1209, 284)},
+        {"the area's top is not the screen's", example, QRect(0, 30, 1366, 738), least, QRect(157, 30, 1209, 254)},
+        {"the larger of two free areas", QRect(100, 350, 800, 350), large, least, QRect(100, 0, 1209, 350)},
+        {"equal free areas: below first", QRect(100, 300, 800, 400), large, least, QRect(100, 700, 1209, 300)},
+        {"narrower and along the view, where the least size allows", QRect(0, 100, 1000, 700), large, QSize(500, 250),
+         QRect(1000, 100, 600, 586)},
+        {"too little room anywhere: designed, covering least", QRect(300, 200, 1000, 700), large, least,
+         QRect(besideView(QRect(300, 200, 1000, 700), designed, large), designed)},
+        {"free areas just short of the least size", QRect(180, 249, 866, 432), laptop, least,
+         QRect(besideView(QRect(180, 249, 866, 432), designed, laptop), designed)},
+    };
+    for (const auto& c : cases) {
+        const QRect place = placeBesideView(c.view, designed, c.least, c.area);
+        EXPECT_EQ(place, c.place) << c.what;
+        EXPECT_TRUE(c.area.contains(place) || place.size() == designed) << c.what;
+        if (place.size() != designed) EXPECT_FALSE(place.intersects(c.view)) << c.what;
+    }
+}
+
+// The window made lower, narrower or larger than designed: the top row and the register line stay where they are,
+// the panels below them follow the window's size, stay inside it, do not overlap and show a few lines each.
+TEST_F(FormcpuTest, ThePanelsFollowTheWindowsSize) {
+    loadFirmware();
+    Formcpu* f = form();
+    f->show();
+    Modulesimula::Presentamemoria();
+    Modulesimula::Presentavariables();
+    f->setListing(QStringLiteral("; listado\r\n").repeated(200));
+    QList<QWidget*> fixed;
+    for (int i = 0; i < 6; ++i) fixed << f->button(i);
+    fixed << f->viewStartBox() << f->breakBox() << f->writeAddressBox() << f->writeDataBox() << f->searchBox()
+          << f->registerBox() << f->statusBox();
+    QList<QRect> designedPlaces;
+    for (QWidget* w : fixed) designedPlaces << w->geometry();
+    const QRect designedListing = f->listing()->geometry();
+    const QSize designed = Formcpu::designedSize();
+    const QSize least = f->minimumSize();
+    EXPECT_EQ(least.width(), designed.width());
+    EXPECT_LT(least.height(), designed.height() / 2);
+
+    const QList<QPlainTextEdit*> panels = {f->ramBox(), f->memoryBox(), f->listing()};
+    const auto lines = [](const QPlainTextEdit* box) {
+        const int margin = qCeil(box->document()->documentMargin());
+        return (box->viewport()->height() - 2 * margin) / QFontMetrics(box->font()).lineSpacing();
+    };
+    const struct {
+        const char* what;
+        QSize asked;
+        QSize size;
+    } cases[] = {
+        {"designed", designed, designed},
+        {"the least size", least, least},
+        {"between", QSize(designed.width(), (least.height() + designed.height()) / 2),
+         QSize(designed.width(), (least.height() + designed.height()) / 2)},
+        {"larger", designed + QSize(300, 200), designed + QSize(300, 200)},
+        {"lower and narrower than it may be", QSize(600, 100), least},
+    };
+    for (const auto& c : cases) {
+        f->resize(c.asked);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(f->size(), c.size) << c.what;
+        for (int i = 0; i < fixed.size(); ++i)
+            EXPECT_EQ(fixed[i]->geometry(), designedPlaces[i]) << c.what << " " << fixed[i]->objectName().toStdString();
+        for (int i = 0; i < panels.size(); ++i) {
+            const QRect r = panels[i]->geometry();
+            const std::string name = panels[i]->objectName().toStdString();
+            EXPECT_TRUE(f->rect().contains(r)) << c.what << " " << name;
+            EXPECT_GE(lines(panels[i]), Formcpu::kLeastLines) << c.what << " " << name;
+            // The register line's last row of pixels lies under the RAM dump's frame, as designed.
+            for (QWidget* w : fixed)
+                EXPECT_FALSE(r.intersects(w == f->registerBox() ? w->geometry().adjusted(0, 0, 0, -1) : w->geometry()))
+                    << c.what << " " << name;
+            for (int j = i + 1; j < panels.size(); ++j)
+                EXPECT_FALSE(r.intersects(panels[j]->geometry())) << c.what << " " << name;
+        }
+        // The listing reaches the window's right and bottom margins as designed.
+        EXPECT_EQ(f->width() - f->listing()->geometry().right(), designed.width() - designedListing.right());
+        EXPECT_EQ(f->height() - f->listing()->geometry().bottom(), designed.height() - designedListing.bottom());
+
+        // The open code panel ends with the listing, and its two boxes show a few lines each.
+        mouseMove(f->codeLabel());
+        const QRect panel = f->codePanel()->geometry();
+        EXPECT_LE(panel.bottom(), f->listing()->geometry().bottom()) << c.what;
+        EXPECT_FALSE(f->pseudoBox()->geometry().intersects(f->assembledBox()->geometry())) << c.what;
+        for (const QPlainTextEdit* box : {f->pseudoBox(), f->assembledBox()}) {
+            EXPECT_TRUE(f->codePanel()->rect().contains(box->geometry())) << c.what;
+            EXPECT_GE(lines(box), Formcpu::kLeastLines) << c.what << " " << box->objectName().toStdString();
+        }
+        mouseMove(f->listing()->viewport());
+    }
+    // Back at the designed size, the RAM dump and the open panel are as designed.
+    f->resize(designed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->ramBox()->geometry(), twips::rectPx(120, 960, 9135, 1455));
+    EXPECT_EQ(f->memoryBox()->geometry(), twips::rectPx(120, 2520, 9135, 5655));
+    mouseMove(f->codeLabel());
+    EXPECT_EQ(f->codePanel()->height(), twips::toPx(5400));
 }
 
 TEST_F(FormcpuTest, BoxesAreUpperCasedAsTyped) {

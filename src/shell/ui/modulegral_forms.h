@@ -16,7 +16,8 @@ void Ocultaforms();
 void Descargaforms();
 // "S_COM": enables the download commands while a port is open; "P_SEC": enables the debugging popup's
 // simulation and trace items by the sequence and port flags; "E_SEC" and "D_SEC" set and clear the sequence
-// flag; any other word does nothing.
+// flag (the needs-compile indicator sends them: set while the build is that of the current logic); any other word
+// does nothing.
 void Habilitacomandos(const QString& word);
 
 }  // namespace Modulegral

@@ -7,8 +7,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QtMath>
 
 #include "platform/twips.h"
 #include "simulator/modulesimula_debug.h"
@@ -21,6 +24,22 @@ constexpr int kWidth = 18135;
 constexpr int kHeight = 8415;
 constexpr int kPanelClosed = 500;
 constexpr int kPanelOpen = 5400;
+constexpr int kPanelTop = -90;
+// The designed places of the panels below the register line: the RAM dump over the memory view on the left, the
+// listing on the right, with the window's margins around them.
+constexpr int kLowerTop = 960;
+constexpr int kLeftColumn = 120;
+constexpr int kLeftWidth = 9135;
+constexpr int kRamHeight = 1455;
+constexpr int kMemoryTop = 2520;
+constexpr int kListingLeft = 9360;
+constexpr int kRightMargin = 120;
+constexpr int kBottomMargin = 240;
+// The pseudo-code boxes in the open code panel.
+constexpr int kPseudoTop = 720;
+constexpr int kPseudoHeight = 2175;
+constexpr int kAssembledTop = 3000;
+constexpr int kAssembledHeight = 2295;
 
 QString toLf(const QString& text) {
     QString t = text;
@@ -46,7 +65,7 @@ Formcpu::Formcpu(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Formcpu"));
     setWindowTitle(QStringLiteral("Simulador"));
-    setFixedSize(twips::toPx(kWidth), twips::toPx(kHeight));
+    resize(designedSize());
     setMouseTracking(true);
 
     // The buttons are as wide as their captions need.
@@ -89,12 +108,12 @@ Formcpu::Formcpu(QWidget* parent)
     m_textsimstat->setMouseTracking(true);
     m_textsimstat->installEventFilter(this);
 
-    m_textvarsim = addTextBox(QStringLiteral("Textvarsim"), this, 120, 960, 9135, 1455);
+    m_textvarsim = addTextBox(QStringLiteral("Textvarsim"), this, kLeftColumn, kLowerTop, kLeftWidth, kRamHeight);
     m_textvarsim->setFont(boxFont);
-    m_textsim = addTextBox(QStringLiteral("Textsim"), this, 120, 2520, 9135, 5655);
+    m_textsim = addTextBox(QStringLiteral("Textsim"), this, kLeftColumn, kMemoryTop, kLeftWidth, 5655);
     m_textsim->setFont(boxFont);
 
-    m_listing = addTextBox(QStringLiteral("RichTextBoxlistsim"), this, 9360, 960, 8655, 7215);
+    m_listing = addTextBox(QStringLiteral("RichTextBoxlistsim"), this, kListingLeft, kLowerTop, 8655, 7215);
     m_listing->setReadOnly(true);
     m_listing->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_listing->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 8));
@@ -115,13 +134,47 @@ Formcpu::Formcpu(QWidget* parent)
     m_labelsimcod->setMouseTracking(true);
     m_labelsimcod->installEventFilter(this);
     addButton(6, QStringLiteral("Ensamble"), m_framesimcod, 2800, 130, 1005, 315);
-    m_textpseudo = addTextBox(QStringLiteral("Textpseudo"), m_framesimcod, 120, 720, 3615, 2175);
-    m_textsimcod = addTextBox(QStringLiteral("Textsimcod"), m_framesimcod, 120, 3000, 3615, 2295);
+    m_textpseudo = addTextBox(QStringLiteral("Textpseudo"), m_framesimcod, 120, kPseudoTop, 3615, kPseudoHeight);
+    m_textsimcod = addTextBox(QStringLiteral("Textsimcod"), m_framesimcod, 120, kAssembledTop, 3615, kAssembledHeight);
     m_framesimcod->raise();
-    openPanel(false);
+
+    // As wide as the top row; as low as the left column's two boxes and the code panel's two boxes allow.
+    const int gap = twips::toPx(kMemoryTop) - twips::toPx(kLowerTop + kRamHeight);
+    const int codeGap = twips::toPx(kAssembledTop) - twips::toPx(kPseudoTop + kPseudoHeight);
+    const int codeMargin = twips::toPx(kPanelOpen) - twips::toPx(kAssembledTop + kAssembledHeight);
+    const int lowerBottom = qMax(twips::toPx(kLowerTop) + leastHeight(m_textvarsim) + gap + leastHeight(m_textsim),
+                                 twips::toPx(kPanelTop) + twips::toPx(kPseudoTop) + leastHeight(m_textpseudo) +
+                                     codeGap + leastHeight(m_textsimcod) + codeMargin);
+    setMinimumSize(designedSize().width(), lowerBottom + twips::toPx(kBottomMargin));
+    layoutPanels();
 }
 
 Formcpu::~Formcpu() = default;
+
+QSize Formcpu::designedSize() { return {twips::toPx(kWidth), twips::toPx(kHeight)}; }
+
+int Formcpu::leastHeight(const QPlainTextEdit* box) {
+    const int margin = qCeil(box->document()->documentMargin());
+    return kLeastLines * QFontMetrics(box->font()).lineSpacing() + 2 * (box->frameWidth() + margin) +
+           box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box->horizontalScrollBar());
+}
+
+void Formcpu::layoutPanels() {
+    const int top = twips::toPx(kLowerTop);
+    const int bottom = height() - twips::toPx(kBottomMargin);
+    const int gap = twips::toPx(kMemoryTop) - twips::toPx(kLowerTop + kRamHeight);
+    const int listingLeft = twips::toPx(kListingLeft);
+    m_listing->setGeometry(listingLeft, top, width() - twips::toPx(kRightMargin) - listingLeft, bottom - top);
+    // The RAM dump keeps its designed height while the memory view keeps its least one, and the memory view takes
+    // the rest.
+    const int ram =
+        qBound(leastHeight(m_textvarsim), bottom - top - gap - leastHeight(m_textsim), twips::toPx(kRamHeight));
+    const int left = twips::toPx(kLeftColumn);
+    const int leftWidth = twips::toPx(kLeftWidth);
+    m_textvarsim->setGeometry(left, top, leftWidth, ram);
+    m_textsim->setGeometry(left, top + ram + gap, leftWidth, bottom - top - ram - gap);
+    openPanel(m_panelOpen);
+}
 
 QPushButton* Formcpu::addButton(int index, const QString& caption, QWidget* parent, double left, double top,
                                 double width, double height) {
@@ -159,7 +212,20 @@ QPlainTextEdit* Formcpu::addTextBox(const QString& name, QWidget* parent, double
 QPushButton* Formcpu::button(int index) const { return index >= 0 && index < 7 ? m_buttons[index] : nullptr; }
 
 void Formcpu::openPanel(bool open) {
-    m_framesimcod->setGeometry(twips::rectPx(11760, -90, 3855, open ? kPanelOpen : kPanelClosed));
+    m_panelOpen = open;
+    const int top = twips::toPx(kPanelTop);
+    const int openHeight = qMin(twips::toPx(kPanelOpen), height() - twips::toPx(kBottomMargin) - top);
+    m_framesimcod->setGeometry(twips::toPx(11760), top, twips::toPx(3855),
+                               open ? openHeight : twips::toPx(kPanelClosed));
+    // The two pseudo-code boxes share what the open panel holds, in their designed proportion.
+    const int pseudoTop = twips::toPx(kPseudoTop);
+    const int gap = twips::toPx(kAssembledTop) - twips::toPx(kPseudoTop + kPseudoHeight);
+    const int margin = twips::toPx(kPanelOpen) - twips::toPx(kAssembledTop + kAssembledHeight);
+    const int designed = twips::toPx(kPseudoHeight) + twips::toPx(kAssembledHeight);
+    const int both = openHeight - pseudoTop - gap - margin;
+    const int pseudo = both * twips::toPx(kPseudoHeight) / designed;
+    m_textpseudo->setGeometry(m_textpseudo->x(), pseudoTop, m_textpseudo->width(), pseudo);
+    m_textsimcod->setGeometry(m_textsimcod->x(), pseudoTop + pseudo + gap, m_textsimcod->width(), both - pseudo);
 }
 
 void Formcpu::upperCase(QLineEdit* box) {
@@ -189,6 +255,11 @@ void Formcpu::closeEvent(QCloseEvent* event) {
     hide();
     event->ignore();
     Modulesimula::windowClosed();
+}
+
+void Formcpu::resizeEvent(QResizeEvent* event) {
+    layoutPanels();
+    QWidget::resizeEvent(event);
 }
 
 void Formcpu::mouseMoveEvent(QMouseEvent* event) {

@@ -2,7 +2,10 @@
 // The CPU simulator window "Simulador": the emulated processor's register line, a view of the emulated memory,
 // the firmware's RAM dump, the compiler's relocated listing with a keyboard search, and the panel "Ejecución
 // condicional" where the pseudo-code is typed and assembled. Its buttons reach Modulesimula::Comandosimulador.
-// The user's close only hides it, and ends a debugging run.
+// The user's close only hides it, and ends a debugging run. The window opens at its designed size and may be made
+// smaller or larger: the top row and the register line keep their places, the RAM dump, the memory view, the
+// listing and the code panel's boxes follow the window's size; it is never narrower than the top row nor so low
+// that a panel shows fewer than kLeastLines lines.
 #include <QWidget>
 
 class QFrame;
@@ -16,6 +19,10 @@ class Formcpu : public QWidget {
 public:
     explicit Formcpu(QWidget* parent = nullptr);
     ~Formcpu() override;
+
+    static constexpr int kLeastLines = 3;
+    // The window's size as designed, without its frame.
+    static QSize designedSize();
 
     // The listing search for a key released in the listing or the search box (event word "KEYUP"; any other word
     // does nothing): Ctrl+F the box's text, Ctrl+B and F3 again, Ctrl+O "ORG", Ctrl+P the word at the caret,
@@ -55,6 +62,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -65,8 +73,13 @@ private:
                       bool centred);
     QPlainTextEdit* addTextBox(const QString& name, QWidget* parent, double left, double top, double width,
                                double height);
-    // The code panel 500 twips high (caption and "Ensamble") or 5,400 (the two pseudo-code boxes too).
+    // The code panel 500 twips high (caption and "Ensamble") or 5,400 (the two pseudo-code boxes too), no lower
+    // than the listing in a window made lower than designed.
     void openPanel(bool open);
+    // Places the panels below the register line for the window's size.
+    void layoutPanels();
+    // The height of a box that shows kLeastLines lines of its text beside a horizontal scroll bar.
+    static int leastHeight(const QPlainTextEdit* box);
     void upperCase(QLineEdit* box);
     // Searches the listing for the text from the caret on; a find is selected.
     void search(const QString& text);
@@ -88,6 +101,7 @@ private:
     QPlainTextEdit* m_textvarsim = nullptr;
     QPlainTextEdit* m_textsim = nullptr;
     QPlainTextEdit* m_listing = nullptr;
+    bool m_panelOpen = false;
     QString m_searchText;
     QString m_history;
 };

@@ -35,6 +35,39 @@ QPoint besideView(const QRect& view, const QSize& window, const QRect& area) {
     return best;
 }
 
+QRect placeBesideView(const QRect& view, const QSize& designed, const QSize& least, const QRect& area) {
+    enum Side { Below, Right, Above, Left };
+    const QRect room[] = {
+        QRect(QPoint(area.left(), view.bottom() + 1), area.bottomRight()).intersected(area),
+        QRect(QPoint(view.right() + 1, area.top()), area.bottomRight()).intersected(area),
+        QRect(area.topLeft(), QPoint(area.right(), view.top() - 1)).intersected(area),
+        QRect(area.topLeft(), QPoint(view.left() - 1, area.bottom())).intersected(area),
+    };
+    for (const QRect& f : room)
+        if (f.width() >= designed.width() && f.height() >= designed.height())
+            return QRect(besideView(view, designed, area), designed);
+
+    QRect best;
+    qint64 largest = 0;
+    for (int side = Below; side <= Left; ++side) {
+        const QRect& f = room[side];
+        const QSize size = designed.boundedTo(f.size());
+        if (f.isEmpty() || size.width() < least.width() || size.height() < least.height()) continue;
+        if (qint64(size.width()) * size.height() <= largest) continue;
+        largest = qint64(size.width()) * size.height();
+        // Against the view, and along it as far as the free area lets it.
+        const int alongX = qBound(f.left(), view.left(), f.right() + 1 - size.width());
+        const int alongY = qBound(f.top(), view.top(), f.bottom() + 1 - size.height());
+        switch (side) {
+        case Below: best = QRect(QPoint(alongX, f.top()), size); break;
+        case Right: best = QRect(QPoint(f.left(), alongY), size); break;
+        case Above: best = QRect(QPoint(alongX, f.bottom() + 1 - size.height()), size); break;
+        default: best = QRect(QPoint(f.right() + 1 - size.width(), alongY), size); break;
+        }
+    }
+    return best.isValid() ? best : QRect(besideView(view, designed, area), designed);
+}
+
 FormcpuPort::FormcpuPort(ToolWindowHost& main) : m_main(main) {
     main.registerToolWindow(QStringLiteral("Formcpu"), [](ToolWindowHost& m) { return new Formcpu(m.hostWindow()); });
     m_previous = Port<CpuWindowPort>::install(this);
@@ -103,12 +136,16 @@ void FormcpuPort::showWindow() {
     if (Formcpu* w = window()) {
         const QRect view = taskView();
         if (!w->isVisible() && !view.isEmpty()) {
-            // Before its first showing the frame is not known yet: its title bar is reckoned in.
-            QSize size = w->frameGeometry().size();
-            if (size == w->size()) size.rheight() += w->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+            // What the frame adds to the window; before its first showing the frame is not known yet, and its title
+            // bar is reckoned in.
+            QSize frame = w->frameGeometry().size() - w->size();
+            if (frame.isNull()) frame.rheight() += w->style()->pixelMetric(QStyle::PM_TitleBarHeight);
             const QScreen* screen = m_main.hostWindow()->screen();
-            w->move(
-                besideView(view, size, screen ? screen->availableGeometry() : m_main.hostWindow()->frameGeometry()));
+            const QRect place =
+                placeBesideView(view, Formcpu::designedSize() + frame, w->minimumSize() + frame,
+                                screen ? screen->availableGeometry() : m_main.hostWindow()->frameGeometry());
+            w->resize(place.size() - frame);
+            w->move(place.topLeft());
         }
         w->setAttribute(Qt::WA_ShowWithoutActivating);
         w->show();
