@@ -430,7 +430,11 @@ void Menudepuracion(const QString& word) {
         tool("GRAFICADOR");
     } else if (word == QLatin1String("CONTEXT_22")) {
         tool("INI_TRAZADO");
-    } else if (word == QLatin1String("CONTEXT_34") || word == QLatin1String("DEFAULT")) {
+    } else if (word == QLatin1String("CONTEXT_34")) {
+        // "Simular la aplicación" runs the built firmware, as the menu's "Simular aplicación" does; it is offered
+        // exactly when that item is.
+        tool("INI_DEBUG");
+    } else if (word == QLatin1String("DEFAULT")) {
         tool("INI_SIMULA");
     }
 }

@@ -502,6 +502,12 @@ TEST_F(CommandsTest, LaunchersOfTheMainWindowsPopups) {
     button.picture = 37;
     commands::Menudepuracion(QStringLiteral("CONTEXT_21"));
     EXPECT_EQ(take(), (QStringList{"plot|PlotLeft|0", "plot|Inicgraficador|"}));
+    // The popup's "Simular la aplicación" runs the firmware, as the menu's "Simular aplicación" does.
+    commands::Menudepuracion(QStringLiteral("CONTEXT_34"));
+    const QStringList popup = take();
+    commands::Ejecutacomando(QStringLiteral("tbnProceso"));
+    EXPECT_FALSE(popup.isEmpty());
+    EXPECT_EQ(popup, take());
 
     // Help.
     commands::Menuayuda(QStringLiteral("CONTEXT_26"));
