@@ -16,12 +16,7 @@
 
 namespace {
 
-// Firmware addresses (the library places them; the object file says so, see the build tests).
-constexpr uint16_t kPassEnd = 0xF000;  // _TASKL24_
-constexpr uint16_t kStates = 0x0100;   // _ESTADO_
-constexpr uint16_t kValues = 0x0118;   // _BUF03_
-constexpr uint16_t kFlags = 0x0128;    // _BUF0C_
-constexpr uint16_t kOutputs = 0x0132;  // _BUF0B_
+using namespace crosscheck::firmware;
 constexpr int kPasses = 80;
 
 // What the firmware shows after a pass: the two task state bytes and the first three output words.

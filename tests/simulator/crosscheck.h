@@ -7,11 +7,23 @@
 // ("1:30"), then to Fin. Task 1 (SEGUIDOR) has its input pin Aviso connected to task 0's output pin Listo: it is
 // in Encendido, with its output pin Luz (:OUT000) on, while Listo is on.
 #include <QString>
+
+#include <cstdint>
 #include <vector>
 
 #include "common/testenv.h"
 
 namespace crosscheck {
+
+// The firmware's fixed memory (the library places it; the build tests check the addresses).
+namespace firmware {
+constexpr uint16_t kPassEnd = 0xF000;  // _TASKL24_
+constexpr uint16_t kStates = 0x0100;   // _ESTADO_
+constexpr uint16_t kValues = 0x0118;   // _BUF03_
+constexpr uint16_t kFlags = 0x0128;    // _BUF0C_
+constexpr uint16_t kLed = 0x0130;      // _BUFLED_
+constexpr uint16_t kOutputs = 0x0132;  // _BUF0B_
+}  // namespace firmware
 
 inline QString fixturePath() { return testenv::fixture(QStringLiteral("simulator/cruce.Kvr")); }
 

@@ -14,13 +14,7 @@ namespace crosscheck {
 
 namespace {
 
-// The firmware's fixed memory (the library places it; the build tests check the addresses).
-constexpr uint16_t kPassEnd = 0xF000;  // _TASKL24_
-constexpr uint16_t kStates = 0x0100;   // _ESTADO_
-constexpr uint16_t kValues = 0x0118;   // _BUF03_
-constexpr uint16_t kFlags = 0x0128;    // _BUF0C_
-constexpr uint16_t kLed = 0x0130;      // _BUFLED_
-constexpr uint16_t kOutputs = 0x0132;  // _BUF0B_
+using namespace firmware;
 constexpr int kInputs = 8;
 
 // The input levels at a time of the model: the last change of each at or before it.

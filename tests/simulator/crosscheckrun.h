@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compiler/buildtest.h"
+#include "simulator/crosscheck.h"
 
 namespace crosscheck {
 

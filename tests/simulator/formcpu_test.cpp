@@ -172,7 +172,9 @@ TEST(FormcpuPlace, TheWindowOpensSmallerBesideTheViewRatherThanOverIt) {
         const QRect place = placeBesideView(c.view, designed, c.least, c.area);
         EXPECT_EQ(place, c.place) << c.what;
         EXPECT_TRUE(c.area.contains(place) || place.size() == designed) << c.what;
-        if (place.size() != designed) EXPECT_FALSE(place.intersects(c.view)) << c.what;
+        if (place.size() != designed) {
+            EXPECT_FALSE(place.intersects(c.view)) << c.what;
+        }
     }
 }
 
