@@ -1,28 +1,19 @@
 // The input sheet against the emulated controller: the serial link on a pseudo-terminal whose other end is the
 // controller's Modbus slave. The waits are real and generous; the sheet's 300 ms timer is ticked by hand.
-#include <QSettings>
-
-#include "peers/ptycontroller.h"
+#include "peers/ptylink.h"
 #include "platform/settingsstore.h"
-#include "seriallink/commlink.h"
-#include "seriallink/commview.h"
-#include "seriallink/linkclock.h"
-#include "seriallink/qtserialline.h"
 #include "sheetstest.h"
 
 namespace {
 
-class NoPorts final : public PortEnumerator {
-public:
-    QStringList availablePorts() override { return {}; }
+// The sheet's rig installs fakes of its own: it comes first, so the link installed after it is the one it talks to.
+struct SheetRigFirst {
+    sheettest::SheetRig rig;
 };
 
-class InputSheetOnALink : public testing::Test {
+class InputSheetOnALink : public testing::Test, protected SheetRigFirst, protected PtyLink {
 protected:
     InputSheetOnALink() {
-        QSettings(QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Varnok"))
-            .remove(QStringLiteral("Options"));
-        settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Lista_Puertos"), controller.slavePath());
         settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Habilita_Break"), QStringLiteral(" 0"));
         link.Commcontrol(QStringLiteral("INICIO"), QString());
         const int row = static_cast<int>(link.portRows().indexOf(QStringLiteral("COM") + controller.slavePath()));
@@ -31,19 +22,9 @@ protected:
         controller.core().holding[0x0413] = 1234;
         controller.core().input[0x0003] = 567;
     }
-    ~InputSheetOnALink() override { line.close(); }
 
     QString rate() { return link.Modbuscontrol(QStringLiteral("READBAUD"), QString()).trimmed(); }
     QString status() { return rig.read("TXT", "txt1") + QLatin1Char('/') + rig.read("TXT", "txt2"); }
-
-    sheettest::SheetRig rig;
-    PtyController controller;
-    QtSerialLine line;
-    QtLinkClock clock;
-    NoPorts ports;
-    CommView view;
-    Commlink link{line, ports, clock, view};
-    PortGuard<CommPort> linkGuard{&link};
 };
 
 TEST_F(InputSheetOnALink, CalibrationLiveReadingAndTheRateRestored) {

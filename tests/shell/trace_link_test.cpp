@@ -2,15 +2,8 @@
 // in real time. The waits are generous and the assertions are about what happened, never how long it took.
 #include <gtest/gtest.h>
 
-#include <QSettings>
-
 #include "common/testenv.h"
-#include "peers/ptycontroller.h"
-#include "platform/settingsstore.h"
-#include "seriallink/commlink.h"
-#include "seriallink/commview.h"
-#include "seriallink/linkclock.h"
-#include "seriallink/qtserialline.h"
+#include "peers/ptylink.h"
 #include "shell/toolfakes.h"
 #include "shell/tools.h"
 
@@ -27,37 +20,17 @@ QString application() {
                   "</TSK000>", "</TSK>", "</PRG>"});
 }
 
-class NoPorts : public PortEnumerator {
-public:
-    QStringList availablePorts() override { return {}; }
-};
-
-struct TraceLinkTest : ::testing::Test, ToolFakes {
+struct TraceLinkTest : ::testing::Test, ToolFakes, PtyLink {
     TraceLinkTest() {
         tools::resetState();
-        QSettings(QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Varnok"))
-            .remove(QStringLiteral("Options"));
-        // The pseudo-terminal is not in the system's list: the candidate list names it.
-        settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Lista_Puertos"), controller.slavePath());
         link.Commcontrol(QStringLiteral("INICIO"), QString());
         app.setCoreText(application());
     }
-    ~TraceLinkTest() override {
-        tools::resetState();
-        line.close();
-    }
+    ~TraceLinkTest() override { tools::resetState(); }
     // Waits (generously) until the status line has said something containing the text.
     bool statusSays(const QString& text) {
         return clock.processUntil([&] { return !marks.calls.filter(text).isEmpty(); }, 20000);
     }
-
-    PtyController controller;
-    QtSerialLine line;
-    QtLinkClock clock;
-    NoPorts ports;
-    CommView view;
-    Commlink link{line, ports, clock, view};
-    PortGuard<CommPort> linkGuard{&link};
 };
 
 }  // namespace
