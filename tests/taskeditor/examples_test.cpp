@@ -18,14 +18,23 @@ struct Area {
     QString name;
     QString reference;
     QString kind;
+    // The width of the text's first line, measured as a label measures it (blanks as quotes), at most a label's
+    // width: a label's zone that is narrower cuts the line short.
+    double shownWidth() const {
+        QString first = name.section(QStringLiteral("\r\n"), 0, 0);
+        first.replace(QLatin1Char(' '), QLatin1Char('"'));
+        return qMin(2000.0, TextMetrics::canvasFont().width(first, false));
+    }
     std::string text() const { return QStringLiteral("%1 %2 %3").arg(kind, reference, name.left(40)).toStdString(); }
 };
 
 class ShippedExamples : public FilesTest {
 protected:
-    // Opens a shipped example as the program does and paints the editor.
+    // Opens a shipped file (an example of Kvz, or the default template of Kvn) as the program does and paints the
+    // editor.
     void open(const QString& name) {
-        ASSERT_EQ(core.Leerarchivo(testenv::dataDir() + QStringLiteral("/Kvz/") + name), -1);
+        const QString folder = name.endsWith(QLatin1String(".Kvn")) ? QStringLiteral("/Kvn/") : QStringLiteral("/Kvz/");
+        ASSERT_EQ(core.Leerarchivo(testenv::dataDir() + folder + name), -1);
         view.Controledit(QStringLiteral("LOAD"), QString());
     }
     // The zones of one kind (key item 3) whose class (item 4) is the given one.
@@ -69,13 +78,14 @@ bool inside(const QRectF& r, const QRectF& window) {
 }
 
 TEST_F(ShippedExamples, NothingCoversAStateBoxAConditionLabelOrATaskBlock) {
-    for (const char* name : {"Semaforo.Kvr", "Bomba.Kvr", "Marcha_Paro.Kvr"}) {
+    for (const char* name : {"Semaforo.Kvr", "Bomba.Kvr", "Marcha_Paro.Kvr", "Base.Kvn"}) {
         SCOPED_TRACE(name);
         open(QLatin1String(name));
         const QList<Area> states = zones("ETD", "WIN");
         const QList<Area> labels = zones("CND", "TRN");
-        EXPECT_GE(states.size(), 2);
-        EXPECT_GE(labels.size(), 2);
+        const bool example = !QLatin1String(name).endsWith(QLatin1String(".Kvn"));
+        EXPECT_GE(states.size(), example ? 2 : 1);
+        EXPECT_GE(labels.size(), example ? 2 : 1);
 
         for (int i = 0; i < states.size(); ++i) {
             EXPECT_TRUE(inside(states.at(i).rect, window(states.at(i).reference).rect)) << states.at(i).text();
@@ -84,8 +94,8 @@ TEST_F(ShippedExamples, NothingCoversAStateBoxAConditionLabelOrATaskBlock) {
                     << states.at(i).text() << " / " << states.at(j).text();
         }
         for (const Area& label : labels) {
-            // The start origin's label has a fixed place beside its state, whatever the layout.
-            if (label.reference.startsWith(QLatin1String("ORG"))) continue;
+            // Every label shows its whole first line: the start origin's too, which stands beside its state.
+            EXPECT_EQ(label.rect.width(), label.shownWidth()) << label.text();
             EXPECT_TRUE(inside(label.rect, window(label.reference).rect)) << label.text();
             for (const Area& state : states)
                 EXPECT_FALSE(overlap(label.rect, state.rect)) << label.text() << " / " << state.text();
@@ -99,7 +109,7 @@ TEST_F(ShippedExamples, NothingCoversAStateBoxAConditionLabelOrATaskBlock) {
         QList<Area> blockParts = zones("BLK", "WIN");
         blockParts += zones("VIN", "CENT");
         blockParts += zones("VOT", "RIGT");
-        EXPECT_GE(blockParts.size(), 3);
+        EXPECT_GE(blockParts.size(), example ? 3 : 1);
         for (const Area& part : blockParts)
             for (const Area& w : zones("SEC", "WIN")) EXPECT_FALSE(overlap(part.rect, w.rect)) << part.text();
     }
