@@ -115,6 +115,55 @@ TEST_F(ShippedExamples, NothingCoversAStateBoxAConditionLabelOrATaskBlock) {
     }
 }
 
+// A connection gesture that ends on its target as soon as it waits.
+class DropOn : public Classcore::ConnectionWait {
+public:
+    DropOn(Classcore& core, QString target) : m_core(core), m_target(std::move(target)) {}
+    void run() override { m_core.Finalconexion(m_target); }
+    void end() override {}
+
+private:
+    Classcore& m_core;
+    QString m_target;
+};
+
+// A transition made with the gesture in the default template: its label covers no state box, wherever the target
+// state stands around the first one; a return to the previous state's label neither.
+TEST_F(ShippedExamples, ANewTransitionsLabelCoversNoStateBox) {
+    struct Case {
+        const char* second;  // where the second state stands
+        const char* target;
+    };
+    const Case cases[] = {
+        {"8000|450", ";EST001TSK000"},   // beside the first
+        {"1500|450", ";EST001TSK000"},   // beside it, to the left
+        {"5000|2200", ";EST001TSK000"},  // below it
+        {"1500|2500", ";EST001TSK000"},  // below it, to the left
+        {"5000|2200", ";DTN"},           // back to the previous state
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.second) + " " + c.target);
+        open(QStringLiteral("Base.Kvn"));
+        QString name;
+        ASSERT_FALSE(core.Agregaregistro(QStringLiteral(";ESTESTTSK000"), QStringLiteral("ESTTSK000"), name, 0,
+                                         QLatin1String(c.second), 0)
+                         .isEmpty());
+        core.Regpropsave(QStringLiteral(";EST001TSK000"), QLatin1Char('|') + QLatin1String(c.second));
+        DropOn drop(core, QLatin1String(c.target));
+        core.setConnectionWait(&drop);
+        core.Inicioconexion(QStringLiteral(";EST000TSK000"), QStringLiteral("Transición"), QString(), QString());
+        core.setConnectionWait(nullptr);
+        view.Controledit(QStringLiteral("PAINT"), QString());
+
+        QList<Area> labels = zones("CND", "TRN");
+        labels.removeIf([](const Area& a) { return !a.reference.startsWith(QLatin1String("TRN")); });
+        ASSERT_EQ(labels.size(), 1);
+        const QList<Area> states = zones("ETD", "WIN");
+        EXPECT_EQ(states.size(), 2);
+        for (const Area& state : states) EXPECT_FALSE(overlap(labels.first().rect, state.rect)) << state.text();
+    }
+}
+
 // Conditions and maneuvers name the task's pins, never an interface variable itself; every pin is linked to a
 // variable of the application.
 TEST_F(ShippedExamples, TasksReachTheirVariablesThroughLinkedPins) {
