@@ -11,6 +11,8 @@
 #include "ports/tracerport.h"
 #include "taskeditor/editormouse.h"
 #include "taskeditor/rubberbands.h"
+#include "taskeditor/simdisplay.h"
+
 
 using namespace editortest;
 using txt::NumText;
@@ -862,13 +864,25 @@ TEST_F(MouseTest, ClicksOnSimulatedInputs) {
         QStringList simulator;
         bool ended;  // the simulation was ended ("OCULTA") and the view repainted
     };
+    // "LED": on the round indicator beside the item's label, within its circle.
     const Case cases[] = {
         {"RUNNING", "LBL", "INP001", {"CHG_SIP|INP001|"}, false},
+        {"RUNNING", "LED", "INP001", {"CHG_SIP|INP001|"}, false},
         {"RUNNING", "ENT", "INP001", {}, true},
         {"RUNNING", "APP", "TSK", {}, true},
+        {"RUNNING", "LED", "OUT000", {}, true},
         {"DEBUGGING", "LBL", "INP000", {"CHG_SIP|INP000|"}, false},
+        {"DEBUGGING", "LED", "INP000", {"CHG_SIP|INP000|"}, false},
         {"DEBUGGING", "ENT", "INP000", {"GET_SIP|INP000|", "CHG_SIP|INP000|7"}, false},
         {"DEBUGGING", "QIT", "OUT000", {}, true},
+    };
+    const auto indicator = [](const char* reference) {
+        const QString entry = Modulegral::Textoentre(Moduleedita::ledTable(),
+                                                     QLatin1Char(':') + QLatin1String(reference) + QLatin1Char('='),
+                                                     QStringLiteral("$"));
+        EXPECT_FALSE(entry.isEmpty()) << reference;
+        return QPointF(txt::Val(entry.section(QLatin1Char(','), 0, 0)) + 50,
+                       txt::Val(entry.section(QLatin1Char(','), 1, 1)) - 50);
     };
     simulatorFake.inputs[QStringLiteral("INP000")] = QStringLiteral("3");
     for (const Case& c : cases) {
@@ -878,7 +892,8 @@ TEST_F(MouseTest, ClicksOnSimulatedInputs) {
         controllers.calls.clear();
         dialogFake.answers = QStringList{"7"};
         const int paints = view.paintCount();
-        const QPointF p = at(c.kind, c.reference);
+        const QPointF p = QLatin1String(c.kind) == QLatin1String("LED") ? indicator(c.reference)
+                                                                        : at(c.kind, c.reference);
         hover(p);
         event("DOWN", 1, p);
         event("MSUP", 1, p);
