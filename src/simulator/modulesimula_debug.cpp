@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <utility>
+
 #include "platform/basictext.h"
 #include "platform/modulegral_folders.h"
 #include "ports/cpuwindowport.h"
@@ -41,6 +43,9 @@ struct DebugState {
     std::vector<FirmwareSymbol> symbols;
     DebugKey key;
     std::array<QStringList, kTasks> stateTables;
+    // No pass has run since the processor's reset: the firmware's start-up, which reads the input pins into the
+    // input buffers, comes with the next one.
+    bool startUp = true;
 };
 
 DebugState g_debug;
@@ -176,8 +181,10 @@ const DebugKey& debugKey() { return g_debug.key; }
 // ---- Processor ------------------------------------------------------------------------------------------------------
 
 void Reiniciacpu(const QString& word) {
-    if (word == QLatin1String("RESET"))
+    if (word == QLatin1String("RESET")) {
         cpuCore().reset(static_cast<uint16_t>(Hexapalabra(Buscasimbolo(QStringLiteral("_STKADR_")))));
+        g_debug.startUp = true;
+    }
     Presentaregistros();
 }
 
@@ -239,6 +246,9 @@ void Ejecutacontinuo() {
             leaveDebugging();
             return;
         }
+        // The start-up read the input pins over what the editor's inputs had written: they are written again, so
+        // that the firmware reads what the editor shows.
+        if (std::exchange(g_debug.startUp, false)) writeInputBuffers(inputImage());
         pacer.passed(tickPeriodUs());
         Reportadepuracion();
         if (paced) Mensajesimulador(QStringLiteral("Tiempo simulado ") + RunPacer::timeText(pacer.simulatedUs()));

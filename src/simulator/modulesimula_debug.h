@@ -81,7 +81,9 @@ qint64 tickPeriodUs();
 // by the debug report and the tool controller's "PROC_DEBUG". The passes of a debugging run keep to the tick's
 // period in real time on the run clock, and the window's status box shows the simulated time. Refused with a
 // message when a needed symbol is missing; a stop on an opcode that cannot be executed is shown with its PC and
-// opcode. Either way the debugging mode is left. Without an image nothing runs either.
+// opcode. Either way the debugging mode is left. Without an image nothing runs either. The first pass after a
+// reset runs the firmware's start-up, which reads the input pins into the input buffers: the editor's inputs are
+// written into them again after it.
 void Ejecutacontinuo();
 // The simulator window was closed: a debugging run ends with it.
 void windowClosed();
