@@ -309,7 +309,7 @@ QString Controlherramientas(const QString& Ordenherramienta, const QString& pstr
     if (is("FIN_SIMULA")) return endSimulation();
     if (is("INI_DEBUG")) return startDebug();
     if (is("PROC_DEBUG")) {
-        // The firmware's pass took one tick of its own period.
+        // The clock shows the firmware's time: the pass moved it by a tick of the firmware's own period.
         Moduleedita::setClockTime(simulators().firmwareTimeUs());
         QCoreApplication::processEvents();
         return QString();

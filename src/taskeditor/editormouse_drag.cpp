@@ -134,9 +134,9 @@ void EditorMouse::endDrag(double x, double y, QString& request) {
                                QLatin1Char(';') + task);
         request = QStringLiteral("UPDT");
     } else if (mode == QLatin1String("DRAG_BLOK_MVC") || mode == QLatin1String("DRAG_BLOK_MVE")) {
+        if (still) return;
         // The band lies in the task window; the view offset comes off, and the handle's or the state's distance
         // from the band's corner goes on.
-        if (still) return;
         const bool handle = mode == QLatin1String("DRAG_BLOK_MVC");
         const int task = ZoneMap::Numerotarea(reference);
         double ox = 0;
@@ -151,7 +151,7 @@ void EditorMouse::endDrag(double x, double y, QString& request) {
     } else if (mode == QLatin1String("DRAG_BLOK_MVS") || mode == QLatin1String("SIZE_BLOK_TSK")) {
         const bool move = mode == QLatin1String("DRAG_BLOK_MVS");
         if (still) {
-            // The window followed the pointer and came back: it shows its stored place and size again.
+            // A window that followed the pointer and came back shows its stored place and size again.
             const int w = ZoneMap::Numerotarea(reference);
             if (isTaskWindow(w)) m_view.window(w).setGeometry(hit.left, hit.top, hit.width, hit.height);
             return;
