@@ -50,6 +50,8 @@ QString MsecAdmon(const QString& event, int task, const QString& mode, const QSt
 // text (minutes ":" seconds "." hundredths; "0:0:0.0" before the first computation), "SHW_TIM" shows it,
 // "HID_TIM" hides it; other words do nothing.
 void Relojsimulacion(const QString& word);
+// Sets the clock to a simulated time in microseconds (its whole hundredths) and recomputes its text.
+void setClockTime(qint64 us);
 // The clock's text and visibility, and the view that shows them (the editor installs it; none by default).
 QString clockText();
 bool clockVisible();

@@ -2,6 +2,8 @@
 // and the simulated-time clock.
 #include "editcontrol/moduleedita.h"
 
+#include <limits>
+
 #include "editcontrol/moduleedita_internal.h"
 #include "editcontrol/modulegral_menus.h"
 #include "platform/basictext.h"
@@ -138,6 +140,11 @@ void Relojsimulacion(const QString& word) {
                       QString::number(s.clockCount % 100);
         showClock();
     }
+}
+
+void setClockTime(qint64 us) {
+    st().clockCount = static_cast<qint32>(qBound<qint64>(0, us / 10000, qint64(std::numeric_limits<qint32>::max())));
+    Relojsimulacion(QStringLiteral("CAL_TIM"));
 }
 
 QString clockText() { return st().clockText; }

@@ -44,6 +44,82 @@ private:
     bool m_ended = false;
 };
 
+// Where a condition label lies around its point, as the task editor draws it: from 120 right of the point and
+// 280 above it, at most 2000 wide plus its box's margin, one line high with room to spare.
+constexpr double kLabelLeft = 120;
+constexpr double kLabelAbove = 280;
+constexpr double kLabelWidth = 2070;
+constexpr double kLabelHeight = 300;
+// A state's box from its stored position; where its task window's states begin, below the title strip.
+constexpr double kStateWidth = 2000;
+constexpr double kStateHeight = 1000;
+constexpr double kStatesTop = 400;
+// The search for a free place: a grid around the first place, as far as this on each side.
+constexpr double kLabelStep = 100;
+constexpr int kLabelSteps = 60;
+
+struct Box {
+    double left, top, right, bottom;
+    bool covers(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+};
+
+Box labelBox(double x, double y) {
+    return {x + kLabelLeft, y - kLabelAbove, x + kLabelLeft + kLabelWidth, y - kLabelAbove + kLabelHeight};
+}
+
+// The boxes of a task's states (numbers below 600; the special blocks have a column of their own), from the
+// records of its states block in the text.
+QList<Box> stateBoxes(const QString& text, const QString& task) {
+    QList<Box> boxes;
+    const QString open = QStringLiteral("\n<EST") + task + QLatin1Char('>');
+    const int from = InStr(text, open);
+    if (from == 0) return boxes;
+    const int to = InStr(text, QStringLiteral("\r\n</EST") + task + QLatin1Char('>'), from);
+    const QString state = QStringLiteral("\n<;EST");
+    for (int at = InStr(text, state, from); at > 0 && (to == 0 || at < to); at = InStr(text, state, at + 1)) {
+        const QString line = Mid(text, at + 1, InStr(text, QStringLiteral("\r\n"), at + 1) - at - 1);
+        // "<;EST" nnn task ">" name "|" x "|" y ...
+        if (Mid(line, 9, 6) != task || Val(Mid(line, 6, 3)) >= 600) continue;
+        const QStringList f = Mid(line, InStr(line, QStringLiteral(">")) + 1).split(QLatin1Char('|'));
+        const double x = Val(f.value(1));
+        const double y = Val(f.value(2));
+        boxes.append({x, y, x + kStateWidth, y + kStateHeight});
+    }
+    return boxes;
+}
+
+// A new transition's label point ("x|y"): the given one when its label covers no state box of the source's task,
+// else the nearest point of a grid around it whose label covers none and stays right of and below the window's
+// top left corner; the given one when there is no such point.
+QString clearOfStates(const QString& text, const QString& source, const QString& place) {
+    const QList<Box> states = stateBoxes(text, Mid(source, 8, 6));
+    const double x0 = Val(Item(place, 0, QStringLiteral("|")));
+    const double y0 = Val(Item(place, 1, QStringLiteral("|")));
+    const auto clear = [&](double x, double y) {
+        const Box label = labelBox(x, y);
+        for (const Box& state : states)
+            if (label.covers(state)) return false;
+        return true;
+    };
+    if (clear(x0, y0)) return place;
+    double best = -1;
+    double bx = x0;
+    double by = y0;
+    for (int j = -kLabelSteps; j <= kLabelSteps; ++j) {
+        for (int i = -kLabelSteps; i <= kLabelSteps; ++i) {
+            const double x = x0 + i * kLabelStep;
+            const double y = y0 + j * kLabelStep;
+            const double distance = double(i) * i + double(j) * j;
+            if ((best >= 0 && distance >= best) || x + kLabelLeft < 0 || y - kLabelAbove < kStatesTop) continue;
+            if (!clear(x, y)) continue;
+            best = distance;
+            bx = x;
+            by = y;
+        }
+    }
+    return best < 0 ? place : NumText(bx) + QLatin1Char('|') + NumText(by);
+}
+
 // The pointer of the screen and of the editor window while a gesture waits; the default again on every exit.
 class WaitPointer {
 public:
@@ -170,8 +246,8 @@ QString Classcore::connectionRules(const QString& target) {
     const auto transition = [&](const QString& name) {
         QString n = name;
         const QString key = QStringLiteral(":TRN000") + Mid(source, 2);
-        const QString added =
-            Agregaregistro(key, Bloquedeclave(key), n, 0, Ubicaetiqueta(source, target, 100, 160), 0, QString());
+        const QString place = clearOfStates(m_corefile, source, Ubicaetiqueta(source, target, 100, 160));
+        const QString added = Agregaregistro(key, Bloquedeclave(key), n, 0, place, 0, QString());
         return added.isEmpty() ? Outcome::Refused : Outcome::Made;
     };
 

@@ -18,6 +18,8 @@ public:
     // the firmware's symbols from the build's object file and linker map, the task state tables, the pseudo-code,
     // then RESET. Every good build calls it with the image it composed.
     virtual void Cargamemoria(const QString& image) {}
+    // The time the loaded firmware has run since the CPU simulator's last reset, in microseconds.
+    virtual qint64 firmwareTimeUs() { return 0; }
     // Shows a state list (";EST" nnn "TSK" nnn repeated) as the simulated current states: the editor gets
     // "SIMULA" with the first four characters of the mode followed by "SHOW" ("" gives "SHOW", "HIDE" stays
     // "HIDE"), ":" and the list. True when the editor answered a text.

@@ -252,7 +252,9 @@ QString startDebug() {
     simulators().Controlsimula(QStringLiteral("LOAD_SIP"), QString(), QString());
     simulators().Controlsimula(QStringLiteral("LOAD_SOT"), QString(), QString());
     simulators().Fijamodosimula(QStringLiteral("DEBUGGING"));
+    // The clock shows the firmware's time, which a new run goes on from.
     Moduleedita::Relojsimulacion(QStringLiteral("INI_TIM"));
+    Moduleedita::setClockTime(simulators().firmwareTimeUs());
     g_state.debugDisplayShown = true;
     simulators().Ejecutacontinuo();
     // A run ended by another writer of the mode word (every command asks "STAT_TRAZA") left its display up.
@@ -307,7 +309,8 @@ QString Controlherramientas(const QString& Ordenherramienta, const QString& pstr
     if (is("FIN_SIMULA")) return endSimulation();
     if (is("INI_DEBUG")) return startDebug();
     if (is("PROC_DEBUG")) {
-        Moduleedita::Relojsimulacion(QStringLiteral("AVZ_TIM"));
+        // The clock shows the firmware's time: the pass moved it by a tick of the firmware's own period.
+        Moduleedita::setClockTime(simulators().firmwareTimeUs());
         QCoreApplication::processEvents();
         return QString();
     }

@@ -176,6 +176,7 @@ public:
     }
     void Ejecutacontinuo() override { Modulesimula::Ejecutacontinuo(); }
     void Cargamemoria(const QString& image) override { Modulesimula::Cargamemoria(image); }
+    qint64 firmwareTimeUs() override { return Modulesimula::firmwareTimeUs(); }
 };
 
 }  // namespace

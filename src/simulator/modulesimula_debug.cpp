@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <utility>
+
 #include "platform/basictext.h"
 #include "platform/modulegral_folders.h"
 #include "ports/cpuwindowport.h"
@@ -41,6 +43,10 @@ struct DebugState {
     std::vector<FirmwareSymbol> symbols;
     DebugKey key;
     std::array<QStringList, kTasks> stateTables;
+    // No pass has run since the processor's reset: the firmware's start-up, which reads the input pins into the
+    // input buffers, comes with the next one.
+    bool startUp = true;
+    qint64 firmwareUs = 0;
 };
 
 DebugState g_debug;
@@ -176,8 +182,11 @@ const DebugKey& debugKey() { return g_debug.key; }
 // ---- Processor ------------------------------------------------------------------------------------------------------
 
 void Reiniciacpu(const QString& word) {
-    if (word == QLatin1String("RESET"))
+    if (word == QLatin1String("RESET")) {
         cpuCore().reset(static_cast<uint16_t>(Hexapalabra(Buscasimbolo(QStringLiteral("_STKADR_")))));
+        g_debug.startUp = true;
+        g_debug.firmwareUs = 0;
+    }
     Presentaregistros();
 }
 
@@ -211,6 +220,8 @@ qint64 tickPeriodUs() {
     return frequency >= 1 && frequency <= 1000000 ? static_cast<qint64>(1000000 / frequency) : kDefaultTickUs;
 }
 
+qint64 firmwareTimeUs() { return g_debug.firmwareUs; }
+
 void windowClosed() { leaveDebugging(); }
 
 void setRunClock(RunClock* clock) { g_runClock = clock; }
@@ -240,9 +251,14 @@ void Ejecutacontinuo() {
             leaveDebugging();
             return;
         }
-        pacer.passed(tickPeriodUs());
+        // The start-up read the input pins over what the editor's inputs had written: they are written again, so
+        // that the firmware reads what the editor shows.
+        if (std::exchange(g_debug.startUp, false)) writeInputBuffers(inputImage());
+        const qint64 period = tickPeriodUs();
+        pacer.passed(period);
+        g_debug.firmwareUs += period;
         Reportadepuracion();
-        if (paced) Mensajesimulador(QStringLiteral("Tiempo simulado ") + RunPacer::timeText(pacer.simulatedUs()));
+        if (paced) Mensajesimulador(QStringLiteral("Tiempo simulado ") + RunPacer::timeText(g_debug.firmwareUs));
         toolController().Controlherramientas(QStringLiteral("PROC_DEBUG"), QString());
     } while (!stopped());
 }

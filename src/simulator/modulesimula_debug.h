@@ -77,11 +77,16 @@ bool runPass();
 // the firmware set up (the MC9S08SH32's TPM1 counting the 4 MHz bus clock through its prescaler up to its modulo);
 // while that timer is off, one period of the application's base frequency, the library's tick (20 ms without one).
 qint64 tickPeriodUs();
+// The time the firmware has run since the processor's last reset (an image load or RESET), in microseconds: a
+// tick's period for every pass. A new run goes on from it, as the firmware does.
+qint64 firmwareTimeUs();
 // Passes while the mode word is "DEBUGGING" (one pass otherwise) and the program is not being left, each followed
 // by the debug report and the tool controller's "PROC_DEBUG". The passes of a debugging run keep to the tick's
-// period in real time on the run clock, and the window's status box shows the simulated time. Refused with a
+// period in real time on the run clock, and the window's status box shows the firmware's time. Refused with a
 // message when a needed symbol is missing; a stop on an opcode that cannot be executed is shown with its PC and
-// opcode. Either way the debugging mode is left. Without an image nothing runs either.
+// opcode. Either way the debugging mode is left. Without an image nothing runs either. The first pass after a
+// reset runs the firmware's start-up, which reads the input pins into the input buffers: the editor's inputs are
+// written into them again after it.
 void Ejecutacontinuo();
 // The simulator window was closed: a debugging run ends with it.
 void windowClosed();

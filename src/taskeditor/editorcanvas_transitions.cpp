@@ -11,6 +11,7 @@
 #include "ports/optionport.h"
 #include "store/classcore.h"
 #include "taskeditor/numbertext.h"
+#include "taskeditor/textmetrics.h"
 #include "taskeditor/textviews.h"
 
 using namespace txt;
@@ -64,6 +65,15 @@ const ArcRow kArrivalArcs[4][2] = {
     {{true, 0, false, 200, kQ3, kQ4, false, 0, false, 200, 100, -100, -100, -100},
      {false, -200, true, 0, kQ1, kQ2, false, -200, false, 0, 100, 100, 100, -100}},
 };
+
+// A condition label's width when not hovered.
+constexpr double kLabelWidth = 2000;
+// From the start origin's point to the right end of its condition label's box, without the text (the label's
+// text starts 180 right of the point and its box ends 70 past the text), and a gap before the target's box,
+// which begins 1000 left of the target's centre.
+constexpr double kStartLabelRoom = 1000 + 60 + 180 + 70;
+// A task window's frame, inside which the start origin's box stays.
+constexpr double kFrame = 30;
 
 int quadrant(double x1, double y1, double x2, double y2) {
     if (y2 > y1) return x2 > x1 ? 1 : 4;
@@ -164,7 +174,7 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         const QString link = anterior       ? QStringLiteral("ANTR")
                              : lock == u"X" ? QStringLiteral("BLOQ")
                                             : QStringLiteral("NOLK");
-        const double width = hovered ? 10000 : 2000;
+        const double width = hovered ? 10000 : kLabelWidth;
         const int limit = hovered ? 99 : 1;
         const qint32 background = lock == u"X" ? 0xD0D0D0 : hovered ? 0xFFFFFF : 0xF0F0EA;
         // The condition is read only for a label that will be drawn (within 1000 twips of its window).
@@ -195,13 +205,21 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         if (key.mid(1, 3) == u"ORG") {
             const QString text = Ajustatextotarea(third.mid(2).toString(), 1200, n);
             if (UCase(text) == QLatin1String("INICIO")) {
-                const double X = tx - 2600;
-                const double Y = ty - 300;
+                // 2600 left of the target's centre, or further left when the condition's first line would reach
+                // the target's box, as far as the window keeps the box "Inicio"; where that is not far enough the
+                // line is cut before the target's box.
                 const double W = s.textWidth(text);
+                QString first = QStringLiteral("If ") + readableCondition(items.at(g + 5));
+                first = first.section(QStringLiteral("\r\n"), 0, 0).replace(QLatin1Char(' '), QLatin1Char('"'));
+                const double shown = qMin(kLabelWidth, s.metrics().width(first, s.bold()));
+                const double leftmost = L + kFrame + W + 50;
+                const double X = qMax(qMin(tx - 2600, tx - kStartLabelRoom - shown), qMin(tx - 2600, leftmost));
+                const double room = hovered ? width : qBound(0.0, tx - kStartLabelRoom - X, width);
+                const double Y = ty - 300;
                 s.box(X + 50 - L, Y + 100 - T, -W - 100, -200);
                 Imprimetarea(text, X - W, Y - 100, n);
                 arrival(X, Y);
-                Etiquetacondicion(X + 60, Y, width, limit, background, n, QStringLiteral("N:") + label(X + 60, Y));
+                Etiquetacondicion(X + 60, Y, room, limit, background, n, QStringLiteral("N:") + label(X + 60, Y));
             } else {
                 labelBox(text, px, py);
                 arrival(px, py);

@@ -10,6 +10,7 @@
 // The procedure is re-entered while it waits (the pause before a context menu, a controller's menu or dialog, a
 // connection gesture): what one event decides is kept in its own locals, and the hit record read after a wait is
 // the one the latest hover left.
+#include <QPointF>
 #include <QString>
 
 #include <array>
@@ -95,4 +96,6 @@ private:
     int m_canvasPointer = kDefault;
     std::array<int, 24> m_windowPointers{};
     int m_hoverCount = 0;
+    // Where the press that started the drag or pan under way was.
+    QPointF m_press;
 };

@@ -8,6 +8,7 @@
 #include "store/classcore.h"
 #include "taskeditor/editorcanvas.h"
 #include "taskeditor/editormouse.h"
+#include "taskeditor/simdisplay.h"
 
 using namespace txt;
 
@@ -222,8 +223,13 @@ void EditorMouse::contextMenu(double x, double y, int index) {
 
 void EditorMouse::simulatedInput(double x, double y, const QString& mode, QString& request) {
     const HitRecord& hit = m_view.hit();
+    // An input's round indicator beside its label lies on the view's background: it toggles the input as the
+    // label does.
+    const QString indicator = hit.kind == QLatin1String("APP") ? Moduleedita::indicatorAt(x, y) : QString();
     if (hit.kind == QLatin1String("LBL")) {
         simulators().Controlsimula(QStringLiteral("CHG_SIP"), hit.reference, QString());
+    } else if (indicator.startsWith(QLatin1String(":INP"))) {
+        simulators().Controlsimula(QStringLiteral("CHG_SIP"), Mid(indicator, 2), QString());
     } else if (mode == QLatin1String("DEBUGGING") && hit.kind == QLatin1String("ENT")) {
         const QString reference = hit.reference;
         const QString value = simulators().Controlsimula(QStringLiteral("GET_SIP"), reference, QString());

@@ -28,6 +28,7 @@ void EditorMouse::clampWindow(double& left, double& top, double& width, double& 
 }
 
 bool EditorMouse::startDrag(double x, double y, int index) {
+    m_press = QPointF(x, y);
     HitRecord& hit = m_view.hit();
     const QString& kind = hit.kind;
     if (kind == QLatin1String("MVS")) {
@@ -62,6 +63,7 @@ bool EditorMouse::startDrag(double x, double y, int index) {
 }
 
 void EditorMouse::startPan(double x, double y, int index) {
+    m_press = QPointF(x, y);
     const HitRecord& hit = m_view.hit();
     m_canvasPointer = kMove;
     if (hit.kind == QLatin1String("APP")) {
@@ -116,6 +118,8 @@ void EditorMouse::endDrag(double x, double y, QString& request) {
         ox = Val(m_view.offsets().Leedesplazamiento(0, w));
         oy = Val(m_view.offsets().Leedesplazamiento(1, w));
     };
+    // A release where the press was moved and sized nothing: nothing is written (no mark, no undo point).
+    const bool still = QPointF(x, y) == m_press;
 
     if (mode == QLatin1String("DRAG_BLOK_MVB")) {
         // The band lies on the canvas, where the application view is drawn shifted by its vertical offset: the
@@ -130,6 +134,7 @@ void EditorMouse::endDrag(double x, double y, QString& request) {
                                QLatin1Char(';') + task);
         request = QStringLiteral("UPDT");
     } else if (mode == QLatin1String("DRAG_BLOK_MVC") || mode == QLatin1String("DRAG_BLOK_MVE")) {
+        if (still) return;
         // The band lies in the task window; the view offset comes off, and the handle's or the state's distance
         // from the band's corner goes on.
         const bool handle = mode == QLatin1String("DRAG_BLOK_MVC");
@@ -145,6 +150,12 @@ void EditorMouse::endDrag(double x, double y, QString& request) {
         request = QStringLiteral("UPDT");
     } else if (mode == QLatin1String("DRAG_BLOK_MVS") || mode == QLatin1String("SIZE_BLOK_TSK")) {
         const bool move = mode == QLatin1String("DRAG_BLOK_MVS");
+        if (still) {
+            // A window that followed the pointer and came back shows its stored place and size again.
+            const int w = ZoneMap::Numerotarea(reference);
+            if (isTaskWindow(w)) m_view.window(w).setGeometry(hit.left, hit.top, hit.width, hit.height);
+            return;
+        }
         double left = move ? x - gx : hit.left;
         double top = move ? y - gy : hit.top;
         double width = move ? hit.width : std::fabs(gx - x);
@@ -165,6 +176,7 @@ void EditorMouse::endDrag(double x, double y, QString& request) {
         request = QStringLiteral("PINT");
     } else if (mode == QLatin1String("MOVE_BLOK_TSK")) {
         m_canvasPointer = kDefault;
+        if (still) return;
         const int w = static_cast<int>(Val(Mid(reference, 4, 3)));
         double ox = 0;
         double oy = 0;

@@ -48,6 +48,7 @@ public:
         m_index.clear();
         for (int i = 0; i < m_entries.size(); ++i) m_index.insert(m_entries.at(i).key, i);
     }
+    const QVector<Entry>& entries() const { return m_entries; }
     const Entry* find(const QString& argument) const {
         const auto hit = m_index.constFind(Left(argument, 8));
         return hit == m_index.constEnd() ? nullptr : &m_entries.at(*hit);
@@ -108,6 +109,17 @@ void Pintaled(Surface& surface, const QString& argument, qint32 lit, qint32 unli
     if (Mid(argument, 14, 1) == QLatin1String(">")) on = Val(Mid(argument, 15, 5)) < Val(Mid(argument, 9, 5));
     else on = (RoundEven(Val(Mid(argument, 9, 5))) & RoundEven(Val(Mid(argument, 15, 5)))) > 0;
     surface.box(x - 35, y - 35, 70, 70, on ? lit : unlit, true);
+}
+
+QString indicatorAt(double x, double y) {
+    // The drawn circle's radius is 80: a point a little outside its line still counts, never one in the item's box.
+    constexpr double kReach = 120;
+    for (const Entry& e : leds().entries()) {
+        const double dx = x - e.values[0];
+        const double dy = y - e.values[1];
+        if (dx * dx + dy * dy <= kReach * kReach) return Left(e.key, 7);
+    }
+    return {};
 }
 
 void Ubicareloj(double canvasWidth, double canvasTop) {

@@ -28,6 +28,9 @@ void Pintavalor(Surface& surface, const QString& argument, qint32 background);
 // the threshold is below the value) or any other character with a bit mask in 15-19 (lit when value AND mask is
 // above 0); a 70 by 70 box in the lit or unlit colour centred on the indicator.
 void Pintaled(Surface& surface, const QString& argument, qint32 lit, qint32 unlit);
+// The key (":" and six characters) of the indicator whose circle, as the application view draws it, holds the
+// point; "" when none does.
+QString indicatorAt(double x, double y);
 
 // Places the simulated-time clock (kept by the edit state) in the canvas's top right corner: Left = the canvas
 // width - the clock's width - 2480, Top = the canvas's top + 40.

@@ -132,6 +132,44 @@ TEST_F(CompilarTest, TheBuildLoadsTheFirmwareSymbolsAndProcesarRunsIt) {
     EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("STOPED"));
 }
 
+// An input left on by the task simulation shows on when "Procesar" starts the built firmware from its reset, and
+// the firmware's input buffers hold it on after every pass: the start-up, which reads the input pins into them in
+// the first pass, does not leave it off.
+TEST_F(CompilarTest, AnInputLeftOnIsWhatTheStartedFirmwareReads) {
+    if (QStandardPaths::findExecutable(QStringLiteral("sdcc")).isEmpty()) GTEST_SKIP() << "sdcc is not installed";
+    ASSERT_TRUE(start());
+    openFixture();
+    compilar();
+    ASSERT_TRUE(w.textcompila()->text().contains(QStringLiteral("Aplicación Compilada")));
+    // Left on as a click on it while the task simulation ran leaves it.
+    Modulesimula::Controlsimula(QStringLiteral("LOAD_SIP"), QString(), QString());
+    Modulesimula::Controlsimula(QStringLiteral("CHG_SIP"), QStringLiteral("INP000"), QString());
+    ASSERT_EQ(Modulesimula::Controlsimula(QStringLiteral("GET_SIP"), QStringLiteral("INP000"), QString()),
+              QStringLiteral("1023"));
+
+    struct InstantClock : RunClock {
+        qint64 now = 0;
+        qint64 nowUs() override { return now; }
+        void waitUs(qint64 us, const std::function<bool()>&) override { now += us; }
+    } clock;
+    Modulesimula::setRunClock(&clock);
+    const int flags = Modulesimula::Hexapalabra(Modulesimula::Buscasimbolo(QStringLiteral("_BUF0C_")));
+    const int values = Modulesimula::Hexapalabra(Modulesimula::Buscasimbolo(QStringLiteral("_BUF03_")));
+    QStringList seen;  // the first input's value and flag after each pass
+    QTimer driver;
+    driver.setInterval(0);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (Modulesimula::Leemodosimula() != QLatin1String("DEBUGGING")) return;
+        seen << Modulesimula::Leememoria(values, 2) + QLatin1Char('|') + Modulesimula::Leememoria(flags, 1);
+        if (seen.size() >= 3) Modulegral::Controlherramientas(QStringLiteral("FIN_DEBUG"), QString());
+    });
+    driver.start();
+    commands::Ejecutacomando(QStringLiteral("tbnProceso"));
+    driver.stop();
+    Modulesimula::setRunClock(nullptr);
+    EXPECT_EQ(seen, (QStringList{"03FF|FF", "03FF|FF", "03FF|FF"}));
+}
+
 TEST_F(CompilarTest, ProcesarAfterAFailedBuildRunsNoStaleFirmware) {
     if (QStandardPaths::findExecutable(QStringLiteral("sdcc")).isEmpty()) GTEST_SKIP() << "sdcc is not installed";
     ASSERT_TRUE(start());

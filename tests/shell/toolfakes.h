@@ -75,6 +75,7 @@ public:
     QString mode;
     bool editorAnswers = true;
     std::function<void()> onRun;  // what the continuous run does
+    qint64 firmwareUs = 0;        // the firmware's time since its reset
 
     void Fijamodosimula(const QString& word) override { mode = word; }
     QString Leemodosimula() override { return mode; }
@@ -90,6 +91,7 @@ public:
         calls << QStringLiteral("UBICA|%1|%2").arg(states, m);
         return editorAnswers;
     }
+    qint64 firmwareTimeUs() override { return firmwareUs; }
 };
 
 class FakeTracer : public TracerPort {

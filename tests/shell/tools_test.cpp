@@ -342,12 +342,21 @@ TEST_F(ToolsTest, SimulationNeedsAFocusTaskAndEndsWhenTheEditorFails) {
 }
 
 TEST_F(ToolsTest, DebugRunAdvancesTheClockAndEndsOnRequest) {
-    sim.onRun = [this] {
-        run("PROC_DEBUG");
-        run("PROC_DEBUG");
+    // The clock shows the firmware's time: where a former run left it, then a tick of the firmware's period (100 ms
+    // here) a pass.
+    sim.firmwareUs = 3000000;
+    QStringList clock;
+    sim.onRun = [&] {
+        clock << Moduleedita::clockText();
+        for (int pass = 0; pass < 2; ++pass) {
+            sim.firmwareUs += 100000;
+            run("PROC_DEBUG");
+            clock << Moduleedita::clockText();
+        }
         run("FIN_DEBUG");
     };
     run("INI_DEBUG");
+    EXPECT_EQ(clock, (QStringList{"0:3.0", "0:3.10", "0:3.20"}));
     EXPECT_EQ(sim.calls, (QStringList{"LOAD_SIP||", "LOAD_SOT||", "RUN|DEBUGGING", "UBICA|;EST200TSK000|HIDE"}));
     EXPECT_EQ(sim.mode, QStringLiteral("STOPED"));
     EXPECT_FALSE(Moduleedita::clockVisible());

@@ -195,6 +195,40 @@ TEST_F(CpuDebug, ADebuggingRunKeepsToTheTick) {
     Modulesimula::setRunClock(nullptr);
 }
 
+// The firmware's time moves by its tick's period a pass, in the window's status box and on the editor's clock; a
+// new debugging run goes on from it as the firmware goes on from where it stopped, and a reset starts both again.
+TEST_F(CpuDebug, TheShownTimeIsTheFirmwaresTime) {
+    struct Clock : RunClock {
+        qint64 now = 0;
+        int waits = 0;
+        int stopAt = 0;
+        qint64 nowUs() override { return now; }
+        void waitUs(qint64 us, const std::function<bool()>&) override {
+            now += us;
+            if (++waits == stopAt) Modulesimula::Fijamodosimula(QStringLiteral("STOPED"));
+        }
+    } clock;
+    load(image(0xC000, {{0xC000, kCountLoop}}));
+    Modulesimula::setRunClock(&clock);
+    // A run of a number of passes, as "Procesar" starts it: the two times after it.
+    const auto run = [&](int passes) {
+        clock.waits = 0;
+        clock.stopAt = passes;
+        Modulegral::Controlherramientas(QStringLiteral("INI_DEBUG"), QString());
+        return window.status + QStringLiteral(" | ") + Moduleedita::clockText();
+    };
+    // 100 Hz: TPM1 counting the bus clock through a prescaler of 8 up to 4999.
+    Modulesimula::Escribememoria(QStringLiteral("0B"), 0x0020);
+    Modulesimula::Escribememoria(QStringLiteral("1387"), 0x0023);
+    EXPECT_EQ(run(5), QStringLiteral("Tiempo simulado 0:00.05 | 0:0.5"));
+    EXPECT_EQ(regs().a, 5);
+    EXPECT_EQ(run(30), QStringLiteral("Tiempo simulado 0:00.35 | 0:0.35"));
+    EXPECT_EQ(regs().a, 35);
+    Modulesimula::Comandosimulador(1);  // "Reset"
+    EXPECT_EQ(run(2), QStringLiteral("Tiempo simulado 0:00.02 | 0:0.2"));
+    Modulesimula::setRunClock(nullptr);
+}
+
 TEST_F(CpuDebug, AMissingSymbolRefusesTheRunAndNothingIsWrittenAtAShiftedAddress) {
     load(image(0xC000, {{0xC000, kCountLoop}}), without(QStringLiteral("_BUF0C_")));
     EXPECT_EQ(Modulesimula::debugKey().missingSymbol(), QStringLiteral("_BUF0C_"));

@@ -367,8 +367,10 @@ TEST_F(EditorPaint, CurvedTransitionsFollowTheirArcTables) {
     EXPECT_EQ(w0.filter(QStringLiteral("arc 5000,1100 1200,599.5")).size(), 1);
     EXPECT_TRUE(hasOp(w0, QStringLiteral("line 5000,500 4900,600 &H000000")));
     EXPECT_TRUE(hasOp(w0, QStringLiteral("line 5000,500 4900,400 &H000000")));
-    // The start origin stands 2600 left of and 300 above its target's centre, with no move handle.
-    EXPECT_TRUE(hasOp(w0, QStringLiteral("text 300,700 'Inicio' &H000000")));
+    // The start origin stands 300 above its target's centre and left of it, with no move handle: its condition
+    // would reach the target's box from 2600 left of the centre, so it stands as far left as its box "Inicio"
+    // stays in the window, its condition cut before the target's box.
+    EXPECT_TRUE(hasOp(w0, QStringLiteral("text 80,700 'Inicio' &H000000")));
     EXPECT_EQ(zonesOfKind(QStringLiteral("MVC")).filter(QStringLiteral("ORG000TSK000")).size(), 0);
     // The return to the previous state: a box "Anterior", one arrowed arc from its source, locked grey label.
     EXPECT_TRUE(hasOp(w0, QStringLiteral("text 3780,2720 'Anterior' &H000000")));

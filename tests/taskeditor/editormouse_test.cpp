@@ -11,6 +11,8 @@
 #include "ports/tracerport.h"
 #include "taskeditor/editormouse.h"
 #include "taskeditor/rubberbands.h"
+#include "taskeditor/simdisplay.h"
+
 
 using namespace editortest;
 using txt::NumText;
@@ -365,22 +367,48 @@ TEST_F(MouseTest, MovingStatesAndTransitionHandlesInAPannedTaskView) {
         EXPECT_EQ(controllers.of(QStringLiteral("PRPSAVE")), QStringList{QString::fromUtf8(c.written)});
     }
     EXPECT_EQ(Moduleedita::Leeestado(), QStringLiteral("EST000TSK000"));  // a state taken up becomes current
+}
 
-    // Taken up and put down without a move, a state or a handle is written where it is stored, and the
-    // application counts as changed.
-    const Case still[] = {
-        {"MVC", "TRN000EST000TSK000", "MsecAdmon|PRPSAVE|0|EDIT||4800|500|:TRN000EST000TSK000", 0},
-        {"MVE", "EST001TSK000", "MsecAdmon|PRPSAVE|0|EDIT||5500|600|;EST001TSK000", 0},
+// A press and a release at one place, a click, change nothing: no write, no mark, no undo point, whatever was
+// pressed, also after moves that came back to where the press was.
+TEST_F(MouseTest, AClickWithoutAMoveWritesNothing) {
+    setOpen(QStringLiteral(";TSK000:;TSK001:"));
+    const QPointF away(-700, 400);
+    struct Case {
+        const char* kind;
+        const char* reference;
+        const char* mode;
+        QPointF detour;  // moved by this and back before the release
     };
-    for (const Case& c : still) {
+    const Case cases[] = {
+        {"SEC", "TSK001", "MOVE_BLOK_TSK", {}},  // the background of a task window
+        {"SEC", "TSK001", "MOVE_BLOK_TSK", away},       {"MVE", "EST000TSK001", "DRAG_BLOK_MVE", {}},
+        {"MVE", "EST000TSK001", "DRAG_BLOK_MVE", away}, {"MVC", "TRN000EST000TSK001", "DRAG_BLOK_MVC", {}},
+        {"MVS", "TSK001", "DRAG_BLOK_MVS", {}},         {"MVS", "TSK001", "DRAG_BLOK_MVS", away},
+        {"SZS", "TSK001", "SIZE_BLOK_TSK", {}},         {"SZS", "TSK001", "SIZE_BLOK_TSK", away},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + (c.detour.isNull() ? "" : " and back"));
+        paint();
+        const QString before = core.coreText();
+        const Surface& w = view.window(1);
+        const QRectF geometry(w.left(), w.top(), w.width(), w.height());
         controllers.calls.clear();
         indicatorFake.calls.clear();
         const QPointF p = at(c.kind, c.reference);
-        hover(p);
-        event("DOWN", 1, p);
-        event("MSUP", 1, p);
-        EXPECT_EQ(controllers.of(QStringLiteral("PRPSAVE")), QStringList{QString::fromUtf8(c.written)});
-        EXPECT_TRUE(indicatorFake.calls.contains(QStringLiteral("Marcamodificado(SAVE,-1)")));
+        hover(p, 1);
+        event("DOWN", 1, p, 1);
+        ASSERT_EQ(mode(), QLatin1String(c.mode));
+        if (!c.detour.isNull()) {
+            event("MOVE", 1, p + c.detour, 1);
+            event("MOVE", 1, p, 1);
+        }
+        event("MSUP", 1, p, 1);
+        EXPECT_EQ(core.coreText(), before);
+        EXPECT_TRUE(controllers.of(QStringLiteral("PRPSAVE")).isEmpty());
+        EXPECT_TRUE(indicatorFake.calls.filter(QStringLiteral("Marcamodificado(SAVE")).isEmpty());
+        EXPECT_EQ(QRectF(w.left(), w.top(), w.width(), w.height()), geometry);
+        EXPECT_EQ(mode(), QStringLiteral("EDIT"));
     }
 }
 
@@ -836,13 +864,25 @@ TEST_F(MouseTest, ClicksOnSimulatedInputs) {
         QStringList simulator;
         bool ended;  // the simulation was ended ("OCULTA") and the view repainted
     };
+    // "LED": on the round indicator beside the item's label, within its circle.
     const Case cases[] = {
         {"RUNNING", "LBL", "INP001", {"CHG_SIP|INP001|"}, false},
+        {"RUNNING", "LED", "INP001", {"CHG_SIP|INP001|"}, false},
         {"RUNNING", "ENT", "INP001", {}, true},
         {"RUNNING", "APP", "TSK", {}, true},
+        {"RUNNING", "LED", "OUT000", {}, true},
         {"DEBUGGING", "LBL", "INP000", {"CHG_SIP|INP000|"}, false},
+        {"DEBUGGING", "LED", "INP000", {"CHG_SIP|INP000|"}, false},
         {"DEBUGGING", "ENT", "INP000", {"GET_SIP|INP000|", "CHG_SIP|INP000|7"}, false},
         {"DEBUGGING", "QIT", "OUT000", {}, true},
+    };
+    const auto indicator = [](const char* reference) {
+        const QString entry = Modulegral::Textoentre(Moduleedita::ledTable(),
+                                                     QLatin1Char(':') + QLatin1String(reference) + QLatin1Char('='),
+                                                     QStringLiteral("$"));
+        EXPECT_FALSE(entry.isEmpty()) << reference;
+        return QPointF(txt::Val(entry.section(QLatin1Char(','), 0, 0)) + 50,
+                       txt::Val(entry.section(QLatin1Char(','), 1, 1)) - 50);
     };
     simulatorFake.inputs[QStringLiteral("INP000")] = QStringLiteral("3");
     for (const Case& c : cases) {
@@ -852,7 +892,8 @@ TEST_F(MouseTest, ClicksOnSimulatedInputs) {
         controllers.calls.clear();
         dialogFake.answers = QStringList{"7"};
         const int paints = view.paintCount();
-        const QPointF p = at(c.kind, c.reference);
+        const QPointF p = QLatin1String(c.kind) == QLatin1String("LED") ? indicator(c.reference)
+                                                                        : at(c.kind, c.reference);
         hover(p);
         event("DOWN", 1, p);
         event("MSUP", 1, p);

@@ -18,14 +18,23 @@ struct Area {
     QString name;
     QString reference;
     QString kind;
+    // The width of the text's first line, measured as a label measures it (blanks as quotes), at most a label's
+    // width: a label's zone that is narrower cuts the line short.
+    double shownWidth() const {
+        QString first = name.section(QStringLiteral("\r\n"), 0, 0);
+        first.replace(QLatin1Char(' '), QLatin1Char('"'));
+        return qMin(2000.0, TextMetrics::canvasFont().width(first, false));
+    }
     std::string text() const { return QStringLiteral("%1 %2 %3").arg(kind, reference, name.left(40)).toStdString(); }
 };
 
 class ShippedExamples : public FilesTest {
 protected:
-    // Opens a shipped example as the program does and paints the editor.
+    // Opens a shipped file (an example of Kvz, or the default template of Kvn) as the program does and paints the
+    // editor.
     void open(const QString& name) {
-        ASSERT_EQ(core.Leerarchivo(testenv::dataDir() + QStringLiteral("/Kvz/") + name), -1);
+        const QString folder = name.endsWith(QLatin1String(".Kvn")) ? QStringLiteral("/Kvn/") : QStringLiteral("/Kvz/");
+        ASSERT_EQ(core.Leerarchivo(testenv::dataDir() + folder + name), -1);
         view.Controledit(QStringLiteral("LOAD"), QString());
     }
     // The zones of one kind (key item 3) whose class (item 4) is the given one.
@@ -69,13 +78,14 @@ bool inside(const QRectF& r, const QRectF& window) {
 }
 
 TEST_F(ShippedExamples, NothingCoversAStateBoxAConditionLabelOrATaskBlock) {
-    for (const char* name : {"Semaforo.Kvr", "Bomba.Kvr", "Marcha_Paro.Kvr"}) {
+    for (const char* name : {"Semaforo.Kvr", "Bomba.Kvr", "Marcha_Paro.Kvr", "Base.Kvn"}) {
         SCOPED_TRACE(name);
         open(QLatin1String(name));
         const QList<Area> states = zones("ETD", "WIN");
         const QList<Area> labels = zones("CND", "TRN");
-        EXPECT_GE(states.size(), 2);
-        EXPECT_GE(labels.size(), 2);
+        const bool example = !QLatin1String(name).endsWith(QLatin1String(".Kvn"));
+        EXPECT_GE(states.size(), example ? 2 : 1);
+        EXPECT_GE(labels.size(), example ? 2 : 1);
 
         for (int i = 0; i < states.size(); ++i) {
             EXPECT_TRUE(inside(states.at(i).rect, window(states.at(i).reference).rect)) << states.at(i).text();
@@ -84,8 +94,8 @@ TEST_F(ShippedExamples, NothingCoversAStateBoxAConditionLabelOrATaskBlock) {
                     << states.at(i).text() << " / " << states.at(j).text();
         }
         for (const Area& label : labels) {
-            // The start origin's label has a fixed place beside its state, whatever the layout.
-            if (label.reference.startsWith(QLatin1String("ORG"))) continue;
+            // Every label shows its whole first line: the start origin's too, which stands beside its state.
+            EXPECT_EQ(label.rect.width(), label.shownWidth()) << label.text();
             EXPECT_TRUE(inside(label.rect, window(label.reference).rect)) << label.text();
             for (const Area& state : states)
                 EXPECT_FALSE(overlap(label.rect, state.rect)) << label.text() << " / " << state.text();
@@ -99,9 +109,58 @@ TEST_F(ShippedExamples, NothingCoversAStateBoxAConditionLabelOrATaskBlock) {
         QList<Area> blockParts = zones("BLK", "WIN");
         blockParts += zones("VIN", "CENT");
         blockParts += zones("VOT", "RIGT");
-        EXPECT_GE(blockParts.size(), 3);
+        EXPECT_GE(blockParts.size(), example ? 3 : 1);
         for (const Area& part : blockParts)
             for (const Area& w : zones("SEC", "WIN")) EXPECT_FALSE(overlap(part.rect, w.rect)) << part.text();
+    }
+}
+
+// A connection gesture that ends on its target as soon as it waits.
+class DropOn : public Classcore::ConnectionWait {
+public:
+    DropOn(Classcore& core, QString target) : m_core(core), m_target(std::move(target)) {}
+    void run() override { m_core.Finalconexion(m_target); }
+    void end() override {}
+
+private:
+    Classcore& m_core;
+    QString m_target;
+};
+
+// A transition made with the gesture in the default template: its label covers no state box, wherever the target
+// state stands around the first one; a return to the previous state's label neither.
+TEST_F(ShippedExamples, ANewTransitionsLabelCoversNoStateBox) {
+    struct Case {
+        const char* second;  // where the second state stands
+        const char* target;
+    };
+    const Case cases[] = {
+        {"8000|450", ";EST001TSK000"},   // beside the first
+        {"1500|450", ";EST001TSK000"},   // beside it, to the left
+        {"5000|2200", ";EST001TSK000"},  // below it
+        {"1500|2500", ";EST001TSK000"},  // below it, to the left
+        {"5000|2200", ";DTN"},           // back to the previous state
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.second) + " " + c.target);
+        open(QStringLiteral("Base.Kvn"));
+        QString name;
+        ASSERT_FALSE(core.Agregaregistro(QStringLiteral(";ESTESTTSK000"), QStringLiteral("ESTTSK000"), name, 0,
+                                         QLatin1String(c.second), 0)
+                         .isEmpty());
+        core.Regpropsave(QStringLiteral(";EST001TSK000"), QLatin1Char('|') + QLatin1String(c.second));
+        DropOn drop(core, QLatin1String(c.target));
+        core.setConnectionWait(&drop);
+        core.Inicioconexion(QStringLiteral(";EST000TSK000"), QStringLiteral("Transición"), QString(), QString());
+        core.setConnectionWait(nullptr);
+        view.Controledit(QStringLiteral("PAINT"), QString());
+
+        QList<Area> labels = zones("CND", "TRN");
+        labels.removeIf([](const Area& a) { return !a.reference.startsWith(QLatin1String("TRN")); });
+        ASSERT_EQ(labels.size(), 1);
+        const QList<Area> states = zones("ETD", "WIN");
+        EXPECT_EQ(states.size(), 2);
+        for (const Area& state : states) EXPECT_FALSE(overlap(labels.first().rect, state.rect)) << state.text();
     }
 }
 
