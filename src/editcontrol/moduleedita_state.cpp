@@ -135,9 +135,8 @@ void Relojsimulacion(const QString& word) {
         s.clockCount += 2;
         Relojsimulacion(QStringLiteral("CAL_TIM"));
     } else if (word == QLatin1String("CAL_TIM")) {
-        s.clockText = QString::number(s.clockCount / 6000) + QLatin1Char(':') +
-                      QString::number((s.clockCount / 100) % 60) + QLatin1Char('.') +
-                      QString::number(s.clockCount % 100);
+        // Seconds and hundredths with two digits each: "0:03.08", not "0:3.8", which reads as another time.
+        s.clockText = txt::ClockText(s.clockCount);
         showClock();
     }
 }

@@ -282,6 +282,14 @@ QString HexPad(qint64 v, int width) {
     return h.size() >= width ? h : QString(width - h.size(), QLatin1Char('0')) + h;
 }
 
+QString ClockText(qint64 hundredths) {
+    const qint64 h = qMax<qint64>(0, hundredths);
+    return QStringLiteral("%1:%2.%3")
+        .arg(h / 6000)
+        .arg(h / 100 % 60, 2, 10, QLatin1Char('0'))
+        .arg(h % 100, 2, 10, QLatin1Char('0'));
+}
+
 QString NumText(double v) {
     if (!std::isfinite(v)) return QStringLiteral("0");
     if (v == std::floor(v) && std::fabs(v) < 1e15) return QString::number(static_cast<qint64>(v));

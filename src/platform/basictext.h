@@ -72,6 +72,8 @@ QString Str(double v);
 // "1234" -> "234" for width 3). Negative numbers keep their sign in front: -7 -> "-07".
 QString ZeroFill(const QString& s, int width);
 QString ZeroFill(qint64 v, int width);
+// A simulated time of hundredths of a second as minutes, seconds and hundredths: "1:05.02" (negative gives 0).
+QString ClockText(qint64 hundredths);
 // True when s reads completely as a number (blanks around it allowed).
 bool IsNumeric(const QString& s);
 

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 
+#include "platform/basictext.h"
 #include "platform/wait.h"
 
 namespace {
@@ -48,10 +49,4 @@ void RunPacer::passed(qint64 periodUs) {
     m_simulated += periodUs;
 }
 
-QString RunPacer::timeText(qint64 us) {
-    const qint64 hundredths = us / 10000;
-    return QStringLiteral("%1:%2.%3")
-        .arg(hundredths / 6000)
-        .arg(hundredths / 100 % 60, 2, 10, QLatin1Char('0'))
-        .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
-}
+QString RunPacer::timeText(qint64 us) { return txt::ClockText(us / 10000); }

@@ -135,23 +135,23 @@ TEST_F(EditState, SimulatedTimeClock) {
     Moduleedita::Relojsimulacion(QStringLiteral("HID_TIM"));
     EXPECT_EQ(shown.takeFirst(), QStringLiteral("0:0:0.0-"));
     Moduleedita::Relojsimulacion(QStringLiteral("INI_TIM"));
-    EXPECT_EQ(Moduleedita::clockText(), QStringLiteral("0:0.0"));
+    EXPECT_EQ(Moduleedita::clockText(), QStringLiteral("0:00.00"));
     EXPECT_TRUE(Moduleedita::clockVisible());
     for (int i = 0; i < 3001; ++i) Moduleedita::Relojsimulacion(QStringLiteral("AVZ_TIM"));
-    EXPECT_EQ(Moduleedita::clockText(), QStringLiteral("1:0.2"));  // 6002 hundredths
+    EXPECT_EQ(Moduleedita::clockText(), QStringLiteral("1:00.02"));  // 6002 hundredths
     Moduleedita::Relojsimulacion(QStringLiteral("HID_TIM"));
     EXPECT_FALSE(Moduleedita::clockVisible());
     Moduleedita::Relojsimulacion(QStringLiteral("OTRA"));
-    EXPECT_EQ(shown.first(), QStringLiteral("0:0.0-"));  // computed, then shown
-    EXPECT_EQ(shown.at(1), QStringLiteral("0:0.0+"));
-    EXPECT_EQ(shown.last(), QStringLiteral("1:0.2-"));
+    EXPECT_EQ(shown.first(), QStringLiteral("0:00.00-"));  // computed, then shown
+    EXPECT_EQ(shown.at(1), QStringLiteral("0:00.00+"));
+    EXPECT_EQ(shown.last(), QStringLiteral("1:00.02-"));
     EXPECT_EQ(shown.size(), 2 + 3001 + 1);
 
     // Advancing keeps counting from where it was; only INI_TIM zeroes.
     Moduleedita::Relojsimulacion(QStringLiteral("AVZ_TIM"));
-    EXPECT_EQ(Moduleedita::clockText(), QStringLiteral("1:0.4"));
+    EXPECT_EQ(Moduleedita::clockText(), QStringLiteral("1:00.04"));
     Moduleedita::Relojsimulacion(QStringLiteral("INI_TIM"));
-    EXPECT_EQ(Moduleedita::clockText(), QStringLiteral("0:0.0"));
+    EXPECT_EQ(Moduleedita::clockText(), QStringLiteral("0:00.00"));
 }
 
 }  // namespace

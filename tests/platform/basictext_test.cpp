@@ -201,6 +201,16 @@ TEST(BasicText, HexAndZeroFilling) {
     EXPECT_EQ(ZeroFill(qint64(-100), 5), QStringLiteral("-0100"));
 }
 
+// Seconds and hundredths always have two digits: "0:3.8" would read as 3.8 s for 3.08 s.
+TEST(BasicText, ClockTexts) {
+    const struct {
+        qint64 hundredths;
+        const char* text;
+    } cases[] = {{0, "0:00.00"},       {308, "0:03.08"},     {6002, "1:00.02"}, {6502, "1:05.02"},
+                 {359999, "59:59.99"}, {360000, "60:00.00"}, {-5, "0:00.00"}};
+    for (const auto& c : cases) EXPECT_EQ(ClockText(c.hundredths), QLatin1String(c.text)) << c.hundredths;
+}
+
 TEST(BasicText, NumberTexts) {
     EXPECT_EQ(NumText(12), QStringLiteral("12"));
     EXPECT_EQ(NumText(-3), QStringLiteral("-3"));

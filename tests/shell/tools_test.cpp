@@ -356,7 +356,7 @@ TEST_F(ToolsTest, DebugRunAdvancesTheClockAndEndsOnRequest) {
         run("FIN_DEBUG");
     };
     run("INI_DEBUG");
-    EXPECT_EQ(clock, (QStringList{"0:3.0", "0:3.10", "0:3.20"}));
+    EXPECT_EQ(clock, (QStringList{"0:03.00", "0:03.10", "0:03.20"}));
     EXPECT_EQ(sim.calls, (QStringList{"LOAD_SIP||", "LOAD_SOT||", "RUN|DEBUGGING", "UBICA|;EST200TSK000|HIDE"}));
     EXPECT_EQ(sim.mode, QStringLiteral("STOPED"));
     EXPECT_FALSE(Moduleedita::clockVisible());

@@ -134,7 +134,7 @@ TEST_F(CpuDebug, APassRunsToTheEndOfTheTaskLoop) {
     Modulesimula::Comandosimulador(2);
     EXPECT_EQ(regs().a, (1 + Modulesimula::kPassInstructions / 2) & 0xFF);
     EXPECT_EQ(editorWords("SIMULA").size(), 1);
-    EXPECT_EQ(Moduleedita::clockText(), QStringLiteral("0:0.2"));
+    EXPECT_EQ(Moduleedita::clockText(), QStringLiteral("0:00.02"));
 }
 
 // The tick: the period of the timer the firmware set up (TPM1 control at 0x20, modulo at 0x23), or, while that
@@ -220,12 +220,12 @@ TEST_F(CpuDebug, TheShownTimeIsTheFirmwaresTime) {
     // 100 Hz: TPM1 counting the bus clock through a prescaler of 8 up to 4999.
     Modulesimula::Escribememoria(QStringLiteral("0B"), 0x0020);
     Modulesimula::Escribememoria(QStringLiteral("1387"), 0x0023);
-    EXPECT_EQ(run(5), QStringLiteral("Tiempo simulado 0:00.05 | 0:0.5"));
+    EXPECT_EQ(run(5), QStringLiteral("Tiempo simulado 0:00.05 | 0:00.05"));
     EXPECT_EQ(regs().a, 5);
-    EXPECT_EQ(run(30), QStringLiteral("Tiempo simulado 0:00.35 | 0:0.35"));
+    EXPECT_EQ(run(30), QStringLiteral("Tiempo simulado 0:00.35 | 0:00.35"));
     EXPECT_EQ(regs().a, 35);
     Modulesimula::Comandosimulador(1);  // "Reset"
-    EXPECT_EQ(run(2), QStringLiteral("Tiempo simulado 0:00.02 | 0:0.2"));
+    EXPECT_EQ(run(2), QStringLiteral("Tiempo simulado 0:00.02 | 0:00.02"));
     Modulesimula::setRunClock(nullptr);
 }
 

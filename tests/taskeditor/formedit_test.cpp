@@ -167,7 +167,7 @@ TEST_F(FormeditTest, SimulatedTimeClock) {
     Moduleedita::Relojsimulacion(QStringLiteral("INI_TIM"));
     Moduleedita::Relojsimulacion(QStringLiteral("AVZ_TIM"));
     EXPECT_TRUE(form->clock()->isVisible());
-    EXPECT_EQ(form->clock()->text(), QStringLiteral("0:0.2"));
+    EXPECT_EQ(form->clock()->text(), QStringLiteral("0:00.02"));
     Moduleedita::Relojsimulacion(QStringLiteral("HID_TIM"));
     EXPECT_FALSE(form->clock()->isVisible());
 }
