@@ -271,6 +271,12 @@ QString Formdlg::Muestradialogo(Kind kind, const QString& mode, const QString& m
             },
             -1);
         hide();
+        // What the answering key left queued in the boxes' own text controls runs now: left for later, it would
+        // clear the selection that the next call makes.
+        for (QLineEdit* box : findChildren<QLineEdit*>()) {
+            QCoreApplication::sendPostedEvents(box, 0);
+            for (QObject* control : box->children()) QCoreApplication::sendPostedEvents(control, 0);
+        }
     }
 
     timerOff();
