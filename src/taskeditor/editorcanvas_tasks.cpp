@@ -40,15 +40,22 @@ struct Forget {
 
 }  // namespace
 
-void EditorCanvas::Dibujatarea(const QString& taskKey) {
+void EditorCanvas::Dibujatarea(const QString& taskKey) { drawTask(taskKey, taskTexts(taskKey)); }
+
+EditorCanvas::TaskTexts EditorCanvas::taskTexts(const QString& taskKey) {
+    TaskTexts t;
+    t.list = core().Getsec(taskKey, t.sequence, t.positions, t.props);
+    return t;
+}
+
+bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
     m_readableActions.clear();
     const Forget<decltype(m_readableActions)> forget{m_readableActions};
-    QString sequence;
-    QString positions;
-    QString props;
-    const QString list = core().Getsec(taskKey, sequence, positions, props);
-    if (sequence.isEmpty()) return;
-    const QString defaultState = Item(props, 0, QStringLiteral("|"));
+    const QString& sequence = texts.sequence;
+    const QString& list = texts.list;
+    const QString& positions = texts.positions;
+    if (sequence.isEmpty()) return false;
+    const QString defaultState = Item(texts.props, 0, QStringLiteral("|"));
     // The texts are read in place: segments, header and state items are views of the sequence.
     textviews::Parts segments;
     textviews::split(sequence, u"<$>", segments);
@@ -60,11 +67,11 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
     const int n = numbertext::intValue(Mid(taskKey, 5));
     if (n < 0 || n >= kWindows || Mid(taskKey, 5).isEmpty()) {
         logTask(taskKey, 340);
-        return;
+        return false;
     }
     if (header.size() < 8) {
         logTask(taskKey, 9);
-        return;
+        return false;
     }
     const double x = numbertext::value(header.at(0));
     const double y = numbertext::value(header.at(1));
@@ -78,6 +85,11 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
     const QString windowKey = Right(QStringLiteral("00") + QString::number(n), 2) + QLatin1Char(':') + header.at(6) +
                               kBar + id + QStringLiteral("¦NOLK");
     const QString kinds = QStringLiteral("SEC:BTN:CPS:CMX:SZS:MVS");
+    if (m_recording) {
+        m_recording->windowKey = windowKey;
+        m_recording->geometry = QRectF(x, y, w, h);
+        m_recording->offset = header.at(4).toString();
+    }
     TskPrint(windowKey, kinds, x, y, w, h);
 
     const QStringView flags = header.at(7);
@@ -121,7 +133,8 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
             return readableAction(items.value(k + 1)) + kBar + items.value(k).mid(1) + QStringLiteral("¦NOLK¦MNB");
         };
         const auto locked = [&](int t) { return items.value(4 + 3 * t + 2) == u"X"; };
-        if (m_selection.startsWith(QLatin1String("MNB")) && Mid(m_selection, 7) == stateId) {
+        if (m_recording) m_recording->stateIds << stateId.toString();
+        if (maneuversOpen(stateId)) {
             QStringList texts;
             double boxWidth = 1900;
             for (int t = 0; t < triples; ++t) {
@@ -164,31 +177,37 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
     }
     Dibujadiferidos();
     Marcoventana(windowKey, kinds, x, y, w, h);
+    return true;
 }
 
 void EditorCanvas::TskPrint(const QString& windowKey, const QString& kinds, double x, double y, double w, double h) {
     const int n = numbertext::intValue(Left(windowKey, 2));
     if (!windowIndexValid(n)) return;
     Surface& s = window(n);
-    s.setGeometry(x, y, w, h);
+    placeWindow(n, windowKey, x, y, w, h);
     s.setForeColor(0);
     s.setLineWidth(1);
     s.setBold(false);
     s.clear();
-    s.setVisible(true);
-    s.setStacking(++m_stacking);
     const QString rest = Mid(windowKey, 4);
     m_zones.Agregazona(x, y, w, h, rest + kBar + Left(kinds, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1"));
+    m_zones.Agregazona(x, y, w, kTitleHeight, rest + QStringLiteral("¦CPS¦WIN¦0¦0¦1¦1"));
+}
+
+void EditorCanvas::placeWindow(int n, const QString& windowKey, double x, double y, double w, double h) {
+    Surface& s = window(n);
+    s.setGeometry(x, y, w, h);
+    s.setVisible(true);
+    s.setStacking(++m_stacking);
     TitleLabel& t = m_titles[static_cast<size_t>(n)];
     t.bold = n == m_focusTask;
-    t.caption = ZoneMap::Primeritem(rest);
+    t.caption = ZoneMap::Primeritem(Mid(windowKey, 4));
     if (Left(windowKey, 2) == m_hmiTask) t.caption += QStringLiteral("   ( Hmi )");
     t.left = 300;
     t.top = 70;
     t.width = std::fabs(w - 1000);
     t.height = std::fabs(kTitleHeight - 70);
     t.visible = true;
-    m_zones.Agregazona(x, y, w, kTitleHeight, rest + QStringLiteral("¦CPS¦WIN¦0¦0¦1¦1"));
 }
 
 void EditorCanvas::Marcoventana(const QString& windowKey, const QString& kinds, double x, double y, double w,
@@ -232,12 +251,14 @@ void EditorCanvas::Cajaestado(const QString& element, const QString& kinds, doub
     const double L = s.left();
     const double T = s.top();
     const QString rest = Mid(element, 14);
+    const QString state = Left(element, 12);
+    if (m_recording) m_recording->boxes << state;
+    const int marks = stateMarks(state);
     const double strip = s.textHeight(rest) + 40;
     s.box(x - L, y - T, w, h, colour, true);
     m_zones.Agregazona(x, y, w, h, rest + kBar + Left(kinds, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1"));
     Cajatitulotarea(x, y, w, strip, colour - 32, n,
-                    rest + kBar + Mid(kinds, 9, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1¦400¦200"),
-                    Left(element, 12) == m_currentState ? -1 : 0);
+                    rest + kBar + Mid(kinds, 9, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1¦400¦200"), marks & 1 ? -1 : 0);
     const QString move = Mid(kinds, 21, 3);
     if (move != QLatin1String("NOT"))
         Manijamover(
@@ -246,10 +267,9 @@ void EditorCanvas::Cajaestado(const QString& element, const QString& kinds, doub
     const QString buttons = Mid(kinds, 5, 3);
     Barrabotones(x, y + strip, w, n, rest + kBar + buttons + QStringLiteral("¦WIN¦0¦0¦1¦1¦") + buttons);
     Marcoredondeado(x - L, y - T, w, h, n, 100);
-    const QString state = Left(element, 12);
     qint32 outline = -1;
-    if (!m_simulatedStates.isEmpty() && m_simulatedStates.contains(state)) outline = 0xD00000;
-    else if (state == m_notice) outline = 0x0000FF;
+    if (marks & 2) outline = 0xD00000;
+    else if (marks & 4) outline = 0x0000FF;
     if (outline >= 0) {
         s.setLineWidth(2);
         s.box(x - L - 50, y - T - 50, w + 100, h + 100, outline);

@@ -159,7 +159,8 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         const QChar digit = third.isEmpty() ? QLatin1Char('0') : third.at(0);
         const int curve = digit.isDigit() ? digit.digitValue() : 0;
         const QStringView id = key.mid(1);
-        const bool hovered = id == m_selection;
+        if (m_recording) m_recording->transitionIds << id.toString();
+        const bool hovered = transitionMarked(id);
         const bool anterior = target == u";DTN006=Anterior";
         const QString link = anterior       ? QStringLiteral("ANTR")
                              : lock == u"X" ? QStringLiteral("BLOQ")

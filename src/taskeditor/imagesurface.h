@@ -17,6 +17,7 @@ public:
     // The picture; pending drawing is ended first.
     const QImage& image();
     void flush() override;
+    bool retained() const override { return true; }
 
 protected:
     void doResize() override;

@@ -63,6 +63,11 @@ private:
     QHash<QString, int> m_index;
 };
 
+quint64& revision() {
+    static quint64 r = 0;
+    return r;
+}
+
 Table& values() {
     static Table t;
     return t;
@@ -80,10 +85,23 @@ QPointF& clockPlace() {
 
 }  // namespace
 
-void Escribeposicion(const QString& entry) { values().write(entry); }
-void Borraposicion(const QString& word) { values().remove(word); }
-void Escribeled(const QString& entry) { leds().write(entry); }
-void Borraled(const QString& word) { leds().remove(word); }
+void Escribeposicion(const QString& entry) {
+    ++revision();
+    values().write(entry);
+}
+void Borraposicion(const QString& word) {
+    ++revision();
+    values().remove(word);
+}
+void Escribeled(const QString& entry) {
+    ++revision();
+    leds().write(entry);
+}
+void Borraled(const QString& word) {
+    ++revision();
+    leds().remove(word);
+}
+quint64 tablesRevision() { return revision(); }
 QString positionTable() { return values().text(); }
 QString ledTable() { return leds().text(); }
 
