@@ -7,6 +7,7 @@
 #include <QStaticText>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -44,6 +45,42 @@ void fillRow(QRgb* row, qsizetype n, QRgb c) {
 }
 
 QRgb rgb(qint32 bgr) { return qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+// Values of a function of one number, kept by the number's bits: arcs are drawn through a few hundred angles and
+// radii that recur in every paint. A slot holds the last number that fell into it.
+template <int Width>
+class Recalled {
+public:
+    template <class Compute>
+    const std::array<double, Width>& get(double x, Compute compute) {
+        quint64 bits = 0;
+        std::memcpy(&bits, &x, sizeof bits);
+        Slot& slot = m_slots[static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kBits))];
+        if (!slot.used || slot.bits != bits) {
+            slot.values = compute(x);
+            slot.bits = bits;
+            slot.used = true;
+        }
+        return slot.values;
+    }
+
+private:
+    static constexpr int kBits = 12;
+    struct Slot {
+        quint64 bits = 0;
+        bool used = false;
+        std::array<double, Width> values{};
+    };
+    std::array<Slot, size_t(1) << kBits> m_slots;
+};
+
+// The cosine and sine of an angle.
+const std::array<double, 2>& cosSin(double a) {
+    static Recalled<2> kept;
+    return kept.get(a, [](double v) { return std::array<double, 2>{std::cos(v), std::sin(v)}; });
+}
+
+double cosine(double a) { return cosSin(a)[0]; }
 
 // Laid-out texts, kept so that a text drawn again is not shaped again.
 QStaticText& laidOut(const QString& text, const QFont& font) {
@@ -402,7 +439,15 @@ void ImageSurface::doResize() {
 void ImageSurface::doClear(qint32 back) {
     ++textCache().clock;
     flush();
-    m_image.fill(colour::toQColor(back));
+    if (m_image.isNull()) return;
+    uchar* base = m_image.bits();
+    const qsizetype stride = m_image.bytesPerLine();
+    const QRgb c = rgb(back);
+    if (stride == m_image.width() * qsizetype(sizeof(QRgb))) {
+        fillRow(reinterpret_cast<QRgb*>(base), stride / qsizetype(sizeof(QRgb)) * m_image.height(), c);
+        return;
+    }
+    for (int y = 0; y < m_image.height(); ++y) fillRow(reinterpret_cast<QRgb*>(base + y * stride), m_image.width(), c);
 }
 
 // ---- Thin lines and fills, written into the picture directly --------------------------------------------------------
@@ -432,12 +477,30 @@ void ImageSurface::plot(int x0, int y0, int x1, int y1, QRgb c) {
     if (qMax(x0, x1) < 0 || qMax(y0, y1) < 0 || qMin(x0, x1) >= w || qMin(y0, y1) >= h) return;
     uchar* base = m_image.bits();
     const qsizetype stride = m_image.bytesPerLine();
-    // Bresenham, both ends included.
+    // Bresenham, both ends included; a line wholly inside the picture sets its pixels unchecked.
     const int dx = std::abs(x1 - x0);
     const int dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1;
     const int sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
+    if (qMin(x0, x1) >= 0 && qMin(y0, y1) >= 0 && qMax(x0, x1) < w && qMax(y0, y1) < h) {
+        const qsizetype step = sy * stride;
+        uchar* row = base + y0 * stride;
+        for (;;) {
+            reinterpret_cast<QRgb*>(row)[x0] = c;
+            if (x0 == x1 && y0 == y1) return;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+                row += step;
+            }
+        }
+    }
     for (;;) {
         if (x0 >= 0 && y0 >= 0 && x0 < w && y0 < h) reinterpret_cast<QRgb*>(base + y0 * stride)[x0] = c;
         if (x0 == x1 && y0 == y1) break;
@@ -495,8 +558,13 @@ void ImageSurface::doArc(double cx, double cy, double rx, double ry, double star
     // that stray at most half a pixel from the curve; a large arc is first cut into pieces of about 200 pixels,
     // and only the pieces that can reach the image are drawn.
     const double radius = qMax(rx, ry) * kPx;
-    const double step = radius <= 0.5 ? M_PI : 2 * std::acos(1 - 0.5 / radius);
-    const auto point = [&](double a) { return QPointF((cx + rx * std::cos(a)) * kPx, (cy - ry * std::sin(a)) * kPx); };
+    static Recalled<1> steps;
+    const double step = steps.get(
+        radius, [](double r) { return std::array<double, 1>{r <= 0.5 ? M_PI : 2 * std::acos(1 - 0.5 / r)}; })[0];
+    const auto point = [&](double a) {
+        const std::array<double, 2>& cs = cosSin(a);
+        return QPointF((cx + rx * cs[0]) * kPx, (cy - ry * cs[1]) * kPx);
+    };
     const auto whole = [](const QPointF& q) {
         return QPoint(static_cast<int>(std::floor(q.x() + 0.5)), static_cast<int>(std::floor(q.y() + 0.5)));
     };
@@ -516,7 +584,7 @@ void ImageSurface::doArc(double cx, double cy, double rx, double ry, double star
         const double a1 = start + span * (k + 1) / pieces;
         const QPointF to = point(a1);
         // A piece stays within its chord's box widened by its bulge.
-        const double bulge = radius * (1 - std::cos((a1 - a0) / 2)) + 2;
+        const double bulge = radius * (1 - cosine((a1 - a0) / 2)) + 2;
         if (touches(m_image, qMin(from.x(), to.x()) - bulge, qMin(from.y(), to.y()) - bulge,
                     qMax(from.x(), to.x()) + bulge, qMax(from.y(), to.y()) + bulge)) {
             const int segments = qBound(1, static_cast<int>(std::ceil((a1 - a0) / step)), 256);
@@ -535,7 +603,10 @@ void ImageSurface::doText(double x, double y, const QString& text, qint32 c, boo
     if (text.isEmpty()) return;
     const double left = x * kPx;
     const double top = y * kPx;
-    if (!touches(m_image, left, top, left + metrics().width(text, bold) * kPx, top + metrics().lineHeight(bold) * kPx))
+    // A text that begins inside the picture touches it; one that begins outside is measured.
+    const bool inside = left >= 0 && top >= 0 && left <= m_image.width() && top <= m_image.height();
+    if (!inside &&
+        !touches(m_image, left, top, left + metrics().width(text, bold) * kPx, top + metrics().lineHeight(bold) * kPx))
         return;
     if (!drawText(left, top, text, c, bold)) paintText(left, top, text, c, bold);
 }
