@@ -8,6 +8,7 @@
 // All coordinates handed to the drawing operations are canvas coordinates; an operation that draws on task
 // window n subtracts that window's Left and Top, while zones are always registered in canvas coordinates.
 #include <QHash>
+#include <QHashFunctions>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -54,6 +55,9 @@ struct DeferredItem {
 class EditorCanvas {
 public:
     static constexpr int kWindows = 24;
+    // Most readable texts of actions, and of conditions, and most fitted lines kept from one paint to the next.
+    static constexpr int kComposedTexts = 20000;
+    static constexpr int kFittedLines = 50000;
     using SurfaceFactory = std::function<std::unique_ptr<Surface>(const TextMetrics&)>;
 
     // Surfaces come from the factory (pictures by default), measured with the given metrics.
@@ -323,6 +327,24 @@ private:
     const QString& readableCondition(QStringView expression);
     QHash<QStringView, QString> m_readableActions;
     QHash<QStringView, QString> m_readableConditions;
+    // The lines of task window texts fitted to widths by earlier windows and paints (fitted with the surfaces'
+    // metrics, which are the editor's).
+    struct FitKey {
+        bool bold;
+        double width;
+        QString line;
+        bool operator==(const FitKey&) const = default;
+        friend size_t qHash(const FitKey& k, size_t seed = 0) { return qHashMulti(seed, k.line, k.width, k.bold); }
+    };
+    struct Fit {
+        QString kept;
+        double measured;
+    };
+    QString fittedLine(bool bold, QStringView line, double width, double& measured);
+    QHash<FitKey, Fit> m_fits;
+    // The readable texts composed by earlier windows and paints: a readable text depends on its expression alone.
+    QHash<QString, QString> m_composedActions;
+    QHash<QString, QString> m_composedConditions;
     double m_laneA = 0;
     double m_laneB = 0;
     double m_laneC = 100;

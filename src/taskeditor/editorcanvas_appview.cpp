@@ -12,6 +12,7 @@
 #include "store/classcore.h"
 #include "taskeditor/numbertext.h"
 #include "taskeditor/simdisplay.h"
+#include "taskeditor/textviews.h"
 
 using namespace txt;
 
@@ -285,11 +286,16 @@ struct Ends {
 
 std::vector<Ends> connectionEnds(const QString& connections, const ZoneMap& zones) {
     std::vector<Ends> out;
-    for (const QString& entry : connections.split(QLatin1Char('|'))) {
-        const QStringList parts = QString(entry + QLatin1Char('=')).split(QLatin1Char('='));
-        const QString destination = parts.value(0);
+    // Each "|" entry is destination "=" source, any further "=" ending the source; read in place.
+    textviews::Parts entries;
+    textviews::split(connections, QLatin1Char('|'), entries);
+    for (const QStringView entry : entries) {
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        const QString destination = (eq < 0 ? entry : entry.left(eq)).toString();
         if (destination.isEmpty()) continue;
-        const QString source = parts.value(1);
+        QStringView rest = eq < 0 ? QStringView() : entry.mid(eq + 1);
+        const qsizetype more = rest.indexOf(QLatin1Char('='));
+        const QString source = (more < 0 ? rest : rest.left(more)).toString();
         const Zone& s = zones.zone(qBound(0, zones.Zonaetiqueta(source), zones.count() - 1));
         const Zone& d = zones.zone(qBound(0, zones.Zonaetiqueta(destination), zones.count() - 1));
         out.push_back(Ends{destination, source, s.x1, s.y1 - 25, d.x0, d.y1});

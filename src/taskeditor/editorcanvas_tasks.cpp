@@ -24,8 +24,15 @@ QString num(double v) { return NumText(v); }
 
 const QString& EditorCanvas::readableAction(QStringView expression) {
     auto hit = m_readableActions.constFind(expression);
-    if (hit == m_readableActions.constEnd())
-        hit = m_readableActions.insert(expression, core().Presentaaccion(expression.toString(), QString()));
+    if (hit == m_readableActions.constEnd()) {
+        const QString key = expression.toString();
+        auto composed = m_composedActions.constFind(key);
+        if (composed == m_composedActions.constEnd()) {
+            if (m_composedActions.size() > kComposedTexts) m_composedActions.clear();
+            composed = m_composedActions.insert(key, core().Presentaaccion(key, QString()));
+        }
+        hit = m_readableActions.insert(expression, *composed);
+    }
     return *hit;
 }
 
@@ -244,27 +251,37 @@ void EditorCanvas::Ocultaventanas(const QString& openTasks) {
 
 void EditorCanvas::Cajaestado(const QString& element, const QString& kinds, double x, double y, double w, double h,
                               qint32 colour) {
-    const int n = numbertext::intValue(Mid(element, 11, 2));
+    // The parts of the element and of the kinds are read in place (Mid and Left of them).
+    const QStringView e(element);
+    const QStringView k(kinds);
+    const int n = numbertext::intValue(e.mid(10, 2));
     if (!windowIndexValid(n)) return;
     if (!nearWindow(n, x, y)) return;
     Surface& s = window(n);
     const double L = s.left();
     const double T = s.top();
-    const QString rest = Mid(element, 14);
-    const QString state = Left(element, 12);
-    if (m_recording) m_recording->boxes << state;
+    const QString rest = e.mid(13).toString();
+    const QStringView state = e.left(12);
+    if (m_recording) m_recording->boxes << state.toString();
     const int marks = stateMarks(state);
     const double strip = s.textHeight(rest) + 40;
     s.box(x - L, y - T, w, h, colour, true);
-    m_zones.Agregazona(x, y, w, h, rest + kBar + Left(kinds, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1"));
-    Cajatitulotarea(x, y, w, strip, colour - 32, n,
-                    rest + kBar + Mid(kinds, 9, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1¦400¦200"), marks & 1 ? -1 : 0);
-    const QString move = Mid(kinds, 21, 3);
-    if (move != QLatin1String("NOT"))
-        Manijamover(
-            x, y, 1.2 * strip, strip, n,
-            rest + kBar + move + QStringLiteral("¦WIN¦") + num(x) + kBar + num(y) + kBar + num(w) + kBar + num(h));
-    const QString buttons = Mid(kinds, 5, 3);
+    m_zones.Agregazona(x, y, w, h, rest + kBar + k.left(3) + QStringLiteral("¦WIN¦0¦0¦1¦1"));
+    Cajatitulotarea(x, y, w, strip, colour - 32, n, rest + kBar + k.mid(8, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1¦400¦200"),
+                    marks & 1 ? -1 : 0);
+    const QStringView move = k.mid(20, 3);
+    if (move != u"NOT") {
+        QString key = rest + kBar + move + QStringLiteral("¦WIN¦");
+        numbertext::append(key, x);
+        key += kBar;
+        numbertext::append(key, y);
+        key += kBar;
+        numbertext::append(key, w);
+        key += kBar;
+        numbertext::append(key, h);
+        Manijamover(x, y, 1.2 * strip, strip, n, key);
+    }
+    const QStringView buttons = k.mid(4, 3);
     Barrabotones(x, y + strip, w, n, rest + kBar + buttons + QStringLiteral("¦WIN¦0¦0¦1¦1¦") + buttons);
     Marcoredondeado(x - L, y - T, w, h, n, 100);
     qint32 outline = -1;
@@ -294,7 +311,7 @@ constexpr double kManeuverZoneExtra = 80;
 
 // A line of a task window text fitted to the width as Ajustatextotarea fits it, and (measured) the width of what
 // is kept with its blanks measured as quotes, all from one measured copy of the line.
-QString fittedLine(const TextMetrics& m, bool bold, QStringView line, double width, double& measured) {
+QString fitLine(const TextMetrics& m, bool bold, QStringView line, double width, double& measured) {
     if (width <= 0) {
         measured = m.width(QString(), bold);
         return QString();
@@ -313,6 +330,19 @@ QString fittedLine(const TextMetrics& m, bool bold, QStringView line, double wid
 }
 
 }  // namespace
+
+QString EditorCanvas::fittedLine(bool bold, QStringView line, double width, double& measured) {
+    FitKey key{bold, width, line.toString()};
+    auto hit = m_fits.constFind(key);
+    if (hit == m_fits.constEnd()) {
+        if (m_fits.size() > kFittedLines) m_fits.clear();
+        Fit fit;
+        fit.kept = fitLine(m_metrics, bold, line, width, fit.measured);
+        hit = m_fits.insert(std::move(key), fit);
+    }
+    measured = hit->measured;
+    return hit->kept;
+}
 
 double EditorCanvas::Lineamaniobra(double x, double y, double w, qint32 colour, int n, const QString& text) {
     if (!nearWindow(n, x, y)) return 0;
@@ -335,7 +365,7 @@ int EditorCanvas::clickedCharacter(ZoneText zone, const QString& text, double x,
     if (zone == ZoneText::Maneuver) {
         const QString& line = lines.at(0);
         double measured = 0;
-        const QString drawn = fittedLine(m_metrics, false, line, zoneWidth - kManeuverZoneExtra, measured);
+        const QString drawn = fittedLine(false, line, zoneWidth - kManeuverZoneExtra, measured);
         const int n = inLine(drawn, x - kManeuverTextLeft - kTaskTextIndent);
         return drawn.size() == line.size() ? n : qMin(n, Len(drawn));
     }
@@ -365,7 +395,7 @@ double EditorCanvas::Textotarea(double x, double y, double& w, int lineLimit, qi
     double widest = 0;
     for (qsizetype i = 0; i < count; ++i) {
         double measured = 0;
-        lines.append(fittedLine(s.metrics(), s.bold(), parts.at(i), w, measured));
+        lines.append(fittedLine(s.bold(), parts.at(i), w, measured));
         widest = qMax(widest, measured);
         heights.append(s.textHeight(lines.back()));
         height += heights.back();

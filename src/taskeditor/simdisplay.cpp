@@ -4,6 +4,7 @@
 #include <QVector>
 
 #include "platform/basictext.h"
+#include "taskeditor/numbertext.h"
 #include "taskeditor/surface.h"
 
 using namespace txt;
@@ -24,10 +25,16 @@ public:
         Entry e;
         e.key = Left(text, 8);
         e.text = text;
-        QString body = Mid(text, 9);
+        // The numbers after the key, read in place (Mid(text, 9) without a closing "$", split at ",").
+        QStringView body = QStringView(text).mid(8);
         if (body.endsWith(QLatin1Char('$'))) body.chop(1);
-        const QStringList numbers = body.split(QLatin1Char(','));
-        for (int i = 0; i < 4 && i < numbers.size(); ++i) e.values[i] = Val(numbers.at(i));
+        qsizetype from = 0;
+        for (int i = 0; i < 4; ++i) {
+            const qsizetype comma = body.indexOf(QLatin1Char(','), from);
+            e.values[i] = numbertext::value(body.mid(from, comma < 0 ? -1 : comma - from));
+            if (comma < 0) break;
+            from = comma + 1;
+        }
         const auto hit = m_index.constFind(e.key);
         if (hit != m_index.constEnd()) {
             m_entries[*hit] = e;
