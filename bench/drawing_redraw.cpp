@@ -87,6 +87,7 @@ void BM_MoveOneElement(benchmark::State& state) {
         redrawCurrent(&picture);
         benchmark::DoNotOptimize(picture.image());
     }
+    state.counters["elements"] = static_cast<double>(currentContent().count(QStringLiteral("<ETT")));
 }
 
 // 1000 contacts on a grid, each holding a wire from its left terminal to the right terminal of the one before.
