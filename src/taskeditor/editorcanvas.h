@@ -202,6 +202,7 @@ private:
     // sizes, marks and tables it was drawn from are the same, a task window when its task's display texts and the
     // view state its drawing read are. Left alone, a surface keeps its picture and gives the zone map the zones it
     // drew last.
+
     // The display texts of one task window, as Getsec answers them.
     struct TaskTexts {
         QString list;
@@ -214,6 +215,7 @@ private:
     // Draws one task window from its texts (Dibujatarea without reading them); false when the task has no window
     // to draw (no texts, no place).
     bool drawTask(const QString& taskKey, const TaskTexts& texts);
+    // What a task window was drawn from and what its drawing read and drew.
     struct WindowRecord {
         bool valid = false;  // the surface shows this drawing, and nothing else was drawn on it since
         bool fresh = false;  // the texts are those of the application text of the last paint
@@ -233,6 +235,7 @@ private:
         quint64 revision = 0;
         ZoneMap::Tail zones;
     };
+    // What the application view was drawn from and what it wrote.
     struct CanvasRecord {
         bool valid = false;
         QString app;
