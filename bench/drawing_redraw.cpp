@@ -1,8 +1,8 @@
 // The drawing editor's redraw, done after every change: a drawing of 1000 elements placed from every palette
-// category of the program's own symbol library (blocks, labels, texts), drawn on the retained picture of the
-// drawing area; one element moved through the edit engine (write, undo step, redraw); and the wires of a drawing
-// of 1000 two-terminal symbols each wired to the one before. The target is a redraw that keeps up with a drag: well
-// under 100 ms, the wires a small part of it.
+// category of the program's own symbol library (blocks, labels, texts), drawn whole on the retained picture of the
+// drawing area; one element moved (the record written, the drawing redrawn), which draws only the region it left
+// and entered (goal: one frame, 16 ms); and the wires of a drawing of 1000 two-terminal symbols each wired to the
+// one before.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -60,6 +60,10 @@ void BM_RedrawThousandElements(benchmark::State& state) {
     ImageCanvas picture;
     picture.setSize(12550, 7440);
     for (auto _ : state) {
+        // A picture drawn on since is drawn whole.
+        state.PauseTiming();
+        picture.clear();
+        state.ResumeTiming();
         Dibujaplano(content, &picture);
         benchmark::DoNotOptimize(picture.image());
     }
@@ -71,6 +75,8 @@ void BM_MoveOneElement(benchmark::State& state) {
     ImageCanvas picture;
     picture.setSize(12550, 7440);
     Deshacerdibujo(QStringLiteral("INIC"));
+    redrawCurrent(&picture);
+    redrawCurrent(&picture);
     int i = 0;
     for (auto _ : state) {
         int pos = 0;
@@ -81,6 +87,7 @@ void BM_MoveOneElement(benchmark::State& state) {
         redrawCurrent(&picture);
         benchmark::DoNotOptimize(picture.image());
     }
+    state.counters["elements"] = static_cast<double>(currentContent().count(QStringLiteral("<ETT")));
 }
 
 // 1000 contacts on a grid, each holding a wire from its left terminal to the right terminal of the one before.

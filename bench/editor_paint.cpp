@@ -1,10 +1,12 @@
-// A full "PAINT" of the task editor on a generated 1 MB application of 24 tasks with every task window open:
-// the display texts, the application view, 24 task windows with their states, maneuvers and transitions, the
-// zone map, drawn on retained pictures with the pinned font. The target is one task simulator tick (40 ms).
+// The task editor's "PAINT" on a generated 1 MB application of 24 tasks with every task window open, on retained
+// pictures with the pinned font. A full paint draws the application view and the 24 task windows with their
+// states, maneuvers and transitions again, with the zone map, from an unchanged application (goal: one frame,
+// 16 ms). After a change inside one task window (a state moved), the paint draws that window alone (goal: 4 ms).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 
+#include <array>
 #include <cstdlib>
 
 #include "appgen.h"
@@ -27,17 +29,50 @@ Classcore& application() {
     return core;
 }
 
+// Every picture drawn on meanwhile: the paint draws every one of them again.
 void BM_FullPaint(benchmark::State& state) {
     PortGuard<Classcore> guard(&application());
     EditorCanvas view(TextMetrics::canvasFont());
     view.canvas().setGeometry(0, 0, 19335, 8895);
-    for (auto _ : state) view.Controledit(QStringLiteral("PAINT"), QString());
+    view.Controledit(QStringLiteral("PAINT"), QString());
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.canvas().clear();
+        for (int n = 0; n < EditorCanvas::kWindows; ++n) view.window(n).clear();
+        state.ResumeTiming();
+        view.Controledit(QStringLiteral("PAINT"), QString());
+    }
     int windows = 0;
     for (int n = 0; n < EditorCanvas::kWindows; ++n) windows += view.window(n).visible() ? 1 : 0;
     state.counters["windows"] = windows;
     state.counters["zones"] = view.zones().count();
     state.counters["text_chars"] = static_cast<double>(application().coreText().size());
     if (windows != 24) state.SkipWithError("not every task window was drawn");
+}
+
+// A state of task 5 moved back and forth inside its window, then the paint.
+void BM_RepaintAfterChange(benchmark::State& state) {
+    Classcore core;
+    core.setCoreText(application().coreText());
+    PortGuard<Classcore> guard(&core);
+    EditorCanvas view(TextMetrics::canvasFont());
+    view.canvas().setGeometry(0, 0, 19335, 8895);
+    view.Controledit(QStringLiteral("PAINT"), QString());
+    const QString key = appgen::stateKey(5, 2);
+    const quint64 canvas = view.canvas().revision();
+    std::array<quint64, EditorCanvas::kWindows> windows{};
+    for (int n = 0; n < EditorCanvas::kWindows; ++n) windows[n] = view.window(n).revision();
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        core.Regpropsave(key, QStringLiteral("|") + QString::number(7000 + 100 * (++step & 1)));
+        state.ResumeTiming();
+        view.Controledit(QStringLiteral("PAINT"), QString());
+    }
+    int drawn = view.canvas().revision() != canvas ? 1 : 0;
+    for (int n = 0; n < EditorCanvas::kWindows; ++n) drawn += view.window(n).revision() != windows[n] ? 1 : 0;
+    state.counters["surfaces_drawn"] = drawn;
+    if (drawn != 1) state.SkipWithError("not the one window alone was drawn again");
 }
 
 // The display texts alone: what the application object composes for one paint.
@@ -60,6 +95,7 @@ void BM_DisplayTexts(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_FullPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintAfterChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DisplayTexts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return runBenchmarks<QGuiApplication>(argc, argv); }

@@ -1,6 +1,7 @@
-// Speed of the Ladder view: converting the 24 tasks of the 1 MB application into a Ladder listing, which the view
-// does on every drawing and every scroll step (goal: under 100 ms), and one whole scroll step, the conversion and
-// the drawing of the listing from a middle position on the window's picture.
+// Speed of the Ladder view on the 1 MB, 24-task application: converting its tasks into a Ladder listing (goal:
+// under 100 ms), and one scroll step of the window from a middle position, as the window's scroll bar asks for it:
+// the application read, its listing (converted again only when the application changed) and the rows that come
+// into the window's picture drawn (goal: one frame, 16 ms).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -9,9 +10,11 @@
 
 #include "appgen.h"
 #include "benchsupport.h"
+#include "drawing/formpict_logic.h"
 #include "drawing/laddercanvas.h"
 #include "drawing/ladderconvert.h"
 #include "drawing/ladderdraw.h"
+#include "store/classcore.h"
 
 namespace {
 
@@ -30,6 +33,24 @@ public:
     void setMaximum(int m) override { max = m; }
 };
 
+// The Ladder window without its widgets: its picture box at the window's size and its scroll bar.
+class View : public FormpictView {
+public:
+    View() { canvas.setSize(14640, 7935); }
+    LadderImageCanvas canvas;
+    Scroll scroll;
+    void setCaption(const QString&) override {}
+    void showInFront() override {}
+    void hideWindow() override {}
+    LadderCanvas& picture() override { return canvas; }
+    LadderScroll& scrollBar() override { return scroll; }
+    double innerWidth() const override { return 14895; }
+    double innerHeight() const override { return 7935; }
+    double scrollBarWidth() const override { return 255; }
+    void placeControls(double, double, double) override {}
+    void refreshPicture() override {}
+};
+
 void BM_LadderConvert(benchmark::State& state) {
     const QString& text = applicationText();
     LadderConverter converter;
@@ -46,20 +67,24 @@ void BM_LadderConvert(benchmark::State& state) {
 }
 BENCHMARK(BM_LadderConvert)->Unit(benchmark::kMillisecond);
 
+// One step of the window's scroll bar, one line down or up around the middle of the listing.
 void BM_LadderScrollStep(benchmark::State& state) {
-    const QString& text = applicationText();
-    LadderConverter converter;
-    LadderDrawing drawing(converter);
-    LadderImageCanvas canvas;
-    canvas.setSize(14640, 7935);
-    Scroll scroll;
-    drawing.Dibujaladder(converter.Convierteladder(text), canvas, scroll, QStringLiteral("INIC"));
-    scroll.val = scroll.max / 2;
+    Classcore core;
+    core.setCoreText(QStringLiteral("\r\n<PRG>Banco\r\n<APP>Banco|||") + applicationText() +
+                     QStringLiteral("</APP>\r\n</PRG>"));
+    PortGuard<Classcore> guard(&core);
+    View view;
+    FormpictLogic logic(view);
+    logic.Controlpict(QStringLiteral("LADDER"), QString());
+    const int middle = view.scroll.max / 2;
+    int step = 0;
     for (auto _ : state) {
-        canvas.setPicture(QImage());
-        drawing.Dibujaladder(converter.Convierteladder(text), canvas, scroll, QStringLiteral("CHNG"));
-        benchmark::DoNotOptimize(canvas.image().constBits());
+        view.scroll.val = middle + (step++ & 1);
+        logic.Adminpict(QStringLiteral("KOP"), QStringLiteral("CHNG"));
+        benchmark::DoNotOptimize(view.canvas.image().constBits());
     }
+    state.counters["lines"] = view.scroll.max;
+    if (view.scroll.max < 1000) state.SkipWithError("the application did not convert into a long listing");
 }
 BENCHMARK(BM_LadderScrollStep)->Unit(benchmark::kMillisecond);
 

@@ -1,9 +1,12 @@
 #include "drawing/drawcanvas.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "platform/twips.h"
 #include "taskeditor/surface.h"
@@ -31,6 +34,7 @@ void DrawCanvas::setSize(double width, double height) {
     if (width == m_width && height == m_height) return;
     m_width = width;
     m_height = height;
+    ++m_revision;
     doResize();
 }
 
@@ -38,11 +42,54 @@ void DrawCanvas::clear() {
     doClear(m_back);
     currentX = 0;
     currentY = 0;
+    reach(0, 0, m_width, m_height, 0);
 }
 
-void DrawCanvas::line(double x1, double y1, double x2, double y2, qint32 colour) { doLine(x1, y1, x2, y2, colour); }
+void DrawCanvas::reach(double x0, double y0, double x1, double y1, double margin) {
+    ++m_revision;
+    const QRectF r = QRectF(QPointF(std::min(x0, x1), std::min(y0, y1)), QPointF(std::max(x0, x1), std::max(y0, y1)))
+                         .adjusted(-margin, -margin, margin, margin);
+    m_reach = m_reach.isNull() ? r : m_reach.united(r);
+}
 
-void DrawCanvas::box(double x1, double y1, double x2, double y2, qint32 colour) { doBox(x1, y1, x2, y2, colour); }
+QRectF DrawCanvas::takeReach() { return std::exchange(m_reach, QRectF()); }
+
+DrawCanvas::State DrawCanvas::state() const {
+    return State{foreColor, drawStyle, fillStyle, fillColor, fontName,   fontSize,
+                 fontBold,  currentX,  currentY,  tag,       m_drawWidth};
+}
+
+void DrawCanvas::setState(const State& s) {
+    foreColor = s.foreColor;
+    drawStyle = s.drawStyle;
+    fillStyle = s.fillStyle;
+    fillColor = s.fillColor;
+    fontName = s.fontName;
+    fontSize = s.fontSize;
+    fontBold = s.fontBold;
+    currentX = s.currentX;
+    currentY = s.currentY;
+    tag = s.tag;
+    m_drawWidth = s.drawWidth;
+}
+
+namespace {
+
+// How far a pen of the width (pixels) may reach past the geometry it draws (twips): half its width for its round
+// ends, and some pixels more.
+double penReach(int width) { return (width / 2.0 + 3) * twips::kPerPixel; }
+
+}  // namespace
+
+void DrawCanvas::line(double x1, double y1, double x2, double y2, qint32 colour) {
+    doLine(x1, y1, x2, y2, colour);
+    reach(x1, y1, x2, y2, penReach(m_drawWidth));
+}
+
+void DrawCanvas::box(double x1, double y1, double x2, double y2, qint32 colour) {
+    doBox(x1, y1, x2, y2, colour);
+    reach(x1, y1, x2, y2, penReach(m_drawWidth));
+}
 
 namespace {
 
@@ -66,6 +113,7 @@ void DrawCanvas::circle(double cx, double cy, double r, qint32 colour, double as
     double ry = 0;
     halfAxes(r, aspect, rx, ry);
     doEllipse(cx, cy, rx, ry, colour);
+    reach(cx - rx, cy - ry, cx + rx, cy + ry, penReach(m_drawWidth));
 }
 
 void DrawCanvas::arc(double cx, double cy, double r, qint32 colour, double start, double end, double aspect) {
@@ -78,9 +126,13 @@ void DrawCanvas::arc(double cx, double cy, double r, qint32 colour, double start
     if (start < 0) radius(-start);
     if (end < 0) radius(-end);
     doArc(cx, cy, rx, ry, std::fabs(start), std::fabs(end), colour);
+    reach(cx - rx, cy - ry, cx + rx, cy + ry, penReach(m_drawWidth));
 }
 
-void DrawCanvas::point(double x, double y, qint32 colour) { doPoint(x, y, colour); }
+void DrawCanvas::point(double x, double y, qint32 colour) {
+    doPoint(x, y, colour);
+    reach(x, y, x, y, penReach(m_drawWidth));
+}
 
 const TextMetrics& DrawCanvas::metrics() const {
     const int points = std::clamp(static_cast<int>(std::lround(fontSize)), 1, 400);
@@ -89,7 +141,10 @@ const TextMetrics& DrawCanvas::metrics() const {
 
 void DrawCanvas::print(const QString& text) {
     doText(currentX, currentY, text);
-    currentY += textHeight(text);
+    const double height = textHeight(text);
+    // Glyphs may stand a few pixels out of the text's measured box.
+    reach(currentX, currentY, currentX + textWidth(text), currentY + height, 6 * twips::kPerPixel);
+    currentY += height;
     currentX = 0;
 }
 
@@ -104,9 +159,11 @@ void DrawCanvas::showPicture(int i, const QRectF& box, const QByteArray& bytes) 
     p.box = box;
     p.image = QImage::fromData(bytes);
     p.visible = true;
+    ++m_revision;
 }
 
 void DrawCanvas::parkPictures() {
+    ++m_revision;
     for (Picture& p : m_pictures) {
         p.visible = false;
         p.box = QRectF(-1000, -1000, 500, 500);
@@ -175,6 +232,29 @@ void ImageCanvas::doClear(qint32 back) {
     endPainting();
     if (m_image.isNull()) doResize();
     m_image.fill(colour::toQColor(back));
+}
+
+void ImageCanvas::copyPixels(ImageCanvas& from, const QRect& pixels) {
+    endPainting();
+    from.endPainting();
+    const QRect r = pixels & m_image.rect() & from.m_image.rect();
+    if (r.isEmpty() || m_image.format() != from.m_image.format()) return;
+    const qsizetype bytes = static_cast<qsizetype>(r.width()) * 4;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memcpy(m_image.scanLine(y) + r.left() * 4, from.m_image.constScanLine(y) + r.left() * 4,
+                    static_cast<size_t>(bytes));
+}
+
+void ImageCanvas::clearPixels(const QRect& pixels) {
+    endPainting();
+    if (m_image.isNull()) doResize();
+    const QRect r = pixels & m_image.rect();
+    if (r.isEmpty()) return;
+    const QRgb c = colour::toQColor(backColor()).rgb();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(m_image.scanLine(y)) + r.left();
+        std::fill_n(line, r.width(), c);
+    }
 }
 
 void ImageCanvas::usePen(qint32 colour) {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class TextMetrics;
@@ -82,6 +83,37 @@ public:
     // The drawing as it is shown, with its visible pictures, as an image (none where nothing is kept).
     virtual QImage snapshot() { return QImage(); }
 
+    // ---- What was drawn ----------------------------------------------------------------------------------------
+    // Counts the changes of the drawing: every drawing operation, clear, resize and picture shown or parked.
+    quint64 revision() const { return m_revision; }
+    // Whether the surface keeps what was drawn on it, as a picture does: a redraw may then draw only what changed.
+    virtual bool retained() const { return false; }
+    // The rectangle (twips) that the drawing operations since the last call may have touched, with the reach of
+    // pens, line ends and glyphs; empty when nothing was drawn.
+    QRectF takeReach();
+    // The drawing state as one value.
+    struct State {
+        qint32 foreColor;
+        int drawStyle;
+        int fillStyle;
+        qint32 fillColor;
+        QString fontName;
+        double fontSize;
+        bool fontBold;
+        double currentX;
+        double currentY;
+        QString tag;
+        int drawWidth;
+        bool operator==(const State&) const = default;
+    };
+    State state() const;
+    void setState(const State& s);
+    // What the redraw of a whole drawing keeps with the surface for the next one.
+    struct Memo {
+        virtual ~Memo() = default;
+    };
+    std::unique_ptr<Memo>& memo() { return m_memo; }
+
 protected:
     // The font of a text: the program's pinned family at the current size and weight.
     const TextMetrics& metrics() const;
@@ -96,11 +128,16 @@ protected:
     virtual void doText(double x, double y, const QString& text) = 0;
 
 private:
+    void reach(double x0, double y0, double x1, double y1, double margin);
+
     double m_width = 0;
     double m_height = 0;
     qint32 m_back = 0xFFFFFF;
     int m_drawWidth = 1;
     std::vector<Picture> m_pictures;
+    quint64 m_revision = 0;
+    QRectF m_reach;
+    std::unique_ptr<Memo> m_memo;
 };
 
 // A canvas that keeps its drawing in an image of logical pixels (15 twips each).
@@ -114,6 +151,11 @@ public:
     // The drawing with the visible pictures over it, as the window shows it.
     QImage composed();
     QImage snapshot() override { return composed(); }
+    bool retained() const override { return true; }
+    // Copies a rectangle of pixels from another canvas of the same size.
+    void copyPixels(ImageCanvas& from, const QRect& pixels);
+    // Fills a rectangle of pixels with the back colour.
+    void clearPixels(const QRect& pixels);
 
 protected:
     void doResize() override;

@@ -64,9 +64,7 @@ QString FormpictLogic::Adminpict(const QString& pstrOpcion, const QString& pstrA
         m_view.placeControls(left, m_view.innerHeight(), left);
     } else if (pstrOpcion == QLatin1String("KOP")) {
         picture.setPicture(QImage());
-        const QString listing =
-            m_converter.Convierteladder(core().Corefile(QStringLiteral("APP")) + QStringLiteral("\r\n"));
-        m_drawing.Dibujaladder(listing, picture, m_view.scrollBar(), pstrArgumentos);
+        m_drawing.Dibujaladder(listing(), picture, m_view.scrollBar(), pstrArgumentos);
         m_view.refreshPicture();
     } else if (pstrOpcion == QLatin1String("PICT")) {
         m_planUnreadable = false;
@@ -98,6 +96,16 @@ QString FormpictLogic::Adminpict(const QString& pstrOpcion, const QString& pstrA
         return model;
     }
     return QString();
+}
+
+const QString& FormpictLogic::listing() {
+    const QString text = core().Corefile(QStringLiteral("APP")) + QStringLiteral("\r\n");
+    if (text != m_convertedText || m_converter.warnings() != m_convertedWarnings) {
+        m_listing = m_converter.Convierteladder(text);
+        m_convertedText = text;
+        m_convertedWarnings = m_converter.warnings();
+    }
+    return m_listing;
 }
 
 void FormpictLogic::Ocultacanales(const QString& pstrConexiones, const QString& pstrTipo, double top, double height,

@@ -1,8 +1,8 @@
 #pragma once
 // The Ladder and plan window's behaviour apart from its widgets: it shows the open application either as a
-// Ladder diagram (converted anew on every drawing, scrolled by the window's scroll bar) or as the electrical plan
-// of the target controller, a picture from the program folder on which the input and output channels that no
-// block of the application view connects are blanked out.
+// Ladder diagram (converted anew when the application changed, scrolled by the window's scroll bar) or as the
+// electrical plan of the target controller, a picture from the program folder on which the input and output channels
+// that no block of the application view connects are blanked out.
 #include <QString>
 
 #include <vector>
@@ -70,9 +70,16 @@ public:
     LadderDrawing& drawing() { return m_drawing; }
 
 private:
+    // The Ladder listing of the open application. The conversion is a function of the application text alone: it
+    // runs again only when the text, or the converter's warnings since, differ from those of the last one.
+    const QString& listing();
+
     FormpictView& m_view;
     LadderConverter m_converter;
     LadderDrawing m_drawing{m_converter};
+    QString m_convertedText;
+    QString m_convertedWarnings;
+    QString m_listing;
     bool m_planUnreadable = false;  // the last plan's picture could not be read
     QString m_planPath;
 };

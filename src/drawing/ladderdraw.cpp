@@ -1,6 +1,9 @@
 #include "drawing/ladderdraw.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
+
+#include <climits>
 
 #include "drawing/laddercanvas.h"
 #include "drawing/ladderconvert.h"
@@ -66,17 +69,32 @@ QString LadderDrawing::Dibujaladder(const QString& pstrListado, LadderCanvas& pi
     if (pstrListado.isEmpty()) return QString();
     picture.setDrawWidth(2);
     picture.foreColor = kWire;
-    const QStringList lines = pstrListado.split(kCrLf);
-    const int last = static_cast<int>(lines.size()) - 1;
+    // The text after the last CR LF counts as a last line.
+    const QStringView listing(pstrListado);
     if (pstrOpcion.contains(QLatin1String("INIC"))) {
         scroll.setValue(0);
-        scroll.setMaximum(last);
+        scroll.setMaximum(static_cast<int>(qMin<qsizetype>(listing.count(kCrLf), INT_MAX)));
     }
     const int first = scroll.maximum() < kPageLines ? 0 : qMin(scroll.value(), scroll.maximum() - kPageLines);
 
+    // A row draws nothing above its top but the rails, which run from the picture's top to its bottom. Once a row
+    // under the bottom of a picture of known height has drawn its rails past that bottom, the rows after it would
+    // draw nothing that shows: of them only the rows they take and the error titles count.
+    const double bottom = picture.height() > 0 ? picture.height() + kRow : -1;
+    m_railsTo = 0;
     double y = first == 0 ? -400 : -200;
-    for (int i = qMax(first, 0); i <= last; ++i) {
-        const QStringList f = (lines.at(i) + QStringLiteral(";;;;")).split(QLatin1Char(';'));
+    qsizetype at = 0;
+    for (int i = 0; at <= listing.size(); ++i) {
+        qsizetype end = listing.indexOf(kCrLf, at);
+        if (end < 0) end = listing.size();
+        const QStringView line = listing.mid(at, end - at);
+        at = end + 2;
+        if (i < first) continue;
+        if (bottom >= 0 && y >= bottom && m_railsTo >= bottom) {
+            y += kRow * hiddenRows(line);
+            continue;
+        }
+        const QStringList f = (line.toString() + QStringLiteral(";;;;")).split(QLatin1Char(';'));
         int n = 0;
         while (n < f.size() && !f.at(n).isEmpty()) ++n;
         const QString code = Left(f.at(0), 2);
@@ -139,6 +157,22 @@ QString LadderDrawing::Dibujaladder(const QString& pstrListado, LadderCanvas& pi
     return QString();
 }
 
+int LadderDrawing::hiddenRows(QStringView line) {
+    // The fields as the drawing reads them: four empty ones follow the last.
+    QVarLengthArray<QStringView, 16> f;
+    for (const QStringView field : line.tokenize(u';')) f.append(field);
+    for (int k = 0; k < 4; ++k) f.append(QStringView());
+    int n = 0;
+    while (n < f.size() && !f.at(n).isEmpty()) ++n;
+    const QStringView code = f.at(0).left(2);
+    if (code == u"MS" || code == u"EG" || code == u"XS" || code == u"XR" || code == u"TM" || code == u"XQ") return 1;
+    if (code == u"EP" || code == u"FN" || code == u"XF") return 1 + qMax(0, n - 4);
+    if (code == u"ST" || code == u"RS" || code == u"QT" || code == u"QS" || code == u"QR")
+        return f.at(2).isEmpty() ? 0 : 1;
+    if (code == u"ER") queueText(UCase(Left(f.at(1).toString(), 16)), 600, 200);
+    return 0;
+}
+
 void LadderDrawing::Dibujasimbolo(const QString& kind, LadderCanvas& picture, double x, double& y, double w, double h,
                                   const QString& text, double extra) {
     const double ym = y + h / 2;
@@ -151,6 +185,7 @@ void LadderDrawing::Dibujasimbolo(const QString& kind, LadderCanvas& picture, do
     } else if (kind == QLatin1String("LD") || kind == QLatin1String("LV")) {
         y += h;
         const double bottom = y + h;
+        m_railsTo = qMax(m_railsTo, bottom);
         picture.line(x, 0, x, bottom, kLeftRail);
         picture.line(x + extra, 0, x + extra, bottom, kRightRail);
         double inner = y + h / 4;

@@ -2,6 +2,7 @@
 // The Ladder drawing of the Ladder and plan window: draws a Ladder listing as rungs between two power rails,
 // from the listing line at the scroll position to the end, with the names above the symbols and the warnings
 // text under the last rung. Rows are 400 twips apart; the left rail stands at x 600 and the right one at 14100.
+// On a picture of known height only the rows that reach into it are drawn.
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +46,9 @@ public:
     const QString& textQueue() const { return m_textQueue; }
 
 private:
+    // The rows a listing line takes, for a line under the picture: nothing of it is drawn, but an error title is
+    // queued as the drawing of the line would queue it.
+    int hiddenRows(QStringView line);
     void queueText(const QString& text, double x, double y);
     // Opens a row with a contact, or a value box when asked or when the field is a value ("##").
     void openRow(LadderCanvas& picture, double& y, const QString& field, bool valueBox);
@@ -53,5 +57,6 @@ private:
 
     LadderConverter& m_converter;
     double m_rungEnd = 0;
+    double m_railsTo = 0;  // how far down the rails of the drawing reach
     QString m_textQueue;
 };

@@ -6,6 +6,7 @@
 
 #include "drawing/drawcanvas.h"
 #include "drawing/drawgeometry.h"
+#include "drawing/moduledraw_redraw.h"
 #include "drawing/moduledraw_render.h"
 #include "drawing/moduledraw_store.h"
 #include "platform/basictext.h"
@@ -49,11 +50,19 @@ struct Place {
     double y;
 };
 
-void drawGrid(DrawCanvas* picture) {
+// The grid points (short lines) of the surface, those reaching into the rectangle when one is given.
+void drawGrid(DrawCanvas* picture, const QRectF& within = QRectF()) {
     if (Estadorejilla(QString()) != 0) return;
     picture->setDrawWidth(2);
-    for (double x = 1; x <= picture->width(); x += 250)
-        for (double y = 1; y <= picture->height(); y += 250) picture->line(x, y, x + 30, y, kGridColour);
+    // A point reaches as far as its line and its pen: far less than this.
+    constexpr double kReach = 150;
+    for (double x = 1; x <= picture->width(); x += 250) {
+        if (!within.isNull() && (x + 30 + kReach < within.left() || x - kReach > within.right())) continue;
+        for (double y = 1; y <= picture->height(); y += 250) {
+            if (!within.isNull() && (y + kReach < within.top() || y - kReach > within.bottom())) continue;
+            picture->line(x, y, x + 30, y, kGridColour);
+        }
+    }
 }
 
 void drawCellFrame(const QStringList& e, DrawCanvas* picture, int offset) {
@@ -207,6 +216,10 @@ void Dibujaprimitiva(QStringList& e, DrawCanvas* picture, int offset) {
     }
     picture->drawStyle = 0;
     picture->fillStyle = 1;
+}
+
+void drawGridWithin(DrawCanvas* picture, const QRectF& within) {
+    if (picture && !within.isNull()) drawGrid(picture, within);
 }
 
 void Trazabasico(const QString& word, QStringList& e, DrawCanvas* picture, float scale, int offset) {

@@ -5,6 +5,7 @@
 
 #include "drawing/drawcanvas.h"
 #include "drawing/drawgeometry.h"
+#include "drawing/moduledraw_redraw.h"
 #include "drawing/moduledraw_store.h"
 #include "drawing/moduledraw_tags.h"
 #include "drawing/wirerouter.h"
@@ -39,15 +40,36 @@ void resolveReference(QString& value, const QStringList& parent) {
     value.replace(at, 4, parent.at(nn));
 }
 
-void traverse(const QString& kind, const QString& text, QStringList& owner, DrawCanvas* picture, int offset,
-              int depth) {
+void traverse(const QString& kind, const QString& text, QStringList& owner, DrawCanvas* picture, int offset, int depth,
+              std::vector<ElementTrace>* trace = nullptr) {
     if (!picture || depth > kMaxBlockDepth) return;
     const bool child = owner.size() >= 40;
     int pos = 0;
     for (int b = 0; b < kMaxElements; ++b) {
+        ElementTrace traced;
+        if (trace) {
+            traced.before = picture->state();
+            traced.pictures = pictureCounter(kind);
+            picture->takeReach();
+        }
         const QString line =
             Leeetiqueta(b == 0 ? QStringLiteral("*|ETT#I#(PRP)") : QStringLiteral("*|ETT#S#(PRP)"), text, pos);
         if (line.isEmpty()) break;
+        // Traced elements are those of the top: the traverse of a drawing, where no record is skipped.
+        const struct Traced {
+            std::vector<ElementTrace>* trace;
+            ElementTrace& element;
+            DrawCanvas* picture;
+            const QString& kind;
+            ~Traced() {
+                if (!trace) return;
+                element.after = picture->state();
+                element.reach = picture->takeReach();
+                element.pictures = pictureCounter(kind) - element.pictures;
+                trace->push_back(std::move(element));
+            }
+        } traceAtEnd{trace, traced, picture, kind};
+        traced.at = pos - 1;
         QStringList e = (line + QLatin1Char('|')).split(QLatin1Char('|'));
         // A record with fewer fields than a parent needs still draws, but its block's parts keep their places.
         const bool parent = e.size() >= 40;
@@ -137,12 +159,29 @@ void Arrimageinic(const QString& kind, DrawCanvas* picture) {
 
 void Dibujaplano(const QString& content, DrawCanvas* picture) {
     if (!picture) return;
+    if (redrawChanges(content, *picture)) return;
+    const DrawCanvas::State start = picture->state();
     picture->clear();
     Arrimageinic(kDrawingArea, picture);
     QStringList none;
     Trazabasico(QStringLiteral("GRD"), none, picture, 1, 0);
-    Dibujaelemento(kDrawingArea, content, none, picture, 0);
-    Dibujaconexiones(content, picture);
+    if (!picture->retained()) {
+        Dibujaelemento(kDrawingArea, content, none, picture, 0);
+        Dibujaconexiones(content, picture);
+        return;
+    }
+    // A surface that keeps its picture keeps what was drawn, for the next redraw to draw only what changes.
+    std::vector<ElementTrace> trace;
+    traverse(kDrawingArea, content, none, picture, 0, 0, &trace);
+    QVector<QLineF> lines;
+    const bool wired = wires::wiresOf(content, lines);
+    if (wired) drawWires(lines, picture);
+    keepDrawing(content, *picture, start, std::move(trace), lines, wired);
+}
+
+void drawElement(const QString& text, DrawCanvas* picture) {
+    QStringList none;
+    traverse(kDrawingArea, text, none, picture, 0, 0);
 }
 
 void Dibujapaleta(const QString& palette, DrawCanvas* picture, PaletteLayout& layout, int selected, int offset) {

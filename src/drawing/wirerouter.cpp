@@ -198,20 +198,29 @@ QVector<QLineF> drawingWires(const QString& content) {
     return routes(table, list);
 }
 
+bool wiresOf(const QString& content, QVector<QLineF>& lines) {
+    QHash<QString, Terminal> table;
+    QVector<Wire> list;
+    collect(content, table, list);
+    if (table.isEmpty() || list.isEmpty()) return false;
+    lines = routes(table, list);
+    return true;
+}
+
 }  // namespace wires
 
 namespace Moduledraw {
 
 void Dibujaconexiones(const QString& content, DrawCanvas* picture) {
     if (!picture) return;
-    QHash<QString, wires::Terminal> table;
-    QVector<wires::Wire> list;
-    wires::collect(content, table, list);
-    if (table.isEmpty() || list.isEmpty()) return;
+    QVector<QLineF> lines;
+    if (wires::wiresOf(content, lines)) drawWires(lines, picture);
+}
+
+void drawWires(const QVector<QLineF>& lines, DrawCanvas* picture) {
     picture->setDrawWidth(2);
     picture->foreColor = wires::kWireColour;
-    for (const QLineF& l : wires::routes(table, list))
-        picture->line(l.x1(), l.y1(), l.x2(), l.y2(), wires::kWireColour);
+    for (const QLineF& l : lines) picture->line(l.x1(), l.y1(), l.x2(), l.y2(), wires::kWireColour);
 }
 
 }  // namespace Moduledraw

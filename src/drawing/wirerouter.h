@@ -36,6 +36,9 @@ QVector<QLineF> route(const WireEnd& a, const WireEnd& b);
 // Every wire path of a drawing's element records (at most 10000 records and 10000 wires). A wire whose holding or
 // named terminal is not listed by its element is left out.
 QVector<QLineF> drawingWires(const QString& content);
+// The same paths into lines; false (lines untouched) for a drawing without terminals or without connections, whose
+// wires are not drawn at all.
+bool wiresOf(const QString& content, QVector<QLineF>& lines);
 
 }  // namespace wires
 
@@ -44,5 +47,7 @@ namespace Moduledraw {
 // Draws the wires of a drawing's content with pen width 2 and colour &H101010 (both left set); a drawing without
 // terminals or without connections leaves the picture untouched.
 void Dibujaconexiones(const QString& content, DrawCanvas* picture);
+// Draws wire paths as Dibujaconexiones draws them.
+void drawWires(const QVector<QLineF>& lines, DrawCanvas* picture);
 
 }  // namespace Moduledraw

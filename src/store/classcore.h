@@ -479,7 +479,8 @@ private:
     // Visits the records with the key prefix inside the block, in text order, at most 1000, searching the block
     // after position from (and, with a limit above 0, only where it opens before the limit); the visitor gets the
     // whole key, the fields and the position of the line's CR, and answers false to stop. No search runs past the
-    // block's closing line. The visitor must not change the text.
+    // block's closing line. The visitor must not change the text. A visitor that knows that no further record
+    // begins before an index of the text may set m_visitResume to it: the search for the next record starts there.
     // With the line feeds of a stretch of the text at hand (lines), searches inside that stretch visit line
     // starts only; the records visited are the same.
     class LineIndex;
@@ -489,6 +490,28 @@ private:
     // Where each task record was last seen (the LF before its line), checked against the text before use: task
     // keys are unique, so a record found there is the one a search from the start would find.
     QHash<QString, int> m_taskLines;
+    // What Getsec last answered for each task, with the task's text it was made from (from the LF before its record
+    // line through its closing line). Getsec reads no line outside its task's text, so a task whose text is the
+    // same answers the same.
+    struct TaskDisplay {
+        QString text;
+        QString list;
+        QString sequence;
+        QString positions;
+        QString props;
+    };
+    QHash<QString, TaskDisplay> m_taskDisplays;
+    // What Bloquestareas made of each task, with the task's text it was made from, as above, and whether that text
+    // holds no other task record line.
+    struct TaskBlock {
+        QString text;
+        QString part;
+        QString connections;
+        QString docref;
+        bool alone = false;
+    };
+    QHash<QString, TaskBlock> m_taskBlocks;
+    qsizetype m_visitResume = -1;
 
     // ---- Model editing, private part (editing/classcore_*.cpp) -------------------------------------------------
     friend class EditingProbe;  // tests

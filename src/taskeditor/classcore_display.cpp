@@ -4,6 +4,7 @@
 #include "store/classcore.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/basictext.h"
@@ -166,12 +167,14 @@ void Classcore::visitRecords(QStringView prefix, QStringView block, int from, in
         } else {
             fields.items.clear();
         }
+        m_visitResume = -1;
         if (!visit(key, fields, static_cast<int>(lineEnd))) return;
+        const qsizetype resume = std::exchange(m_visitResume, -1);
         // The walk ends with the block: the search for a further record never runs on past its closing line. The
         // record after this one is searched once; only when it starts inside this record's text (a key without its
         // ">") is the block searched again from the line's end.
         const QStringView inside = text.left(end);
-        const qsizetype following = search(inside, next, found + 1);
+        const qsizetype following = search(inside, next, qMax(found + 1, resume));
         if (following < 0 || (following < lineEnd && search(inside, next, lineEnd) < 0)) return;
         found = following;
     }
@@ -200,7 +203,21 @@ QString Classcore::Bloquestareas(QString& connections, QString& docrefs) {
     visitRecords(u";TSK", u"TSK", 0, 0, [&](QStringView key, const RecordFields& f, int lineEnd) {
         if (f.size() < 2 || f.at(0).isEmpty()) return false;
         const QString taskKey = key.toString();
-        m_taskLines.insert(taskKey, InStrRev(m_corefile, kLfLt + taskKey + QLatin1Char('>'), lineEnd));
+        const int seen = InStrRev(m_corefile, kLfLt + taskKey + QLatin1Char('>'), lineEnd);
+        m_taskLines.insert(taskKey, seen);
+        // A task whose text is the one last read gives the same part; when no other task record lies in that
+        // text, the next one is looked for after it.
+        const auto kept = m_taskBlocks.constFind(taskKey);
+        if (seen > 0 && kept != m_taskBlocks.constEnd() &&
+            QStringView(m_corefile).mid(seen - 1, kept->text.size()) == kept->text) {
+            blocks += kept->part;
+            connections += kept->connections;
+            docrefs += kept->docref;
+            if (kept->alone) m_visitResume = seen - 1 + kept->text.size();
+            return true;
+        }
+        const qsizetype connectionsBefore = connections.size();
+        const qsizetype docrefsBefore = docrefs.size();
         const QString id = Mid(taskKey, 2);
         const int taskEnd =
             static_cast<int>(findAnchored(m_corefile, QString(kCrLfClose + id + QLatin1Char('>')), lineEnd - 1, 3)) + 1;
@@ -245,6 +262,13 @@ QString Classcore::Bloquestareas(QString& connections, QString& docrefs) {
             return true;
         });
         blocks += part;
+        if (seen > 0 && taskEnd > 0) {
+            // From the LF before the record through the closing line's ">".
+            const qsizetype end = taskEnd - 1 + kCrLfClose.size() + id.size() + 1;
+            const QStringView text = QStringView(m_corefile).mid(seen - 1, end - (seen - 1));
+            m_taskBlocks.insert(taskKey, TaskBlock{text.toString(), part, connections.mid(connectionsBefore),
+                                                   docrefs.mid(docrefsBefore), text.indexOf(u"\n<;TSK", 1) < 0});
+        }
         return true;
     });
     return Mid(blocks, 4);
@@ -278,6 +302,14 @@ QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QStrin
     const QString taskText = Leeregistro(pstrTask, start, lineEnd, still ? seen - 1 : 0);
     if (start == 0) return QString();
     m_taskLines.insert(pstrTask, start - Len(marker));
+    const qsizetype from = start - Len(marker) - 1;
+    const auto kept = m_taskDisplays.constFind(pstrTask);
+    if (kept != m_taskDisplays.constEnd() && QStringView(m_corefile).mid(from, kept->text.size()) == kept->text) {
+        pstrSecuence = kept->sequence;
+        pstrPoslist += kept->positions;
+        pstrProps = kept->props;
+        return kept->list;
+    }
     const QStringList t = Split(taskText, kPipe);
     const QString id = Mid(pstrTask, 2);
 
@@ -362,5 +394,11 @@ QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QStrin
 
     pstrSecuence = sequence;
     pstrPoslist += positions;
+    if (taskEnd > 0) {
+        const QString closing = kCrLfClose + id + QLatin1Char('>');
+        m_taskDisplays.insert(
+            pstrTask, TaskDisplay{QStringView(m_corefile).mid(from, taskEnd - 1 + closing.size() - from).toString(),
+                                  result, sequence, positions, pstrProps});
+    }
     return result;
 }

@@ -8,7 +8,9 @@
 // All coordinates handed to the drawing operations are canvas coordinates; an operation that draws on task
 // window n subtracts that window's Left and Top, while zones are always registered in canvas coordinates.
 #include <QHash>
+#include <QHashFunctions>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -53,6 +55,9 @@ struct DeferredItem {
 class EditorCanvas {
 public:
     static constexpr int kWindows = 24;
+    // Most readable texts of actions, and of conditions, and most fitted lines kept from one paint to the next.
+    static constexpr int kComposedTexts = 20000;
+    static constexpr int kFittedLines = 50000;
     using SurfaceFactory = std::function<std::unique_ptr<Surface>(const TextMetrics&)>;
 
     // Surfaces come from the factory (pictures by default), measured with the given metrics.
@@ -191,8 +196,90 @@ private:
     void readPositions(const QString& positions);
     void stateCentre(QStringView state, double wx, double wy, double dx, double dy, double& x, double& y) const;
     void logTask(const QString& taskKey, int number);
-    // Draws task window n again, its zones in their place in the map.
-    void redrawWindow(int n);
+
+    // ---- Reuse of what the last paints drew -------------------------------------------------------------------------
+    // A paint leaves alone a retained surface that would show the same again: the application view when the texts,
+    // sizes, marks and tables it was drawn from are the same, a task window when its task's display texts and the
+    // view state its drawing read are. Left alone, a surface keeps its picture and gives the zone map the zones it
+    // drew last.
+
+    // The display texts of one task window, as Getsec answers them.
+    struct TaskTexts {
+        QString list;
+        QString sequence;
+        QString positions;
+        QString props;
+        bool operator==(const TaskTexts&) const = default;
+    };
+    TaskTexts taskTexts(const QString& taskKey);
+    // Draws one task window from its texts (Dibujatarea without reading them); false when the task has no window
+    // to draw (no texts, no place).
+    bool drawTask(const QString& taskKey, const TaskTexts& texts);
+    // What a task window was drawn from and what its drawing read and drew.
+    struct WindowRecord {
+        bool valid = false;  // the surface shows this drawing, and nothing else was drawn on it since
+        bool fresh = false;  // the texts are those of the application text of the last paint
+        QString task;
+        TaskTexts texts;
+        QString windowKey;
+        QRectF geometry;
+        QString offset;
+        bool curves = false;
+        // What the drawing read of the view state: the states whose maneuvers a selection opens, the transitions
+        // it marks, the state boxes, and what of the selection and of the state marks it showed.
+        QStringList stateIds;
+        QStringList transitionIds;
+        QStringList boxes;
+        QString selected;
+        QString marks;
+        quint64 revision = 0;
+        ZoneMap::Tail zones;
+    };
+    // What the application view was drawn from and what it wrote.
+    struct CanvasRecord {
+        bool valid = false;
+        QString app;
+        QString connections;
+        QString reconn;
+        QString docref;
+        QStringList summaries;
+        double width = 0;
+        double height = 0;
+        double offsetApp = 0;
+        QString higlig;
+        QString higcon;
+        bool bus = false;
+        bool sameDrawing(const CanvasRecord& o) const {
+            return app == o.app && connections == o.connections && reconn == o.reconn && docref == o.docref &&
+                   summaries == o.summaries && width == o.width && height == o.height && offsetApp == o.offsetApp &&
+                   higlig == o.higlig && higcon == o.higcon && bus == o.bus;
+        }
+        quint64 revision = 0;
+        // The value and indicator tables the view wrote, by their revision and their entries.
+        quint64 tables = 0;
+        QString tableEntries;
+        int zones = 0;  // the view's zones come first in the map
+    };
+    // The paint itself; reuse false draws every surface.
+    void paint(bool reuse);
+    void drawCanvas(const CanvasRecord& from, const QStringList& parts);
+    // Whether the value and indicator tables hold what the view wrote last.
+    bool tablesKept() const;
+    // The task windows of the open list (";TSKnnn:" entries), in its order: each drawn again or left as it is
+    // (sameText: the application text is the last paint's). False when a window drew on another window while
+    // windows were left alone, which may then not show what a paint of all of them shows.
+    bool paintWindows(const QString& open, bool reuse, bool sameText);
+    void drawWindow(int n, const QString& taskKey, TaskTexts texts, bool curves);
+    // A window left as it is: placed, stacked and titled as its drawing would, its zones put back.
+    void keepWindow(int n, WindowRecord& record);
+    void placeWindow(int n, const QString& windowKey, double x, double y, double w, double h);
+    QString selectedIn(const WindowRecord& record) const;
+    QString marksOf(const WindowRecord& record) const;
+    // Whether a selection opens the maneuvers of a state, marks a transition; how the view's marks show on a state
+    // box: bit 1 the current state, 2 simulated, 4 the notice.
+    bool maneuversOpen(QStringView stateId) const;
+    bool transitionMarked(QStringView id) const { return id == m_selection; }
+    int stateMarks(QStringView state) const;
 
     const TextMetrics& m_metrics;
     std::unique_ptr<Surface> m_canvas;
@@ -203,17 +290,18 @@ private:
     int m_stacking = 0;
     int m_paints = 0;
     bool m_painting = false;
-    // What the last whole paint drew from, and the zones of each task window it drew (start, end; -1 none).
+    // What the last whole paint drew from: the application text (a copy that shares it while it is unchanged), the
+    // current state, the open windows in order, the zones it left.
     struct PaintedFrom {
-        struct Range {
-            int start = -1;
-            int end = -1;
-        };
-        std::array<Range, kWindows> windows;
-        QString text;  // shares the application text while it is unchanged
+        std::vector<std::pair<int, QString>> windows;
+        QString text;
         QString state;
+        int zones = 0;
         bool valid = false;
     } m_painted;
+    CanvasRecord m_canvasRecord;
+    std::array<WindowRecord, kWindows> m_windowRecords;
+    WindowRecord* m_recording = nullptr;  // the record of the window being drawn
 
     QString m_caption = QStringLiteral("Formedit");
     ZoneMap m_zones;
@@ -242,6 +330,24 @@ private:
     const QString& readableCondition(QStringView expression);
     QHash<QStringView, QString> m_readableActions;
     QHash<QStringView, QString> m_readableConditions;
+    // The lines of task window texts fitted to widths by earlier windows and paints (fitted with the surfaces'
+    // metrics, which are the editor's).
+    struct FitKey {
+        bool bold;
+        double width;
+        QString line;
+        bool operator==(const FitKey&) const = default;
+        friend size_t qHash(const FitKey& k, size_t seed = 0) { return qHashMulti(seed, k.line, k.width, k.bold); }
+    };
+    struct Fit {
+        QString kept;
+        double measured;
+    };
+    QString fittedLine(bool bold, QStringView line, double width, double& measured);
+    QHash<FitKey, Fit> m_fits;
+    // The readable texts composed by earlier windows and paints: a readable text depends on its expression alone.
+    QHash<QString, QString> m_composedActions;
+    QHash<QString, QString> m_composedConditions;
     double m_laneA = 0;
     double m_laneB = 0;
     double m_laneC = 100;

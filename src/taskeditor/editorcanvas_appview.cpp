@@ -12,6 +12,7 @@
 #include "store/classcore.h"
 #include "taskeditor/numbertext.h"
 #include "taskeditor/simdisplay.h"
+#include "taskeditor/textviews.h"
 
 using namespace txt;
 
@@ -25,28 +26,96 @@ QString num(double v) { return NumText(v); }
 QString positionField(double v) { return Moduleedita::Posiciontexto(v, 5); }
 QString sizeField(double v) { return Moduleedita::Posiciontexto(v, 4); }
 
+// The entries of the value and indicator tables.
+QString tableEntries() { return Moduleedita::positionTable() + QLatin1Char('\n') + Moduleedita::ledTable(); }
+
 }  // namespace
 
 void EditorCanvas::Dibujaeditor() {
     ++m_paints;
-    Surface& c = *m_canvas;
-    c.setForeColor(0);
-    c.setLineWidth(1);
-    c.clear();
-    Moduleedita::Ubicareloj(c.width(), c.top());
-    Moduleedita::Borraposicion(QStringLiteral("ALL"));
-    Moduleedita::Borraled(QStringLiteral("ALL"));
-    m_deferredItems.clear();
-    m_blockPins = QStringLiteral("|");
+    paint(true);
+}
 
+void EditorCanvas::paint(bool reuse) {
+    Surface& c = *m_canvas;
+    Moduleedita::Ubicareloj(c.width(), c.top());
     const QString focus = Moduleedita::Tareasabiertas(1);
     m_focusTask = focus.isEmpty() ? 0 : numbertext::intValue(Mid(focus, 4));
     m_currentState = Moduleedita::Leeestado();
     m_hmiTask = Mid(core().Regpropval(QStringLiteral(":DVC000"), QStringLiteral("8")), 5, 2);
 
-    QString connections;
-    const QStringList parts = core().Getapp(connections, m_reconn, m_docref).split(QStringLiteral("<!>"));
+    // The display texts of an application text that the last paint drew from are those it read.
+    const QString& text = core().coreText();
+    const bool sameText = reuse && m_painted.valid && m_painted.text.constData() == text.constData() &&
+                          m_painted.text.size() == text.size();
+    const int zones = m_painted.valid ? m_painted.zones : -1;
+    m_painted.valid = false;
+
+    CanvasRecord now;
+    if (sameText) {
+        now.app = m_canvasRecord.app;
+        now.connections = m_canvasRecord.connections;
+        now.reconn = m_canvasRecord.reconn;
+        now.docref = m_canvasRecord.docref;
+    } else {
+        now.app = core().Getapp(now.connections, now.reconn, now.docref);
+    }
+    m_reconn = now.reconn;
+    m_docref = now.docref;
+    const QStringList parts = now.app.split(QStringLiteral("<!>"));
     m_caption = parts.value(0);
+    for (int i = 3; i < parts.size(); ++i)
+        now.summaries << (parts.at(i).isEmpty() ? QString()
+                                                : drawingSummary().Resumendibujo(Mid(m_docref, 14 * i - 33, 6)));
+    now.width = c.width();
+    now.height = c.height();
+    now.offsetApp = m_offsetApp;
+    now.higlig = m_higlig;
+    now.higcon = m_higcon;
+    now.bus = !(numbertext::value(core().Regpropval(QStringLiteral(":DVC011"), QStringLiteral("2"))) <= 0);
+
+    m_deferredItems.clear();
+    const bool keep = reuse && c.retained() && m_canvasRecord.valid && now.sameDrawing(m_canvasRecord) &&
+                      c.revision() == m_canvasRecord.revision && m_zones.count() == zones && tablesKept();
+    if (keep) {
+        m_zones.truncate(m_canvasRecord.zones);
+        now.zones = m_canvasRecord.zones;
+    } else {
+        m_canvasRecord.valid = false;
+        drawCanvas(now, parts);
+        now.zones = m_zones.count();
+    }
+    now.revision = c.revision();
+    now.tables = Moduleedita::tablesRevision();
+    now.tableEntries = keep ? m_canvasRecord.tableEntries : tableEntries();
+    now.valid = true;
+    m_canvasRecord = std::move(now);
+
+    const QString open = Moduleedita::Tareasabiertas(0);
+    Ocultaventanas(open);
+    if (!paintWindows(open, reuse, sameText)) {
+        // A window drew on another one: every window is drawn again, as a paint of all of them does.
+        paint(false);
+        return;
+    }
+    for (auto& w : m_windows) w->flush();
+    m_painted.text = text;
+    m_painted.state = m_currentState;
+    m_painted.zones = m_zones.count();
+}
+
+bool EditorCanvas::tablesKept() const {
+    return Moduleedita::tablesRevision() == m_canvasRecord.tables || tableEntries() == m_canvasRecord.tableEntries;
+}
+
+void EditorCanvas::drawCanvas(const CanvasRecord& from, const QStringList& parts) {
+    Surface& c = *m_canvas;
+    c.setForeColor(0);
+    c.setLineWidth(1);
+    c.clear();
+    Moduleedita::Borraposicion(QStringLiteral("ALL"));
+    Moduleedita::Borraled(QStringLiteral("ALL"));
+    m_blockPins = QStringLiteral("|");
     m_zones.Iniciazonas(0, 0, c.width(), c.height(), m_caption);
 
     Dibujaentradas(QStringLiteral("650|200|1100|350|250|") + parts.value(1));
@@ -54,33 +123,12 @@ void EditorCanvas::Dibujaeditor() {
     Dibujaled(num(c.width() - 305) + QStringLiteral("|130"));
     for (int i = 3; i < parts.size(); ++i) {
         if (parts.at(i).isEmpty()) continue;
-        const QString summary = drawingSummary().Resumendibujo(Mid(m_docref, 14 * i - 33, 6));
-        Dibujabloque(QStringLiteral("2000|1500|1100|1100|400|250|") + parts.at(i), summary);
+        Dibujabloque(QStringLiteral("2000|1500|1100|1100|400|250|") + parts.at(i), from.summaries.value(i - 3));
     }
-    if (numbertext::value(core().Regpropval(QStringLiteral(":DVC011"), QStringLiteral("2"))) <= 0)
-        Conexionesdirectas(connections);
-    else Conexionesbus(connections);
+    if (!from.bus) Conexionesdirectas(from.connections);
+    else Conexionesbus(from.connections);
     Dibujadiferidos();
     c.flush();
-
-    const QString open = Moduleedita::Tareasabiertas(0);
-    Ocultaventanas(open);
-    // What a later repaint of one window needs: the zones each window drew, and what the paint was drawn from.
-    m_painted = PaintedFrom{};
-    bool once = true;
-    for (int p = 1; p + 7 <= Len(open); p += 8) {
-        const QString key = Mid(open, p, 7);
-        const int start = m_zones.count();
-        Dibujatarea(key);
-        const int n = numbertext::intValue(Mid(key, 5));
-        if (!windowIndexValid(n)) continue;
-        once = once && m_painted.windows[static_cast<size_t>(n)].start < 0;
-        m_painted.windows[static_cast<size_t>(n)] = {start, m_zones.count()};
-    }
-    for (auto& w : m_windows) w->flush();
-    m_painted.text = core().coreText();
-    m_painted.state = m_currentState;
-    m_painted.valid = once;
 }
 
 namespace {
@@ -240,11 +288,16 @@ struct Ends {
 
 std::vector<Ends> connectionEnds(const QString& connections, const ZoneMap& zones) {
     std::vector<Ends> out;
-    for (const QString& entry : connections.split(QLatin1Char('|'))) {
-        const QStringList parts = QString(entry + QLatin1Char('=')).split(QLatin1Char('='));
-        const QString destination = parts.value(0);
+    // Each "|" entry is destination "=" source, any further "=" ending the source; read in place.
+    textviews::Parts entries;
+    textviews::split(connections, QLatin1Char('|'), entries);
+    for (const QStringView entry : entries) {
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        const QString destination = (eq < 0 ? entry : entry.left(eq)).toString();
         if (destination.isEmpty()) continue;
-        const QString source = parts.value(1);
+        QStringView rest = eq < 0 ? QStringView() : entry.mid(eq + 1);
+        const qsizetype more = rest.indexOf(QLatin1Char('='));
+        const QString source = (more < 0 ? rest : rest.left(more)).toString();
         const Zone& s = zones.zone(qBound(0, zones.Zonaetiqueta(source), zones.count() - 1));
         const Zone& d = zones.zone(qBound(0, zones.Zonaetiqueta(destination), zones.count() - 1));
         out.push_back(Ends{destination, source, s.x1, s.y1 - 25, d.x0, d.y1});

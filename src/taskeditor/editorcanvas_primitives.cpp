@@ -19,16 +19,16 @@ const QString kBar = QString(QChar(0xA6));
 
 QString num(double v) { return NumText(v); }
 
-// Item n of a zone key, without splitting the whole key.
-QString keyItem(const QString& key, int n) {
+// Item n of a zone key, read in place.
+QStringView keyItem(const QString& key, int n) {
     qsizetype from = 0;
     for (int i = 0; i < n; ++i) {
         from = key.indexOf(QChar(0xA6), from);
-        if (from < 0) return QString();
+        if (from < 0) return QStringView();
         ++from;
     }
     const qsizetype to = key.indexOf(QChar(0xA6), from);
-    return key.mid(from, to < 0 ? -1 : to - from);
+    return QStringView(key).mid(from, to < 0 ? -1 : to - from);
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ void EditorCanvas::Etiquetacentro(const QString& key, double x, double y, double
     s.line(x - w, y, x, y);
     const int zone = m_zones.count();
     m_zones.Agregazona(x - w, y - h, w, h, key + kBar + QStringLiteral("CENT") + kBar + QStringLiteral("0¦0¦1¦1"));
-    m_zones.addLabel(zone, Item(key, 1, kBar));
+    m_zones.addLabel(zone, keyItem(key, 1).toString());
 }
 
 void EditorCanvas::Etiquetaderecha(const QString& key, double x, double y, double w) {
@@ -59,7 +59,7 @@ void EditorCanvas::Etiquetaderecha(const QString& key, double x, double y, doubl
     const int zone = m_zones.count();
     m_zones.Agregazona(x, y - h, w + 100, h + 30,
                        key + kBar + QStringLiteral("RIGT") + kBar + QStringLiteral("0¦0¦1¦1"));
-    m_zones.addLabel(zone, Item(key, 1, kBar));
+    m_zones.addLabel(zone, keyItem(key, 1).toString());
     Puntoconexion(ZoneMap::Antesultimo(key), x + w, y);
 }
 
@@ -91,7 +91,7 @@ void EditorCanvas::Cajatitulo(double x, double y, double w, double h, qint32 col
     s.box(x, y, w, h, colour, true);
     const double a = numbertext::value(keyItem(key, 9));
     const double b = numbertext::value(keyItem(key, 10));
-    const QString title = Ajustatexto(keyItem(key, 0), w - a - b);
+    const QString title = Ajustatexto(keyItem(key, 0).toString(), w - a - b);
     Imprimelienzo(title, x + a + (w - a - b - s.textWidth(title)) / 2, y);
 }
 
@@ -102,7 +102,7 @@ void EditorCanvas::Cajatitulotarea(double x, double y, double w, double h, qint3
     s.box(x - s.left(), y - s.top(), w, h, colour, true);
     const double a = numbertext::value(keyItem(key, 9));
     const double b = numbertext::value(keyItem(key, 10));
-    const QString title = Ajustatextotarea(keyItem(key, 0), w - a - b, n);
+    const QString title = Ajustatextotarea(keyItem(key, 0).toString(), w - a - b, n);
     if (bold == -1) s.setBold(true);
     Imprimetarea(title, x + a + (w - a - b - s.textWidth(title)) / 2, y, n);
     if (bold == -1) s.setBold(false);
@@ -177,7 +177,7 @@ QString EditorCanvas::Ajustatextotarea(const QString& text, double width, int n)
 // ---- Button strips --------------------------------------------------------------------------------------------------
 
 void EditorCanvas::Barrabotones(double x, double y, double width, int n, const QString& key) {
-    const QString strip = Right(key, 3);
+    const QStringView strip = QStringView(key).right(3);
     if (strip == QLatin1String("BTB")) {
         static const qint32 colours[8] = {0xC0FFFF, 0xB0F0E0, 0xB0FFB0, 0xFFC0A8,
                                           0xFFB0B8, 0xFFC0FF, 0xC0B0F0, 0xFFFFC0};

@@ -4,6 +4,7 @@
 #include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
 #include "platform/busyguard.h"
+#include "ports/optionport.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
 #include "taskeditor/editorcanvas.h"
@@ -15,10 +16,11 @@ void EditorCanvas::repaintSelection(const QString& before) {
     const int a = taskOf(before);
     const int b = taskOf(m_selection);
     // Everything else must be as the last whole paint drew it: the same application text (its copy still shares
-    // it), the same current state; otherwise the whole editor is painted.
+    // it), the same current state, the zones it left; otherwise the whole editor is painted.
     const QString& text = core().coreText();
     const bool unchanged = m_painted.valid && !m_painting && m_painted.text.constData() == text.constData() &&
-                           m_painted.text.size() == text.size() && m_painted.state == Moduleedita::Leeestado();
+                           m_painted.text.size() == text.size() && m_painted.state == Moduleedita::Leeestado() &&
+                           m_zones.count() == m_painted.zones;
     if (!unchanged) {
         Controledit(QStringLiteral("PAINT"), QString());
         return;
@@ -28,34 +30,30 @@ void EditorCanvas::repaintSelection(const QString& before) {
         const BusyGuard painting(m_painting);
         try {
             ++m_paints;
-            if (windowIndexValid(a)) redrawWindow(a);
-            if (windowIndexValid(b) && b != a) redrawWindow(b);
+            // The windows' zones follow the view's, in the order of the last paint: the two windows drawn again
+            // keep their place in it and in the stacking of windows.
+            m_painted.valid = false;
+            m_zones.truncate(m_canvasRecord.zones);
+            const bool curves = options().readOption(QStringLiteral("Opcion_LineasCurvas")) == QLatin1String("1");
+            for (const auto& [n, key] : m_painted.windows) {
+                if (!windowIndexValid(n)) continue;
+                WindowRecord& r = m_windowRecords[static_cast<size_t>(n)];
+                if (n != a && n != b) {
+                    if (r.valid) m_zones.putBack(r.zones, 0);
+                    continue;
+                }
+                const int stacking = window(n).stacking();
+                const int counter = m_stacking;
+                drawWindow(n, key, r.texts, curves);
+                window(n).setStacking(stacking);
+                m_stacking = counter;
+            }
+            m_painted.zones = m_zones.count();
+            m_painted.valid = true;
         } catch (...) {
             Modulegral::Reportefallas(QStringLiteral("Formedit: Func:Controledit - 5"));
             failed = true;
         }
     }
     if (failed) Controledit(QStringLiteral("PAINT"), QString());
-}
-
-void EditorCanvas::redrawWindow(int n) {
-    PaintedFrom::Range& range = m_painted.windows[static_cast<size_t>(n)];
-    if (range.start < 0) return;
-    const ZoneMap::Tail tail = m_zones.takeFrom(range.start);
-    // The window keeps its place in the stacking of windows.
-    const int stacking = window(n).stacking();
-    const int counter = m_stacking;
-    Dibujatarea(QStringLiteral(";TSK") + ZeroFill(n, 3));
-    window(n).setStacking(stacking);
-    m_stacking = counter;
-    window(n).flush();
-    const int end = m_zones.count();
-    const int shift = end - range.end;
-    m_zones.putBack(tail, range.end - range.start);
-    range.end = end;
-    for (PaintedFrom::Range& other : m_painted.windows)
-        if (&other != &range && other.start > range.start) {
-            other.start += shift;
-            other.end += shift;
-        }
 }

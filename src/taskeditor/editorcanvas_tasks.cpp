@@ -24,8 +24,15 @@ QString num(double v) { return NumText(v); }
 
 const QString& EditorCanvas::readableAction(QStringView expression) {
     auto hit = m_readableActions.constFind(expression);
-    if (hit == m_readableActions.constEnd())
-        hit = m_readableActions.insert(expression, core().Presentaaccion(expression.toString(), QString()));
+    if (hit == m_readableActions.constEnd()) {
+        const QString key = expression.toString();
+        auto composed = m_composedActions.constFind(key);
+        if (composed == m_composedActions.constEnd()) {
+            if (m_composedActions.size() > kComposedTexts) m_composedActions.clear();
+            composed = m_composedActions.insert(key, core().Presentaaccion(key, QString()));
+        }
+        hit = m_readableActions.insert(expression, *composed);
+    }
     return *hit;
 }
 
@@ -40,15 +47,22 @@ struct Forget {
 
 }  // namespace
 
-void EditorCanvas::Dibujatarea(const QString& taskKey) {
+void EditorCanvas::Dibujatarea(const QString& taskKey) { drawTask(taskKey, taskTexts(taskKey)); }
+
+EditorCanvas::TaskTexts EditorCanvas::taskTexts(const QString& taskKey) {
+    TaskTexts t;
+    t.list = core().Getsec(taskKey, t.sequence, t.positions, t.props);
+    return t;
+}
+
+bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
     m_readableActions.clear();
     const Forget<decltype(m_readableActions)> forget{m_readableActions};
-    QString sequence;
-    QString positions;
-    QString props;
-    const QString list = core().Getsec(taskKey, sequence, positions, props);
-    if (sequence.isEmpty()) return;
-    const QString defaultState = Item(props, 0, QStringLiteral("|"));
+    const QString& sequence = texts.sequence;
+    const QString& list = texts.list;
+    const QString& positions = texts.positions;
+    if (sequence.isEmpty()) return false;
+    const QString defaultState = Item(texts.props, 0, QStringLiteral("|"));
     // The texts are read in place: segments, header and state items are views of the sequence.
     textviews::Parts segments;
     textviews::split(sequence, u"<$>", segments);
@@ -60,11 +74,11 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
     const int n = numbertext::intValue(Mid(taskKey, 5));
     if (n < 0 || n >= kWindows || Mid(taskKey, 5).isEmpty()) {
         logTask(taskKey, 340);
-        return;
+        return false;
     }
     if (header.size() < 8) {
         logTask(taskKey, 9);
-        return;
+        return false;
     }
     const double x = numbertext::value(header.at(0));
     const double y = numbertext::value(header.at(1));
@@ -78,6 +92,11 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
     const QString windowKey = Right(QStringLiteral("00") + QString::number(n), 2) + QLatin1Char(':') + header.at(6) +
                               kBar + id + QStringLiteral("¦NOLK");
     const QString kinds = QStringLiteral("SEC:BTN:CPS:CMX:SZS:MVS");
+    if (m_recording) {
+        m_recording->windowKey = windowKey;
+        m_recording->geometry = QRectF(x, y, w, h);
+        m_recording->offset = header.at(4).toString();
+    }
     TskPrint(windowKey, kinds, x, y, w, h);
 
     const QStringView flags = header.at(7);
@@ -121,7 +140,8 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
             return readableAction(items.value(k + 1)) + kBar + items.value(k).mid(1) + QStringLiteral("¦NOLK¦MNB");
         };
         const auto locked = [&](int t) { return items.value(4 + 3 * t + 2) == u"X"; };
-        if (m_selection.startsWith(QLatin1String("MNB")) && Mid(m_selection, 7) == stateId) {
+        if (m_recording) m_recording->stateIds << stateId.toString();
+        if (maneuversOpen(stateId)) {
             QStringList texts;
             double boxWidth = 1900;
             for (int t = 0; t < triples; ++t) {
@@ -164,31 +184,37 @@ void EditorCanvas::Dibujatarea(const QString& taskKey) {
     }
     Dibujadiferidos();
     Marcoventana(windowKey, kinds, x, y, w, h);
+    return true;
 }
 
 void EditorCanvas::TskPrint(const QString& windowKey, const QString& kinds, double x, double y, double w, double h) {
     const int n = numbertext::intValue(Left(windowKey, 2));
     if (!windowIndexValid(n)) return;
     Surface& s = window(n);
-    s.setGeometry(x, y, w, h);
+    placeWindow(n, windowKey, x, y, w, h);
     s.setForeColor(0);
     s.setLineWidth(1);
     s.setBold(false);
     s.clear();
-    s.setVisible(true);
-    s.setStacking(++m_stacking);
     const QString rest = Mid(windowKey, 4);
     m_zones.Agregazona(x, y, w, h, rest + kBar + Left(kinds, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1"));
+    m_zones.Agregazona(x, y, w, kTitleHeight, rest + QStringLiteral("¦CPS¦WIN¦0¦0¦1¦1"));
+}
+
+void EditorCanvas::placeWindow(int n, const QString& windowKey, double x, double y, double w, double h) {
+    Surface& s = window(n);
+    s.setGeometry(x, y, w, h);
+    s.setVisible(true);
+    s.setStacking(++m_stacking);
     TitleLabel& t = m_titles[static_cast<size_t>(n)];
     t.bold = n == m_focusTask;
-    t.caption = ZoneMap::Primeritem(rest);
+    t.caption = ZoneMap::Primeritem(Mid(windowKey, 4));
     if (Left(windowKey, 2) == m_hmiTask) t.caption += QStringLiteral("   ( Hmi )");
     t.left = 300;
     t.top = 70;
     t.width = std::fabs(w - 1000);
     t.height = std::fabs(kTitleHeight - 70);
     t.visible = true;
-    m_zones.Agregazona(x, y, w, kTitleHeight, rest + QStringLiteral("¦CPS¦WIN¦0¦0¦1¦1"));
 }
 
 void EditorCanvas::Marcoventana(const QString& windowKey, const QString& kinds, double x, double y, double w,
@@ -225,31 +251,42 @@ void EditorCanvas::Ocultaventanas(const QString& openTasks) {
 
 void EditorCanvas::Cajaestado(const QString& element, const QString& kinds, double x, double y, double w, double h,
                               qint32 colour) {
-    const int n = numbertext::intValue(Mid(element, 11, 2));
+    // The parts of the element and of the kinds are read in place (Mid and Left of them).
+    const QStringView e(element);
+    const QStringView k(kinds);
+    const int n = numbertext::intValue(e.mid(10, 2));
     if (!windowIndexValid(n)) return;
     if (!nearWindow(n, x, y)) return;
     Surface& s = window(n);
     const double L = s.left();
     const double T = s.top();
-    const QString rest = Mid(element, 14);
+    const QString rest = e.mid(13).toString();
+    const QStringView state = e.left(12);
+    if (m_recording) m_recording->boxes << state.toString();
+    const int marks = stateMarks(state);
     const double strip = s.textHeight(rest) + 40;
     s.box(x - L, y - T, w, h, colour, true);
-    m_zones.Agregazona(x, y, w, h, rest + kBar + Left(kinds, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1"));
-    Cajatitulotarea(x, y, w, strip, colour - 32, n,
-                    rest + kBar + Mid(kinds, 9, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1¦400¦200"),
-                    Left(element, 12) == m_currentState ? -1 : 0);
-    const QString move = Mid(kinds, 21, 3);
-    if (move != QLatin1String("NOT"))
-        Manijamover(
-            x, y, 1.2 * strip, strip, n,
-            rest + kBar + move + QStringLiteral("¦WIN¦") + num(x) + kBar + num(y) + kBar + num(w) + kBar + num(h));
-    const QString buttons = Mid(kinds, 5, 3);
+    m_zones.Agregazona(x, y, w, h, rest + kBar + k.left(3) + QStringLiteral("¦WIN¦0¦0¦1¦1"));
+    Cajatitulotarea(x, y, w, strip, colour - 32, n, rest + kBar + k.mid(8, 3) + QStringLiteral("¦WIN¦0¦0¦1¦1¦400¦200"),
+                    marks & 1 ? -1 : 0);
+    const QStringView move = k.mid(20, 3);
+    if (move != u"NOT") {
+        QString key = rest + kBar + move + QStringLiteral("¦WIN¦");
+        numbertext::append(key, x);
+        key += kBar;
+        numbertext::append(key, y);
+        key += kBar;
+        numbertext::append(key, w);
+        key += kBar;
+        numbertext::append(key, h);
+        Manijamover(x, y, 1.2 * strip, strip, n, key);
+    }
+    const QStringView buttons = k.mid(4, 3);
     Barrabotones(x, y + strip, w, n, rest + kBar + buttons + QStringLiteral("¦WIN¦0¦0¦1¦1¦") + buttons);
     Marcoredondeado(x - L, y - T, w, h, n, 100);
-    const QString state = Left(element, 12);
     qint32 outline = -1;
-    if (!m_simulatedStates.isEmpty() && m_simulatedStates.contains(state)) outline = 0xD00000;
-    else if (state == m_notice) outline = 0x0000FF;
+    if (marks & 2) outline = 0xD00000;
+    else if (marks & 4) outline = 0x0000FF;
     if (outline >= 0) {
         s.setLineWidth(2);
         s.box(x - L - 50, y - T - 50, w + 100, h + 100, outline);
@@ -274,7 +311,7 @@ constexpr double kManeuverZoneExtra = 80;
 
 // A line of a task window text fitted to the width as Ajustatextotarea fits it, and (measured) the width of what
 // is kept with its blanks measured as quotes, all from one measured copy of the line.
-QString fittedLine(const TextMetrics& m, bool bold, QStringView line, double width, double& measured) {
+QString fitLine(const TextMetrics& m, bool bold, QStringView line, double width, double& measured) {
     if (width <= 0) {
         measured = m.width(QString(), bold);
         return QString();
@@ -293,6 +330,19 @@ QString fittedLine(const TextMetrics& m, bool bold, QStringView line, double wid
 }
 
 }  // namespace
+
+QString EditorCanvas::fittedLine(bool bold, QStringView line, double width, double& measured) {
+    FitKey key{bold, width, line.toString()};
+    auto hit = m_fits.constFind(key);
+    if (hit == m_fits.constEnd()) {
+        if (m_fits.size() > kFittedLines) m_fits.clear();
+        Fit fit;
+        fit.kept = fitLine(m_metrics, bold, line, width, fit.measured);
+        hit = m_fits.insert(std::move(key), fit);
+    }
+    measured = hit->measured;
+    return hit->kept;
+}
 
 double EditorCanvas::Lineamaniobra(double x, double y, double w, qint32 colour, int n, const QString& text) {
     if (!nearWindow(n, x, y)) return 0;
@@ -315,7 +365,7 @@ int EditorCanvas::clickedCharacter(ZoneText zone, const QString& text, double x,
     if (zone == ZoneText::Maneuver) {
         const QString& line = lines.at(0);
         double measured = 0;
-        const QString drawn = fittedLine(m_metrics, false, line, zoneWidth - kManeuverZoneExtra, measured);
+        const QString drawn = fittedLine(false, line, zoneWidth - kManeuverZoneExtra, measured);
         const int n = inLine(drawn, x - kManeuverTextLeft - kTaskTextIndent);
         return drawn.size() == line.size() ? n : qMin(n, Len(drawn));
     }
@@ -345,7 +395,7 @@ double EditorCanvas::Textotarea(double x, double y, double& w, int lineLimit, qi
     double widest = 0;
     for (qsizetype i = 0; i < count; ++i) {
         double measured = 0;
-        lines.append(fittedLine(s.metrics(), s.bold(), parts.at(i), w, measured));
+        lines.append(fittedLine(s.bold(), parts.at(i), w, measured));
         widest = qMax(widest, measured);
         heights.append(s.textHeight(lines.back()));
         height += heights.back();

@@ -20,8 +20,6 @@ namespace {
 
 const QString kBar = QString(QChar(0xA6));
 
-QString num(double v) { return NumText(v); }
-
 constexpr double kQ1 = 1.570796;
 constexpr double kQ2 = 3.141592;
 constexpr double kQ3 = 4.712388;
@@ -130,8 +128,15 @@ void EditorCanvas::stateCentre(QStringView state, double wx, double wy, double d
 
 const QString& EditorCanvas::readableCondition(QStringView expression) {
     auto hit = m_readableConditions.constFind(expression);
-    if (hit == m_readableConditions.constEnd())
-        hit = m_readableConditions.insert(expression, core().Presentacondiciones(expression.toString(), QString()));
+    if (hit == m_readableConditions.constEnd()) {
+        const QString key = expression.toString();
+        auto composed = m_composedConditions.constFind(key);
+        if (composed == m_composedConditions.constEnd()) {
+            if (m_composedConditions.size() > kComposedTexts) m_composedConditions.clear();
+            composed = m_composedConditions.insert(key, core().Presentacondiciones(key, QString()));
+        }
+        hit = m_readableConditions.insert(expression, *composed);
+    }
     return *hit;
 }
 
@@ -169,7 +174,8 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         const QChar digit = third.isEmpty() ? QLatin1Char('0') : third.at(0);
         const int curve = digit.isDigit() ? digit.digitValue() : 0;
         const QStringView id = key.mid(1);
-        const bool hovered = id == m_selection;
+        if (m_recording) m_recording->transitionIds << id.toString();
+        const bool hovered = transitionMarked(id);
         const bool anterior = target == u";DTN006=Anterior";
         const QString link = anterior       ? QStringLiteral("ANTR")
                              : lock == u"X" ? QStringLiteral("BLOQ")
@@ -261,13 +267,20 @@ void EditorCanvas::Etiquetacondicion(double x, double y, double w, int lineLimit
     if (!nearWindow(n, x, y)) return;
     const double L = window(n).left();
     const double T = window(n).top();
-    const QString key = Mid(text, 3) + QStringLiteral("¦CND¦TRN¦0¦0¦1¦1");
+    const QStringView body = QStringView(text).mid(2);  // Mid(text, 3)
+    const QString key = body + QStringLiteral("¦CND¦TRN¦0¦0¦1¦1");
     const double h = Textotarea(x + 120, y - 280, w, lineLimit, colour, 0, n, key);
     m_zones.Agregazona(x + 120, y - 280, w, h, key);
-    if (text.startsWith(QLatin1String("S:")))
-        Manijamover(x - 120, y - 120, 240, 240, n,
-                    Mid(text, 3) + QStringLiteral("¦MVC¦TRN¦") + num(x - 120) + kBar + num(y - 280) + kBar + num(w) +
-                        kBar + QStringLiteral("240"));
+    if (text.startsWith(QLatin1String("S:"))) {
+        QString move = body + QStringLiteral("¦MVC¦TRN¦");
+        numbertext::append(move, x - 120);
+        move += kBar;
+        numbertext::append(move, y - 280);
+        move += kBar;
+        numbertext::append(move, w);
+        move += kBar + QStringLiteral("240");
+        Manijamover(x - 120, y - 120, 240, 240, n, move);
+    }
     if (lineLimit >= 99) Marcoredondeado(x - L + 120, y - T - 310, w + 60, h + 80, n, 60);
 }
 

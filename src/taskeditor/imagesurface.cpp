@@ -7,6 +7,7 @@
 #include <QStaticText>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -26,9 +27,10 @@ int px(double t) {
     return static_cast<int>(qBound(-1.0e8, v, 1.0e8));
 }
 
-// Whether a rectangle of pixels (already normalised) can touch the image: drawing wholly outside it is skipped.
-bool touches(const QImage& image, double x0, double y0, double x1, double y1) {
-    return x1 >= -4 && y1 >= -4 && x0 <= image.width() + 4 && y0 <= image.height() + 4;
+// Whether a rectangle of pixels (already normalised) can touch a picture of the size: drawing wholly outside it
+// is skipped.
+bool touches(int width, int height, double x0, double y0, double x1, double y1) {
+    return x1 >= -4 && y1 >= -4 && x0 <= width + 4 && y0 <= height + 4;
 }
 
 // Sets n pixels of a row: through the C library's wide-character fill where a wide character is a pixel's size,
@@ -44,6 +46,42 @@ void fillRow(QRgb* row, qsizetype n, QRgb c) {
 }
 
 QRgb rgb(qint32 bgr) { return qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+// Values of a function of one number, kept by the number's bits: arcs are drawn through a few hundred angles and
+// radii that recur in every paint. A slot holds the last number that fell into it.
+template <int Width>
+class Recalled {
+public:
+    template <class Compute>
+    const std::array<double, Width>& get(double x, Compute compute) {
+        quint64 bits = 0;
+        std::memcpy(&bits, &x, sizeof bits);
+        Slot& slot = m_slots[static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kBits))];
+        if (!slot.used || slot.bits != bits) {
+            slot.values = compute(x);
+            slot.bits = bits;
+            slot.used = true;
+        }
+        return slot.values;
+    }
+
+private:
+    static constexpr int kBits = 12;
+    struct Slot {
+        quint64 bits = 0;
+        bool used = false;
+        std::array<double, Width> values{};
+    };
+    std::array<Slot, size_t(1) << kBits> m_slots;
+};
+
+// The cosine and sine of an angle.
+const std::array<double, 2>& cosSin(double a) {
+    static Recalled<2> kept;
+    return kept.get(a, [](double v) { return std::array<double, 2>{std::cos(v), std::sin(v)}; });
+}
+
+double cosine(double a) { return cosSin(a)[0]; }
 
 // Laid-out texts, kept so that a text drawn again is not shaped again.
 QStaticText& laidOut(const QString& text, const QFont& font) {
@@ -256,15 +294,15 @@ Coverage coverageOf(const TextMetrics& metrics, const GlyphsKey& key, bool bold)
 
 bool ImageSurface::drawText(double left, double top, const QString& text, qint32 c, bool bold) {
     // Whole-pixel shifts keep every fraction of the drawing only for positions inside the picture.
-    if (!(left >= 0 && top >= 0 && left < m_image.width() && top < m_image.height())) return false;
+    if (!(left >= 0 && top >= 0 && left < m_width && top < m_height)) return false;
     const int ox = static_cast<int>(std::floor(left));
     const int oy = static_cast<int>(std::floor(top));
     int& font = m_fontNumber[bold ? 1 : 0];
     if (font < 0) font = fontNumber(metrics().font(bold));
     TextCache& cache = textCache();
     const TextKey key{GlyphsKey{text, font, left - ox, top - oy}, rgb(c)};
-    uchar* const base = m_image.bits();
-    const qsizetype stride = m_image.bytesPerLine();
+    uchar* const base = bits();
+    const qsizetype stride = m_stride;
     const auto line = [&](int y) { return reinterpret_cast<QRgb*>(base + y * stride); };
 
     const auto hit = cache.drawn.constFind(key);
@@ -273,7 +311,7 @@ bool ImageSurface::drawText(double left, double top, const QString& text, qint32
         const Drawn& d = *hit;
         d.used = cache.clock;
         if (!d.coverage.usable) return false;
-        const QRect box = d.coverage.box.translated(ox, oy) & m_image.rect();
+        const QRect box = d.coverage.box.translated(ox, oy) & QRect(0, 0, m_width, m_height);
         if (box.isEmpty()) return true;  // nothing of it shows
         if (box.translated(-ox, -oy) == d.box) {
             bool same = true;
@@ -303,7 +341,7 @@ bool ImageSurface::drawText(double left, double top, const QString& text, qint32
     // Painted, then kept with what lay under it.
     Drawn d;
     d.coverage = coverage;
-    const QRect box = coverage.box.translated(ox, oy) & m_image.rect();
+    const QRect box = coverage.box.translated(ox, oy) & QRect(0, 0, m_width, m_height);
     if (!coverage.usable || box.isEmpty()) {
         cache.keep(key, std::move(d));
         return coverage.usable;
@@ -372,7 +410,14 @@ void ImageSurface::flush() {
 
 const QImage& ImageSurface::image() {
     flush();
+    // A copy of the picture may share its pixels: the next drawing asks for them anew.
+    m_bits = nullptr;
     return m_image;
+}
+
+uchar* ImageSurface::bits() {
+    if (!m_bits) m_bits = m_image.bits();
+    return m_bits;
 }
 
 void ImageSurface::setPen(qint32 c, int width) {
@@ -397,12 +442,24 @@ void ImageSurface::doResize() {
         p.drawImage(0, 0, m_image);
     }
     m_image = std::move(resized);
+    m_bits = nullptr;
+    m_width = m_image.width();
+    m_height = m_image.height();
+    m_stride = m_image.bytesPerLine();
 }
 
 void ImageSurface::doClear(qint32 back) {
     ++textCache().clock;
     flush();
-    m_image.fill(colour::toQColor(back));
+    if (m_image.isNull()) return;
+    uchar* base = bits();
+    const qsizetype stride = m_stride;
+    const QRgb c = rgb(back);
+    if (stride == m_width * qsizetype(sizeof(QRgb))) {
+        fillRow(reinterpret_cast<QRgb*>(base), stride / qsizetype(sizeof(QRgb)) * m_height, c);
+        return;
+    }
+    for (int y = 0; y < m_height; ++y) fillRow(reinterpret_cast<QRgb*>(base + y * stride), m_width, c);
 }
 
 // ---- Thin lines and fills, written into the picture directly --------------------------------------------------------
@@ -410,12 +467,20 @@ void ImageSurface::doClear(qint32 back) {
 void ImageSurface::fill(int x0, int y0, int x1, int y1, QRgb c) {
     x0 = qMax(x0, 0);
     y0 = qMax(y0, 0);
-    x1 = qMin(x1, m_image.width() - 1);
-    y1 = qMin(y1, m_image.height() - 1);
+    x1 = qMin(x1, m_width - 1);
+    y1 = qMin(y1, m_height - 1);
     if (x0 > x1 || y0 > y1) return;
-    uchar* base = m_image.bits();
-    const qsizetype stride = m_image.bytesPerLine();
-    for (int y = y0; y <= y1; ++y) fillRow(reinterpret_cast<QRgb*>(base + y * stride) + x0, x1 - x0 + 1, c);
+    uchar* row = bits() + y0 * m_stride;
+    const int n = x1 - x0 + 1;
+    // Narrow fills (upright lines, small boxes) set their pixels in place: the library's fill pays off on wide rows.
+    if (n <= 16) {
+        for (int y = y0; y <= y1; ++y, row += m_stride) {
+            QRgb* p = reinterpret_cast<QRgb*>(row) + x0;
+            for (int k = 0; k < n; ++k) p[k] = c;
+        }
+        return;
+    }
+    for (int y = y0; y <= y1; ++y, row += m_stride) fillRow(reinterpret_cast<QRgb*>(row) + x0, n, c);
 }
 
 void ImageSurface::plot(int x0, int y0, int x1, int y1, QRgb c) {
@@ -427,17 +492,35 @@ void ImageSurface::plot(int x0, int y0, int x1, int y1, QRgb c) {
         fill(x0, qMin(y0, y1), x0, qMax(y0, y1), c);
         return;
     }
-    const int w = m_image.width();
-    const int h = m_image.height();
+    const int w = m_width;
+    const int h = m_height;
     if (qMax(x0, x1) < 0 || qMax(y0, y1) < 0 || qMin(x0, x1) >= w || qMin(y0, y1) >= h) return;
-    uchar* base = m_image.bits();
-    const qsizetype stride = m_image.bytesPerLine();
-    // Bresenham, both ends included.
+    uchar* base = bits();
+    const qsizetype stride = m_stride;
+    // Bresenham, both ends included; a line wholly inside the picture sets its pixels unchecked.
     const int dx = std::abs(x1 - x0);
     const int dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1;
     const int sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
+    if (qMin(x0, x1) >= 0 && qMin(y0, y1) >= 0 && qMax(x0, x1) < w && qMax(y0, y1) < h) {
+        const qsizetype step = sy * stride;
+        uchar* row = base + y0 * stride;
+        for (;;) {
+            reinterpret_cast<QRgb*>(row)[x0] = c;
+            if (x0 == x1 && y0 == y1) return;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+                row += step;
+            }
+        }
+    }
     for (;;) {
         if (x0 >= 0 && y0 >= 0 && x0 < w && y0 < h) reinterpret_cast<QRgb*>(base + y0 * stride)[x0] = c;
         if (x0 == x1 && y0 == y1) break;
@@ -454,7 +537,8 @@ void ImageSurface::plot(int x0, int y0, int x1, int y1, QRgb c) {
 }
 
 void ImageSurface::doLine(double x1, double y1, double x2, double y2, qint32 c, int width) {
-    if (!touches(m_image, qMin(x1, x2) * kPx, qMin(y1, y2) * kPx, qMax(x1, x2) * kPx, qMax(y1, y2) * kPx)) return;
+    if (!touches(m_width, m_height, qMin(x1, x2) * kPx, qMin(y1, y2) * kPx, qMax(x1, x2) * kPx, qMax(y1, y2) * kPx))
+        return;
     if (width <= 1) {
         plot(px(x1), px(y1), px(x2), px(y2), rgb(c));
         return;
@@ -469,7 +553,7 @@ void ImageSurface::doBox(const QRectF& r, qint32 c, bool filled, int width) {
     const int y0 = px(r.top());
     const int x1 = px(r.right());
     const int y1 = px(r.bottom());
-    if (!touches(m_image, x0, y0, x1, y1)) return;
+    if (!touches(m_width, m_height, x0, y0, x1, y1)) return;
     const QRgb colour = rgb(c);
     if (filled) {
         fill(x0, y0, x1, y1, colour);  // a filled box covers its outline's pixels too
@@ -488,15 +572,20 @@ void ImageSurface::doBox(const QRectF& r, qint32 c, bool filled, int width) {
 
 void ImageSurface::doArc(double cx, double cy, double rx, double ry, double start, double end, bool full, qint32 c,
                          int width) {
-    if (!touches(m_image, (cx - rx) * kPx, (cy - ry) * kPx, (cx + rx) * kPx, (cy + ry) * kPx)) return;
+    if (!touches(m_width, m_height, (cx - rx) * kPx, (cy - ry) * kPx, (cx + rx) * kPx, (cy + ry) * kPx)) return;
     double span = full ? 2 * M_PI : end - start;
     if (span < 0) span += 2 * M_PI;
     // Drawn as polylines through the ellipse, counter-clockwise on the screen (y grows downwards), with segments
     // that stray at most half a pixel from the curve; a large arc is first cut into pieces of about 200 pixels,
     // and only the pieces that can reach the image are drawn.
     const double radius = qMax(rx, ry) * kPx;
-    const double step = radius <= 0.5 ? M_PI : 2 * std::acos(1 - 0.5 / radius);
-    const auto point = [&](double a) { return QPointF((cx + rx * std::cos(a)) * kPx, (cy - ry * std::sin(a)) * kPx); };
+    static Recalled<1> steps;
+    const double step = steps.get(
+        radius, [](double r) { return std::array<double, 1>{r <= 0.5 ? M_PI : 2 * std::acos(1 - 0.5 / r)}; })[0];
+    const auto point = [&](double a) {
+        const std::array<double, 2>& cs = cosSin(a);
+        return QPointF((cx + rx * cs[0]) * kPx, (cy - ry * cs[1]) * kPx);
+    };
     const auto whole = [](const QPointF& q) {
         return QPoint(static_cast<int>(std::floor(q.x() + 0.5)), static_cast<int>(std::floor(q.y() + 0.5)));
     };
@@ -516,8 +605,8 @@ void ImageSurface::doArc(double cx, double cy, double rx, double ry, double star
         const double a1 = start + span * (k + 1) / pieces;
         const QPointF to = point(a1);
         // A piece stays within its chord's box widened by its bulge.
-        const double bulge = radius * (1 - std::cos((a1 - a0) / 2)) + 2;
-        if (touches(m_image, qMin(from.x(), to.x()) - bulge, qMin(from.y(), to.y()) - bulge,
+        const double bulge = radius * (1 - cosine((a1 - a0) / 2)) + 2;
+        if (touches(m_width, m_height, qMin(from.x(), to.x()) - bulge, qMin(from.y(), to.y()) - bulge,
                     qMax(from.x(), to.x()) + bulge, qMax(from.y(), to.y()) + bulge)) {
             const int segments = qBound(1, static_cast<int>(std::ceil((a1 - a0) / step)), 256);
             QPoint last = whole(from);
@@ -535,7 +624,10 @@ void ImageSurface::doText(double x, double y, const QString& text, qint32 c, boo
     if (text.isEmpty()) return;
     const double left = x * kPx;
     const double top = y * kPx;
-    if (!touches(m_image, left, top, left + metrics().width(text, bold) * kPx, top + metrics().lineHeight(bold) * kPx))
+    // A text that begins inside the picture touches it; one that begins outside is measured.
+    const bool inside = left >= 0 && top >= 0 && left <= m_width && top <= m_height;
+    if (!inside && !touches(m_width, m_height, left, top, left + metrics().width(text, bold) * kPx,
+                            top + metrics().lineHeight(bold) * kPx))
         return;
     if (!drawText(left, top, text, c, bold)) paintText(left, top, text, c, bold);
 }

@@ -17,6 +17,7 @@ public:
     // The picture; pending drawing is ended first.
     const QImage& image();
     void flush() override;
+    bool retained() const override { return true; }
 
 protected:
     void doResize() override;
@@ -38,7 +39,14 @@ private:
     bool drawText(double left, double top, const QString& text, qint32 c, bool bold);
     void paintText(double left, double top, const QString& text, qint32 c, bool bold);
 
+    // The picture's pixels, asked for once until the picture is handed out or replaced.
+    uchar* bits();
+
     QImage m_image;
+    uchar* m_bits = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    qsizetype m_stride = 0;
     std::unique_ptr<QPainter> m_painter;
     qint32 m_penColour = -2;
     int m_penWidth = -1;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <cmath>
+
 #include "platform/basictext.h"
 
 namespace numbertext {
@@ -29,5 +31,24 @@ inline double value(const QString& s) { return value(QStringView(s)); }
 // The same as an int: rounded half to even and saturated to 32 bits.
 inline int intValue(QStringView s) { return txt::SaturateInt(txt::RoundEven(value(s))); }
 inline int intValue(const QString& s) { return intValue(QStringView(s)); }
+
+// Appends the number as txt::NumText writes it; whole numbers, the usual ones, are written directly.
+inline void append(QString& out, double v) {
+    if (v > -1e15 && v < 1e15 && v == std::floor(v)) {
+        qint64 n = static_cast<qint64>(v);
+        char16_t digits[20];
+        int k = 0;
+        const bool negative = n < 0;
+        if (negative) n = -n;
+        do {
+            digits[k++] = static_cast<char16_t>(u'0' + n % 10);
+            n /= 10;
+        } while (n > 0);
+        if (negative) out += QLatin1Char('-');
+        while (k > 0) out += QChar(digits[--k]);
+        return;
+    }
+    out += txt::NumText(v);
+}
 
 }  // namespace numbertext

@@ -4,6 +4,7 @@
 #include <QVector>
 
 #include "platform/basictext.h"
+#include "taskeditor/numbertext.h"
 #include "taskeditor/surface.h"
 
 using namespace txt;
@@ -24,10 +25,16 @@ public:
         Entry e;
         e.key = Left(text, 8);
         e.text = text;
-        QString body = Mid(text, 9);
+        // The numbers after the key, read in place (Mid(text, 9) without a closing "$", split at ",").
+        QStringView body = QStringView(text).mid(8);
         if (body.endsWith(QLatin1Char('$'))) body.chop(1);
-        const QStringList numbers = body.split(QLatin1Char(','));
-        for (int i = 0; i < 4 && i < numbers.size(); ++i) e.values[i] = Val(numbers.at(i));
+        qsizetype from = 0;
+        for (int i = 0; i < 4; ++i) {
+            const qsizetype comma = body.indexOf(QLatin1Char(','), from);
+            e.values[i] = numbertext::value(body.mid(from, comma < 0 ? -1 : comma - from));
+            if (comma < 0) break;
+            from = comma + 1;
+        }
         const auto hit = m_index.constFind(e.key);
         if (hit != m_index.constEnd()) {
             m_entries[*hit] = e;
@@ -64,6 +71,11 @@ private:
     QHash<QString, int> m_index;
 };
 
+quint64& revision() {
+    static quint64 r = 0;
+    return r;
+}
+
 Table& values() {
     static Table t;
     return t;
@@ -81,10 +93,23 @@ QPointF& clockPlace() {
 
 }  // namespace
 
-void Escribeposicion(const QString& entry) { values().write(entry); }
-void Borraposicion(const QString& word) { values().remove(word); }
-void Escribeled(const QString& entry) { leds().write(entry); }
-void Borraled(const QString& word) { leds().remove(word); }
+void Escribeposicion(const QString& entry) {
+    ++revision();
+    values().write(entry);
+}
+void Borraposicion(const QString& word) {
+    ++revision();
+    values().remove(word);
+}
+void Escribeled(const QString& entry) {
+    ++revision();
+    leds().write(entry);
+}
+void Borraled(const QString& word) {
+    ++revision();
+    leds().remove(word);
+}
+quint64 tablesRevision() { return revision(); }
 QString positionTable() { return values().text(); }
 QString ledTable() { return leds().text(); }
 

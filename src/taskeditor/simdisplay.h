@@ -20,6 +20,8 @@ void Borraled(const QString& word);
 // The tables as flat texts of their entries, in order.
 QString positionTable();
 QString ledTable();
+// Counts the changes of the two tables: every write and removal.
+quint64 tablesRevision();
 
 // Paints the text after the argument's key over the value box of that key: the box is cleared in the
 // background colour, the text printed from its top left corner. Nothing when the key is not in the table.

@@ -19,10 +19,12 @@ void Surface::setGeometry(double left, double top, double width, double height) 
     if (resized) {
         doResize();
         m_allDirty = true;
+        ++m_revision;
     }
 }
 
 void Surface::touch(const QRectF& r) {
+    ++m_revision;
     if (m_allDirty) return;
     const QRectF n = r.normalized().adjusted(-30, -30, 30, 30);
     m_dirty = m_dirty.isNull() ? n : m_dirty.united(n);
@@ -41,6 +43,7 @@ void Surface::clear() {
     currentX = 0;
     currentY = 0;
     m_allDirty = true;
+    ++m_revision;
 }
 
 void Surface::line(double x1, double y1, double x2, double y2, qint32 c) {
@@ -71,7 +74,8 @@ void Surface::arc(double cx, double cy, double r, double start, double end, doub
 void Surface::print(const QString& text) {
     doText(currentX, currentY, text, m_fore, m_bold);
     const double height = textHeight(text);
-    if (!m_allDirty) touch(QRectF(currentX, currentY, textWidth(text), height));
+    if (m_allDirty) ++m_revision;
+    else touch(QRectF(currentX, currentY, textWidth(text), height));
     currentX = 0;
     currentY += height;
 }

@@ -68,6 +68,11 @@ public:
 
     // The bounding rectangle (surface twips) of what was drawn since the last call; empty when nothing was.
     QRectF takeDirty();
+    // Counts the changes of the surface's drawing: every drawing operation, clear and resize.
+    quint64 revision() const { return m_revision; }
+    // Whether the surface keeps what was drawn on it, as a picture does: a paint may then leave alone a surface
+    // that would show the same again.
+    virtual bool retained() const { return false; }
     // Ends pending drawing so that the result can be read.
     virtual void flush() {}
 
@@ -97,4 +102,5 @@ private:
     bool m_bold = false;
     QRectF m_dirty;
     bool m_allDirty = false;  // the whole surface is dirty since its last clear
+    quint64 m_revision = 0;
 };

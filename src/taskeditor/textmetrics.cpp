@@ -9,13 +9,16 @@
 
 double TextMetrics::height(const QString& text, bool bold) const {
     int lines = 1;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\n')) {
+    const char16_t* const data = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i];
+        if (c > u'\r') continue;  // nearly every character: one test
+        if (c == u'\n') {
             ++lines;
-        } else if (c == QLatin1Char('\r')) {
+        } else if (c == u'\r') {
             ++lines;
-            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+            if (i + 1 < size && data[i + 1] == u'\n') ++i;
         }
     }
     return lines * lineHeight(bold);

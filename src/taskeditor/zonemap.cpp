@@ -1,5 +1,7 @@
 #include "taskeditor/zonemap.h"
 
+#include <algorithm>
+
 #include "platform/basictext.h"
 #include "store/classcore.h"
 #include "taskeditor/numbertext.h"
@@ -172,6 +174,38 @@ ZoneMap::Tail ZoneMap::takeFrom(int from) {
         else ++it;
     }
     return tail;
+}
+
+void ZoneMap::truncate(int from) {
+    if (from < 0 || from > count()) return;
+    m_zones.resize(static_cast<size_t>(from));
+    const auto first = std::lower_bound(m_windowEntries.begin(), m_windowEntries.end(), from,
+                                        [](const std::pair<int, qsizetype>& e, int zone) { return e.first < zone; });
+    if (first == m_windowEntries.end()) return;
+    m_windows.truncate(first->second);
+    m_windowEntries.erase(first, m_windowEntries.end());
+    for (auto it = m_windowIndex.begin(); it != m_windowIndex.end();) {
+        if (it.value() >= from) it = m_windowIndex.erase(it);
+        else ++it;
+    }
+}
+
+ZoneMap::Tail ZoneMap::copy(int from, int to) const {
+    Tail part;
+    part.from = from;
+    if (from < 0 || to > count() || from > to) return part;
+    part.zones.assign(m_zones.begin() + from, m_zones.begin() + to);
+    const auto first = std::lower_bound(m_windowEntries.begin(), m_windowEntries.end(), from,
+                                        [](const std::pair<int, qsizetype>& e, int zone) { return e.first < zone; });
+    for (size_t i = static_cast<size_t>(first - m_windowEntries.begin()); i < m_windowEntries.size(); ++i) {
+        const int zone = m_windowEntries[i].first;
+        if (zone >= to) break;
+        const qsizetype begin = m_windowEntries[i].second;
+        const qsizetype end = i + 1 < m_windowEntries.size() ? m_windowEntries[i + 1].second : m_windows.size();
+        const qsizetype at = m_windows.indexOf(QLatin1String("=:"), begin);
+        part.windows.emplace_back(zone, m_windows.mid(at + 2, end - at - 2));
+    }
+    return part;
 }
 
 void ZoneMap::putBack(const Tail& tail, int skip) {

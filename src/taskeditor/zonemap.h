@@ -79,6 +79,11 @@ public:
     // Puts a tail back after the zones the map now holds, leaving out its first `skip` zones (the part drawn
     // again) and the entries that named them; the others are numbered on from the current count.
     void putBack(const Tail& tail, int skip);
+    // Drops the zones from number `from` on and the window-list entries that name them.
+    void truncate(int from);
+    // A copy of the zones from number `from` up to `to` (excluded) with the window-list entries that name them, to
+    // be put back later as a whole.
+    Tail copy(int from, int to) const;
 
     // ---- Key items --------------------------------------------------------------------------------------------------
     // Splits the text and keeps the parts; answers part n.

@@ -127,6 +127,18 @@ TEST_F(FormpictTest, EveryScrollChangeConvertsTheApplicationAgainFromTheNewPosit
     EXPECT_TRUE(view.canvas.texts().contains(QStringLiteral("Otro_5")));
 }
 
+TEST_F(FormpictTest, AStepWithoutAConversionShowsTheWarningsOfTheApplication) {
+    app.setCoreText(applicationText(applicationBody(QStringLiteral("basic"))));
+    logic.Controlpict(QStringLiteral("LADDER"), QString());
+    const QStringList first = view.canvas.ops;
+    // The converter's warnings were replaced meanwhile: the step shows the application's own again.
+    logic.converter().Avisosladder(QStringLiteral("NEW:Otro aviso"));
+    view.canvas.ops.clear();
+    logic.Adminpict(QStringLiteral("KOP"), QStringLiteral("CHNG"));
+    EXPECT_EQ(view.canvas.ops, first);
+    EXPECT_EQ(logic.converter().warnings(), golden(QStringLiteral("basic")).warnings);
+}
+
 TEST_F(FormpictTest, LoadPutsTheScrollBarAtTheRightEdgeAndThePictureBesideIt) {
     EXPECT_EQ(logic.Adminpict(QStringLiteral("LOAD"), QString()), QString());
     EXPECT_EQ(view.calls, QStringList{"place|14640|7935|14640"});

@@ -2,6 +2,7 @@
 // the texts queued and printed at the end, the warnings under the last rung and the scroll rules.
 #include <gtest/gtest.h>
 
+#include "drawing/laddercanvas.h"
 #include "drawing/ladderconvert.h"
 #include "drawing/ladderdraw.h"
 #include "laddertest.h"
@@ -190,6 +191,56 @@ TEST_F(LadderDrawTest, ContactsInSeriesFollowOneAnotherToTheCoilOrTheBranch) {
 TEST_F(LadderDrawTest, AnErrorLineShowsItsTextAtTheTop) {
     draw({"ER;fallo de conversion largo"});
     EXPECT_TRUE(drew("text 600,200 Arial Narrow 8 bold|FALLO DE CONVERS"));
+}
+
+// A picture of known height draws only the rows that reach into it: it shows what a picture tall enough for the
+// whole listing shows in its top part, from any scroll position, error titles of later lines included, and the
+// warnings come at the same place.
+TEST_F(LadderDrawTest, APictureShowsTheTopOfWhatTheWholeListingDraws) {
+    const QStringList block = {"MS;TAREA",
+                               "MS;",
+                               "MS;",
+                               "ST;E00T00;**F.INICIO",
+                               "XS;E00T00;**A;&&E01T00",
+                               "ST;E02T00",
+                               "RS;E00T00;*~Tope",
+                               "EP;F0001;%%>=;##Temperatura;##80",
+                               "EG;F0002;**Pulsador",
+                               "TM;TIM01T00;**E01T00;==2.5",
+                               "FN;Total;%%SUMA_3;**E01T00;##Parcial;##Extra",
+                               "XF;Total;%%SUMA_3;**E02T00;##Resto;##5",
+                               "QT;Luz;**E01T00",
+                               "XQ;Luz;**E02T00",
+                               "QS;Luz"};
+    QStringList lines;
+    for (int b = 0; b < 4; ++b) lines << block;
+    lines << "ER;error al final";
+    const QString listing = lines.join(kCrLf) + kCrLf;
+    constexpr double kWidth = 3000;   // the left rail, the contacts and the titles
+    constexpr double kWhole = 32000;  // every row of the listing from any position
+    converter.Avisosladder(QStringLiteral("NEW:Avisos"));
+    scroll.max = static_cast<int>(lines.size());
+    // Every position and height puts another line at the picture's bottom, three titles without rails among them.
+    for (const int value : {0, 1, 9, 11, 12, 13, 20, 30, 44})
+        for (double height = 700; height <= 2700; height += 200) {
+            scroll.val = value;
+            LadderImageCanvas view;
+            view.setSize(kWidth, height);
+            LadderImageCanvas whole;
+            whole.setSize(kWidth, kWhole);
+            for (LadderImageCanvas* p : {&view, &whole}) drawing.Dibujaladder(listing, *p, scroll, "CHNG");
+            const QImage shown = view.image();
+            EXPECT_EQ(shown, whole.image().copy(shown.rect())) << value << " " << height;
+
+            RecordingCanvas bounded;
+            bounded.setSize(kWidth, height);
+            RecordingCanvas unbounded;
+            for (RecordingCanvas* p : {&bounded, &unbounded}) drawing.Dibujaladder(listing, *p, scroll, "CHNG");
+            EXPECT_LT(bounded.ops.size(), unbounded.ops.size()) << value;
+            // The warnings come under the last row.
+            EXPECT_EQ(bounded.ops.last(), unbounded.ops.last()) << value << " " << height;
+            EXPECT_TRUE(bounded.ops.contains("text 600,200 Arial Narrow 8 bold|ERROR AL FINAL")) << value;
+        }
 }
 
 TEST(LadderTexts, QueuedTextsArePrintedAtWhitePoints) {

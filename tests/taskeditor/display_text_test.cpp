@@ -2,6 +2,8 @@
 // window.
 #include "store/storetest.h"
 
+#include <functional>
+
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
 
@@ -289,6 +291,61 @@ TEST_F(DisplayText, GetsecEdgeCases) {
     EXPECT_EQ(sequence, QStringLiteral("3000|2000|10000|7000||;TSK004|CORTA - |<$>1|2|;EST000TSK004|Solo"));
     EXPECT_EQ(poslist, QStringLiteral("|x|00001:00002=EST000TSK004"));  // appended to what was passed
     EXPECT_EQ(props, QStringLiteral("|"));
+}
+
+// The texts of a task are read again only when the task's own lines changed: after any change, what the application
+// object answers is what a first reading of the text answers.
+TEST_F(DisplayText, TextsReadAgainAfterAChangeAreThoseOfAFirstReading) {
+    const auto read = [](Classcore& c) {
+        QString connect;
+        QString reconn;
+        QString docref;
+        QStringList texts{c.Getapp(connect, reconn, docref), connect, reconn, docref};
+        for (const char* task : {";TSK000", ";TSK001", ";TSK007"}) {
+            QString sequence;
+            QString poslist;
+            QString props;
+            texts << c.Getsec(QLatin1String(task), sequence, poslist, props) << sequence << poslist << props;
+        }
+        return texts;
+    };
+    const auto replaced = [&](const char* from, const char* to) {
+        QString t = text();
+        ASSERT_TRUE(t.contains(QLatin1String(from))) << from;
+        setText(t.replace(QLatin1String(from), QLatin1String(to)));
+    };
+    setText(ansi::readFile(testenv::fixture(QStringLiteral("taskeditor/editor.txt"))).text);
+    read(core);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"a state of task 1 moved",
+         [&] { core.Regpropsave(QStringLiteral(";EST000TSK001"), QStringLiteral("|2600")); }},
+        {"a pin of task 0 renamed", [&] { core.Regpropsave(QStringLiteral(":TIN000TSK000"), QStringLiteral("Otra")); }},
+        {"a line before the tasks", [&] { replaced("<:INP001>", "<:INP002>Nueva|1|p=2|||\r\n<:INP001>"); }},
+        {"a task record inside task 1", [&] { replaced("</TSK001>", "<;TSK007>INTRUSA||0|0|||||||\r\n</TSK001>"); }},
+        {"task 0 changed meanwhile",
+         [&] { core.Regpropsave(QStringLiteral(";EST000TSK000"), QStringLiteral("Primero")); }},
+        {"the record taken out again", [&] { replaced("<;TSK007>INTRUSA||0|0|||||||\r\n", ""); }},
+        {"the closing line of task 0 lost", [&] { replaced("</TSK000>", "</TSKxxx>"); }},
+        {"the closing line back", [&] { replaced("</TSKxxx>", "</TSK000>"); }},
+        {"task 1 taken out",
+         [&] {
+             QString t = text();
+             const qsizetype from = t.indexOf(QStringLiteral("\r\n<;TSK001>"));
+             const qsizetype to = t.indexOf(QStringLiteral("</TSK001>")) + 9;
+             ASSERT_TRUE(from > 0 && to > from);
+             setText(t.remove(from, to - from));
+         }},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        Classcore fresh;
+        fresh.setCoreText(text());
+        EXPECT_EQ(read(core), read(fresh)) << c.what;
+    }
 }
 
 }  // namespace
