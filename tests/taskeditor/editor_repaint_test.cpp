@@ -193,7 +193,9 @@ TEST_F(EditorRepaint, AfterEachChangeTheKeptAndTheRedrawnPicturesShowAWholePaint
             c.change();
             kept.Controledit(QStringLiteral("PAINT"), QString());
         });
-        if (c.drawn) EXPECT_EQ(drawn, *c.drawn) << c.what;
+        if (c.drawn) {
+            EXPECT_EQ(drawn, *c.drawn) << c.what;
+        }
         expectSame(shot(kept), fullPaint(), c.what);
     }
 }
