@@ -288,15 +288,6 @@ struct FamilyMemory {
     QByteArray screen;    // the first four characters of the display
 };
 
-// The linked address of a global variable of the linker map, -1 when it is not there.
-int mapAddress(const QString& map, const QString& name) {
-    const QRegularExpression line(
-        QStringLiteral("^\\s*([0-9A-Fa-f]{4,8})\\s+") + QRegularExpression::escape(name) + QStringLiteral("\\s"),
-        QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch m = line.match(map);
-    return m.hasMatch() ? m.captured(1).right(4).toInt(nullptr, 16) : -1;
-}
-
 TEST_F(FirmwareRun, EveryManeuverFamilyLeavesItsValuesInOurCpuSimulatorAndInShc08) {
     if (!hasSdcc()) GTEST_SKIP() << "sdcc is not installed";
     open(QStringLiteral("Familias.Kvr"));
@@ -304,9 +295,9 @@ TEST_F(FirmwareRun, EveryManeuverFamilyLeavesItsValuesInOurCpuSimulatorAndInShc0
     ASSERT_FALSE(result.contains(QStringLiteral("ERROR"))) << result.toStdString();
     ASSERT_EQ(loads.images.size(), 1);
     const QString map = binText(QStringLiteral("xx.map"));
-    const int acua = mapAddress(map, QStringLiteral("_m_acua"));
-    const int acub = mapAddress(map, QStringLiteral("_m_acub"));
-    const int screen = mapAddress(map, QStringLiteral("_m_pantalla"));
+    const int acua = crosscheck::mapAddress(map, QStringLiteral("_m_acua"));
+    const int acub = crosscheck::mapAddress(map, QStringLiteral("_m_acub"));
+    const int screen = crosscheck::mapAddress(map, QStringLiteral("_m_pantalla"));
     ASSERT_GT(acua, 0);
     ASSERT_GT(acub, 0);
     ASSERT_GT(screen, 0);

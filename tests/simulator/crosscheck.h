@@ -6,6 +6,7 @@
 // at the third edge it goes to Lleno, where its output pin Listo (an intermediate variable) is on for 90 s
 // ("1:30"), then to Fin. Task 1 (SEGUIDOR) has its input pin Aviso connected to task 0's output pin Listo: it is
 // in Encendido, with its output pin Luz (:OUT000) on, while Listo is on.
+#include <QRegularExpression>
 #include <QString>
 
 #include <cstdint>
@@ -24,6 +25,15 @@ constexpr uint16_t kFlags = 0x0128;    // _BUF0C_
 constexpr uint16_t kLed = 0x0130;      // _BUFLED_
 constexpr uint16_t kOutputs = 0x0132;  // _BUF0B_
 }  // namespace firmware
+
+// The linked address of a global of the linker map, -1 when it is not there.
+inline int mapAddress(const QString& map, const QString& name) {
+    const QRegularExpression line(
+        QStringLiteral("^\\s*([0-9A-Fa-f]{4,8})\\s+") + QRegularExpression::escape(name) + QStringLiteral("\\s"),
+        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = line.match(map);
+    return m.hasMatch() ? m.captured(1).right(4).toInt(nullptr, 16) : -1;
+}
 
 inline QString fixturePath() { return testenv::fixture(QStringLiteral("simulator/cruce.Kvr")); }
 

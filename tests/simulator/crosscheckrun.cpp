@@ -31,15 +31,6 @@ void note(std::vector<Change>& changes, double seconds, std::vector<int> values)
     if (changes.empty() || changes.back().values != values) changes.push_back({seconds, std::move(values)});
 }
 
-// The linked address of a global of the linker map, -1 when it is not there.
-int mapAddress(const QString& map, const QString& name) {
-    const QRegularExpression line(
-        QStringLiteral("^\\s*([0-9A-Fa-f]{4,8})\\s+") + QRegularExpression::escape(name) + QStringLiteral("\\s"),
-        QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch m = line.match(map);
-    return m.hasMatch() ? m.captured(1).right(4).toInt(nullptr, 16) : -1;
-}
-
 // Where the firmware keeps an application variable: the library's name of its class and its position.
 int variableAddress(const QString& map, const QString& reference) {
     const QString kind = reference.left(3);
