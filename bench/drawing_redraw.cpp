@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "drawing/moduledraw_render.h"
 #include "drawing/moduledraw_store.h"
 #include "drawing/moduledraw_tags.h"
+#include "drawing/placedsymbols.h"
 #include "drawing/wirerouter.h"
 
 namespace {
@@ -31,24 +31,13 @@ QString bigDrawing() {
         const QString key = Guardaelemento(QString(), QStringLiteral("SV:<DRW000>|||||\r\n</DRW>"), nullptr,
                                            QStringLiteral("NO_PUSH:NO_SHOW"));
         setCurrentDrawing(key);
-        QStringList paths;
-        static const QRegularExpression entry(QStringLiteral("<(ET%\\d{3})>|<(ETT\\d{3})>"));
-        QString category;
-        for (auto it = entry.globalMatch(Paletasimbolos()); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            if (m.capturedLength(1)) category = m.captured(1);
-            else paths << category + QLatin1Char('.') + m.captured(2);
-        }
-        for (int i = 0; i < 1000; ++i) {
-            const QString x = QString::number(300 + (i % 40) * 300);
-            const QString y = QString::number(300 + (i / 40) * 280);
-            const QString placing = QStringLiteral("||||*000000||||*1|*2|||||||=") + x + QStringLiteral("|=") + y +
-                                    QString(22, QLatin1Char('|'));
-            QString record = Armaelemento(paths.at(i % paths.size()), placing);
-            record.replace(QStringLiteral("|TXLTXT|"), QStringLiteral("|TXA000|"));
-            record.replace(QStringLiteral("|TXLIMG|"), QStringLiteral("|REC|"));
-            Guardaelemento(QString(), QStringLiteral("SV:") + record, nullptr, QStringLiteral("NO_PUSH:NO_SHOW"));
-        }
+        const QStringList paths = placedsymbols::paletteSymbolPaths();
+        for (int i = 0; i < 1000; ++i)
+            Guardaelemento(
+                QString(),
+                QStringLiteral("SV:") +
+                    placedsymbols::placedSymbol(paths.at(i % paths.size()), 300 + (i % 40) * 300, 300 + (i / 40) * 280),
+                nullptr, QStringLiteral("NO_PUSH:NO_SHOW"));
         int pos = 0;
         return Leeetiqueta(QStringLiteral("*|PNT.") + key + QStringLiteral("(CNT)"), drawingText(), pos);
     }();

@@ -1,9 +1,8 @@
 // The redraw of a drawing on a kept picture after a change: where only some element records changed in place, it
 // draws the region they left and entered, and the picture is then, pixel for pixel, what a whole redraw of the
 // changed drawing makes of it.
-#include <QRegularExpression>
-
 #include "drawingtest.h"
+#include "placedsymbols.h"
 
 namespace {
 
@@ -23,25 +22,11 @@ protected:
     // Places a symbol of each palette entry in turn on a grid whose cells are smaller than many symbols, so that
     // neighbours overlap; texts and pictures left out.
     void placeSymbols(int count) {
-        QStringList paths;
-        static const QRegularExpression entry(QStringLiteral("<(ET%\\d{3})>|<(ETT\\d{3})>"));
-        QString category;
-        for (auto it = entry.globalMatch(Paletasimbolos()); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            if (m.capturedLength(1)) category = m.captured(1);
-            else paths << category + QLatin1Char('.') + m.captured(2);
-        }
+        const QStringList paths = placedsymbols::paletteSymbolPaths();
         ASSERT_FALSE(paths.isEmpty());
-        for (int i = 0; i < count; ++i) {
-            const QString x = QString::number(400 + (i % 10) * 700);
-            const QString y = QString::number(400 + (i / 10) * 650);
-            const QString placing = QStringLiteral("||||*000000||||*1|*2|||||||=") + x + QStringLiteral("|=") + y +
-                                    QString(22, QLatin1Char('|'));
-            QString record = Armaelemento(paths.at(i % paths.size()), placing);
-            record.replace(QStringLiteral("|TXLTXT|"), QStringLiteral("|TXA000|"));
-            record.replace(QStringLiteral("|TXLIMG|"), QStringLiteral("|REC|"));
-            keys << add(record);
-        }
+        for (int i = 0; i < count; ++i)
+            keys << add(
+                placedsymbols::placedSymbol(paths.at(i % paths.size()), 400 + (i % 10) * 700, 400 + (i / 10) * 650));
     }
     // Two contacts, the second one's left terminal wired to the first one's right terminal.
     void placeWiredPair() {
