@@ -43,38 +43,31 @@ TEST(EventSend, TheTableArrivesAtTheRegisterTheApplicationNames) {
     EXPECT_EQ(s.rig.link->Modbuscontrol(QStringLiteral("READBAUD"), QString()).trimmed(), QStringLiteral("9600"));
 }
 
-TEST(EventSend, SixtyFourEventsGoInFramesOfThirtyTwoRegisters) {
-    SendRig s;
-    QStringList records;
-    for (int k = 0; k < 64; ++k)
-        records << QStringLiteral("<:EVT%1>riego|0: Evento de Tiempo|%2|10|30|L|#|#|#|#|...||:EVN002|")
-                       .arg(k, 3, 10, QLatin1Char('0'))
-                       .arg(k);
-    s.app.core().Reemplazabloque(records.join(QStringLiteral("\r\n")), QStringLiteral("EVT"), QStringLiteral("/EVT"));
-    s.connect();
-    events::sendTable();
-    EXPECT_EQ(s.lastMessage(), QStringLiteral("Eventos Enviados al Autómata Número: 07"));
-    EXPECT_EQ(s.device().modbusRequests, 8);
-    EXPECT_EQ(s.device().holding[256 + 4 * 63 + 3], 63);
-    EXPECT_EQ(s.device().holding[256 + 4 * 63], 0x2002);
-}
-
-TEST(EventSend, EveryEventOfTheApplicationIsSent) {
-    // 70 events: 280 registers in nine frames, the last one of 24 registers.
-    SendRig s;
-    QStringList records;
-    for (int k = 0; k < 70; ++k)
-        records << QStringLiteral("<:EVT%1>riego|0: Evento de Tiempo|%2|10|30|L|#|#|#|#|...||:EVN002|")
-                       .arg(k, 3, 10, QLatin1Char('0'))
-                       .arg(k);
-    s.app.core().Reemplazabloque(records.join(QStringLiteral("\r\n")), QStringLiteral("EVT"), QStringLiteral("/EVT"));
-    s.connect();
-    events::sendTable();
-    EXPECT_EQ(s.lastMessage(), QStringLiteral("Eventos Enviados al Autómata Número: 07"));
-    EXPECT_EQ(s.device().modbusRequests, 9);
-    EXPECT_EQ(s.device().holding[256 + 4 * 69], 0x2002);
-    EXPECT_EQ(s.device().holding[256 + 4 * 69 + 3], 69);
-    EXPECT_EQ(s.device().holding[256 + 4 * 70], 0);
+TEST(EventSend, EveryEventOfTheApplicationIsSentInFramesOfThirtyTwoRegisters) {
+    // Four registers an event; 70 events make nine frames, the last one of 24 registers.
+    struct Case {
+        int events;
+        int frames;
+    };
+    for (const Case& c : {Case{64, 8}, Case{70, 9}}) {
+        SCOPED_TRACE(c.events);
+        SendRig s;
+        QStringList records;
+        for (int k = 0; k < c.events; ++k)
+            records << QStringLiteral("<:EVT%1>riego|0: Evento de Tiempo|%2|10|30|L|#|#|#|#|...||:EVN002|")
+                           .arg(k, 3, 10, QLatin1Char('0'))
+                           .arg(k);
+        s.app.core().Reemplazabloque(records.join(QStringLiteral("\r\n")), QStringLiteral("EVT"),
+                                     QStringLiteral("/EVT"));
+        s.connect();
+        events::sendTable();
+        EXPECT_EQ(s.lastMessage(), QStringLiteral("Eventos Enviados al Autómata Número: 07"));
+        EXPECT_EQ(s.device().modbusRequests, c.frames);
+        const int last = c.events - 1;
+        EXPECT_EQ(s.device().holding[256 + 4 * last], 0x2002);
+        EXPECT_EQ(s.device().holding[256 + 4 * last + 3], last);
+        EXPECT_EQ(s.device().holding[256 + 4 * c.events], 0);
+    }
 }
 
 TEST(EventSend, AnswersThatAreNotTheWritesConfirmationAreReported) {
