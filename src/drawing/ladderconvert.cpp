@@ -325,7 +325,9 @@ void LadderConverter::Avisosladder(const QString& pstrComando, LadderCanvas* pic
     } else if (command == QLatin1String("LNK")) {
         m_warnings += text;
     } else if (command == QLatin1String("ADD")) {
-        m_warnings = m_warnings.isEmpty() ? text : m_warnings + kCrLf + text;
+        // Appended in place: a long conversion adds thousands of lines, and a copy per line grows quadratically.
+        if (!m_warnings.isEmpty()) m_warnings += kCrLf;
+        m_warnings += text;
     } else if (command == QLatin1String("MSG") && picture) {
         picture->fontName = QStringLiteral("Arial Narrow");
         picture->fontSize = 10;
