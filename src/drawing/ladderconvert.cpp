@@ -41,15 +41,36 @@ qsizetype findLine(const QString& text, const QString& pattern) {
     }
 }
 
+// Position of the first CR LF at or after `from`; -1 when there is none.
+qsizetype findCrLf(const QString& text, qsizetype from) {
+    for (;;) {
+        const qsizetype cr = text.indexOf(QLatin1Char('\r'), from);
+        if (cr < 0 || cr + 1 >= text.size()) return -1;
+        if (text.at(cr + 1) == QLatin1Char('\n')) return cr;
+        from = cr + 1;
+    }
+}
+
+// The items of a text between the separators, each empty one kept, and `more` empty items after them.
+QStringList splitPadded(QStringView text, QChar separator, int more) {
+    QStringList items;
+    items.reserve(text.count(separator) + 1 + more);
+    qsizetype from = 0;
+    for (qsizetype at; (at = text.indexOf(separator, from)) >= 0; from = at + 1)
+        items.append(text.mid(from, at - from).toString());
+    items.append(text.mid(from).toString());
+    for (int i = 0; i < more; ++i) items.append(QString());
+    return items;
+}
+
 // The fields of a record line after its key, each missing one read as "".
 QStringList recordFields(QStringView line) {
     const qsizetype gt = line.indexOf(QLatin1Char('>'));
-    const QString body = gt < 0 ? QString() : line.mid(gt + 1).toString();
-    return Split(body + QStringLiteral("||||||"), QStringLiteral("|"));
+    return splitPadded(gt < 0 ? QStringView() : line.mid(gt + 1), QLatin1Char('|'), 6);
 }
 
 // The tokens of a condition or action list, tokens 0 to 5 always present.
-QStringList tokens(const QString& list) { return Split(list + QStringLiteral(";;;;;"), QStringLiteral(";")); }
+QStringList tokens(const QString& list) { return splitPadded(list, QLatin1Char(';'), 5); }
 
 QString at(const QStringList& list, int i) { return i >= 0 && i < list.size() ? list.at(i) : QString(); }
 
@@ -64,10 +85,21 @@ QString targetName(const QString& token) {
 
 QString withoutDollars(const QString& s) { return QString(s).remove(QLatin1Char('$')); }
 
+// The number a text reads as: its digits read at once when it holds only a few, else as Val() reads it.
+double number(const QString& s) {
+    if (s.isEmpty() || s.size() > 9) return Val(s);
+    int n = 0;
+    for (const QChar ch : s) {
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return Val(s);
+        n = n * 10 + (ch.unicode() - '0');
+    }
+    return n;
+}
+
 // The state bit of a state or block number and a task number (three digits each): ordinary states keep the last
 // two digits of their number, the special blocks above 300 the first two.
 QString stateBit(const QString& state, const QString& task) {
-    const QString digits = Val(state) > 300 ? Left(state, 2) : Right(state, 2);
+    const QString digits = number(state) > 300 ? Left(state, 2) : Right(state, 2);
     return QStringLiteral("E") + digits + QStringLiteral("T") + Right(task, 2);
 }
 
@@ -85,7 +117,7 @@ public:
     bool next(QStringView& line) {
         if (m_pos >= m_text.size()) return false;
         m_start = m_pos;
-        qsizetype end = m_text.indexOf(kCrLf, m_pos);
+        qsizetype end = findCrLf(m_text, m_pos);
         if (end < 0) {
             end = m_text.size();
             m_pos = end;
@@ -181,7 +213,7 @@ void LadderConverter::Insertavarkop(const QString& pstrPatron, const QString& ps
 
     // The line has its operand: a continuation line goes after the last one that follows it.
     const QString code = QStringLiteral("X") + pstrPatron.at(0);
-    qsizetype next = pstrListado.indexOf(kCrLf, after);
+    qsizetype next = findCrLf(pstrListado, after);
     next = next < 0 ? pstrListado.size() : next + 2;
     int branches = 0;
     while (next < pstrListado.size() && QStringView(pstrListado).mid(next, 2) == code) {
@@ -191,7 +223,7 @@ void LadderConverter::Insertavarkop(const QString& pstrPatron, const QString& ps
                          pstrVarkop);
             return;
         }
-        const qsizetype end = pstrListado.indexOf(kCrLf, next);
+        const qsizetype end = findCrLf(pstrListado, next);
         next = end < 0 ? pstrListado.size() : end + 2;
     }
     QString line = code + QLatin1Char(';') + Mid(pstrPatron, 4) + QLatin1Char(';') + mark + pstrVarkop + kCrLf;
@@ -325,7 +357,9 @@ void LadderConverter::Avisosladder(const QString& pstrComando, LadderCanvas* pic
     } else if (command == QLatin1String("LNK")) {
         m_warnings += text;
     } else if (command == QLatin1String("ADD")) {
-        m_warnings = m_warnings.isEmpty() ? text : m_warnings + kCrLf + text;
+        // Appended in place: a long conversion adds thousands of lines, and a copy per line grows quadratically.
+        if (!m_warnings.isEmpty()) m_warnings += kCrLf;
+        m_warnings += text;
     } else if (command == QLatin1String("MSG") && picture) {
         picture->fontName = QStringLiteral("Arial Narrow");
         picture->fontSize = 10;
@@ -371,8 +405,8 @@ QString LadderConverter::Convierteladder(const QString& pstrAplicacion) {
             } else if (line.startsWith(u"<;EST")) {
                 const QString state = line.mid(5, 3).toString();
                 const QString bit = stateBit(state, line.mid(11, 3).toString());
-                const bool ordinary = Val(state) <= 300;
-                if (ordinary) task.highest = qMax(task.highest, static_cast<int>(Val(Right(state, 2))));
+                const bool ordinary = number(state) <= 300;
+                if (ordinary) task.highest = qMax(task.highest, static_cast<int>(number(Right(state, 2))));
                 if (findLine(task.sets, QStringLiteral("ST;") + bit) >= 0) {
                     // Two states named by the same bit share its rungs.
                     Avisosladder(QStringLiteral("ADD:Aviso ... El estado ") + state + QStringLiteral(" de la tarea ") +
@@ -417,7 +451,7 @@ QString LadderConverter::Convierteladder(const QString& pstrAplicacion) {
             } else if (line.startsWith(u"<:MNB")) {
                 const QString state = line.mid(11, 3).toString();
                 const QString bit = stateBit(state, line.mid(17, 3).toString());
-                if (Val(state) > 300)
+                if (number(state) > 300)
                     Insertavarkop(QStringLiteral("ST;") + bit,
                                   state.startsWith(QLatin1Char('7')) ? kStartFlag : kAlwaysTrue, task.sets, QString());
                 const QStringList t = tokens(recordFields(line).at(1));
