@@ -17,6 +17,8 @@ namespace {
 
 const QString kBar = QString(QChar(0xA6));
 constexpr double kTitleHeight = 315;
+// What follows a maneuver line's text in its zone key.
+const QString kManeuverZone = QStringLiteral("¦ETD¦0¦0¦1¦1");
 
 QString num(double v) { return NumText(v); }
 
@@ -178,7 +180,11 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
         } else {
             for (int t = 0; t < triples && t < 3; ++t) {
                 if (!nearWindow(n, X + 40, Y + offset)) continue;  // a line that draws nothing takes no height
-                offset += Lineamaniobra(X + 40, Y + offset, 1800, locked(t) ? 0xC8C8C8 : 0, n, maneuverText(t));
+                // The zone key as Lineamaniobra makes it from the maneuver's text, built in one piece.
+                const int k = 4 + 3 * t;
+                offset += maneuverLine(X + 40, Y + offset, 1800, locked(t) ? 0xC8C8C8 : 0, n,
+                                       readableAction(items.value(k + 1)) + kBar + items.value(k).mid(1) +
+                                           QStringLiteral("¦NOLK¦MNB") + kManeuverZone);
             }
         }
     }
@@ -271,7 +277,9 @@ void EditorCanvas::Cajaestado(const QString& element, const QString& kinds, doub
                     marks & 1 ? -1 : 0);
     const QStringView move = k.mid(20, 3);
     if (move != u"NOT") {
-        QString key = rest + kBar + move + QStringLiteral("¦WIN¦");
+        QString key;
+        key.reserve(rest.size() + 64);
+        key += rest + kBar + move + QStringLiteral("¦WIN¦");
         numbertext::append(key, x);
         key += kBar;
         numbertext::append(key, y);
@@ -332,13 +340,13 @@ QString fitLine(const TextMetrics& m, bool bold, QStringView line, double width,
 }  // namespace
 
 QString EditorCanvas::fittedLine(bool bold, QStringView line, double width, double& measured) {
-    FitKey key{bold, width, line.toString()};
-    auto hit = m_fits.constFind(key);
+    // Looked for through a key on the line's own characters; a line kept gets a copy of them.
+    auto hit = m_fits.constFind(FitKey{bold, width, QString::fromRawData(line.data(), line.size())});
     if (hit == m_fits.constEnd()) {
         if (m_fits.size() > kFittedLines) m_fits.clear();
         Fit fit;
         fit.kept = fitLine(m_metrics, bold, line, width, fit.measured);
-        hit = m_fits.insert(std::move(key), fit);
+        hit = m_fits.insert(FitKey{bold, width, line.toString()}, fit);
     }
     measured = hit->measured;
     return hit->kept;
@@ -346,7 +354,10 @@ QString EditorCanvas::fittedLine(bool bold, QStringView line, double width, doub
 
 double EditorCanvas::Lineamaniobra(double x, double y, double w, qint32 colour, int n, const QString& text) {
     if (!nearWindow(n, x, y)) return 0;
-    const QString key = text + QStringLiteral("¦ETD¦0¦0¦1¦1");
+    return maneuverLine(x, y, w, colour, n, text + kManeuverZone);
+}
+
+double EditorCanvas::maneuverLine(double x, double y, double w, qint32 colour, int n, const QString& key) {
     double width = w;
     const double height = Textotarea(x + kManeuverTextLeft, y, width, 1, colour, -1, n, key);
     m_zones.Agregazona(x, y, w + kManeuverZoneExtra, height, key);
