@@ -27,14 +27,10 @@ void appendDigits(QString& out, qint64 v, int width) {
     for (int i = (width > 0 ? qMin(n, width) : n) - 1; i >= 0; --i) out += QChar(digits[i]);
 }
 
-// Indexes ":" and the reference to the zone unless the reference is indexed already, with one search of the index.
+// Indexes the reference to the zone unless it is indexed already, with one search of the index.
 void firstEntry(QHash<QString, int>& index, const QString& reference, int zone) {
-    QString key;
-    key.reserve(reference.size() + 1);
-    key += QLatin1Char(':');
-    key += reference;
     const qsizetype before = index.size();
-    int& slot = index[key];
+    int& slot = index[reference];
     if (index.size() != before) slot = zone;
 }
 
@@ -152,8 +148,10 @@ int ZoneMap::lookup(const QHash<QString, int>& index, const QString& list, const
     // Whole references are found through the index; any other text is looked for in the list itself, as the
     // text after an "=".
     if (text.isEmpty()) return 0;
-    const auto hit = index.constFind(text);
-    if (hit != index.constEnd()) return *hit;
+    if (text.startsWith(QLatin1Char(':'))) {
+        const auto hit = index.constFind(text.mid(1));
+        if (hit != index.constEnd()) return *hit;
+    }
     const int p = InStr(list, QLatin1Char('=') + text);
     if (p < 5) return 0;
     const int bar = InStrRev(list, QStringLiteral("|"), p);
