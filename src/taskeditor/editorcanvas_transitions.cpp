@@ -211,7 +211,8 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         };
 
         if (key.mid(1, 3) == u"ORG") {
-            const QString text = Ajustatextotarea(third.mid(2).toString(), 1200, n);
+            double fitted = 0;
+            const QString text = fittedLine(s.bold(), third.mid(2), 1200, fitted);  // as Ajustatextotarea
             if (UCase(text) == QLatin1String("INICIO")) {
                 // 2600 left of the target's centre, or further left when the condition's first line would reach
                 // the target's box, as far as the window keeps the box "Inicio"; where that is not far enough the
