@@ -98,6 +98,8 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
         m_recording->windowKey = windowKey;
         m_recording->geometry = QRectF(x, y, w, h);
         m_recording->offset = header.at(4).toString();
+        m_recording->stateIds.reserve(segments.size());
+        m_recording->boxes.reserve(segments.size());
     }
     TskPrint(windowKey, kinds, x, y, w, h);
 
@@ -164,7 +166,7 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
             box.width = boxWidth + 120;
             box.height = boxHeight + 100;
             box.colour = 16777215;
-            m_deferredItems.push_back(box);
+            m_deferredItems.push_back(std::move(box));
             for (int t = 0; t < triples; ++t) {
                 DeferredItem line;
                 line.kind = DeferredItem::Maneuver;
@@ -174,7 +176,7 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
                 line.colour = locked(t) ? 0xC8C8C8 : 0xFFFFFF;
                 line.window = n;
                 line.text = texts.at(t);
-                m_deferredItems.push_back(line);
+                m_deferredItems.push_back(std::move(line));
                 offset += lineHeight;
             }
         } else {

@@ -99,7 +99,7 @@ void drawArc(Surface& s, const ArcRow& row, double x1, double y1, double x2, dou
 // id wins, as a search of the list would find it).
 void EditorCanvas::readPositions(const QString& positions) {
     m_positions.clear();
-    for (const QStringView entry : QStringView(positions).split(u'|', Qt::SkipEmptyParts)) {
+    for (const QStringView entry : QStringView(positions).tokenize(u'|', Qt::SkipEmptyParts)) {
         const qsizetype eq = entry.indexOf(u'=');
         if (eq < 0) continue;
         const QStringView id = entry.mid(eq + 1);
@@ -163,6 +163,7 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
     textviews::Parts items;
     textviews::split(QStringView(list).mid(1), u'|', items);
     readPositions(positions);
+    if (m_recording) m_recording->transitionIds.reserve(items.size() / 8);
     const bool curves = options().readOption(QStringLiteral("Opcion_LineasCurvas")) == QLatin1String("1");
     for (int g = 0; g + 7 < items.size(); g += 8) {
         const QStringView third = items.at(g + 2);
@@ -261,7 +262,7 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         item.colour = background;
         item.window = n;
         item.text = label(QLatin1String("S:"), px, py);
-        m_deferredItems.push_back(item);
+        m_deferredItems.push_back(std::move(item));
     }
 }
 
