@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -196,6 +197,8 @@ private:
     void readPositions(const QString& positions);
     void stateCentre(QStringView state, double wx, double wy, double dx, double dy, double& x, double& y) const;
     void logTask(const QString& taskKey, int number);
+    // Lineamaniobra near its window, from the line's whole zone key.
+    double maneuverLine(double x, double y, double w, qint32 colour, int n, const QString& key);
 
     // ---- Reuse of what the last paints drew -------------------------------------------------------------------------
     // A paint leaves alone a retained surface that would show the same again: the application view when the texts,
@@ -321,9 +324,22 @@ private:
     int m_focusTask = 0;
     QString m_currentState;
     QString m_hmiTask;
+    // A view of a state id of the window being drawn as a table key: hashed and compared inline, as the ids are
+    // short and every transition looks up two of them.
+    struct ViewKey {
+        QStringView text;
+        friend bool operator==(ViewKey a, ViewKey b) {
+            return a.text.size() == b.text.size() && std::equal(a.text.begin(), a.text.end(), b.text.begin());
+        }
+        friend size_t qHash(ViewKey k, size_t seed = 0) {
+            size_t h = seed ^ static_cast<size_t>(k.text.size());
+            for (const QChar c : k.text) h = (h ^ c.unicode()) * 0x100000001B3ull;
+            return h ^ (h >> 29);
+        }
+    };
     // The position list of the task window being drawn, by state id. Its keys, and those of the readable texts
     // below, are views of the window's texts, kept only while the window is drawn.
-    QHash<QStringView, QPointF> m_positions;
+    QHash<ViewKey, QPointF> m_positions;
     // The readable texts of the actions and conditions of the task window being drawn, each composed once: a
     // window shows the same few expressions many times, and the model does not change while it is drawn.
     const QString& readableAction(QStringView expression);

@@ -102,7 +102,8 @@ void EditorCanvas::Cajatitulotarea(double x, double y, double w, double h, qint3
     s.box(x - s.left(), y - s.top(), w, h, colour, true);
     const double a = numbertext::value(keyItem(key, 9));
     const double b = numbertext::value(keyItem(key, 10));
-    const QString title = Ajustatextotarea(keyItem(key, 0).toString(), w - a - b, n);
+    double measured = 0;
+    const QString title = fittedLine(s.bold(), keyItem(key, 0), w - a - b, measured);  // as Ajustatextotarea
     if (bold == -1) s.setBold(true);
     Imprimetarea(title, x + a + (w - a - b - s.textWidth(title)) / 2, y, n);
     if (bold == -1) s.setBold(false);
@@ -170,8 +171,9 @@ QString EditorCanvas::Ajustatexto(const QString& text, double width) {
 }
 
 QString EditorCanvas::Ajustatextotarea(const QString& text, double width, int n) {
-    if (width <= 0) return QString();
-    return fitted(text, width, window(n).textWidth(QString(text).replace(QLatin1Char(' '), QLatin1Char('"'))));
+    // The window's texts are fitted alike and kept from one paint to the next.
+    double measured = 0;
+    return fittedLine(window(n).bold(), text, width, measured);
 }
 
 // ---- Button strips --------------------------------------------------------------------------------------------------

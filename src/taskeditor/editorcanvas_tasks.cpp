@@ -17,6 +17,8 @@ namespace {
 
 const QString kBar = QString(QChar(0xA6));
 constexpr double kTitleHeight = 315;
+// What follows a maneuver line's text in its zone key.
+const QString kManeuverZone = QStringLiteral("¦ETD¦0¦0¦1¦1");
 
 QString num(double v) { return NumText(v); }
 
@@ -96,6 +98,8 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
         m_recording->windowKey = windowKey;
         m_recording->geometry = QRectF(x, y, w, h);
         m_recording->offset = header.at(4).toString();
+        m_recording->stateIds.reserve(segments.size());
+        m_recording->boxes.reserve(segments.size());
     }
     TskPrint(windowKey, kinds, x, y, w, h);
 
@@ -162,7 +166,7 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
             box.width = boxWidth + 120;
             box.height = boxHeight + 100;
             box.colour = 16777215;
-            m_deferredItems.push_back(box);
+            m_deferredItems.push_back(std::move(box));
             for (int t = 0; t < triples; ++t) {
                 DeferredItem line;
                 line.kind = DeferredItem::Maneuver;
@@ -172,13 +176,17 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
                 line.colour = locked(t) ? 0xC8C8C8 : 0xFFFFFF;
                 line.window = n;
                 line.text = texts.at(t);
-                m_deferredItems.push_back(line);
+                m_deferredItems.push_back(std::move(line));
                 offset += lineHeight;
             }
         } else {
             for (int t = 0; t < triples && t < 3; ++t) {
                 if (!nearWindow(n, X + 40, Y + offset)) continue;  // a line that draws nothing takes no height
-                offset += Lineamaniobra(X + 40, Y + offset, 1800, locked(t) ? 0xC8C8C8 : 0, n, maneuverText(t));
+                // The zone key as Lineamaniobra makes it from the maneuver's text, built in one piece.
+                const int k = 4 + 3 * t;
+                offset += maneuverLine(X + 40, Y + offset, 1800, locked(t) ? 0xC8C8C8 : 0, n,
+                                       readableAction(items.value(k + 1)) + kBar + items.value(k).mid(1) +
+                                           QStringLiteral("¦NOLK¦MNB") + kManeuverZone);
             }
         }
     }
@@ -271,7 +279,9 @@ void EditorCanvas::Cajaestado(const QString& element, const QString& kinds, doub
                     marks & 1 ? -1 : 0);
     const QStringView move = k.mid(20, 3);
     if (move != u"NOT") {
-        QString key = rest + kBar + move + QStringLiteral("¦WIN¦");
+        QString key;
+        key.reserve(rest.size() + 64);
+        key += rest + kBar + move + QStringLiteral("¦WIN¦");
         numbertext::append(key, x);
         key += kBar;
         numbertext::append(key, y);
@@ -332,13 +342,13 @@ QString fitLine(const TextMetrics& m, bool bold, QStringView line, double width,
 }  // namespace
 
 QString EditorCanvas::fittedLine(bool bold, QStringView line, double width, double& measured) {
-    FitKey key{bold, width, line.toString()};
-    auto hit = m_fits.constFind(key);
+    // Looked for through a key on the line's own characters; a line kept gets a copy of them.
+    auto hit = m_fits.constFind(FitKey{bold, width, QString::fromRawData(line.data(), line.size())});
     if (hit == m_fits.constEnd()) {
         if (m_fits.size() > kFittedLines) m_fits.clear();
         Fit fit;
         fit.kept = fitLine(m_metrics, bold, line, width, fit.measured);
-        hit = m_fits.insert(std::move(key), fit);
+        hit = m_fits.insert(FitKey{bold, width, line.toString()}, fit);
     }
     measured = hit->measured;
     return hit->kept;
@@ -346,7 +356,10 @@ QString EditorCanvas::fittedLine(bool bold, QStringView line, double width, doub
 
 double EditorCanvas::Lineamaniobra(double x, double y, double w, qint32 colour, int n, const QString& text) {
     if (!nearWindow(n, x, y)) return 0;
-    const QString key = text + QStringLiteral("¦ETD¦0¦0¦1¦1");
+    return maneuverLine(x, y, w, colour, n, text + kManeuverZone);
+}
+
+double EditorCanvas::maneuverLine(double x, double y, double w, qint32 colour, int n, const QString& key) {
     double width = w;
     const double height = Textotarea(x + kManeuverTextLeft, y, width, 1, colour, -1, n, key);
     m_zones.Agregazona(x, y, w + kManeuverZoneExtra, height, key);

@@ -99,11 +99,11 @@ void drawArc(Surface& s, const ArcRow& row, double x1, double y1, double x2, dou
 // id wins, as a search of the list would find it).
 void EditorCanvas::readPositions(const QString& positions) {
     m_positions.clear();
-    for (const QStringView entry : QStringView(positions).split(u'|', Qt::SkipEmptyParts)) {
+    for (const QStringView entry : QStringView(positions).tokenize(u'|', Qt::SkipEmptyParts)) {
         const qsizetype eq = entry.indexOf(u'=');
         if (eq < 0) continue;
         const QStringView id = entry.mid(eq + 1);
-        if (m_positions.contains(id)) continue;
+        if (m_positions.contains(ViewKey{id})) continue;
         // "x:y": the parts before and after the first ":" (the second ending at a further ":").
         const QStringView xy = entry.left(eq);
         const qsizetype colon = xy.indexOf(u':');
@@ -115,13 +115,13 @@ void EditorCanvas::readPositions(const QString& positions) {
             const qsizetype more = second.indexOf(u':');
             if (more >= 0) second = second.left(more);
         }
-        m_positions.insert(id, QPointF(numbertext::value(first), numbertext::value(second)));
+        m_positions.insert(ViewKey{id}, QPointF(numbertext::value(first), numbertext::value(second)));
     }
 }
 
 void EditorCanvas::stateCentre(QStringView state, double wx, double wy, double dx, double dy, double& x,
                                double& y) const {
-    const QPointF p = m_positions.value(state);
+    const QPointF p = m_positions.value(ViewKey{state});
     x = p.x() + wx + dx + 1000;
     y = p.y() + wy + dy + 500;
 }
@@ -143,9 +143,10 @@ const QString& EditorCanvas::readableCondition(QStringView expression) {
 namespace {
 
 // Empties the tables keyed by views of the window's texts when its transitions are drawn.
+template <class Positions, class Conditions>
 struct ForgetViews {
-    QHash<QStringView, QPointF>& positions;
-    QHash<QStringView, QString>& conditions;
+    Positions& positions;
+    Conditions& conditions;
     ~ForgetViews() {
         positions.clear();
         conditions.clear();
@@ -157,11 +158,12 @@ struct ForgetViews {
 void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positions, double wx, double wy, double dx,
                                       double dy) {
     m_readableConditions.clear();
-    const ForgetViews forget{m_positions, m_readableConditions};
+    const ForgetViews<decltype(m_positions), decltype(m_readableConditions)> forget{m_positions, m_readableConditions};
     // The list is read in place: its items are views of it.
     textviews::Parts items;
     textviews::split(QStringView(list).mid(1), u'|', items);
     readPositions(positions);
+    if (m_recording) m_recording->transitionIds.reserve(items.size() / 8);
     const bool curves = options().readOption(QStringLiteral("Opcion_LineasCurvas")) == QLatin1String("1");
     for (int g = 0; g + 7 < items.size(); g += 8) {
         const QStringView third = items.at(g + 2);
@@ -184,9 +186,10 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         const int limit = hovered ? 99 : 1;
         const qint32 background = lock == u"X" ? 0xD0D0D0 : hovered ? 0xFFFFFF : 0xF0F0EA;
         // The condition is read only for a label that will be drawn (within 1000 twips of its window).
-        const auto label = [&](double x, double y) -> QString {
-            if (!nearWindow(n, x, y)) return QString();
-            return QStringLiteral("If ") + readableCondition(items.at(g + 5)) + kBar + id + kBar + link;
+        // The label's text after its kind ("S:" or "N:"), built in one piece.
+        const auto label = [&](QLatin1String kind, double x, double y) -> QString {
+            if (!nearWindow(n, x, y)) return kind;
+            return kind + QLatin1String("If ") + readableCondition(items.at(g + 5)) + kBar + id + kBar + link;
         };
 
         double tx = 0;
@@ -209,7 +212,8 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         };
 
         if (key.mid(1, 3) == u"ORG") {
-            const QString text = Ajustatextotarea(third.mid(2).toString(), 1200, n);
+            double fitted = 0;
+            const QString text = fittedLine(s.bold(), third.mid(2), 1200, fitted);  // as Ajustatextotarea
             if (UCase(text) == QLatin1String("INICIO")) {
                 // 2600 left of the target's centre, or further left when the condition's first line would reach
                 // the target's box, as far as the window keeps the box "Inicio"; where that is not far enough the
@@ -225,11 +229,11 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
                 s.box(X + 50 - L, Y + 100 - T, -W - 100, -200);
                 Imprimetarea(text, X - W, Y - 100, n);
                 arrival(X, Y);
-                Etiquetacondicion(X + 60, Y, room, limit, background, n, QStringLiteral("N:") + label(X + 60, Y));
+                Etiquetacondicion(X + 60, Y, room, limit, background, n, label(QLatin1String("N:"), X + 60, Y));
             } else {
                 labelBox(text, px, py);
                 arrival(px, py);
-                Etiquetacondicion(px, py, width, limit, background, n, QStringLiteral("S:") + label(px, py));
+                Etiquetacondicion(px, py, width, limit, background, n, label(QLatin1String("S:"), px, py));
             }
             continue;
         }
@@ -257,8 +261,8 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         item.lineLimit = limit;
         item.colour = background;
         item.window = n;
-        item.text = QStringLiteral("S:") + label(px, py);
-        m_deferredItems.push_back(item);
+        item.text = label(QLatin1String("S:"), px, py);
+        m_deferredItems.push_back(std::move(item));
     }
 }
 
@@ -272,7 +276,9 @@ void EditorCanvas::Etiquetacondicion(double x, double y, double w, int lineLimit
     const double h = Textotarea(x + 120, y - 280, w, lineLimit, colour, 0, n, key);
     m_zones.Agregazona(x + 120, y - 280, w, h, key);
     if (text.startsWith(QLatin1String("S:"))) {
-        QString move = body + QStringLiteral("¦MVC¦TRN¦");
+        QString move;
+        move.reserve(body.size() + 48);
+        move += body + QStringLiteral("¦MVC¦TRN¦");
         numbertext::append(move, x - 120);
         move += kBar;
         numbertext::append(move, y - 280);

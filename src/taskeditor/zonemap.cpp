@@ -27,6 +27,13 @@ void appendDigits(QString& out, qint64 v, int width) {
     for (int i = (width > 0 ? qMin(n, width) : n) - 1; i >= 0; --i) out += QChar(digits[i]);
 }
 
+// Indexes the reference to the zone unless it is indexed already, with one search of the index.
+void firstEntry(QHash<QString, int>& index, const QString& reference, int zone) {
+    const qsizetype before = index.size();
+    int& slot = index[reference];
+    if (index.size() != before) slot = zone;
+}
+
 }  // namespace
 
 void ZoneMap::Iniciazonas(double left, double top, double width, double height, const QString& caption) {
@@ -124,8 +131,7 @@ void ZoneMap::addLabel(int zone, const QString& reference) {
     else m_labels += QString::number(zone);
     m_labels += QLatin1String("=:");
     m_labels += reference;
-    const QString k = QLatin1Char(':') + reference;
-    if (!m_labelIndex.contains(k)) m_labelIndex.insert(k, zone);  // the first entry of a reference wins
+    firstEntry(m_labelIndex, reference, zone);  // the first entry of a reference wins
 }
 
 void ZoneMap::addWindow(int zone, const QString& reference) {
@@ -135,16 +141,17 @@ void ZoneMap::addWindow(int zone, const QString& reference) {
     else m_windows += ZeroFill(static_cast<qint64>(zone), 4);
     m_windows += QLatin1String("=:");
     m_windows += reference;
-    const QString k = QLatin1Char(':') + reference;
-    if (!m_windowIndex.contains(k)) m_windowIndex.insert(k, zone);
+    firstEntry(m_windowIndex, reference, zone);
 }
 
 int ZoneMap::lookup(const QHash<QString, int>& index, const QString& list, const QString& text) const {
     // Whole references are found through the index; any other text is looked for in the list itself, as the
     // text after an "=".
     if (text.isEmpty()) return 0;
-    const auto hit = index.constFind(text);
-    if (hit != index.constEnd()) return *hit;
+    if (text.startsWith(QLatin1Char(':'))) {
+        const auto hit = index.constFind(text.mid(1));
+        if (hit != index.constEnd()) return *hit;
+    }
     const int p = InStr(list, QLatin1Char('=') + text);
     if (p < 5) return 0;
     const int bar = InStrRev(list, QStringLiteral("|"), p);

@@ -118,6 +118,7 @@ private:
     QString m_windows;
     // Every window-list entry: its zone and where it begins in the list.
     std::vector<std::pair<int, qsizetype>> m_windowEntries;
+    // The zone of each reference's first entry, by the reference.
     QHash<QString, int> m_labelIndex;
     QHash<QString, int> m_windowIndex;
     QStringList m_parts;
