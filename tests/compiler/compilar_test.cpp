@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "common/virtualrunclock.h"
 #include "compiler/modulecompila.h"
 #include "compiler/sdccdriver.h"
 #include "shell/apptest.h"
@@ -106,11 +107,7 @@ TEST_F(CompilarTest, TheBuildLoadsTheFirmwareSymbolsAndProcesarRunsIt) {
 
     // "Procesar" is not refused: the firmware runs until the editor marks MEZCLADORA in Espera. Its passes keep to
     // a clock that moves at once, so that the events counted below come pass by pass.
-    struct InstantClock : RunClock {
-        qint64 now = 0;
-        qint64 nowUs() override { return now; }
-        void waitUs(qint64 us, const std::function<bool()>&) override { now += us; }
-    } clock;
+    VirtualRunClock clock;
     Modulesimula::setRunClock(&clock);
     const QString espera = mixer.first().mid(1);
     bool marked = false;
@@ -147,11 +144,7 @@ TEST_F(CompilarTest, AnInputLeftOnIsWhatTheStartedFirmwareReads) {
     ASSERT_EQ(Modulesimula::Controlsimula(QStringLiteral("GET_SIP"), QStringLiteral("INP000"), QString()),
               QStringLiteral("1023"));
 
-    struct InstantClock : RunClock {
-        qint64 now = 0;
-        qint64 nowUs() override { return now; }
-        void waitUs(qint64 us, const std::function<bool()>&) override { now += us; }
-    } clock;
+    VirtualRunClock clock;
     Modulesimula::setRunClock(&clock);
     const int flags = Modulesimula::Hexapalabra(Modulesimula::Buscasimbolo(QStringLiteral("_BUF0C_")));
     const int values = Modulesimula::Hexapalabra(Modulesimula::Buscasimbolo(QStringLiteral("_BUF03_")));

@@ -5,6 +5,7 @@
 
 #include <QTimer>
 
+#include "common/virtualrunclock.h"
 #include "editcontrol/moduleedita.h"
 #include "simulator/runpacer.h"
 
@@ -168,16 +169,12 @@ TEST_F(CpuDebug, TheTickIsTheTimersPeriodOrTheBaseFrequency) {
 // A debugging run keeps to the firmware's tick on the run's clock: a tick's wait before every pass but the first,
 // the simulated time in the window's status box, and a stop that comes during a wait ends the run there.
 TEST_F(CpuDebug, ADebuggingRunKeepsToTheTick) {
-    struct Clock : RunClock {
-        qint64 now = 0;
-        std::vector<qint64> waits;
-        qint64 nowUs() override { return now; }
-        void waitUs(qint64 us, const std::function<bool()>&) override {
-            waits.push_back(us);
-            now += us;
-            if (waits.size() == 5) Modulesimula::Fijamodosimula(QStringLiteral("STOPED"));
-        }
-    } clock;
+    VirtualRunClock clock;
+    std::vector<qint64> waits;
+    clock.onWait = [&](qint64 us) {
+        waits.push_back(us);
+        if (waits.size() == 5) Modulesimula::Fijamodosimula(QStringLiteral("STOPED"));
+    };
     load(image(0xC000, {{0xC000, kCountLoop}}));
     Modulesimula::Escribememoria(QStringLiteral("8B"), 0x0020);
     Modulesimula::Escribememoria(QStringLiteral("270F"), 0x0023);
@@ -189,7 +186,7 @@ TEST_F(CpuDebug, ADebuggingRunKeepsToTheTick) {
     QObject::connect(&guard, &QTimer::timeout, [] { Modulesimula::Fijamodosimula(QStringLiteral("STOPED")); });
     guard.start(60000);
     Modulesimula::Ejecutacontinuo();
-    EXPECT_EQ(clock.waits, std::vector<qint64>(5, 20000));
+    EXPECT_EQ(waits, std::vector<qint64>(5, 20000));
     EXPECT_EQ(regs().a, 5);  // one pass before the first wait and one after each of the next four
     EXPECT_EQ(window.status, QStringLiteral("Tiempo simulado 0:00.10"));
     Modulesimula::setRunClock(nullptr);
@@ -198,22 +195,17 @@ TEST_F(CpuDebug, ADebuggingRunKeepsToTheTick) {
 // The firmware's time moves by its tick's period a pass, in the window's status box and on the editor's clock; a
 // new debugging run goes on from it as the firmware goes on from where it stopped, and a reset starts both again.
 TEST_F(CpuDebug, TheShownTimeIsTheFirmwaresTime) {
-    struct Clock : RunClock {
-        qint64 now = 0;
-        int waits = 0;
-        int stopAt = 0;
-        qint64 nowUs() override { return now; }
-        void waitUs(qint64 us, const std::function<bool()>&) override {
-            now += us;
-            if (++waits == stopAt) Modulesimula::Fijamodosimula(QStringLiteral("STOPED"));
-        }
-    } clock;
+    VirtualRunClock clock;
+    int stopAt = 0;
+    clock.onWait = [&](qint64) {
+        if (clock.waits == stopAt) Modulesimula::Fijamodosimula(QStringLiteral("STOPED"));
+    };
     load(image(0xC000, {{0xC000, kCountLoop}}));
     Modulesimula::setRunClock(&clock);
     // A run of a number of passes, as "Procesar" starts it: the two times after it.
     const auto run = [&](int passes) {
         clock.waits = 0;
-        clock.stopAt = passes;
+        stopAt = passes;
         Modulegral::Controlherramientas(QStringLiteral("INI_DEBUG"), QString());
         return window.status + QStringLiteral(" | ") + Moduleedita::clockText();
     };

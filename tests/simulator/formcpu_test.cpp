@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QtMath>
 
+#include "common/virtualrunclock.h"
 #include "platform/twips.h"
 #include "ports/simulatorport.h"
 #include "shell/apptest.h"
@@ -99,19 +100,12 @@ TEST_F(FormcpuTest, TheWindowIsLoadedHiddenByTheFirstImageLoadAndOnlyHidesWhenCl
 // The window's close box while the firmware runs ends the run, as the stop command does.
 TEST_F(FormcpuTest, ClosingTheWindowEndsTheRun) {
     loadFirmware();
-    struct Clock : RunClock {
-        Formcpu* window = nullptr;
-        qint64 now = 0;
-        int waits = 0;
-        qint64 nowUs() override { return now; }
-        void waitUs(qint64 us, const std::function<bool()>&) override {
-            now += us;
-            if (++waits == 3) window->close();
-            // A run the close did not end is ended here, so that the test ends.
-            if (waits == 10) Modulesimula::Fijamodosimula(QStringLiteral("STOPED"));
-        }
-    } clock;
-    clock.window = form();
+    VirtualRunClock clock;
+    clock.onWait = [&](qint64) {
+        if (clock.waits == 3) form()->close();
+        // A run the close did not end is ended here, so that the test ends.
+        if (clock.waits == 10) Modulesimula::Fijamodosimula(QStringLiteral("STOPED"));
+    };
     Modulesimula::setRunClock(&clock);
     Modulegral::Controlherramientas(QStringLiteral("INI_DEBUG"), QString());
     EXPECT_EQ(clock.waits, 3);

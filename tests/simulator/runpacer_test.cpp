@@ -3,22 +3,10 @@
 // stall is dropped; a stop ends a wait; and the simulated time as the window shows it.
 #include <gtest/gtest.h>
 
+#include "common/virtualrunclock.h"
 #include "simulator/runpacer.h"
 
 namespace {
-
-class FakeClock : public RunClock {
-public:
-    qint64 now = 0;
-    int waits = 0;
-    std::function<void()> onWait;
-    qint64 nowUs() override { return now; }
-    void waitUs(qint64 us, const std::function<bool()>&) override {
-        ++waits;
-        now += us;
-        if (onWait) onWait();
-    }
-};
 
 TEST(RunPacer, PassesKeepToTheTickAndNeverRunAhead) {
     constexpr qint64 kTick = 20000;
@@ -38,7 +26,7 @@ TEST(RunPacer, PassesKeepToTheTickAndNeverRunAhead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeClock clock;
+        VirtualRunClock clock;
         RunPacer pacer(clock);
         pacer.start();
         qint64 start = 0;
@@ -57,10 +45,10 @@ TEST(RunPacer, PassesKeepToTheTickAndNeverRunAhead) {
 }
 
 TEST(RunPacer, AStopEndsTheWait) {
-    FakeClock clock;
+    VirtualRunClock clock;
     RunPacer pacer(clock);
     bool stop = false;
-    clock.onWait = [&] { stop = true; };
+    clock.onWait = [&](qint64) { stop = true; };
     pacer.start();
     ASSERT_TRUE(pacer.awaitPass([&] { return stop; }));
     pacer.passed(20000);
