@@ -1,6 +1,12 @@
 // The editor's surfaces, its command words and the small services of its view state.
 #include "taskeditor/editorcanvas.h"
 
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
+#include <exception>
 #include <new>
 
 #include "editcontrol/moduleedita.h"
@@ -121,6 +127,48 @@ void EditorCanvas::initView() {
     Moduleedita::Estadoenfoque();
     Controledit(QStringLiteral("PAINT"), QString());
     Moduleedita::Fijamodo(QStringLiteral("EDIT"));
+}
+
+void EditorCanvas::flushSurfaces() {
+    // The surfaces with drawing queued; the others only end their queues.
+    std::vector<Surface*> surfaces;
+    const auto take = [&](Surface& s) {
+        if (s.drawingQueued()) surfaces.push_back(&s);
+        else s.flush();
+    };
+    take(*m_canvas);
+    for (auto& w : m_windows) take(*w);
+    const int helpers = qMin(QThread::idealThreadCount(), static_cast<int>(surfaces.size())) - 1;
+    if (helpers <= 0) {
+        for (Surface* s : surfaces) s->flush();
+        return;
+    }
+    if (!m_drawers) {
+        m_drawers = std::make_unique<QThreadPool>();
+        m_drawers->setMaxThreadCount(qMax(1, QThread::idealThreadCount() - 1));
+        m_drawers->setExpiryTimeout(-1);  // the threads keep their laid-out texts from one paint to the next
+    }
+    // Each thread, this one included, takes the next surface not yet taken.
+    std::atomic<size_t> next{0};
+    std::exception_ptr failure;
+    std::atomic_flag failed;
+    const auto work = [&] {
+        try {
+            for (size_t k; (k = next.fetch_add(1)) < surfaces.size();) surfaces[k]->flush();
+        } catch (...) {
+            if (!failed.test_and_set()) failure = std::current_exception();
+        }
+    };
+    QSemaphore done;
+    const int started = qMin(helpers, m_drawers->maxThreadCount());
+    for (int k = 0; k < started; ++k)
+        m_drawers->start([&] {
+            work();
+            done.release();
+        });
+    work();
+    done.acquire(started);
+    if (failure) std::rethrow_exception(failure);
 }
 
 void EditorCanvas::withColour(qint32 colour, const std::function<void()>& draw) {
