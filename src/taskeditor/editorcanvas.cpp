@@ -1,9 +1,7 @@
 // The editor's surfaces, its command words and the small services of its view state.
 #include "taskeditor/editorcanvas.h"
 
-#include <QSemaphore>
 #include <QThread>
-#include <QThreadPool>
 
 #include <atomic>
 #include <exception>
@@ -17,6 +15,7 @@
 #include "ports/indicatorport.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
+#include "taskeditor/drawingthreads.h"
 #include "taskeditor/imagesurface.h"
 #include "taskeditor/simdisplay.h"
 #include "taskeditor/textmetrics.h"
@@ -138,36 +137,24 @@ void EditorCanvas::flushSurfaces() {
     };
     take(*m_canvas);
     for (auto& w : m_windows) take(*w);
-    const int helpers = qMin(QThread::idealThreadCount(), static_cast<int>(surfaces.size())) - 1;
-    if (helpers <= 0) {
+    // As many helpers as the machine has further cores, kept from paint to paint.
+    const int helpers = qMin(QThread::idealThreadCount(), EditorCanvas::kWindows + 1) - 1;
+    if (helpers <= 0 || surfaces.size() < 2) {
         for (Surface* s : surfaces) s->flush();
         return;
     }
-    if (!m_drawers) {
-        m_drawers = std::make_unique<QThreadPool>();
-        m_drawers->setMaxThreadCount(qMax(1, QThread::idealThreadCount() - 1));
-        m_drawers->setExpiryTimeout(-1);  // the threads keep their laid-out texts from one paint to the next
-    }
+    if (!m_drawers || m_drawers->helpers() < helpers) m_drawers = std::make_unique<DrawingThreads>(helpers);
     // Each thread, this one included, takes the next surface not yet taken.
     std::atomic<size_t> next{0};
     std::exception_ptr failure;
     std::atomic_flag failed;
-    const auto work = [&] {
+    m_drawers->run([&] {
         try {
             for (size_t k; (k = next.fetch_add(1)) < surfaces.size();) surfaces[k]->flush();
         } catch (...) {
             if (!failed.test_and_set()) failure = std::current_exception();
         }
-    };
-    QSemaphore done;
-    const int started = qMin(helpers, m_drawers->maxThreadCount());
-    for (int k = 0; k < started; ++k)
-        m_drawers->start([&] {
-            work();
-            done.release();
-        });
-    work();
-    done.acquire(started);
+    });
     if (failure) std::rethrow_exception(failure);
 }
 

@@ -23,7 +23,7 @@
 #include "taskeditor/surface.h"
 #include "taskeditor/zonemap.h"
 
-class QThreadPool;
+class DrawingThreads;
 class TextMetrics;
 
 // The title label of a task window (Labeltsk n), in the window's own coordinates.
@@ -289,7 +289,7 @@ private:
 
     const TextMetrics& m_metrics;
     // The threads that draw the surfaces' queues.
-    std::unique_ptr<QThreadPool> m_drawers;
+    std::unique_ptr<DrawingThreads> m_drawers;
     std::unique_ptr<Surface> m_canvas;
     std::array<std::unique_ptr<Surface>, kWindows> m_windows;
     std::array<TitleLabel, kWindows> m_titles;
