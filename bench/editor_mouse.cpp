@@ -123,9 +123,9 @@ void BM_DragStepRubberBand(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_HoverEntersAZone)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HoverMovesTheSelection)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DragStepTaskWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DragStepRubberBand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HoverEntersAZone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HoverMovesTheSelection)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DragStepTaskWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DragStepRubberBand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) { return runBenchmarks<QApplication>(argc, argv); }

@@ -2,6 +2,7 @@
 // pictures with the pinned font. A full paint draws the application view and the 24 task windows with their
 // states, maneuvers and transitions again, with the zone map, from an unchanged application (goal: one frame,
 // 16 ms). After a change inside one task window (a state moved), the paint draws that window alone (goal: 4 ms).
+// The paints are timed by the clock on the wall: their pictures are drawn on several threads.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -94,8 +95,8 @@ void BM_DisplayTexts(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FullPaint)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RepaintAfterChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RepaintAfterChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DisplayTexts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return runBenchmarks<QGuiApplication>(argc, argv); }

@@ -1,6 +1,10 @@
 // The editor's surfaces, its command words and the small services of its view state.
 #include "taskeditor/editorcanvas.h"
 
+#include <QThread>
+
+#include <atomic>
+#include <exception>
 #include <new>
 
 #include "editcontrol/moduleedita.h"
@@ -11,6 +15,7 @@
 #include "ports/indicatorport.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
+#include "taskeditor/drawingthreads.h"
 #include "taskeditor/imagesurface.h"
 #include "taskeditor/simdisplay.h"
 #include "taskeditor/textmetrics.h"
@@ -121,6 +126,36 @@ void EditorCanvas::initView() {
     Moduleedita::Estadoenfoque();
     Controledit(QStringLiteral("PAINT"), QString());
     Moduleedita::Fijamodo(QStringLiteral("EDIT"));
+}
+
+void EditorCanvas::flushSurfaces() {
+    // The surfaces with drawing queued; the others only end their queues.
+    std::vector<Surface*> surfaces;
+    const auto take = [&](Surface& s) {
+        if (s.drawingQueued()) surfaces.push_back(&s);
+        else s.flush();
+    };
+    take(*m_canvas);
+    for (auto& w : m_windows) take(*w);
+    // As many helpers as the machine has further cores, kept from paint to paint.
+    const int helpers = qMin(QThread::idealThreadCount(), EditorCanvas::kWindows + 1) - 1;
+    if (helpers <= 0 || surfaces.size() < 2) {
+        for (Surface* s : surfaces) s->flush();
+        return;
+    }
+    if (!m_drawers || m_drawers->helpers() < helpers) m_drawers = std::make_unique<DrawingThreads>(helpers);
+    // Each thread, this one included, takes the next surface not yet taken.
+    std::atomic<size_t> next{0};
+    std::exception_ptr failure;
+    std::atomic_flag failed;
+    m_drawers->run([&] {
+        try {
+            for (size_t k; (k = next.fetch_add(1)) < surfaces.size();) surfaces[k]->flush();
+        } catch (...) {
+            if (!failed.test_and_set()) failure = std::current_exception();
+        }
+    });
+    if (failure) std::rethrow_exception(failure);
 }
 
 void EditorCanvas::withColour(qint32 colour, const std::function<void()>& draw) {

@@ -23,6 +23,7 @@
 #include "taskeditor/surface.h"
 #include "taskeditor/zonemap.h"
 
+class DrawingThreads;
 class TextMetrics;
 
 // The title label of a task window (Labeltsk n), in the window's own coordinates.
@@ -265,6 +266,8 @@ private:
     };
     // The paint itself; reuse false draws every surface.
     void paint(bool reuse);
+    // Draws what the surfaces queued, each on a thread of its own where there are several.
+    void flushSurfaces();
     void drawCanvas(const CanvasRecord& from, const QStringList& parts);
     // Whether the value and indicator tables hold what the view wrote last.
     bool tablesKept() const;
@@ -285,6 +288,8 @@ private:
     int stateMarks(QStringView state) const;
 
     const TextMetrics& m_metrics;
+    // The threads that draw the surfaces' queues.
+    std::unique_ptr<DrawingThreads> m_drawers;
     std::unique_ptr<Surface> m_canvas;
     std::array<std::unique_ptr<Surface>, kWindows> m_windows;
     std::array<TitleLabel, kWindows> m_titles;

@@ -38,6 +38,9 @@ void EditorCanvas::Dibujaeditor() {
 
 void EditorCanvas::paint(bool reuse) {
     Surface& c = *m_canvas;
+    // Everything drawn is queued, then every surface draws its own queue, side by side.
+    c.deferDrawing();
+    for (auto& w : m_windows) w->deferDrawing();
     Moduleedita::Ubicareloj(c.width(), c.top());
     const QString focus = Moduleedita::Tareasabiertas(1);
     m_focusTask = focus.isEmpty() ? 0 : numbertext::intValue(Mid(focus, 4));
@@ -98,7 +101,7 @@ void EditorCanvas::paint(bool reuse) {
         paint(false);
         return;
     }
-    for (auto& w : m_windows) w->flush();
+    flushSurfaces();
     m_painted.text = text;
     m_painted.state = m_currentState;
     m_painted.zones = m_zones.count();
@@ -128,7 +131,6 @@ void EditorCanvas::drawCanvas(const CanvasRecord& from, const QStringList& parts
     if (!from.bus) Conexionesdirectas(from.connections);
     else Conexionesbus(from.connections);
     Dibujadiferidos();
-    c.flush();
 }
 
 namespace {

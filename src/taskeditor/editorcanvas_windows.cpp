@@ -98,8 +98,7 @@ void EditorCanvas::drawWindow(int n, const QString& taskKey, TaskTexts texts, bo
     } recording{m_recording};
     m_recording = &r;
     if (!drawTask(taskKey, r.texts)) return;
-    Surface& s = window(n);
-    s.flush();
+    const Surface& s = window(n);
     r.zones = m_zones.copy(start, m_zones.count());
     r.selected = selectedIn(r);
     r.marks = marksOf(r);

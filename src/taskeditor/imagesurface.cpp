@@ -1,7 +1,9 @@
 #include "taskeditor/imagesurface.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QHashFunctions>
+#include <QMutex>
 #include <QPainter>
 #include <QPen>
 #include <QStaticText>
@@ -48,7 +50,7 @@ void fillRow(QRgb* row, qsizetype n, QRgb c) {
 QRgb rgb(qint32 bgr) { return qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 // Values of a function of one number, kept by the number's bits: arcs are drawn through a few hundred angles and
-// radii that recur in every paint. A slot holds the last number that fell into it.
+// radii that recur in every paint. A slot holds the last number that fell into it. Each drawing thread keeps its own.
 template <int Width>
 class Recalled {
 public:
@@ -75,17 +77,23 @@ private:
     std::array<Slot, size_t(1) << kBits> m_slots;
 };
 
+template <int Width>
+Recalled<Width>& recalled(std::unique_ptr<Recalled<Width>>& kept) {
+    if (!kept) kept = std::make_unique<Recalled<Width>>();
+    return *kept;
+}
+
 // The cosine and sine of an angle.
 const std::array<double, 2>& cosSin(double a) {
-    static Recalled<2> kept;
-    return kept.get(a, [](double v) { return std::array<double, 2>{std::cos(v), std::sin(v)}; });
+    static thread_local std::unique_ptr<Recalled<2>> kept;
+    return recalled(kept).get(a, [](double v) { return std::array<double, 2>{std::cos(v), std::sin(v)}; });
 }
 
 double cosine(double a) { return cosSin(a)[0]; }
 
-// Laid-out texts, kept so that a text drawn again is not shaped again.
+// Laid-out texts, kept so that a text drawn again is not shaped again (by each drawing thread).
 QStaticText& laidOut(const QString& text, const QFont& font) {
-    static QHash<int, QHash<QString, QStaticText>> caches;
+    static thread_local QHash<int, QHash<QString, QStaticText>> caches;
     QHash<QString, QStaticText>& c = caches[font.pixelSize() * 2 + (font.bold() ? 1 : 0)];
     auto hit = c.find(text);
     if (hit == c.end()) {
@@ -163,76 +171,34 @@ bool allOf(const uchar* base, qsizetype stride, const QRect& r, QRgb colour) {
     return true;
 }
 
-// The texts kept, within a bound on their pixels. The clock counts the pictures cleared (a paint clears each of
-// its pictures): when the bound is reached, the texts not drawn in the last paints go first, and only when those
-// drawn lately fill it alone does everything go.
-struct TextCache {
-    static constexpr qsizetype kMaxPixels = qsizetype(1) << 23;
-    static constexpr quint64 kRecent = 64;
-    QHash<GlyphsKey, Coverage> coverage;
-    QHash<TextKey, Drawn> drawn;
-    qsizetype pixels = 0;  // the weight of drawn
-    quint64 clock = 0;
-
-    void keep(const TextKey& key, Drawn&& d) {
-        const auto old = drawn.find(key);
-        if (old != drawn.end()) {
-            pixels -= old->weight();
-            drawn.erase(old);
-        }
-        const qsizetype weight = d.weight();
-        if (pixels + weight > kMaxPixels) {
-            for (auto it = drawn.begin(); it != drawn.end();) {
-                if (clock - it->used <= kRecent) {
-                    ++it;
-                    continue;
-                }
-                pixels -= it->weight();
-                it = drawn.erase(it);
-            }
-            if (pixels + weight > kMaxPixels) {
-                drawn.clear();
-                pixels = 0;
-            }
-        }
-        d.used = clock;
-        pixels += weight;
-        drawn.insert(key, std::move(d));
-    }
-};
-
-TextCache& textCache() {
-    static TextCache cache;
-    return cache;
-}
-
 // A small number for each font, so that keys do not carry the font's description.
 int fontNumber(const QFont& font) {
+    static QMutex lock;
     static QHash<QString, int> numbers;
     const QString key = font.key();
+    const QMutexLocker locked(&lock);
     auto hit = numbers.constFind(key);
     if (hit == numbers.constEnd()) hit = numbers.insert(key, static_cast<int>(numbers.size()));
     return *hit;
 }
 
-Coverage coverageOf(const TextMetrics& metrics, const GlyphsKey& key, bool bold) {
+Coverage coverageOf(const QFont& font, const GlyphsKey& key) {
     Coverage coverage;
     // Line breaks and other control characters are left to the painter.
     for (const QChar ch : key.text)
         if (ch.unicode() < 0x20) return coverage;
     // A picture of the text's laid-out size with a margin; glyphs reach past their advances by a pixel or two.
     constexpr int kMargin = 8;
-    const QFont font = metrics.font(bold);
     const QSizeF size = laidOut(key.text, font).size();
-    const int width = static_cast<int>(std::ceil(qMax(size.width(), metrics.width(key.text, bold) * kPx) * 1.25)) +
+    const QFontMetricsF measured(font);
+    const int width = static_cast<int>(std::ceil(qMax(size.width(), measured.horizontalAdvance(key.text)) * 1.25)) +
                       2 * kMargin;
-    const int height = static_cast<int>(std::ceil(qMax(size.height(), metrics.height(key.text, bold) * kPx) * 1.25)) +
-                       2 * kMargin;
+    const int height = static_cast<int>(std::ceil(qMax(size.height(), measured.height()) * 1.25)) + 2 * kMargin;
     // The same drawing as the picture's painter makes (same format, font, pen and hints), white on black, on a
-    // picture kept for it and cleared and clipped to the size needed.
-    static QImage image;
-    static std::unique_ptr<QPainter> p;
-    static QFont current;
+    // picture kept for it (by each drawing thread) and cleared and clipped to the size needed.
+    static thread_local QImage image;
+    static thread_local std::unique_ptr<QPainter> p;
+    static thread_local QFont current;
     if (image.width() < width || image.height() < height) {
         p.reset();
         image = QImage(qMax(width, image.width()), qMax(height, image.height()), QImage::Format_RGB32);
@@ -248,7 +214,7 @@ Coverage coverageOf(const TextMetrics& metrics, const GlyphsKey& key, bool bold)
     }
     // Only what the last text drew is black no more.
     const QRgb black = qRgb(0, 0, 0);
-    static QRect drawn;
+    static thread_local QRect drawn;
     for (int row = drawn.top(); row <= drawn.bottom(); ++row) {
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(row));
         std::fill(line + drawn.left(), line + drawn.right() + 1, black);
@@ -290,7 +256,60 @@ Coverage coverageOf(const TextMetrics& metrics, const GlyphsKey& key, bool bold)
     return coverage;
 }
 
+// The pixels covered by a text, found once for every picture and thread.
+Coverage coverageFor(const QFont& font, const GlyphsKey& key) {
+    static QMutex lock;
+    static QHash<GlyphsKey, Coverage> kept;
+    {
+        const QMutexLocker locked(&lock);
+        const auto found = kept.constFind(key);
+        if (found != kept.constEnd()) return *found;
+    }
+    const Coverage coverage = coverageOf(font, key);
+    const QMutexLocker locked(&lock);
+    if (kept.size() > 100000) kept.clear();
+    kept.insert(key, coverage);
+    return coverage;
+}
+
 }  // namespace
+
+// The texts kept by a picture, within a bound on their pixels (twice the picture's). The clock counts the clears
+// of the picture (a paint clears each of its pictures): when the bound is reached, the texts not drawn in the last
+// paints go first, and only when those drawn lately fill it alone does everything go.
+struct ImageSurface::TextCache {
+    static constexpr quint64 kRecent = 64;
+    qsizetype maxPixels = 0;
+    QHash<TextKey, Drawn> drawn;
+    qsizetype pixels = 0;  // the weight of drawn
+    quint64 clock = 0;
+
+    void keep(const TextKey& key, Drawn&& d) {
+        const auto old = drawn.find(key);
+        if (old != drawn.end()) {
+            pixels -= old->weight();
+            drawn.erase(old);
+        }
+        const qsizetype weight = d.weight();
+        if (pixels + weight > maxPixels) {
+            for (auto it = drawn.begin(); it != drawn.end();) {
+                if (clock - it->used <= kRecent) {
+                    ++it;
+                    continue;
+                }
+                pixels -= it->weight();
+                it = drawn.erase(it);
+            }
+            if (pixels + weight > maxPixels) {
+                drawn.clear();
+                pixels = 0;
+            }
+        }
+        d.used = clock;
+        pixels += weight;
+        drawn.insert(key, std::move(d));
+    }
+};
 
 bool ImageSurface::drawText(double left, double top, const QString& text, qint32 c, bool bold) {
     // Whole-pixel shifts keep every fraction of the drawing only for positions inside the picture.
@@ -299,7 +318,7 @@ bool ImageSurface::drawText(double left, double top, const QString& text, qint32
     const int oy = static_cast<int>(std::floor(top));
     int& font = m_fontNumber[bold ? 1 : 0];
     if (font < 0) font = fontNumber(metrics().font(bold));
-    TextCache& cache = textCache();
+    TextCache& cache = *m_texts;
     const TextKey key{GlyphsKey{text, font, left - ox, top - oy}, rgb(c)};
     uchar* const base = bits();
     const qsizetype stride = m_stride;
@@ -330,12 +349,7 @@ bool ImageSurface::drawText(double left, double top, const QString& text, qint32
         }
         coverage = d.coverage;
     } else {
-        auto found = cache.coverage.constFind(key.glyphs);
-        if (found == cache.coverage.constEnd()) {
-            if (cache.coverage.size() > 100000) cache.coverage.clear();
-            found = cache.coverage.insert(key.glyphs, coverageOf(metrics(), key.glyphs, bold));
-        }
-        coverage = *found;
+        coverage = coverageFor(metrics().font(bold), key.glyphs);
     }
 
     // Painted, then kept with what lay under it.
@@ -386,9 +400,11 @@ bool ImageSurface::drawText(double left, double top, const QString& text, qint32
     return true;
 }
 
-ImageSurface::ImageSurface(const TextMetrics& metrics) : Surface(metrics) { doResize(); }
+ImageSurface::ImageSurface(const TextMetrics& metrics) : Surface(metrics), m_texts(std::make_unique<TextCache>()) {
+    doResize();
+}
 
-ImageSurface::~ImageSurface() { flush(); }
+ImageSurface::~ImageSurface() { endPainter(); }
 
 QPainter& ImageSurface::painter() {
     if (!m_painter) {
@@ -401,10 +417,63 @@ QPainter& ImageSurface::painter() {
     return *m_painter;
 }
 
-void ImageSurface::flush() {
+void ImageSurface::endPainter() {
     if (m_painter) {
         m_painter->end();
         m_painter.reset();
+    }
+}
+
+void ImageSurface::flush() {
+    replay();
+    m_deferred = false;
+    endPainter();
+}
+
+void ImageSurface::queue(Op&& op) {
+    if (!m_deferred) {
+        draw(op);
+        return;
+    }
+    if (op.kind == Op::Clear) m_pending.clear();  // a clear hides whatever was queued before it
+    m_pending.push_back(std::move(op));
+}
+
+void ImageSurface::replay() {
+    for (const Op& op : m_pending) draw(op);
+    m_pending.clear();
+}
+
+void ImageSurface::draw(const Op& op) {
+    const auto at = [&](int k) { return static_cast<int>(op.v[k]); };
+    switch (op.kind) {
+    case Op::Clear: clearNow(op.colour); break;
+    case Op::Line:
+        if (op.width <= 1) {
+            plot(at(0), at(1), at(2), at(3), rgb(op.colour));
+        } else {
+            setPen(op.colour, op.width);
+            painter().drawLine(QLine(at(0), at(1), at(2), at(3)));
+        }
+        break;
+    case Op::Box:
+        if (op.flag) {
+            fill(at(0), at(1), at(2), at(3), rgb(op.colour));  // a filled box covers its outline's pixels too
+        } else if (op.width <= 1) {
+            const QRgb colour = rgb(op.colour);
+            plot(at(0), at(1), at(2), at(1), colour);
+            plot(at(0), at(3), at(2), at(3), colour);
+            plot(at(0), at(1), at(0), at(3), colour);
+            plot(at(2), at(1), at(2), at(3), colour);
+        } else {
+            QPainter& p = painter();
+            setPen(op.colour, op.width);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRect(at(0), at(1), at(2) - at(0), at(3) - at(1)));
+        }
+        break;
+    case Op::Arc: arcNow(op.v[0], op.v[1], op.v[2], op.v[3], op.v[4], op.v[5], op.flag, op.colour, op.width); break;
+    case Op::Text: textNow(op.v[0], op.v[1], op.text, op.colour, op.flag); break;
     }
 }
 
@@ -433,7 +502,8 @@ void ImageSurface::setPen(qint32 c, int width) {
 void ImageSurface::doResize() {
     const QSize size(pixels(width()), pixels(height()));
     if (!m_image.isNull() && m_image.size() == size) return;
-    flush();
+    replay();
+    endPainter();
     // As a retained picture does, a resized surface keeps what was drawn; new room shows the back colour.
     QImage resized(size, QImage::Format_RGB32);
     resized.fill(colour::toQColor(backColor()));
@@ -446,11 +516,14 @@ void ImageSurface::doResize() {
     m_width = m_image.width();
     m_height = m_image.height();
     m_stride = m_image.bytesPerLine();
+    m_texts->maxPixels = 2 * qsizetype(m_width) * m_height + 65536;
 }
 
-void ImageSurface::doClear(qint32 back) {
-    ++textCache().clock;
-    flush();
+void ImageSurface::doClear(qint32 back) { queue(Op{Op::Clear, false, 0, back, {}, {}}); }
+
+void ImageSurface::clearNow(qint32 back) {
+    ++m_texts->clock;
+    endPainter();
     if (m_image.isNull()) return;
     uchar* base = bits();
     const qsizetype stride = m_stride;
@@ -539,13 +612,7 @@ void ImageSurface::plot(int x0, int y0, int x1, int y1, QRgb c) {
 void ImageSurface::doLine(double x1, double y1, double x2, double y2, qint32 c, int width) {
     if (!touches(m_width, m_height, qMin(x1, x2) * kPx, qMin(y1, y2) * kPx, qMax(x1, x2) * kPx, qMax(y1, y2) * kPx))
         return;
-    if (width <= 1) {
-        plot(px(x1), px(y1), px(x2), px(y2), rgb(c));
-        return;
-    }
-    QPainter& p = painter();
-    setPen(c, width);
-    p.drawLine(QLine(px(x1), px(y1), px(x2), px(y2)));
+    queue(Op{Op::Line, false, width, c, {double(px(x1)), double(px(y1)), double(px(x2)), double(px(y2))}, {}});
 }
 
 void ImageSurface::doBox(const QRectF& r, qint32 c, bool filled, int width) {
@@ -554,33 +621,25 @@ void ImageSurface::doBox(const QRectF& r, qint32 c, bool filled, int width) {
     const int x1 = px(r.right());
     const int y1 = px(r.bottom());
     if (!touches(m_width, m_height, x0, y0, x1, y1)) return;
-    const QRgb colour = rgb(c);
-    if (filled) {
-        fill(x0, y0, x1, y1, colour);  // a filled box covers its outline's pixels too
-    } else if (width <= 1) {
-        plot(x0, y0, x1, y0, colour);
-        plot(x0, y1, x1, y1, colour);
-        plot(x0, y0, x0, y1, colour);
-        plot(x1, y0, x1, y1, colour);
-    } else {
-        QPainter& p = painter();
-        setPen(c, width);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(x0, y0, x1 - x0, y1 - y0));
-    }
+    queue(Op{Op::Box, filled, width, c, {double(x0), double(y0), double(x1), double(y1)}, {}});
 }
 
 void ImageSurface::doArc(double cx, double cy, double rx, double ry, double start, double end, bool full, qint32 c,
                          int width) {
     if (!touches(m_width, m_height, (cx - rx) * kPx, (cy - ry) * kPx, (cx + rx) * kPx, (cy + ry) * kPx)) return;
+    queue(Op{Op::Arc, full, width, c, {cx, cy, rx, ry, start, end}, {}});
+}
+
+void ImageSurface::arcNow(double cx, double cy, double rx, double ry, double start, double end, bool full, qint32 c,
+                          int width) {
     double span = full ? 2 * M_PI : end - start;
     if (span < 0) span += 2 * M_PI;
     // Drawn as polylines through the ellipse, counter-clockwise on the screen (y grows downwards), with segments
     // that stray at most half a pixel from the curve; a large arc is first cut into pieces of about 200 pixels,
     // and only the pieces that can reach the image are drawn.
     const double radius = qMax(rx, ry) * kPx;
-    static Recalled<1> steps;
-    const double step = steps.get(
+    static thread_local std::unique_ptr<Recalled<1>> steps;
+    const double step = recalled(steps).get(
         radius, [](double r) { return std::array<double, 1>{r <= 0.5 ? M_PI : 2 * std::acos(1 - 0.5 / r)}; })[0];
     const auto point = [&](double a) {
         const std::array<double, 2>& cs = cosSin(a);
@@ -629,6 +688,10 @@ void ImageSurface::doText(double x, double y, const QString& text, qint32 c, boo
     if (!inside && !touches(m_width, m_height, left, top, left + metrics().width(text, bold) * kPx,
                             top + metrics().lineHeight(bold) * kPx))
         return;
+    queue(Op{Op::Text, bold, 0, c, {left, top}, text});
+}
+
+void ImageSurface::textNow(double left, double top, const QString& text, qint32 c, bool bold) {
     if (!drawText(left, top, text, c, bold)) paintText(left, top, text, c, bold);
 }
 

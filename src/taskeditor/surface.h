@@ -75,6 +75,10 @@ public:
     virtual bool retained() const { return false; }
     // Ends pending drawing so that the result can be read.
     virtual void flush() {}
+    // Queues the drawing from now on until the next flush, which draws it: surfaces flushed side by side on
+    // several threads draw at once. What the flush draws is what drawing at once would have drawn.
+    virtual void deferDrawing() {}
+    virtual bool drawingQueued() const { return false; }
 
 protected:
     virtual void doResize() {}
