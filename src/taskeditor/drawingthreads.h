@@ -16,7 +16,6 @@ public:
     DrawingThreads(const DrawingThreads&) = delete;
     DrawingThreads& operator=(const DrawingThreads&) = delete;
 
-    int helpers() const { return static_cast<int>(m_threads.size()); }
     // Runs the job on every kept thread and on this one; returns when all have returned. The job must not throw.
     void run(const std::function<void()>& job);
 

@@ -143,7 +143,7 @@ void EditorCanvas::flushSurfaces() {
         for (Surface* s : surfaces) s->flush();
         return;
     }
-    if (!m_drawers || m_drawers->helpers() < helpers) m_drawers = std::make_unique<DrawingThreads>(helpers);
+    if (!m_drawers) m_drawers = std::make_unique<DrawingThreads>(helpers);
     // Each thread, this one included, takes the next surface not yet taken.
     std::atomic<size_t> next{0};
     std::exception_ptr failure;

@@ -347,8 +347,9 @@ private:
     QHash<ViewKey, QPointF> m_positions;
     // The readable texts of the actions and conditions of the task window being drawn, each composed once: a
     // window shows the same few expressions many times, and the model does not change while it is drawn.
-    const QString& readableAction(QStringView expression);
-    const QString& readableCondition(QStringView expression);
+    const QString& readableAction(QStringView expression) { return readableText(false, expression); }
+    const QString& readableCondition(QStringView expression) { return readableText(true, expression); }
+    const QString& readableText(bool condition, QStringView expression);
     QHash<QStringView, QString> m_readableActions;
     QHash<QStringView, QString> m_readableConditions;
     // The lines of task window texts fitted to widths by earlier windows and paints (fitted with the surfaces'

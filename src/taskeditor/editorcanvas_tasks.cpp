@@ -24,16 +24,19 @@ QString num(double v) { return NumText(v); }
 
 }  // namespace
 
-const QString& EditorCanvas::readableAction(QStringView expression) {
-    auto hit = m_readableActions.constFind(expression);
-    if (hit == m_readableActions.constEnd()) {
+const QString& EditorCanvas::readableText(bool condition, QStringView expression) {
+    QHash<QStringView, QString>& window = condition ? m_readableConditions : m_readableActions;
+    auto hit = window.constFind(expression);
+    if (hit == window.constEnd()) {
+        QHash<QString, QString>& kept = condition ? m_composedConditions : m_composedActions;
         const QString key = expression.toString();
-        auto composed = m_composedActions.constFind(key);
-        if (composed == m_composedActions.constEnd()) {
-            if (m_composedActions.size() > kComposedTexts) m_composedActions.clear();
-            composed = m_composedActions.insert(key, core().Presentaaccion(key, QString()));
+        auto composed = kept.constFind(key);
+        if (composed == kept.constEnd()) {
+            if (kept.size() > kComposedTexts) kept.clear();
+            composed = kept.insert(
+                key, condition ? core().Presentacondiciones(key, QString()) : core().Presentaaccion(key, QString()));
         }
-        hit = m_readableActions.insert(expression, *composed);
+        hit = window.insert(expression, *composed);
     }
     return *hit;
 }

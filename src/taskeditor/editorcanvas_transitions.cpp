@@ -126,20 +126,6 @@ void EditorCanvas::stateCentre(QStringView state, double wx, double wy, double d
     y = p.y() + wy + dy + 500;
 }
 
-const QString& EditorCanvas::readableCondition(QStringView expression) {
-    auto hit = m_readableConditions.constFind(expression);
-    if (hit == m_readableConditions.constEnd()) {
-        const QString key = expression.toString();
-        auto composed = m_composedConditions.constFind(key);
-        if (composed == m_composedConditions.constEnd()) {
-            if (m_composedConditions.size() > kComposedTexts) m_composedConditions.clear();
-            composed = m_composedConditions.insert(key, core().Presentacondiciones(key, QString()));
-        }
-        hit = m_readableConditions.insert(expression, *composed);
-    }
-    return *hit;
-}
-
 namespace {
 
 // Empties the tables keyed by views of the window's texts when its transitions are drawn.
