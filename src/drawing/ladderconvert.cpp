@@ -295,13 +295,12 @@ QString termContact(ConversionState& c, const Term& t, const QString& source) {
     return QString();
 }
 
-// Converts the branches of a condition whose element `where` names: a branch whose terms all have a contact of
-// the kinds `allowed` accepts goes to `branch` as its contacts in series (`own` more are added to them). A
+// Converts the branches of a condition whose element `where` names: a branch whose terms all have a contact (only
+// logic tests when logicOnly) goes to `branch` as its contacts in series (`own` more are added to them). A
 // condition of one term that has no contact is left out as before; a linked one warns for every branch it leaves
 // out.
 void convertCondition(ConversionState& c, const QStringList& cond, const QString& where, const QString& source,
-                      const std::function<bool(TermKind)>& allowed, int own,
-                      const std::function<void(const QString&, bool)>& branch) {
+                      bool logicOnly, int own, const std::function<void(const QString&, bool)>& branch) {
     bool unknown = false;
     const QList<QList<Term>> branches = conditionBranches(cond, unknown);
     int terms = 0;
@@ -318,7 +317,7 @@ void convertCondition(ConversionState& c, const QStringList& cond, const QString
         for (const Term& t : b) {
             names << tokenText(t.operand);
             const TermKind kind = termKind(t);
-            convertible = convertible && kind != TermKind::None && allowed(kind);
+            convertible = convertible && kind != TermKind::None && (!logicOnly || kind == TermKind::Logic);
             timed = timed || kind == TermKind::Timer;
         }
         if (!convertible) {
@@ -439,8 +438,7 @@ QString LadderConverter::Convierteladder(const QString& pstrAplicacion) {
                 const QString taskDigits = Right(Mid(f.at(0), 11, 3), 2);
                 // An origin takes logic tests only: it sets its state and resets every other one.
                 convertCondition(
-                    conversion, tokens(f.at(4)), where, QString(), [](TermKind k) { return k == TermKind::Logic; }, 0,
-                    [&](const QString& operand, bool) {
+                    conversion, tokens(f.at(4)), where, QString(), true, 0, [&](const QString& operand, bool) {
                         Insertavarkop(QStringLiteral("ST;") + target, operand, task.sets, QString());
                         for (int s = 0; s <= task.highest; ++s) {
                             const QString bit = QStringLiteral("E") + ZeroFill(s, 2) + QStringLiteral("T") + taskDigits;
@@ -486,16 +484,15 @@ QString LadderConverter::Convierteladder(const QString& pstrAplicacion) {
                                       QStringLiteral(" del estado ") + line.mid(11, 3).toString() +
                                       QStringLiteral(" de la tarea ") + task.name;
                 // The state's own contact is in series, unless a timer that the state runs stands for it.
-                convertCondition(
-                    conversion, tokens(f.at(4)), where, source, [](TermKind) { return true; }, 1,
-                    [&](const QString& operand, bool timed) {
-                        // A return to the previous state names no state bit: nothing is set for it.
-                        if (!target.isEmpty())
-                            Insertavarkop(QStringLiteral("ST;") + target,
-                                          timed ? operand : operand + QStringLiteral(";&&") + source, task.sets,
-                                          QString());
-                        Insertavarkop(QStringLiteral("RS;") + source, operand, task.resets, QString());
-                    });
+                convertCondition(conversion, tokens(f.at(4)), where, source, false, 1,
+                                 [&](const QString& operand, bool timed) {
+                                     // A return to the previous state names no state bit: nothing is set for it.
+                                     if (!target.isEmpty())
+                                         Insertavarkop(QStringLiteral("ST;") + target,
+                                                       timed ? operand : operand + QStringLiteral(";&&") + source,
+                                                       task.sets, QString());
+                                     Insertavarkop(QStringLiteral("RS;") + source, operand, task.resets, QString());
+                                 });
             } else if (line.startsWith(u"</TSK") && line.mid(2, 6) == task.key) {
                 start = second.position();
                 break;

@@ -27,8 +27,6 @@
 namespace Moduledraw {
 namespace {
 
-// Most elements a drawing draws (the render's own bound): a drawing with that many is always drawn whole.
-constexpr qsizetype kMaxElements = 10000;
 // Most elements after a change that may carry on another state than before.
 constexpr int kCarried = 8;
 
@@ -148,6 +146,7 @@ bool readAgain(const QString& content, const DrawingMemo& memo, int i, int j, st
 void keepDrawing(const QString& content, DrawCanvas& picture, const DrawCanvas::State& start,
                  std::vector<ElementTrace> elements, const QVector<QLineF>& wires, bool wired) {
     auto* canvas = dynamic_cast<ImageCanvas*>(&picture);
+    // A drawing with as many elements as the render draws at most is always drawn whole.
     if (!canvas || static_cast<qsizetype>(elements.size()) >= kMaxElements) {
         picture.memo().reset();
         return;
@@ -285,7 +284,7 @@ bool redrawChanges(const QString& content, DrawCanvas& picture) {
     }
 
     // The new records and what they reach are kept in any case.
-    std::vector<ElementTrace> now = elements;
+    std::vector<ElementTrace>& now = memo->elements;
     for (int k = i; k <= j; ++k) now[static_cast<size_t>(k)] = std::move(changed[static_cast<size_t>(k - i)]);
     for (size_t k = 0; k < carried.size(); ++k) {
         ElementTrace& e = now[static_cast<size_t>(j) + 1 + k];
@@ -343,7 +342,6 @@ bool redrawChanges(const QString& content, DrawCanvas& picture) {
         canvas->copyPixels(second, pixels);
     }
     memo->content = content;
-    memo->elements = std::move(now);
     memo->wires = wires;
     memo->revision = picture.revision();
     return true;

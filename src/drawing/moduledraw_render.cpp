@@ -19,7 +19,6 @@ using drawtext::whole;
 namespace Moduledraw {
 namespace {
 
-constexpr int kMaxElements = 10000;
 constexpr int kMaxCopies = 10000;
 
 // Resolves the first "@=" reference to the parent in a child's field: "@=" nn "[" k takes item k of parent field
@@ -165,18 +164,14 @@ void Dibujaplano(const QString& content, DrawCanvas* picture) {
     Arrimageinic(kDrawingArea, picture);
     QStringList none;
     Trazabasico(QStringLiteral("GRD"), none, picture, 1, 0);
-    if (!picture->retained()) {
-        Dibujaelemento(kDrawingArea, content, none, picture, 0);
-        Dibujaconexiones(content, picture);
-        return;
-    }
     // A surface that keeps its picture keeps what was drawn, for the next redraw to draw only what changes.
+    const bool retained = picture->retained();
     std::vector<ElementTrace> trace;
-    traverse(kDrawingArea, content, none, picture, 0, 0, &trace);
+    traverse(kDrawingArea, content, none, picture, 0, 0, retained ? &trace : nullptr);
     QVector<QLineF> lines;
     const bool wired = wires::wiresOf(content, lines);
     if (wired) drawWires(lines, picture);
-    keepDrawing(content, *picture, start, std::move(trace), lines, wired);
+    if (retained) keepDrawing(content, *picture, start, std::move(trace), lines, wired);
 }
 
 void drawElement(const QString& text, DrawCanvas* picture) {

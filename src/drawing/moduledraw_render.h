@@ -55,6 +55,8 @@ int& pictureCounter(const QString& kind);
 
 // How deep blocks may nest inside blocks; a deeper block (or one naming itself) draws nothing.
 constexpr int kMaxBlockDepth = 8;
+// Most elements a drawing draws.
+constexpr int kMaxElements = 10000;
 // The palette shows at most this many symbols of a category.
 constexpr int kPaletteCells = 110;
 

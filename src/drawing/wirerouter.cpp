@@ -192,10 +192,9 @@ QVector<QLineF> route(const WireEnd& a, const WireEnd& b) {
 }
 
 QVector<QLineF> drawingWires(const QString& content) {
-    QHash<QString, Terminal> table;
-    QVector<Wire> list;
-    collect(content, table, list);
-    return routes(table, list);
+    QVector<QLineF> lines;
+    wiresOf(content, lines);
+    return lines;
 }
 
 bool wiresOf(const QString& content, QVector<QLineF>& lines) {
