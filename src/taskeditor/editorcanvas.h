@@ -342,16 +342,14 @@ private:
             return h ^ (h >> 29);
         }
     };
-    // The position list of the task window being drawn, by state id. Its keys, and those of the readable texts
-    // below, are views of the window's texts, kept only while the window is drawn.
+    // The position list of the task window being drawn, by state id. Its keys are views of the window's texts,
+    // kept only while the window is drawn.
     QHash<ViewKey, QPointF> m_positions;
-    // The readable texts of the actions and conditions of the task window being drawn, each composed once: a
-    // window shows the same few expressions many times, and the model does not change while it is drawn.
+    // The readable texts of actions and conditions, each composed once (below): windows show the same few
+    // expressions many times. The answer is to be used at once.
     const QString& readableAction(QStringView expression) { return readableText(false, expression); }
     const QString& readableCondition(QStringView expression) { return readableText(true, expression); }
     const QString& readableText(bool condition, QStringView expression);
-    QHash<QStringView, QString> m_readableActions;
-    QHash<QStringView, QString> m_readableConditions;
     // The lines of task window texts fitted to widths by earlier windows and paints (fitted with the surfaces'
     // metrics, which are the editor's).
     struct FitKey {

@@ -39,7 +39,7 @@ void EditorCanvas::repaintSelection(const QString& before) {
                 if (!windowIndexValid(n)) continue;
                 WindowRecord& r = m_windowRecords[static_cast<size_t>(n)];
                 if (n != a && n != b) {
-                    if (r.valid) m_zones.putBack(r.zones, 0);
+                    if (r.valid) m_zones.putBack(r.zones);
                     continue;
                 }
                 const int stacking = window(n).stacking();

@@ -25,32 +25,16 @@ QString num(double v) { return NumText(v); }
 }  // namespace
 
 const QString& EditorCanvas::readableText(bool condition, QStringView expression) {
-    QHash<QStringView, QString>& window = condition ? m_readableConditions : m_readableActions;
-    auto hit = window.constFind(expression);
-    if (hit == window.constEnd()) {
-        QHash<QString, QString>& kept = condition ? m_composedConditions : m_composedActions;
+    QHash<QString, QString>& kept = condition ? m_composedConditions : m_composedActions;
+    auto hit = kept.constFind(QString::fromRawData(expression.data(), expression.size()));
+    if (hit == kept.constEnd()) {
+        if (kept.size() > kComposedTexts) kept.clear();
         const QString key = expression.toString();
-        auto composed = kept.constFind(key);
-        if (composed == kept.constEnd()) {
-            if (kept.size() > kComposedTexts) kept.clear();
-            composed = kept.insert(
-                key, condition ? core().Presentacondiciones(key, QString()) : core().Presentaaccion(key, QString()));
-        }
-        hit = window.insert(expression, *composed);
+        hit = kept.insert(
+            key, condition ? core().Presentacondiciones(key, QString()) : core().Presentaaccion(key, QString()));
     }
     return *hit;
 }
-
-namespace {
-
-// Empties a table keyed by views of texts that are about to go.
-template <class Table>
-struct Forget {
-    Table& table;
-    ~Forget() { table.clear(); }
-};
-
-}  // namespace
 
 void EditorCanvas::Dibujatarea(const QString& taskKey) { drawTask(taskKey, taskTexts(taskKey)); }
 
@@ -61,8 +45,6 @@ EditorCanvas::TaskTexts EditorCanvas::taskTexts(const QString& taskKey) {
 }
 
 bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
-    m_readableActions.clear();
-    const Forget<decltype(m_readableActions)> forget{m_readableActions};
     const QString& sequence = texts.sequence;
     const QString& list = texts.list;
     const QString& positions = texts.positions;

@@ -128,23 +128,18 @@ void EditorCanvas::stateCentre(QStringView state, double wx, double wy, double d
 
 namespace {
 
-// Empties the tables keyed by views of the window's texts when its transitions are drawn.
-template <class Positions, class Conditions>
+// Empties a table keyed by views of the window's texts when its transitions are drawn.
+template <class Table>
 struct ForgetViews {
-    Positions& positions;
-    Conditions& conditions;
-    ~ForgetViews() {
-        positions.clear();
-        conditions.clear();
-    }
+    Table& table;
+    ~ForgetViews() { table.clear(); }
 };
 
 }  // namespace
 
 void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positions, double wx, double wy, double dx,
                                       double dy) {
-    m_readableConditions.clear();
-    const ForgetViews<decltype(m_positions), decltype(m_readableConditions)> forget{m_positions, m_readableConditions};
+    const ForgetViews<decltype(m_positions)> forget{m_positions};
     // The list is read in place: its items are views of it.
     textviews::Parts items;
     textviews::split(QStringView(list).mid(1), u'|', items);

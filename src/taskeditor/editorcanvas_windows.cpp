@@ -110,5 +110,5 @@ void EditorCanvas::keepWindow(int n, WindowRecord& record) {
     const QRectF& g = record.geometry;
     placeWindow(n, record.windowKey, g.x(), g.y(), g.width(), g.height());
     m_offsets.cache(n, record.offset);
-    m_zones.putBack(record.zones, 0);
+    m_zones.putBack(record.zones);
 }

@@ -32,20 +32,25 @@ inline double value(const QString& s) { return value(QStringView(s)); }
 inline int intValue(QStringView s) { return txt::SaturateInt(txt::RoundEven(value(s))); }
 inline int intValue(const QString& s) { return intValue(QStringView(s)); }
 
+// Appends a number that is not negative in decimal: its last width digits with zeros in front, as ZeroFill gives
+// them, or (width 0) all its digits.
+inline void appendDigits(QString& out, qint64 v, int width = 0) {
+    char16_t digits[20];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char16_t>(u'0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    for (int i = n; i < width; ++i) out += QLatin1Char('0');
+    for (int i = (width > 0 ? qMin(n, width) : n) - 1; i >= 0; --i) out += QChar(digits[i]);
+}
+
 // Appends the number as txt::NumText writes it; whole numbers, the usual ones, are written directly.
 inline void append(QString& out, double v) {
     if (v > -1e15 && v < 1e15 && v == std::floor(v)) {
-        qint64 n = static_cast<qint64>(v);
-        char16_t digits[20];
-        int k = 0;
-        const bool negative = n < 0;
-        if (negative) n = -n;
-        do {
-            digits[k++] = static_cast<char16_t>(u'0' + n % 10);
-            n /= 10;
-        } while (n > 0);
-        if (negative) out += QLatin1Char('-');
-        while (k > 0) out += QChar(digits[--k]);
+        const auto n = static_cast<qint64>(v);
+        if (n < 0) out += QLatin1Char('-');
+        appendDigits(out, n < 0 ? -n : n);
         return;
     }
     out += txt::NumText(v);

@@ -14,19 +14,6 @@ const QString kBar = QString(QChar(0xA6));
 
 QString num(double v) { return NumText(v); }
 
-// Appends a number that is not negative in decimal: its last width digits with zeros in front, as ZeroFill gives
-// them, or (width 0) all its digits.
-void appendDigits(QString& out, qint64 v, int width) {
-    char16_t digits[20];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char16_t>(u'0' + v % 10);
-        v /= 10;
-    } while (v > 0);
-    for (int i = n; i < width; ++i) out += QLatin1Char('0');
-    for (int i = (width > 0 ? qMin(n, width) : n) - 1; i >= 0; --i) out += QChar(digits[i]);
-}
-
 // Indexes the reference to the zone unless it is indexed already, with one search of the index.
 void firstEntry(QHash<QString, int>& index, const QString& reference, int zone) {
     const qsizetype before = index.size();
@@ -127,7 +114,7 @@ QString ZoneMap::dump() const {
 
 void ZoneMap::addLabel(int zone, const QString& reference) {
     m_labels += QLatin1String("|000");
-    if (zone >= 0) appendDigits(m_labels, zone, 0);
+    if (zone >= 0) numbertext::appendDigits(m_labels, zone);
     else m_labels += QString::number(zone);
     m_labels += QLatin1String("=:");
     m_labels += reference;
@@ -137,7 +124,7 @@ void ZoneMap::addLabel(int zone, const QString& reference) {
 void ZoneMap::addWindow(int zone, const QString& reference) {
     m_windowEntries.emplace_back(zone, m_windows.size());
     m_windows += QLatin1Char('|');
-    if (zone >= 0) appendDigits(m_windows, zone, 4);
+    if (zone >= 0) numbertext::appendDigits(m_windows, zone, 4);
     else m_windows += ZeroFill(static_cast<qint64>(zone), 4);
     m_windows += QLatin1String("=:");
     m_windows += reference;
@@ -158,36 +145,17 @@ int ZoneMap::lookup(const QHash<QString, int>& index, const QString& list, const
     return numbertext::intValue(Mid(list, bar + 1, p - bar - 1));
 }
 
-ZoneMap::Tail ZoneMap::takeFrom(int from) {
-    Tail tail;
-    tail.from = from;
-    if (from < 0 || from > count()) return tail;
-    tail.zones.assign(m_zones.begin() + from, m_zones.end());
-    m_zones.resize(static_cast<size_t>(from));
+size_t ZoneMap::firstEntryFrom(int zone) const {
     // Entries are added in the order of their zones.
-    size_t k = 0;
-    while (k < m_windowEntries.size() && m_windowEntries[k].first < from) ++k;
-    for (size_t i = k; i < m_windowEntries.size(); ++i) {
-        const qsizetype begin = m_windowEntries[i].second;
-        const qsizetype end = i + 1 < m_windowEntries.size() ? m_windowEntries[i + 1].second : m_windows.size();
-        const qsizetype at = m_windows.indexOf(QLatin1String("=:"), begin);
-        tail.windows.emplace_back(m_windowEntries[i].first, m_windows.mid(at + 2, end - at - 2));
-    }
-    if (k < m_windowEntries.size()) m_windows.truncate(m_windowEntries[k].second);
-    m_windowEntries.resize(k);
-    // An index entry that names a zone taken out was the reference's first entry: no earlier one is left.
-    for (auto it = m_windowIndex.begin(); it != m_windowIndex.end();) {
-        if (it.value() >= from) it = m_windowIndex.erase(it);
-        else ++it;
-    }
-    return tail;
+    const auto first = std::lower_bound(m_windowEntries.begin(), m_windowEntries.end(), zone,
+                                        [](const std::pair<int, qsizetype>& e, int z) { return e.first < z; });
+    return static_cast<size_t>(first - m_windowEntries.begin());
 }
 
 void ZoneMap::truncate(int from) {
     if (from < 0 || from > count()) return;
     m_zones.resize(static_cast<size_t>(from));
-    const auto first = std::lower_bound(m_windowEntries.begin(), m_windowEntries.end(), from,
-                                        [](const std::pair<int, qsizetype>& e, int zone) { return e.first < zone; });
+    const auto first = m_windowEntries.begin() + static_cast<qsizetype>(firstEntryFrom(from));
     if (first == m_windowEntries.end()) return;
     m_windows.truncate(first->second);
     m_windowEntries.erase(first, m_windowEntries.end());
@@ -202,9 +170,7 @@ ZoneMap::Tail ZoneMap::copy(int from, int to) const {
     part.from = from;
     if (from < 0 || to > count() || from > to) return part;
     part.zones.assign(m_zones.begin() + from, m_zones.begin() + to);
-    const auto first = std::lower_bound(m_windowEntries.begin(), m_windowEntries.end(), from,
-                                        [](const std::pair<int, qsizetype>& e, int zone) { return e.first < zone; });
-    for (size_t i = static_cast<size_t>(first - m_windowEntries.begin()); i < m_windowEntries.size(); ++i) {
+    for (size_t i = firstEntryFrom(from); i < m_windowEntries.size(); ++i) {
         const int zone = m_windowEntries[i].first;
         if (zone >= to) break;
         const qsizetype begin = m_windowEntries[i].second;
@@ -215,13 +181,10 @@ ZoneMap::Tail ZoneMap::copy(int from, int to) const {
     return part;
 }
 
-void ZoneMap::putBack(const Tail& tail, int skip) {
+void ZoneMap::putBack(const Tail& tail) {
     const int base = count();
-    for (size_t i = static_cast<size_t>(qMax(0, skip)); i < tail.zones.size(); ++i) m_zones.push_back(tail.zones[i]);
-    for (const auto& [zone, reference] : tail.windows) {
-        const int offset = zone - tail.from - skip;
-        if (offset >= 0) addWindow(base + offset, reference);
-    }
+    m_zones.insert(m_zones.end(), tail.zones.begin(), tail.zones.end());
+    for (const auto& [zone, reference] : tail.windows) addWindow(base + zone - tail.from, reference);
 }
 
 int ZoneMap::Zonaetiqueta(const QString& text) const { return lookup(m_labelIndex, m_labels, text); }

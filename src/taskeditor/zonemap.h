@@ -67,18 +67,15 @@ public:
     // transition, else zone 0.
     void Rectangulotarea(HitRecord& hit) const;
 
-    // ---- Redrawing a part of the map --------------------------------------------------------------------------------
-    // The zones from number `from` on, with the window-list entries that name them, taken out of the map so that a
-    // part of it can be drawn again and the rest put back behind it, in its place in the stacking of zones.
+    // ---- Keeping a part of the map ----------------------------------------------------------------------------------
+    // Zones from number `from` on, with the window-list entries that name them, kept to be put back later.
     struct Tail {
         int from = 0;
         std::vector<Zone> zones;
         std::vector<std::pair<int, QString>> windows;  // zone number and reference
     };
-    Tail takeFrom(int from);
-    // Puts a tail back after the zones the map now holds, leaving out its first `skip` zones (the part drawn
-    // again) and the entries that named them; the others are numbered on from the current count.
-    void putBack(const Tail& tail, int skip);
+    // Puts a part back after the zones the map now holds, numbered on from the current count.
+    void putBack(const Tail& tail);
     // Drops the zones from number `from` on and the window-list entries that name them.
     void truncate(int from);
     // A copy of the zones from number `from` up to `to` (excluded) with the window-list entries that name them, to
@@ -106,6 +103,8 @@ public:
 
 private:
     int lookup(const QHash<QString, int>& index, const QString& list, const QString& text) const;
+    // The first window-list entry that names zone `zone` or a later one.
+    size_t firstEntryFrom(int zone) const;
 
     std::vector<Zone> m_zones;
     // The previous hit test's zone (-1 a miss) with its button, and, once a zone was hit, that zone itself: a map
