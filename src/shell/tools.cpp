@@ -47,11 +47,12 @@ void blankTracedValues() {
     simulators().Controlsimula(QStringLiteral("SET_TOT"), QString(), QString());
 }
 
-// The status line tells whether the traced controller answers.
+// The status line tells whether the traced controller answers; the values of one that stops answering are blanked.
 void showTraceAnswers(bool answers) {
     const int state = answers ? 1 : -1;
     if (g_state.traceAnswers == state) return;
     g_state.traceAnswers = state;
+    if (!answers) blankTracedValues();
     const QString id = QStringLiteral(" (Id Kor ") + QString::number(Val(recordField(QStringLiteral(":DVC003"), 4))) +
                        QLatin1Char(')');
     if (answers)
@@ -164,7 +165,6 @@ QString traceStep(const QString& image) {
         return QString();
     }
     if (silent) {
-        if (g_state.traceAnswers != -1) blankTracedValues();
         showTraceAnswers(false);
         return QString();
     }

@@ -105,7 +105,7 @@ int Mformpal::QueryUnload() {
     // whose text did not change as unchanged as it was.
     const bool wasModified = indicators().Estamodificado() == -1;
     const QString text = core().coreText();
-    if (!GetAppname().isEmpty() && indicators().Estamodificado() != -1) {
+    if (!GetAppname().isEmpty() && !wasModified) {
         const QString answer = dialogs().Confirmaopcion(QStringLiteral("OK_ESC_WAIT_TIME=5000"),
                                                         QStringLiteral("Desea Salir del Programa ?"),
                                                         QStringLiteral("Sí||No salir"), QString(), 0);
