@@ -19,10 +19,17 @@ IndicatorPort& IndicatorPort::nullImpl() {
     return impl;
 }
 
-void WithoutEditMarks::Marcamodificado(const QString& word, int undo) {
-    if (word != QLatin1String("SAVE")) m_real.Marcamodificado(word, undo);
+void HeldMarks::Marcamodificado(const QString& word, int undo) {
+    if (word == QLatin1String("SAVE")) m_modified = true;
+    else m_real.Marcamodificado(word, undo);
 }
 
-void WithoutEditMarks::Marcacompilar(const QString& word) {
-    if (word != QLatin1String("SAVE")) m_real.Marcacompilar(word);
+void HeldMarks::Marcacompilar(const QString& word) {
+    if (word == QLatin1String("SAVE")) m_compile = true;
+    else m_real.Marcacompilar(word);
+}
+
+void HeldMarks::passOn() {
+    if (m_modified) m_real.Marcamodificado(QStringLiteral("SAVE"), 0);
+    if (m_compile) m_real.Marcacompilar(QStringLiteral("SAVE"));
 }

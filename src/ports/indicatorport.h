@@ -25,13 +25,13 @@ public:
 
 inline IndicatorPort& indicators() { return Port<IndicatorPort>::get(); }
 
-// While it lives, the indicators take every call but the modified and needs-compile marks: what is written
-// meanwhile (a simulated input's value) is no edit of the application.
-class WithoutEditMarks final : public IndicatorPort {
+// Indicators that pass every call on to others but the modified and needs-compile marks ("SAVE"), which they
+// hold: passOn gives the held marks to the others.
+class HeldMarks final : public IndicatorPort {
 public:
-    WithoutEditMarks() : m_real(indicators()), m_guard(this) {}
-    WithoutEditMarks(const WithoutEditMarks&) = delete;
-    WithoutEditMarks& operator=(const WithoutEditMarks&) = delete;
+    explicit HeldMarks(IndicatorPort& real) : m_real(real) {}
+    HeldMarks(const HeldMarks&) = delete;
+    HeldMarks& operator=(const HeldMarks&) = delete;
 
     void Marcamodificado(const QString& word, int undo) override;
     int Estamodificado() override { return m_real.Estamodificado(); }
@@ -44,8 +44,21 @@ public:
         m_real.Muestraestado(text, foreColor, backColor, bold);
     }
     void Muestraseguimiento(const QString& text) override { m_real.Muestraseguimiento(text); }
+    void passOn();
 
 private:
     IndicatorPort& m_real;
+    bool m_modified = false;
+    bool m_compile = false;
+};
+
+// While it lives, the indicators take every call but the modified and needs-compile marks: what is written
+// meanwhile (a simulated input's value) is no edit of the application.
+class WithoutEditMarks final {
+public:
+    WithoutEditMarks() : m_held(indicators()), m_guard(&m_held) {}
+
+private:
+    HeldMarks m_held;
     PortGuard<IndicatorPort> m_guard;
 };

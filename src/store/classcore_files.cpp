@@ -115,36 +115,6 @@ bool isApplicationFile(const QString& text, QString& block) {
     return true;
 }
 
-// Holds the modified and needs-compile marks that a load sets, and passes them on only when the load is kept.
-class HeldMarks final : public IndicatorPort {
-public:
-    explicit HeldMarks(IndicatorPort& real) : m_real(real) {}
-    void Marcamodificado(const QString& word, int undo) override {
-        if (word == QLatin1String("SAVE")) m_modified = true;
-        else m_real.Marcamodificado(word, undo);
-    }
-    int Estamodificado() override { return m_real.Estamodificado(); }
-    void Marcacompilar(const QString& word) override {
-        if (word == QLatin1String("SAVE")) m_compile = true;
-        else m_real.Marcacompilar(word);
-    }
-    int Requierecompilar() override { return m_real.Requierecompilar(); }
-    void Muestraprogreso(const QString& t, const QString& m, const QString& o) override {
-        m_real.Muestraprogreso(t, m, o);
-    }
-    void Muestraestado(const QString& t, int f, int b, bool bold) override { m_real.Muestraestado(t, f, b, bold); }
-    void Muestraseguimiento(const QString& t) override { m_real.Muestraseguimiento(t); }
-    void passOn() {
-        if (m_modified) m_real.Marcamodificado(QStringLiteral("SAVE"), 0);
-        if (m_compile) m_real.Marcacompilar(QStringLiteral("SAVE"));
-    }
-
-private:
-    IndicatorPort& m_real;
-    bool m_modified = false;
-    bool m_compile = false;
-};
-
 }  // namespace
 
 // ---- Open ------------------------------------------------------------------------------------------------------
@@ -162,6 +132,7 @@ int Classcore::Leerarchivo(const QString& path) {
         int identidad;
     } const previous{m_corefile, m_lib, m_filenme, m_version, loadSave().pseudoCode(), m_identity};
 
+    // The marks a load sets are passed on only when the load is kept.
     HeldMarks marks(indicators());
     QString drawings;
     bool libraryRead = false;
