@@ -61,18 +61,65 @@ TEST_F(CrossCheck, TheSimulatorRunsTheFixtureThroughTheExpectedStates) {
 
 namespace {
 
+using crosscheck::Change;
 using crosscheck::CrossCheckTest;
 using crosscheck::InputChange;
 
-class ShippedExamples : public CrossCheckTest {};
+class ShippedExamples : public CrossCheckTest {
+protected:
+    void open(const char* name) { openFile(testenv::dataDir() + QStringLiteral("/Kvz/") + QLatin1String(name)); }
+};
+
+// What a run showed at a time: its last change at or before it.
+std::vector<int> shownAt(const std::vector<Change>& run, double seconds) {
+    std::vector<int> values;
+    for (const Change& c : run)
+        if (c.seconds <= seconds + 1e-9) values = c.values;
+    return values;
+}
 
 TEST_F(ShippedExamples, StartStop) {
-    openFile(testenv::dataDir() + QStringLiteral("/Kvz/Marcha_Paro.Kvr"));
+    open("Marcha_Paro.Kvr");
     expectAlike(6, {{1.0, 0, true}, {1.5, 0, false}, {3.0, 1, true}, {3.5, 1, false}, {4.0, 0, true}, {4.5, 0, false}});
 }
 
+// With both buttons held the stop button wins: the motor stops, or does not start, and the task stays stopped pass
+// after pass, also once both are released.
+TEST_F(ShippedExamples, StartStopGivesTheStopButtonPriority) {
+    constexpr int kStart = 0, kStop = 1;
+    struct Case {
+        const char* what;
+        double bothHeld;  // from when both buttons are held
+        std::vector<InputChange> inputs;
+    };
+    const Case cases[] = {
+        {"stop pressed while running, start still held",
+         2.0,
+         {{1.0, kStart, true}, {2.0, kStop, true}, {4.0, kStart, false}, {4.0, kStop, false}}},
+        {"both pressed together while stopped",
+         1.0,
+         {{1.0, kStart, true}, {1.0, kStop, true}, {3.0, kStart, false}, {3.5, kStop, false}}},
+        {"start pressed while stop held",
+         1.5,
+         {{1.0, kStop, true}, {1.5, kStart, true}, {3.0, kStart, false}, {3.0, kStop, false}}},
+    };
+    open("Marcha_Paro.Kvr");
+    constexpr int kParado = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Change> run = expectAlike(6, c.inputs);
+        // The task and its motor output (the first output) two passes after both were pressed, and no change after.
+        const double settled = c.bothHeld + 2 * pass();
+        const std::vector<int> shown = shownAt(run, settled);
+        ASSERT_GE(shown.size(), 2u);
+        EXPECT_EQ(shown[0], kParado);
+        EXPECT_EQ(shown[1], 0);
+        EXPECT_LE(run.back().seconds, settled) << crosscheck::describe(run).toStdString();
+    }
+}
+
 TEST_F(ShippedExamples, TrafficLight) {
-    openFile(testenv::dataDir() + QStringLiteral("/Kvz/Semaforo.Kvr"));
+    open("Semaforo.Kvr");
     expectAlike(26, {{2.0, 0, true}, {2.5, 0, false}, {8.0, 0, true}, {8.5, 0, false}});
 }
 
@@ -83,7 +130,7 @@ TEST_F(ShippedExamples, TheDefaultTemplate) {
 }
 
 TEST_F(ShippedExamples, Pump) {
-    openFile(testenv::dataDir() + QStringLiteral("/Kvz/Bomba.Kvr"));
+    open("Bomba.Kvr");
     expectAlike(10, {{1.0, 0, true}, {1.5, 0, false}, {6.5, 1, true}, {7.0, 1, false}, {8.0, 2, true}, {9.0, 2, false}},
                 {QStringLiteral("MON000")});
 }
