@@ -78,6 +78,17 @@ std::vector<int> shownAt(const std::vector<Change>& run, double seconds) {
     return values;
 }
 
+// The times at which the (first) task entered a state.
+std::vector<double> entries(const std::vector<Change>& run, int state) {
+    std::vector<double> times;
+    int before = -2;
+    for (const Change& c : run) {
+        if (c.values.front() == state && before != state) times.push_back(c.seconds);
+        before = c.values.front();
+    }
+    return times;
+}
+
 TEST_F(ShippedExamples, StartStop) {
     open("Marcha_Paro.Kvr");
     expectAlike(6, {{1.0, 0, true}, {1.5, 0, false}, {3.0, 1, true}, {3.5, 1, false}, {4.0, 0, true}, {4.5, 0, false}});
@@ -115,6 +126,42 @@ TEST_F(ShippedExamples, StartStopGivesTheStopButtonPriority) {
         EXPECT_EQ(shown[0], kParado);
         EXPECT_EQ(shown[1], 0);
         EXPECT_LE(run.back().seconds, settled) << crosscheck::describe(run).toStdString();
+    }
+}
+
+// A pedestrian's press is remembered until it is served: pressed in the first seconds of green, the light turns
+// amber once the minimum green is over, even though the button was released long before; pressed later, at once.
+// It is served once: the next green lasts its full time.
+TEST_F(ShippedExamples, TrafficLightRemembersAPressUntilItIsServed) {
+    constexpr int kVerde = 0, kAmarillo = 1;
+    constexpr int kButton = 0;
+    struct Case {
+        const char* what;
+        std::vector<InputChange> inputs;
+        double firstGreen;  // seconds of the first green
+    };
+    const Case cases[] = {
+        {"pressed in the minimum green, and again while the pedestrians cross",
+         {{2.0, kButton, true},
+          {2.5, kButton, false},
+          {3.5, kButton, true},
+          {3.7, kButton, false},
+          {12.0, kButton, true},
+          {12.5, kButton, false}},
+         5},
+        {"pressed after the minimum green", {{10.22, kButton, true}, {10.5, kButton, false}}, 10},
+    };
+    open("Semaforo.Kvr");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Change> run = expectAlike(c.firstGreen + 38, c.inputs);
+        const std::vector<double> green = entries(run, kVerde);
+        const std::vector<double> amber = entries(run, kAmarillo);
+        EXPECT_EQ(green.size(), 2u) << crosscheck::describe(run).toStdString();
+        EXPECT_EQ(amber.size(), 2u) << crosscheck::describe(run).toStdString();
+        if (green.size() < 2 || amber.size() < 2) continue;
+        EXPECT_NEAR(amber[0] - green[0], c.firstGreen, 3 * pass());
+        EXPECT_NEAR(amber[1] - green[1], 20, 3 * pass());
     }
 }
 
