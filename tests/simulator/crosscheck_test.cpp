@@ -61,18 +61,112 @@ TEST_F(CrossCheck, TheSimulatorRunsTheFixtureThroughTheExpectedStates) {
 
 namespace {
 
+using crosscheck::Change;
 using crosscheck::CrossCheckTest;
 using crosscheck::InputChange;
 
-class ShippedExamples : public CrossCheckTest {};
+class ShippedExamples : public CrossCheckTest {
+protected:
+    void open(const char* name) { openFile(testenv::dataDir() + QStringLiteral("/Kvz/") + QLatin1String(name)); }
+};
+
+// What a run showed at a time: its last change at or before it.
+std::vector<int> shownAt(const std::vector<Change>& run, double seconds) {
+    std::vector<int> values;
+    for (const Change& c : run)
+        if (c.seconds <= seconds + 1e-9) values = c.values;
+    return values;
+}
+
+// The times at which the (first) task entered a state.
+std::vector<double> entries(const std::vector<Change>& run, int state) {
+    std::vector<double> times;
+    int before = -2;
+    for (const Change& c : run) {
+        if (c.values.front() == state && before != state) times.push_back(c.seconds);
+        before = c.values.front();
+    }
+    return times;
+}
 
 TEST_F(ShippedExamples, StartStop) {
-    openFile(testenv::dataDir() + QStringLiteral("/Kvz/Marcha_Paro.Kvr"));
+    open("Marcha_Paro.Kvr");
     expectAlike(6, {{1.0, 0, true}, {1.5, 0, false}, {3.0, 1, true}, {3.5, 1, false}, {4.0, 0, true}, {4.5, 0, false}});
 }
 
+// With both buttons held the stop button wins: the motor stops, or does not start, and the task stays stopped pass
+// after pass, also once both are released.
+TEST_F(ShippedExamples, StartStopGivesTheStopButtonPriority) {
+    constexpr int kStart = 0, kStop = 1;
+    struct Case {
+        const char* what;
+        double bothHeld;  // from when both buttons are held
+        std::vector<InputChange> inputs;
+    };
+    const Case cases[] = {
+        {"stop pressed while running, start still held",
+         2.0,
+         {{1.0, kStart, true}, {2.0, kStop, true}, {4.0, kStart, false}, {4.0, kStop, false}}},
+        {"both pressed together while stopped",
+         1.0,
+         {{1.0, kStart, true}, {1.0, kStop, true}, {3.0, kStart, false}, {3.5, kStop, false}}},
+        {"start pressed while stop held",
+         1.5,
+         {{1.0, kStop, true}, {1.5, kStart, true}, {3.0, kStart, false}, {3.0, kStop, false}}},
+    };
+    open("Marcha_Paro.Kvr");
+    constexpr int kParado = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Change> run = expectAlike(6, c.inputs);
+        // The task and its motor output (the first output) two passes after both were pressed, and no change after.
+        const double settled = c.bothHeld + 2 * pass();
+        const std::vector<int> shown = shownAt(run, settled);
+        ASSERT_GE(shown.size(), 2u);
+        EXPECT_EQ(shown[0], kParado);
+        EXPECT_EQ(shown[1], 0);
+        EXPECT_LE(run.back().seconds, settled) << crosscheck::describe(run).toStdString();
+    }
+}
+
+// A pedestrian's press is remembered until it is served: pressed in the first seconds of green, the light turns
+// amber once the minimum green is over, even though the button was released long before; pressed later, at once.
+// It is served once: the next green lasts its full time.
+TEST_F(ShippedExamples, TrafficLightRemembersAPressUntilItIsServed) {
+    constexpr int kVerde = 0, kAmarillo = 1;
+    constexpr int kButton = 0;
+    struct Case {
+        const char* what;
+        std::vector<InputChange> inputs;
+        double firstGreen;  // seconds of the first green
+    };
+    const Case cases[] = {
+        {"pressed in the minimum green, and again while the pedestrians cross",
+         {{2.0, kButton, true},
+          {2.5, kButton, false},
+          {3.5, kButton, true},
+          {3.7, kButton, false},
+          {12.0, kButton, true},
+          {12.5, kButton, false}},
+         5},
+        {"pressed after the minimum green", {{10.22, kButton, true}, {10.5, kButton, false}}, 10},
+    };
+    open("Semaforo.Kvr");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Change> run = expectAlike(c.firstGreen + 38, c.inputs);
+        const std::vector<double> green = entries(run, kVerde);
+        const std::vector<double> amber = entries(run, kAmarillo);
+        EXPECT_EQ(green.size(), 2u) << crosscheck::describe(run).toStdString();
+        EXPECT_EQ(amber.size(), 2u) << crosscheck::describe(run).toStdString();
+        if (green.size() < 2 || amber.size() < 2) continue;
+        EXPECT_NEAR(amber[0] - green[0], c.firstGreen, 3 * pass());
+        EXPECT_NEAR(amber[1] - green[1], 20, 3 * pass());
+    }
+}
+
 TEST_F(ShippedExamples, TrafficLight) {
-    openFile(testenv::dataDir() + QStringLiteral("/Kvz/Semaforo.Kvr"));
+    open("Semaforo.Kvr");
     expectAlike(26, {{2.0, 0, true}, {2.5, 0, false}, {8.0, 0, true}, {8.5, 0, false}});
 }
 
@@ -83,7 +177,7 @@ TEST_F(ShippedExamples, TheDefaultTemplate) {
 }
 
 TEST_F(ShippedExamples, Pump) {
-    openFile(testenv::dataDir() + QStringLiteral("/Kvz/Bomba.Kvr"));
+    open("Bomba.Kvr");
     expectAlike(10, {{1.0, 0, true}, {1.5, 0, false}, {6.5, 1, true}, {7.0, 1, false}, {8.0, 2, true}, {9.0, 2, false}},
                 {QStringLiteral("MON000")});
 }

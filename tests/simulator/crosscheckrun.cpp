@@ -199,17 +199,20 @@ std::vector<Change> CrossCheckTest::runFirmware(double seconds, const std::vecto
     return changes;
 }
 
-void CrossCheckTest::expectAlike(double seconds, const std::vector<InputChange>& inputs, const QStringList& variables) {
+std::vector<Change> CrossCheckTest::expectAlike(double seconds, const std::vector<InputChange>& inputs,
+                                                const QStringList& variables) {
     const std::vector<Change> simulated = simulate(seconds, inputs, variables);
     const std::vector<Change> firmware = runFirmware(seconds, inputs, variables);
     const std::string both = "simulator (states, outputs, led, " + variables.join(QLatin1Char(' ')).toStdString() +
                              "):\n" + describe(simulated).toStdString() + "firmware:\n" +
                              describe(firmware).toStdString();
-    ASSERT_EQ(simulated.size(), firmware.size()) << both;
+    EXPECT_EQ(simulated.size(), firmware.size()) << both;
+    if (simulated.size() != firmware.size()) return simulated;
     for (size_t i = 0; i < simulated.size(); ++i) {
         EXPECT_EQ(simulated[i].values, firmware[i].values) << "change " << i << "\n" << both;
         EXPECT_NEAR(simulated[i].seconds, firmware[i].seconds, 1e-9) << "change " << i << "\n" << both;
     }
+    return simulated;
 }
 
 }  // namespace crosscheck

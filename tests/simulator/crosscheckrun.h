@@ -43,9 +43,11 @@ protected:
     // Replaces a text of the open application, which must hold it.
     void replaceText(const QString& from, const QString& to);
 
-    // Both runs of the open application for so many seconds of the model, compared. The variables are the
-    // application's references ("SYS000", "MON000", "ATR000").
-    void expectAlike(double seconds, const std::vector<InputChange>& inputs, const QStringList& variables = {});
+    // Both runs of the open application for so many seconds of the model, compared; answers the simulator's run
+    // (the firmware's is the same when they agree). The variables are the application's references ("SYS000",
+    // "MON000", "ATR000").
+    std::vector<Change> expectAlike(double seconds, const std::vector<InputChange>& inputs,
+                                    const QStringList& variables = {});
 
     std::vector<Change> simulate(double seconds, const std::vector<InputChange>& inputs, const QStringList& variables);
     // The seconds of one pass of the controller's cycle.
