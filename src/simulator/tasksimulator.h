@@ -100,10 +100,11 @@ public:
     // next pass.
     void setProgram(const QString& program);
     const QString& program() const { return m_programText; }
-    // One tick: the inputs, then the passes of the controller's cycle that fall in a twentieth of a second.
+    // One tick: the passes of the controller's cycle that fall in a twentieth of a second.
     void Ejecutaciclo();
-    // One pass of the cycle: the power-up section the first time, the clocks, then every task's before-pass lines,
-    // reset lines, current state block, the other origins' transitions, end and after-pass lines.
+    // One pass of the cycle: the power-up section the first time, the clocks, the inputs and edge flags, then every
+    // task's before-pass lines, reset lines, current state block, the other origins' transitions, end and
+    // after-pass lines.
     void runPass();
     // Passes of the cycle in a second (the program's BAS line).
     int passFrequency() const { return m_passFrequency; }
