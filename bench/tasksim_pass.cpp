@@ -56,10 +56,7 @@ void BM_TaskSimulatorPass(benchmark::State& state) {
         state.SkipWithError("the application did not translate into 24 tasks");
         return;
     }
-    for (auto _ : state) {
-        s.sim.Leeentradas();
-        s.sim.runPass();
-    }
+    for (auto _ : state) s.sim.runPass();
     state.counters["tasks"] = s.tasks;
     state.counters["lines"] = static_cast<double>(s.sim.program().count(QStringLiteral("\r\n")));
 }

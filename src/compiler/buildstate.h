@@ -33,6 +33,7 @@ inline const QString kUnknownName = QStringLiteral("Nombre Desconocido en la Fun
 inline const QString kDetectors = QStringLiteral("Hay más Detecciones de Flanco, que las que el Chip Soporta");
 inline const QString kFrequency = QStringLiteral("Frecuencia de Tarea Fuera de Rango: ");
 inline const QString kStartDelay = QStringLiteral("Retardo de Inicio Fuera de Rango (Pasadas de la Tarea): ");
+inline const QString kStateNumber = QStringLiteral("Número de Estado Fuera de Rango (Hasta 255 por Tarea): ");
 }  // namespace msg
 
 // The symbol list: entries "key=#C text" (definitions) and "key=other key" (aliases), in build order. A lookup

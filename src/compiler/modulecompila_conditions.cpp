@@ -96,6 +96,9 @@ ConditionResult compileCondition(const QStringList& tokens, const QString& suffi
                 if (!o.fault.isEmpty()) return fail(o.fault);
                 condition += QStringLiteral(" (") + o.text + QLatin1Char(' ') + operation + QLatin1Char(' ') + a.text +
                              QLatin1Char(')');
+            } else {
+                // An operator of no family the condition language reads: left out, the jump would not wait for it.
+                return fail(untranslatable(op));
             }
         }
 

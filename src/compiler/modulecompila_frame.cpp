@@ -22,6 +22,8 @@ namespace Modulecompila {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+// The highest state number a task's state byte holds.
+constexpr int kMaxStateNumber = 255;
 
 // One record of a walk: its key and fields, views of the application text.
 struct Record {
@@ -144,11 +146,13 @@ bool TaskCompiler::prepare() {
     m_taskLine = s.taskLines.value(m_task);
     // The state list: code "." name of every state in text order, and the names by code.
     m_stateList = QStringLiteral("|");
+    QStringList codes;
     c.visitBlockRecords(u";EST", QString(QStringLiteral("EST") + m_suffix), m_taskLine,
-                        [this](QStringView key, const Classcore::FieldViews& f, int) {
+                        [this, &codes](QStringView key, const Classcore::FieldViews& f, int) {
                             const QString code = key.mid(1, 6).toString();
                             const QStringView name = f.isEmpty() ? QStringView() : f.at(0);
                             m_stateList += code + QLatin1Char('.') + name + QLatin1Char('|');
+                            codes.append(code);
                             if (!m_names.contains(code)) m_names.insert(code, name.toString());
                             return true;
                         });
@@ -159,6 +163,11 @@ bool TaskCompiler::prepare() {
     s.taskFrequency = m_frequency;
     if (m_frequency < 1 || m_frequency > 32767)
         return fail(QString(QStringLiteral(";TSK") + number), msg::kFrequency + frequency);
+    // The firmware keeps a task's state in one byte, 0 its start: a state numbered beyond it would run another.
+    const QStringList numbered = taskstates::numberedStates(codes);
+    if (numbered.size() > kMaxStateNumber)
+        return fail(QString(QLatin1Char(';') + numbered.at(kMaxStateNumber) + m_suffix),
+                    msg::kStateNumber + QString::number(kMaxStateNumber + 1));
     return true;
 }
 

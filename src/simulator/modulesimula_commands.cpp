@@ -151,14 +151,14 @@ QString startSimulation() {
         return QStringLiteral("ERROR");
     }
     s.setProgram(program);
-    // Every maneuver the simulator does not run is told once, at the start: its results would differ from the
-    // firmware's.
+    // Every maneuver and condition the simulator does not run is told once, at the start: its results would differ
+    // from the firmware's, or the build refuses it.
     const QStringList& leftOut = s.leftOut();
     if (!leftOut.isEmpty()) {
         const QString heading = QStringLiteral("La Simulación no Ejecuta: ");
         const QString line = leftOut.size() == 1
                                  ? heading + leftOut.first()
-                                 : QStringLiteral("La Simulación no Ejecuta %1 Maniobras: ").arg(leftOut.size()) +
+                                 : QStringLiteral("La Simulación no Ejecuta %1 Elementos: ").arg(leftOut.size()) +
                                        leftOut.join(QStringLiteral("; "));
         indicators().Muestraestado(line, kMessageColour, 0, false);
         for (const QString& item : leftOut) Modulegral::Reportefallas(heading + item);

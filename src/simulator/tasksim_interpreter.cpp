@@ -687,7 +687,10 @@ void TaskSimulator::powerUp() {
 void TaskSimulator::runPass() {
     if (m_programText.isEmpty()) return;
     powerUp();
+    // The clocks advance before the inputs and edges are read: a clock's edge flag rises in the pass in which the
+    // clock does, as the edge conditions see it.
     Avanzareloj();
+    Leeentradas();
     int budget = kLinesPerPass;
     walk(0, m_lines.size(), budget);
     // The edge detectors keep what they saw for the next pass.
@@ -699,7 +702,6 @@ void TaskSimulator::Ejecutaciclo() {
     m_divided = false;
     // The power-up section runs once, before the first pass reads the inputs.
     powerUp();
-    Leeentradas();
     for (m_passesOwed += m_passFrequency; m_passesOwed >= kTicksPerSecond; m_passesOwed -= kTicksPerSecond) runPass();
     if (m_divided && m_divisionNote) m_divisionNote();
 }

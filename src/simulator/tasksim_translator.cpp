@@ -28,6 +28,9 @@ QStringList fieldsOf(QStringView line) {
 
 QString field(const QStringList& fields, int n) { return fields.value(n); }
 
+// An operand token of a group whose operand was never chosen (a new condition's placeholder), as the build reads it.
+bool isPlaceholder(const QString& token) { return token.startsWith(QLatin1String("OPR.NCN")); }
+
 bool isComparison(const QString& op) {
     static const QStringList ops{QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("=="), QStringLiteral("!="),
                                  QStringLiteral("an"), QStringLiteral(">"),  QStringLiteral("<")};
@@ -63,6 +66,7 @@ struct StateText {
     struct Transition {
         QString head;  // "TRN{EST" and the target
         QString condition;
+        int number;
     };
     QList<Transition> transitions;
 
@@ -95,22 +99,43 @@ QString shown(const QStringList& tokens) {
 }  // namespace
 
 QString TaskSimulator::Traducecondicion(const QString& tokenList, double factor) const {
+    return translateCondition(tokenList, factor).text;
+}
+
+TaskSimulator::ConditionLine TaskSimulator::translateCondition(const QString& tokenList, double factor) const {
     const QStringList t = (tokenList + QStringLiteral(";;;;")).split(QLatin1Char(';'));
-    QString out;
+    ConditionLine out;
+    QString& text = out.text;
+    // A term the condition language does not read never holds; the first one is told.
+    const auto unread = [&out](const QString& token) {
+        if (out.leftOut.isEmpty()) out.leftOut = QStringLiteral("Término de Condición Desconocido: ") + Mid(token, 5);
+    };
+    bool chosen = false;   // some group has an operand
+    bool written = false;  // some group is in the text
     qsizetype i = 1;
     while (i < t.size() && t.at(i) != QLatin1String(" __") && !t.at(i).isEmpty()) {
         const QString& operand = t.at(i);
         if (operand.startsWith(QLatin1String("LNK."))) {
-            // Every spelling of a link that the condition language reads; any other makes a term that never holds,
-            // as the build refuses it.
-            const editing::ConditionLink link = editing::conditionLink(operand);
-            const QString word = link == editing::ConditionLink::Or    ? QStringLiteral("OR")
-                                 : link == editing::ConditionLink::And ? QStringLiteral("AN")
-                                                                       : UCase(Mid(operand, 13, 2));
-            out += QStringLiteral(");") + word + QStringLiteral(";(");
+            // As the build joins the groups: a link follows a group written and comes before a group with an operand.
+            if (written && !isPlaceholder(t.value(i + 2))) {
+                // Every spelling of a link that the condition language reads.
+                const editing::ConditionLink link = editing::conditionLink(operand);
+                if (link == editing::ConditionLink::None) unread(operand);
+                const QString word = link == editing::ConditionLink::Or    ? QStringLiteral("OR")
+                                     : link == editing::ConditionLink::And ? QStringLiteral("AN")
+                                                                           : UCase(Mid(operand, 13, 2));
+                text += QStringLiteral(");") + word + QStringLiteral(";(");
+            }
             i += 2;
             continue;
         }
+        // A group whose operand was never chosen adds nothing, as in the build.
+        if (isPlaceholder(operand)) {
+            i += 4;
+            continue;
+        }
+        chosen = true;
+        written = true;
         const QString op = t.value(i + 1);
         const QString argument = t.value(i + 2);
         if (operand.endsWith(QLatin1String("TST000.Tiempo"))) {
@@ -120,9 +145,9 @@ QString TaskSimulator::Traducecondicion(const QString& tokenList, double factor)
             const QString limit = QString::number(ticks);
             const QString cmp = comparisonOf(Mid(op, 9));
             if (op.startsWith(QLatin1String("CND.CMP.")) && isComparison(cmp) && cmp != QLatin1String(">="))
-                out += QStringLiteral("TIME ") + cmp + QLatin1Char(' ') + limit;
-            else out += QStringLiteral("TIME T> ") + limit;
-        } else if (op == QLatin1String("CND.LOG.?")) {
+                text += QStringLiteral("TIME ") + cmp + QLatin1Char(' ') + limit;
+            else text += QStringLiteral("TIME T> ") + limit;
+        } else if (op.startsWith(QLatin1String("CND.LOG."))) {
             // The logic state is told by the argument's reference; its text is the library's word for it. An input is
             // tested by its flag.
             const QString reference = Mid(argument, 5, 3);
@@ -130,12 +155,18 @@ QString TaskSimulator::Traducecondicion(const QString& tokenList, double factor)
             if (reference == QLatin1String("ONN")) test = QStringLiteral("ON");
             else if (reference == QLatin1String("OFF")) test = QStringLiteral("OFF");
             else if (reference == QLatin1String("ASC")) test = QStringLiteral("EDGE");
-            out += logicName(nameOf(operand)) + QStringLiteral(" ?") + test;
+            else if (test != QLatin1String("ON") && test != QLatin1String("OFF") && test != QLatin1String("EDGE"))
+                unread(argument);
+            text += logicName(nameOf(operand)) + QStringLiteral(" ?") + test;
         } else if (op.startsWith(QLatin1String("CND.CMP.")) && isComparison(comparisonOf(Mid(op, 9)))) {
-            out += nameOf(operand) + QLatin1Char(' ') + comparisonOf(Mid(op, 9)) + QLatin1Char(' ') + nameOf(argument);
+            text += nameOf(operand) + QLatin1Char(' ') + comparisonOf(Mid(op, 9)) + QLatin1Char(' ') + nameOf(argument);
+        } else {
+            unread(op);
         }
         i += 4;
     }
+    // The build refuses a condition without an operand: the jump would not wait for anything.
+    if (!chosen) out.leftOut = QStringLiteral("Falta Asignar Variable");
     return out;
 }
 
@@ -314,8 +345,12 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             }
             machine = true;
             noteClears(field(f, 4), clears);
+            const ConditionLine condition = translateCondition(field(f, 4), frequency);
+            if (!condition.leftOut.isEmpty())
+                m_leftOut << QStringLiteral("Tarea %1, Origen %2 (%3)")
+                                 .arg(taskName, QString::number(ValInt(Mid(line, 6, 3))), condition.leftOut);
             todos += QStringLiteral("TRN{EST") + three(qint64(ValInt(Mid(line, 20, 3))) + 1) + Mid(line, 23, 6) +
-                     QStringLiteral(",(") + Traducecondicion(field(f, 4), frequency) + QStringLiteral(")}") + kCrLf;
+                     QStringLiteral(",(") + condition.text + QStringLiteral(")}") + kCrLf;
         } else if (head == QLatin1String("<;EST")) {
             stateNumber = ValInt(Mid(line, 6, 3));
             const bool ordinary = stateNumber != kPowerUp && stateNumber != kRestart && stateNumber != kBeforePass &&
@@ -358,12 +393,13 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             if (field(f, 6) == QLatin1String("X")) continue;
             machine = true;
             noteClears(field(f, 4), clears);
+            const int number = ValInt(Mid(line, 6, 3));
             if (Mid(line, 23, 15) == QLatin1String("DTN006=Anterior"))
-                state.transitions.append({QStringLiteral("TRN{ESTXXX") + Mid(line, 15, 6), field(f, 4)});
+                state.transitions.append({QStringLiteral("TRN{ESTXXX") + Mid(line, 15, 6), field(f, 4), number});
             else
                 state.transitions.append(
                     {QStringLiteral("TRN{EST") + three(qint64(ValInt(Mid(line, 26, 3))) + 1) + Mid(line, 29, 6),
-                     field(f, 4)});
+                     field(f, 4), number});
         } else if (head == QLatin1String("</EST")) {
             if (!stateSuffix.isEmpty()) {
                 // Entry lines, the state's own lines and transitions, exit lines, as the firmware's state case. A state
@@ -373,9 +409,13 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
                 if (!state.entry.isEmpty())
                     states += QStringLiteral("INI") + kCrLf + state.entry + QStringLiteral("ENB") + kCrLf;
                 states += state.pass;
-                for (const StateText::Transition& t : state.transitions)
-                    states += t.head + QStringLiteral(",(") + Traducecondicion(t.condition, seconds ? 1 : frequency) +
-                              QStringLiteral(")}") + kCrLf;
+                for (const StateText::Transition& t : state.transitions) {
+                    const ConditionLine condition = translateCondition(t.condition, seconds ? 1 : frequency);
+                    if (!condition.leftOut.isEmpty())
+                        m_leftOut << QStringLiteral("Tarea %1, Estado %2, Transición %3 (%4)")
+                                         .arg(taskName, stateName, QString::number(t.number), condition.leftOut);
+                    states += t.head + QStringLiteral(",(") + condition.text + QStringLiteral(")}") + kCrLf;
+                }
                 if (!state.exit.isEmpty())
                     states += QStringLiteral("FIN") + kCrLf + state.exit + QStringLiteral("ENB") + kCrLf;
                 if (seconds) states += QStringLiteral("SEG") + kCrLf;

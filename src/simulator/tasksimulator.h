@@ -20,7 +20,8 @@
 // LPU{v from to step} or LPD{...} / ENB. INI runs its lines in the first pass in a state, FIN in a pass whose state
 // asked for a transition; SEG marks a state that counts its time in seconds.
 // Conditions are terms "(name ?ON|OFF|EDGE)", "(a op b)", "(TIME T> ticks)" (the state's time at least that long)
-// or "(TIME op ticks)" joined by ");OR;(" or ");AN;(" and read as C reads them ("and" before "or"); an edge is a rise
+// or "(TIME op ticks)" joined by ");OR;(" or ");AN;(" and read as C reads them ("and" before "or"); a group whose
+// operand was never chosen adds nothing, and a condition with any other term never holds; an edge is a rise
 // since the condition was last evaluated, as the firmware's edge detectors see it; actions are "t =
 // ON|SET|RESET|TOGGLE", "t = x", "t = a op b", "t op= x" or "t =? a cmp b x y".
 //
@@ -92,7 +93,8 @@ public:
     // The first task number of the last translation that has no store entries (24 and above), or -1.
     int taskOutOfRange() const { return m_taskOutOfRange; }
     // What the last translation left out because the simulator does not run it: one text per maneuver naming its
-    // task, its state and the maneuver as the editor shows it.
+    // task, its state and the maneuver as the editor shows it, and one per transition or origin whose condition
+    // never holds because the build refuses it, naming its task, its state, its number and why.
     const QStringList& leftOut() const { return m_leftOut; }
 
     // ---- Interpreter -----------------------------------------------------------------------------------------
@@ -100,10 +102,11 @@ public:
     // next pass.
     void setProgram(const QString& program);
     const QString& program() const { return m_programText; }
-    // One tick: the inputs, then the passes of the controller's cycle that fall in a twentieth of a second.
+    // One tick: the passes of the controller's cycle that fall in a twentieth of a second.
     void Ejecutaciclo();
-    // One pass of the cycle: the power-up section the first time, the clocks, then every task's before-pass lines,
-    // reset lines, current state block, the other origins' transitions, end and after-pass lines.
+    // One pass of the cycle: the power-up section the first time, the clocks, the inputs and edge flags, then every
+    // task's before-pass lines, reset lines, current state block, the other origins' transitions, end and
+    // after-pass lines.
     void runPass();
     // Passes of the cycle in a second (the program's BAS line).
     int passFrequency() const { return m_passFrequency; }
@@ -242,6 +245,13 @@ private:
         bool leftOut = false;
     };
     ManeuverLines translateManeuver(const QStringList& tokens, int state, QString& header) const;
+    // A condition's program text, and why it never holds when the build refuses it ("" when it does not): no group
+    // has an operand, or a term is one the condition language does not read.
+    struct ConditionLine {
+        QString text;
+        QString leftOut;
+    };
+    ConditionLine translateCondition(const QString& tokens, double factor) const;
     QString nameOf(const QString& token) const { return Resuelvenombre(token.mid(4)); }
 
     Operand operandOf(const QString& text) const;

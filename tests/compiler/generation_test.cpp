@@ -84,6 +84,9 @@ TEST_F(Generations, FaultsAreBuildErrorsThatNameTheElement) {
         {"Una", "FLG.BHV000.All;VAR.OUT000.$SALIDA_1;FNC.ASG.=;CPL.CTE002.0;XTN.NOV000.No_Var",
          "FLG.BHV000.All;VAR.OUT000.$SALIDA_1;FNC.ASG.=", ":MNB000EST000TSK000", msg::kIncomplete},
         {"Una", "ARG.CTE002.100;); __", "ARG.CTE002.100", ":TRN000EST001TSK000", msg::kIncomplete},
+        // An operator of no family the condition language reads.
+        {"Una", "ENTRA_1;CND.LOG.?", "ENTRA_1;CND.XYZ.?", ":TRN000EST000TSK000",
+         msg::kUntranslatable + QStringLiteral("XYZ.?")},
         // A transition to a state that is not in its task.
         {"Una", "<:TRN000EST002TSK000>;EST000TSK000", "<:TRN000EST002TSK000>;EST009TSK000", ":TRN000EST002TSK000",
          msg::kNoTarget + QStringLiteral("EST009TSK000")},

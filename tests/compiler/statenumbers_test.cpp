@@ -30,3 +30,34 @@ TEST_F(StateNumbers, TheDefinitionsNumberTheStatesAsTheStateTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StateNumbers, ATaskWithMoreStatesThanItsStateByteHoldsIsRefused) {
+    // The fixture's first task has three ordinary states; the states added follow them in its state block. A
+    // state's own number does not count, its place does.
+    const struct {
+        const char* what;
+        int from, to;     // numbers of the states added
+        const char* key;  // of the state the build names, "" none
+    } cases[] = {
+        {"a state numbered 280 is the fourth", 280, 280, ""},
+        {"255 states", 3, 254, ""},
+        {"256 states: the last has no number", 3, 255, ";EST255TSK000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(core.Leerarchivo(compilerFixture(QStringLiteral("Una.Kvr"))), -1);
+        QString added;
+        for (int n = c.from; n <= c.to; ++n)
+            added += QStringLiteral("<;EST%1TSK000>Extra_%1|5000|450|||||\r\n</EST%1TSK000>\r\n")
+                         .arg(n, 3, 10, QLatin1Char('0'));
+        QString text = core.coreText();
+        ASSERT_EQ(text.count(QStringLiteral("</ESTTSK000>")), 1);
+        setApplication(text.replace(QStringLiteral("</ESTTSK000>"), added + QStringLiteral("</ESTTSK000>")));
+        const QString e = firstError(Generation::run(cursor, count));
+        EXPECT_EQ(e, *c.key ? errorText(c.key, Modulecompila::msg::kStateNumber + QStringLiteral("256")) : QString());
+    }
+}
+
+}  // namespace

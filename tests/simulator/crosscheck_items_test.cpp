@@ -151,6 +151,17 @@ TEST_F(Items, LinksOfConditionsAsTheFirmwareReadsThem) {
                     {2.8, 3, false}});
 }
 
+TEST_F(Items, AGroupWhoseOperandWasNeverChosenAddsNothing) {
+    // A condition group added and not yet chosen: "it or Marcha" waits for Marcha, "Marcha off and it" for Marcha off.
+    const QString unchosen =
+        group(QStringLiteral("NCN001.Condición"), QStringLiteral("LOG.?"), QStringLiteral("ONN000.ON"));
+    openTasks(taskLines(
+        0, {}, {}, startOrigin(),
+        {State{0, {}, {to(1, condition({unchosen, linkOf(" or"), isOn("INP000.Marcha")}))}},
+         State{1, {let("OUT000.$Luz", "ON")}, {to(0, condition({isOff("INP000.Marcha"), linkOf(" an"), unchosen}))}}}));
+    expectAlike(2, {{0.5, 0, true}, {1.0, 0, false}});
+}
+
 // ---- Negative numbers -------------------------------------------------------------------------------------------------
 
 TEST_F(Items, ATypedNegativeNumberIsTheWordTheFirmwareMakesOfIt) {

@@ -32,7 +32,6 @@ TEST_F(CrossCheck, TheSimulatorRunsTheFixtureThroughTheExpectedStates) {
     qint32 task1Before = -1;
     ASSERT_EQ(sim.passFrequency(), 50);
     for (pass = 1; pass <= crosscheck::kFirmwarePasses; ++pass) {
-        sim.Leeentradas();
         sim.runPass();
         for (int t = 0; t < 2; ++t) {
             const qint32 word = sim.Leevariable(QStringLiteral("ST0%1").arg(t));

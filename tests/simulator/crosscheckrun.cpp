@@ -110,15 +110,10 @@ std::vector<Change> CrossCheckTest::simulate(double seconds, const std::vector<I
         sim.Creaentorno(core);
         sim.setProgram(sim.Traduceaplicacion(core.Corefile(QStringLiteral("APP")) + QStringLiteral("\r\n")));
     };
-    // One pass of the cycle with the inputs of its time.
-    const auto step = [&] {
-        sim.Leeentradas();
-        sim.runPass();
-    };
     if (earlierSimulation > 0) {
         start();
         const int earlier = static_cast<int>(std::lround(earlierSimulation / this->pass()));
-        for (pass = 1; pass <= earlier; ++pass) step();
+        for (pass = 1; pass <= earlier; ++pass) sim.runPass();
     }
     start();
     simulatorLeftOut = sim.leftOut();
@@ -130,7 +125,7 @@ std::vector<Change> CrossCheckTest::simulate(double seconds, const std::vector<I
     std::vector<Change> changes;
     const int passes = static_cast<int>(std::lround(seconds / this->pass()));
     for (pass = 1; pass <= passes; ++pass) {
-        step();
+        sim.runPass();  // with the inputs of its time
         std::vector<int> values;
         for (int t = 0; t < tasks; ++t)
             values.push_back(sim.Leevariable(QStringLiteral("ST%1").arg(t, 2, 10, QLatin1Char('0'))));

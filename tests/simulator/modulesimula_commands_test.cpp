@@ -224,26 +224,30 @@ TEST_F(Simulation, ADivisionByZeroIsNotedOnTheStatusLine) {
 }
 
 TEST_F(Simulation, WhatTheSimulatorDoesNotRunIsToldOnceAtTheStart) {
-    // A library routine in a state and one in the before-pass block.
+    // A library routine in a state and one in the before-pass block, and a new transition whose condition was never
+    // chosen.
     const QString call = QStringLiteral(
         "FLG.BHV000.All;VAR.SYS000.$Acumulador_A;FNC.ASG.=!Limita_4 (;CPL.SYS001.$Acumulador_B;XTN.CTE002.0;"
         "XTP.CTE002.100;XTQ.NOV000.No_Var");
-    setText(
-        application(taskLines(0, {}, {},
-                              {QStringLiteral(";EST000TSK000|6000|1200||") +
-                               timeCondition(QStringLiteral(">="), QStringLiteral("0")) + QStringLiteral("|Inicio|||")},
-                              {{800, {call}, {}}, {0, {letOn(QStringLiteral("OUT000.$Luz")), call}, {}}})));
+    const QString newTransition = QStringLiteral(";EST001TSK000|(;OPR.NCN001.Condición;CND.LOG.?;ARG.ONN000.ON;); __");
+    setText(application(taskLines(
+        0, {}, {},
+        {QStringLiteral(";EST000TSK000|6000|1200||") + timeCondition(QStringLiteral(">="), QStringLiteral("0")) +
+         QStringLiteral("|Inicio|||")},
+        {{800, {call}, {}}, {0, {letOn(QStringLiteral("OUT000.$Luz")), call}, {newTransition}}, {1, {}, {}}})));
     tool("INI_SIMULA");
     for (int pass = 0; pass < 3; ++pass) tick();
     const QStringList told{"Tarea TAREA_1, Estado Estado_801, Maniobra Limita(Acumulador_A,Acumulador_B,0,100)",
-                           "Tarea TAREA_1, Estado Estado_1, Maniobra Limita(Acumulador_A,Acumulador_B,0,100)"};
+                           "Tarea TAREA_1, Estado Estado_1, Maniobra Limita(Acumulador_A,Acumulador_B,0,100)",
+                           "Tarea TAREA_1, Estado Estado_1, Transición 0 (Falta Asignar Variable)"};
     EXPECT_EQ(indicatorFake.calls.filter(QStringLiteral("Muestraestado")),
-              QStringList{QStringLiteral("Muestraestado(La Simulación no Ejecuta 2 Maniobras: %1; %2,1064960,0,0)")
-                              .arg(told.at(0), told.at(1))});
+              QStringList{QStringLiteral("Muestraestado(La Simulación no Ejecuta 3 Elementos: %1; %2; %3,1064960,0,0)")
+                              .arg(told.at(0), told.at(1), told.at(2))});
     for (const QString& item : told)
         EXPECT_EQ(errorLog().count(QStringLiteral("La Simulación no Ejecuta: ") + item), 1) << item.toStdString();
-    // The rest of the task runs.
+    // The rest of the task runs; the transition never holds.
     EXPECT_EQ(Modulesimula::taskSimulator().Leevariable(QStringLiteral("QT00")), TaskSimulator::kOn);
+    EXPECT_EQ(Modulesimula::taskSimulator().Leevariable(QStringLiteral("ST00")), 0);
 }
 
 }  // namespace

@@ -358,6 +358,11 @@ TEST_F(Interpreter, ClocksAndFlashersOver200Passes) {
     QList<int> on(3, 0);
     QList<int> changes(8, 0);
     QList<qint32> last(8, 0);
+    // A clock's or flasher's edge flag rises in the pass in which it turns on: where the two part.
+    QStringList edges = clocks;
+    for (int i = 0; i < 8; ++i) edges << QStringLiteral("PL0%1").arg(i);
+    QList<qint32> before(edges.size(), 0);
+    QStringList parted;
     for (int p = 1; p <= 200; ++p) {
         sim.Ejecutaciclo();
         for (int c = 0; c < 3; ++c) on[c] += sim.Leevariable(clocks.at(c)) == TaskSimulator::kOn ? 1 : 0;
@@ -366,6 +371,12 @@ TEST_F(Interpreter, ClocksAndFlashersOver200Passes) {
             if (v != last.at(i)) ++changes[i];
             last[i] = v;
         }
+        for (int e = 0; e < edges.size(); ++e) {
+            const qint32 v = sim.Leevariable(edges.at(e));
+            if ((sim.Leeflanco(edges.at(e)) == -1) != (v > 0 && before.at(e) == 0))
+                parted << QStringLiteral("%1 in pass %2").arg(edges.at(e)).arg(p);
+            before[e] = v;
+        }
         if (p == 2 || p == 3) {
             EXPECT_EQ(sim.Leevariable(QStringLiteral("CK00")), p == 2 ? TaskSimulator::kOn : 0);
         }
@@ -373,6 +384,7 @@ TEST_F(Interpreter, ClocksAndFlashersOver200Passes) {
     EXPECT_EQ(on, (QList<int>{100, 10, 1}));
     EXPECT_EQ(changes, (QList<int>{100, 50, 25, 12, 6, 3, 1, 0}));
     EXPECT_EQ(sim.Leevariable(QStringLiteral("CK02")), TaskSimulator::kOn);  // the 200th pass
+    EXPECT_EQ(parted, QStringList());
 
     // An empty program leaves everything standing: no clock, no input.
     TaskSimulator idle;

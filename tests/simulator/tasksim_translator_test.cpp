@@ -421,6 +421,58 @@ TEST_F(Translator, LinksAndTimesOfConditions) {
             << c.condition.toStdString();
 }
 
+TEST_F(Translator, ConditionsTheBuildRefusesNeverHoldAndAreTold) {
+    const QString placeholder = QStringLiteral("(;OPR.NCN001.Condición;CND.LOG.?;ARG.ONN000.ON;)");
+    const auto group = [](const QString& input, const QString& op = QStringLiteral("LOG.?"),
+                          const QString& argument = QStringLiteral("ONN000.ON")) {
+        return QStringLiteral("(;OPR.INP00%1.E;CND.%2;ARG.%3;)").arg(input, op, argument);
+    };
+    const auto linked = [](const QString& a, const QString& link, const QString& b) {
+        return a + QStringLiteral(";LNK.LVL000.") + link + QLatin1Char(';') + b + QStringLiteral("; __");
+    };
+    const QString told = QStringLiteral("Tarea TAREA_1, Estado Estado_1, Transición 0 (%1)");
+    const QString unknown = QStringLiteral("Término de Condición Desconocido: ");
+    const struct {
+        const char* what;
+        QString condition;
+        const char* term;
+        QString leftOut;  // "" nothing told
+    } cases[] = {
+        // A group whose operand was never chosen adds nothing, as in the build; alone it leaves nothing to wait for.
+        {"a new transition's condition", placeholder + QStringLiteral("; __"), "()",
+         told.arg(QStringLiteral("Falta Asignar Variable"))},
+        {"a placeholder or an input", linked(placeholder, QStringLiteral(" or"), group(QStringLiteral("0"))),
+         "(IF00 ?ON)", QString()},
+        {"an input and a placeholder", linked(group(QStringLiteral("0")), QStringLiteral(" an"), placeholder),
+         "(IF00 ?ON)", QString()},
+        // Terms the condition language does not read.
+        {"a link", linked(group(QStringLiteral("0")), QStringLiteral(" xr"), group(QStringLiteral("1"))),
+         "(IF00 ?ON);XR;(IF01 ?ON)", told.arg(unknown + QStringLiteral("LVL000. xr"))},
+        {"an operator family", group(QStringLiteral("0"), QStringLiteral("XYZ.?")) + QStringLiteral("; __"), "()",
+         told.arg(unknown + QStringLiteral("XYZ.?"))},
+        {"a comparison",
+         group(QStringLiteral("0"), QStringLiteral("CMP.=y"), QStringLiteral("CTE002.1")) + QStringLiteral("; __"),
+         "()", told.arg(unknown + QStringLiteral("CMP.=y"))},
+        {"a logic state",
+         group(QStringLiteral("0"), QStringLiteral("LOG.?"), QStringLiteral("XYZ000.PULSO")) + QStringLiteral("; __"),
+         "(IF00 ?PULSO)", told.arg(unknown + QStringLiteral("XYZ000.PULSO"))},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(stateBlock({}, {QStringLiteral(";EST000TSK000|") + c.condition}).value(1),
+                  QStringLiteral("TRN{EST001TSK000,%1}").arg(QLatin1String(c.term)))
+            << c.what;
+        EXPECT_EQ(sim.leftOut(), c.leftOut.isEmpty() ? QStringList() : QStringList{c.leftOut}) << c.what;
+    }
+
+    // An origin is told by its number.
+    translate(taskLines(0, {}, {},
+                        {QStringLiteral(";EST000TSK000|0|0||") +
+                             timeCondition(QStringLiteral(">="), QStringLiteral("1")) + QStringLiteral("|Inicio|||"),
+                         QStringLiteral(";EST000TSK000|0|0||") + placeholder + QStringLiteral("; __|Todos|||")},
+                        {{0, {}, {}}}));
+    EXPECT_EQ(sim.leftOut(), QStringList{"Tarea TAREA_1, Origen 1 (Falta Asignar Variable)"});
+}
+
 TEST_F(Translator, AStateWhoseTimesNeedMoreTicksThanItsCounterHoldsCountsSeconds) {
     // 30 minutes at the task's 50 Hz; the locked transition's time counts too. The state's times are then seconds.
     const QStringList seconds =
