@@ -56,13 +56,14 @@ QString Commlink::commcontrol(const QString& word, const QString& argument, QObj
     }
     if (word == QLatin1String("CONECTA")) {
         if (m_linkMode == QLatin1String("BOOT")) {
-            Conectapuerto(-1, QString());
-            const QString status = portStatus();
+            // The library's programming method decides what the search probes for: it is taken before the search,
+            // or the first search of a run would probe by the method the settings kept from the last run.
             commcontrol(QStringLiteral("FIJATIPO"), tag(QStringLiteral("$TIPOPROG")), nullptr);
             commcontrol(QStringLiteral("FLSHFIN"), tag(QStringLiteral("$FINFLASH")), nullptr);
             commcontrol(QStringLiteral("FLSHINI"), tag(QStringLiteral("$INIFLASH")), nullptr);
             commcontrol(QStringLiteral("PAGESIZE"), tag(QStringLiteral("$PAGFLASH")), nullptr);
-            return status;
+            Conectapuerto(-1, QString());
+            return portStatus();
         }
         Conectapuerto(-1, QStringLiteral("COMM"));
         return portStatus();
