@@ -284,8 +284,12 @@ void Commlink::Leeconfiguracion() {
     m_view.checksChanged(m_set.dtr, m_set.rts);
 }
 
-void Commlink::Guardaconfiguracion() {
+void Commlink::saveCandidates() {
     settingsstore::SaveSetting(kSection, QStringLiteral("Lista_Puertos"), m_set.candidates.join(QLatin1Char(',')));
+}
+
+void Commlink::Guardaconfiguracion() {
+    saveCandidates();
     saveNumber("Baudios_Puerto", m_set.baud);
     saveNumber("Baudios_Default", m_set.defaultBaud);
     saveNumber("Activar_Rts", m_set.rts);

@@ -163,6 +163,8 @@ private:
     QString tag(const QString& name);
     void setBaudRule(const QString& argument);
     void setTypes(const QString& method);
+    // Writes the candidate list to the settings at once.
+    void saveCandidates();
     QString downloadWord(const QString& word, const QString& argument);
     void restart();
     bool drainOutput();
