@@ -236,7 +236,8 @@ void Commlink::setTypes(const QString& method) {
 
 // "PROGRAMA" and "ACTUALIZA". Only the micro-bootloader downloads; any other programming method is said so
 // on the console. The answer is the port status word after a download that went through, else "ERROR:" and
-// the console's failure line, so that the caller can tell the user what happened.
+// the console's failure line, so that the caller can tell the user what happened. A shown window hides after a
+// download that went through; after a failure it stays with the console until the user closes it.
 QString Commlink::downloadWord(const QString& word, const QString& argument) {
     const bool show = argument == QLatin1String("SHOW");
     if (show) Showcomdialog(QStringLiteral("PROGRAMA"));
@@ -251,7 +252,7 @@ QString Commlink::downloadWord(const QString& word, const QString& argument) {
         Escribeconsola(m_downloadFailure + kCrLf, QStringLiteral("INI"));
     }
     const QString answer = ok ? portStatus() : QStringLiteral("ERROR: ") + m_downloadFailure;
-    if (show) {
+    if (show && ok) {
         Retardocom(2000);
         m_view.hideWindow();
     }

@@ -186,6 +186,8 @@ private:
     int detect();
     // firmwaredownload.cpp
     int download(const QString& word, const QString& mode);
+    void failDownload(const QString& text, const QString& check);
+    void failDownloadPort();
     bool findController();
     enum class PageResult { Accepted, NotReady, BadSum, LineFault };
     PageResult sendPage(const FirmwarePage& page, int charTime);
