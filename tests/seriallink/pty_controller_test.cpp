@@ -105,9 +105,9 @@ TEST(PtyController, SearchFindsTheControllerAndDownloadsProgramIt) {
     EXPECT_TRUE(rig.differences(changed).isEmpty());
 }
 
-// Every search finds the controller: the first one of a session, right after the controller started listening,
-// then one after another and one after a download. The port menu readies the link for programming; the port is
-// then chosen in the window's port box.
+// Every search finds the controller: the first one of a run, whose settings name no programming method yet (the
+// library's does), right after the controller started listening, then one after another and one after a download.
+// The port menu readies the link for programming; the port is then chosen in the window's port box.
 TEST(PtyController, EverySearchFindsTheController) {
     for (int session = 0; session < 3; ++session) {
         PtyRig rig;
