@@ -26,6 +26,7 @@ public:
     }
     void Muestraestado(const QString& t, int f, int b, bool bold) override { m_real.Muestraestado(t, f, b, bold); }
     void Muestraseguimiento(const QString& t) override { m_real.Muestraseguimiento(t); }
+    void clearMessage(const QString& owner) override { m_real.clearMessage(owner); }
 
 private:
     IndicatorPort& m_real;

@@ -18,6 +18,9 @@ public:
     virtual void Muestraestado(const QString& text, int foreColor, int backColor, bool bold) = 0;
     // Writes the tracking box (hover and position texts of the task editor); ignored where there is none.
     virtual void Muestraseguimiento(const QString& text) {}
+    // Takes back the message of an owner ("MSG"): when it is still the status line's last message the line is
+    // blanked, and the owner's next message shows even when it is the same text.
+    virtual void clearMessage(const QString& owner) {}
 
     // Without the main window the indicators are not kept: nothing is marked and nothing is modified.
     static IndicatorPort& nullImpl();
@@ -44,6 +47,7 @@ public:
         m_real.Muestraestado(text, foreColor, backColor, bold);
     }
     void Muestraseguimiento(const QString& text) override { m_real.Muestraseguimiento(text); }
+    void clearMessage(const QString& owner) override { m_real.clearMessage(owner); }
     void passOn();
 
 private:

@@ -103,6 +103,9 @@ void Commlink::reportPortFailure(const QString& logText) {
 }
 
 int Commlink::Serialuboot(const QString& pstrOpcion, const QString&, const QString& pstrModo) {
+    // A download prepares the port itself and keeps its failures on the console.
+    if (pstrOpcion == QLatin1String("FULL") || pstrOpcion == QLatin1String("UPDATE"))
+        return download(pstrOpcion, pstrModo);
     const QString logText = QStringLiteral("Function Serialuboot");
     if (!prepare()) {
         reportPortFailure(logText);
@@ -120,8 +123,6 @@ int Commlink::Serialuboot(const QString& pstrOpcion, const QString&, const QStri
             return result;
         }
         if (!receiveStep(2, charTime, 4).startsWith('W')) result = 0;
-    } else if (pstrOpcion == QLatin1String("FULL") || pstrOpcion == QLatin1String("UPDATE")) {
-        result = download(pstrOpcion, pstrModo);
     }
     return result;
 }

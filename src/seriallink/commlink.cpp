@@ -56,13 +56,14 @@ QString Commlink::commcontrol(const QString& word, const QString& argument, QObj
     }
     if (word == QLatin1String("CONECTA")) {
         if (m_linkMode == QLatin1String("BOOT")) {
-            Conectapuerto(-1, QString());
-            const QString status = portStatus();
+            // The library's programming method decides what the search probes for: it is taken before the search,
+            // or the first search of a run would probe by the method the settings kept from the last run.
             commcontrol(QStringLiteral("FIJATIPO"), tag(QStringLiteral("$TIPOPROG")), nullptr);
             commcontrol(QStringLiteral("FLSHFIN"), tag(QStringLiteral("$FINFLASH")), nullptr);
             commcontrol(QStringLiteral("FLSHINI"), tag(QStringLiteral("$INIFLASH")), nullptr);
             commcontrol(QStringLiteral("PAGESIZE"), tag(QStringLiteral("$PAGFLASH")), nullptr);
-            return status;
+            Conectapuerto(-1, QString());
+            return portStatus();
         }
         Conectapuerto(-1, QStringLiteral("COMM"));
         return portStatus();
@@ -235,7 +236,8 @@ void Commlink::setTypes(const QString& method) {
 
 // "PROGRAMA" and "ACTUALIZA". Only the micro-bootloader downloads; any other programming method is said so
 // on the console. The answer is the port status word after a download that went through, else "ERROR:" and
-// the console's failure line, so that the caller can tell the user what happened.
+// the console's failure line, so that the caller can tell the user what happened. A shown window hides after a
+// download that went through; after a failure it stays with the console until the user closes it.
 QString Commlink::downloadWord(const QString& word, const QString& argument) {
     const bool show = argument == QLatin1String("SHOW");
     if (show) Showcomdialog(QStringLiteral("PROGRAMA"));
@@ -250,7 +252,7 @@ QString Commlink::downloadWord(const QString& word, const QString& argument) {
         Escribeconsola(m_downloadFailure + kCrLf, QStringLiteral("INI"));
     }
     const QString answer = ok ? portStatus() : QStringLiteral("ERROR: ") + m_downloadFailure;
-    if (show) {
+    if (show && ok) {
         Retardocom(2000);
         m_view.hideWindow();
     }
@@ -283,8 +285,12 @@ void Commlink::Leeconfiguracion() {
     m_view.checksChanged(m_set.dtr, m_set.rts);
 }
 
-void Commlink::Guardaconfiguracion() {
+void Commlink::saveCandidates() {
     settingsstore::SaveSetting(kSection, QStringLiteral("Lista_Puertos"), m_set.candidates.join(QLatin1Char(',')));
+}
+
+void Commlink::Guardaconfiguracion() {
+    saveCandidates();
     saveNumber("Baudios_Puerto", m_set.baud);
     saveNumber("Baudios_Default", m_set.defaultBaud);
     saveNumber("Activar_Rts", m_set.rts);

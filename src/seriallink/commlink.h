@@ -163,6 +163,8 @@ private:
     QString tag(const QString& name);
     void setBaudRule(const QString& argument);
     void setTypes(const QString& method);
+    // Writes the candidate list to the settings at once.
+    void saveCandidates();
     QString downloadWord(const QString& word, const QString& argument);
     void restart();
     bool drainOutput();
@@ -184,6 +186,8 @@ private:
     int detect();
     // firmwaredownload.cpp
     int download(const QString& word, const QString& mode);
+    void failDownload(const QString& text, const QString& check);
+    void failDownloadPort();
     bool findController();
     enum class PageResult { Accepted, NotReady, BadSum, LineFault };
     PageResult sendPage(const FirmwarePage& page, int charTime);

@@ -85,15 +85,30 @@ void Commlink::Editalista() {
     const QString answer = Trim(m_view.inputBox(QStringLiteral("Agregue o Quite Puertos de La Lista"),
                                                 m_set.candidates.join(QLatin1Char(','))));
     m_set.candidates = Split(answer.isEmpty() ? kDefaultPorts : answer, QStringLiteral(","));
+    saveCandidates();
     selectRow(0);
 }
 
 void Commlink::Agregaport() {
-    const QString answer = Trim(m_view.inputBox(QStringLiteral("Digite el Número del Puerto a Agregar"), QString()));
-    // A number names a port as the list does; on this system a device name or path does too.
+    const QString answer = Trim(m_view.inputBox(
+        QStringLiteral("Digite el Número del Puerto o el Dispositivo a Agregar (por ejemplo /dev/ttyUSB0)"),
+        QString()));
+    // A number names a port as the list does; on this system a device name or path does too. A device the system
+    // does not list is kept in the candidate list, so that the port list finds it again until the user takes it
+    // out of the list ("EDITAR").
     QString row;
-    if (Val(answer) > 0) row = QStringLiteral("COM") + NumText(Val(answer));
-    else if (isDeviceName(answer)) row = QStringLiteral("COM") + answer;
+    if (Val(answer) > 0) {
+        row = QStringLiteral("COM") + NumText(Val(answer));
+    } else if (isDeviceName(answer)) {
+        row = QStringLiteral("COM") + answer;
+        bool listed = false;
+        for (const QString& entry : m_set.candidates)
+            listed = listed || deviceKey(candidateName(entry)) == deviceKey(answer);
+        if (!listed) {
+            m_set.candidates << answer;
+            saveCandidates();
+        }
+    }
     // The added port is listed wherever the ports are chosen: the port box, the main window's port menu and the
     // mirror box. A port listed already is not listed twice.
     const bool add = !row.isEmpty() && !m_rows.mid(kFixedRows).contains(row);

@@ -43,15 +43,13 @@ int Commlink::download(const QString& word, const QString& mode) {
     Escribeconsola(QString(), QStringLiteral("INI"));
     setProgress(m_progressMin, m_progressMax, m_progressMin);
     if (word == QLatin1String("FULL")) forgetPages();
+    // The port control opens a closed port and writes its failure on the console.
     if (Controlpuerto(-1, QString()) == 0) {
         m_downloadFailure = portFailureText();
+        Escribeconsola(kCrLf + kRevisePuerto, QStringLiteral("CAT"));
         return 0;
     }
     int result = 0;
-    auto failLine = [this](const QString& text) {
-        m_downloadFailure = text;
-        Escribeconsola(kCrLf + text + kCrLf, QStringLiteral("CAT"));
-    };
     auto failConsole = [this](const QString& text) {
         m_downloadFailure = text;
         Escribeconsola(text + kCrLf, QStringLiteral("INI"));
@@ -75,9 +73,10 @@ int Commlink::download(const QString& word, const QString& mode) {
                 unchanged = unchanged &&
                             std::find(m_remembered.begin(), m_remembered.end(), page) != m_remembered.end();
             if (unchanged) {
-                failLine(QStringLiteral("EL PROGRAMA NO ES ACTUALIZABLE"));
+                failDownload(QStringLiteral("EL PROGRAMA NO ES ACTUALIZABLE"), QString());
             } else if (!findController()) {
-                if (m_downloadFailure.isEmpty()) failLine(QStringLiteral("DISPOSITIVO NO PREPARADO"));
+                if (m_downloadFailure.isEmpty())
+                    failDownload(QStringLiteral("DISPOSITIVO NO PREPARADO"), kReviseControlador);
             } else {
                 // Pages remembered for another device tell nothing about this one.
                 if (m_rememberedDevice != m_deviceType) m_remembered.clear();
@@ -95,13 +94,13 @@ int Commlink::download(const QString& word, const QString& mode) {
                         const PageResult sent = sendPage(page, charTime);
                         const QString at = HexPad(page.address, 4);
                         if (sent == PageResult::NotReady)
-                            failLine(QStringLiteral("DISPOSITIVO NO PREPARADO EN PAGINA ") + at);
+                            failDownload(QStringLiteral("DISPOSITIVO NO PREPARADO EN PAGINA ") + at,
+                                         kReviseControlador);
                         else if (sent == PageResult::BadSum)
-                            failLine(QStringLiteral("ERROR DE GRABACION, DISPOSITIVO NO PREPARADO EN DATOS DE ") + at);
-                        else if (sent == PageResult::LineFault) {
-                            m_downloadFailure = portFailureText();
-                            reportPortFailure(QStringLiteral("Function Serialuboot"));
-                        }
+                            failDownload(
+                                QStringLiteral("ERROR DE GRABACION, DISPOSITIVO NO PREPARADO EN DATOS DE ") + at,
+                                kReviseControlador);
+                        else if (sent == PageResult::LineFault) failDownloadPort();
                         if (sent != PageResult::Accepted) {
                             complete = false;
                             break;
@@ -126,6 +125,19 @@ int Commlink::download(const QString& word, const QString& mode) {
     return result;
 }
 
+// A failed download: its console line, and on the next line what to check ("" for nothing). The window keeps them
+// until the user closes it.
+void Commlink::failDownload(const QString& text, const QString& check) {
+    m_downloadFailure = text;
+    Escribeconsola(kCrLf + text + kCrLf + check, QStringLiteral("CAT"));
+}
+
+// A port that failed under a download: logged, and said on the console.
+void Commlink::failDownloadPort() {
+    Modulegral::Reportefallas(QStringLiteral("Function Serialuboot"));
+    failDownload(portFailureText(), kRevisePuerto);
+}
+
 bool Commlink::findController() {
     qint32 passBaud = m_set.baud;
     for (int pass = 0; pass < 6; ++pass) {
@@ -145,8 +157,7 @@ bool Commlink::findController() {
                 return true;
             }
             if (!m_line.isOpen()) {
-                m_downloadFailure = portFailureText();
-                reportPortFailure(QStringLiteral("Function Serialuboot"));
+                failDownloadPort();
                 return false;
             }
             Escribeconsola(Hex(attempt) + QStringLiteral("  "), QStringLiteral("CAT"));

@@ -27,6 +27,12 @@ inline const QString kFirmwareSerial = QStringLiteral("3 Firmware Serial");
 inline const QString kFirmwareDirecto = QStringLiteral("4 Firmware Directo");
 inline const QString kNucleoIntegrado = QStringLiteral("5 Núcleo Integrado");
 
+// What to check after a download that failed by the port, and after one that failed by the controller.
+inline const QString kRevisePuerto =
+    QStringLiteral("Revise el Cable y el Adaptador del Puerto, y Elija de Nuevo el Puerto");
+inline const QString kReviseControlador =
+    QStringLiteral("Revise el Cable y la Alimentación del Controlador, y Programe de Nuevo");
+
 inline const QString kOtraAplicacion =
     QStringLiteral("Hay Otra Aplicación Utilizando el Puerto. Por Favor Desconéctela");
 

@@ -99,6 +99,12 @@ void Indicators::Muestraprogreso(const QString& text, const QString& mode, const
     if (!owner.isEmpty()) m_lastOwner = Trim(owner);
 }
 
+void Indicators::clearMessage(const QString& owner) {
+    if (owner.isEmpty() || owner != m_lastOwner) return;
+    Muestraestado(QString(), 0, 0, false);
+    m_lastOwner.clear();
+}
+
 void Indicators::Muestraestado(const QString& text, int foreColor, int backColor, bool bold) {
     if (m_view) m_view->writeStatus(text, foreColor, backColor, bold);
 }

@@ -52,6 +52,7 @@ public:
     void Muestraprogreso(const QString& text, const QString& mode, const QString& owner) override;
     void Muestraestado(const QString& text, int foreColor, int backColor, bool bold) override;
     void Muestraseguimiento(const QString& text) override;
+    void clearMessage(const QString& owner) override;
 
     qint32 saveColour() const { return m_saveColour; }
     qint32 compileColour() const { return m_compileColour; }

@@ -37,6 +37,10 @@ QString deviceNumber() { return Modulegral::Rellenados(recordField(QStringLitera
 
 bool clockOnConnect() { return Val(recordField(QStringLiteral(":DVC012"), 5)) > 0; }
 
+// Owners of the status line's trace messages: the controller answers, it does not.
+const QString kTraceAnswers = QStringLiteral("TRZ");
+const QString kTraceSilent = QStringLiteral("TNR");
+
 void message(const QString& text) {
     dialogs().Presentamensajes(QStringLiteral("TIME=3000"), text, QStringLiteral("Ok"), 0, QStringLiteral("CPL"));
 }
@@ -57,11 +61,11 @@ void showTraceAnswers(bool answers) {
                        QLatin1Char(')');
     if (answers)
         indicators().Muestraprogreso(QStringLiteral("Trazando el Controlador") + id, QStringLiteral("MSG"),
-                                     QStringLiteral("TRZ"));
+                                     kTraceAnswers);
     else
         indicators().Muestraprogreso(
             QStringLiteral("El Controlador no Responde") + id + QStringLiteral(": Revise el Cable y el Id Kor"),
-            QStringLiteral("MSG"), QStringLiteral("TNR"));
+            QStringLiteral("MSG"), kTraceSilent);
 }
 
 void buttonRunning(const QString& tooltip) { traceButton().setTraceButton(22, tooltip); }
@@ -138,6 +142,7 @@ QString startTrace() {
     g_state.Mapabarrido = plan.directory;
     commLink().Modbuscontrol(QStringLiteral("BARRIDO"), plan.scanList);
     g_state.Tareastrazadas = plan.tracedTasks;
+    g_state.traceDevice = in.device;
     buttonRunning(QStringLiteral("Finalizar Trazado del Autómata"));
     return QString();
 }
@@ -150,10 +155,19 @@ QString endTrace() {
     commLink().Modbuscontrol(QStringLiteral("BARRIDO"), QStringLiteral("OFF"));
     commLink().Modbuscontrol(QStringLiteral("SETBAUD"), QStringLiteral("38400"));
     editor().Controledit(QStringLiteral("PAINT"), QString());
+    // What the status line said of the traced controller is no longer so.
+    if (g_state.traceAnswers != 0) indicators().clearMessage(g_state.traceAnswers > 0 ? kTraceAnswers : kTraceSilent);
+    g_state.traceAnswers = 0;
     return QString();
 }
 
 QString traceStep(const QString& image) {
+    // An Id Kor chosen while the trace runs: the trace starts again on it, and this pass, which polled the
+    // controller of the old one, is not shown.
+    if (!g_state.Tareastrazadas.isEmpty() && deviceNumber() != g_state.traceDevice) {
+        endTrace();
+        return startTrace();
+    }
     // An empty image: a scan pass that the controller answered nothing to.
     const bool silent = image.isEmpty() && !g_state.Tareastrazadas.isEmpty();
     const QString shown = tracedStates(g_state.Tareastrazadas, g_state.Clavesestados, image);

@@ -30,6 +30,7 @@ struct ToolState {
     QString Imagenentradas;          // traced input image
     QString Imagensalidas;           // traced output image
     int traceAnswers = 0;            // the traced controller answers (1), does not (-1), not known yet (0)
+    QString traceDevice;             // the controller number the running trace polls
     bool debugDisplayShown = false;  // a debug run's clock and state marks are on the editor
 };
 

@@ -72,3 +72,5 @@ void FakeIndicators::Muestraestado(const QString& text, int foreColor, int backC
 void FakeIndicators::Muestraseguimiento(const QString& text) {
     calls << QStringLiteral("Muestraseguimiento(%1)").arg(text);
 }
+
+void FakeIndicators::clearMessage(const QString& owner) { calls << QStringLiteral("clearMessage(%1)").arg(owner); }

@@ -55,6 +55,7 @@ public:
     void Muestraprogreso(const QString& text, const QString& mode, const QString& owner) override;
     void Muestraestado(const QString& text, int foreColor, int backColor, bool bold) override;
     void Muestraseguimiento(const QString& text) override;
+    void clearMessage(const QString& owner) override;
 };
 
 #include "ports/editorport.h"

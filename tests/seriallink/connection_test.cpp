@@ -87,7 +87,8 @@ TEST(ConnectionSearch, AFailedSearchSaysWhatHappenedAndStaysUp) {
     for (const Case& c : cases) {
         LinkRig rig;
         rig.havePorts({QStringLiteral("ttyUSB0")});
-        if (c.direct) rig.link->Commcontrol(QStringLiteral("FIJATIPO"), QStringLiteral("COREPROG"));
+        // The open application's library tells how its controller is programmed.
+        if (c.direct) rig.tags[QStringLiteral("$TIPOPROG")] = QStringLiteral("COREPROG");
         if (!c.exists) rig.line.existing.clear();
         rig.view.calls.clear();
         rig.indicators.calls.clear();

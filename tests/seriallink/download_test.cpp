@@ -49,6 +49,10 @@ struct DownloadRig : LinkRig {
 };
 
 const QList<quint16> kAllPages{0x0100, 0xE000, 0xE200, 0xE400, 0xE600, 0xFFFE};
+// What the console says to check after a download that failed by the controller, and by the port.
+const QString kCheckController =
+    QStringLiteral("Revise el Cable y la Alimentación del Controlador, y Programe de Nuevo");
+const QString kCheckPort = QStringLiteral("Revise el Cable y el Adaptador del Puerto, y Elija de Nuevo el Puerto");
 
 TEST(Download, FullDownloadLeavesTheFlashEqualToTheImage) {
     DownloadRig rig;
@@ -153,7 +157,8 @@ TEST(Download, EveryFailureHasItsLineAndAFailedResult) {
         c.fault(rig.device());
         const QString answer = rig.run("PROGRAMA");
         EXPECT_EQ(answer, QStringLiteral("ERROR: ") + QLatin1String(c.line)) << c.name;
-        EXPECT_TRUE(rig.console().endsWith(QStringLiteral("\r\n") + QLatin1String(c.line) + QStringLiteral("\r\n")))
+        EXPECT_TRUE(rig.console().endsWith(QStringLiteral("\r\n") + QLatin1String(c.line) + QStringLiteral("\r\n") +
+                                           kCheckController))
             << c.name;
         EXPECT_FALSE(rig.console().contains(QStringLiteral("DISPOSITIVO PROGRAMADO"))) << c.name;
         EXPECT_EQ(rig.device().blocks, c.blocks) << c.name;
@@ -242,6 +247,49 @@ TEST(Download, ShownDownloadHidesTheWindowAfterward) {
               (QStringList{"show", "hide"}));
     EXPECT_EQ(rig.link->windowMode(), QStringLiteral("PROGRAMA"));
     EXPECT_EQ(rig.clock.delays.back(), 2000);
+}
+
+// A shown download that fails leaves the window up with its failure and what to check, whether the controller or the
+// port failed; no message box covers it.
+TEST(Download, AShownDownloadThatFailsStaysUpWithWhatToCheck) {
+    struct Case {
+        const char* name;
+        std::function<void(DownloadRig&)> fault;
+        const char* line;
+        const QString& check;
+    };
+    const std::vector<Case> cases = {
+        {"silent controller", [](DownloadRig& r) { r.device().faults.silent = true; }, "DISPOSITIVO NO PREPARADO",
+         kCheckController},
+        {"port lost while sending",
+         [](DownloadRig& r) {
+             r.clock.at(r.clock.now + 100, [&r] {
+                 r.line.close();
+                 r.line.existing.clear();
+             });
+         },
+         "Falla del Puerto Serial ttyUSB0", kCheckPort},
+        {"port gone before",
+         [](DownloadRig& r) {
+             r.line.close();
+             r.line.existing.clear();
+         },
+         "No se Encuentra el Puerto Serial ttyUSB0", kCheckPort},
+    };
+    for (const Case& c : cases) {
+        DownloadRig rig;
+        rig.writeImage(program());
+        c.fault(rig);
+        rig.view.calls.clear();
+        EXPECT_EQ(rig.link->Commcontrol(QStringLiteral("PROGRAMA"), QStringLiteral("SHOW")),
+                  QStringLiteral("ERROR: ") + QLatin1String(c.line))
+            << c.name;
+        EXPECT_EQ(rig.view.calls.filter(QRegularExpression(QStringLiteral("^(show|hide)$"))), QStringList{"show"})
+            << c.name;
+        EXPECT_TRUE(rig.console().endsWith(QLatin1String(c.line) + QStringLiteral("\r\n") + c.check))
+            << c.name << ": " << rig.console().toStdString();
+        EXPECT_TRUE(rig.dialogs.calls.isEmpty()) << c.name;
+    }
 }
 
 }  // namespace

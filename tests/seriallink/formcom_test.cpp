@@ -1,13 +1,18 @@
 // The communications window: its controls, the port box and boxes driving the link, and the link it installs.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QTimer>
 
 #include "platform/settingsstore.h"
 #include "seriallink/linkrig.h"
@@ -92,6 +97,29 @@ TEST(Formcom, ClosingOnlyHidesWhileTheProgramRuns) {
     EXPECT_FALSE(close.isAccepted());
     EXPECT_FALSE(rig.window->isVisible());
     EXPECT_TRUE(settingsstore::hasSetting(QStringLiteral("Options"), QStringLiteral("Lista_Puertos")));
+}
+
+// The input box of the port list shows its whole title beside the title bar's icon and three buttons, and the whole
+// list it offers for editing.
+TEST(Formcom, InputBoxShowsItsTitleAndTheTextItOffersWhole) {
+    WindowRig rig;
+    const QString list = rig.window->link().settings().candidates.join(QLatin1Char(','));
+    QString answer;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QFont bold = dialog->font();
+        bold.setBold(true);
+        const int bar = dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Comunicaciones Secuenciador"));
+        EXPECT_GE(dialog->width(), QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + 4 * bar);
+        auto* edit = dialog->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_GT(edit->width(), edit->fontMetrics().horizontalAdvance(list));
+        dialog->reject();
+    });
+    rig.window->link().Editalista();
+    EXPECT_EQ(rig.window->link().settings().candidates.join(QLatin1Char(',')), list);
 }
 
 TEST(Formcom, MirrorBoxOfAnotherWindowFollowsThePortBox) {

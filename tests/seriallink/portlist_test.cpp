@@ -92,6 +92,34 @@ TEST(PortList, AnAddedDeviceIsListedInThePortMenuAndConnects) {
     EXPECT_EQ(rig.link->Commcontrol(QStringLiteral("ESTADO"), QString()), QStringLiteral("COM/dev/pts/7"));
 }
 
+// A device added by hand is kept in the candidate list: the refreshed port list and the next run list it, until the
+// user takes it out of the list.
+TEST(PortList, AnAddedDeviceIsKeptUntilTheUserTakesItOut) {
+    LinkRig rig;
+    rig.havePorts({QStringLiteral("ttyUSB0")});
+    rig.line.existing << QStringLiteral("/dev/pts/7");
+    rig.view.inputAnswers << QStringLiteral("/dev/pts/7");
+    rig.link->AdminPuerto(QStringLiteral("SEL"), 2);
+    EXPECT_TRUE(rig.view.calls.filter(QStringLiteral("input|")).value(0).contains(QStringLiteral("Dispositivo")));
+
+    const auto nextRun = [&rig] {
+        rig.link = std::make_unique<Commlink>(rig.line, rig.ports, rig.clock, rig.view);
+        rig.link->Commcontrol(QStringLiteral("INICIO"), QString());
+    };
+    const QStringList both{"COMttyUSB0", "COM/dev/pts/7"};
+    rig.link->AdminPuerto(QStringLiteral("SEL"), 3);
+    EXPECT_EQ(portRows(rig), both);
+    nextRun();
+    EXPECT_EQ(portRows(rig), both);
+
+    rig.view.inputAnswers << QStringLiteral("1,2,3");
+    rig.link->AdminPuerto(QStringLiteral("SEL"), 1);
+    rig.link->AdminPuerto(QStringLiteral("SEL"), 3);
+    EXPECT_EQ(portRows(rig), QStringList{"COMttyUSB0"});
+    nextRun();
+    EXPECT_EQ(portRows(rig), QStringList{"COMttyUSB0"});
+}
+
 TEST(PortList, RebuildClosesAnOpenPort) {
     LinkRig rig;
     rig.havePorts({QStringLiteral("ttyUSB0")});

@@ -41,7 +41,6 @@ struct PtyRig {
         settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Lista_Puertos"), controller.slavePath());
         settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Habilita_Break"), QStringLiteral(" 0"));
         link.Commcontrol(QStringLiteral("INICIO"), QString());
-        link.Commcontrol(QStringLiteral("FIJATIPO"), QStringLiteral("COREPROG"));
     }
     ~PtyRig() { line.close(); }
 
@@ -104,6 +103,30 @@ TEST(PtyController, SearchFindsTheControllerAndDownloadsProgramIt) {
     EXPECT_EQ(rig.link.Commcontrol(QStringLiteral("ACTUALIZA"), QString()), status);
     EXPECT_EQ(rig.controller.core().blocks, QList<quint16>{0xE400});
     EXPECT_TRUE(rig.differences(changed).isEmpty());
+}
+
+// Every search finds the controller: the first one of a run, whose settings name no programming method yet (the
+// library's does), right after the controller started listening, then one after another and one after a download.
+// The port menu readies the link for programming; the port is then chosen in the window's port box.
+TEST(PtyController, EverySearchFindsTheController) {
+    for (int session = 0; session < 3; ++session) {
+        PtyRig rig;
+        ASSERT_NE(rig.row(), QStringLiteral("-1")) << "the pseudo-terminal did not open";
+        const QString port = QStringLiteral("COM") + rig.controller.slavePath();
+        rig.writeImage(program(session));
+        rig.link.Commcontrol(QStringLiteral("COMBO_CLICK"), QStringLiteral("0"));
+        for (int search = 0; search < 4; ++search) {
+            rig.link.selectRow(rig.row().toInt());
+            EXPECT_EQ(rig.link.portStatus(), port) << "session " << session << ", search " << search << ":\n"
+                                                   << rig.link.consoleText().toStdString();
+            if (search == 1) {
+                EXPECT_EQ(rig.link.Commcontrol(QStringLiteral("PROGRAMA"), QString()), port)
+                    << "session " << session << ":\n"
+                    << rig.link.consoleText().toStdString();
+            }
+        }
+        EXPECT_TRUE(rig.differences(program(session)).isEmpty()) << "session " << session;
+    }
 }
 
 // A port that opens but where the controller answers nothing: the window says so and stays up with the download

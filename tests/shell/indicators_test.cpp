@@ -182,6 +182,18 @@ TEST_F(IndicatorsTest, MessagesOfOneOwnerShowOnceAndNeverWhileTheBuildHoldsTheLi
     EXPECT_EQ(ind.lastOwner(), QStringLiteral("CON"));
 }
 
+// A message taken back blanks the line only while it is the last one shown, and its owner speaks again at once.
+TEST_F(IndicatorsTest, AMessageTakenBackLeavesOthersAlone) {
+    ind.Muestraprogreso(QStringLiteral("Trazando"), QStringLiteral("MSG"), QStringLiteral("TRZ"));
+    ind.Muestraprogreso(QStringLiteral("Desconectado"), QStringLiteral("MSG"), QStringLiteral("DES"));
+    ind.clearMessage(QStringLiteral("TRZ"));
+    EXPECT_EQ(view.status, QStringLiteral("Desconectado"));
+    ind.clearMessage(QStringLiteral("DES"));
+    EXPECT_EQ(view.status, QString());
+    ind.Muestraprogreso(QStringLiteral("Desconectado"), QStringLiteral("MSG"), QStringLiteral("DES"));
+    EXPECT_EQ(view.status, QStringLiteral("Desconectado"));
+}
+
 TEST_F(IndicatorsTest, StatusAndTrackingBoxesPassThrough) {
     ind.Muestraestado(QStringLiteral("Hola"), 0xFF, 0xFFFFFF, true);
     EXPECT_EQ(view.status, QStringLiteral("Hola"));

@@ -4,6 +4,7 @@
 
 #include "common/testenv.h"
 #include "peers/ptylink.h"
+#include "shell/indicators.h"
 #include "shell/toolfakes.h"
 #include "shell/tools.h"
 
@@ -33,7 +34,49 @@ struct TraceLinkTest : ::testing::Test, ToolFakes, PtyLink {
     }
 };
 
+// The status line as the main window shows it.
+struct StatusLine : IndicatorView {
+    QString text;
+    void showMark(Mark, qint32, int, const QString&) override {}
+    void writeStatus(const QString& t, qint32, qint32, bool) override { text = t; }
+    void selectStatus(int, bool) override {}
+    void writeTracking(const QString&) override {}
+};
+
 }  // namespace
+
+TEST_F(TraceLinkTest, AnIdKorChosenWhileTracingIsPolledFromTheNextPassAndAStoppedTraceLeavesNoMessage) {
+    StatusLine line;
+    Indicators status(&line);
+    PortGuard<IndicatorPort> statusGuard(&status);
+    const auto shows = [&](const QString& text) {
+        return clock.processUntil([&] { return line.text == text; }, 20000);
+    };
+    const auto trace = [](const char* word) { Modulegral::Controlherramientas(QLatin1String(word), QString()); };
+    ASSERT_TRUE(controller.ok());
+    const int row = int(link.portRows().indexOf(QStringLiteral("COM") + controller.slavePath()));
+    ASSERT_GE(row, 6) << "the pseudo-terminal did not open";
+    link.Modbuscontrol(QStringLiteral("COMBO_SEL"), QString::number(row));
+    ControllerCore& core = controller.core();
+    core.slaveId = 1;
+    core.holding[0x400] = 1234;
+    const QString silent = QStringLiteral("El Controlador no Responde (Id Kor 7): Revise el Cable y el Id Kor");
+
+    // The application's controller number is not the controller's: said while the trace runs, gone when it stops.
+    trace("INI_TRAZADO");
+    EXPECT_TRUE(shows(silent)) << line.text.toStdString();
+    trace("FIN_TRAZADO");
+    EXPECT_EQ(line.text, QString());
+
+    // Traced again, it is said again; the number chosen in the Id Kor menu (its first item) is polled next.
+    trace("INI_TRAZADO");
+    EXPECT_TRUE(shows(silent)) << line.text.toStdString();
+    app.AdminIdentidad(QStringLiteral("CHOOSE"), QStringLiteral("0"));
+    EXPECT_TRUE(shows(QStringLiteral("Trazando el Controlador (Id Kor 1)"))) << line.text.toStdString();
+    EXPECT_TRUE(clock.processUntil([&] { return !sim.calls.filter(QStringLiteral("SET_TIP|04D2")).isEmpty(); }, 20000));
+    trace("FIN_TRAZADO");
+    EXPECT_EQ(line.text, QString());
+}
 
 TEST_F(TraceLinkTest, AControllerThatDoesNotAnswerIsSaidAndItsValuesComeAsSoonAsItAnswers) {
     ASSERT_TRUE(controller.ok());

@@ -6,12 +6,15 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 
 #include "platform/busyguard.h"
 #include "platform/twips.h"
@@ -196,9 +199,20 @@ void Formcom::setMirrorText(const QString& text) {
 }
 
 QString Formcom::inputBox(const QString& prompt, const QString& deflt) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, windowTitle(), prompt, QLineEdit::Normal, deflt, &ok);
-    return ok ? text : QString();
+    QInputDialog dialog(this);
+    dialog.setWindowTitle(windowTitle());
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(deflt);
+    // Wide enough for its title beside the title bar's icon and three buttons, and for the whole text it offers:
+    // the dialog's layout takes its width from the text field.
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    const int bar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+    const int title = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 5 * bar - margins.left() - margins.right();
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        edit->setMinimumWidth(qMax(title, edit->fontMetrics().horizontalAdvance(deflt) + bar));
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 void Formcom::popupOptions() {
