@@ -433,10 +433,11 @@ private:
         return false;
     }
 
-    // Where a widget's text or control is (widget coordinates); empty for containers.
+    // Where a widget's text or control is (widget coordinates), a caption's leading dots included; empty for
+    // containers.
     QRect sensitive(const QWidget* w) const {
         if (isPart(w)) return {};
-        if (const auto* l = qobject_cast<const QLabel*>(w)) return l->text().isEmpty() ? QRect() : wordsRect(l);
+        if (const auto* l = qobject_cast<const QLabel*>(w)) return l->text().isEmpty() ? QRect() : labelText(l);
         if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
             const auto* b = static_cast<const QAbstractButton*>(w);
             return QRect(0, 0, qMin(b->sizeHint().width(), b->width()), b->height());

@@ -528,6 +528,15 @@ TEST(WindowTexts, TheCheckFindsEachKindOfFault) {
                  e->setToolTip(text);
              }
          }},
+        {"Guia",
+         [&](QWidget& w, bool room) {
+             auto* l = new QLabel(QString(40, QLatin1Char('.')) + QStringLiteral("        Valor Medido"), &w);
+             named(l, "Guia");
+             l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+             l->setGeometry(room ? 110 : 10, 15, room ? 180 : 280, 20);
+             auto* b = new QPushButton(QStringLiteral("Iniciar"), &w);
+             b->setGeometry(10, 10, 90, 30);
+         }},
     };
     for (const Case& c : cases) {
         for (const bool room : {false, true}) {
