@@ -87,7 +87,7 @@ bool isRichText(const QLabel* l) {
 
 class Checker {
 public:
-    explicit Checker(QWidget* window) : m_window(window) {
+    Checker(QWidget* window, const QList<const QWidget*>& whole) : m_window(window), m_whole(whole) {
         m_widgets << window;
         collect(window);
     }
@@ -386,8 +386,8 @@ private:
         const QFontMetrics fm(e->font());
         const QSize room(contents.width() - 4, contents.height());
         const QSize need(fm.horizontalAdvance(e->text()), fm.height());
-        if (need.height() > room.height()) tooSmall(e, e->text(), need, room);
-        if (!e->isReadOnly() || need.width() <= room.width()) return;
+        if (need.height() > room.height() || m_whole.contains(e)) tooSmall(e, e->text(), need, room);
+        if (!e->isReadOnly() || need.width() <= room.width() || m_whole.contains(e)) return;
         if (e->cursorPosition() != 0)
             fault(e, QStringLiteral("shows the end of \"%1\" (needs %2, has %3)")
                          .arg(shownText(e->text()))
@@ -505,6 +505,7 @@ private:
     }
 
     QWidget* m_window;
+    const QList<const QWidget*> m_whole;  // widgets whose texts must show whole
     QList<QWidget*> m_widgets;
     QList<QPair<const QWidget*, QRect>> m_sensitive;  // where each widget's text or control is shown
     QStringList m_faults;
@@ -512,6 +513,6 @@ private:
 
 }  // namespace
 
-QStringList faults(QWidget* window) { return Checker(window).run(); }
+QStringList faults(QWidget* window, const QList<const QWidget*>& whole) { return Checker(window, whole).run(); }
 
 }  // namespace textroom
