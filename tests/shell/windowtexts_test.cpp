@@ -61,7 +61,10 @@
 #include "simulator/ui/formcpuport.h"
 #include "store/classcore.h"
 #include "taskeditor/ui/formedit.h"
+#include "tracer/gatewaytexts.h"
+#include "tracer/tracertexts.h"
 #include "tracer/ui/formplot.h"
+#include "tracer/ui/formremoto.h"
 #include "tracer/ui/tracer_ports.h"
 #include "widgets/ui/formdlg.h"
 
@@ -487,6 +490,33 @@ const StatusCase kMainStatus = {
 
 const StatusCase kStatusCases[] = {
     kMainStatus,
+    {"Graficador", [](Program& p) { return command(p, "tbnGraficar", "Formplot"); }, "Textcomtrz",
+     [](QWidget* w, const QString& message) {
+         auto* plot = qobject_cast<Formplot*>(w);
+         plot->logic().ctl.status = message;
+         plot->changed(tracer::PlotControl::Status, -1);
+     },
+     [](const Program&) -> QStringList {
+         using namespace tracertext;
+         return {
+             kNoPort,    kNoVariables,      kNoVariable,        kTracing,        kNoContact,       kReceiving + "247",
+             kBadDevice, kNoPosition + "8", kBadPosition + "8", kBadValue + "8", kNoAnswer + "15", kWritten + "15"};
+     }},
+    {"Módulo externo", [](Program& p) { return command(p, "tbnGateConf", "Formremoto"); }, "Textgate",
+     [](QWidget* w, const QString& message) {
+         auto* gate = qobject_cast<Formremoto*>(w);
+         gate->logic().ctl.status = message;
+         gate->changed(gateway::RemoteControl::Status);
+     },
+     [](const Program&) -> QStringList {
+         using namespace gatewaytext;
+         return {kNoAnswer,
+                 kReadFailed + "RD12",
+                 kWriteFailed + "WR12",
+                 kBadPeriod,
+                 QStringLiteral("START READING"),
+                 QStringLiteral("WRITING OK")};
+     }},
 
 };
 
