@@ -21,6 +21,7 @@
 
 #include "common/fakes.h"
 #include "common/testenv.h"
+#include "drawing/drawmessages.h"
 #include "drawing/ui/formdraw.h"
 #include "drawing/ui/formdraw_ports.h"
 #include "drawing/ui/formpict_ports.h"
@@ -501,6 +502,16 @@ const StatusCase kStatusCases[] = {
          return {
              kNoPort,    kNoVariables,      kNoVariable,        kTracing,        kNoContact,       kReceiving + "247",
              kBadDevice, kNoPosition + "8", kBadPosition + "8", kBadValue + "8", kNoAnswer + "15", kWritten + "15"};
+     }},
+    {"Dibujador", [](Program& p) { return command(p, "tbnDocappl", "Formdraw"); }, "Textstatus(3)",
+     [](QWidget* w, const QString& message) {
+         qobject_cast<Formdraw*>(w)->logic().Estadodibujo(QStringLiteral("MSG"), message);
+     },
+     [](const Program&) -> QStringList {
+         using namespace drawmessage;
+         // The longest description of a symbol of the program's library.
+         return {kOtherTerminal, kSameTerminal, kBadText, kBadGroup,
+                 added(QStringLiteral("Controlador programable con ocho entradas y ocho salidas"))};
      }},
     {"Módulo externo", [](Program& p) { return command(p, "tbnGateConf", "Formremoto"); }, "Textgate",
      [](QWidget* w, const QString& message) {
