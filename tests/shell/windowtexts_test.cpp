@@ -528,7 +528,20 @@ const StatusCase kStatusCases[] = {
                  QStringLiteral("START READING"),
                  QStringLiteral("WRITING OK")};
      }},
-
+    {"Simulador",
+     [](Program& p) {
+         cpuWindow().showWindow();
+         return p.main.loadedWindow(QStringLiteral("Formcpu"));
+     },
+     "Textsimstat", [](QWidget*, const QString& message) { Modulesimula::Mensajesimulador(message); },
+     [](const Program&) -> QStringList {
+         return {QStringLiteral("No se Puede Procesar: no hay Firmware Cargado, Compile la Aplicación"),
+                 QStringLiteral("No se Puede Procesar: el Firmware no Define el Símbolo _Tablaestados"),
+                 QStringLiteral("Digite el Texto a Buscar en el Cuadro de Texto Superior Derecho"),
+                 QStringLiteral("Ctrl< O >=ORG    Ctrl< F >=Texto    Ctrl< B >/< F3 >=Siguiente    Ctrl< P >=Cursor    "
+                                "Ctrl< U >=Último"),
+                 QStringLiteral("Tiempo simulado 1:02:03.456")};
+     }},
 };
 
 // The tab buttons a sheet shows.
