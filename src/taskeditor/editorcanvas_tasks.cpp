@@ -140,8 +140,8 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
             inlineTexts << maneuverText(t);
             inlineWidth = qMax(inlineWidth, needed(inlineTexts.last()));
         }
-        if (!stateKinds.isEmpty())
-            Cajaestado(element, stateKinds, X, Y, inlineWidth + kStateWidth - kInlineManeuverWidth, 1000, colour);
+        const double stateWidth = inlineWidth + kStateWidth - kInlineManeuverWidth;
+        if (!stateKinds.isEmpty()) Cajaestado(element, stateKinds, X, Y, stateWidth, 1000, colour);
         if (X <= 0) continue;
 
         // Maneuvers: three inline, or all of them in a widened box drawn over the window while hovered.
@@ -149,7 +149,8 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
         if (m_recording) m_recording->stateIds << stateId.toString();
         if (maneuversOpen(stateId)) {
             QStringList texts;
-            double boxWidth = 1900;
+            // The widened box covers the state's box.
+            double boxWidth = qMax(1900.0, stateWidth - 120);
             for (int t = 0; t < triples; ++t) {
                 texts << maneuverText(t);
                 boxWidth = qMax(boxWidth, needed(texts.last()));
