@@ -7,6 +7,7 @@
 
 #include "drawing/drawcanvas.h"
 #include "drawing/drawgeometry.h"
+#include "drawing/drawmessages.h"
 #include "drawing/moduledraw_engine.h"
 #include "drawing/moduledraw_library.h"
 #include "drawing/moduledraw_links.h"
@@ -208,9 +209,8 @@ QString FormdrawLogic::findOnDrawing(const QString& argument, float x, float y) 
                                            Mid(Modulegral::Campotexto(record, 6, QStringLiteral("|")), 12, 3));
             engine(QStringLiteral("END_CONN"));
             if (!key.isEmpty())
-                Estadodibujo(QStringLiteral("MSG"), QStringLiteral("Se ha agregado ") +
-                                                        Modulegral::Campotexto(record, 39, QStringLiteral("|")) +
-                                                        QStringLiteral(" ... Click derecho para editar"));
+                Estadodibujo(QStringLiteral("MSG"),
+                             drawmessage::added(Modulegral::Campotexto(record, 39, QStringLiteral("|"))));
         }
         engine(QStringLiteral("CLEAR"));
         result = record;
@@ -300,8 +300,7 @@ QString FormdrawLogic::connectionWord(const QString& word, const QString& argume
     Estadodibujo(QStringLiteral("MSG"), QString());
     const QString a = engine(word, x, y, argument);
     if (!a.isEmpty()) {
-        if (Left(a, 6) == QLatin1String("CONN_F"))
-            Estadodibujo(QStringLiteral("MSG"), QStringLiteral("Lleve el cursor a la otra terminal a conectar"));
+        if (Left(a, 6) == QLatin1String("CONN_F")) Estadodibujo(QStringLiteral("MSG"), drawmessage::kOtherTerminal);
         engine(QStringLiteral("CLEAR"));
         palette(QStringLiteral("CLEAR"));
     }

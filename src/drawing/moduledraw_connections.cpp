@@ -2,6 +2,7 @@
 #include "drawing/moduledraw_connections.h"
 
 #include "drawing/drawgeometry.h"
+#include "drawing/drawmessages.h"
 #include "drawing/formdraw_view.h"
 #include "drawing/moduledraw_engine.h"
 #include "drawing/moduledraw_library.h"
@@ -75,6 +76,13 @@ QString step(float x, float y, FormdrawView& view, const QString& argument) {
     if (state() == QLatin1String("CONN_I")) {
         state() = QStringLiteral("CONN_F:") + referenceOf(pick);
         view.setPointer(FormdrawView::kSecondEnd);
+        return state();
+    }
+    // A terminal is not wired to itself: the refused pick starts the wire over.
+    if (referenceOf(pick) == Mid(state(), 8)) {
+        view.setStatus(drawmessage::kMessageBox, drawmessage::kSameTerminal);
+        view.setPointer(FormdrawView::kConnecting);
+        state() = QStringLiteral("CONN_I");
         return state();
     }
     if (Mid(pick, 4, 1) == QLatin1String("X")) return state();

@@ -20,7 +20,8 @@ QString Terminalcercana(const QStringList& fields, float x, float y, const QStri
 // The connection opcodes of the edit engine:
 //   INI_CONN  connection mode on (pointer 13) when the current drawing has an element; the new state
 //   STA_CONN  the first six characters of the state
-//   MAK_CONN  one step of the gesture at (x, y) (argument: the mouse button); "" when the press is not the gesture's
+//   MAK_CONN  one step of the gesture at (x, y) (argument: the mouse button); "" when the press is not the gesture's.
+//             A second pick of the first terminal stores nothing: the message box says so and the wire starts over
 //   GET_CONN  "CON:" or "DIS:" and the reference of the terminal nearest to (x, y); "" off the elements
 //   DEL_CONN  disconnects the terminal of a GET_CONN answer on both sides, stores and redraws
 //   CLR_CONN  empties every connection item that holds the search text

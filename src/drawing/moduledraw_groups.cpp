@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "drawing/drawgeometry.h"
+#include "drawing/drawmessages.h"
 #include "drawing/formdraw_view.h"
 #include "drawing/moduledraw_store.h"
 #include "drawing/moduledraw_tags.h"
@@ -232,7 +233,7 @@ void paste(FormdrawView& view) {
     const QString t = desktop().clipboardText();
     if (!isGroupText(t)) return;
     if (!validGroupText(t)) {
-        view.setStatus(3, QStringLiteral("El portapapeles no contiene un grupo válido: no se pegó nada"));
+        view.setStatus(drawmessage::kMessageBox, drawmessage::kBadGroup);
         return;
     }
     int pos = 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "drawing/drawcanvas.h"
+#include "drawing/drawmessages.h"
 #include "drawing/drawprompts.h"
 #include "drawing/formdraw_view.h"
 #include "drawing/moduledraw_store.h"
@@ -174,10 +175,7 @@ bool holdsTag(const QString& text) {
 
 QString fieldValue(const QString& text) { return QString(text).replace(QLatin1Char('|'), QChar(0x00A6)); }
 
-void refuseText(FormdrawView& view) {
-    view.setStatus(3, QStringLiteral("Texto no aceptado: no puede contener \"<\" seguido de una letra, \"/\", \"%\", "
-                                     "\";\" o \":\""));
-}
+void refuseText(FormdrawView& view) { view.setStatus(drawmessage::kMessageBox, drawmessage::kBadText); }
 
 }  // namespace Moduledraw
 

@@ -19,6 +19,9 @@ const QString kBar = QString(QChar(0xA6));
 constexpr double kTitleHeight = 315;
 // What follows a maneuver line's text in its zone key.
 const QString kManeuverZone = QStringLiteral("¦ETD¦0¦0¦1¦1");
+// A state's box, and the width of its inline maneuver lines, unless their texts need more.
+constexpr double kStateWidth = 2000;
+constexpr double kInlineManeuverWidth = 1800;
 
 QString num(double v) { return NumText(v); }
 
@@ -102,43 +105,55 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
         const int number = numbertext::intValue(stateKey.mid(4, 3));
         const QString element = stateId + QLatin1Char(':') + items.at(3) + QStringLiteral("¦EST") + stateKey.mid(4) +
                                 QStringLiteral("¦NOLK");
-        double X = 0;
-        double Y = 0;
-        QString stateKinds;
-        if (number >= 600) {
-            if (b > 4 || flags.mid(2 * b - 2, 1) == u"1") {
-                X = x + numbertext::value(items.at(0));
-                Y = y + row;
-                stateKinds = QStringLiteral("ETD:BTG:NME:NOT:NOT:NOT");
-                Cajaestado(element, stateKinds, X, Y, 2000, 1000, 0xF0F0F0);
-                row += 1100;
-            }
-        } else {
-            X = dx + x + numbertext::value(items.at(0));
-            Y = dy + y + numbertext::value(items.at(1));
-            stateKinds = QStringLiteral("ETD:BTE:NME:NOT:NOT:MVE");
-            Cajaestado(element, stateKinds, X, Y, 2000, 1000, stateKey == defaultState ? 0xF0E0F0 : 0xF0F0F0);
-        }
-        if (X <= 0) continue;
-
-        // Maneuvers: three inline, or all of them in a widened box drawn over the window while hovered.
-        double offset = 400;
         const int triples = (static_cast<int>(items.size()) - 4) / 3;
         const auto maneuverText = [&](int t) -> QString {
             const int k = 4 + 3 * t;
             return readableAction(items.value(k + 1)) + kBar + items.value(k).mid(1) + QStringLiteral("¦NOLK¦MNB");
         };
         const auto locked = [&](int t) { return items.value(4 + 3 * t + 2) == u"X"; };
+        // The width a maneuver's readable text needs, its blanks measured as quotes as its line's fitting does.
+        const auto needed = [this](const QString& text) {
+            return std::round(
+                m_canvas->textWidth(ZoneMap::Primeritem(text).replace(QLatin1Char(' '), QLatin1Char('"'))));
+        };
+        double X = 0;
+        double Y = 0;
+        QString stateKinds;
+        qint32 colour = 0xF0F0F0;
+        if (number >= 600) {
+            if (b > 4 || flags.mid(2 * b - 2, 1) == u"1") {
+                X = x + numbertext::value(items.at(0));
+                Y = y + row;
+                stateKinds = QStringLiteral("ETD:BTG:NME:NOT:NOT:NOT");
+                row += 1100;
+            }
+        } else {
+            X = dx + x + numbertext::value(items.at(0));
+            Y = dy + y + numbertext::value(items.at(1));
+            stateKinds = QStringLiteral("ETD:BTE:NME:NOT:NOT:MVE");
+            if (stateKey == defaultState) colour = 0xF0E0F0;
+        }
+        // A box is as wide as the inline maneuvers it shows need, so that each reads whole.
+        QStringList inlineTexts;
+        double inlineWidth = kInlineManeuverWidth;
+        for (int t = 0; X > 0 && t < triples && t < 3; ++t) {
+            inlineTexts << maneuverText(t);
+            inlineWidth = qMax(inlineWidth, needed(inlineTexts.last()));
+        }
+        const double stateWidth = inlineWidth + kStateWidth - kInlineManeuverWidth;
+        if (!stateKinds.isEmpty()) Cajaestado(element, stateKinds, X, Y, stateWidth, 1000, colour);
+        if (X <= 0) continue;
+
+        // Maneuvers: three inline, or all of them in a widened box drawn over the window while hovered.
+        double offset = 400;
         if (m_recording) m_recording->stateIds << stateId.toString();
         if (maneuversOpen(stateId)) {
             QStringList texts;
-            double boxWidth = 1900;
+            // The widened box covers the state's box.
+            double boxWidth = qMax(1900.0, stateWidth - 120);
             for (int t = 0; t < triples; ++t) {
                 texts << maneuverText(t);
-                const QString shown = ZoneMap::Primeritem(texts.last());
-                boxWidth =
-                    qMax(boxWidth,
-                         std::round(m_canvas->textWidth(QString(shown).replace(QLatin1Char(' '), QLatin1Char('"')))));
+                boxWidth = qMax(boxWidth, needed(texts.last()));
             }
             const double lineHeight = m_canvas->textHeight(items.value(4).toString());
             const double boxHeight = qMax(900.0, triples * lineHeight + 400);
@@ -165,13 +180,11 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
                 offset += lineHeight;
             }
         } else {
-            for (int t = 0; t < triples && t < 3; ++t) {
+            for (int t = 0; t < inlineTexts.size(); ++t) {
                 if (!nearWindow(n, X + 40, Y + offset)) continue;  // a line that draws nothing takes no height
                 // The zone key as Lineamaniobra makes it from the maneuver's text, built in one piece.
-                const int k = 4 + 3 * t;
-                offset += maneuverLine(X + 40, Y + offset, 1800, locked(t) ? 0xC8C8C8 : 0, n,
-                                       readableAction(items.value(k + 1)) + kBar + items.value(k).mid(1) +
-                                           QStringLiteral("¦NOLK¦MNB") + kManeuverZone);
+                offset += maneuverLine(X + 40, Y + offset, inlineWidth, locked(t) ? 0xC8C8C8 : 0, n,
+                                       inlineTexts.at(t) + kManeuverZone);
             }
         }
     }

@@ -197,4 +197,25 @@ TEST_F(Connections, TheDispatcherAndTheMenuDriveTheGesture) {
                                          "2625,3000 2625,2000"));
 }
 
+// "Interconectar dispositivos" on a terminal, then a press on that same terminal: no stub is stored, the message
+// box says why and the next two terminals make a wire.
+TEST_F(Connections, ATerminalIsNotWiredToItself) {
+    const QString before = drawingText();
+    logic.Eventodibujo(QStringLiteral("DOWN"), 2, 2450, 2000);
+    logic.AdminDrwmenu(QStringLiteral("Ediciones"), 0);
+    ASSERT_EQ(conn(QStringLiteral("STA_CONN")), QStringLiteral("CONN_F"));
+    logic.Eventodibujo(QStringLiteral("DOWN"), 1, 2450, 2050);
+    EXPECT_EQ(drawingText(), before);
+    EXPECT_TRUE(wires::drawingWires(currentContent()).isEmpty());
+    EXPECT_EQ(view.status.at(3), QStringLiteral("No se puede conectar una terminal consigo misma"));
+    EXPECT_EQ(conn(QStringLiteral("STA_CONN")), QStringLiteral("CONN_I"));
+    EXPECT_EQ(view.mousePointer, FormdrawView::kConnecting);
+
+    logic.Eventodibujo(QStringLiteral("DOWN"), 1, 2450, 2000);
+    EXPECT_EQ(view.status.at(3), QStringLiteral("Lleve el cursor a la otra terminal a conectar"));
+    logic.Eventodibujo(QStringLiteral("DOWN"), 1, 4600, 2000);
+    EXPECT_EQ(fieldOf(right, 30), QStringLiteral("CN$;R&") + left + QStringLiteral("[02];L;;R"));
+    EXPECT_EQ(fieldOf(left, 30), QStringLiteral("CN$;;L;;R"));
+}
+
 }  // namespace

@@ -282,13 +282,19 @@ TEST_F(ToolWindowsTest, StartupLayoutLoadsThePlotterAndFitsTheStatusFrame) {
     Modulegral::Cargaforms();
     EXPECT_EQ(made, QStringList{QStringLiteral("Formplot")});
     EXPECT_EQ(w.framebutt()->width(), int(std::lround(std::abs(1500 * 15 - left - 250) / 15.0)));
-    EXPECT_EQ(w.textcompila()->width(), int(std::lround(std::abs(w.framebutt()->width() * 15 - 6760) / 15.0)));
-    // The frame stands after the toolbar's buttons, where it was expected, and fits in the window.
+    EXPECT_EQ(w.textsegumiento()->width(), int(std::lround(std::abs(w.framebutt()->width() * 15 - 120) / 15.0)));
+    // The frame stands after the toolbar's buttons, where it was expected, and fits in the window; the status line
+    // runs along the window's foot, below the client area, about as wide as the window.
     w.show();
     QApplication::processEvents();
     EXPECT_EQ(w.framebutt()->mapTo(&w, QPoint(0, 0)).x() * 15, left);
     EXPECT_TRUE(w.framebutt()->isVisible());
     EXPECT_LE(w.framebutt()->mapTo(&w, QPoint(0, 0)).x() + w.framebutt()->width(), w.width());
+    const QRect status(w.textcompila()->mapTo(&w, QPoint(0, 0)), w.textcompila()->size());
+    EXPECT_TRUE(w.textcompila()->isVisible());
+    EXPECT_GE(status.top(), w.mdiArea()->geometry().bottom());
+    EXPECT_LE(status.bottom(), w.height());
+    EXPECT_GE(status.width(), w.width() - 20);
 }
 
 TEST(Mformpal, EverySimulationTickRunsOneSimulatorStep) {

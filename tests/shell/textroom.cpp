@@ -87,7 +87,7 @@ bool isRichText(const QLabel* l) {
 
 class Checker {
 public:
-    explicit Checker(QWidget* window) : m_window(window) {
+    Checker(QWidget* window, const QList<const QWidget*>& whole) : m_window(window), m_whole(whole) {
         m_widgets << window;
         collect(window);
     }
@@ -386,8 +386,8 @@ private:
         const QFontMetrics fm(e->font());
         const QSize room(contents.width() - 4, contents.height());
         const QSize need(fm.horizontalAdvance(e->text()), fm.height());
-        if (need.height() > room.height()) tooSmall(e, e->text(), need, room);
-        if (!e->isReadOnly() || need.width() <= room.width()) return;
+        if (need.height() > room.height() || m_whole.contains(e)) tooSmall(e, e->text(), need, room);
+        if (!e->isReadOnly() || need.width() <= room.width() || m_whole.contains(e)) return;
         if (e->cursorPosition() != 0)
             fault(e, QStringLiteral("shows the end of \"%1\" (needs %2, has %3)")
                          .arg(shownText(e->text()))
@@ -433,10 +433,11 @@ private:
         return false;
     }
 
-    // Where a widget's text or control is (widget coordinates); empty for containers.
+    // Where a widget's text or control is (widget coordinates), a caption's leading dots included; empty for
+    // containers.
     QRect sensitive(const QWidget* w) const {
         if (isPart(w)) return {};
-        if (const auto* l = qobject_cast<const QLabel*>(w)) return l->text().isEmpty() ? QRect() : wordsRect(l);
+        if (const auto* l = qobject_cast<const QLabel*>(w)) return l->text().isEmpty() ? QRect() : labelText(l);
         if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
             const auto* b = static_cast<const QAbstractButton*>(w);
             return QRect(0, 0, qMin(b->sizeHint().width(), b->width()), b->height());
@@ -504,6 +505,7 @@ private:
     }
 
     QWidget* m_window;
+    const QList<const QWidget*> m_whole;  // widgets whose texts must show whole
     QList<QWidget*> m_widgets;
     QList<QPair<const QWidget*, QRect>> m_sensitive;  // where each widget's text or control is shown
     QStringList m_faults;
@@ -511,6 +513,6 @@ private:
 
 }  // namespace
 
-QStringList faults(QWidget* window) { return Checker(window).run(); }
+QStringList faults(QWidget* window, const QList<const QWidget*>& whole) { return Checker(window, whole).run(); }
 
 }  // namespace textroom

@@ -16,10 +16,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 #include "common/fakes.h"
 #include "common/testenv.h"
+#include "drawing/drawmessages.h"
 #include "drawing/ui/formdraw.h"
 #include "drawing/ui/formdraw_ports.h"
 #include "drawing/ui/formpict_ports.h"
@@ -27,6 +29,7 @@
 #include "platform/ansicodec.h"
 #include "platform/modulegral_folders.h"
 #include "platform/settingsstore.h"
+#include "platform/twips.h"
 #include "ports/commandhost.h"
 #include "ports/cpuwindowport.h"
 #include "ports/editingport.h"
@@ -43,6 +46,7 @@
 #include "propsheets/ui/formprop_install.h"
 #include "propsheets/websource.h"
 #include "seriallink/linkclock.h"
+#include "seriallink/linktexts.h"
 #include "seriallink/serialline.h"
 #include "seriallink/ui/formcom.h"
 #include "shell/commands.h"
@@ -58,7 +62,10 @@
 #include "simulator/ui/formcpuport.h"
 #include "store/classcore.h"
 #include "taskeditor/ui/formedit.h"
+#include "tracer/gatewaytexts.h"
+#include "tracer/tracertexts.h"
 #include "tracer/ui/formplot.h"
+#include "tracer/ui/formremoto.h"
 #include "tracer/ui/tracer_ports.h"
 #include "widgets/ui/formdlg.h"
 
@@ -186,11 +193,12 @@ const QString kFunctionDefinitions = QStringLiteral(
 
 // ---- The program ----------------------------------------------------------------------------------------------------
 
-// The program as it starts, with its windows installed; the serial port, the examples server, the build, the
-// desktop and the file dialogs stand in; dialogs show without waiting. The application is a shipped example.
+// The program as it starts on a screen of a common size, with its windows installed; the serial port, the examples
+// server, the build, the desktop and the file dialogs stand in; dialogs show without waiting. The application is a
+// shipped example.
 class Program {
 public:
-    Program() {
+    explicit Program(const QSize& screen = QSize(1366, 768)) {
         QDir().mkpath(work + QStringLiteral("/Kvr"));
         QFile::copy(testenv::programDir() + QStringLiteral("/Kvz/Semaforo.Kvr"),
                     work + QStringLiteral("/Kvr/Semaforo.Kvr"));
@@ -207,9 +215,9 @@ public:
         });
         main.setTaskEditor(editor);
         started = main.Formload();
-        // The window takes a common screen's size, as it takes the screen's at start, and lays out its status
+        // The window takes the screen's size as at start (its height less 240 twips) and lays out its status
         // frame for it.
-        main.resize(1366, 740);
+        main.resize(screen.width(), twips::toPx(twips::fromPx(screen.height()) - 240));
         Modulegral::Cargaforms();
         main.show();
         QApplication::processEvents();
@@ -433,6 +441,109 @@ const WindowCase kWindows[] = {
      }},
 };
 
+// ---- Status messages ----------------------------------------------------------------------------------------------
+
+// The messages of the main window's status line, from every subsystem that writes it; a path or a name in a
+// message is a typical one.
+QStringList mainMessages(const Program& p) {
+    return {
+        QStringLiteral("El Puerto COM/dev/pts/1 Se Abrió, pero Ningún Programador ni Controlador Respondió"),
+        QStringLiteral("El Puerto COMttyUSB0 Se Abrió, pero Ningún Controlador Respondió a Ninguna Velocidad"),
+        QStringLiteral("Se Abrieron los Puertos, pero Ningún Programador ni Controlador Respondió"),
+        QStringLiteral("No se Pudo Conectar al Puerto Serial"),
+        QStringLiteral("Actualizando la lista de Puertos ... Espere unos Segundos"),
+        QStringLiteral("Lista de Puertos Actualizada, puede Seleccionar uno"),
+        QStringLiteral("Puerto Serial Conectado a través de  [ COMttyUSB0 ]"),
+        QStringLiteral("El Dispositivo no Respondió al Reinicio"),
+        linktext::kOtraAplicacion,
+        QStringLiteral("Para Comunicarse con el Autómata debe Abrir el Puerto Serial"),
+        QStringLiteral("El Controlador no Responde (Id Kor 247): Revise el Cable y el Id Kor"),
+        QStringLiteral("Pulse Doble-Click Sobre el Fondo de la Pantalla para Reubicar"),
+        QStringLiteral("Transición: Lleve El Mouse al Estado de Destino ...  o  Pulse Escape"),
+        QStringLiteral("Conexión: Lleve El Mouse a la Variable Deseada ...  o  Pulse Escape"),
+        QStringLiteral("Esta conexión fue Realizada Exitosamente"),
+        QStringLiteral("No se pegó: la condición copiada es de otra tarea o igual a la actual"),
+        QStringLiteral(" Se Ha Realizado la Reposición de la tasa de Baudios del Bus Externo"),
+        QStringLiteral("División por Cero en la Simulación: el Resultado es 0"),
+        QStringLiteral("La Simulación no Ejecuta 2 Maniobras: Tarea_1.Estado_1: Fija; Tarea_1.Estado_2: Limita"),
+        QStringLiteral(" No se Puede Procesar: no hay Firmware Cargado, Compile la Aplicación"),
+        QStringLiteral("No hay diagrama para este modelo de autómata programable"),
+        QStringLiteral("No se puede agregar: el límite es de 1000 elementos"),
+        QStringLiteral(" No se puede leer el diagrama eléctrico  ") + p.work + QStringLiteral("/Plano_KS08SH32.png"),
+        QStringLiteral(" No se Encontró la Aplicación  ") + p.work + QStringLiteral("/Kvr/Semaforo.Kvr"),
+    };
+}
+
+// A window with a status box, as a user opens it: how its code shows a message there, and every message it shows
+// (with the longest number a message can end with).
+struct StatusCase {
+    const char* name;
+    std::function<QWidget*(Program&)> open;
+    const char* box;
+    std::function<void(QWidget* window, const QString& message)> show;
+    std::function<QStringList(const Program&)> messages;
+};
+
+// The main window's messages are shown in bold, the widest way the line shows them.
+const StatusCase kMainStatus = {
+    "Ventana principal", [](Program& p) -> QWidget* { return &p.main; }, "Textcompila",
+    [](QWidget*, const QString& message) { indicators().Muestraestado(message, 0x104000, 0, true); }, mainMessages};
+
+const StatusCase kStatusCases[] = {
+    kMainStatus,
+    {"Graficador", [](Program& p) { return command(p, "tbnGraficar", "Formplot"); }, "Textcomtrz",
+     [](QWidget* w, const QString& message) {
+         auto* plot = qobject_cast<Formplot*>(w);
+         plot->logic().ctl.status = message;
+         plot->changed(tracer::PlotControl::Status, -1);
+     },
+     [](const Program&) -> QStringList {
+         using namespace tracertext;
+         return {
+             kNoPort,    kNoVariables,      kNoVariable,        kTracing,        kNoContact,       kReceiving + "247",
+             kBadDevice, kNoPosition + "8", kBadPosition + "8", kBadValue + "8", kNoAnswer + "15", kWritten + "15"};
+     }},
+    {"Dibujador", [](Program& p) { return command(p, "tbnDocappl", "Formdraw"); }, "Textstatus(3)",
+     [](QWidget* w, const QString& message) {
+         qobject_cast<Formdraw*>(w)->logic().Estadodibujo(QStringLiteral("MSG"), message);
+     },
+     [](const Program&) -> QStringList {
+         using namespace drawmessage;
+         // The longest description of a symbol of the program's library.
+         return {kOtherTerminal, kSameTerminal, kBadText, kBadGroup,
+                 added(QStringLiteral("Controlador programable con ocho entradas y ocho salidas"))};
+     }},
+    {"Módulo externo", [](Program& p) { return command(p, "tbnGateConf", "Formremoto"); }, "Textgate",
+     [](QWidget* w, const QString& message) {
+         auto* gate = qobject_cast<Formremoto*>(w);
+         gate->logic().ctl.status = message;
+         gate->changed(gateway::RemoteControl::Status);
+     },
+     [](const Program&) -> QStringList {
+         using namespace gatewaytext;
+         return {kNoAnswer,
+                 kReadFailed + "RD12",
+                 kWriteFailed + "WR12",
+                 kBadPeriod,
+                 QStringLiteral("START READING"),
+                 QStringLiteral("WRITING OK")};
+     }},
+    {"Simulador",
+     [](Program& p) {
+         cpuWindow().showWindow();
+         return p.main.loadedWindow(QStringLiteral("Formcpu"));
+     },
+     "Textsimstat", [](QWidget*, const QString& message) { Modulesimula::Mensajesimulador(message); },
+     [](const Program&) -> QStringList {
+         return {QStringLiteral("No se Puede Procesar: no hay Firmware Cargado, Compile la Aplicación"),
+                 QStringLiteral("No se Puede Procesar: el Firmware no Define el Símbolo _Tablaestados"),
+                 QStringLiteral("Digite el Texto a Buscar en el Cuadro de Texto Superior Derecho"),
+                 QStringLiteral("Ctrl< O >=ORG    Ctrl< F >=Texto    Ctrl< B >/< F3 >=Siguiente    Ctrl< P >=Cursor    "
+                                "Ctrl< U >=Último"),
+                 QStringLiteral("Tiempo simulado 1:02:03.456")};
+     }},
+};
+
 // The tab buttons a sheet shows.
 QList<QPushButton*> tabs(Formprop* w) {
     QList<QPushButton*> shown;
@@ -449,6 +560,7 @@ TEST(WindowTexts, TheCheckFindsEachKindOfFault) {
     struct Case {
         const char* widget;
         std::function<void(QWidget&, bool room)> build;
+        bool whole = false;  // a status box: its text shows whole
     };
     const auto named = [](QWidget* w, const char* name) { w->setObjectName(QLatin1String(name)); };
     const Case cases[] = {
@@ -528,6 +640,27 @@ TEST(WindowTexts, TheCheckFindsEachKindOfFault) {
                  e->setToolTip(text);
              }
          }},
+        {"Linea",
+         [&](QWidget& w, bool room) {
+             auto* e = new QLineEdit(&w);
+             named(e, "Linea");
+             e->setReadOnly(true);
+             const QString text = QStringLiteral("Para Trazar Variables Debe Abrir el Puerto");
+             e->setText(text);
+             e->setCursorPosition(0);
+             e->setToolTip(text);
+             e->setGeometry(10, 10, room ? 280 : 130, 22);
+         },
+         true},
+        {"Guia",
+         [&](QWidget& w, bool room) {
+             auto* l = new QLabel(QString(40, QLatin1Char('.')) + QStringLiteral("        Valor Medido"), &w);
+             named(l, "Guia");
+             l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+             l->setGeometry(room ? 110 : 10, 15, room ? 180 : 280, 20);
+             auto* b = new QPushButton(QStringLiteral("Iniciar"), &w);
+             b->setGeometry(10, 10, 90, 30);
+         }},
     };
     for (const Case& c : cases) {
         for (const bool room : {false, true}) {
@@ -536,7 +669,9 @@ TEST(WindowTexts, TheCheckFindsEachKindOfFault) {
             c.build(window, room);
             window.show();
             QApplication::processEvents();
-            const QStringList faults = textroom::faults(&window);
+            QList<const QWidget*> whole;
+            if (c.whole) whole << window.findChild<QWidget*>(QLatin1String(c.widget));
+            const QStringList faults = textroom::faults(&window, whole);
             if (room) {
                 EXPECT_TRUE(faults.isEmpty()) << c.widget << report(faults).toStdString();
             } else {
@@ -576,6 +711,46 @@ TEST(WindowTexts, EveryTextHasRoom) {
         }
         if (window != &program.main) window->hide();
     }
+}
+
+// Each message of a window, shown in its status box: the box shows it whole and the window's other texts keep
+// their room.
+void expectStatusMessagesWhole(Program& program, const StatusCase& c) {
+    QWidget* window = c.open(program);
+    ASSERT_NE(window, nullptr) << c.name;
+    QApplication::processEvents();
+    ASSERT_TRUE(window->isVisible()) << c.name;
+    auto* box = window->findChild<QWidget*>(QLatin1String(c.box));
+    ASSERT_NE(box, nullptr) << c.name;
+    for (const QString& message : c.messages(program)) {
+        c.show(window, message);
+        QApplication::processEvents();
+        const QStringList faults = textroom::faults(window, {box});
+        EXPECT_TRUE(faults.isEmpty()) << c.name << report(faults).toStdString();
+    }
+    if (window != &program.main) window->hide();
+}
+
+TEST(WindowTexts, EveryStatusMessageShowsWhole) {
+    Program program;
+    ASSERT_TRUE(program.started);
+    for (const StatusCase& c : kStatusCases) expectStatusMessagesWhole(program, c);
+}
+
+// On the smallest common screen the main window and its editor keep their texts whole too.
+TEST(WindowTexts, TheMainWindowHasRoomOnASmallScreen) {
+    Program program(QSize(1024, 768));
+    ASSERT_TRUE(program.started);
+    for (const char* name : {"Ventana principal", "Ventana principal con un mensaje", "Editor con coordenadas"}) {
+        const auto c = std::find_if(std::begin(kWindows), std::end(kWindows),
+                                    [name](const WindowCase& w) { return qstrcmp(w.name, name) == 0; });
+        ASSERT_NE(c, std::end(kWindows)) << name;
+        ASSERT_EQ(c->open(program), &program.main) << name;
+        QApplication::processEvents();
+        const QStringList faults = textroom::faults(&program.main);
+        EXPECT_TRUE(faults.isEmpty()) << name << report(faults).toStdString();
+    }
+    expectStatusMessagesWhole(program, kMainStatus);
 }
 
 TEST(WindowTexts, TheDrawingPromptsHaveRoom) {

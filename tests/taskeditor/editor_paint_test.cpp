@@ -98,6 +98,38 @@ TEST_F(EditorPaint, StatesAndManeuvers) {
     EXPECT_TRUE(hasOp(windowOps(0).ops, QStringLiteral("fill 5500,600 2020,1300 &HFFFFFF")));
 }
 
+// A state's box is as wide as its inline maneuvers need, so that each reads whole: a new maneuver's text too. A box
+// whose maneuvers fit keeps its designed width. Hovered, the widened box covers the state's box.
+TEST_F(EditorPaint, AStateBoxIsAsWideAsItsManeuversNeed) {
+    const struct {
+        const char* actions;
+        const char* shown;
+        const char* box;
+        const char* hovered;
+    } rows[] = {
+        {"FLG.BHV000.All;VAR.NOQ002.No_Sale;FNC.LET.=;CPL.NAC003.No_Acción;XTN.NOV000.No_Var", "a.No_Sale = No_Acción",
+         "fill 2500,600 2300,1000 &HF0E0F0", "fill 2500,600 2300,1000 &HFFFFFF"},
+        {"FLG.BHV000.All;VAR.OUT000.$Motor_Principal;FNC.LET.=;CPL.SON000.$ON;XTN.NOV000.No_Var",
+         "a.$Motor_Principal = $ON", "fill 2500,600 2600,1000 &HF0E0F0", "fill 2500,600 2600,1000 &HFFFFFF"},
+        {"FLG.BHV000.All;VAR.OUT000.$Motor;FNC.LET.=;CPL.SON000.$ON;XTN.NOV000.No_Var", "a.$Motor = $ON",
+         "fill 2500,600 2000,1000 &HF0E0F0", "fill 2500,600 2020,1000 &HFFFFFF"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.shown);
+        core.Regpropsave(QStringLiteral(":MNB000EST000TSK000"), QLatin1Char('|') + QString::fromUtf8(r.actions));
+        forgetOps();
+        paint();
+        const QStringList ops = windowOps(0).ops;
+        EXPECT_FALSE(ops.filter(QStringLiteral(" '") + QString::fromUtf8(r.shown) + QStringLiteral("' ")).isEmpty());
+        EXPECT_TRUE(hasOp(ops, QLatin1String(r.box)));
+        view.setSelection(QStringLiteral("MNB000EST000TSK000"));
+        forgetOps();
+        paint();
+        EXPECT_TRUE(hasOp(windowOps(0).ops, QLatin1String(r.hovered)));
+        view.setSelection(QString());
+    }
+}
+
 // A click on a maneuver line names the character drawn under it: the line as drawn (cut to the state's width),
 // measured from where it is printed. With the widened box of a hovered state the lines are drawn whole.
 TEST_F(EditorPaint, AManeuverClickNamesTheCharacterDrawnUnderIt) {

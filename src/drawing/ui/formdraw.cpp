@@ -20,7 +20,8 @@
 namespace {
 
 constexpr double kWidth = 14460;
-constexpr double kHeight = 8220;
+// Taller than designed by a line: the message box has a line of its own, as wide as the window.
+constexpr double kHeight = 8520;
 constexpr double kPaletteColumnHeight = 7830;
 constexpr qint32 kFrameColour = 0xC0C0C0;
 constexpr qint32 kPaletteBack = 0xF0F0F0;
@@ -138,12 +139,14 @@ Formdraw::Formdraw(QWidget* parent) : QWidget(parent, Qt::Tool), m_logic(*this) 
     m_drawing.setSize(12550, 7440);
     m_drawing.clear();
 
-    const double statusX[] = {120, 1800, 4560, 7920};
-    const double statusW[] = {1575, 2655, 3255, 6375};
+    // The position, the name under the pointer and the file on one line; the messages on the line below.
+    const double statusX[] = {120, 1800, 8205, 120};
+    const double statusY[] = {7920, 7920, 7920, 8220};
+    const double statusW[] = {1575, 6300, 6090, 14175};
     for (int i = 0; i < 4; ++i) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Textstatus(%1)").arg(i));
-        box->setGeometry(twips::rectPx(statusX[i], 7920, statusW[i], 285));
+        box->setGeometry(twips::rectPx(statusX[i], statusY[i], statusW[i], 285));
         box->setReadOnly(true);
         box->setFrame(false);
         box->setAlignment(Qt::AlignCenter);

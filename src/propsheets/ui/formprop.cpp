@@ -245,8 +245,8 @@ QLabel* Formprop::rowLabel(const QString& base, int index, QWidget* frame, const
     label->setTextFormat(Qt::PlainText);
     // The label ends where its box begins, so that its text never runs under the box.
     place(label, kLabelLeft, 180, std::clamp(boxLeft - kLabelLeft - kLabelGap, 0, std::max(labelWidth, 0)), 255);
-    // A caption that leads with dots runs them up to the box: its words end at the box and the dots that find no
-    // room stay under what stands before them on the line.
+    // A caption that leads with dots runs them up to the box: its words end at the box and its dots begin after
+    // what stands before them on the line (fitLeaders).
     const bool leader = caption.startsWith(QLatin1Char('.'));
     label->setAlignment((leader ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
     return label;
@@ -547,6 +547,28 @@ void Formprop::rowChanged(SheetKind kind, int index) {
     }
 }
 
+void Formprop::fitLeaders() {
+    const auto fit = [this](QLabel* label) {
+        if (!label || !label->text().startsWith(QLatin1Char('.'))) return;
+        QWidget* row = label->parentWidget();
+        const QRect own = label->geometry();
+        const QRect line(row->mapTo(m_frameprop, QPoint(sheetpx::x(kLabelLeft), own.top())),
+                         row->mapTo(m_frameprop, own.bottomRight()));
+        int left = line.left();
+        for (QObject* child : m_frameprop->children()) {
+            auto* w = qobject_cast<QAbstractButton*>(child);
+            if (!w || w->isHidden() || !(qobject_cast<QPushButton*>(w) || qobject_cast<QCheckBox*>(w))) continue;
+            const QRect g = w->geometry();
+            if (g.bottom() < line.top() || g.top() > line.bottom() || g.left() > line.right()) continue;
+            left = std::max(left, g.right() + 1 + sheetpx::x(kLabelGap));
+        }
+        left = row->mapFrom(m_frameprop, QPoint(left, 0)).x();
+        label->setGeometry(left, own.top(), std::max(0, own.right() + 1 - left), own.height());
+    };
+    for (const SheetKind kind : {SheetKind::Txt, SheetKind::Val, SheetKind::Cmb, SheetKind::Mix})
+        for (RowWidgets& w : m_rows[kind]) fit(w.label);
+}
+
 void Formprop::visibilityChanged() {
     const auto& tabs = m_logic.tabs();
     for (int i = 0; i < 4; ++i) {
@@ -574,6 +596,7 @@ void Formprop::visibilityChanged() {
         if (w.check) w.check->raise();
     for (RowWidgets& w : m_rows[SheetKind::But])
         if (w.button) w.button->raise();
+    fitLeaders();
     // The grids' editors follow their grids.
     for (int i = 0; i < static_cast<int>(m_logic.grids().size()); ++i) gridEditorChanged(i);
 }

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -44,11 +45,11 @@ QColor colourOf(qint32 bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr 
 // The buttons that need an open port; no port is open when the program starts.
 const char* const kPortButtons[] = {"tbnQuemar", "tbnActualizar", "tbnTestKor", "tbnInicKor"};
 
-QLineEdit* statusBox(QWidget* parent, const QString& name, const QRect& geometry, qint32 fore) {
+QLineEdit* statusBox(QWidget* parent, const QString& name, qint32 fore) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setFrame(false);
-    box->setGeometry(geometry);
+    box->setReadOnly(true);
     QPalette pal = box->palette();
     pal.setColor(QPalette::Base, pal.color(QPalette::Button));
     pal.setColor(QPalette::Text, colourOf(fore));
@@ -141,15 +142,15 @@ void Mformpal::buildStatusFrame() {
     m_framebutt->setObjectName(QStringLiteral("Framebutt"));
     m_framebutt->setFrameShape(QFrame::NoFrame);
     m_framebutt->setFixedSize(twips::toPx(13410), twips::toPx(400));
-    m_textsegumiento =
-        statusBox(m_framebutt, QStringLiteral("Textsegumiento"), twips::rectPx(120, 80, 6450, 285), 0xC00000);
-    m_textsegumiento->setReadOnly(true);
-    m_textcompila = statusBox(m_framebutt, QStringLiteral("Textcompila"), twips::rectPx(6760, 80, 7240, 285), 0x4000);
-    m_textcompila->setReadOnly(true);
-    m_shape1 = new QFrame(m_framebutt);
-    m_shape1->setObjectName(QStringLiteral("Shape1"));
-    m_shape1->setGeometry(twips::rectPx(6620, 60, 30, 285));
-    m_shape1->setStyleSheet(QStringLiteral("background-color: %1;").arg(colourOf(0xA0A0A0).name()));
+    m_textsegumiento = statusBox(m_framebutt, QStringLiteral("Textsegumiento"), 0xC00000);
+    m_textsegumiento->setGeometry(twips::rectPx(120, 80, 6450, 285));
+    // The status line runs along the window's foot, as wide as the window, so that its messages show whole.
+    QStatusBar* foot = statusBar();
+    foot->setObjectName(QStringLiteral("Statusbar"));
+    foot->setSizeGripEnabled(false);
+    m_textcompila = statusBox(foot, QStringLiteral("Textcompila"), 0x4000);
+    m_textcompila->setFixedHeight(twips::toPx(285));
+    foot->addWidget(m_textcompila, 1);
     m_shapesave = mark(m_framebutt, QStringLiteral("Shapesave"), 3160, 30);
     m_shapecompile = mark(m_framebutt, QStringLiteral("Shapecompile"), 3160, 210);
     m_checkvercompila = new QCheckBox(QStringLiteral("Ver Compilación"), m_framebutt);

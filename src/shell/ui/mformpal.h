@@ -1,8 +1,8 @@
 #pragma once
 // The main window: a multiple-document frame that holds the task editor and the Ladder view as child windows
 // and places the program's tool windows over its client area. It owns the application's name and folders,
-// the settings, the toolbar with its status frame (status line, tracking box, the modified and needs-compile
-// marks), the port and identity menus and the delay timer. Its load event starts the program and its close
+// the settings, the toolbar with its status frame (tracking box, the modified and needs-compile marks), the status
+// line along its foot, the port and identity menus and the delay timer. Its load event starts the program and its close
 // event, after the save question, ends it.
 #include <QMainWindow>
 #include <QString>
@@ -167,7 +167,6 @@ private:
     QFrame* m_framebutt = nullptr;
     QLineEdit* m_textsegumiento = nullptr;
     QLineEdit* m_textcompila = nullptr;
-    QFrame* m_shape1 = nullptr;
     QFrame* m_shapesave = nullptr;
     QFrame* m_shapecompile = nullptr;
     QCheckBox* m_checkvercompila = nullptr;

@@ -35,9 +35,9 @@ void Cargaforms() {
     main->toolWindow(QStringLiteral("Formplot"));
     const int frameWidth = std::abs(main->widthTwips() - main->framebuttLeftTwips() - 250);
     main->framebutt()->setFixedWidth(twips::toPx(frameWidth));
-    QLineEdit* status = main->textcompila();
-    const int statusWidth = std::abs(twips::fromPx(main->framebutt()->width()) - leftTwips(status));
-    status->resize(twips::toPx(statusWidth), status->height());
+    QLineEdit* tracking = main->textsegumiento();
+    const int trackingWidth = std::abs(twips::fromPx(main->framebutt()->width()) - leftTwips(tracking));
+    tracking->resize(twips::toPx(trackingWidth), tracking->height());
 }
 
 void Ubicaforms() {

@@ -6,7 +6,7 @@
 
 namespace Modulegral {
 
-// Loads the trace plotter hidden and fits the status frame and the status line to the main window's width.
+// Loads the trace plotter hidden and fits the status frame and its tracking box to the main window's width.
 void Cargaforms();
 // Places the property, drawing, text, plotter and events windows relative to the main window's client area.
 void Ubicaforms();

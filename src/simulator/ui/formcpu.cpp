@@ -35,6 +35,13 @@ constexpr int kMemoryTop = 2520;
 constexpr int kListingLeft = 9360;
 constexpr int kRightMargin = 120;
 constexpr int kBottomMargin = 240;
+// The register line and the status line share the line above the panels: the status line stands over the listing
+// and widens leftwards, over the free end of the register line, for a message longer than itself.
+constexpr int kRegistersWidth = 6900;
+constexpr int kStatusLeftmost = kLeftColumn + 120 + kRegistersWidth + 60;
+constexpr int kStatusTop = 600;
+constexpr int kStatusWidth = 8535;
+constexpr int kStatusHeight = 360;
 // The pseudo-code boxes in the open code panel.
 constexpr int kPseudoTop = 720;
 constexpr int kPseudoHeight = 2175;
@@ -88,7 +95,7 @@ Formcpu::Formcpu(QWidget* parent)
     m_textsimbuscar->installEventFilter(this);
 
     const QFont boxFont = TextMetrics::canvasFont().font(false);
-    m_textsimres = addTextBox(QStringLiteral("Textsimres"), this, 240, 600, 9015, 375);
+    m_textsimres = addTextBox(QStringLiteral("Textsimres"), this, kLeftColumn + 120, 600, kRegistersWidth, 375);
     m_textsimres->setFrameShape(QFrame::NoFrame);
     m_textsimres->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_textsimres->setBackgroundRole(QPalette::Window);
@@ -100,7 +107,7 @@ Formcpu::Formcpu(QWidget* parent)
     m_textsimstat = new QLineEdit(this);
     m_textsimstat->setObjectName(QStringLiteral("Textsimstat"));
     // Down to the listing, not under it.
-    m_textsimstat->setGeometry(twips::rectPx(9360, 600, 8535, 360));
+    m_textsimstat->setGeometry(twips::rectPx(kListingLeft, kStatusTop, kStatusWidth, kStatusHeight));
     m_textsimstat->setFrame(false);
     m_textsimstat->setReadOnly(true);
     m_textsimstat->setAlignment(Qt::AlignCenter);
@@ -246,7 +253,15 @@ void Formcpu::setMemoryView(const QString& text) { m_textsim->setPlainText(toLf(
 void Formcpu::setRamDump(const QString& text) { m_textvarsim->setPlainText(toLf(text)); }
 void Formcpu::setRegisterLine(const QString& text) { m_textsimres->setPlainText(toLf(text)); }
 void Formcpu::setAssembled(const QString& text) { m_textsimcod->setPlainText(toLf(text)); }
-void Formcpu::setStatus(const QString& text) { m_textsimstat->setText(text); }
+void Formcpu::setStatus(const QString& text) {
+    m_textsimstat->setText(text);
+    // The box's text margins and the room QLineEdit keeps on each side of its text.
+    const QMargins margins = m_textsimstat->textMargins();
+    const int need = m_textsimstat->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + 8;
+    const int right = twips::toPx(kListingLeft + kStatusWidth);
+    const int left = qBound(twips::toPx(kStatusLeftmost), right - need, twips::toPx(kListingLeft));
+    m_textsimstat->setGeometry(left, twips::toPx(kStatusTop), right - left, twips::toPx(kStatusHeight));
+}
 void Formcpu::setListing(const QString& text) { m_listing->setPlainText(toLf(text)); }
 
 // ---- Events ---------------------------------------------------------------------------------------------------------

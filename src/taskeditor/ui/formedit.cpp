@@ -415,7 +415,12 @@ void Formedit::Muestraposicion(double x, double y) {
     m_position->setText(txt::NumText(x) + QStringLiteral(" , ") + txt::NumText(y));
 }
 
-void Formedit::Muestramensaje(const QString& text) { m_message->setText(text); }
+void Formedit::Muestramensaje(const QString& text) {
+    // A text longer than the box shows its start; the whole text is in the box's tool tip.
+    m_message->setText(text);
+    m_message->setCursorPosition(0);
+    m_message->setToolTip(text);
+}
 
 QSizeF Formedit::innerSize() const { return QSizeF(twips::fromPx(width()), twips::fromPx(height())); }
 

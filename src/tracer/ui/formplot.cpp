@@ -33,6 +33,11 @@ constexpr int kPanelLeft = 14100;
 constexpr int kPanelWidth = 2960;
 constexpr int kPanelExtra = kPanelWidth - 2250;
 constexpr int kFormatWidth = 1365;  // a channel's format list
+// The status line runs along the window's foot, under the plot's scales, after the activity dots: its messages
+// show whole. The window is taller than designed by as much.
+constexpr int kStatusTop = 7230;
+constexpr int kStatusLeft = 480;
+constexpr int kHeight = 7605;
 const qint32 kKeyColours[4] = {0xFF, 0xC000C0, 0xFF0000, 0xC000};
 const char* const kRunCaptions[4] = {"Iniciar", "Seguir", "Parar", "Salvar"};
 const char* const kScaleLabels[6] = {"S. Barrido", "Scan (Sec)", "Malla-T", "Malla-V", "Rango-T", "Rango_V"};
@@ -82,7 +87,7 @@ Formplot::~Formplot() = default;
 
 void Formplot::build() {
     setObjectName(QStringLiteral("Formplot"));
-    setFixedSize(twips::toPx(16365 + kPanelExtra), twips::toPx(7305));
+    setFixedSize(twips::toPx(16365 + kPanelExtra), twips::toPx(kHeight));
 
     m_comboport = new QComboBox(this);
     m_comboport->setObjectName(QStringLiteral("Comboport"));
@@ -202,11 +207,11 @@ void Formplot::buildChannels() {
     m_status = new QLineEdit(this);
     m_status->setObjectName(QStringLiteral("Textcomtrz"));
     m_status->setReadOnly(true);
-    m_status->setGeometry(twips::rectPx(120, 6225, 1965, 285));
-    m_redDot = filledShape(this, 0xFF, twips::rectPx(120, 6600, 120, 120));
+    m_status->setGeometry(twips::rectPx(kStatusLeft, kStatusTop, kPlotLeft + kPlotWidth + 255 - kStatusLeft, 285));
+    m_redDot = filledShape(this, 0xFF, twips::rectPx(120, kStatusTop + 83, 120, 120));
     m_redDot->setObjectName(QStringLiteral("Shapecomtrz_1"));
     m_redDot->hide();
-    m_greenDot = filledShape(this, 0xC000, twips::rectPx(300, 6600, 120, 120));
+    m_greenDot = filledShape(this, 0xC000, twips::rectPx(300, kStatusTop + 83, 120, 120));
     m_greenDot->setObjectName(QStringLiteral("Shapecomtrz_2"));
     m_greenDot->hide();
 }
