@@ -444,7 +444,9 @@ QString LadderConverter::Convierteladder(const QString& pstrAplicacion) {
             if (line.startsWith(u"<:ORG")) {
                 const QStringList f = recordFields(line);
                 const QString target = keyBit(f.at(0));
-                if (f.at(5) != QLatin1String("Todos") || target.isEmpty()) continue;
+                // Origin 000 is the task's start, whatever its label; every other one enters its state from any
+                // state, as the build and the task simulator read them.
+                if (line.mid(5, 3) == u"000" || target.isEmpty()) continue;
                 const QString where = QStringLiteral("El origen ") + line.mid(5, 3).toString() +
                                       QStringLiteral(" de la tarea ") + task.name;
                 const QString taskDigits = Right(Mid(f.at(0), 11, 3), 2);

@@ -33,7 +33,7 @@ TEST_P(LadderGolden, ListingAndWarningsMatchTheGolden) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, LadderGolden,
                          ::testing::Values("basic",       // states, set and reset rungs, timer, coil, first state
                                            "notasks",     // no task: an empty listing
-                                           "origins",     // "Todos" origins only, a state nothing enters
+                                           "origins",     // origins but the start (000), a state nothing enters
                                            "edges",       // negated contacts, edges shared across tasks
                                            "compares",    // every comparison, a linked term, no condition
                                            "links",       // terms in series and in parallel, what is left out
