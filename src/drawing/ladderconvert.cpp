@@ -1,5 +1,6 @@
 #include "drawing/ladderconvert.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QStringView>
 
@@ -186,7 +187,9 @@ struct TaskListing {
     QString resets;
     QString timers;
     QString coils;
-    int highest = 0;  // the highest ordinary state number seen, by its last two digits
+    int highest = 0;                     // the highest ordinary state number seen, by its last two digits
+    QHash<QString, QString> timerNames;  // "state bit;preset" -> the name of its timer
+    QHash<QString, int> stateTimers;     // state bit -> how many timers it runs
 };
 
 }  // namespace
@@ -260,6 +263,20 @@ struct ConversionState {
     QString& edges;
 };
 
+// The timer that the state bit `source` runs for a preset, its line added to the task when it is new. A state's
+// first timer is "TIM" and the bit without its "E"; each further preset of the state adds "_" and its count.
+QString stateTimer(TaskListing& task, const QString& source, const QString& preset) {
+    QString& timer = task.timerNames[source + QLatin1Char(';') + preset];
+    if (timer.isEmpty()) {
+        const int count = ++task.stateTimers[source];
+        timer = QStringLiteral("TIM") + Mid(source, 2);
+        if (count > 1) timer += QLatin1Char('_') + QString::number(count);
+        task.timers += QStringLiteral("TM;") + timer + QStringLiteral(";**") + source + QStringLiteral(";==") + preset +
+                       kCrLf;
+    }
+    return timer;
+}
+
 // The contact of a term of a kind that has one, out of the state bit `source`; the compare, edge or timer line it
 // needs is added to the task.
 QString termContact(ConversionState& c, const Term& t, const QString& source) {
@@ -278,12 +295,7 @@ QString termContact(ConversionState& c, const Term& t, const QString& source) {
         }
         return kind == QLatin1String("OFF001") ? QLatin1Char('~') + operand : operand;
     }
-    case TermKind::Timer: {
-        const QString timer = QStringLiteral("TIM") + Mid(source, 2);
-        c.task.timers += QStringLiteral("TM;") + timer + QStringLiteral(";**") + source + QStringLiteral(";==") +
-                         tokenText(t.argument) + kCrLf;
-        return timer;
-    }
+    case TermKind::Timer: return stateTimer(c.task, source, tokenText(t.argument));
     case TermKind::Compare: {
         const QString flag = LadderConverter::Getnewflag(c.flags, QStringLiteral("NEW"));
         c.task.compares += QStringLiteral("EP;") + flag + QStringLiteral(";%%") + Mid(t.op, 9) + QStringLiteral(";##") +
@@ -432,7 +444,9 @@ QString LadderConverter::Convierteladder(const QString& pstrAplicacion) {
             if (line.startsWith(u"<:ORG")) {
                 const QStringList f = recordFields(line);
                 const QString target = keyBit(f.at(0));
-                if (f.at(5) != QLatin1String("Todos") || target.isEmpty()) continue;
+                // Origin 000 is the task's start, whatever its label; every other one enters its state from any
+                // state, as the build and the task simulator read them.
+                if (line.mid(5, 3) == u"000" || target.isEmpty()) continue;
                 const QString where = QStringLiteral("El origen ") + line.mid(5, 3).toString() +
                                       QStringLiteral(" de la tarea ") + task.name;
                 const QString taskDigits = Right(Mid(f.at(0), 11, 3), 2);

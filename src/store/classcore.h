@@ -47,6 +47,7 @@
 #include <QVarLengthArray>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "ports/port.h"
@@ -482,17 +483,26 @@ private:
     // block's closing line. The visitor must not change the text. A visitor that knows that no further record
     // begins before an index of the text may set m_visitResume to it: the search for the next record starts there.
     // With the line feeds of a stretch of the text at hand (lines), searches inside that stretch visit line
-    // starts only; the records visited are the same.
+    // starts only; the records visited are the same. The walk raises m_visitReach to the end of what it read.
     class LineIndex;
     void visitRecords(QStringView prefix, QStringView block, int from, int limit,
                       const std::function<bool(QStringView, const RecordFields&, int)>& visit,
                       const LineIndex* lines = nullptr);
-    // Where each task record was last seen (the LF before its line), checked against the text before use: task
-    // keys are unique, so a record found there is the one a search from the start would find.
-    QHash<QString, int> m_taskLines;
-    // What Getsec last answered for each task, with the task's text it was made from (from the LF before its record
-    // line through its closing line). Getsec reads no line outside its task's text, so a task whose text is the
-    // same answers the same.
+    // Where the first record line of each task key stands (the LF before it; -1 when there is none) in the text
+    // they were found in, held as a copy that shares its characters: any change of the text makes it differ. Every
+    // task record line that begins before `covered` is in `first`; a key not there is searched from `covered` on.
+    struct TaskLines {
+        QString text;
+        QHash<QString, qsizetype> first;
+        qsizetype covered = 0;
+    };
+    TaskLines m_taskLines;
+    // The LF before the first record line of the key in the text, -1 when there is none.
+    qsizetype firstTaskLine(const QString& key);
+    // What Getsec last answered for each task, with the text it was made from: from the LF before the task's first
+    // record line through the end of the last line it read (its closing line, or the closing line of one of its
+    // blocks that ends after it). Getsec reads nothing else, so a task whose first record line begins the same text
+    // answers the same.
     struct TaskDisplay {
         QString text;
         QString list;
@@ -501,8 +511,8 @@ private:
         QString props;
     };
     QHash<QString, TaskDisplay> m_taskDisplays;
-    // What Bloquestareas made of each task, with the task's text it was made from, as above, and whether that text
-    // holds no other task record line.
+    // What Bloquestareas made of each task record line it met, with the text it was made from, as above, and whether
+    // that text holds no other task record line.
     struct TaskBlock {
         QString text;
         QString part;
@@ -512,6 +522,10 @@ private:
     };
     QHash<QString, TaskBlock> m_taskBlocks;
     qsizetype m_visitResume = -1;
+    // How far the record walks read the text since it was last set: the end of the last closing line they relied
+    // on, or kWholeText when a search that found nothing ran to the end of the text.
+    static constexpr qsizetype kWholeText = std::numeric_limits<qsizetype>::max();
+    qsizetype m_visitReach = 0;
 
     // ---- Model editing, private part (editing/classcore_*.cpp) -------------------------------------------------
     friend class EditingProbe;  // tests

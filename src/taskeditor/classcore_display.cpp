@@ -78,6 +78,11 @@ qsizetype findAnchored(QStringView text, QStringView needle, qsizetype from, qsi
     return -1;
 }
 
+// Notes where a key's record line begins, unless a line of it that comes earlier is noted.
+void noteFirst(QHash<QString, qsizetype>& first, const QString& key, qsizetype at) {
+    if (!first.contains(key)) first.insert(key, at);
+}
+
 // A coordinate of the position list: five characters, the last ones of the zero-filled text; a negative
 // number keeps its sign in front ("-0100") instead of becoming "0-100".
 QString positionText(QStringView value) {
@@ -146,11 +151,20 @@ void Classcore::visitRecords(QStringView prefix, QStringView block, int from, in
     const Pattern nextRecord{u"\n<", prefix};
     const QStringView next = nextRecord.view();
     from = qMax(from, 0);
-    // The block opens after from (with a limit, wholly before it) and has a closing line.
+    // The block opens after from (with a limit, wholly before it) and has a closing line. What the walk reads ends
+    // with that line; a search that finds nothing has read on to the limit or the end of the text.
+    const auto reached = [this](qsizetype at) { m_visitReach = qMax(m_visitReach, at); };
     const qsizetype open = search(limit > 0 ? text.left(limit) : text, opening.view(), from);
-    if (open < 0) return;
+    if (open < 0) {
+        reached(limit > 0 ? qMin<qsizetype>(limit, text.size()) : kWholeText);
+        return;
+    }
     const qsizetype close = search(text, closing.view(), open + 1);
-    if (close < 0) return;
+    if (close < 0) {
+        reached(kWholeText);
+        return;
+    }
+    reached(close + closing.view().size());
     const qsizetype end = close + 1;  // the closing line's CR
     RecordFields fields;
     qsizetype found = search(text, next, open + 1);  // the LF in front of a record
@@ -199,12 +213,27 @@ QString Classcore::Listacolumna(const QString& kind, const QString& label, QStri
 }
 
 QString Classcore::Bloquestareas(QString& connections, QString& docrefs) {
+    // The first record line of each task key, for this text: those before the task block, then those the walk
+    // meets, one after the other.
+    m_taskLines = TaskLines{m_corefile, {}, 0};
+    const QStringView all(m_corefile);
+    const qsizetype taskBlock = all.indexOf(u"\n<TSK>");  // where the walk's block opens
+    for (qsizetype at = all.indexOf(u"\n<;TSK"); at >= 0 && at < taskBlock; at = all.indexOf(u"\n<;TSK", at + 1)) {
+        const qsizetype gt = scanFor(all, u'>', at + 2);
+        if (gt < 0) break;
+        noteFirst(m_taskLines.first, all.mid(at + 2, gt - at - 2).toString(), at);
+    }
+    m_taskLines.covered = qMax<qsizetype>(taskBlock, 0);
+
     QString blocks;
     visitRecords(u";TSK", u"TSK", 0, 0, [&](QStringView key, const RecordFields& f, int lineEnd) {
-        if (f.size() < 2 || f.at(0).isEmpty()) return false;
         const QString taskKey = key.toString();
         const int seen = InStrRev(m_corefile, kLfLt + taskKey + QLatin1Char('>'), lineEnd);
-        m_taskLines.insert(taskKey, seen);
+        if (seen > 0) {
+            noteFirst(m_taskLines.first, taskKey, seen - 1);
+            m_taskLines.covered = seen;
+        }
+        if (f.size() < 2 || f.at(0).isEmpty()) return false;
         // A task whose text is the one last read gives the same part; when no other task record lies in that
         // text, the next one is looked for after it.
         const auto kept = m_taskBlocks.constFind(taskKey);
@@ -219,16 +248,18 @@ QString Classcore::Bloquestareas(QString& connections, QString& docrefs) {
         const qsizetype connectionsBefore = connections.size();
         const qsizetype docrefsBefore = docrefs.size();
         const QString id = Mid(taskKey, 2);
-        const int taskEnd =
-            static_cast<int>(findAnchored(m_corefile, QString(kCrLfClose + id + QLatin1Char('>')), lineEnd - 1, 3)) + 1;
+        const QString closing = kCrLfClose + id + QLatin1Char('>');
+        const int taskEnd = static_cast<int>(findAnchored(m_corefile, closing, lineEnd - 1, 3)) + 1;
+        m_visitReach = taskEnd > 0 ? taskEnd - 1 + closing.size() : kWholeText;
         QString part = QStringLiteral("<!>") + f.field(2) + kPipe + f.field(3) + kPipe + f.at(0) + kBar +
                        QStringLiteral("FBK") + key.right(3);
 
         // The drawing of the task's own documentation block: a "DO$=" that comes before the block's closing
         // marker (a later one belongs to a state or another task).
         QString drawing = QStringLiteral("XXX000");
-        const int marker =
-            static_cast<int>(findAnchored(m_corefile, QString(QStringLiteral("/DOC000") + id), lineEnd - 1, 0)) + 1;
+        const QString docEnd = QStringLiteral("/DOC000") + id;
+        const int marker = static_cast<int>(findAnchored(m_corefile, docEnd, lineEnd - 1, 0)) + 1;
+        m_visitReach = qMax(m_visitReach, marker > 0 ? marker - 1 + docEnd.size() : kWholeText);
         const int doc =
             marker > 0 ? static_cast<int>(QStringView(m_corefile).left(marker).indexOf(u"DO$=", lineEnd)) + 1 : 0;
         if (doc > 0) drawing = Mid(m_corefile, doc + 4, 6);
@@ -262,12 +293,13 @@ QString Classcore::Bloquestareas(QString& connections, QString& docrefs) {
             return true;
         });
         blocks += part;
-        if (seen > 0 && taskEnd > 0) {
-            // From the LF before the record through the closing line's ">".
-            const qsizetype end = taskEnd - 1 + kCrLfClose.size() + id.size() + 1;
-            const QStringView text = QStringView(m_corefile).mid(seen - 1, end - (seen - 1));
+        if (seen > 0 && m_visitReach <= m_corefile.size()) {
+            // From the LF before the record through the end of what was read. No other task record line begins
+            // in it when none lies wholly in it and its last characters hold no line feed.
+            const QStringView text = QStringView(m_corefile).mid(seen - 1, m_visitReach - (seen - 1));
+            const bool alone = text.indexOf(u"\n<;TSK", 1) < 0 && !text.right(5).contains(u'\n');
             m_taskBlocks.insert(taskKey, TaskBlock{text.toString(), part, connections.mid(connectionsBefore),
-                                                   docrefs.mid(docrefsBefore), text.indexOf(u"\n<;TSK", 1) < 0});
+                                                   docrefs.mid(docrefsBefore), alone});
         }
         return true;
     });
@@ -294,15 +326,11 @@ QString Classcore::Getapp(QString& pstrConnect, QString& pstrReconn, QString& ps
 }
 
 QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QString& pstrPoslist, QString& pstrProps) {
-    const QString marker = kLfLt + pstrTask + QLatin1Char('>');
-    const int seen = m_taskLines.value(pstrTask, 0);
-    const bool still = seen > 0 && QStringView(m_corefile).mid(seen - 1, marker.size()) == marker;
+    const qsizetype from = firstTaskLine(pstrTask);  // the LF before the task's record line
     int start = 0;
     int lineEnd = 0;
-    const QString taskText = Leeregistro(pstrTask, start, lineEnd, still ? seen - 1 : 0);
+    const QString taskText = from < 0 ? QString() : Leeregistro(pstrTask, start, lineEnd, static_cast<int>(from));
     if (start == 0) return QString();
-    m_taskLines.insert(pstrTask, start - Len(marker));
-    const qsizetype from = start - Len(marker) - 1;
     const auto kept = m_taskDisplays.constFind(pstrTask);
     if (kept != m_taskDisplays.constEnd() && QStringView(m_corefile).mid(from, kept->text.size()) == kept->text) {
         pstrSecuence = kept->sequence;
@@ -325,8 +353,9 @@ QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QStrin
                f.field(4) + kPipe + f.field(6) + kPipe;
     };
 
-    const int taskEnd =
-        static_cast<int>(findAnchored(m_corefile, QString(kCrLfClose + id + QLatin1Char('>')), lineEnd - 1, 3)) + 1;
+    const QString closing = kCrLfClose + id + QLatin1Char('>');
+    const int taskEnd = static_cast<int>(findAnchored(m_corefile, closing, lineEnd - 1, 3)) + 1;
+    m_visitReach = taskEnd > 0 ? taskEnd - 1 + closing.size() : kWholeText;
     // The walks below search the task's own lines, over and over: its line feeds are found once.
     const LineIndex lines(m_corefile, lineEnd - 1, taskEnd > 0 ? taskEnd + 1 : 0);
     QString result;
@@ -394,11 +423,22 @@ QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QStrin
 
     pstrSecuence = sequence;
     pstrPoslist += positions;
-    if (taskEnd > 0) {
-        const QString closing = kCrLfClose + id + QLatin1Char('>');
-        m_taskDisplays.insert(
-            pstrTask, TaskDisplay{QStringView(m_corefile).mid(from, taskEnd - 1 + closing.size() - from).toString(),
-                                  result, sequence, positions, pstrProps});
+    if (m_visitReach <= m_corefile.size()) {
+        m_taskDisplays.insert(pstrTask, TaskDisplay{QStringView(m_corefile).mid(from, m_visitReach - from).toString(),
+                                                    result, sequence, positions, pstrProps});
     }
     return result;
+}
+
+qsizetype Classcore::firstTaskLine(const QString& key) {
+    const QString marker = kLfLt + key + QLatin1Char('>');
+    // Only task keys are gathered; the lines found hold for the text they were found in.
+    if (!key.startsWith(u";TSK") || key.contains(u'>')) return m_corefile.indexOf(marker);
+    if (m_taskLines.text.constData() != m_corefile.constData() || m_taskLines.text.size() != m_corefile.size())
+        m_taskLines = TaskLines{m_corefile, {}, 0};
+    const auto found = m_taskLines.first.constFind(key);
+    if (found != m_taskLines.first.constEnd()) return *found;
+    const qsizetype at = m_corefile.indexOf(marker, m_taskLines.covered);
+    m_taskLines.first.insert(key, at);
+    return at;
 }

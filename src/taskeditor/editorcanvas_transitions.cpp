@@ -195,9 +195,10 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         if (key.mid(1, 3) == u"ORG") {
             double fitted = 0;
             const QString text = fittedLine(s.bold(), third.mid(2), 1200, fitted);  // as Ajustatextotarea
-            if (UCase(text) == QLatin1String("INICIO")) {
+            if (key.mid(1, 6) == u"ORG000") {
+                // The start origin, by its number whatever its label, as the build and the simulator read it:
                 // 2600 left of the target's centre, or further left when the condition's first line would reach
-                // the target's box, as far as the window keeps the box "Inicio"; where that is not far enough the
+                // the target's box, as far as the window keeps its label box; where that is not far enough the
                 // line is cut before the target's box.
                 const double W = s.textWidth(text);
                 QString first = QStringLiteral("If ") + readableCondition(items.at(g + 5));

@@ -31,17 +31,18 @@ TEST_P(LadderGolden, ListingAndWarningsMatchTheGolden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, LadderGolden,
-                         ::testing::Values("basic",        // states, set and reset rungs, timer, coil, first state
-                                           "notasks",      // no task: an empty listing
-                                           "origins",      // "Todos" origins only, a state nothing enters
-                                           "edges",        // negated contacts, edges shared across tasks
-                                           "compares",     // every comparison, a linked term, no condition
-                                           "links",        // terms in series and in parallel, what is left out
-                                           "returns",      // returns to the previous state
-                                           "coils",        // set, reset and plain coils, names that prefix others
-                                           "functions",    // assignments, calls, a function in a second state
-                                           "blocks",       // special blocks
-                                           "collisions"),  // states that share a bit
+                         ::testing::Values("basic",       // states, set and reset rungs, timer, coil, first state
+                                           "notasks",     // no task: an empty listing
+                                           "origins",     // origins but the start (000), a state nothing enters
+                                           "edges",       // negated contacts, edges shared across tasks
+                                           "compares",    // every comparison, a linked term, no condition
+                                           "links",       // terms in series and in parallel, what is left out
+                                           "returns",     // returns to the previous state
+                                           "coils",       // set, reset and plain coils, names that prefix others
+                                           "functions",   // assignments, calls, a function in a second state
+                                           "blocks",      // special blocks
+                                           "collisions",  // states that share a bit
+                                           "timers"),     // a state timing several presets, one of them twice
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(LadderConverter, AnEmptyTextGivesAnEmptyListingAndTheBannerAlone) {

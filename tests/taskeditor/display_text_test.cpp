@@ -2,7 +2,10 @@
 // window.
 #include "store/storetest.h"
 
+#include <QRegularExpression>
+
 #include <functional>
+#include <random>
 
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
@@ -293,29 +296,37 @@ TEST_F(DisplayText, GetsecEdgeCases) {
     EXPECT_EQ(props, QStringLiteral("|"));
 }
 
-// The texts of a task are read again only when the task's own lines changed: after any change, what the application
-// object answers is what a first reading of the text answers.
-TEST_F(DisplayText, TextsReadAgainAfterAChangeAreThoseOfAFirstReading) {
-    const auto read = [](Classcore& c) {
-        QString connect;
-        QString reconn;
-        QString docref;
-        QStringList texts{c.Getapp(connect, reconn, docref), connect, reconn, docref};
+// Every display text the editor reads from an application object: the application view's texts, then the texts of
+// the windows of tasks 0, 1 and 7, read in that order (as the editor does) or the windows first.
+QStringList displayTexts(Classcore& c, bool windowsFirst = false) {
+    QStringList windows;
+    const auto readWindows = [&] {
         for (const char* task : {";TSK000", ";TSK001", ";TSK007"}) {
             QString sequence;
             QString poslist;
             QString props;
-            texts << c.Getsec(QLatin1String(task), sequence, poslist, props) << sequence << poslist << props;
+            windows << c.Getsec(QLatin1String(task), sequence, poslist, props) << sequence << poslist << props;
         }
-        return texts;
     };
+    if (windowsFirst) readWindows();
+    QString connect;
+    QString reconn;
+    QString docref;
+    QStringList texts{c.Getapp(connect, reconn, docref), connect, reconn, docref};
+    if (!windowsFirst) readWindows();
+    return texts + windows;
+}
+
+// The texts of a task are read again only when the task's own lines changed: after any change, what the application
+// object answers is what a first reading of the text answers.
+TEST_F(DisplayText, TextsReadAgainAfterAChangeAreThoseOfAFirstReading) {
     const auto replaced = [&](const char* from, const char* to) {
         QString t = text();
         ASSERT_TRUE(t.contains(QLatin1String(from))) << from;
         setText(t.replace(QLatin1String(from), QLatin1String(to)));
     };
     setText(ansi::readFile(testenv::fixture(QStringLiteral("taskeditor/editor.txt"))).text);
-    read(core);
+    displayTexts(core);
     const struct {
         const char* what;
         std::function<void()> change;
@@ -344,7 +355,156 @@ TEST_F(DisplayText, TextsReadAgainAfterAChangeAreThoseOfAFirstReading) {
         c.change();
         Classcore fresh;
         fresh.setCoreText(text());
-        EXPECT_EQ(read(core), read(fresh)) << c.what;
+        EXPECT_EQ(displayTexts(core), displayTexts(fresh)) << c.what;
+    }
+}
+
+// ---- Damaged texts ---------------------------------------------------------------------------------------------
+
+// The editor fixture as a list of lines (the first one empty: the text begins with CR LF).
+QStringList fixtureLines() {
+    return ansi::readFile(testenv::fixture(QStringLiteral("taskeditor/editor.txt"))).text.split(QStringLiteral("\r\n"));
+}
+
+// Texts whose blocks do not nest or whose record lines repeat, as the loader accepts them: the texts the application
+// object keeps for a task are those of a fresh reading after every edit and every undo step.
+TEST_F(DisplayText, KeptTextsOfDamagedTextsAreThoseOfAFreshReading) {
+    // The first line that begins with the text.
+    const auto find = [](const QStringList& l, const char* start) {
+        for (qsizetype i = 0; i < l.size(); ++i)
+            if (l.at(i).startsWith(QLatin1String(start))) return i;
+        return qsizetype(-1);
+    };
+    // A line taken out and put before another one.
+    const auto moved = [&](const char* line, const char* before) {
+        return [=](QStringList& l) {
+            const qsizetype from = find(l, line);
+            ASSERT_GE(from, 0) << line;
+            const QString taken = l.takeAt(from);
+            const qsizetype to = find(l, before);
+            ASSERT_GE(to, 0) << before;
+            l.insert(to, taken);
+        };
+    };
+    // A copy of a record line with another name put before a line.
+    const auto copied = [&](const char* line, const char* name, const char* before) {
+        return [=](QStringList& l) {
+            const qsizetype from = find(l, line);
+            const qsizetype to = find(l, before);
+            ASSERT_TRUE(from >= 0 && to >= 0) << line << before;
+            const QString copy = l.at(from);
+            const qsizetype gt = copy.indexOf(QLatin1Char('>'));
+            l.insert(to, copy.left(gt + 1) + QLatin1String(name) + copy.mid(copy.indexOf(QLatin1Char('|'), gt)));
+        };
+    };
+    // An edit of the lines of the application text.
+    const auto edited = [&](const std::function<void(QStringList&)>& edit) {
+        QStringList l = text().split(QStringLiteral("\r\n"));
+        edit(l);
+        setText(l.join(QStringLiteral("\r\n")));
+    };
+    const struct {
+        const char* what;
+        std::function<void(QStringList&)> damage;
+        std::function<void()> edit;
+    } cases[] = {
+        {"a state after its task's closing line, moved", moved("</TSK000>", "<;EST002TSK000>"),
+         [&] { core.Regpropsave(QStringLiteral(";EST002TSK000"), QStringLiteral("|4500")); }},
+        {"a transition after its task's closing line, moved", moved("</TSK000>", "<:TRN000EST001TSK000>"),
+         [&] { core.Regpropsave(QStringLiteral(":TRN000EST001TSK000"), QStringLiteral("|4000")); }},
+        {"the pins of task 0 closed after a pin of task 1, that pin renamed", moved("</TINTSK000>", "</TINTSK001>"),
+         [&] { core.Regpropsave(QStringLiteral(":TIN000TSK001"), QStringLiteral("Otra")); }},
+        {"the documentation of task 0 closed after that of task 1, whose drawing changes",
+         moved("</DOC000TSK000>", "</DOC000TSK001>"),
+         [&] { edited([&](QStringList& l) { l.replace(find(l, "DO$=DRW003"), QStringLiteral("DO$=DRW004")); }); }},
+        {"task 1's record line without a name in place of a line of task 0 as long", [](QStringList&) {},
+         [&] {
+             edited([&](QStringList& l) {
+                 const qsizetype at = find(l, "<:TIN001TSK000>");
+                 l.replace(at, QStringLiteral("<;TSK001>").leftJustified(l.at(at).size(), QLatin1Char('|')));
+             });
+         }},
+        {"task 1's record line twice, the first one renamed", copied("<;TSK001>", "COPIA", "<TSK>"),
+         [&] { core.Regpropsave(QStringLiteral(";TSK001"), QStringLiteral("OTRA")); }},
+    };
+    for (const auto& c : cases) {
+        QStringList l = fixtureLines();
+        c.damage(l);
+        setText(l.join(QStringLiteral("\r\n")));
+        core.Deshacerfunc(QStringLiteral("RESET"));
+        displayTexts(core);
+        c.edit();
+        core.Deshacerfunc(QStringLiteral("BACK"));
+        for (const char* step : {"edited", "undone"}) {
+            Classcore fresh;
+            fresh.setCoreText(text());
+            EXPECT_EQ(displayTexts(core), displayTexts(fresh)) << c.what << ", " << step;
+            core.Deshacerfunc(QStringLiteral("UNDO"));
+        }
+    }
+}
+
+// Damaged variants of the editor fixture, edited and stepped back at random. A task of it is damaged: its closing
+// line moved up, a closing line inside it moved down, or its record line copied elsewhere (with or without a name);
+// then fields are written, lines copied or dropped, and undo steps taken.
+TEST_F(DisplayText, KeptTextsOfRandomlyDamagedTextsAreThoseOfAFreshReading) {
+    const QStringList fixture = fixtureLines();
+    const auto below = [](std::mt19937& random, qsizetype n) { return n > 0 ? qsizetype(random() % n) : 0; };
+    // A line at random (not the empty one in front of the text).
+    const auto anywhere = [&](std::mt19937& random, const QStringList& l) { return 1 + below(random, l.size() - 1); };
+    // A line at random among those between two lines that begin with a text.
+    const auto among = [&](std::mt19937& random, const QStringList& l, const QString& start, qsizetype from,
+                           qsizetype to) {
+        QList<qsizetype> found;
+        for (qsizetype i = from + 1; i < qMin(to, l.size()); ++i)
+            if (l.at(i).startsWith(start)) found << i;
+        return found.isEmpty() ? from : found.at(below(random, found.size()));
+    };
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        std::mt19937 random(seed);
+        QStringList l = fixture;
+        const QString task = random() % 2 ? QStringLiteral("TSK000") : QStringLiteral("TSK001");
+        const qsizetype first = l.indexOf(QRegularExpression(QStringLiteral("<;%1>.*").arg(task)));
+        const qsizetype last = l.indexOf(QStringLiteral("</%1>").arg(task));
+        ASSERT_TRUE(first > 0 && last > first);
+        switch (random() % 3) {
+        case 0: l.move(last, first + 1 + below(random, last - first - 1)); break;
+        case 1: {
+            const qsizetype closing = among(random, l, QStringLiteral("</"), first, last);
+            l.move(closing, closing + below(random, l.size() - closing));
+            break;
+        }
+        default: {
+            QString copy = l.at(first);
+            const qsizetype gt = copy.indexOf(QLatin1Char('>'));
+            if (random() % 2) copy.remove(gt + 1, copy.indexOf(QLatin1Char('|')) - gt - 1);
+            l.insert(anywhere(random, l), copy);
+        }
+        }
+        setText(l.join(QStringLiteral("\r\n")));
+        core.Deshacerfunc(QStringLiteral("RESET"));
+        displayTexts(core);
+        for (int step = 0; step < 10; ++step) {
+            l = text().split(QStringLiteral("\r\n"));
+            const unsigned kind = random() % 4;
+            if (kind == 0) {
+                const QString line = l.at(among(random, l, QStringLiteral("<"), first - 1, last + 40));
+                core.Regpropsave(line.mid(1, line.indexOf(QLatin1Char('>')) - 1),
+                                 QStringLiteral("|%1").arg(random() % 9000));
+            } else if (kind == 3) {
+                core.Deshacerfunc(QStringLiteral("UNDO"));
+            } else {
+                const qsizetype at = qMin(first + below(random, last + 40 - first), l.size() - 1);
+                if (kind == 1) l.insert(at, l.at(anywhere(random, l)));
+                else l.removeAt(at);
+                setText(l.join(QStringLiteral("\r\n")));
+            }
+            if (kind != 3) core.Deshacerfunc(QStringLiteral("BACK"));
+            // A new object, its windows read before its application view.
+            Classcore fresh;
+            fresh.setCoreText(text());
+            ASSERT_EQ(displayTexts(core), displayTexts(fresh, true)) << "seed " << seed << ", step " << step;
+        }
     }
 }
 

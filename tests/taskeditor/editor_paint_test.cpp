@@ -32,10 +32,10 @@ TEST_F(EditorPaint, ZoneMapMatchesItsExpectedTable) {
                              "|00023=:TOT001TSK000|00025=:TIN000TSK001"));
     // Hidden special blocks keep their window-list entries, with the number of the next zone.
     EXPECT_EQ(view.zones().windowList(),
-              QStringLiteral("|0026=:FBK000|0030=:FBK001|0034=:TSK001|0038=:EST700TSK001|0038=:EST750TSK001"
-                             "|0038=:EST800TSK001|0038=:EST900TSK001|0038=:EST000TSK001|0049=:TSK000"
-                             "|0052=:EST700TSK000|0056=:EST750TSK000|0056=:EST800TSK000|0056=:EST900TSK000"
-                             "|0056=:EST000TSK000|0062=:EST001TSK000|0069=:EST002TSK000"));
+              QStringLiteral("|0026=:FBK000|0030=:FBK001|0034=:TSK001|0037=:EST700TSK001|0037=:EST750TSK001"
+                             "|0037=:EST800TSK001|0037=:EST900TSK001|0037=:EST000TSK001|0048=:TSK000"
+                             "|0051=:EST700TSK000|0055=:EST750TSK000|0055=:EST800TSK000|0055=:EST900TSK000"
+                             "|0055=:EST000TSK000|0061=:EST001TSK000|0068=:EST002TSK000"));
     EXPECT_EQ(Moduleedita::positionTable(),
               QStringLiteral(":INP000=00365,00265,0620,0170$:INP001=00365,00495,0620,0170$:CMD000=00365,00805,0620,"
                              "0170$:AJS000=00365,01115,0620,0170$:OUT000=18250,00265,0620,0170$:MON000=18250,00575,"
@@ -407,6 +407,33 @@ TEST_F(EditorPaint, CurvedTransitionsFollowTheirArcTables) {
     // The return to the previous state: a box "Anterior", one arrowed arc from its source, locked grey label.
     EXPECT_TRUE(hasOp(w0, QStringLiteral("text 3780,2720 'Anterior' &H000000")));
     EXPECT_TRUE(hasOp(w0, QStringLiteral("fill 4920,2720 1970,220 &HD0D0D0")));
+}
+
+// The start origin is origin 000 whatever its label, as the build and the simulator read it: it stands left of and
+// above its target, with no move handle; any other origin stands at its own point and can be moved, even one
+// labelled "Inicio".
+TEST_F(EditorPaint, TheStartOriginGoesByItsNumberNotItsLabel) {
+    QString t = text();
+    t.replace(QStringLiteral("ARG.CTI001.0.2;); __|Inicio|||\r\n</ORGTSK000>"),
+              QStringLiteral("ARG.CTI001.0.2;); __|Arranque|||\r\n"
+                             "<:ORG001TSK000>;EST001TSK000|7000|1500||(;OPR.TIN001.Orden;CND.LOG.?;ARG.ONN000.ON;); "
+                             "__|Inicio|||\r\n</ORGTSK000>"));
+    setText(t);
+    paint();
+    const struct {
+        const char* origin;
+        const char* labelZone;  // where its condition label starts
+        int handles;
+    } cases[] = {
+        {"ORG000TSK000", "2060,3520-", 0},  // 300 above Estado_1's centre (4500,4100), left of it
+        {"ORG001TSK000", "8120,4220-", 1},  // at its point (8000,4500)
+    };
+    for (const auto& c : cases) {
+        const QStringList labels = zonesOfKind(QStringLiteral("CND")).filter(QLatin1String(c.origin));
+        ASSERT_EQ(labels.size(), 1) << c.origin;
+        EXPECT_TRUE(labels.at(0).startsWith(QLatin1String(c.labelZone))) << labels.at(0).toStdString();
+        EXPECT_EQ(zonesOfKind(QStringLiteral("MVC")).filter(QLatin1String(c.origin)).size(), c.handles) << c.origin;
+    }
 }
 
 TEST_F(EditorPaint, ElementsOutsideTheirWindowDrawNothing) {

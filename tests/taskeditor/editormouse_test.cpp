@@ -158,7 +158,7 @@ TEST_F(MouseTest, HoverWithinAZoneChangesNothingButTheLockedTextAndTheCoordinate
     mouse.setHoverCount(32767);
     hover(QPointF(210, 8110));
     EXPECT_EQ(host.position, QStringLiteral("210,8110"));
-    EXPECT_EQ(host.message, QStringLiteral("[32767]  X=110  Y=110  I=83  R=TRN000EST000TSK000  T=MVC  C=TRN  "
+    EXPECT_EQ(host.message, QStringLiteral("[32767]  X=110  Y=110  I=82  R=TRN000EST000TSK000  T=MVC  C=TRN  "
                                            "L=BLOQ  P= 100 : 8000 : 400 : 200     D= 0 : 0 : 0 : 0  M=Cerrada"));
     // The hover count starts again rather than overflow, and the hover goes on working.
     const QPointF name = at("NMB", "FBK000");
