@@ -31,6 +31,7 @@ void EditorCanvas::Etiquetacentro(const QString& key, double x, double y, double
     s.currentY = y - h;
     s.print(name);
     s.line(x - w, y, x, y);
+    m_labelLines.emplace_back(x - w, y, x, y);
     const int zone = m_zones.count();
     m_zones.Agregazona(x - w, y - h, w, h, key + kBar + QStringLiteral("CENT") + kBar + QStringLiteral("0¦0¦1¦1"));
     m_zones.addLabel(zone, ZoneMap::keyItem(key, 1).toString());
@@ -44,6 +45,7 @@ void EditorCanvas::Etiquetaderecha(const QString& key, double x, double y, doubl
     s.currentY = y - h;
     s.print(name);
     s.line(x, y, x + w, y);
+    m_labelLines.emplace_back(x, y, x + w, y);
     const int zone = m_zones.count();
     m_zones.Agregazona(x, y - h, w + 100, h + 30,
                        key + kBar + QStringLiteral("RIGT") + kBar + QStringLiteral("0¦0¦1¦1"));
