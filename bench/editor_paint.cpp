@@ -2,6 +2,7 @@
 // pictures with the pinned font. A full paint draws the application view and the 24 task windows with their
 // states, maneuvers and transitions again, with the zone map, from an unchanged application (goal: one frame,
 // 16 ms). After a change inside one task window (a state moved), the paint draws that window alone (goal: 4 ms).
+// After the application view moved, the paint draws it again and routes its connection lines anew (goal: 16 ms).
 // The paints are timed by the clock on the wall: their pictures are drawn on several threads.
 #include <benchmark/benchmark.h>
 
@@ -76,6 +77,21 @@ void BM_RepaintAfterChange(benchmark::State& state) {
     if (drawn != 1) state.SkipWithError("not the one window alone was drawn again");
 }
 
+// The application view moved up and down by a pixel, then the paint: the view is drawn and its connections routed
+// again.
+void BM_ApplicationViewMoved(benchmark::State& state) {
+    PortGuard<Classcore> guard(&application());
+    EditorCanvas view(TextMetrics::canvasFont());
+    view.canvas().setGeometry(0, 0, 19335, 8895);
+    view.Controledit(QStringLiteral("PAINT"), QString());
+    int step = 0;
+    for (auto _ : state) {
+        view.setVerticalOffset(-15.0 * (++step & 1));
+        view.Controledit(QStringLiteral("PAINT"), QString());
+    }
+    state.counters["links"] = static_cast<double>(view.links().size());
+}
+
 // The display texts alone: what the application object composes for one paint.
 void BM_DisplayTexts(benchmark::State& state) {
     Classcore& core = application();
@@ -97,6 +113,7 @@ void BM_DisplayTexts(benchmark::State& state) {
 
 BENCHMARK(BM_FullPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RepaintAfterChange)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ApplicationViewMoved)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DisplayTexts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return runBenchmarks<QGuiApplication>(argc, argv); }

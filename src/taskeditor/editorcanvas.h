@@ -9,6 +9,7 @@
 // window n subtracts that window's Left and Top, while zones are always registered in canvas coordinates.
 #include <QHash>
 #include <QHashFunctions>
+#include <QLineF>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "taskeditor/linkroutes.h"
 #include "taskeditor/surface.h"
 #include "taskeditor/zonemap.h"
 
@@ -118,13 +120,12 @@ public:
     void Dibujasalidas(const QString& layout);
     void Dibujaled(const QString& layout);
     void Dibujabloque(const QString& layout, const QString& summary);
+    // The direct routing: every link in a lane of its own (linkroutes).
     void Conexionesdirectas(const QString& connections);
-    void Lineaconexion(double xs, double ys, double xd, double yd);
     void Conexionesbus(const QString& connections);
-    double Carrilcentral(double xs, double xd);
-    double Carrilderecho(double xs);
-    double Carrilizquierdo(double xd);
-    double Carrilhorizontal(double ys, double yd);
+    // The links the last direct routing drew and their routes, in the order of the connection list.
+    const std::vector<linkroutes::Link>& links() const { return m_links; }
+    const std::vector<linkroutes::Route>& routes() const { return m_routes; }
 
     // ---- Task windows -----------------------------------------------------------------------------------------------
     void Dibujatarea(const QString& taskKey);
@@ -368,7 +369,10 @@ private:
     // The readable texts composed by earlier windows and paints: a readable text depends on its expression alone.
     QHash<QString, QString> m_composedActions;
     QHash<QString, QString> m_composedConditions;
-    double m_laneA = 0;
-    double m_laneB = 0;
-    double m_laneC = 100;
+    // The label lines the application view drew, which connection lines keep off; the links the direct routing
+    // drew, what it routed them around and their routes, used again while all are the same.
+    std::vector<QLineF> m_labelLines;
+    std::vector<linkroutes::Link> m_links;
+    linkroutes::Scene m_routeScene;
+    std::vector<linkroutes::Route> m_routes;
 };

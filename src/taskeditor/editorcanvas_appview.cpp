@@ -1,6 +1,6 @@
 // The whole-editor paint and the application view: the input and output columns with their indicators and
-// value boxes, the top-right indicator, one block per task with its pins, and the connection lines, routed
-// directly or along buses.
+// value boxes, the top-right indicator, one block per task with its pins, and the connection lines, each routed in
+// lanes of its own or along buses.
 #define QT_USE_QSTRINGBUILDER  // concatenations build each text in one allocation
 #include "taskeditor/editorcanvas.h"
 
@@ -119,6 +119,7 @@ void EditorCanvas::drawCanvas(const CanvasRecord& from, const QStringList& parts
     Moduleedita::Borraposicion(QStringLiteral("ALL"));
     Moduleedita::Borraled(QStringLiteral("ALL"));
     m_blockPins = QStringLiteral("|");
+    m_labelLines.clear();
     m_zones.Iniciazonas(0, 0, c.width(), c.height(), m_caption);
 
     Dibujaentradas(QStringLiteral("650|200|1100|350|250|") + parts.value(1));
@@ -128,8 +129,13 @@ void EditorCanvas::drawCanvas(const CanvasRecord& from, const QStringList& parts
         if (parts.at(i).isEmpty()) continue;
         Dibujabloque(QStringLiteral("2000|1500|1100|1100|400|250|") + parts.at(i), from.summaries.value(i - 3));
     }
-    if (!from.bus) Conexionesdirectas(from.connections);
-    else Conexionesbus(from.connections);
+    if (!from.bus) {
+        Conexionesdirectas(from.connections);
+    } else {
+        m_links.clear();
+        m_routes.clear();
+        Conexionesbus(from.connections);
+    }
     Dibujadiferidos();
 }
 
@@ -310,56 +316,38 @@ std::vector<Ends> connectionEnds(const QString& connections, const ZoneMap& zone
 }  // namespace
 
 void EditorCanvas::Conexionesdirectas(const QString& connections) {
-    m_laneA = 0;
-    m_laneC = 100;
-    m_laneB = 0;
-    for (const Ends& e : connectionEnds(connections, m_zones)) {
-        const bool lit = !m_higlig.isEmpty() && (Mid(e.destination, 2) == m_higlig || Mid(e.source, 2) == m_higlig);
-        withColour(lit ? kMagenta : 0, [&] { Lineaconexion(e.xs, e.ys, e.xd, e.yd); });
+    const std::vector<Ends> ends = connectionEnds(connections, m_zones);
+    std::vector<linkroutes::Link> links;
+    links.reserve(ends.size());
+    for (const Ends& e : ends)
+        links.push_back({QPointF(e.xs, e.ys), QPointF(e.xd, e.yd), Mid(e.source, 2), Mid(e.destination, 2)});
+    // The lines keep off the connection points and the column boxes drawn, the blocks about to be drawn over them and
+    // the label lines.
+    linkroutes::Scene scene;
+    for (int i = 0; i < m_zones.count(); ++i) {
+        const Zone& z = m_zones.zone(i);
+        const QStringView kind = ZoneMap::keyItem(z.key, 3);
+        if (kind == u"CON")
+            scene.points.push_back(
+                {QRectF(QPointF(z.x0, z.y0), QPointF(z.x1, z.y1)), ZoneMap::keyItem(z.key, 1).toString()});
+        else if (kind == u"LBL") scene.boxes.emplace_back(QPointF(z.x0, z.y0), QPointF(z.x1, z.y1));
     }
-}
-
-void EditorCanvas::Lineaconexion(double xs, double ys, double xd, double yd) {
+    for (const DeferredItem& item : m_deferredItems)
+        if (item.kind == DeferredItem::Block) scene.boxes.emplace_back(item.x, item.y, item.width, item.height);
+    scene.labels = m_labelLines;
+    if (links != m_links || scene != m_routeScene || m_routes.size() != links.size()) {
+        m_routes = linkroutes::route(links, scene);
+        m_links = std::move(links);
+        m_routeScene = std::move(scene);
+    }
     Surface& s = *m_canvas;
-    if (xs < xd) {
-        const double m = Carrilcentral(xs, xd);
-        s.line(xs, ys, m, ys);
-        s.line(m, ys, m, yd);
-        s.line(m, yd, xd, yd);
-        return;
+    for (size_t k = 0; k < ends.size(); ++k) {
+        const Ends& e = ends[k];
+        const bool lit = !m_higlig.isEmpty() && (Mid(e.destination, 2) == m_higlig || Mid(e.source, 2) == m_higlig);
+        withColour(lit ? kMagenta : 0, [&] {
+            for (const QLineF& segment : m_routes[k]) s.line(segment.x1(), segment.y1(), segment.x2(), segment.y2());
+        });
     }
-    const double r = Carrilderecho(xs);
-    const double l = Carrilizquierdo(xd);
-    const double h = Carrilhorizontal(ys, yd);
-    s.line(xs, ys, r, ys);
-    s.line(r, ys, r, h);
-    s.line(r, h, l, h);
-    s.line(l, h, l, yd);
-    s.line(l, yd, xd, yd);
-}
-
-double EditorCanvas::Carrilcentral(double xs, double xd) {
-    const double v = (xs + xd) / 2 - m_laneA;
-    m_laneA += 50;
-    return v;
-}
-
-double EditorCanvas::Carrilderecho(double xs) {
-    const double v = xs + m_laneA;
-    m_laneA += 50;
-    return v;
-}
-
-double EditorCanvas::Carrilizquierdo(double xd) {
-    const double v = xd - m_laneC;
-    m_laneC += 50;
-    return v;
-}
-
-double EditorCanvas::Carrilhorizontal(double ys, double yd) {
-    const double v = m_laneB + (ys + yd) / 2;
-    m_laneB += 50;
-    return v;
 }
 
 void EditorCanvas::Conexionesbus(const QString& connections) {

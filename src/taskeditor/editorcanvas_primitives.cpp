@@ -19,18 +19,6 @@ const QString kBar = QString(QChar(0xA6));
 
 QString num(double v) { return NumText(v); }
 
-// Item n of a zone key, read in place.
-QStringView keyItem(const QString& key, int n) {
-    qsizetype from = 0;
-    for (int i = 0; i < n; ++i) {
-        from = key.indexOf(QChar(0xA6), from);
-        if (from < 0) return QStringView();
-        ++from;
-    }
-    const qsizetype to = key.indexOf(QChar(0xA6), from);
-    return QStringView(key).mid(from, to < 0 ? -1 : to - from);
-}
-
 }  // namespace
 
 // ---- Labels ---------------------------------------------------------------------------------------------------------
@@ -43,9 +31,10 @@ void EditorCanvas::Etiquetacentro(const QString& key, double x, double y, double
     s.currentY = y - h;
     s.print(name);
     s.line(x - w, y, x, y);
+    m_labelLines.emplace_back(x - w, y, x, y);
     const int zone = m_zones.count();
     m_zones.Agregazona(x - w, y - h, w, h, key + kBar + QStringLiteral("CENT") + kBar + QStringLiteral("0¦0¦1¦1"));
-    m_zones.addLabel(zone, keyItem(key, 1).toString());
+    m_zones.addLabel(zone, ZoneMap::keyItem(key, 1).toString());
 }
 
 void EditorCanvas::Etiquetaderecha(const QString& key, double x, double y, double w) {
@@ -56,10 +45,11 @@ void EditorCanvas::Etiquetaderecha(const QString& key, double x, double y, doubl
     s.currentY = y - h;
     s.print(name);
     s.line(x, y, x + w, y);
+    m_labelLines.emplace_back(x, y, x + w, y);
     const int zone = m_zones.count();
     m_zones.Agregazona(x, y - h, w + 100, h + 30,
                        key + kBar + QStringLiteral("RIGT") + kBar + QStringLiteral("0¦0¦1¦1"));
-    m_zones.addLabel(zone, keyItem(key, 1).toString());
+    m_zones.addLabel(zone, ZoneMap::keyItem(key, 1).toString());
     Puntoconexion(ZoneMap::Antesultimo(key), x + w, y);
 }
 
@@ -89,9 +79,9 @@ void EditorCanvas::Cajatitulo(double x, double y, double w, double h, qint32 col
     m_zones.Agregazona(x, y, w, h, key);
     Surface& s = *m_canvas;
     s.box(x, y, w, h, colour, true);
-    const double a = numbertext::value(keyItem(key, 9));
-    const double b = numbertext::value(keyItem(key, 10));
-    const QString title = Ajustatexto(keyItem(key, 0).toString(), w - a - b);
+    const double a = numbertext::value(ZoneMap::keyItem(key, 9));
+    const double b = numbertext::value(ZoneMap::keyItem(key, 10));
+    const QString title = Ajustatexto(ZoneMap::keyItem(key, 0).toString(), w - a - b);
     Imprimelienzo(title, x + a + (w - a - b - s.textWidth(title)) / 2, y);
 }
 
@@ -100,10 +90,10 @@ void EditorCanvas::Cajatitulotarea(double x, double y, double w, double h, qint3
     m_zones.Agregazona(x, y, w, h, key);
     Surface& s = window(n);
     s.box(x - s.left(), y - s.top(), w, h, colour, true);
-    const double a = numbertext::value(keyItem(key, 9));
-    const double b = numbertext::value(keyItem(key, 10));
+    const double a = numbertext::value(ZoneMap::keyItem(key, 9));
+    const double b = numbertext::value(ZoneMap::keyItem(key, 10));
     double measured = 0;
-    const QString title = fittedLine(s.bold(), keyItem(key, 0), w - a - b, measured);  // as Ajustatextotarea
+    const QString title = fittedLine(s.bold(), ZoneMap::keyItem(key, 0), w - a - b, measured);  // as Ajustatextotarea
     if (bold == -1) s.setBold(true);
     Imprimetarea(title, x + a + (w - a - b - s.textWidth(title)) / 2, y, n);
     if (bold == -1) s.setBold(false);

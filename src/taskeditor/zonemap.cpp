@@ -227,6 +227,17 @@ QString ZoneMap::Ultimoitem(const QString& key) {
     return p == 0 ? key : Mid(key, p + 1);
 }
 
+QStringView ZoneMap::keyItem(const QString& key, int n) {
+    qsizetype from = 0;
+    for (int i = 0; i < n; ++i) {
+        from = key.indexOf(QChar(0xA6), from);
+        if (from < 0) return QStringView();
+        ++from;
+    }
+    const qsizetype to = key.indexOf(QChar(0xA6), from);
+    return QStringView(key).mid(from, to < 0 ? -1 : to - from);
+}
+
 QString ZoneMap::Posicionlista(const QString& key, const QString& list) {
     if (key.isEmpty()) return QString();
     const int p = InStr(list, QLatin1Char('=') + key);

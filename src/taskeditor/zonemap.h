@@ -93,6 +93,8 @@ public:
     static QString Antesultimo(const QString& key);
     // The text after the last "¦" (the whole text without one).
     static QString Ultimoitem(const QString& key);
+    // Item n of a key, read in place ("" beyond the last item).
+    static QStringView keyItem(const QString& key, int n);
     // The "x:y" text in front of "=" and the key in a position list ("|" x ":" y "=" key entries); "".
     static QString Posicionlista(const QString& key, const QString& list);
     // The task pin that drives an output-side item: the twelve characters after "|" reference "=" in the

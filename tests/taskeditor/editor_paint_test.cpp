@@ -15,6 +15,11 @@ protected:
     EditorPaint() { loadFixture(); }
     QStringList windowLines(int n, const QString& prefix) { return windowOps(n).ops.filter(prefix); }
     bool hasOp(const QStringList& ops, const QString& op) { return ops.contains(op); }
+    static QString lineOp(const QLineF& l, qint32 colour) {
+        using editortest::n;
+        return QStringLiteral("line %1,%2 %3,%4 %5")
+            .arg(n(l.x1()), n(l.y1()), n(l.x2()), n(l.y2()), editortest::hexColour(colour));
+    }
 };
 
 TEST_F(EditorPaint, ZoneMapMatchesItsExpectedTable) {
@@ -341,24 +346,26 @@ TEST_F(EditorPaint, HighlightedPinColoursItsLabelAndConnections) {
     EXPECT_TRUE(hasOp(ops, QStringLiteral("text 1060,150 'Marcha' &HFF00FF")));
     EXPECT_TRUE(hasOp(ops, QStringLiteral("text 1060,380 'Paro' &H000000")));
     EXPECT_TRUE(hasOp(ops, QStringLiteral("text 2140,1700 'Arranque' &HFF00FF")));  // the pin linked to it
-    // The connection from the input's label back to the pin's label.
-    EXPECT_TRUE(hasOp(ops, QStringLiteral("line 2200,355 2200,1127.5 &HFF00FF")));
-    // The input's label (name, line, connection point), the pin's label (name, line) and five path segments.
-    EXPECT_EQ(ops.filter(QStringLiteral("&HFF00FF")).size(), 3 + 2 + 5);
-    EXPECT_TRUE(hasOp(ops, QStringLiteral("line 2200,895 2250,895 &H000000")));  // black again after it
+    // The connection from the input's label to the pin's label is magenta, the others black.
+    qsizetype lit = 0;
+    for (size_t k = 0; k < view.links().size(); ++k) {
+        const bool input = view.links()[k].source == QLatin1String("INP000");
+        for (const QLineF& segment : view.routes()[k]) EXPECT_TRUE(hasOp(ops, lineOp(segment, input ? 0xFF00FF : 0)));
+        if (input) lit += qsizetype(view.routes()[k].size());
+    }
+    EXPECT_GT(lit, 0);
+    // The input's label (name, line, connection point), the pin's label (name, line) and the connection.
+    EXPECT_EQ(ops.filter(QStringLiteral("&HFF00FF")).size(), 3 + 2 + lit);
 }
 
 TEST_F(EditorPaint, ConnectionRoutings) {
     paint();
-    // Direct: each connection takes its own lane, 50 from the previous one: two backward connections right of
-    // their sources, left of their destinations and along horizontal lanes, then a forward one left of its
-    // midpoint.
+    // Direct: each connection along a route of its own, apart from the others.
     const QStringList ops = canvasOps().ops;
-    EXPECT_TRUE(hasOp(ops, QStringLiteral("line 2200,355 2200,1127.5 &H000000")));
-    EXPECT_TRUE(hasOp(ops, QStringLiteral("line 1800,1127.5 1800,1900 &H000000")));
-    EXPECT_TRUE(hasOp(ops, QStringLiteral("line 2250,895 2250,1572.5 &H000000")));
-    EXPECT_TRUE(hasOp(ops, QStringLiteral("line 1750,1572.5 1750,2150 &H000000")));
-    EXPECT_TRUE(hasOp(ops, QStringLiteral("line 6200,1905 11567.5,1905 &H000000")));
+    EXPECT_EQ(view.links().size(), 5u);
+    for (const linkroutes::Route& route : view.routes())
+        for (const QLineF& segment : route) EXPECT_TRUE(hasOp(ops, lineOp(segment, 0)));
+    editortest::expectLinesApart(view);
     // Bus: four lanes on a canvas wider than 18000 twips, three on one of 18000; the top bus two pixels wide.
     setText(QString(text()).replace(QStringLiteral("<:DVC011>Aplicación|0|0|"),
                                     QStringLiteral("<:DVC011>Aplicación|0|1|")));

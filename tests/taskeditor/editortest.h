@@ -2,6 +2,7 @@
 // Support of the task editor tests: a surface that records what is drawn, text metrics of fixed widths (so that
 // layouts and zones can be worked out by hand), recording fakes of the ports the editor reaches, and a fixture
 // with an editor on the test's application object.
+#include <QLineF>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -106,6 +107,59 @@ public:
         return summaries.value(key);
     }
 };
+
+// What the application view's connection lines must be, checked against the editor's own zones after a paint: every
+// link's line runs from its start to its end in horizontal and vertical segments; no two lines of different sources
+// share a stretch of a segment; no line passes through the connection point of an element but those at its two ends.
+inline void expectLinesApart(EditorCanvas& view) {
+    const std::vector<linkroutes::Link>& links = view.links();
+    const std::vector<linkroutes::Route>& routes = view.routes();
+    ASSERT_EQ(routes.size(), links.size());
+    const auto name = [&](size_t k) {
+        return (links[k].source + QStringLiteral(" -> ") + links[k].destination).toStdString();
+    };
+    const auto horizontal = [](const QLineF& s) { return s.y1() == s.y2(); };
+    for (size_t k = 0; k < links.size(); ++k) {
+        const linkroutes::Route& route = routes[k];
+        ASSERT_FALSE(route.empty()) << name(k);
+        EXPECT_EQ(route.front().p1(), links[k].start) << name(k);
+        EXPECT_EQ(route.back().p2(), links[k].end) << name(k);
+        for (size_t t = 0; t < route.size(); ++t) {
+            EXPECT_TRUE(horizontal(route[t]) || route[t].x1() == route[t].x2()) << name(k);
+            if (t > 0) EXPECT_EQ(route[t].p1(), route[t - 1].p2()) << name(k);
+        }
+    }
+    // The stretch two segments on one line share.
+    const auto shared = [&](const QLineF& a, const QLineF& b) {
+        if (horizontal(a) != horizontal(b)) return 0.0;
+        const bool h = horizontal(a);
+        if ((h ? a.y1() != b.y1() : a.x1() != b.x1())) return 0.0;
+        const auto low = [h](const QLineF& s) { return h ? qMin(s.x1(), s.x2()) : qMin(s.y1(), s.y2()); };
+        const auto high = [h](const QLineF& s) { return h ? qMax(s.x1(), s.x2()) : qMax(s.y1(), s.y2()); };
+        return qMin(high(a), high(b)) - qMax(low(a), low(b));
+    };
+    for (size_t k = 0; k < links.size(); ++k)
+        for (size_t o = k + 1; o < links.size(); ++o) {
+            if (links[k].start == links[o].start) continue;  // one source may share its line
+            for (const QLineF& a : routes[k])
+                for (const QLineF& b : routes[o]) EXPECT_LE(shared(a, b), 0) << name(k) << " / " << name(o);
+        }
+    for (int z = 0; z < view.zones().count(); ++z) {
+        const Zone& zone = view.zones().zone(z);
+        if (ZoneMap::keyItem(zone.key, 3) != u"CON") continue;
+        const QString element = ZoneMap::keyItem(zone.key, 1).toString();
+        const QRectF point(QPointF(zone.x0, zone.y0), QPointF(zone.x1, zone.y1));
+        for (size_t k = 0; k < links.size(); ++k) {
+            if (element == links[k].source || element == links[k].destination) continue;
+            for (const QLineF& s : routes[k]) {
+                const QRectF covered = QRectF(s.p1(), s.p2()).normalized();
+                const bool through = covered.left() <= point.right() && point.left() <= covered.right() &&
+                                     covered.top() <= point.bottom() && point.top() <= covered.bottom();
+                EXPECT_FALSE(through) << name(k) << " through the connection point of " << element.toStdString();
+            }
+        }
+    }
+}
 
 // An editor on recording surfaces with fixed metrics, the test's application object and fake ports.
 class EditorTest : public StoreTest {

@@ -164,6 +164,45 @@ TEST_F(ShippedExamples, ANewTransitionsLabelCoversNoStateBox) {
     }
 }
 
+// The connection lines keep apart and off the connection points of other elements, on a canvas as wide as a small
+// and a large screen give it: in the examples as shipped, and in the default template once two of its inputs are
+// linked to two new input pins of its task as a user links them (a pin added to the block, then a connection drawn
+// from the input's connection point to the pin).
+TEST_F(ShippedExamples, ConnectionLinesKeepApartAndOffOtherConnectionPoints) {
+    struct Case {
+        const char* file;
+        int pins;   // input pins added to the first task and linked to the inputs of the same number
+        int links;  // the connections the view draws
+    };
+    const Case cases[] = {
+        {"Base.Kvn", 2, 2},
+        {"Semaforo.Kvr", 0, 5},
+        {"Bomba.Kvr", 0, 6},
+        {"Marcha_Paro.Kvr", 0, 3},
+    };
+    for (const double width : {20490.0, 28800.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.file) + " " + std::to_string(width));
+            open(QLatin1String(c.file));
+            for (int p = 0; p < c.pins; ++p) {
+                QString name;
+                ASSERT_FALSE(core.Agregaregistro(QStringLiteral(":TIN000TSK000"), QStringLiteral("TINTSK000"), name, 0,
+                                                 QString(), 0)
+                                 .isEmpty());
+                const QString number = QStringLiteral("00") + QString::number(p);
+                DropOn drop(core, QStringLiteral(":TIN") + number + QStringLiteral("TSK000"));
+                core.setConnectionWait(&drop);
+                core.Inicioconexion(QStringLiteral(":INP") + number, QString(), QString(), QString());
+                core.setConnectionWait(nullptr);
+            }
+            view.canvas().setGeometry(0, 0, width, 8895);
+            view.Controledit(QStringLiteral("PAINT"), QString());
+            EXPECT_EQ(view.links().size(), size_t(c.links));
+            editortest::expectLinesApart(view);
+        }
+    }
+}
+
 // Conditions and maneuvers name the task's pins, never an interface variable itself; every pin is linked to a
 // variable of the application.
 TEST_F(ShippedExamples, TasksReachTheirVariablesThroughLinkedPins) {
