@@ -180,7 +180,13 @@ const std::vector<Command>& commandTable() {
         {"tbnActualizar", [] { build("ACTUAL"); }, Run::Exclusive},
         {"tbnTestKor", [] { build("KORTEST"); }, Run::Exclusive},
         {"tbnInicKor", [] { build("KORINIC"); }, Run::Exclusive},
-        {"tbnTrazar", [] { tool(portOpen() ? "INI_TRAZADO" : "INI_SIMULA"); }, Run::Exclusive},
+        // A click while a task simulation runs ends it, as a click while a live trace runs ends the trace.
+        {"tbnTrazar",
+         [] {
+             if (!tools::state().Tareasimulada.isEmpty()) tool("FIN_SIMULA");
+             else tool(portOpen() ? "INI_TRAZADO" : "INI_SIMULA");
+         },
+         Run::Exclusive},
         {"tbnTrazado", [] { tool("INI_TRAZADO"); }, Run::Exclusive},
         {"tbnSimular", [] { tool("INI_SIMULA"); }},
         {"mnuTrazar", [] { commands::Menudepuracion(QStringLiteral("LAUNCH")); }},

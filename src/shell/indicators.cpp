@@ -57,12 +57,21 @@ void Indicators::Marcamodificado(const QString& word, int undo) {
     if (m_saveSuspended == 0 && word != kEnable) {
         if (word == kSave) {
             showSave(true);
-            if (undo == -1) undoRing(QStringLiteral("BACK"));
+            if (undo == -1) {
+                undoRing(QStringLiteral("BACK"));
+                if (core().snapshotIsFileText()) showSave(false);
+            }
         } else {
-            showSave(false);
+            // An application the load changed (an upgraded file) differs from its file from the start.
+            showSave(word == kReset && core().hasFileText() && !core().isFileText());
         }
     }
     undoRing(QStringLiteral("STATUS"));
+}
+
+int Indicators::Estamodificado() {
+    if (m_saveColour == kModified && m_saveSuspended == 0 && core().isFileText()) showSave(false);
+    return m_saveColour == kModified ? -1 : 0;
 }
 
 void Indicators::Marcacompilar(const QString& word) {

@@ -37,11 +37,14 @@ public:
     explicit Indicators(IndicatorView* view = nullptr) : m_view(view) {}
     void setView(IndicatorView* view) { m_view = view; }
 
-    // "SAVE" marks unsaved changes (undo -1 also records an undo step), "RESET" turns marking on, shows clean
-    // and empties the undo ring, "DISABLE" suspends marking, "ENABLE" turns it on again keeping what is shown;
-    // any other word ("CLEAR") shows clean. Every call ends by refreshing the undo button.
+    // The mark follows whether the application differs from what its file held when last read or written:
+    // "SAVE" marks unsaved changes (undo -1 also records an undo step, after which an application back at its
+    // file's text shows clean), "RESET" turns marking on, empties the undo ring and shows whether the application
+    // differs from its file (clean when it has none), "DISABLE" suspends marking, "ENABLE" turns it on again
+    // keeping what is shown; any other word ("CLEAR") shows clean. Every call ends by refreshing the undo button.
     void Marcamodificado(const QString& word, int undo) override;
-    int Estamodificado() override { return m_saveColour == kModified ? -1 : 0; }
+    // -1 while marked; a mark left by changes that brought the application back to its file's text goes first.
+    int Estamodificado() override;
     // The same words for the needs-compile indicator, without the undo ring; the indicator shown clean sends
     // "E_SEC" to the command host, shown marked "D_SEC".
     void Marcacompilar(const QString& word) override;

@@ -209,9 +209,12 @@ bool Guardaraplicacion(const QString& mode) {
     }
     Guardararchivo(complement, name, folder, filter, title);
     if (name.isEmpty()) return false;
+    // A template written is not the application's file.
+    const bool application = UCase(Right(name, 4)) != QLatin1String(".KVN");
+    if (application) core().keepAsFileText(complement);
     dialogs().Presentamensajes(QStringLiteral("TIME=500"), QStringLiteral("Archivo Guardado en Disco"),
                                QStringLiteral("Ok"), 0, QStringLiteral("CPL"));
-    if (UCase(Right(name, 4)) != QLatin1String(".KVN")) {
+    if (application) {
         mainWindow().SetAppName(name, 0);
         indicators().Marcamodificado(QStringLiteral("CLEAR"), 0);
         mainWindow().Tituloapp(name);

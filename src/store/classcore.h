@@ -331,6 +331,19 @@ public:
     // Bytes held by the ring's snapshots: their distinct text pieces and piece lists (shared ones counted once).
     qint64 undoRingBytes() const;
 
+    // ---- The application as its file holds it (classcore_undo.cpp) ---------------------------------------------
+    // Whether the application was read from a file or written to one.
+    bool hasFileText() const { return m_fileKnown; }
+    // Whether the application, its text and its drawing section, is what its file held when it was last read or
+    // written; false while it was neither. A load keeps the file's text as it was before the load's upgrades, so
+    // that an application the load changed counts as changed.
+    bool isFileText();
+    // The same right after the undo ring recorded or restored the text ("BACK", "UNDO"): the ring's current snapshot
+    // is compared, and the pieces it shares with the file's text are not read.
+    bool snapshotIsFileText();
+    // The application as it stands is what its file now holds, with the drawing section drawings (after a save).
+    void keepAsFileText(const QString& drawings);
+
     // ---- Application and library files (classcore_files.cpp, classcore_files_merge.cpp, classcore_upgrade.cpp) -
     // Opens the application file at path with the library file its LIB block names (read by its file name
     // from the program folder's Kvl folder), runs the load-time upgrades and merges and hands the drawing
@@ -619,6 +632,10 @@ private:
     TextSnapshot m_undoSlot[kUndoSlots];
     int m_undoOldest = 0;
     int m_undoCurrent = 0;
+    // The application text and drawing section its file held when last read or written.
+    TextSnapshot m_fileText;
+    QString m_fileDrawings;
+    bool m_fileKnown = false;
 
     // ---- Application and library files, private part (classcore_files*.cpp, classcore_upgrade.cpp) ------------
     friend class FilesProbe;  // tests
@@ -630,7 +647,7 @@ private:
     QString Fusionaregistro(const QString& line, QString& body);
     void Actualizaversion();
     void Convierteterminales();
-    bool readDocument(const QString& path, QString& drawings);
+    bool readDocument(const QString& path, QString& drawings, QString& fileText);
     void upgradeFirstPass(int version);
     void mergeLibrary();
     void upgradeSecondPass(int version);

@@ -135,13 +135,17 @@ int Classcore::Leerarchivo(const QString& path) {
     // The marks a load sets are passed on only when the load is kept.
     HeldMarks marks(indicators());
     QString drawings;
+    QString fileText;
     bool libraryRead = false;
     {
         PortGuard<IndicatorPort> held(&marks);
-        libraryRead = readDocument(path, drawings);
+        libraryRead = readDocument(path, drawings, fileText);
     }
     if (libraryRead && Ambtag(QStringLiteral("$TIPOAMB")) == QLatin1String("VARNOK")) {
         loadSave().Cargadibujos(drawings);
+        m_fileText = TextSnapshot(fileText);
+        m_fileDrawings = loadSave().Textodibujos();
+        m_fileKnown = true;
         marks.passOn();
         return -1;
     }
@@ -158,8 +162,9 @@ int Classcore::Leerarchivo(const QString& path) {
     return 0;
 }
 
-// Reads the file and its library into this object, upgrades and merges; true when the library was read.
-bool Classcore::readDocument(const QString& path, QString& drawings) {
+// Reads the file and its library into this object, upgrades and merges; true when the library was read. fileText
+// gets the application text as the file holds it.
+bool Classcore::readDocument(const QString& path, QString& drawings, QString& fileText) {
     Vaciasecciones();
     m_filenme = path;
     drawings.clear();
@@ -171,6 +176,7 @@ bool Classcore::readDocument(const QString& path, QString& drawings) {
         showRefusal(kNotApplication + path);
         return false;
     }
+    fileText = m_corefile;
 
     const int vr = InStr(text, QStringLiteral("(Vr."));
     if (vr == 0) {

@@ -87,6 +87,37 @@ bool TextSnapshot::equals(QStringView text) const {
     return true;
 }
 
+bool TextSnapshot::equals(const TextSnapshot& other) const {
+    if (m_size != other.m_size) return false;
+    // The two piece lists are walked together; a run where both hold one piece at the same place is skipped.
+    qsizetype i = 0;
+    qsizetype j = 0;
+    qsizetype a = 0;  // characters of piece i already compared
+    qsizetype b = 0;  // characters of piece j already compared
+    while (i < m_pieces.size() && j < other.m_pieces.size()) {
+        const QString& p = m_pieces.at(i);
+        const QString& q = other.m_pieces.at(j);
+        if (a == 0 && b == 0 && p.size() == q.size() && p.constData() == q.constData()) {
+            ++i;
+            ++j;
+            continue;
+        }
+        const qsizetype n = qMin(p.size() - a, q.size() - b);
+        if (QStringView(p).sliced(a, n) != QStringView(q).sliced(b, n)) return false;
+        a += n;
+        b += n;
+        if (a == p.size()) {
+            ++i;
+            a = 0;
+        }
+        if (b == q.size()) {
+            ++j;
+            b = 0;
+        }
+    }
+    return true;
+}
+
 QString TextSnapshot::text() const {
     QString t(m_size, Qt::Uninitialized);
     QChar* out = t.data();

@@ -18,6 +18,8 @@ public:
     qsizetype size() const { return m_size; }
     bool isEmpty() const { return m_size == 0; }
     bool equals(QStringView text) const;
+    // Whether both hold the same text; the pieces they share are not read.
+    bool equals(const TextSnapshot& other) const;
     QString text() const;
 
     // The bytes of the pieces and piece lists not in seen, which gets them: shared pieces count once.

@@ -343,6 +343,26 @@ TEST_F(CommandsTest, EveryCommandEndsARunningTraceExceptTheTraceButton) {
     EXPECT_TRUE(tools::state().Tareastrazadas.isEmpty());
 }
 
+// The trace button shows "Finalizar Simulación del Autómata" while a task simulation runs: a click ends it, and
+// the next one starts it again.
+TEST_F(CommandsTest, TheTraceButtonEndsARunningTaskSimulation) {
+    commands::Ejecutacomando(QStringLiteral("tbnTrazar"));
+    ASSERT_FALSE(tools::state().Tareasimulada.isEmpty());
+    ASSERT_EQ(button.picture, 22);
+    take();
+
+    commands::Ejecutacomando(QStringLiteral("tbnTrazar"));
+    EXPECT_TRUE(tools::state().Tareasimulada.isEmpty());
+    EXPECT_EQ(button.picture, 37);
+    const QStringList calls = take();
+    EXPECT_TRUE(calls.contains(QStringLiteral("sim|FIN_SIM||"))) << calls.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(calls.contains(QStringLiteral("sim|INIC_SIM||"))) << calls.join(QLatin1Char(' ')).toStdString();
+
+    commands::Ejecutacomando(QStringLiteral("tbnTrazar"));
+    EXPECT_FALSE(tools::state().Tareasimulada.isEmpty());
+    EXPECT_TRUE(take().contains(QStringLiteral("sim|INIC_SIM||")));
+}
+
 TEST_F(CommandsTest, AClickDuringABuildDoesNotStartASecondBuildDownloadOrTrace) {
     build.during = [](const QString& word) {
         if (word != QLatin1String("COMPILAR")) return;

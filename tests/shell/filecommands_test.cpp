@@ -6,10 +6,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
 #include "apptest.h"
+#include "drawing/moduledraw_store.h"
 #include "platform/settingsstore.h"
 #include "ports/commport.h"
 #include "ports/filedialogport.h"
@@ -33,15 +35,24 @@ protected:
         simulator.calls.clear();
     }
     // An edit of the application, as every editing command makes it: the splice marks, the command's end
-    // records an undo step.
-    void edit() {
-        store.Regpropsave(QStringLiteral(":DVC011"), QStringLiteral("|1"));
+    // records an undo step. Each edit writes a value of its own (1, 2, ...).
+    void edit() { setOption(QString::number(++m_edits)); }
+    // An edit command that writes a value of the edit options (0 is the shipped files' value).
+    void setOption(const QString& value) {
+        store.Regpropsave(QStringLiteral(":DVC011"), QLatin1Char('|') + value);
         indicators().Marcamodificado(QStringLiteral("SAVE"), -1);
     }
     QString open(const QString& mode, QString folder = {}, QString filter = {}, QString title = {}) {
         return Modulegral::Abriraplicacion(mode, folder, filter, title);
     }
     QString header(const QString& path) const { return text(path).left(57); }
+    // Whether the save button shows unsaved changes.
+    bool markShown() const {
+        return w.toolButton(QStringLiteral("tbnGuardar"))->toolTip() ==
+               QStringLiteral("Guardar Aplicación Editada en Disco");
+    }
+
+    int m_edits = 0;
 };
 
 TEST_F(FileCommandsTest, NewFromAPickedTemplateLeavesTheApplicationUnnamedAndKeepsTheClockSwitch) {
@@ -210,6 +221,81 @@ TEST_F(FileCommandsTest, SaveWritesANamedApplicationWithoutADialog) {
     EXPECT_TRUE(text(app).endsWith(QStringLiteral("//Final del Documento\r\n")));
     EXPECT_EQ(indicators().Estamodificado(), 0);
     EXPECT_TRUE(w.toolButton(QStringLiteral("tbnDeshacer"))->isEnabled());  // a save keeps the undo ring
+}
+
+// The mark follows whether the application differs from what its file held when it was opened or last saved:
+// an undo or an edit back to that text leaves it clean; a drawing changed alone leaves it marked.
+TEST_F(FileCommandsTest, TheModifiedMarkFollowsWhetherTheApplicationDiffersFromItsFile) {
+    const QString app = sampleApplication(QStringLiteral("Planta.Kvr"));
+    files.answers << app;
+    open(QStringLiteral("DIALOG"));
+    const auto undo = [this] { store.Deshacerfunc(QStringLiteral("UNDO")); };
+
+    edit();
+    edit();
+    undo();
+    EXPECT_TRUE(markShown());
+    EXPECT_EQ(indicators().Estamodificado(), -1);
+    undo();
+    EXPECT_FALSE(markShown());
+    EXPECT_EQ(indicators().Estamodificado(), 0);
+
+    // An edit command that writes the file's value back.
+    edit();
+    ASSERT_TRUE(markShown());
+    setOption(QStringLiteral("0"));
+    EXPECT_FALSE(markShown());
+    EXPECT_EQ(indicators().Estamodificado(), 0);
+
+    // Changes without an undo step, put back: the mark goes when the indicator is asked.
+    store.Regpropsave(QStringLiteral(":DVC011"), QStringLiteral("|5"));
+    store.Regpropsave(QStringLiteral(":DVC011"), QStringLiteral("|0"));
+    EXPECT_TRUE(markShown());
+    EXPECT_EQ(indicators().Estamodificado(), 0);
+    EXPECT_FALSE(markShown());
+
+    // The drawing section counts too.
+    const QString drawings = Moduledraw::drawingText();
+    Moduledraw::drawingText() += QStringLiteral("<PNT999>|\r\n");
+    indicators().Marcamodificado(QStringLiteral("SAVE"), 0);
+    EXPECT_EQ(indicators().Estamodificado(), -1);
+    setOption(QStringLiteral("0"));
+    EXPECT_TRUE(markShown());
+    Moduledraw::drawingText() = drawings;
+    EXPECT_EQ(indicators().Estamodificado(), 0);
+
+    // Once saved, the saved text is the file's: the opened one differs from it.
+    edit();
+    ASSERT_TRUE(Modulegral::Guardaraplicacion(QStringLiteral("SAVE")));
+    EXPECT_FALSE(markShown());
+    undo();
+    EXPECT_TRUE(markShown());
+    EXPECT_EQ(indicators().Estamodificado(), -1);
+}
+
+// A file the load upgrades opens as a change the user has to save.
+TEST_F(FileCommandsTest, AnApplicationTheLoadUpgradedOpensMarked) {
+    QTemporaryDir program;
+    Modulegral::FolderOverride library(QString(), program.path());
+    QDir().mkpath(program.path() + QStringLiteral("/Kvl"));
+    for (const char* file : {"Mini.Kvl", "Mini.Sys"})
+        QFile::copy(testenv::fixture(QStringLiteral("files/") + QLatin1String(file)),
+                    program.path() + QStringLiteral("/Kvl/") + QLatin1String(file));
+    struct Case {
+        const char* file;
+        bool upgraded;
+    };
+    const Case cases[] = {{"V222.Kvr", true}, {"V222.golden.Kvr", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = work + QStringLiteral("/Kvr/") + QLatin1String(c.file);
+        QFile::copy(testenv::fixture(QStringLiteral("files/") + QLatin1String(c.file)), path);
+        files.answers << path;
+        if (!c.upgraded) dialogs.answers << QStringLiteral("NO");  // leaving the upgraded one asks
+        ASSERT_EQ(open(QStringLiteral("DIALOG")), QStringLiteral("VARNOK"));
+        EXPECT_EQ(markShown(), c.upgraded);
+        EXPECT_EQ(indicators().Estamodificado(), c.upgraded ? -1 : 0);
+    }
 }
 
 TEST_F(FileCommandsTest, AFailedWriteIsNotReportedAsSaved) {
@@ -383,14 +469,45 @@ TEST_F(ShutdownTest, ACancelledExitLeavesAnUnchangedApplicationUnmarked) {
     }
 }
 
-TEST_F(ShutdownTest, AnUnnamedApplicationAlwaysGetsTheSaveQuestion) {
-    dialogs.answers << QStringLiteral("ESC");
-    EXPECT_EQ(w.QueryUnload(), 1);
-    EXPECT_EQ(questions(), QStringList{QStringLiteral("CFM|OK_ESC_NO_WAIT_TIME=5000|") + kSaveQuestion +
-                                       QStringLiteral("|Sí|No|No salir")});
-    dialogs.answers << QStringLiteral("NO");
-    EXPECT_EQ(w.QueryUnload(), 0);
-    EXPECT_TRUE(files.calls.isEmpty());
+// Leaving asks whether to save only what would be lost: a shipped example or a new application left as it was
+// opened is unnamed, yet its file holds it.
+TEST_F(ShutdownTest, LeavingAnUntouchedExampleOrNewApplicationAsksOnlyWhetherToLeave) {
+    const QString leave = QStringLiteral("CFM|OK_ESC_WAIT_TIME=5000|Desea Salir del Programa ?|Sí||No salir");
+    const QString save = QStringLiteral("CFM|OK_ESC_NO_WAIT_TIME=5000|") + kSaveQuestion +
+                         QStringLiteral("|Sí|No|No salir");
+    QDir().mkpath(work + QStringLiteral("/Kvr/Examples"));
+    struct Case {
+        const char* file;  // an example of the program folder's Kvz, or "" for a new application
+        bool edited;
+    };
+    // The changed one comes last: leaving it would ask.
+    const Case cases[] = {
+        {"Semaforo.Kvr", false}, {"Bomba.Kvr", false}, {"Marcha_Paro.Kvr", false}, {"", false}, {"Semaforo.Kvr", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.edited ? " edited" : ""));
+        const QString name = QLatin1String(c.file);
+        if (name.isEmpty()) {
+            files.answers << testenv::programDir() + QStringLiteral("/Kvn/Base.Kvn");
+            ASSERT_EQ(Modulegral::Nuevaaplicacion(QString()), QStringLiteral("VARNOK"));
+        } else {
+            const QString example = work + QStringLiteral("/Kvr/Examples/") + name;
+            QFile::remove(example);
+            QFile::copy(testenv::programDir() + QStringLiteral("/Kvz/") + name, example);
+            files.answers << example;
+            ASSERT_EQ(open(QStringLiteral("DIALOG"), w.GetExampleDir(),
+                           QStringLiteral("ND:Ejemplos Quorvane (*.Kvr)|*.Kvr"), QStringLiteral("Abrir un Ejemplo")),
+                      QStringLiteral("VARNOK"));
+        }
+        ASSERT_EQ(w.GetAppname(), QString());
+        EXPECT_TRUE(questions().isEmpty());  // the one before was left without a question
+        if (c.edited) edit();
+        EXPECT_EQ(indicators().Estamodificado(), c.edited ? -1 : 0);
+        dialogs.calls.clear();
+        dialogs.answers << QStringLiteral("ESC");
+        EXPECT_EQ(w.QueryUnload(), 1);
+        EXPECT_EQ(questions(), QStringList{c.edited ? save : leave});
+        dialogs.calls.clear();
+    }
 }
 
 TEST_F(ShutdownTest, YesClosesOnlyWhenTheSaveWrote) {

@@ -1,11 +1,14 @@
-// The help pages go to the desktop's opener; a desktop that cannot open them gets them in the program's own
-// window. Real processes are started: the waits are generous and assert what happened, not how long it took.
+// The help pages and the web page go to the desktop's opener; a desktop that cannot open them gets the pages in the
+// program's own window and the web page's address in a message. Real processes are started: the waits are generous
+// and assert what happened, not how long it took.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTextBrowser>
 
@@ -17,13 +20,13 @@ namespace {
 
 HelpWindow* helpWindow(QWidget* owner) { return owner->findChild<HelpWindow*>(QStringLiteral("Formayuda")); }
 
-// Processes events until the launcher started for a page has ended (generous limit).
+// Processes events until the launcher started for a page or address has ended (generous limit).
 bool launcherEnded() {
     QDeadlineTimer limit(20000);
-    while (qApp->findChild<QProcess*>(QStringLiteral("helpLauncher")) && !limit.hasExpired())
+    while (qApp->findChild<QProcess*>(QStringLiteral("desktopLauncher")) && !limit.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return !qApp->findChild<QProcess*>(QStringLiteral("helpLauncher"));
+    return !qApp->findChild<QProcess*>(QStringLiteral("desktopLauncher"));
 }
 
 }  // namespace
@@ -44,7 +47,7 @@ TEST(HelpWindow, PagesTheDesktopCannotOpenAreShownInTheProgramsWindow) {
     for (const Case& c : cases) {
         QMainWindow main;
         SystemDesktop desktop;
-        desktop.setHelpLauncher(QLatin1String(c.launcher));
+        desktop.setLauncher(QLatin1String(c.launcher));
         desktop.openHelp(page);
         ASSERT_TRUE(launcherEnded()) << c.name;
         HelpWindow* help = helpWindow(&main);
@@ -60,5 +63,41 @@ TEST(HelpWindow, PagesTheDesktopCannotOpenAreShownInTheProgramsWindow) {
         // Its links lead to the other pages.
         help->browser()->setSource(QUrl(QStringLiteral("index.html")));
         EXPECT_TRUE(help->browser()->toPlainText().contains(QStringLiteral("Ayudas de Varnok"))) << c.name;
+    }
+}
+
+TEST(DesktopOpener, AWebAddressTheDesktopCannotOpenIsShownToBeCopied) {
+    const QString address = QStringLiteral("http://www.quorvane.com");
+    struct Case {
+        const char* name;
+        const char* launcher;
+        bool message;
+    };
+    const Case cases[] = {
+        {"no opener", "/nonexistent/opener-of-documents", true},
+        {"the opener finds no browser", "false", true},
+        {"the desktop opens it", "true", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMainWindow main;
+        SystemDesktop desktop;
+        desktop.setLauncher(QLatin1String(c.launcher));
+        EXPECT_TRUE(desktop.openDocument(address));
+        ASSERT_TRUE(launcherEnded());
+        auto* box = main.findChild<QMessageBox*>(QStringLiteral("Avisodireccion"));
+        if (!c.message) {
+            EXPECT_EQ(box, nullptr);
+            continue;
+        }
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->text(),
+                  QStringLiteral("No hay un navegador para abrir la página web. Su dirección es:\n\n") + address);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+        EXPECT_TRUE(label->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
+        box->close();
     }
 }

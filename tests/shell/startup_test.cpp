@@ -138,7 +138,17 @@ TEST_F(AppTest, AWindowThatFailsToLoadSkipsTheRestOfTheStartAndIsLogged) {
     EXPECT_TRUE(errorLog().contains(QStringLiteral(": MDIForm: Sub:MDIForm_Load - 91 - 6\r\n")));
     EXPECT_FALSE(editor.calls.contains(QStringLiteral("PAINT|")));
     // The new application's inherited setting marked it; the final reset of the indicators did not run.
-    EXPECT_EQ(indicators().Estamodificado(), -1);
+    EXPECT_EQ(w.markColour(IndicatorView::Mark::Save), Indicators::kModified);
+}
+
+// An application that was never read from a file nor written to one, and has no name, would be lost.
+TEST_F(AppTest, LeavingAnApplicationWithoutNameOrFileAsksWhetherToSave) {
+    store.setCoreText(QStringLiteral("\r\n<PRG>Aplicación\r\n</PRG>"));
+    dialogs.answers << QStringLiteral("ESC");
+    EXPECT_EQ(w.QueryUnload(), 1);
+    EXPECT_EQ(questions(),
+              QStringList{QStringLiteral("CFM|OK_ESC_NO_WAIT_TIME=5000|Desea Guardar los Cambios Realizados "
+                                         "al Programa ?|Sí|No|No salir")});
 }
 
 TEST_F(AppTest, StartUpLoadsTheDrawingPlotterAndCommunicationsWindowsHidden) {

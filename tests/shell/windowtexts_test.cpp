@@ -68,6 +68,7 @@
 #include "tracer/ui/formremoto.h"
 #include "tracer/ui/tracer_ports.h"
 #include "widgets/ui/formdlg.h"
+#include "widgets/ui/windowplace.h"
 
 namespace {
 
@@ -227,6 +228,8 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // The windows the program places stay within a screen of that common size.
+    windowplace::AreaOverride screen{QRect(0, 0, 1366, 768)};
     QTemporaryDir root;
     const QString docs = root.path() + QStringLiteral("/docs");
     const QString work = docs + QStringLiteral("/Quorvane/Varnok");

@@ -113,67 +113,98 @@ TEST_F(FormcpuTest, ClosingTheWindowEndsTheRun) {
     EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("STOPED"));
 }
 
-// The window opens beside the task windows: where it covers least of them, within the screen.
-TEST(FormcpuPlace, TheWindowGoesWhereItCoversLeastOfTheTaskView) {
-    const QRect screen(0, 0, 1600, 1000);
-    const QSize window(1209, 586);
-    const struct {
-        const char* what;
-        QRect view;
-        QRect area;
-        QPoint place;
-    } cases[] = {
-        {"room below", QRect(200, 100, 600, 300), screen, QPoint(200, 400)},
-        {"no room anywhere: the corner that covers least", QRect(200, 184, 667, 462), screen, QPoint(391, 414)},
-        {"a tall view on the left", QRect(0, 0, 300, 1000), screen, QPoint(391, 414)},
-        {"a tall view on the right", QRect(1300, 0, 300, 1000), screen, QPoint(0, 414)},
-        {"a screen smaller than the window", QRect(100, 100, 200, 200), QRect(0, 0, 800, 600), QPoint(0, 14)},
-    };
-    for (const auto& c : cases) EXPECT_EQ(besideView(c.view, window, c.area), c.place) << c.what;
-}
-
-// Where there is no room for the designed size beside the task view, the window opens smaller in the largest free
-// area when that leaves the top row, the register line and a few lines of each panel; only otherwise over the view.
-TEST(FormcpuPlace, TheWindowOpensSmallerBesideTheViewRatherThanOverIt) {
-    const QSize designed(1209, 586);
-    const QSize least(1209, 250);
-    const QRect large(0, 0, 1600, 1000);
+// The window opens beside the task windows, wholly inside the screen's available area and off the main window's
+// menus and toolbar; where no free area beside them holds it, it takes its least size where it hides least of the
+// task windows' states, then of the task windows.
+TEST(FormcpuPlace, TheWindowOpensBesideTheTaskWindowsWhollyOnTheScreen) {
+    const QSize preferred(1211, 583);
+    const QSize least(947, 282);
+    const QRect large(0, 0, 1920, 1080);
     const QRect laptop(0, 0, 1366, 768);
-    // A task window as an example application opens it: below the application view, at the left.
-    const QRect example(180, 284, 866, 432);
+    const QRect small(0, 0, 1024, 768);
+    const auto barsOf = [](const QRect& main) { return QRect(main.topLeft(), QSize(main.width(), 64)); };
+    // A new application's task window and its state.
+    const QRect task(201, 201, 666, 465);
+    const QRect state(533, 229, 135, 68);
     const struct {
         const char* what;
-        QRect view;
         QRect area;
-        QSize least;
+        QRect main;
+        QRect view;
+        std::vector<QRect> states;
         QRect place;
     } cases[] = {
-        {"room below: the designed size", QRect(200, 100, 600, 300), large, least, QRect(200, 400, 1209, 586)},
-        {"room to the right: the designed size", QRect(0, 0, 300, 1000), large, least, QRect(391, 414, 1209, 586)},
-        {"a large screen: lower, below the view", example, large, least, QRect(180, 716, 1209, 284)},
-        {"a laptop screen: lower, above the view", example, laptop, least, QRect(157, 0, 1209, 284)},
-        {"the area's top is not the screen's", example, QRect(0, 30, 1366, 738), least, QRect(157, 30, 1209, 254)},
-        {"the larger of two free areas", QRect(100, 350, 800, 350), large, least, QRect(100, 0, 1209, 350)},
-        {"equal free areas: below first", QRect(100, 300, 800, 400), large, least, QRect(100, 700, 1209, 300)},
-        {"narrower and along the view, where the least size allows", QRect(0, 100, 1000, 700), large, QSize(500, 250),
-         QRect(1000, 100, 600, 586)},
-        {"too little room anywhere: designed, covering least", QRect(300, 200, 1000, 700), large, least,
-         QRect(besideView(QRect(300, 200, 1000, 700), designed, large), designed)},
-        {"free areas just short of the least size", QRect(180, 249, 866, 432), laptop, least,
-         QRect(besideView(QRect(180, 249, 866, 432), designed, laptop), designed)},
+        {"room below: the preferred size against the view",
+         large,
+         large,
+         QRect(200, 100, 600, 300),
+         {},
+         QRect(200, 400, 1211, 583)},
+        {"no task window: the preferred size below the toolbar", laptop, laptop, QRect(), {}, QRect(0, 64, 1211, 583)},
+        {"a large screen: narrower, to the right of the view", large, large, task, {state}, QRect(867, 201, 1053, 583)},
+        {"a laptop screen: the least size in a lower strip, over the least of the view",
+         laptop,
+         laptop,
+         task,
+         {state},
+         QRect(419, 486, 947, 282)},
+        {"a small screen: the least size in a lower strip", small, small, task, {state}, QRect(77, 486, 947, 282)},
+        {"a screen narrower than the least size: as wide as the screen",
+         QRect(0, 0, 800, 600),
+         QRect(0, 0, 800, 600),
+         QRect(100, 100, 200, 200),
+         {},
+         QRect(0, 318, 800, 282)},
+        {"a view over all the room: the lower strip off the states",
+         laptop,
+         laptop,
+         QRect(0, 64, 1366, 704),
+         {QRect(100, 600, 135, 68)},
+         QRect(419, 486, 947, 282)},
+        {"states at both lower ends: the upper strip below the toolbar",
+         laptop,
+         laptop,
+         QRect(0, 64, 1366, 704),
+         {QRect(100, 600, 135, 68), QRect(1200, 600, 135, 68)},
+         QRect(0, 64, 947, 282)},
+        {"a main window not maximised: a lower strip of it",
+         laptop,
+         QRect(100, 100, 900, 600),
+         QRect(150, 200, 600, 400),
+         {},
+         QRect(419, 418, 947, 282)},
+        {"a panel above the area: the upper strip below the toolbar, not the screen's top",
+         QRect(0, 30, 1366, 738),
+         QRect(0, 30, 1366, 738),
+         QRect(0, 94, 1366, 674),
+         {QRect(100, 600, 135, 68), QRect(1200, 600, 135, 68)},
+         QRect(0, 94, 947, 282)},
     };
     for (const auto& c : cases) {
-        const QRect place = placeBesideView(c.view, designed, c.least, c.area);
-        EXPECT_EQ(place, c.place) << c.what;
-        EXPECT_TRUE(c.area.contains(place) || place.size() == designed) << c.what;
-        if (place.size() != designed) {
-            EXPECT_FALSE(place.intersects(c.view)) << c.what;
+        SCOPED_TRACE(c.what);
+        BesideView p;
+        p.area = c.area;
+        p.main = c.main;
+        p.bars = barsOf(c.main);
+        p.view = c.view;
+        p.states = c.states;
+        p.least = least;
+        p.preferred = preferred;
+        const QRect place = placeBesideView(p);
+        EXPECT_EQ(place, c.place);
+        EXPECT_TRUE(c.area.contains(place));
+        EXPECT_FALSE(place.intersects(p.bars));
+        for (const QRect& s : c.states) EXPECT_FALSE(place.intersects(s));
+        if (place.size() != preferred && place.size() != least.boundedTo(c.area.size())) {
+            EXPECT_FALSE(place.intersects(c.view));
         }
     }
 }
 
 // The window made lower, narrower or larger than designed: the top row and the register line stay where they are,
-// the panels below them follow the window's size, stay inside it, do not overlap and show a few lines each.
+// the panels below them follow the window's size, stay inside it, do not overlap and show a few lines each. A window
+// narrower than designed, down to one that a screen 1024 pixels wide holds, keeps the top row within it: the search
+// box goes to the end of the register line's row and the breakpoint box narrows.
 TEST_F(FormcpuTest, ThePanelsFollowTheWindowsSize) {
     loadFirmware();
     Formcpu* f = form();
@@ -190,7 +221,7 @@ TEST_F(FormcpuTest, ThePanelsFollowTheWindowsSize) {
     const QRect designedListing = f->listing()->geometry();
     const QSize designed = Formcpu::designedSize();
     const QSize least = f->minimumSize();
-    EXPECT_EQ(least.width(), designed.width());
+    EXPECT_LT(least.width(), 1000);
     EXPECT_LT(least.height(), designed.height() / 2);
 
     const QList<QPlainTextEdit*> panels = {f->ramBox(), f->memoryBox(), f->listing()};
@@ -208,14 +239,43 @@ TEST_F(FormcpuTest, ThePanelsFollowTheWindowsSize) {
         {"between", QSize(designed.width(), (least.height() + designed.height()) / 2),
          QSize(designed.width(), (least.height() + designed.height()) / 2)},
         {"larger", designed + QSize(300, 200), designed + QSize(300, 200)},
+        {"a little narrower", designed - QSize(100, 0), designed - QSize(100, 0)},
         {"lower and narrower than it may be", QSize(600, 100), least},
     };
     for (const auto& c : cases) {
         f->resize(c.asked);
         QCoreApplication::processEvents();
         ASSERT_EQ(f->size(), c.size) << c.what;
-        for (int i = 0; i < fixed.size(); ++i)
-            EXPECT_EQ(fixed[i]->geometry(), designedPlaces[i]) << c.what << " " << fixed[i]->objectName().toStdString();
+        if (c.size.width() >= designed.width()) {
+            for (int i = 0; i < fixed.size(); ++i)
+                EXPECT_EQ(fixed[i]->geometry(), designedPlaces[i])
+                    << c.what << " " << fixed[i]->objectName().toStdString();
+        } else {
+            // Up to the breakpoint box the top row is as designed, and so is the register line; all of it stays
+            // within the window.
+            for (int i = 0; i < fixed.size(); ++i) {
+                QWidget* w = fixed[i];
+                EXPECT_TRUE(f->rect().contains(w->geometry())) << c.what << " " << w->objectName().toStdString();
+                if ((w->y() == 0 && w->x() < f->breakBox()->x()) || w == f->registerBox()) {
+                    EXPECT_EQ(w->geometry(), designedPlaces[i]) << c.what << " " << w->objectName().toStdString();
+                }
+            }
+            const QRect search = f->searchBox()->geometry();
+            const QRect status = f->statusBox()->geometry();
+            // The search box ends the register line's row; the status line has the row below it, as wide as the
+            // window's margins allow, above the panels.
+            EXPECT_EQ(search.top(), f->registerBox()->y()) << c.what;
+            EXPECT_EQ(f->width() - search.right(), designed.width() - designedListing.right()) << c.what;
+            EXPECT_GT(status.top(), search.bottom()) << c.what;
+            EXPECT_EQ(status.left(), f->ramBox()->x()) << c.what;
+            EXPECT_EQ(status.right(), search.right()) << c.what;
+            for (QPlainTextEdit* p : panels) EXPECT_GT(p->y(), status.bottom()) << c.what;
+            EXPECT_GE(f->breakBox()->width(), twips::toPx(1335)) << c.what;
+            EXPECT_LT(f->breakBox()->geometry().right(), f->button(5)->x()) << c.what;
+            const QRect panel = f->codePanel()->geometry();
+            EXPECT_LT(f->writeDataBox()->geometry().right(), panel.left()) << c.what;
+            EXPECT_LT(panel.right(), f->width()) << c.what;
+        }
         for (int i = 0; i < panels.size(); ++i) {
             const QRect r = panels[i]->geometry();
             const std::string name = panels[i]->objectName().toStdString();

@@ -285,6 +285,38 @@ TEST_F(SmallFiles, OpenPassesTheLoadMarksOnOnlyWhenTheApplicationIsKept) {
               (QStringList{QStringLiteral("Marcamodificado(SAVE,0)"), QStringLiteral("Marcacompilar(SAVE)")}));
 }
 
+// An opened application is its file's text until it changes; a file the load upgrades is not.
+TEST_F(SmallFiles, AnOpenedApplicationIsItsFilesTextUntilItChanges) {
+    EXPECT_FALSE(core.hasFileText());
+    EXPECT_FALSE(core.isFileText());
+    const struct {
+        const char* file;
+        bool upgraded;
+    } rows[] = {{"Mini.Kvr", false}, {"V222.Kvr", true}, {"V222.golden.Kvr", false}, {"SinVersion.Kvr", false}};
+    for (const auto& r : rows) {
+        ASSERT_EQ(core.Leerarchivo(fixturePath(QLatin1String(r.file))), -1) << r.file;
+        EXPECT_TRUE(core.hasFileText()) << r.file;
+        EXPECT_EQ(core.isFileText(), !r.upgraded) << r.file;
+    }
+    const QString opened = text();
+    setText(opened + QStringLiteral("\r\n<:XXX000>cambio"));
+    EXPECT_FALSE(core.isFileText());
+    setText(opened);
+    EXPECT_TRUE(core.isFileText());
+    // The drawing section counts too.
+    Moduledraw::drawingText() += QStringLiteral("<PNT999>|\r\n");
+    EXPECT_FALSE(core.isFileText());
+    Moduledraw::Iniciadibujos();
+    ASSERT_EQ(core.Leerarchivo(fixturePath(QStringLiteral("Mini.Kvr"))), -1);
+
+    // A failed open keeps the file text of the application it keeps; a save makes the saved text the file's.
+    setText(opened + QStringLiteral("\r\n<:XXX000>cambio"));
+    EXPECT_EQ(core.Leerarchivo(fixturePath(QStringLiteral("NoExiste.Kvr"))), 0);
+    EXPECT_FALSE(core.isFileText());
+    core.keepAsFileText(Moduledraw::Textodibujos());
+    EXPECT_TRUE(core.isFileText());
+}
+
 // The library is read from the program's library folder by its file name alone.
 TEST_F(SmallFiles, LibraryIsLookedUpByItsFileNameInTheLibraryFolder) {
     // A library of this program's type outside the library folder, which a name with folders could reach.

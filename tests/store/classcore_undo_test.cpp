@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "drawing/moduledraw_store.h"
 #include "ports/undocontrolport.h"
 #include "store/randomtext.h"
 
@@ -105,6 +106,34 @@ TEST_F(UndoRing, NoRedo) {
     undo();
     EXPECT_EQ(text(), state(0));
     EXPECT_EQ(status(), QStringLiteral("tbnDeshacer=0"));
+}
+
+// An undo back to the text the application's file holds leaves it unmarked; the ring's snapshots tell whether they
+// hold that text.
+TEST_F(UndoRing, AnUndoBackToTheFilesTextLeavesTheApplicationUnmarked) {
+    setText(state(0));
+    core.keepAsFileText(Moduledraw::Textodibujos());
+    core.Deshacerfunc(QStringLiteral("RESET"));
+    EXPECT_TRUE(core.snapshotIsFileText());
+    edit(1);
+    EXPECT_FALSE(core.snapshotIsFileText());
+    edit(2);
+    edit(0);  // an edit back to the file's text
+    EXPECT_TRUE(core.snapshotIsFileText());
+    edit(3);
+    const struct {
+        const char* text;
+        const char* mark;
+    } steps[] = {{"v0", "CLEAR"}, {"v2", "SAVE"}, {"v1", "SAVE"}, {"v0", "CLEAR"}};
+    for (const auto& step : steps) {
+        indicatorFake.calls.clear();
+        undo();
+        EXPECT_TRUE(text().contains(QLatin1String(step.text))) << step.text;
+        EXPECT_EQ(indicatorFake.calls,
+                  (QStringList{QStringLiteral("Marcamodificado(%1,0)").arg(QLatin1String(step.mark)),
+                               QStringLiteral("Marcacompilar(SAVE)")}))
+            << step.text;
+    }
 }
 
 TEST_F(UndoRing, StatusSetsTheControlItIsGiven) {

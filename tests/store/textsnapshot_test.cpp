@@ -54,6 +54,35 @@ TEST(TextSnapshot, EqualsTellsEveryOtherTextApart) {
     EXPECT_EQ(TextSnapshot().text(), QString());
 }
 
+// Two snapshots are equal when they hold the same text, however it was cut into pieces and whichever pieces they
+// share.
+TEST(TextSnapshot, SnapshotsOfTheSameTextAreEqual) {
+    std::mt19937 random(5);
+    const QString original = randomtext::text(random, 20000);
+    const TextSnapshot first(original);
+    QString text = original;
+    TextSnapshot previous = first;
+    for (int step = 0; step < 100; ++step) {
+        // Every tenth step puts the original text back.
+        if (step % 10 == 9) text = original;
+        else randomtext::edit(text, random);
+        const TextSnapshot next(text, previous);
+        const bool same = text == original;
+        ASSERT_EQ(next.equals(first), same) << step;
+        ASSERT_EQ(first.equals(next), same) << step;
+        ASSERT_TRUE(next.equals(TextSnapshot(text))) << step;
+        ASSERT_TRUE(next.equals(TextSnapshot(text, first))) << step;
+        ASSERT_EQ(next.equals(previous), previous.equals(text)) << step;
+        previous = next;
+    }
+    // A text of the same size that differs in its last character only.
+    QString last = original;
+    last[last.size() - 1] = last.back() == QLatin1Char('#') ? QLatin1Char('$') : QLatin1Char('#');
+    EXPECT_FALSE(first.equals(TextSnapshot(last, first)));
+    EXPECT_TRUE(TextSnapshot().equals(TextSnapshot(QString())));
+    EXPECT_FALSE(TextSnapshot().equals(first));
+}
+
 // A snapshot of a 300 KB text after one edit holds little beyond the snapshot before it, wherever the edit
 // shifts the text; the first snapshot holds the whole text.
 TEST(TextSnapshot, AnEditAddsLittleToWhatTheSnapshotBeforeHolds) {

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 #include "common/testenv.h"
 #include "editcontrol/moduleedita.h"
 #include "platform/ansicodec.h"
@@ -65,6 +67,24 @@ TEST_F(FormeditTest, PaintShowsTheApplicationViewAndTheOpenTaskWindows) {
     // The focus window lies over the other one.
     const QObjectList children = form->canvasWidget()->children();
     EXPECT_GT(children.indexOf(w0), children.indexOf(form->taskWindow(1)));
+}
+
+// The states the task windows show, on the screen: the CPU simulator window leaves them visible where it can.
+TEST_F(FormeditTest, ShownStatesAreTheStateBoxesWithinTheirTaskWindows) {
+    form->Controledit(QStringLiteral("PAINT"), QString());
+    const std::vector<QRect> states = form->shownStates();
+    ASSERT_FALSE(states.empty());
+    // Task 0's default state box.
+    const QPoint defaultState = form->canvasWidget()->mapToGlobal(QPoint(twips::toPx(5450), twips::toPx(4550)));
+    EXPECT_TRUE(std::any_of(states.begin(), states.end(), [&](const QRect& s) { return s.contains(defaultState); }));
+    for (const QRect& s : states) {
+        bool within = false;
+        for (int n = 0; n < EditorCanvas::kWindows; ++n) {
+            const QWidget* w = form->taskWindow(n);
+            within = within || (w->isVisible() && QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).contains(s));
+        }
+        EXPECT_TRUE(within);
+    }
 }
 
 TEST_F(FormeditTest, SimvalAndSimledChangeOnlyTheirSmallAreas) {

@@ -26,6 +26,7 @@
 #include "seriallink/qtserialline.h"
 #include "store/modulegral_desktop.h"
 #include "taskeditor/textmetrics.h"
+#include "widgets/ui/windowplace.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void Formcom::build() {
     setWindowTitle(QStringLiteral("Comunicaciones Secuenciador"));
     setFixedSize(twips::toPx(kWidth), twips::toPx(4545));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+        windowplace::placeInside(this, screen->availableGeometry().center() - rect().center());
 
     for (int i = 0; i < 5; ++i) {
         auto* b = new QPushButton(QString::fromUtf8(kCaptions[i]), this);

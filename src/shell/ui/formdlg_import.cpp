@@ -2,12 +2,10 @@
 
 #include <QFileSystemModel>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableWidget>
 #include <QToolTip>
 #include <QTreeView>
@@ -17,6 +15,7 @@
 #include "platform/twips.h"
 #include "store/classcore.h"
 #include "widgets/ui/formdlg.h"
+#include "widgets/ui/windowplace.h"
 
 using namespace txt;
 
@@ -149,11 +148,8 @@ QString FormdlgImport::Controlimporta(const QString& word, const QString& argume
         m_commanddirlist[0]->setGeometry(twips::rectPx(60, m_frameHeight - 480, 1600, 360));
         m_commanddirlist[1]->setGeometry(twips::rectPx(kFolderWidth - 1660, m_frameHeight - 480, 1600, 360));
         m_dlg->setHeightTwips(m_frameHeight + 800);
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const int limit = static_cast<int>(screen->geometry().height() * 0.95);
-            if (m_dlg->y() + m_dlg->frameGeometry().height() > limit)
-                m_dlg->move(m_dlg->x(), limit - m_dlg->frameGeometry().height());
-        }
+        // The taller dialog stays within the screen's available area.
+        windowplace::placeInside(m_dlg, m_dlg->pos());
         m_dlg->Ubicabotones();
         return QString();
     }

@@ -13,6 +13,7 @@
 #include <QTextBlock>
 
 #include "platform/twips.h"
+#include "widgets/ui/windowplace.h"
 
 namespace {
 
@@ -131,9 +132,9 @@ void Formtext::TxtPrueba(const QString& pstrMode, const QString& pstrMensaje, in
         }
         TxtPrueba(QStringLiteral("PRES"), pstrMensaje, 0, 0, 0, 0);
     } else if (pstrMode == QLatin1String("INIC")) {
-        show();
-        move(twips::toPx(pnumPosX), twips::toPx(pnumPosY));
         setFixedSize(twips::toPx(pnumPosW), twips::toPx(pnumPosH));
+        windowplace::placeInside(this, QPoint(twips::toPx(pnumPosX), twips::toPx(pnumPosY)));
+        show();
         TxtPrueba(QStringLiteral("SIZE"), QString(), 0, 0, 0, 0);
     } else if (pstrMode == QLatin1String("SIZE")) {
         m_textsalida->setGeometry(rect());

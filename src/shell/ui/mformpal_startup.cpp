@@ -105,7 +105,9 @@ int Mformpal::QueryUnload() {
     // whose text did not change as unchanged as it was.
     const bool wasModified = indicators().Estamodificado() == -1;
     const QString text = core().coreText();
-    if (!GetAppname().isEmpty() && !wasModified) {
+    // Leaving asks to save only what would be lost: a changed application, or one that has neither a name nor
+    // a file it came from.
+    if (!wasModified && (!GetAppname().isEmpty() || core().hasFileText())) {
         const QString answer = dialogs().Confirmaopcion(QStringLiteral("OK_ESC_WAIT_TIME=5000"),
                                                         QStringLiteral("Desea Salir del Programa ?"),
                                                         QStringLiteral("Sí||No salir"), QString(), 0);

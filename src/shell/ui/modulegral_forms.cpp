@@ -13,6 +13,7 @@
 #include "platform/twips.h"
 #include "ports/commport.h"
 #include "shell/ui/mformpal.h"
+#include "widgets/ui/windowplace.h"
 
 namespace Modulegral {
 namespace {
@@ -20,8 +21,9 @@ namespace {
 QString g_sequenceFlag;  // "OK" enables the simulation and trace items
 QString g_portFlag;      // "OK" while a port is open
 
+// At the place given, and within the screen's available area.
 void placeAt(QWidget* w, double left, double top) {
-    if (w) w->move(twips::toPx(left), twips::toPx(top));
+    if (w) windowplace::placeInside(w, QPoint(twips::toPx(left), twips::toPx(top)));
 }
 
 int leftTwips(const QWidget* w) { return twips::fromPx(w->x()); }

@@ -17,17 +17,36 @@
 
 namespace {
 
+// The main window, which the program's own windows belong to; nullptr before it exists.
+QWidget* mainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w)) return w;
+    return nullptr;
+}
+
 // The help window, made on first use as a window of the main window, so that it goes with it.
 void showHelpWindow(const QString& page) {
     static QPointer<HelpWindow> window;
     if (!window) {
-        QWidget* owner = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<QMainWindow*>(w)) owner = w;
+        QWidget* owner = mainWindow();
         window = new HelpWindow(owner);
         if (!owner) window->setAttribute(Qt::WA_DeleteOnClose);
     }
     window->showPage(page);
+}
+
+// What the desktop could not open, told with its address, which can be selected and copied.
+void showUnopened(const QString& target) {
+    const bool web = target.contains(QLatin1String("://"));
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Varnok"),
+                                (web ? QStringLiteral("No hay un navegador para abrir la página web. Su dirección es:")
+                                     : QStringLiteral("No hay un programa para abrir el documento:")) +
+                                    QStringLiteral("\n\n") + target,
+                                QMessageBox::Ok, mainWindow());
+    box->setObjectName(QStringLiteral("Avisodireccion"));
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
 }
 
 }  // namespace
@@ -45,30 +64,39 @@ int SystemDesktop::ReleaseCapture() {
 bool SystemDesktop::openDocument(const QString& target) {
     // An address with a scheme ("https://...") is opened as given; anything else is a local file.
     const QUrl url = target.contains(QLatin1String("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
-    return url.isValid() && QDesktopServices::openUrl(url);
+    if (!url.isValid()) {
+        showUnopened(target);
+        return false;
+    }
+    launch(url, [target] { showUnopened(target); });
+    return true;
 }
 
 void SystemDesktop::openHelp(const QString& page) {
-    const QString launcher = QStandardPaths::findExecutable(m_helpLauncher);
+    launch(QUrl::fromLocalFile(page), [page] { showHelpWindow(page); });
+}
+
+void SystemDesktop::launch(const QUrl& url, const std::function<void()>& unopened) {
+    const QString launcher = QStandardPaths::findExecutable(m_launcher);
     if (launcher.isEmpty()) {
         // Without the opener Qt may still know a browser.
-        if (!openDocument(page)) showHelpWindow(page);
+        if (!QDesktopServices::openUrl(url)) unopened();
         return;
     }
-    // The opener tells only when it ends whether the desktop had a program for the page.
+    // The opener tells only when it ends whether the desktop had a program for the address.
     auto* process = new QProcess(qApp);
-    process->setObjectName(QStringLiteral("helpLauncher"));
+    process->setObjectName(QStringLiteral("desktopLauncher"));
     process->setProgram(launcher);
-    process->setArguments({QUrl::fromLocalFile(page).toString()});
+    process->setArguments({url.toString()});
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, page](QProcess::ProcessError error) {
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, unopened](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart) return;
-        showHelpWindow(page);
+        unopened();
         process->deleteLater();
     });
-    QObject::connect(process, &QProcess::finished, process, [process, page](int code, QProcess::ExitStatus status) {
-        if (code != 0 || status != QProcess::NormalExit) showHelpWindow(page);
+    QObject::connect(process, &QProcess::finished, process, [process, unopened](int code, QProcess::ExitStatus status) {
+        if (code != 0 || status != QProcess::NormalExit) unopened();
         process->deleteLater();
     });
     process->start();

@@ -22,6 +22,24 @@ namespace {
 
 constexpr int kWidth = 18135;
 constexpr int kHeight = 8415;
+constexpr int kRowHeight = 375;
+// The breakpoint box, at its designed width and at the least one a narrow window leaves it.
+constexpr int kBreakLeft = 5460;
+constexpr int kBreakWidth = 2895;
+constexpr int kBreakLeast = 1335;
+// The write button and boxes after it.
+constexpr int kWriteLeft = 8520;
+constexpr int kWriteAddressLeft = 9360;
+constexpr int kWriteDataLeft = 10080;
+// The code panel, the search box and the status line.
+constexpr int kPanelLeft = 11760;
+constexpr int kPanelWidth = 3855;
+constexpr int kSearchLeft = 15960;
+constexpr int kSearchWidth = 2055;
+constexpr int kStatusLeft = 9360;
+constexpr int kStatusTop = 600;
+constexpr int kStatusWidth = 8535;
+constexpr int kStatusHeight = 360;
 constexpr int kPanelClosed = 500;
 constexpr int kPanelOpen = 5400;
 constexpr int kPanelTop = -90;
@@ -39,9 +57,6 @@ constexpr int kBottomMargin = 240;
 // and widens leftwards, over the free end of the register line, for a message longer than itself.
 constexpr int kRegistersWidth = 6900;
 constexpr int kStatusLeftmost = kLeftColumn + 120 + kRegistersWidth + 60;
-constexpr int kStatusTop = 600;
-constexpr int kStatusWidth = 8535;
-constexpr int kStatusHeight = 360;
 // The pseudo-code boxes in the open code panel.
 constexpr int kPseudoTop = 720;
 constexpr int kPseudoHeight = 2175;
@@ -84,14 +99,15 @@ Formcpu::Formcpu(QWidget* parent)
     addButton(3, QStringLiteral("Avance"), this, 3630, 0, 855, 375);
     addButton(2, QStringLiteral("Continuo"), this, 4500, 0, 945, 375);
     m_textsimbreak = addBox(QStringLiteral("Textsimbreak"), QStringLiteral("FD8E"),
-                            QStringLiteral("Direcciones de Parada del Programa (C000,D000)"), 5460, 2895, false);
-    addButton(5, QStringLiteral("Escribir"), this, 8520, 0, 855, 375);
+                            QStringLiteral("Direcciones de Parada del Programa (C000,D000)"), kBreakLeft, kBreakWidth,
+                            false);
+    addButton(5, QStringLiteral("Escribir"), this, kWriteLeft, 0, 855, 375);
     m_textsimwrdir = addBox(QStringLiteral("Textsimwrdir"), QStringLiteral("0000"),
-                            QStringLiteral("Dirección de Escritura"), 9360, 735, true);
+                            QStringLiteral("Dirección de Escritura"), kWriteAddressLeft, 735, true);
     m_textsimwrval = addBox(QStringLiteral("Textsimwrval"), QStringLiteral("00"), QStringLiteral("Datos de Escritura"),
-                            10080, 1335, true);
+                            kWriteDataLeft, 1335, true);
     m_textsimbuscar = addBox(QStringLiteral("Textsimbuscar"), QString(),
-                             QStringLiteral("Digite aquí el Texto a Buscar"), 15960, 2055, false);
+                             QStringLiteral("Digite aquí el Texto a Buscar"), kSearchLeft, kSearchWidth, false);
     m_textsimbuscar->installEventFilter(this);
 
     const QFont boxFont = TextMetrics::canvasFont().font(false);
@@ -107,7 +123,7 @@ Formcpu::Formcpu(QWidget* parent)
     m_textsimstat = new QLineEdit(this);
     m_textsimstat->setObjectName(QStringLiteral("Textsimstat"));
     // Down to the listing, not under it.
-    m_textsimstat->setGeometry(twips::rectPx(kListingLeft, kStatusTop, kStatusWidth, kStatusHeight));
+    m_textsimstat->setGeometry(twips::rectPx(kStatusLeft, kStatusTop, kStatusWidth, kStatusHeight));
     m_textsimstat->setFrame(false);
     m_textsimstat->setReadOnly(true);
     m_textsimstat->setAlignment(Qt::AlignCenter);
@@ -145,14 +161,17 @@ Formcpu::Formcpu(QWidget* parent)
     m_textsimcod = addTextBox(QStringLiteral("Textsimcod"), m_framesimcod, 120, kAssembledTop, 3615, kAssembledHeight);
     m_framesimcod->raise();
 
-    // As wide as the top row; as low as the left column's two boxes and the code panel's two boxes allow.
+    // As wide as the top row with the breakpoint box at its least width; as low as the left column's two boxes and
+    // the code panel's two boxes allow.
     const int gap = twips::toPx(kMemoryTop) - twips::toPx(kLowerTop + kRamHeight);
     const int codeGap = twips::toPx(kAssembledTop) - twips::toPx(kPseudoTop + kPseudoHeight);
     const int codeMargin = twips::toPx(kPanelOpen) - twips::toPx(kAssembledTop + kAssembledHeight);
-    const int lowerBottom = qMax(twips::toPx(kLowerTop) + leastHeight(m_textvarsim) + gap + leastHeight(m_textsim),
-                                 twips::toPx(kPanelTop) + twips::toPx(kPseudoTop) + leastHeight(m_textpseudo) +
-                                     codeGap + leastHeight(m_textsimcod) + codeMargin);
-    setMinimumSize(designedSize().width(), lowerBottom + twips::toPx(kBottomMargin));
+    const int lowerBottom =
+        qMax(twips::toPx(kLowerTop) + statusRow() + leastHeight(m_textvarsim) + gap + leastHeight(m_textsim),
+             twips::toPx(kPanelTop) + twips::toPx(kPseudoTop) + leastHeight(m_textpseudo) + codeGap +
+                 leastHeight(m_textsimcod) + codeMargin);
+    setMinimumSize(twips::toPx(kPanelLeft + kPanelWidth + kRightMargin) - breakShortening(),
+                   lowerBottom + twips::toPx(kBottomMargin));
     layoutPanels();
 }
 
@@ -166,8 +185,36 @@ int Formcpu::leastHeight(const QPlainTextEdit* box) {
            box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box->horizontalScrollBar());
 }
 
+int Formcpu::breakShortening() { return twips::toPx(kBreakWidth) - twips::toPx(kBreakLeast); }
+
+void Formcpu::layoutTopRow() {
+    const QRect status = twips::rectPx(kStatusLeft, kStatusTop, kStatusWidth, kStatusHeight);
+    const QRect search = twips::rectPx(kSearchLeft, 0, kSearchWidth, kRowHeight);
+    m_narrow = width() < designedSize().width();
+    if (!m_narrow) {
+        m_statusRight = status.right() + 1;
+        m_textsimbuscar->setGeometry(search);
+    } else {
+        // A narrow window has no room for the search box on the top row: it ends the register line's row, and the
+        // status line takes a row of its own above the panels.
+        const int left = width() - twips::toPx(kRightMargin) - search.width();
+        m_textsimbuscar->setGeometry(left, status.top(), search.width(), status.height());
+        m_statusRight = width() - twips::toPx(kRightMargin);
+    }
+    placeStatus();
+    const int shift = qBound(0, twips::toPx(kPanelLeft + kPanelWidth + kRightMargin) - width(), breakShortening());
+    m_textsimbreak->resize(twips::toPx(kBreakWidth) - shift, m_textsimbreak->height());
+    m_buttons[5]->move(twips::toPx(kWriteLeft) - shift, 0);
+    m_textsimwrdir->move(twips::toPx(kWriteAddressLeft) - shift, 0);
+    m_textsimwrval->move(twips::toPx(kWriteDataLeft) - shift, 0);
+    m_panelLeft = twips::toPx(kPanelLeft) - shift;
+}
+
+int Formcpu::statusRow() { return twips::toPx(kStatusHeight) + twips::toPx(kMemoryTop - kLowerTop - kRamHeight); }
+
 void Formcpu::layoutPanels() {
-    const int top = twips::toPx(kLowerTop);
+    layoutTopRow();
+    const int top = twips::toPx(kLowerTop) + (m_narrow ? statusRow() : 0);
     const int bottom = height() - twips::toPx(kBottomMargin);
     const int gap = twips::toPx(kMemoryTop) - twips::toPx(kLowerTop + kRamHeight);
     const int listingLeft = twips::toPx(kListingLeft);
@@ -199,7 +246,7 @@ QLineEdit* Formcpu::addBox(const QString& name, const QString& text, const QStri
     auto* box = new QLineEdit(text, this);
     box->setObjectName(name);
     box->setToolTip(tip);
-    box->setGeometry(twips::rectPx(left, 0, width, 375));
+    box->setGeometry(twips::rectPx(left, 0, width, kRowHeight));
     if (centred) box->setAlignment(Qt::AlignCenter);
     if (name != QLatin1String("Textsimbuscar"))
         connect(box, &QLineEdit::textChanged, this, [this, box] { upperCase(box); });
@@ -222,7 +269,7 @@ void Formcpu::openPanel(bool open) {
     m_panelOpen = open;
     const int top = twips::toPx(kPanelTop);
     const int openHeight = qMin(twips::toPx(kPanelOpen), height() - twips::toPx(kBottomMargin) - top);
-    m_framesimcod->setGeometry(twips::toPx(11760), top, twips::toPx(3855),
+    m_framesimcod->setGeometry(m_panelLeft, top, twips::toPx(kPanelWidth),
                                open ? openHeight : twips::toPx(kPanelClosed));
     // The two pseudo-code boxes share what the open panel holds, in their designed proportion.
     const int pseudoTop = twips::toPx(kPseudoTop);
@@ -255,12 +302,23 @@ void Formcpu::setRegisterLine(const QString& text) { m_textsimres->setPlainText(
 void Formcpu::setAssembled(const QString& text) { m_textsimcod->setPlainText(toLf(text)); }
 void Formcpu::setStatus(const QString& text) {
     m_textsimstat->setText(text);
+    placeStatus();
+}
+
+// The status line of a window at its designed width ends at the listing's right and widens leftwards, over the free
+// end of the register line, for a message longer than itself; a narrow window gives it a row of its own.
+void Formcpu::placeStatus() {
     // The box's text margins and the room QLineEdit keeps on each side of its text.
     const QMargins margins = m_textsimstat->textMargins();
-    const int need = m_textsimstat->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + 8;
-    const int right = twips::toPx(kListingLeft + kStatusWidth);
-    const int left = qBound(twips::toPx(kStatusLeftmost), right - need, twips::toPx(kListingLeft));
-    m_textsimstat->setGeometry(left, twips::toPx(kStatusTop), right - left, twips::toPx(kStatusHeight));
+    const int need = m_textsimstat->fontMetrics().horizontalAdvance(m_textsimstat->text()) + margins.left() +
+                     margins.right() + 8;
+    if (m_narrow) {
+        const int left = twips::toPx(kLeftColumn);
+        m_textsimstat->setGeometry(left, twips::toPx(kLowerTop), m_statusRight - left, twips::toPx(kStatusHeight));
+        return;
+    }
+    const int left = qBound(twips::toPx(kStatusLeftmost), m_statusRight - need, twips::toPx(kStatusLeft));
+    m_textsimstat->setGeometry(left, twips::toPx(kStatusTop), m_statusRight - left, twips::toPx(kStatusHeight));
 }
 void Formcpu::setListing(const QString& text) { m_listing->setPlainText(toLf(text)); }
 

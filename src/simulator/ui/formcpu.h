@@ -4,8 +4,10 @@
 // condicional" where the pseudo-code is typed and assembled. Its buttons reach Modulesimula::Comandosimulador.
 // The user's close only hides it, and ends a debugging run. The window opens at its designed size and may be made
 // smaller or larger: the top row and the register line keep their places, the RAM dump, the memory view, the
-// listing and the code panel's boxes follow the window's size; it is never narrower than the top row nor so low
-// that a panel shows fewer than kLeastLines lines.
+// listing and the code panel's boxes follow the window's size. A window narrower than designed takes the search box
+// down to the end of the register line's row, then narrows the breakpoint box, the boxes after it and the code panel
+// moving left with it; it is never narrower than the top row with that box at its least width, nor so low that a
+// panel shows fewer than kLeastLines lines.
 #include <QWidget>
 
 class QFrame;
@@ -76,8 +78,15 @@ private:
     // The code panel 500 twips high (caption and "Ensamble") or 5,400 (the two pseudo-code boxes too), no lower
     // than the listing in a window made lower than designed.
     void openPanel(bool open);
-    // Places the panels below the register line for the window's size.
+    // Places the top row and the panels below the register line for the window's size.
     void layoutPanels();
+    // What a window narrower than designed may take off the breakpoint box's width.
+    static int breakShortening();
+    // Places the top row's boxes from the breakpoint box on, and the search box and the status line.
+    void layoutTopRow();
+    void placeStatus();
+    // The height a narrow window's status row takes from the panels below it, its gap included.
+    static int statusRow();
     // The height of a box that shows kLeastLines lines of its text beside a horizontal scroll bar.
     static int leastHeight(const QPlainTextEdit* box);
     void upperCase(QLineEdit* box);
@@ -102,6 +111,9 @@ private:
     QPlainTextEdit* m_textsim = nullptr;
     QPlainTextEdit* m_listing = nullptr;
     bool m_panelOpen = false;
+    int m_panelLeft = 0;    // the code panel's left edge
+    int m_statusRight = 0;  // where the status line ends
+    bool m_narrow = false;  // narrower than designed: the status line has a row of its own
     QString m_searchText;
     QString m_history;
 };

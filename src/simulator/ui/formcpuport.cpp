@@ -1,71 +1,91 @@
 #include "simulator/ui/formcpuport.h"
 
-#include <QScreen>
-#include <QStyle>
+#include <QMainWindow>
 
 #include "ports/toolwindowhost.h"
 #include "simulator/ui/formcpu.h"
 #include "taskeditor/ui/formedit.h"
+#include "widgets/ui/windowplace.h"
 
-QPoint besideView(const QRect& view, const QSize& window, const QRect& area) {
-    const int w = window.width();
-    const int h = window.height();
-    const int leftEnd = area.left();
-    const int rightEnd = area.right() + 1 - w;
-    const int topEnd = area.top();
-    const int bottomEnd = area.bottom() + 1 - h;
-    const QPoint candidates[] = {
-        {view.left(), view.bottom() + 1}, {rightEnd, view.bottom() + 1}, {leftEnd, view.bottom() + 1},
-        {view.left(), view.top() - h},    {rightEnd, view.top() - h},    {leftEnd, view.top() - h},
-        {view.right() + 1, view.top()},   {view.right() + 1, bottomEnd}, {view.right() + 1, topEnd},
-        {view.left() - w, view.top()},    {view.left() - w, bottomEnd},  {view.left() - w, topEnd},
+namespace {
+
+qint64 areaOf(const QRect& r) { return r.isEmpty() ? 0 : qint64(r.width()) * r.height(); }
+
+// The largest part of r that does not overlap keep; r itself when they do not overlap.
+QRect apartFrom(const QRect& r, const QRect& keep) {
+    if (!r.intersects(keep)) return r;
+    const QRect parts[] = {
+        QRect(QPoint(r.left(), keep.bottom() + 1), r.bottomRight()),
+        QRect(QPoint(keep.right() + 1, r.top()), r.bottomRight()),
+        QRect(r.topLeft(), QPoint(r.right(), keep.top() - 1)),
+        QRect(r.topLeft(), QPoint(keep.left() - 1, r.bottom())),
     };
-    QPoint best;
-    qint64 least = -1;
-    for (const QPoint& c : candidates) {
-        // Inside the area; a window larger than the area keeps its top left corner in it.
-        const QPoint p(qMax(leftEnd, qMin(c.x(), rightEnd)), qMax(topEnd, qMin(c.y(), bottomEnd)));
-        const QRect covered = QRect(p, window).intersected(view);
-        const qint64 size = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
-        if (least < 0 || size < least) {
-            least = size;
-            best = p;
-        }
-    }
-    return best;
+    QRect largest;
+    for (const QRect& part : parts)
+        if (areaOf(part) > areaOf(largest)) largest = part;
+    return largest;
 }
 
-QRect placeBesideView(const QRect& view, const QSize& designed, const QSize& least, const QRect& area) {
-    enum Side { Below, Right, Above, Left };
-    const QRect room[] = {
-        QRect(QPoint(area.left(), view.bottom() + 1), area.bottomRight()).intersected(area),
-        QRect(QPoint(view.right() + 1, area.top()), area.bottomRight()).intersected(area),
-        QRect(area.topLeft(), QPoint(area.right(), view.top() - 1)).intersected(area),
-        QRect(area.topLeft(), QPoint(view.left() - 1, area.bottom())).intersected(area),
-    };
-    for (const QRect& f : room)
-        if (f.width() >= designed.width() && f.height() >= designed.height())
-            return QRect(besideView(view, designed, area), designed);
+}  // namespace
 
-    QRect best;
-    qint64 largest = 0;
-    for (int side = Below; side <= Left; ++side) {
-        const QRect& f = room[side];
-        const QSize size = designed.boundedTo(f.size());
-        if (f.isEmpty() || size.width() < least.width() || size.height() < least.height()) continue;
-        if (qint64(size.width()) * size.height() <= largest) continue;
-        largest = qint64(size.width()) * size.height();
-        // Against the view, and along it as far as the free area lets it.
+QRect placeBesideView(const BesideView& p) {
+    using windowplace::keepInside;
+    const QRect usable = apartFrom(p.area, p.bars);
+    if (usable.isEmpty()) return keepInside(QRect(p.area.topLeft(), p.preferred), p.area);
+    // Without a task window the free area is all that is usable, from its top left corner on.
+    const QRect view = p.view.isEmpty() ? QRect(usable.topLeft(), QSize(0, 0)) : p.view;
+    enum Side { Below, Right, Above, Left };
+    const QRect free[] = {
+        QRect(QPoint(usable.left(), view.bottom() + 1), usable.bottomRight()).intersected(usable),
+        QRect(QPoint(view.right() + 1, usable.top()), usable.bottomRight()).intersected(usable),
+        QRect(usable.topLeft(), QPoint(usable.right(), view.top() - 1)).intersected(usable),
+        QRect(usable.topLeft(), QPoint(view.left() - 1, usable.bottom())).intersected(usable),
+    };
+    // A window of the size given in a free area: against the view, and along it as far as the area lets it.
+    const auto against = [&view](int side, const QRect& f, const QSize& size) {
         const int alongX = qBound(f.left(), view.left(), f.right() + 1 - size.width());
         const int alongY = qBound(f.top(), view.top(), f.bottom() + 1 - size.height());
         switch (side) {
-        case Below: best = QRect(QPoint(alongX, f.top()), size); break;
-        case Right: best = QRect(QPoint(f.left(), alongY), size); break;
-        case Above: best = QRect(QPoint(alongX, f.bottom() + 1 - size.height()), size); break;
-        default: best = QRect(QPoint(f.right() + 1 - size.width(), alongY), size); break;
+        case Below: return QRect(QPoint(alongX, f.top()), size);
+        case Right: return QRect(QPoint(f.left(), alongY), size);
+        case Above: return QRect(QPoint(alongX, f.bottom() + 1 - size.height()), size);
+        default: return QRect(QPoint(f.right() + 1 - size.width(), alongY), size);
+        }
+    };
+
+    for (int side = Below; side <= Left; ++side)
+        if (free[side].width() >= p.preferred.width() && free[side].height() >= p.preferred.height())
+            return against(side, free[side], p.preferred);
+
+    QRect best;
+    for (int side = Below; side <= Left; ++side) {
+        const QSize size = p.preferred.boundedTo(free[side].size());
+        if (free[side].isEmpty() || size.width() < p.least.width() || size.height() < p.least.height()) continue;
+        if (areaOf(QRect(QPoint(), size)) > areaOf(best)) best = against(side, free[side], size);
+    }
+    if (!best.isEmpty()) return best;
+
+    // The least room: a strip at the least size where it hides least of the states, then of the view.
+    const QSize size = p.least.boundedTo(usable.size());
+    const int bottom = p.main.isValid() ? qBound(usable.top(), p.main.bottom(), usable.bottom()) : usable.bottom();
+    const int tops[] = {qMax(usable.top(), bottom + 1 - size.height()), usable.top()};
+    const int lefts[] = {qBound(usable.left(), view.left(), usable.right() + 1 - size.width()), usable.left(),
+                         usable.right() + 1 - size.width()};
+    qint64 leastStates = -1;
+    qint64 leastView = -1;
+    for (const int top : tops) {
+        for (const int left : lefts) {
+            const QRect r(QPoint(left, top), size);
+            qint64 states = 0;
+            for (const QRect& s : p.states) states += areaOf(r.intersected(s));
+            const qint64 covered = areaOf(r.intersected(view));
+            if (leastStates >= 0 && (states > leastStates || (states == leastStates && covered >= leastView))) continue;
+            leastStates = states;
+            leastView = covered;
+            best = r;
         }
     }
-    return best.isValid() ? best : QRect(besideView(view, designed, area), designed);
+    return keepInside(best, p.area);
 }
 
 FormcpuPort::FormcpuPort(ToolWindowHost& main) : m_main(main) {
@@ -121,31 +141,31 @@ void FormcpuPort::setListing(const QString& text) {
     if (Formcpu* w = window()) w->setListing(text);
 }
 
-QRect FormcpuPort::taskView() const {
-    QRect view;
+BesideView FormcpuPort::placement(Formcpu* window, const QMargins& frame) const {
+    BesideView p;
+    const QWidget* main = m_main.hostWindow();
+    p.main = main->frameGeometry();
+    p.bars = p.main;
+    if (const auto* mainWindow = qobject_cast<const QMainWindow*>(main); mainWindow && mainWindow->centralWidget())
+        p.bars.setBottom(mainWindow->centralWidget()->mapToGlobal(QPoint(0, 0)).y() - 1);
+    p.area = windowplace::availableArea(main, p.main.center());
     if (auto* editor = qobject_cast<Formedit*>(m_main.taskEditor())) {
         for (int n = 0; n < EditorCanvas::kWindows; ++n) {
             const QWidget* t = editor->taskWindow(n);
-            if (t && t->isVisible()) view |= QRect(t->mapToGlobal(QPoint(0, 0)), t->size());
+            if (t && t->isVisible()) p.view |= QRect(t->mapToGlobal(QPoint(0, 0)), t->size());
         }
+        p.states = editor->shownStates();
     }
-    return view;
+    p.least = window->minimumSize().grownBy(frame);
+    p.preferred = Formcpu::designedSize().grownBy(frame);
+    return p;
 }
 
 void FormcpuPort::showWindow() {
     if (Formcpu* w = window()) {
-        const QRect view = taskView();
-        if (!w->isVisible() && !view.isEmpty()) {
-            // What the frame adds to the window; before its first showing the frame is not known yet, and its title
-            // bar is reckoned in.
-            QSize frame = w->frameGeometry().size() - w->size();
-            if (frame.isNull()) frame.rheight() += w->style()->pixelMetric(QStyle::PM_TitleBarHeight);
-            const QScreen* screen = m_main.hostWindow()->screen();
-            const QRect place =
-                placeBesideView(view, Formcpu::designedSize() + frame, w->minimumSize() + frame,
-                                screen ? screen->availableGeometry() : m_main.hostWindow()->frameGeometry());
-            w->resize(place.size() - frame);
-            w->move(place.topLeft());
+        if (!w->isVisible()) {
+            const BesideView p = placement(w, windowplace::frameMargins(w));
+            windowplace::setFrame(w, placeBesideView(p), p.area);
         }
         w->setAttribute(Qt::WA_ShowWithoutActivating);
         w->show();

@@ -2,29 +2,37 @@
 // The CPU simulator window as the program hosts it: registered with the main window as the tool window
 // "Formcpu" (created hidden on first use, hidden with the other tool windows, unloaded at shut-down) and installed
 // as the simulator's CpuWindowPort while this object lives. It opens beside the task windows the editor shows,
-// smaller than designed when that is what keeps it off them.
-#include <QPoint>
+// smaller than designed when that is what keeps it off them, and always wholly on the screen.
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
-#include <memory>
+#include <vector>
 
 #include "ports/cpuwindowport.h"
 
 class Formcpu;
 class ToolWindowHost;
 
-// Where a window of size `window` goes within `area` (screen coordinates) beside `view`, covering as little of it
-// as it can: below the view, above it, to its right or to its left, each aligned with the view or pushed to either
-// end of the area; the first of these that covers least.
-QPoint besideView(const QRect& view, const QSize& window, const QRect& area);
+// What the placement of the CPU simulator window knows, on the screen in logical pixels; window sizes include the
+// frame.
+struct BesideView {
+    QRect area;                 // the screen's available area
+    QRect main;                 // the main window's frame
+    QRect bars;                 // its title, menus and toolbar, which stay visible
+    QRect view;                 // the task windows shown; empty when none is
+    std::vector<QRect> states;  // the states they show, which stay visible where they can
+    QSize least;                // the window's least size
+    QSize preferred;            // its designed size
+};
 
-// Where and how large a window of designed size `designed` opens within `area` beside `view` (frame sizes, screen
-// coordinates). The free areas beside the view are the parts of `area` below it, to its right, above it and to its
-// left. When one holds the designed size, the window keeps it and goes where besideView puts it; otherwise it
-// takes the largest size (up to the designed one) that one of them holds, next to the view, provided that size is
-// at least `least`; otherwise it keeps the designed size where besideView puts it, covering what it must.
-QRect placeBesideView(const QRect& view, const QSize& designed, const QSize& least, const QRect& area);
+// Where and how large the window opens: always wholly inside the area and off the bars. The free areas are the parts
+// of the area off the bars below the view, to its right, above it and to its left. When one holds the preferred size
+// the window takes it there, against the view and along it; otherwise it takes the largest size one of them holds, up
+// to the preferred one, when that is at least the least size. Otherwise it takes the least size, in a lower strip of
+// the main window or an upper one below the bars, at the view's left or at either end, wherever it covers least of
+// the states, then of the view.
+QRect placeBesideView(const BesideView& place);
 
 class FormcpuPort final : public CpuWindowPort {
 public:
@@ -47,8 +55,8 @@ public:
     void showWindow() override;
 
 private:
-    // The task windows the editor shows, on the screen; empty when none is shown.
-    QRect taskView() const;
+    // What the placement knows of the main window, the task editor and this window.
+    BesideView placement(Formcpu* window, const QMargins& frame) const;
 
     ToolWindowHost& m_main;
     CpuWindowPort* m_previous = nullptr;

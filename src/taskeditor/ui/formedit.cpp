@@ -318,6 +318,22 @@ void Formedit::pause(int ms) {
 
 void Formedit::setMousePointer(int pointer) { setShape(this, pointer); }
 
+std::vector<QRect> Formedit::shownStates() {
+    std::vector<QRect> states;
+    const ZoneMap& zones = m_view.zones();
+    for (int i = 0; i < zones.count(); ++i) {
+        const Zone& z = zones.zone(i);
+        // A state box's zone is of the kind "ETD" (the key's fourth item).
+        if (z.key.section(QChar(0xA6), 3, 3) != QLatin1String("ETD")) continue;
+        const QRect box = twips::rectPx(z.x0, z.y0, z.x1 - z.x0, z.y1 - z.y0);
+        for (const QWidget* w : m_taskWidgets) {
+            const QRect shown = w->isVisible() ? box.intersected(w->geometry()) : QRect();
+            if (!shown.isEmpty()) states.emplace_back(m_canvasWidget->mapToGlobal(shown.topLeft()), shown.size());
+        }
+    }
+    return states;
+}
+
 void Formedit::sync() {
     setWindowTitle(m_view.caption());
     QRectF dirty = m_view.canvas().takeDirty();

@@ -52,6 +52,8 @@ public:
     const std::vector<QWidget*>& groupBands() const { return m_group; }
     QWidget* canvasWidget() const { return m_canvasWidget; }
     QWidget* taskWindow(int n) const { return m_taskWidgets.at(static_cast<size_t>(n)); }
+    // The states the task windows show, on the screen: the part of each state box within its window.
+    std::vector<QRect> shownStates();
     QLabel* taskTitle(int n) const { return m_titles.at(static_cast<size_t>(n)); }
     QLineEdit* clock() const { return m_clock; }
     QLabel* summaryLabel() const { return m_resume; }

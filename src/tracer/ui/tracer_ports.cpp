@@ -6,6 +6,7 @@
 #include "seriallink/linkclock.h"
 #include "tracer/ui/formplot.h"
 #include "tracer/ui/formremoto.h"
+#include "widgets/ui/windowplace.h"
 
 namespace {
 
@@ -23,10 +24,10 @@ public:
         if (Formremoto* w = remoto()) w->logic().Controlremoto(word, argument);
     }
     void setPlotterLeft(int left) override {
-        if (Formplot* w = plot()) w->move(twips::toPx(left), w->y());
+        if (Formplot* w = plot()) windowplace::placeInside(w, QPoint(twips::toPx(left), w->y()));
     }
     void placeRemoto(int left, int top) override {
-        if (Formremoto* w = remoto()) w->move(twips::toPx(left), twips::toPx(top));
+        if (Formremoto* w = remoto()) windowplace::placeInside(w, QPoint(twips::toPx(left), twips::toPx(top)));
     }
     void hideRemoto() override {
         if (QWidget* w = m_main.loadedWindow(QStringLiteral("Formremoto"))) w->hide();

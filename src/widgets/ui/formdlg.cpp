@@ -24,6 +24,7 @@
 #include "store/modulegral_version.h"
 #include "taskeditor/textmetrics.h"
 #include "widgets/ui/formdlg_frame.h"
+#include "widgets/ui/windowplace.h"
 
 namespace {
 
@@ -326,7 +327,7 @@ void Formdlg::placeWindow(double x, double y, double corrX) {
     const double top = dlgval::dialogTop(y, twips::fromPx(client.height()), m_heightTwips);
     m_leftTwips = static_cast<int>(std::clamp<qint64>(txt::RoundEven(left), -1000000000, 1000000000));
     m_topTwips = static_cast<int>(std::clamp<qint64>(txt::RoundEven(top), -1000000000, 1000000000));
-    move(client.topLeft() + QPoint(twips::toPx(m_leftTwips), twips::toPx(m_topTwips)));
+    windowplace::placeInside(this, client.topLeft() + QPoint(twips::toPx(m_leftTwips), twips::toPx(m_topTwips)));
 }
 
 bool Formdlg::prepareKind(Kind kind, const QString& message, const QStringList& items, const QString& deflt) {
