@@ -86,6 +86,12 @@ QString targetName(const QString& token) {
 
 QString withoutDollars(const QString& s) { return QString(s).remove(QLatin1Char('$')); }
 
+// The field that holds "X" when a transition or an origin is locked.
+constexpr int kTransitionLock = 6;
+
+// Whether a record's lock field holds "X": a locked record does not run, so it lists nothing.
+bool locked(const QStringList& fields, int lockField) { return fields.at(lockField) == QLatin1String("X"); }
+
 // The number a text reads as: its digits read at once when it holds only a few, else as Val() reads it.
 double number(const QString& s) {
     if (s.isEmpty() || s.size() > 9) return Val(s);
@@ -445,8 +451,8 @@ QString LadderConverter::Convierteladder(const QString& pstrAplicacion) {
                 const QStringList f = recordFields(line);
                 const QString target = keyBit(f.at(0));
                 // Origin 000 is the task's start, whatever its label; every other one enters its state from any
-                // state, as the build and the task simulator read them.
-                if (line.mid(5, 3) == u"000" || target.isEmpty()) continue;
+                // state, as the build and the task simulator read them. A locked one is left out.
+                if (line.mid(5, 3) == u"000" || target.isEmpty() || locked(f, kTransitionLock)) continue;
                 const QString where = QStringLiteral("El origen ") + line.mid(5, 3).toString() +
                                       QStringLiteral(" de la tarea ") + task.name;
                 const QString taskDigits = Right(Mid(f.at(0), 11, 3), 2);
@@ -491,6 +497,7 @@ QString LadderConverter::Convierteladder(const QString& pstrAplicacion) {
                 }
             } else if (line.startsWith(u"<:TRN")) {
                 const QStringList f = recordFields(line);
+                if (locked(f, kTransitionLock)) continue;
                 if (Mid(f.at(0), 2, 6) == QLatin1String("DTN006")) Avisosladder(kReturnWarning);
                 const QString source = stateBit(line.mid(11, 3).toString(), line.mid(17, 3).toString());
                 const QString target = keyBit(f.at(0));
