@@ -86,8 +86,9 @@ QString targetName(const QString& token) {
 
 QString withoutDollars(const QString& s) { return QString(s).remove(QLatin1Char('$')); }
 
-// The field that holds "X" when a transition or an origin is locked.
+// The field that holds "X" in a locked transition or origin, and in a locked maneuver.
 constexpr int kTransitionLock = 6;
+constexpr int kManeuverLock = 4;
 
 // Whether a record's lock field holds "X": a locked record does not run, so it lists nothing.
 bool locked(const QStringList& fields, int lockField) { return fields.at(lockField) == QLatin1String("X"); }
@@ -467,12 +468,14 @@ QString LadderConverter::Convierteladder(const QString& pstrAplicacion) {
                         }
                     });
             } else if (line.startsWith(u"<:MNB")) {
+                const QStringList f = recordFields(line);
+                if (locked(f, kManeuverLock)) continue;
                 const QString state = line.mid(11, 3).toString();
                 const QString bit = stateBit(state, line.mid(17, 3).toString());
                 if (number(state) > 300)
                     Insertavarkop(QStringLiteral("ST;") + bit,
                                   state.startsWith(QLatin1Char('7')) ? kStartFlag : kAlwaysTrue, task.sets, QString());
-                const QStringList t = tokens(recordFields(line).at(1));
+                const QStringList t = tokens(f.at(1));
                 const QString op = t.at(2);
                 const QString target = targetName(t.at(1));
                 if (Left(op, 9) == QLatin1String("FNC.LET.=")) {

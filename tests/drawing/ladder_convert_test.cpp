@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, LadderGolden,
                                            "blocks",      // special blocks
                                            "collisions",  // states that share a bit
                                            "timers",      // a state timing several presets, one of them twice
-                                           "locks"),      // locked origins and transitions, which do not run
+                                           "locks"),      // locked origins, transitions and maneuvers, which do not run
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(LadderConverter, AnEmptyTextGivesAnEmptyListingAndTheBannerAlone) {
