@@ -86,6 +86,13 @@ QString targetName(const QString& token) {
 
 QString withoutDollars(const QString& s) { return QString(s).remove(QLatin1Char('$')); }
 
+// The field that holds "X" in a locked transition or origin, and in a locked maneuver.
+constexpr int kTransitionLock = 6;
+constexpr int kManeuverLock = 4;
+
+// Whether a record's lock field holds "X": a locked record does not run, so it lists nothing.
+bool locked(const QStringList& fields, int lockField) { return fields.at(lockField) == QLatin1String("X"); }
+
 // The number a text reads as: its digits read at once when it holds only a few, else as Val() reads it.
 double number(const QString& s) {
     if (s.isEmpty() || s.size() > 9) return Val(s);
@@ -445,8 +452,8 @@ QString LadderConverter::Convierteladder(const QString& pstrAplicacion) {
                 const QStringList f = recordFields(line);
                 const QString target = keyBit(f.at(0));
                 // Origin 000 is the task's start, whatever its label; every other one enters its state from any
-                // state, as the build and the task simulator read them.
-                if (line.mid(5, 3) == u"000" || target.isEmpty()) continue;
+                // state, as the build and the task simulator read them. A locked one is left out.
+                if (line.mid(5, 3) == u"000" || target.isEmpty() || locked(f, kTransitionLock)) continue;
                 const QString where = QStringLiteral("El origen ") + line.mid(5, 3).toString() +
                                       QStringLiteral(" de la tarea ") + task.name;
                 const QString taskDigits = Right(Mid(f.at(0), 11, 3), 2);
@@ -461,12 +468,14 @@ QString LadderConverter::Convierteladder(const QString& pstrAplicacion) {
                         }
                     });
             } else if (line.startsWith(u"<:MNB")) {
+                const QStringList f = recordFields(line);
+                if (locked(f, kManeuverLock)) continue;
                 const QString state = line.mid(11, 3).toString();
                 const QString bit = stateBit(state, line.mid(17, 3).toString());
                 if (number(state) > 300)
                     Insertavarkop(QStringLiteral("ST;") + bit,
                                   state.startsWith(QLatin1Char('7')) ? kStartFlag : kAlwaysTrue, task.sets, QString());
-                const QStringList t = tokens(recordFields(line).at(1));
+                const QStringList t = tokens(f.at(1));
                 const QString op = t.at(2);
                 const QString target = targetName(t.at(1));
                 if (Left(op, 9) == QLatin1String("FNC.LET.=")) {
@@ -491,6 +500,7 @@ QString LadderConverter::Convierteladder(const QString& pstrAplicacion) {
                 }
             } else if (line.startsWith(u"<:TRN")) {
                 const QStringList f = recordFields(line);
+                if (locked(f, kTransitionLock)) continue;
                 if (Mid(f.at(0), 2, 6) == QLatin1String("DTN006")) Avisosladder(kReturnWarning);
                 const QString source = stateBit(line.mid(11, 3).toString(), line.mid(17, 3).toString());
                 const QString target = keyBit(f.at(0));

@@ -8,6 +8,7 @@
 // "EG"), the set lines ("ST"), the reset lines ("RS"), the timers ("TM"), then the coils ("QT", "QS", "QR") and
 // functions ("FN"). A further parallel branch of a rung is a continuation line ("XS", "XR", "XQ", "XF") that follows
 // its line. A condition's terms joined by "an" are contacts in series on one branch; "or" starts another branch.
+// Locked origins, transitions and maneuvers do not run and are left out.
 #include <QString>
 
 class LadderCanvas;

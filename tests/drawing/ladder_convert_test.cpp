@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, LadderGolden,
                                            "functions",   // assignments, calls, a function in a second state
                                            "blocks",      // special blocks
                                            "collisions",  // states that share a bit
-                                           "timers"),     // a state timing several presets, one of them twice
+                                           "timers",      // a state timing several presets, one of them twice
+                                           "locks"),      // locked origins, transitions and maneuvers, which do not run
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(LadderConverter, AnEmptyTextGivesAnEmptyListingAndTheBannerAlone) {
