@@ -356,6 +356,16 @@ const WindowCase kWindows[] = {
      }},
     {"Módulo externo", [](Program& p) -> QWidget* { return command(p, "tbnGateConf", "Formremoto"); }},
     {"Eventos", [](Program& p) -> QWidget* { return command(p, "tbnEditEvent", "Formeven"); }},
+    {"Eventos a su menor tamaño",
+     [](Program& p) -> QWidget* {
+         QWidget* events = command(p, "tbnEditEvent", "Formeven");
+         events->resize(events->minimumSize());
+         QApplication::processEvents();
+         // The grid is filled again as the window is activated; its scroll bars follow.
+         command(p, "tbnEditEvent", "Formeven");
+         QApplication::processEvents();
+         return events;
+     }},
     {"Dibujador", [](Program& p) -> QWidget* { return command(p, "tbnDocappl", "Formdraw"); }},
     {"Dibujador con un mensaje",
      [](Program& p) -> QWidget* {
@@ -746,15 +756,15 @@ TEST(WindowTexts, EveryStatusMessageShowsWhole) {
     for (const StatusCase& c : kStatusCases) expectStatusMessagesWhole(program, c);
 }
 
-// On the smallest common screen the main window, its editor and the plotter keep their texts whole too, and the
-// plotter opens wholly on the screen.
+// On the smallest common screen the main window, its editor and the wide tool windows keep their texts whole too,
+// and the tool windows open wholly on the screen.
 TEST(WindowTexts, TheWindowsHaveRoomOnASmallScreen) {
     const QRect screen(0, 0, 1024, 768);
     Program program(screen.size());
     ASSERT_TRUE(program.started);
-    for (const char* name :
-         {"Ventana principal", "Ventana principal con un mensaje", "Editor con coordenadas", "Graficador",
-          "Graficador con variables", "Graficador con un mensaje", "Graficador a su menor tamaño"}) {
+    for (const char* name : {"Ventana principal", "Ventana principal con un mensaje", "Editor con coordenadas",
+                             "Graficador", "Graficador con variables", "Graficador con un mensaje",
+                             "Graficador a su menor tamaño", "Eventos", "Eventos a su menor tamaño"}) {
         const auto c = std::find_if(std::begin(kWindows), std::end(kWindows),
                                     [name](const WindowCase& w) { return qstrcmp(w.name, name) == 0; });
         ASSERT_NE(c, std::end(kWindows)) << name;
