@@ -6,15 +6,20 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "globaldata/ui/formdlg_tables.h"
 #include "globaldata/ui/formeven.h"
 #include "globaldata/ui/globaldata_install.h"
 #include "globaldata/ui/lcdwidgets.h"
 #include "globaldatatest.h"
+#include "platform/twips.h"
 #include "ports/editingport.h"
 #include "ports/eventsport.h"
 #include "propsheets/ui/formprop.h"
@@ -106,6 +111,56 @@ TEST_F(GlobalWindows, TheEventsWindowShowsTheEventsAndOpensTheirDialogs) {
     w.close();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(field(QStringLiteral(":TBL006"), 1), QStringLiteral("24"));
+}
+
+// The shown columns share the grid's width in proportion as designed where each has room for its title; in a
+// narrower window the narrow ones are widened to their titles and the grid still shows all of them; the window is
+// never narrower than the columns at their least.
+TEST_F(GlobalWindows, TheEventsColumnsShareTheGridAndHoldTheirTitles) {
+    Formeven w(nullptr, nullptr);
+    w.showInFront();
+    QTableWidget* grid = w.grid();
+    QHeaderView* header = grid->horizontalHeader();
+    constexpr int kShown = EventsGrid::kCols - 1;
+    // A title wraps at its blanks: a column is never narrower than the title's longest word.
+    const auto longestWord = [header](const QString& title) {
+        int longest = 0;
+        for (const QString& word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            longest = std::max(longest, header->fontMetrics().horizontalAdvance(word));
+        return longest + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    };
+    const struct {
+        const char* what;
+        int asked;
+        bool designed;  // wide enough for every column's designed share
+    } cases[] = {
+        {"wide", 1400, true},
+        {"a 1024 screen's", 880, false},
+        {"the least", 0, false},
+        {"narrower than it may be", 200, false},
+    };
+    for (const auto& c : cases) {
+        w.resize(c.asked > 0 ? c.asked : w.minimumWidth(), 500);
+        QCoreApplication::processEvents();
+        // The grid is filled again as the window is activated; its scroll bars follow.
+        w.showInFront();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.width(), std::max(c.asked, w.minimumWidth())) << c.what;
+        int total = 0;
+        for (int col = 0; col < kShown; ++col) {
+            const int width = grid->columnWidth(col);
+            total += width;
+            const QString title = grid->horizontalHeaderItem(col)->text();
+            if (c.designed) {
+                EXPECT_EQ(width, twips::toPx(w.logic().grid().widths.at(col))) << c.what << " " << title.toStdString();
+            }
+            EXPECT_GE(width, longestWord(title)) << c.what << " " << title.toStdString();
+        }
+        EXPECT_LE(total, grid->viewport()->width()) << c.what;
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << c.what;
+    }
+    w.hide();
 }
 
 TEST_F(GlobalWindows, InstalledInTheMainWindow) {

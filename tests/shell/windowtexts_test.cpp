@@ -199,7 +199,7 @@ const QString kFunctionDefinitions = QStringLiteral(
 // shipped example.
 class Program {
 public:
-    explicit Program(const QSize& screen = QSize(1366, 768)) {
+    explicit Program(const QSize& screenSize = QSize(1366, 768)) : screen(QRect(QPoint(0, 0), screenSize)) {
         QDir().mkpath(work + QStringLiteral("/Kvr"));
         QFile::copy(testenv::programDir() + QStringLiteral("/Kvz/Semaforo.Kvr"),
                     work + QStringLiteral("/Kvr/Semaforo.Kvr"));
@@ -218,7 +218,7 @@ public:
         started = main.Formload();
         // The window takes the screen's size as at start (its height less 240 twips) and lays out its status
         // frame for it.
-        main.resize(screen.width(), twips::toPx(twips::fromPx(screen.height()) - 240));
+        main.resize(screenSize.width(), twips::toPx(twips::fromPx(screenSize.height()) - 240));
         Modulegral::Cargaforms();
         main.show();
         QApplication::processEvents();
@@ -228,8 +228,8 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // The windows the program places stay within a screen of that common size.
-    windowplace::AreaOverride screen{QRect(0, 0, 1366, 768)};
+    // The windows the program places stay within the screen.
+    windowplace::AreaOverride screen;
     QTemporaryDir root;
     const QString docs = root.path() + QStringLiteral("/docs");
     const QString work = docs + QStringLiteral("/Quorvane/Varnok");
@@ -348,8 +348,24 @@ const WindowCase kWindows[] = {
          plot->changed(tracer::PlotControl::Status, -1);
          return plot;
      }},
+    {"Graficador a su menor tamaño",
+     [](Program& p) -> QWidget* {
+         QWidget* plot = command(p, "tbnGraficar", "Formplot");
+         plot->resize(plot->minimumSize());
+         return plot;
+     }},
     {"Módulo externo", [](Program& p) -> QWidget* { return command(p, "tbnGateConf", "Formremoto"); }},
     {"Eventos", [](Program& p) -> QWidget* { return command(p, "tbnEditEvent", "Formeven"); }},
+    {"Eventos a su menor tamaño",
+     [](Program& p) -> QWidget* {
+         QWidget* events = command(p, "tbnEditEvent", "Formeven");
+         events->resize(events->minimumSize());
+         QApplication::processEvents();
+         // The grid is filled again as the window is activated; its scroll bars follow.
+         command(p, "tbnEditEvent", "Formeven");
+         QApplication::processEvents();
+         return events;
+     }},
     {"Dibujador", [](Program& p) -> QWidget* { return command(p, "tbnDocappl", "Formdraw"); }},
     {"Dibujador con un mensaje",
      [](Program& p) -> QWidget* {
@@ -740,20 +756,32 @@ TEST(WindowTexts, EveryStatusMessageShowsWhole) {
     for (const StatusCase& c : kStatusCases) expectStatusMessagesWhole(program, c);
 }
 
-// On the smallest common screen the main window and its editor keep their texts whole too.
-TEST(WindowTexts, TheMainWindowHasRoomOnASmallScreen) {
-    Program program(QSize(1024, 768));
+// On the smallest common screen the main window, its editor and the wide tool windows keep their texts whole too,
+// and the tool windows open wholly on the screen.
+TEST(WindowTexts, TheWindowsHaveRoomOnASmallScreen) {
+    const QRect screen(0, 0, 1024, 768);
+    Program program(screen.size());
     ASSERT_TRUE(program.started);
-    for (const char* name : {"Ventana principal", "Ventana principal con un mensaje", "Editor con coordenadas"}) {
+    for (const char* name : {"Ventana principal", "Ventana principal con un mensaje", "Editor con coordenadas",
+                             "Graficador", "Graficador con variables", "Graficador con un mensaje",
+                             "Graficador a su menor tamaño", "Eventos", "Eventos a su menor tamaño"}) {
         const auto c = std::find_if(std::begin(kWindows), std::end(kWindows),
                                     [name](const WindowCase& w) { return qstrcmp(w.name, name) == 0; });
         ASSERT_NE(c, std::end(kWindows)) << name;
-        ASSERT_EQ(c->open(program), &program.main) << name;
+        QWidget* window = c->open(program);
+        ASSERT_NE(window, nullptr) << name;
         QApplication::processEvents();
-        const QStringList faults = textroom::faults(&program.main);
+        ASSERT_TRUE(window->isVisible()) << name;
+        EXPECT_TRUE(window == &program.main || screen.contains(window->frameGeometry()))
+            << name << " " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+            << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+        const QStringList faults = textroom::faults(window);
         EXPECT_TRUE(faults.isEmpty()) << name << report(faults).toStdString();
+        if (window != &program.main) window->hide();
     }
-    expectStatusMessagesWhole(program, kMainStatus);
+    for (const StatusCase& c : kStatusCases)
+        if (qstrcmp(c.name, "Ventana principal") == 0 || qstrcmp(c.name, "Graficador") == 0)
+            expectStatusMessagesWhole(program, c);
 }
 
 TEST(WindowTexts, TheDrawingPromptsHaveRoom) {

@@ -3,17 +3,20 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "platform/twips.h"
 #include "taskeditor/imagesurface.h"
 #include "tracer/tracertest.h"
 #include "tracer/tracertexts.h"
 #include "tracer/ui/formplot.h"
 #include "tracer/ui/formremoto.h"
+#include "widgets/ui/windowplace.h"
 
 using namespace tracertest;
 
@@ -55,6 +58,8 @@ int pixelsOf(const QImage& image, QRgb colour) {
 
 TEST(FormplotWindow, TheControlsFollowATrace) {
     PlotRig rig({QStringLiteral("<:TRZ001>ENTRA_4|INP003|INP|E|0|")});
+    // A screen with room for the window at its designed width.
+    const windowplace::AreaOverride screen(QRect(0, 0, 1366, 768));
     Formplot window(nullptr, rig.link.clock);
     window.Formload();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Varnok - Trazador Modbus RTU"));
@@ -97,6 +102,105 @@ TEST(FormplotWindow, TheControlsFollowATrace) {
     // Closing only hides.
     window.close();
     EXPECT_FALSE(window.isVisible());
+}
+
+// The plotter opens at its designed width where the screen has room, else as wide as the screen allows, and may be
+// made narrower down to its least width: the plot, its bars and the status line narrow, the command panel keeps its
+// margin, the sample period and the scan pause go under the run buttons and the other scales spread under the plot.
+TEST(FormplotWindow, TheLayoutFollowsTheWindowsWidth) {
+    PlotRig rig({QStringLiteral("<:TRZ001>ENTRA_4|INP003|INP|E|0|")});
+    Formplot window(nullptr, rig.link.clock);
+    window.Formload();
+    QString list;
+    const auto open = [&](const QSize& screen) {
+        const windowplace::AreaOverride area(QRect(QPoint(0, 0), screen));
+        window.logic().Inicgraficador(list);
+        QCoreApplication::processEvents();
+    };
+    open(QSize(1920, 1080));
+    const QSize designed = window.size();
+    QHash<QWidget*, QRect> designedPlaces;
+    for (QWidget* w : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) designedPlaces[w] = w->geometry();
+    QWidget* plot = window.plotArea();
+    const QRect designedPlot = plot->geometry();
+    auto* panel = child<QWidget>(window, "Framecomands");
+    const int panelMargin = designed.width() - designedPlaces[panel].right();
+    const QSize least = window.minimumSize();
+    EXPECT_EQ(window.maximumWidth(), designed.width());
+    EXPECT_LT(least.width(), 960);
+    EXPECT_EQ(least.height(), designed.height());
+    const int frame = window.frameGeometry().width() - designed.width();
+
+    const struct {
+        const char* what;
+        QSize screen;  // the window opens on a screen of that size, then is made as wide as asked
+        int asked;
+        int width;
+    } cases[] = {
+        {"designed", QSize(1920, 1080), designed.width(), designed.width()},
+        {"on a 1024 by 768 screen", QSize(1024, 768), 0, 1024 - frame},
+        {"the least width", QSize(1920, 1080), least.width(), least.width()},
+        {"narrower than it may be", QSize(1920, 1080), 600, least.width()},
+        {"designed again", QSize(1366, 768), designed.width(), designed.width()},
+    };
+    const QStringList timing = {QStringLiteral("Textunidtime"), QStringLiteral("Textscan")};
+    const QStringList underPlot = {QStringLiteral("Textgridtime"), QStringLiteral("Textgridval"),
+                                   QStringLiteral("Textrangotime"), QStringLiteral("Textrangoval")};
+    for (const auto& c : cases) {
+        open(c.screen);
+        if (c.asked > 0) window.resize(c.asked, designed.height());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window.size(), QSize(c.width, designed.height())) << c.what;
+        if (c.width == designed.width()) {
+            for (auto at = designedPlaces.cbegin(); at != designedPlaces.cend(); ++at)
+                EXPECT_EQ(at.key()->geometry(), at.value()) << c.what << " " << at.key()->objectName().toStdString();
+            continue;
+        }
+        const int shorter = designed.width() - window.width();
+        // The left column stays as designed, under its run buttons the two timing scales.
+        for (auto at = designedPlaces.cbegin(); at != designedPlaces.cend(); ++at) {
+            const std::string name = at.key()->objectName().toStdString();
+            if (at.value().right() < designedPlot.left() && !timing.contains(at.key()->objectName())) {
+                EXPECT_EQ(at.key()->geometry(), at.value()) << c.what << " " << name;
+            }
+            if (at.key()->isVisible()) {
+                EXPECT_TRUE(window.rect().contains(at.key()->geometry())) << c.what << " " << name;
+            }
+        }
+        int below = window.commandtrz(3)->geometry().bottom();
+        for (const QString& name : timing) {
+            const QRect box = child<QLineEdit>(window, name.toLatin1().constData())->geometry();
+            EXPECT_LT(box.right(), designedPlot.left()) << c.what << " " << name.toStdString();
+            EXPECT_GT(box.top(), below) << c.what << " " << name.toStdString();
+            below = box.bottom();
+        }
+        // The plot, its bars and the status line narrow by as much as the window; the panel keeps its margin.
+        const QRect narrowed = designedPlot.adjusted(0, 0, -shorter, 0);
+        EXPECT_EQ(plot->geometry(), narrowed) << c.what;
+        EXPECT_EQ(window.surface().width(), twips::fromPx(narrowed.width())) << c.what;
+        const QRect zeroBar = child<QWidget>(window, "VScroltrz")->geometry();
+        EXPECT_EQ(zeroBar.left(), narrowed.right() + 1) << c.what;
+        EXPECT_EQ(child<QWidget>(window, "HScrolltrz")->width(), narrowed.width()) << c.what;
+        EXPECT_EQ(child<QWidget>(window, "Textcomtrz")->geometry().right(), zeroBar.right()) << c.what;
+        EXPECT_EQ(child<QWidget>(window, "Framevarplt")->geometry().right(), narrowed.right()) << c.what;
+        EXPECT_EQ(window.width() - panel->geometry().right(), panelMargin) << c.what;
+        // The other four scales stand in order under the plot, within its width.
+        int left = narrowed.left();
+        for (const QString& name : underPlot) {
+            const QRect box = child<QLineEdit>(window, name.toLatin1().constData())->geometry();
+            EXPECT_GT(box.left(), left) << c.what << " " << name.toStdString();
+            EXPECT_LE(box.right(), narrowed.right()) << c.what << " " << name.toStdString();
+            EXPECT_GT(box.top(), child<QWidget>(window, "HScrolltrz")->geometry().bottom()) << c.what;
+            left = box.right();
+        }
+        // The plot is drawn again for its width: drawing it once more changes nothing.
+        auto& surface = const_cast<ImageSurface&>(window.surface());
+        const QImage shown = surface.image().copy();
+        EXPECT_EQ(shown.width(), narrowed.width()) << c.what;
+        window.logic().Dibujaejes(-1);
+        window.logic().Dibujacurvas();
+        EXPECT_TRUE(surface.image() == shown) << c.what;
+    }
 }
 
 TEST(FormremotoWindow, ButtonsGridsAndEditBoxes) {

@@ -5,9 +5,14 @@
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
 
 #include "platform/twips.h"
 #include "widgets/ui/menus_widgets.h"
@@ -20,6 +25,37 @@ QWidget* clientArea(QWidget* main) {
     if (auto* window = qobject_cast<QMainWindow*>(main); window && window->centralWidget())
         return window->centralWidget();
     return main;
+}
+
+// The least width of a section that shows its title on the header's two lines, within the header's margins: the
+// wider line of the best place to break the title, or the title on one line.
+int titleWidth(const QHeaderView* header, const QString& title) {
+    const QFontMetrics fm = header->fontMetrics();
+    const QStringList words = title.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    int least = fm.horizontalAdvance(title);
+    for (int k = 1; k < words.size(); ++k) {
+        const int first = fm.horizontalAdvance(words.mid(0, k).join(QLatin1Char(' ')));
+        const int second = fm.horizontalAdvance(words.mid(k).join(QLatin1Char(' ')));
+        least = std::min(least, std::max(first, second));
+    }
+    return least + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+}
+
+// The widths given, none below its least: what the columns below it lack is taken from the others, in proportion to
+// what each has beyond its least, as far as they have it.
+QVector<int> widenedToLeast(const QVector<int>& widths, const QVector<int>& least) {
+    QVector<int> fitted(widths.size());
+    int lacking = 0;
+    int spare = 0;
+    for (int c = 0; c < widths.size(); ++c) {
+        fitted[c] = std::max(widths[c], least[c]);
+        lacking += fitted[c] - widths[c];
+        spare += fitted[c] - least[c];
+    }
+    if (lacking == 0 || spare == 0) return fitted;
+    const double share = std::min(1.0, double(lacking) / spare);
+    for (int c = 0; c < widths.size(); ++c) fitted[c] -= int(std::ceil((fitted[c] - least[c]) * share));
+    return fitted;
 }
 
 }  // namespace
@@ -65,13 +101,27 @@ void Formeven::gridChanged() {
     const EventsGrid& g = m_logic.grid();
     m_grid->setRowCount(std::max(0, g.rows - 1));
     QStringList headers;
-    for (int c = 0; c < EventsGrid::kCols; ++c) {
-        headers << g.cell(0, c);
-        m_grid->setColumnWidth(c, twips::toPx(g.widths.value(c)));
-    }
+    for (int c = 0; c < EventsGrid::kCols; ++c) headers << g.cell(0, c);
     m_grid->setHorizontalHeaderLabels(headers);
     // The last column holds the record keys, for the editor only.
-    m_grid->setColumnHidden(EventsGrid::kCols - 1, true);
+    constexpr int kShown = EventsGrid::kCols - 1;
+    m_grid->setColumnWidth(kShown, twips::toPx(g.widths.value(kShown)));
+    m_grid->setColumnHidden(kShown, true);
+    // The shown columns share the grid's width in proportion, each as wide as its title at least; the window is as
+    // wide as all of them at their least, and as high as the titles and a row.
+    QHeaderView* header = m_grid->horizontalHeader();
+    QVector<int> widths;
+    QVector<int> least;
+    for (int c = 0; c < kShown; ++c) {
+        widths << twips::toPx(g.widths.value(c));
+        least << titleWidth(header, headers.at(c));
+    }
+    const QVector<int> fitted = widenedToLeast(widths, least);
+    for (int c = 0; c < kShown; ++c) m_grid->setColumnWidth(c, fitted.at(c));
+    const int frame = 2 * m_grid->frameWidth();
+    setMinimumSize(std::accumulate(least.cbegin(), least.cend(), 0) + frame +
+                       style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid->verticalScrollBar()),
+                   header->height() + m_grid->verticalHeader()->defaultSectionSize() + frame);
     for (int r = 1; r < g.rows; ++r) {
         for (int c = 0; c < EventsGrid::kCols; ++c) {
             QTableWidgetItem* item = m_grid->item(r - 1, c);

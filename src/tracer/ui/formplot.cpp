@@ -18,6 +18,7 @@
 #include "taskeditor/imagesurface.h"
 #include "taskeditor/surface.h"
 #include "taskeditor/textmetrics.h"
+#include "widgets/ui/windowplace.h"
 
 using namespace tracer;
 
@@ -28,6 +29,7 @@ constexpr int kPlotTop = 120;
 constexpr int kPlotWidth = 11550;
 constexpr int kPlotHeight = 6375;
 constexpr int kPanelLeft = 14100;
+constexpr int kPanelTop = 60;
 // The command panel is wider than designed, so that its position lists and its buttons show their texts whole;
 // the window is wider by as much.
 constexpr int kPanelWidth = 2960;
@@ -37,10 +39,29 @@ constexpr int kFormatWidth = 1365;  // a channel's format list
 // show whole. The window is taller than designed by as much.
 constexpr int kStatusTop = 7230;
 constexpr int kStatusLeft = 480;
+constexpr int kStatusHeight = 285;
 constexpr int kHeight = 7605;
+// The scale boxes: six pairs of a caption and a box, spread under the plot. A window narrower than designed has the
+// sample period and the scan pause under the run buttons and the other four under the plot; the plot is never
+// narrower than those four at their designed pitch.
+constexpr int kScaleCount = 6;
+constexpr int kScaleTop = 6855;
+constexpr int kScaleHeight = 285;
+constexpr int kScaleLabelWidth = 960;
+constexpr int kScaleBoxWidth = 900;
+constexpr int kScalePitch = kPlotWidth / kScaleCount;
+constexpr int kTimingScales = 2;
+constexpr int kLeastPlotWidth = (kScaleCount - kTimingScales) * kScalePitch;
+constexpr int kBarWidth = 255;  // the zero-line bar and the button under it
+constexpr int kSampleBarTop = 6525;
+constexpr int kSampleBarHeight = 240;
+// Under the run buttons of the left column the first timing pair stands level with the sample bar, the second with
+// the other scales.
+constexpr int kColumnLeft = 120;
+constexpr int kTimingTop = kSampleBarTop;
 const qint32 kKeyColours[4] = {0xFF, 0xC000C0, 0xFF0000, 0xC000};
 const char* const kRunCaptions[4] = {"Iniciar", "Seguir", "Parar", "Salvar"};
-const char* const kScaleLabels[6] = {"S. Barrido", "Scan (Sec)", "Malla-T", "Malla-V", "Rango-T", "Rango_V"};
+const char* const kScaleLabels[kScaleCount] = {"S. Barrido", "Scan (Sec)", "Malla-T", "Malla-V", "Rango-T", "Rango_V"};
 
 // The plot picture: the retained drawing, blitted when painted.
 class PlotArea final : public QWidget {
@@ -87,7 +108,9 @@ Formplot::~Formplot() = default;
 
 void Formplot::build() {
     setObjectName(QStringLiteral("Formplot"));
-    setFixedSize(twips::toPx(16365 + kPanelExtra), twips::toPx(kHeight));
+    setFixedHeight(twips::toPx(kHeight));
+    setWidthRange();
+    resize(designedWidth(), height());
 
     m_comboport = new QComboBox(this);
     m_comboport->setObjectName(QStringLiteral("Comboport"));
@@ -122,21 +145,17 @@ void Formplot::build() {
     buildScales();
 
     m_plot = new PlotArea(this, *m_surface);
-    m_plot->setGeometry(twips::rectPx(kPlotLeft, kPlotTop, kPlotWidth, kPlotHeight));
 
     m_zeroBar = new QScrollBar(Qt::Vertical, this);
     m_zeroBar->setObjectName(QStringLiteral("VScroltrz"));
-    m_zeroBar->setGeometry(twips::rectPx(kPlotLeft + kPlotWidth, kPlotTop, 255, kPlotHeight));
     connect(m_zeroBar, &QScrollBar::valueChanged, this, [this](int v) {
         if (!m_syncing) m_logic->zeroBarMoved(v);
     });
-    auto* center = new QPushButton(this);
-    center->setObjectName(QStringLiteral("Commandcentertrz"));
-    center->setGeometry(twips::rectPx(kPlotLeft + kPlotWidth, 6525, 255, 240));
-    connect(center, &QPushButton::clicked, this, [this] { m_logic->commandcenterClicked(); });
+    m_centerButton = new QPushButton(this);
+    m_centerButton->setObjectName(QStringLiteral("Commandcentertrz"));
+    connect(m_centerButton, &QPushButton::clicked, this, [this] { m_logic->commandcenterClicked(); });
     m_sampleBar = new QScrollBar(Qt::Horizontal, this);
     m_sampleBar->setObjectName(QStringLiteral("HScrolltrz"));
-    m_sampleBar->setGeometry(twips::rectPx(kPlotLeft, 6525, kPlotWidth, 240));
     connect(m_sampleBar, &QScrollBar::valueChanged, this, [this](int v) {
         if (!m_syncing) m_logic->sampleBarMoved(v);
     });
@@ -171,6 +190,51 @@ void Formplot::build() {
     m_variableFrame->hide();
 
     buildPanel();
+    layoutWidth();
+}
+
+int Formplot::designedWidth() const { return twips::toPx(m_logic->ctl.width + kPanelExtra); }
+
+int Formplot::leastWidth() const { return designedWidth() - (twips::toPx(kPlotWidth) - twips::toPx(kLeastPlotWidth)); }
+
+void Formplot::setWidthRange() {
+    setMinimumWidth(leastWidth());
+    setMaximumWidth(designedWidth());
+}
+
+void Formplot::layoutWidth() {
+    const int shortening = twips::fromPx(qMax(0, designedWidth() - width()));
+    const int plotWidth = kPlotWidth - shortening;
+    const int plotRight = kPlotLeft + plotWidth;
+    const bool redraw = m_surface->width() != plotWidth;
+    m_surface->setGeometry(0, 0, plotWidth, kPlotHeight);
+    m_plot->setGeometry(twips::rectPx(kPlotLeft, kPlotTop, plotWidth, kPlotHeight));
+    m_zeroBar->setGeometry(twips::rectPx(plotRight, kPlotTop, kBarWidth, kPlotHeight));
+    m_centerButton->setGeometry(twips::rectPx(plotRight, kSampleBarTop, kBarWidth, kSampleBarHeight));
+    m_sampleBar->setGeometry(twips::rectPx(kPlotLeft, kSampleBarTop, plotWidth, kSampleBarHeight));
+    m_status->setGeometry(twips::rectPx(kStatusLeft, kStatusTop, plotRight + kBarWidth - kStatusLeft, kStatusHeight));
+    m_panel->move(twips::toPx(kPanelLeft - shortening), twips::toPx(kPanelTop));
+    placeVariableFrame();
+    const bool narrow = shortening > 0;
+    const int underPlot = narrow ? kScaleCount - kTimingScales : kScaleCount;
+    for (int i = 0; i < kScaleCount; ++i) {
+        QPoint at(kPlotLeft + plotWidth / underPlot * (i - (kScaleCount - underPlot)), kScaleTop);
+        if (narrow && i < kTimingScales) at = QPoint(kColumnLeft, kTimingTop + (kScaleTop - kTimingTop) * i);
+        m_scaleLabels[size_t(i)]->setGeometry(twips::rectPx(at.x(), at.y(), kScaleLabelWidth, kScaleHeight));
+        m_scales[size_t(i)]->setGeometry(
+            twips::rectPx(at.x() + kScaleLabelWidth, at.y(), kScaleBoxWidth, kScaleHeight));
+    }
+    if (!redraw) return;
+    m_logic->Dibujaejes(-1);
+    m_logic->Dibujacurvas();
+}
+
+void Formplot::placeVariableFrame() {
+    const int width = 2100;
+    const int height = m_logic->ctl.variableButton == QLatin1String("--") ? kPlotHeight : 255;
+    const int plotRight = kPlotLeft + int(m_surface->width());
+    m_variableFrame->setGeometry(twips::rectPx(plotRight - width, kPlotTop, width, height));
+    m_grid->setGeometry(twips::rectPx(0, 255, width, kPlotHeight - 255));
 }
 
 void Formplot::buildChannels() {
@@ -207,7 +271,6 @@ void Formplot::buildChannels() {
     m_status = new QLineEdit(this);
     m_status->setObjectName(QStringLiteral("Textcomtrz"));
     m_status->setReadOnly(true);
-    m_status->setGeometry(twips::rectPx(kStatusLeft, kStatusTop, kPlotLeft + kPlotWidth + 255 - kStatusLeft, 285));
     m_redDot = filledShape(this, 0xFF, twips::rectPx(120, kStatusTop + 83, 120, 120));
     m_redDot->setObjectName(QStringLiteral("Shapecomtrz_1"));
     m_redDot->hide();
@@ -217,15 +280,12 @@ void Formplot::buildChannels() {
 }
 
 void Formplot::buildScales() {
-    static const char* const names[6] = {"Textunidtime", "Textscan",      "Textgridtime",
-                                         "Textgridval",  "Textrangotime", "Textrangoval"};
-    for (int i = 0; i < 6; ++i) {
-        const int left = kPlotLeft + 1925 * i;
-        auto* label = new QLabel(QLatin1String(kScaleLabels[i]), this);
-        label->setGeometry(twips::rectPx(left, 6855, 960, 285));
+    static const char* const names[kScaleCount] = {"Textunidtime", "Textscan",      "Textgridtime",
+                                                   "Textgridval",  "Textrangotime", "Textrangoval"};
+    for (int i = 0; i < kScaleCount; ++i) {
+        m_scaleLabels[size_t(i)] = new QLabel(QLatin1String(kScaleLabels[i]), this);
         auto* box = new QLineEdit(this);
         box->setObjectName(QLatin1String(names[i]));
-        box->setGeometry(twips::rectPx(left + 960, 6855, 900, 285));
         box->installEventFilter(this);
         const auto which = ScaleBox(i);
         connect(box, &QLineEdit::textEdited, this, [this, which](const QString& t) { m_logic->scaleEdited(which, t); });
@@ -237,7 +297,7 @@ void Formplot::buildScales() {
 void Formplot::buildPanel() {
     m_panel = new QFrame(this);
     m_panel->setObjectName(QStringLiteral("Framecomands"));
-    m_panel->setGeometry(twips::rectPx(kPanelLeft, 60, kPanelWidth, 7185));
+    m_panel->setGeometry(twips::rectPx(kPanelLeft, kPanelTop, kPanelWidth, 7185));
     for (int i = 0; i < kPanelRows; ++i) {
         const int top = 360 * i + (i >= 8 ? 240 : 0);
         auto* value = new QLineEdit(m_panel);
@@ -334,7 +394,10 @@ void Formplot::show(PlotControl control, int index) {
     switch (control) {
     case PlotControl::Caption: setWindowTitle(c.caption); break;
     case PlotControl::Width:
-        setFixedWidth(twips::toPx(c.width + kPanelExtra));
+        setWidthRange();
+        // As designed, or as wide as the screen's available area allows.
+        resize(designedWidth(), height());
+        windowplace::placeInside(this, pos());
         m_panel->setVisible(c.panelVisible);
         break;
     case PlotControl::Device: showCombo(m_device, c.device); break;
@@ -360,16 +423,12 @@ void Formplot::show(PlotControl control, int index) {
     case PlotControl::RunButtons:
         for (int i = 0; i < 4; ++i) m_run[size_t(i)]->setEnabled(c.runEnabled[size_t(i)]);
         break;
-    case PlotControl::VariableFrame: {
+    case PlotControl::VariableFrame:
         m_variableButton->setText(c.variableButton);
-        const int width = 2100;
-        const int height = c.variableButton == QLatin1String("--") ? kPlotHeight : 255;
-        m_variableFrame->setGeometry(twips::rectPx(kPlotLeft + kPlotWidth - width, kPlotTop, width, height));
-        m_grid->setGeometry(twips::rectPx(0, 255, width, kPlotHeight - 255));
+        placeVariableFrame();
         m_variableFrame->setVisible(c.variableFrameVisible);
         m_variableFrame->raise();
         break;
-    }
     case PlotControl::Grid:
         m_grid->setHorizontalHeaderLabels({c.grid.cell(0, 0), c.grid.cell(0, 1), c.grid.cell(0, 2), QString()});
         for (int r = 1; r < c.grid.rows(); ++r)
@@ -420,6 +479,11 @@ QStringList Formplot::portRows() const {
 }
 
 // ---- Events ------------------------------------------------------------------------------------------------------
+
+void Formplot::resizeEvent(QResizeEvent* event) {
+    layoutWidth();
+    QWidget::resizeEvent(event);
+}
 
 void Formplot::closeEvent(QCloseEvent* event) {
     event->ignore();

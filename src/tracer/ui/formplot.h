@@ -2,7 +2,9 @@
 // The trace plotter window "Varnok - Trazador Modbus RTU": the port and device boxes, four channels with their
 // variable, format, value and colour, the run buttons, the scale boxes, the plot with its two scroll bars, the
 // traced-variable grid and the command panel, over the plotter's logic. A tool window loaded hidden at start-up
-// and afterwards only shown and hidden.
+// and afterwards only shown and hidden. It opens at its designed width, or as wide as the screen allows: a narrower
+// window narrows the plot, its sample bar and the status line, the command panel moving left with them, and takes the
+// sample period and the scan pause from under the plot to the left column, under the run buttons.
 #include <QWidget>
 
 #include <array>
@@ -50,6 +52,7 @@ public:
     QStringList portRows() const override;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,6 +62,14 @@ private:
     void buildChannels();
     void buildScales();
     void buildPanel();
+    // The window's width as designed, and the least one: the plot narrowed as far as the scale boxes under it allow.
+    int designedWidth() const;
+    int leastWidth() const;
+    void setWidthRange();
+    // Places the plot, its scroll bars, the scale boxes, the status line and the command panel for the window's width.
+    void layoutWidth();
+    // The traced-variable frame at the plot's top right corner.
+    void placeVariableFrame();
     void show(tracer::PlotControl control, int index);
     QLineEdit* scaleBox(tracer::ScaleBox box) const;
 
@@ -74,12 +85,14 @@ private:
     std::array<QComboBox*, 4> m_format{};
     std::array<QLineEdit*, 4> m_value{};
     std::array<QPushButton*, 4> m_run{};
+    std::array<QLabel*, 6> m_scaleLabels{};
     std::array<QLineEdit*, 6> m_scales{};
     QLineEdit* m_status = nullptr;
     QFrame* m_redDot = nullptr;
     QFrame* m_greenDot = nullptr;
     QWidget* m_plot = nullptr;
     QScrollBar* m_zeroBar = nullptr;
+    QPushButton* m_centerButton = nullptr;
     QScrollBar* m_sampleBar = nullptr;
     QFrame* m_variableFrame = nullptr;
     QPushButton* m_variableButton = nullptr;
