@@ -362,14 +362,17 @@ private:
     void count(const std::vector<std::vector<int>>& paths, std::vector<int>& crossings) {
         reset();
         for (size_t k = 0; k < paths.size(); ++k) lay(static_cast<int>(k), paths[k]);
-        for (size_t k = 0; k < paths.size(); ++k) {
-            crossings[k] = 0;
-            const std::vector<int>& path = paths[k];
-            for (size_t t = 1; t + 1 < path.size(); ++t) {
-                const int d = direction(path[t - 1], path[t]);
-                if (d == direction(path[t], path[t + 1]) && crossed(path[t], d, m_net[k])) ++crossings[k];
-            }
+        for (size_t k = 0; k < paths.size(); ++k) crossings[k] = crossingsOf(paths[k], m_net[k]);
+    }
+
+    // How many lines of other sources than net, as laid, a path of the source crosses where it runs straight.
+    int crossingsOf(const std::vector<int>& path, int net) const {
+        int crossings = 0;
+        for (size_t t = 1; t + 1 < path.size(); ++t) {
+            const int d = direction(path[t - 1], path[t]);
+            if (d == direction(path[t], path[t + 1]) && crossed(path[t], d, net)) ++crossings;
         }
+        return crossings;
     }
 
     // Whether a line of the source running straight through node n in direction d crosses another source's line.
@@ -495,16 +498,9 @@ private:
 
     std::vector<int> path(int state, int net, int& crossings) {
         std::vector<int> nodes;
-        std::vector<int> dirs;
-        for (int s = state; s >= 0; s = m_reached.at(s).from) {
-            nodes.push_back(s / 4);
-            dirs.push_back(s % 4);
-        }
+        for (int s = state; s >= 0; s = m_reached.at(s).from) nodes.push_back(s / 4);
         std::reverse(nodes.begin(), nodes.end());
-        std::reverse(dirs.begin(), dirs.end());
-        crossings = 0;
-        for (size_t t = 1; t + 1 < nodes.size(); ++t)
-            if (dirs[t] == dirs[t + 1] && crossed(nodes[t], dirs[t], net)) ++crossings;
+        crossings = crossingsOf(nodes, net);
         return nodes;
     }
 

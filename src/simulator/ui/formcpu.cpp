@@ -163,7 +163,7 @@ Formcpu::Formcpu(QWidget* parent)
 
     // As wide as the top row with the breakpoint box at its least width; as low as the left column's two boxes and
     // the code panel's two boxes allow.
-    const int gap = twips::toPx(kMemoryTop) - twips::toPx(kLowerTop + kRamHeight);
+    const int gap = panelGap();
     const int codeGap = twips::toPx(kAssembledTop) - twips::toPx(kPseudoTop + kPseudoHeight);
     const int codeMargin = twips::toPx(kPanelOpen) - twips::toPx(kAssembledTop + kAssembledHeight);
     const int lowerBottom =
@@ -210,13 +210,15 @@ void Formcpu::layoutTopRow() {
     m_panelLeft = twips::toPx(kPanelLeft) - shift;
 }
 
-int Formcpu::statusRow() { return twips::toPx(kStatusHeight) + twips::toPx(kMemoryTop - kLowerTop - kRamHeight); }
+int Formcpu::panelGap() { return twips::toPx(kMemoryTop) - twips::toPx(kLowerTop + kRamHeight); }
+
+int Formcpu::statusRow() { return twips::toPx(kStatusHeight) + panelGap(); }
 
 void Formcpu::layoutPanels() {
     layoutTopRow();
     const int top = twips::toPx(kLowerTop) + (m_narrow ? statusRow() : 0);
     const int bottom = height() - twips::toPx(kBottomMargin);
-    const int gap = twips::toPx(kMemoryTop) - twips::toPx(kLowerTop + kRamHeight);
+    const int gap = panelGap();
     const int listingLeft = twips::toPx(kListingLeft);
     m_listing->setGeometry(listingLeft, top, width() - twips::toPx(kRightMargin) - listingLeft, bottom - top);
     // The RAM dump keeps its designed height while the memory view keeps its least one, and the memory view takes

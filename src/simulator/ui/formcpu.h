@@ -85,6 +85,8 @@ private:
     // Places the top row's boxes from the breakpoint box on, and the search box and the status line.
     void layoutTopRow();
     void placeStatus();
+    // The gap between the RAM dump and the memory view, which the panels keep.
+    static int panelGap();
     // The height a narrow window's status row takes from the panels below it, its gap included.
     static int statusRow();
     // The height of a box that shows kLeastLines lines of its text beside a horizontal scroll bar.

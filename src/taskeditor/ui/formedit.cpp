@@ -324,7 +324,7 @@ std::vector<QRect> Formedit::shownStates() {
     for (int i = 0; i < zones.count(); ++i) {
         const Zone& z = zones.zone(i);
         // A state box's zone is of the kind "ETD" (the key's fourth item).
-        if (z.key.section(QChar(0xA6), 3, 3) != QLatin1String("ETD")) continue;
+        if (ZoneMap::keyItem(z.key, 3) != u"ETD") continue;
         const QRect box = twips::rectPx(z.x0, z.y0, z.x1 - z.x0, z.y1 - z.y0);
         for (const QWidget* w : m_taskWidgets) {
             const QRect shown = w->isVisible() ? box.intersected(w->geometry()) : QRect();
