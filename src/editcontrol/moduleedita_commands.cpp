@@ -6,9 +6,11 @@
 #include <exception>
 #include <functional>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "editcontrol/moduleedita.h"
+#include "editing/actiontext.h"
 #include "platform/basictext.h"
 #include "ports/editorport.h"
 #include "store/classcore.h"
@@ -30,8 +32,17 @@ QString Command::variant() const { return Mid(zone, 7, 1); }
 
 QString Command::owner() const { return Mid(zone, 4, 3); }
 
-QStringList elementWords(const QString& text, const QString& zone) {
+QStringList elementWords(const QString& text, const QString& zone, const QString& tokens) {
     const QString owner = Mid(zone, 4, 3);
+    // A call's words are its pieces, whatever blanks, commas or brackets its arguments' names hold.
+    if (owner == QLatin1String("MNB") && !text.startsWith(QLatin1Char(' '))) {
+        if (const std::optional<actiontext::CallText> call = actiontext::callText(tokens)) {
+            QString name = call->head;
+            if (name.endsWith(QLatin1String(" ("))) name.chop(2);
+            return QStringList{Left(text, 1), QLatin1Char('.') + name} + call->arguments +
+                   QStringList{QString(), QString()};
+        }
+    }
     QString s;
     if (owner == QLatin1String("TRN")) {
         s = LTrim(text);
@@ -99,7 +110,7 @@ void Comandotarea(const QString& command, const QString& item, const QString& nu
         return;
     }
     Command c{command, item, number, Leemenu(QStringLiteral("00")), {}};
-    c.words = elementWords(Leeargumento(QStringLiteral("N")), c.zone);
+    c.words = elementWords(Leeargumento(QStringLiteral("N")), c.zone, Leeargumento(QStringLiteral("P")));
 
     const QString before = core().coreText();
     Outcome outcome;

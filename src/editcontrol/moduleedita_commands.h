@@ -51,7 +51,8 @@ QList<Row> maneuverRows();
 QList<Row> choiceRows();
 
 // The element words of a displayed text for a zone code (a condition's or an action's words, else the text cut
-// at its blanks).
-QStringList elementWords(const QString& text, const QString& zone);
+// at its blanks). A maneuver that calls a library function (its action token list given) has the mark's letter,
+// "." and the function's name, then its arguments' texts, and two empty words.
+QStringList elementWords(const QString& text, const QString& zone, const QString& tokens = QString());
 
 }  // namespace Moduleedita::commands

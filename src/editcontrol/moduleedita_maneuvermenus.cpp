@@ -561,7 +561,9 @@ void Menumaniobra(const QString& text, int position, const QString& tokens, int 
     if (list.size() < 3) return;
     while (list.size() < 5) list << QString();
     const QStringList descriptor = functionDescriptor(list.at(2));
-    const int element = actiontext::elementIndex(click.separators, list, Left(descriptor.value(6), 1));
+    // A call's arguments are found by their place in the text, every other token by the separators before it.
+    int element = actiontext::callElement(tokens, position);
+    if (element < 0) element = actiontext::elementIndex(click.separators, list);
     ManeuverMenu menu(Leeargumento(QStringLiteral("R")), list, element, click.insideIndex, descriptor);
     menu.build();
     Muestramenutarea(showCode);

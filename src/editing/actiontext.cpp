@@ -2,6 +2,7 @@
 #include "editing/actiontext.h"
 
 #include <initializer_list>
+#include <optional>
 
 #include "editing/tokenlist.h"
 #include "platform/basictext.h"
@@ -23,21 +24,43 @@ bool oneOf(const QString& s, std::initializer_list<const char*> list) {
 // The digit at position n + 1 of a remapping text; 0 beyond its end.
 int remapped(const QString& digits, int n) { return n >= 0 && n < Len(digits) ? digits.at(n).digitValue() : 0; }
 
-}  // namespace
-
-QString readable(const QString& list) {
+// The tokens of a list as the text shows them: an index shows without its reference ("KTE000.#Cero" reads
+// "#Cero"); a short placeholder stays. One empty token more than the list has.
+QStringList shownTokens(const QString& list) {
     QStringList tokens = Split(list + QLatin1Char(';'), QStringLiteral(";"));
-    const int n = static_cast<int>(tokens.size()) - 1;
-    const auto token = [&](int k) { return field(tokens, k); };
-    const auto T = [&](int k) { return Mid(token(k), 12); };
-    const QString target = T(1);
-
-    // Indexes show without their reference: "KTE000.#Cero" reads "#Cero"; a short placeholder stays.
     for (int k = 1; k < tokens.size(); ++k) {
         const int open = InStr(tokens.at(k), QStringLiteral("["));
         if (open > 0 && !Mid(tokens.at(k), open, 6).contains(QLatin1Char(']')))
             tokens[k] = Left(tokens.at(k), open) + Mid(tokens.at(k), open + 8);
     }
+    return tokens;
+}
+
+// The pieces of a library call's text from shown tokens; none for a list of three tokens or fewer or any other
+// operator.
+std::optional<CallText> callPieces(const QStringList& tokens) {
+    const QString op = field(tokens, 2);
+    if (tokens.size() - 1 <= 3 || Mid(op, 8, 3) != QLatin1String(".=!")) return std::nullopt;
+    const auto T = [&](int k) { return Mid(field(tokens, k), 12); };
+    const int count = ValInt(Right(op, 3));
+    CallText call;
+    call.head = Mid(op, 10);
+    call.arguments << T(1);
+    for (int k = 3; k <= 6 && count >= k - 1; ++k) call.arguments << T(k);
+    return call;
+}
+
+}  // namespace
+
+std::optional<CallText> callText(const QString& tokens) { return callPieces(shownTokens(tokens)); }
+
+QString readable(const QString& list) {
+    const QStringList tokens = shownTokens(list);
+    const int n = static_cast<int>(tokens.size()) - 1;
+    const auto token = [&](int k) { return field(tokens, k); };
+    const auto T = [&](int k) { return Mid(token(k), 12); };
+    // A message shows its name as written, an index's reference included.
+    const QString target = Mid(field(Split(list, QStringLiteral(";")), 1), 12);
 
     QString s;
     const QString op = token(2);
@@ -69,14 +92,8 @@ QString readable(const QString& list) {
         if (n >= 6) args << T(5);
         if (n >= 7) args << T(6);
         s = T(1) + sp + o + args.join(QLatin1Char(',')) + QLatin1Char(')');
-    } else if (Mid(op, 8, 3) == QLatin1String(".=!")) {
-        const int count = ValInt(Right(op, 3));
-        QStringList args{T(1)};
-        if (count >= 2) args << T(3);
-        if (count >= 3) args << T(4);
-        if (count >= 4) args << T(5);
-        if (count >= 5) args << T(6);
-        s = Mid(op, 10) + args.join(QLatin1Char(',')) + QLatin1Char(')');
+    } else if (const std::optional<CallText> call = callPieces(tokens)) {
+        s = call->head + call->arguments.join(QLatin1Char(',')) + QLatin1Char(')');
     } else if (tokenRefKind(token(4)) == QLatin1String("OPC")) {
         s = T(1) + sp + o + sp + T(3) + sp + T(4);
         if (T(4) != QLatin1String("__")) s += sp + T(5);
@@ -105,7 +122,26 @@ Click countSeparators(const QString& shown, int position) {
     return click;
 }
 
-int elementIndex(int separators, const QStringList& tokens, const QString& argumentKind) {
+int callElement(const QString& list, int position) {
+    const QStringList tokens = shownTokens(list);
+    const QString targetKind = Mid(field(tokens, 1), 5, 3);
+    const std::optional<CallText> call = callPieces(tokens);
+    if (!call || targetKind == QLatin1String("NOQ") || targetKind == QLatin1String("VIS")) return -1;
+    if (position <= 2) return 0;
+    // The function's name ends before the head's " (", which opens the first argument's zone as a separator
+    // opens the zone of the operand after it.
+    const int head = Len(call->head);
+    if (position <= 2 + head - (call->head.endsWith(QLatin1String(" (")) ? 2 : 0)) return 1;
+    int last = 2 + head;  // the last position before the argument's text
+    const int count = static_cast<int>(call->arguments.size());
+    for (int j = 0; j < count; ++j) {
+        last += Len(call->arguments.at(j)) + (j > 0 ? 1 : 0);
+        if (position <= last) return j + 2;
+    }
+    return count + 1;
+}
+
+int elementIndex(int separators, const QStringList& tokens) {
     const QString target = field(tokens, 1);
     const QString op = field(tokens, 2);
     const bool evl = Mid(op, 4, 5) == QLatin1String(".EVL.");
@@ -115,8 +151,6 @@ int elementIndex(int separators, const QStringList& tokens, const QString& argum
     // A comparison assignment shows "target = (a op b)? x : y": ")" and the blanks around ":" add no token.
     if (Mid(op, 8, 3) == QLatin1String(".=(")) n = remapped(QStringLiteral("012345566777"), n);
     if (Mid(target, 5, 3) == QLatin1String("VIS") && n > 1) n = 3;
-    // Every argument of a call whose target is a message opens the target's menu.
-    if (Mid(op, 5, 6) == QLatin1String("ASG.=!") && argumentKind.startsWith(QLatin1Char('F')) && n > 1) n = 2;
     // A loop shows "for(i = a; < b; + c){": its tokens stand in another order.
     if (evl && QStringLiteral(":.EVL.++:.EVL.--:").contains(QLatin1Char(':') + Mid(op, 4) + QLatin1Char(':')))
         n = remapped(QStringLiteral("01332526666"), n);

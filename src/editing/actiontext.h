@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace actiontext {
 
 // The readable text of an action token list.
@@ -22,9 +24,26 @@ struct Click {
 Click countSeparators(const QString& shown, int position);
 
 // The token a click with that separator count is for, given the action's tokens (at least five, empty ones for
-// the missing) and the argument kind of a library call's target (the first letter of the called function's
-// descriptor field 6, "" for any other action).
-int elementIndex(int separators, const QStringList& tokens, const QString& argumentKind);
+// the missing).
+int elementIndex(int separators, const QStringList& tokens);
+
+// The readable text of a library call after its mark: the head ("!" name "_" count " (") and the text of each
+// argument (the target's, then the complement's and the extensions' up to the call's argument count), joined by
+// "," and closed by ")".
+struct CallText {
+    QString head;
+    QStringList arguments;
+};
+// None when the tokens call no library function.
+std::optional<CallText> callText(const QString& tokens);
+
+// The token a click on character position (from 1) of a library call's readable text opens, found by the place
+// of each argument in the text, so that names holding blanks, commas or brackets stay one zone: 0 the mark, 1 the
+// function's name, then 2 for the first argument (the target) and 3 to 6 for the complement and the extensions;
+// the "," or " (" before an argument is the argument's, the closing ")" and anything after it the last argument's.
+// -1 when the tokens call no function, or the target is still unchosen ("NOQ") or a display item ("VIS"): their
+// clicks go by the separator count.
+int callElement(const QString& tokens, int position);
 
 // The name of the library function an operator token calls ("FNC.ASG.=!" name "_" count " ("), "" when the token
 // calls none.

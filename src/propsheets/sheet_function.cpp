@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/basictext.h"
 #include "propsheets/formprop_logic.h"
@@ -16,6 +17,7 @@ namespace sheet {
 namespace {
 
 constexpr int kDefinitionFields = 19;
+constexpr int kArguments = 6;
 constexpr int kDescriptor = 4;  // field of argument 0's descriptor
 constexpr int kCaption = 10;    // field of argument 0's caption
 const QString kOperatorList = QStringLiteral("|'>'|'>='|'<'|'<='|'=='|'!='");
@@ -47,6 +49,12 @@ std::optional<int> indexUpToBracket(const QString& text) {
 // The number at the start of a text, written in decimal.
 QString leadingNumber(const QString& text) { return NumText(Val(text)); }
 
+// An argument not given yet: its reference "NOV000", or a token too short to have one.
+bool unset(const QString& token) { return Len(token) < 10 || Mid(token, 5, 6) == QLatin1String("NOV000"); }
+
+// The name a token's text holds, without its "$" or "#" mark; "" for an argument not given yet.
+QString ownName(const QString& token) { return unset(token) ? QString() : Mid(token, 13); }
+
 }  // namespace
 
 QString functionName(const QString& operatorToken) {
@@ -55,6 +63,33 @@ QString functionName(const QString& operatorToken) {
 }
 
 bool isArgumentToken(const QString& token) { return Len(token) >= 6 && Mid(token, 5, 6) != QLatin1String("NOV000"); }
+
+int argumentCount(const QString& operatorToken) {
+    const QString name = functionName(operatorToken);
+    const int n = Len(name);
+    if (n < 3 || Mid(name, n - 1, 1) != QLatin1String("_") || !name.at(n - 1).isDigit()) return -1;
+    return name.at(n - 1).digitValue();
+}
+
+std::vector<std::pair<int, int>> argumentTokens(const QStringList& tokens) {
+    std::vector<std::pair<int, int>> out;
+    const int count = tokens.size() > 2 ? argumentCount(tokens.at(2)) : -1;
+    if (count >= 0) {
+        // Argument k stands at its place in the call: the target, then the complement and the extensions.
+        for (int k = 0; k < qMin(count, kArguments); ++k) {
+            const int l = k == 0 ? 1 : k + 2;
+            if (l < tokens.size()) out.emplace_back(l, k);
+        }
+        return out;
+    }
+    int k = 0;
+    for (int l = 1; l <= 7 && l < tokens.size(); ++l) {
+        if (l == 2 || !isArgumentToken(tokens.at(l))) continue;
+        if (k < kArguments) out.emplace_back(l, k);
+        ++k;
+    }
+    return out;
+}
 
 void FunctionSheet::Opcionesfuncion(const QString& pstrOpcion, const QString& pstrArgumentos) {
     if (pstrOpcion == QLatin1String("CARGA")) load(pstrArgumentos);
@@ -96,9 +131,11 @@ QString FunctionSheet::listText(const QString& descriptor) const {
             continue;
         }
         const QStringList items = source.split(QLatin1Char(','));
-        list += QLatin1Char('|') + core().Listavariables(Replace(items.value(0), QStringLiteral("###"), taskKey()),
-                                                         items.value(1), 0, 0, items.value(4), items.value(5),
-                                                         QString(), QString(), QString(), taskKey());
+        const QString listed = core().Listavariables(Replace(items.value(0), QStringLiteral("###"), taskKey()),
+                                                     items.value(1), 0, 0, items.value(4), items.value(5), QString(),
+                                                     QString(), QString(), taskKey());
+        // A source that lists nothing adds no empty choice.
+        if (!listed.isEmpty()) list += QLatin1Char('|') + listed;
     }
     return list;
 }
@@ -115,12 +152,9 @@ void FunctionSheet::load(const QString& reference) {
             Replace(d.at(18), QStringLiteral("\\n"), crlf));
     add(QStringLiteral("FRW"), QString(), QStringLiteral("50"));
     add(QStringLiteral("SHP"), QString(), QStringLiteral("50|10"));
-    int k = 0;
-    for (int l = 1; l <= 7; ++l) {
-        if (l == 2 || !isArgumentToken(call.tokens.at(l))) continue;
-        if (k < 6) loadArgument(call.tokens.at(l), k, call);
-        ++k;
-    }
+    for (const auto& [l, k] : argumentTokens(call.tokens)) loadArgument(call.tokens.at(l), k, call);
+    m_shown.clear();
+    for (const auto& [l, k] : argumentTokens(call.tokens)) m_shown[k] = answer(call.tokens.at(l), k, call);
 }
 
 void FunctionSheet::loadArgument(const QString& t, int k, const Call& call) {
@@ -132,7 +166,7 @@ void FunctionSheet::loadArgument(const QString& t, int k, const Call& call) {
     const QString list = listText(descriptor);
     const QString items = Replace(Mid(list, 2), QStringLiteral("|"), QStringLiteral(";"));
     const int bracket = InStr(t, QStringLiteral("["));
-    const bool found = InStr(list, Mid(t, 13)) > 0;
+    const bool found = !unset(t) && InStr(list, Mid(t, 13)) > 0;
     // An element of an array shown as its name and index.
     const QString element =
         bracket > 13 ? Mid(t, 13, bracket - 12) + leadingNumber(Mid(t, bracket + 8)) + QStringLiteral("]") : QString();
@@ -145,17 +179,19 @@ void FunctionSheet::loadArgument(const QString& t, int k, const Call& call) {
             add(QStringLiteral("VAL"), alias,
                 label + QStringLiteral("|70|100") + bounds + QLatin1Char('|') + leadingNumber(Mid(t, 26)));
         } else if (a.size() == 4) {
-            add(QStringLiteral("VAL"), alias, label + QStringLiteral("|70|100") + bounds + QLatin1Char('|') + text);
+            add(QStringLiteral("VAL"), alias,
+                label + QStringLiteral("|70|100") + bounds + QLatin1Char('|') + (unset(t) ? QString() : text));
         } else if (Mid(t, 5, 3) == QLatin1String("CTE")) {
             add(QStringLiteral("MIX"), alias,
                 label + QStringLiteral("|48|100") + bounds + QLatin1Char('|') + text + QStringLiteral("|$=|") + items);
         } else {
+            // A value the list does not hold shows its own name, an argument not given yet nothing.
             add(QStringLiteral("MIX"), alias,
-                label + QStringLiteral("|48|100") + bounds + QStringLiteral("||$=") + Mid(t, 13) + QLatin1Char('|') +
+                label + QStringLiteral("|48|100") + bounds + QStringLiteral("||$=") + ownName(t) + QLatin1Char('|') +
                     items);
             if (bracket > 13) assign(QStringLiteral("MIX"), alias, QStringLiteral("TEXT:") + element);
-            else if (!found)
-                assign(QStringLiteral("MIX"), alias, QStringLiteral("TEXT:") + Item(list, 1, QStringLiteral("|")));
+            // An empty choice would show the list's first item.
+            else if (unset(t)) assign(QStringLiteral("MIX"), alias, QStringLiteral("TEXT:"));
         }
         return;
     }
@@ -174,7 +210,8 @@ void FunctionSheet::loadArgument(const QString& t, int k, const Call& call) {
             core().Regpropval(QStringLiteral(":MDV") + Modulegral::Rellenatres(QString::number(ValInt(Mid(t, 19)))),
                               QStringLiteral("0")));
     else if (bracket > 13) value = element;
-    else if (!found) value = Item(list, 1, QStringLiteral("|"));
+    else if (!found && operators) value = Item(list, 1, QStringLiteral("|"));
+    else if (!found) value = ownName(t);
     else if (Mid(t, 4, 4) == QLatin1String(".SYB")) value = text;
     else value = Mid(t, 13);
     assign(QStringLiteral("CMB"), alias, value);
@@ -206,19 +243,27 @@ QString FunctionSheet::referenceRule(const QString& t, const QString& value, con
     return Left(t, 4) + Mid(key, 2, 6) + separator + v;
 }
 
+QString FunctionSheet::answer(const QString& t, int k, const Call& call) {
+    const QString descriptor = call.definition.at(kDescriptor + k);
+    const QString alias = QStringLiteral("opcfun") + QString::number(k);
+    const Form form = formOf(descriptor);
+    const int parts = static_cast<int>(descriptor.split(QLatin1Char('/')).size());
+    if (form == Form::Number && !Mid(t, 12).startsWith(QLatin1String("VISPOS")) && parts >= 5)
+        return read(QStringLiteral("MIX"), alias, QStringLiteral("SELECT"));
+    if (form == Form::Number) return read(QStringLiteral("VAL"), alias);
+    return read(QStringLiteral("CMB"), alias, QStringLiteral("TEXT"));
+}
+
 bool FunctionSheet::newToken(const QString& t, int k, const Call& call, QString& result) {
     result = t;
     const QString descriptor = call.definition.at(kDescriptor + k);
-    const QString alias = QStringLiteral("opcfun") + QString::number(k);
     const QString text = Mid(t, 12);
     const Form form = formOf(descriptor);
     const int parts = static_cast<int>(descriptor.split(QLatin1Char('/')).size());
-    QString v;
-    if (form == Form::Number && !text.startsWith(QLatin1String("VISPOS")) && parts >= 5)
-        v = read(QStringLiteral("MIX"), alias, QStringLiteral("SELECT"));
-    else if (form == Form::Number) v = read(QStringLiteral("VAL"), alias);
-    else v = read(QStringLiteral("CMB"), alias, QStringLiteral("TEXT"));
-    if (v.isEmpty()) return true;
+    const QString v = answer(t, k, call);
+    // A row left as it was shown keeps its token: what the lists cannot name (a table, a constant, a void value)
+    // stays as the menus set it.
+    if (v.isEmpty() || v == m_shown.value(k)) return true;
     if (!m_p.checkFieldText(call.definition.at(kCaption + k), v, QStringLiteral(";"))) return false;
 
     if (form == Form::Number) {
@@ -243,17 +288,15 @@ bool FunctionSheet::newToken(const QString& t, int k, const Call& call, QString&
 void FunctionSheet::apply() {
     Call call = readCall(false);
     if (call.tokens.size() < 3) return;
-    int k = 0;
-    for (int l = 1; l <= 7 && l < call.tokens.size(); ++l) {
-        if (l == 2 || !isArgumentToken(call.tokens.at(l))) continue;
-        if (k < 6) {
-            QString token;
-            if (!newToken(call.tokens.at(l), k, call, token)) return;
-            call.tokens[l] = token;
-        }
-        ++k;
+    const std::vector<std::pair<int, int>> arguments = argumentTokens(call.tokens);
+    for (const auto& [l, k] : arguments) {
+        QString token;
+        if (!newToken(call.tokens.at(l), k, call, token)) return;
+        call.tokens[l] = token;
     }
     core().Regpropsave(m_reference, QStringLiteral("|") + call.tokens.join(QLatin1Char(';')) + QStringLiteral("|"));
+    // What the rows show now is what the maneuver holds.
+    for (const auto& [l, k] : arguments) m_shown[k] = answer(call.tokens.at(l), k, call);
 }
 
 }  // namespace sheet

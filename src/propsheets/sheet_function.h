@@ -5,9 +5,14 @@
 //
 // Names are matched exactly (an array element by its name up to "["), indexes and display modes are read as
 // whole numbers up to their "]", and a value that names nothing, or an operator that is none of the six, leaves
-// its token as it was.
+// its token as it was. A row shows a value its list does not hold by the value's own name (nothing for an
+// argument not given yet), and a row left as it was shown leaves its token as it was.
+#include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
+#include <vector>
 
 #include "propsheets/sheet_base.h"
 
@@ -17,6 +22,13 @@ namespace sheet {
 QString functionName(const QString& operatorToken);
 // Whether token l (1 to 7, not 2) of an action list is an argument: 6 characters or more, reference not "NOV000".
 bool isArgumentToken(const QString& token);
+// The argument count an operator token's function name ends with ("_" and one digit); -1 when it has none.
+int argumentCount(const QString& operatorToken);
+// The argument tokens of an action list, as pairs of token index and argument number (at most six). A function
+// whose name gives its argument count has its arguments at their places, whether given yet or not: the target
+// (token 1), then the complement and the extensions (tokens 3 on). Any other function has the argument tokens
+// (isArgumentToken) in their order.
+std::vector<std::pair<int, int>> argumentTokens(const QStringList& tokens);
 
 class FunctionSheet : public SettingsSheet {
 public:
@@ -34,7 +46,10 @@ private:
     void load(const QString& reference);
     void loadArgument(const QString& token, int k, const Call& call);
     void apply();
-    // The new token for argument k; the token itself when it stays. False when the row's text was refused.
+    // What argument k's row answers.
+    QString answer(const QString& token, int k, const Call& call);
+    // The new token for argument k; the token itself when it stays (its row answers nothing or what it showed).
+    // False when the row's text was refused.
     bool newToken(const QString& token, int k, const Call& call, QString& result);
     QString referenceRule(const QString& token, const QString& value, const QString& descriptor) const;
     // The list text: "|" and the items of every list source of a descriptor.
@@ -43,7 +58,8 @@ private:
     QString lookup(const QString& name, const QString& mode) const;
     QString taskKey() const { return m_reference.right(6); }
 
-    QString m_reference;  // the maneuver's record key
+    QString m_reference;         // the maneuver's record key
+    QMap<int, QString> m_shown;  // each argument row's answer as loaded or last applied
 };
 
 }  // namespace sheet

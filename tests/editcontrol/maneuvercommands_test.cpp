@@ -136,6 +136,20 @@ TEST_F(ManeuverCommands, PropertySheetsOfTheCalledFunctionAndOfTheNamedInput) {
     EXPECT_EQ(undoPoints(), 0);
 }
 
+TEST_F(ManeuverCommands, AnArgumentAfterAMessageWithBlanksInItsNameOpensItsOwnValue) {
+    // The message's name holds blanks, a parenthesis and a comma; the complement is a zone of its own and its value
+    // dialog starts from the complement's value.
+    setActions(kCall, QStringLiteral("FLG.BHV000.All;VAR.MSG000.$Hola (00), fin;FNC.ASG.=!Muestra_2 (;CPL.CTE002.5;"
+                                     "XTN.NOV000.No_Var"));
+    placedDialogs.answers << QStringLiteral("8");
+    pick(kCall, QStringLiteral("5)"), 20);
+    EXPECT_EQ(
+        placedDialogs.calls.value(placedDialogs.calls.size() - 1),
+        QStringLiteral("VAL|OK_NO_WAIT_TIME=20000|Editar Valor del Complemento ...|Aceptar|Cancelar||5|1|0|65535"));
+    EXPECT_EQ(actions(kCall), QStringLiteral("FLG.BHV000.All;VAR.MSG000.$Hola (00), fin;FNC.ASG.=!Muestra_2 (;"
+                                             "CPL.CTE002.8;XTN.NOV000.No_Var"));
+}
+
 TEST_F(ManeuverCommands, ChoicesFromTheMenusLists) {
     // A library function from the variable menu's functions: the maneuver calls it and its sheet opens.
     popups.pick = [] { editMenus().Menutarea(QStringLiteral("EdicorFuncs"), 0, QStringLiteral("Alfa_2;   calcula")); };

@@ -165,7 +165,7 @@ TEST_F(ManeuverMenus, FunctionArgumentMenusFollowTheKindOfTheArgument) {
         {"Alfa_2", "$Motor", "VRFMNB_01", {"00", "23", "21", "63", "60"}, "Valor de Salida ..."},
         {"Alfa_2", "$Arranque", "CPLMNB_03", {"00", "21", "22", "63", "23", "60"}, "Valor del Complemento ..."},
         {"Muestra_2", "$Motor", "VRFMNB_01", {"00", "60"}, ""},
-        {"Muestra_2", "$Arranque", "VRFMNB_01", {"00", "60"}, ""},
+        {"Muestra_2", "$Arranque", "CPLMNB_03", {"00", "21", "22", "63", "23", "60"}, "Valor del Complemento ..."},
         {"Guarda_3", "$Motor", "VRFMNB_01", {"00", "21", "63", "23", "60"}, "Valor del Indice ..."},
         {"Pulso_2", "$Motor", "VRFMNB_01", {"00", "63", "23", "60"}, ""},
         {"Pulso_2", "$Arranque", "CPLMNB_03", {"00", "62", "63", "23", "60"}, ""},
@@ -183,8 +183,11 @@ TEST_F(ManeuverMenus, FunctionArgumentMenusFollowTheKindOfTheArgument) {
     // A message target lists the messages, the complement's kind "D" the void entry first.
     setActions(kCall, QStringLiteral("FLG.BHV000.All;VAR.MSG000.$Hola;FNC.ASG.=!Muestra_2 (;CPL.TIN000.$Arranque;"
                                      "XTN.NOV000.No_Var"));
-    clickManeuver(kCall, QStringLiteral("$Arranque"));
+    clickManeuver(kCall, QStringLiteral("$Hola"));
     EXPECT_EQ(vars(), QStringList({"******.Editar Mensajes ...", "MSG000.Hola"}));
+    clickManeuver(kCall, QStringLiteral("$Arranque"));
+    EXPECT_EQ(zone(), QStringLiteral("CPLMNB_03"));
+    EXPECT_EQ(vars().value(0), QStringLiteral("VOD003.Void"));
 
     // The index of a "G" argument: the index value and no redirections.
     setActions(kCall, QStringLiteral("FLG.BHV000.All;VAR.TOT000.$Motor[KTE001.#K1];FNC.ASG.=!Alfa_2 (;CPL.TIN000."

@@ -124,6 +124,14 @@ TEST_F(TaskCommands, ElementWords) {
     for (const Case& c : cases)
         EXPECT_EQ(Moduleedita::commands::elementWords(QString::fromUtf8(c.text), QLatin1String(c.zone)), c.words)
             << c.text;
+
+    // A call's words are its arguments whole, whatever their names hold.
+    const QString call = QStringLiteral(
+        "FLG.BHV000.All;VAR.MSG000.$Valor (##), fin;FNC.ASG.=!Mensaje_Valores_5 "
+        "(;CPL.CTE002.3;XTN.SYS000.$Acumulador_A;"
+        "XTP.CTE002.0;XTQ.CTE002.0;XTR.NOV000.No_Var");
+    EXPECT_EQ(Moduleedita::commands::elementWords(core.Presentaaccion(call), QStringLiteral("XTNMNB_04"), call),
+              QStringList({"a", ".!Mensaje_Valores_5", "$Valor (##), fin", "3", "$Acumulador_A", "0", "0", "", ""}));
 }
 
 TEST_F(TaskCommands, TaskWindowCommands) {

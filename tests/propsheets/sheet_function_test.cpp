@@ -1,11 +1,14 @@
 // The function call sheet on the fixture application and its library definitions: rows built from the
 // definition, the values shown from the tokens, and the tokens written back.
 #include "propsheets/sheet_function.h"
+#include "platform/basictext.h"
 #include "sheetstest.h"
 
 namespace {
 
 using sheettest::SheetRig;
+using txt::Len;
+using txt::Mid;
 
 const QString kFija = QStringLiteral(":MNB000EST000TSK000");
 const QString kMostrar = QStringLiteral(":MNB001EST000TSK000");
@@ -109,15 +112,20 @@ TEST(FunctionSheet, DisplayModeAndPosition) {
     SheetRig rig;
     rig.open(QStringLiteral("FUNCION"), kMostrar);
     EXPECT_EQ(rig.view.caption, "Configuración de la función:   Visualizar ( )");
-    EXPECT_EQ(rig.read("CMB", "opcfun0"), "Doce");  // mode 12, read to its "]"
-    EXPECT_EQ(rig.read("VAL", "opcfun1"), "12");
+    // The name gives three arguments: the target, not given yet, has its row and shows nothing.
+    EXPECT_EQ(rig.read("CMB", "opcfun0", QStringLiteral("TEXT")), "");
+    EXPECT_EQ(rig.read("CMB", "opcfun1"), "Doce");  // mode 12, read to its "]"
+    EXPECT_EQ(rig.read("VAL", "opcfun2"), "12");
     rig.apply();
     EXPECT_TRUE(rig.changes().isEmpty());
-    rig.logic.comboChosen(rig.index("CMB", "opcfun0"), 1);
-    rig.set("VAL", "opcfun1", QStringLiteral("15"));
+    rig.logic.comboChosen(rig.index("CMB", "opcfun1"), 1);
+    rig.set("VAL", "opcfun2", QStringLiteral("15"));
     rig.apply();
-    EXPECT_EQ(tokens(rig, kMostrar).section(QLatin1Char(';'), 3, 4),
-              "CPL.CTE002.VISMOD[1];XTN.CTE002.VISPOS[CTE004.15]");
+    EXPECT_EQ(tokens(rig, kMostrar).section(QLatin1Char(';'), 1, 4),
+              "VAR.NOV000.No_Var;FNC.ASG.=!LcdVis_3 (;CPL.CTE002.VISMOD[1];XTN.CTE002.VISPOS[CTE004.15]");
+    rig.logic.comboChosen(rig.index("CMB", "opcfun0"), 2);
+    rig.apply();
+    EXPECT_EQ(token(rig, kMostrar, 1), "VAR.VRI003.$Motor");
 }
 
 TEST(FunctionSheet, RefusedTextsAndMissingDefinitions) {
@@ -135,6 +143,146 @@ TEST(FunctionSheet, RefusedTextsAndMissingDefinitions) {
     EXPECT_TRUE(rig.logic.values().empty());
     rig.apply();
     EXPECT_TRUE(rig.changes().isEmpty());
+}
+
+// ---- The shipped library ------------------------------------------------------------------------------------
+
+// The shipped template with a display message, a pin on each side and a block of maneuvers in its task, over the
+// shipped library's resources.
+class ShippedFunctions : public ::testing::Test {
+protected:
+    ShippedFunctions() {
+        QString app = ansi::readFile(testenv::dataDir() + QStringLiteral("/Kvn/Base.Kvn")).text;
+        const auto after = [&app](const char* line, const char* added) {
+            const QString at = QLatin1String(line) + QStringLiteral("\r\n");
+            ASSERT_TRUE(app.contains(at)) << line;
+            app.replace(at, at + QLatin1String(added) + QStringLiteral("\r\n"));
+        };
+        after("<MSG>Mensajes", "<:MSG000>Pasadas (0000) Luz (0)|plantilla_|0|||||");
+        after("<TINTSK000>Entradas", "<:TIN000TSK000>Pulso|||:INP001||Pulso||");
+        after("<TOTTSK000>Salidas", "<:TOT000TSK000>Motor|||:OUT000||Motor||");
+        after("</EST900TSK000>",
+              "<;EST600TSK000>Sumar|150|5800|||||\r\n<MNBEST600TSK000>Maniobras\r\n</MNBEST600TSK000>\r\n"
+              "</EST600TSK000>");
+        rig.store.setCoreText(app);
+        rig.store.LoadTask(1);
+        const QString library = ansi::readFile(testenv::dataDir() + QStringLiteral("/Kvl/S08SH32.Kvl")).text;
+        const qsizetype from = library.indexOf(QStringLiteral("\r\n<RSC>"));
+        const qsizetype to = library.indexOf(QStringLiteral("</RSC>"));
+        Classcore::LibraryTexts texts;
+        texts.rsc = library.mid(from, to + 6 - from);
+        rig.store.setLibraryTexts(texts);
+    }
+
+    // A maneuver of state 0 calling the function as the variable menu's functions list leaves it (its entry is
+    // the function's tag and name), with the function's default arguments.
+    QString call(const QString& entry) {
+        QString name;
+        rig.store.Agregaregistro(QStringLiteral(":MNB000EST000TSK000"), QStringLiteral("MNBEST000TSK000"), name, 0,
+                                 QString(), 0);
+        const QString key = QStringLiteral(":MNB000EST000TSK000");
+        rig.store.Editamaniobra(key, QStringLiteral("VARMNB_01"), entry, QString(), QStringLiteral("LET"), QString(),
+                                QString(), 0, 0, 0, 0);
+        return key;
+    }
+    QString tokens(const QString& key) { return rig.store.Regpropval(key, QStringLiteral("1")); }
+    // Argument k's token: the target, then the complement and the extensions.
+    QString argument(const QString& key, int k) {
+        return tokens(key).section(QLatin1Char(';'), k == 0 ? 1 : k + 2, k == 0 ? 1 : k + 2);
+    }
+
+    SheetRig rig;
+};
+
+TEST_F(ShippedFunctions, EveryFunctionsSheetHasARowPerArgumentAndAplicarWritesTheChosenValues) {
+    // The functions of the functions lists, without their groups' headings ("FUNxx0.Aritmética_1").
+    QStringList functions;
+    for (const QString& listed :
+         rig.store.Listavariables(QStringLiteral(":FUN"), QStringLiteral("j")).split(QLatin1Char('|')))
+        if (!listed.startsWith(QLatin1String("FUNxx"))) functions << listed.section(QLatin1Char(';'), 0, 0);
+    ASSERT_EQ(functions.size(), 10);
+    for (const QString& entry : functions) {  // "FUN009.Mensaje_Valores_5"
+        SCOPED_TRACE(entry.toStdString());
+        const QString key = call(entry);
+        const int count = Mid(entry, Len(entry)).toInt();
+        rig.open(QStringLiteral("FUNCION"), key);
+        EXPECT_NE(rig.view.caption, "Configuración de la función:    ( )");
+        EXPECT_FALSE(rig.logic.helps()[0].place.text.trimmed().isEmpty());
+
+        // Each argument's row offers choices; the first one of each is chosen.
+        QStringList chosen;
+        for (int k = 0; k < 6; ++k) {
+            const QByteArray alias = "opcfun" + QByteArray::number(k);
+            const int combo = rig.index("CMB", alias.constData());
+            const int mix = rig.index("MIX", alias.constData());
+            if (k >= count) {
+                EXPECT_EQ(combo + mix, -2) << "argument " << k;
+                continue;
+            }
+            ASSERT_TRUE(combo >= 0 || mix >= 0) << "argument " << k;
+            const QStringList items = combo >= 0 ? rig.logic.combos()[combo].combo.items
+                                                 : rig.logic.mixes()[mix].combo.items;
+            ASSERT_FALSE(items.isEmpty()) << "argument " << k;
+            EXPECT_FALSE(items.contains(QString())) << "argument " << k;
+            chosen << items.first();
+            if (combo >= 0) rig.logic.comboChosen(combo, 0);
+            else rig.logic.mixChosen(mix, 0);
+        }
+        rig.apply();
+        for (int k = 0; k < count; ++k) EXPECT_EQ(Mid(argument(key, k), 12), QLatin1Char('$') + chosen.at(k)) << k;
+
+        // A number typed in a value's row becomes a constant.
+        const int mix = rig.index("MIX", ("opcfun" + QByteArray::number(count - 1)).constData());
+        if (mix >= 0) {
+            rig.logic.mixTyped(mix, QStringLiteral("42"));
+            rig.apply();
+            EXPECT_EQ(Mid(argument(key, count - 1), 5), QStringLiteral("CTE002.42"));
+        }
+        rig.store.Quitamaniobra(key, QStringLiteral("MNBEST000TSK000"));
+    }
+}
+
+TEST_F(ShippedFunctions, DisplayMessageWithValues) {
+    const QString key = call(QStringLiteral("FUN009.Mensaje_Valores_5"));
+    ASSERT_EQ(tokens(key),
+              "FLG.BHV000.All;VAR.NOV000.No_Var;FNC.ASG.=!Mensaje_Valores_5 (;CPL.CTE002.0;XTN.CTE002.0;"
+              "XTP.CTE002.0;XTQ.CTE002.0;XTR.NOV000.No_Var");
+    rig.open(QStringLiteral("FUNCION"), key);
+    EXPECT_EQ(rig.view.caption, "Configuración de la función:   Mensaje con Valores ( )");
+    // The message, not given yet, shows nothing; its values show their numbers.
+    const sheet::ComboRow& message = rig.logic.combos()[rig.index("CMB", "opcfun0")];
+    EXPECT_EQ(message.label, "ARG1=Mensaje");
+    EXPECT_EQ(message.combo.items, QStringList{"Pasadas (0000) Luz (0)"});
+    EXPECT_EQ(rig.read("CMB", "opcfun0", QStringLiteral("TEXT")), "");
+    for (const char* alias : {"opcfun1", "opcfun2", "opcfun3", "opcfun4"})
+        EXPECT_EQ(rig.read("MIX", alias, QStringLiteral("SELECT")), "0") << alias;
+    EXPECT_EQ(rig.logic.mixes()[rig.index("MIX", "opcfun1")].label, "ARG2=Valor 1");
+    EXPECT_EQ(rig.logic.mixes()[rig.index("MIX", "opcfun1")].combo.items,
+              (QStringList{"Pulso", "Motor", "Acumulador_A", "Acumulador_B", "Pasadas_Estado", "Local_A", "Local_B",
+                           "Local_C", "Led_Estado"}));
+    rig.apply();
+    EXPECT_EQ(tokens(key).section(QLatin1Char(';'), 1, 1), "VAR.NOV000.No_Var");
+
+    rig.logic.comboChosen(rig.index("CMB", "opcfun0"), 0);
+    rig.logic.mixChosen(rig.index("MIX", "opcfun1"), 3);  // a counter
+    rig.logic.mixChosen(rig.index("MIX", "opcfun2"), 0);  // a pin of the task
+    rig.logic.mixTyped(rig.index("MIX", "opcfun3"), QStringLiteral("7"));
+    rig.accept();
+    EXPECT_EQ(tokens(key),
+              "FLG.BHV000.All;VAR.MSG000.$Pasadas (0000) Luz (0);FNC.ASG.=!Mensaje_Valores_5 (;"
+              "CPL.SYS001.$Acumulador_B;XTN.TIN000.$Pulso;XTP.CTE002.7;XTQ.CTE002.0;XTR.NOV000.No_Var");
+
+    // Opened again, the sheet shows what the maneuver holds, and a value the lists do not hold keeps its name.
+    rig.store.Regpropsave(key,
+                          QStringLiteral("|") +
+                              tokens(key).replace(QStringLiteral("XTQ.CTE002.0"), QStringLiteral("XTQ.KTE001.#Uno")) +
+                              QStringLiteral("|"));
+    rig.open(QStringLiteral("FUNCION"), key);
+    EXPECT_EQ(rig.read("CMB", "opcfun0"), "Pasadas (0000) Luz (0)");
+    EXPECT_EQ(rig.read("MIX", "opcfun1", QStringLiteral("SELECT")), "Acumulador_B");
+    EXPECT_EQ(rig.read("MIX", "opcfun4", QStringLiteral("SELECT")), "Uno");
+    rig.apply();
+    EXPECT_TRUE(tokens(key).contains(QStringLiteral(";XTQ.KTE001.#Uno;")));
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ inline QString libraryResources() {
         "<RSC>\r\n<FNH>\r\n"
         "<:Fija>Fija|Fijar un valor|||:INP,tx|CTE002/0/255/1|:SYB|:VRI###,tx|CTE002/0/100/1/&Uno;Dos||"
         "Entrada|Valor|Comparación|Tabla|Número||Primer párrafo|Segundo párrafo|Uno\\nDos\r\n"
-        "<:LcdVis_3>LcdVis_3|Visualizar|||:MDV,tx|CTE002/0/31/1|||||Modo|Posición|||||Muestra un valor||\r\n"
+        "<:LcdVis_3>LcdVis_3|Visualizar|||:VRI###,tx|:MDV,tx|CTE002/0/31/1||||Destino|Modo|Posición||||"
+        "Muestra un valor||\r\n"
         "</FNH>\r\n</RSC>");
 }
 
