@@ -119,6 +119,7 @@ private:
     QString m_origins;
     QString m_startCase;
     QString m_startDelay;
+    bool m_started = false;  // an ordinary state took the start case
     int m_maneuvers = 0;
     int m_transitions = 0;
     bool m_previous = false;
@@ -266,6 +267,7 @@ bool TaskCompiler::states() {
                     marked(QLatin1Char(':') + QStringLiteral("ORG000") + m_suffix,
                            m_startCase + Space(9) + transition(own) + kCrLf + QStringLiteral("      break;") + kCrLf);
                 m_startCase.clear();
+                m_started = true;
                 machineFrom = m_machine.size();
             }
             m_machine += QStringLiteral("    ") + frag("$ESTADO") + QLatin1Char('(') + own + QStringLiteral("):") +
@@ -436,9 +438,11 @@ QString TaskCompiler::finish() {
         m_after.clear();
     }
 
+    // A task with an ordinary state enters its first state, though no state has maneuvers or transitions yet: only a
+    // task without an ordinary state or other origins has no switch.
     const QString end = frag(m_previous ? "$FINSCR" : "$FINSEC") + id + QLatin1Char(';') + kCrLf;
     if (!m_origins.isEmpty()) m_machine += m_origins + QStringLiteral("      ") + end;
-    else if (m_maneuvers + m_transitions != 0) m_machine += QStringLiteral("  ") + end;
+    else if (m_started) m_machine += QStringLiteral("  ") + end;
     else m_machine.clear();
 
     return QLatin1Char('<') + m_name + QLatin1Char('>') +

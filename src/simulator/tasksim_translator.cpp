@@ -293,11 +293,9 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
     QStringList clears;
     // The task's ticks to the second: its frequency, or the cycle's when its own is not one the build accepts.
     double frequency = kTicksPerSecond;
-    // The task's start: the start origin's time (null without one), the first ordinary state in the text, and
-    // whether the task has a state machine at all (unlocked maneuvers or transitions in its states, or origins).
+    // The task's start: the start origin's time (null without one) and the first ordinary state in the text.
     QString startDelay;
     int firstState = -1;
-    bool machine = false;
     // The state or block being read: its number (-1 none), name and program suffix ("" when it is not simulated).
     int stateNumber = -1;
     QString stateName, stateSuffix;
@@ -322,7 +320,6 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             sec = QStringLiteral("SEC") + task + kCrLf;
             startDelay = QString();
             firstState = -1;
-            machine = false;
             before.clear();
             states.clear();
             todos.clear();
@@ -343,7 +340,6 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
                 startDelay = Mid(tokens.at(5), 12);
                 continue;
             }
-            machine = true;
             noteClears(field(f, 4), clears);
             const ConditionLine condition = translateCondition(field(f, 4), frequency);
             if (!condition.leftOut.isEmpty())
@@ -369,7 +365,6 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             // Locked maneuvers are left out, as the build leaves them out of the firmware.
             const QStringList f = fieldsOf(view);
             if (stateNumber < 0 || field(f, 4) == QLatin1String("X")) continue;
-            if (stateNumber <= 300) machine = true;
             const QStringList tokens = field(f, 1).split(QLatin1Char(';'));
             const ManeuverLines m = translateManeuver(tokens, stateNumber, header);
             if (m.leftOut && (!stateSuffix.isEmpty() || block))
@@ -391,7 +386,6 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             for (const QString& token : condition)
                 if (token.startsWith(QLatin1String("ARG.CTI001."))) state.times << Mid(token, 12);
             if (field(f, 6) == QLatin1String("X")) continue;
-            machine = true;
             noteClears(field(f, 4), clears);
             const int number = ValInt(Mid(line, 6, 3));
             if (Mid(line, 23, 15) == QLatin1String("DTN006=Anterior"))
@@ -429,8 +423,8 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             states += QStringLiteral("CLS") + task + kCrLf;
             end += QStringLiteral("END") + task + kCrLf;
             // The start leads to the first ordinary state once the start origin's time has passed, a tick when the
-            // task has no start origin; a task without a state machine stays in its start.
-            if (machine && firstState >= 0) {
+            // task has no start origin, though the state has no maneuvers or transitions yet.
+            if (firstState >= 0) {
                 const QString suffix = QStringLiteral("TSK") + task;
                 const qint64 ticks = modeltime::ticks(modeltime::seconds(startDelay), frequency);
                 sec += QStringLiteral("EST000") + suffix + kCrLf + QStringLiteral("TRN{EST") + three(firstState + 1) +

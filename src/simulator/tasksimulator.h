@@ -9,7 +9,7 @@
 // the first pass), then one section per task:
 //   TSKnnn, FRQ and the task's frequency, the before-pass block's lines, RST(name)..., SECnnn,
 //   the start block EST000sfx / TRN{ESTfff sfx,(TIME T> ticks)} / BRK000sfx (fff the first state of the task's
-//     block, the time that of origin 000; none for a task without a state machine),
+//     block, the time that of origin 000; none for a task without an ordinary state),
 //   state blocks ESTsss sfx / [INI, entry lines, ENB] / lines / TRN{ESTddd sfx,(condition)}... /
 //     [FIN, exit lines, ENB] / [SEG] / BRKsss sfx,
 //   CLSnnn, the TRN lines of the other origins (from any state), ENDnnn, the after-pass block's lines,
