@@ -28,10 +28,10 @@
 // Values are the firmware's 16-bit words (0 to 65535); a number of the program is read as C reads it (a number
 // that fits 16 signed bits is a word, -1 is 65535). ON, SET, a clock or a pulse that is on are 1.
 //
-// Time. Each tick of the simulation (every 40 ms) is a twentieth of a second of the model, in which every task
-// runs as many passes as the firmware's cycle runs in that time; the clocks count those passes, and the time in a
-// state counts ticks of its task's frequency (or the seconds of the one-second clock, in a state whose times do not
-// fit its 16-bit counter), as the firmware counts them.
+// Time. Each tick of the simulation is a twentieth of a second of the model, run once that much time has passed on
+// the simulators' run clock: every task runs as many passes as the firmware's cycle runs in that time; the clocks
+// count those passes, and the time in a state counts ticks of its task's frequency (or the seconds of the one-second
+// clock, in a state whose times do not fit its 16-bit counter), as the firmware counts them.
 //
 // The store, the alias map and the program are texts in the documented layouts at the boundary; inside they are
 // vectors with a hash by name, and the program is parsed once into lines with their operands resolved.

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QTimer>
 
+#include "common/virtualrunclock.h"
 #include "platform/basictext.h"
 #include "platform/twips.h"
 #include "ports/simulatorport.h"
@@ -16,6 +17,7 @@
 #include "shell/tools.h"
 #include "shell/ui/commands_host.h"
 #include "simulator/modulesimula_commands.h"
+#include "simulator/modulesimula_debug.h"
 #include "simulator/tasksimlines.h"
 #include "simulator/tasksimulator.h"
 #include "store/modulegral.h"
@@ -34,6 +36,7 @@ protected:
     SimularTest() {
         Modulesimula::resetState();
         tools::resetState();
+        Modulesimula::setRunClock(&clock);
     }
     ~SimularTest() override {
         Modulesimula::resetState();
@@ -65,8 +68,13 @@ protected:
         QString folder, filter, title;
         ASSERT_EQ(Modulegral::Abriraplicacion(QString(), folder, filter, title), QStringLiteral("VARNOK"));
     }
-    // One timeout of the main window's simulation timer, without waiting for it.
-    void tick() { ASSERT_TRUE(QMetaObject::invokeMethod(w.timersim(), "timeout", Qt::DirectConnection)); }
+    // One timeout of the main window's simulation timer, without waiting for it, then a twentieth of a second on the
+    // run clock: a tick of the model each.
+    void tick() {
+        timeout();
+        clock.now += 50000;
+    }
+    void timeout() { ASSERT_TRUE(QMetaObject::invokeMethod(w.timersim(), "timeout", Qt::DirectConnection)); }
     QImage canvas() { return static_cast<ImageSurface&>(form->view().canvas()).image().copy(); }
     // The colour at the centre of the first output's indicator, as the last paint placed it.
     static QColor ledColour(const QImage& image) {
@@ -85,6 +93,7 @@ protected:
     PortGuard<EditorPort> formGuard{form};
     PortGuard<SimulatorPort> simulatorGuard{&Modulesimula::port()};
     MformpalCommands commands{w};
+    VirtualRunClock clock;
 };
 
 TEST_F(SimularTest, TheProgramSimulatesTheFocusTaskOnTheEditor) {
@@ -99,7 +108,7 @@ TEST_F(SimularTest, TheProgramSimulatesTheFocusTaskOnTheEditor) {
 
     commands::Ejecutacomando(QStringLiteral("tbnSimular"));
     EXPECT_TRUE(w.timersim()->isActive());
-    EXPECT_EQ(w.timersim()->interval(), 40);
+    EXPECT_EQ(w.timersim()->interval(), 10);
     EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("RUNNING"));
     EXPECT_EQ(traceButton().traceButtonPicture(), 22);
 
