@@ -141,4 +141,26 @@ TEST_F(SimularTest, TheProgramSimulatesTheFocusTaskOnTheEditor) {
     EXPECT_TRUE(canvas() == editingCanvas);
 }
 
+// A new application from the default template: its task enters Estado_1 once its start origin's second has passed
+// on the run clock, and stays there.
+TEST_F(SimularTest, ANewApplicationEntersItsFirstStateAfterASecond) {
+    ASSERT_TRUE(start());
+    w.show();
+    files.answers << testenv::programDir() + QStringLiteral("/Kvn/Base.Kvn");
+    ASSERT_EQ(Modulegral::Nuevaaplicacion(QString()), QStringLiteral("VARNOK"));
+    QCoreApplication::processEvents();
+    commands::Ejecutacomando(QStringLiteral("tbnSimular"));
+    ASSERT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("RUNNING"));
+    // The timer ticks every 10 ms; the state is shown from the tick of the model in which the second ends, due once a
+    // second has passed. Before, the start names no state.
+    QStringList shown;
+    for (; clock.now <= 3000000; clock.now += 10000) {
+        timeout();
+        const QString states = form->view().simulatedStates();
+        if (shown.isEmpty() || shown.last().section(QLatin1Char('@'), 0, 0) != states)
+            shown << states + QLatin1Char('@') + QString::number(clock.now / 1000);
+    }
+    EXPECT_EQ(shown, (QStringList{"EST0-1TSK000@0", "EST000TSK000@1000"}));
+}
+
 }  // namespace
