@@ -22,8 +22,6 @@ namespace Modulecompila {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-// The highest state number a task's state byte holds.
-constexpr int kMaxStateNumber = 255;
 
 // One record of a walk: its key and fields, views of the application text.
 struct Record {
@@ -164,11 +162,11 @@ bool TaskCompiler::prepare() {
     s.taskFrequency = m_frequency;
     if (m_frequency < 1 || m_frequency > 32767)
         return fail(QString(QStringLiteral(";TSK") + number), msg::kFrequency + frequency);
-    // The firmware keeps a task's state in one byte, 0 its start: a state numbered beyond it would run another.
+    // A state numbered beyond the state byte would run another.
     const QStringList numbered = taskstates::numberedStates(codes);
-    if (numbered.size() > kMaxStateNumber)
-        return fail(QString(QLatin1Char(';') + numbered.at(kMaxStateNumber) + m_suffix),
-                    msg::kStateNumber + QString::number(kMaxStateNumber + 1));
+    if (numbered.size() > taskstates::kMaxNumbered)
+        return fail(QString(QLatin1Char(';') + numbered.at(taskstates::kMaxNumbered) + m_suffix),
+                    msg::kStateNumber + QString::number(taskstates::kMaxNumbered + 1));
     return true;
 }
 

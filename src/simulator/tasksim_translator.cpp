@@ -6,6 +6,7 @@
 #include "platform/basictext.h"
 #include "simulator/tasksimulator.h"
 #include "store/modulegral.h"
+#include "store/taskstates.h"
 
 using namespace txt;
 
@@ -296,6 +297,7 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
     // The task's start: the start origin's time (null without one) and the first ordinary state in the text.
     QString startDelay;
     int firstState = -1;
+    int numbered = 0;  // the task's states that the firmware numbers, so far
     // The state or block being read: its number (-1 none), name and program suffix ("" when it is not simulated).
     int stateNumber = -1;
     QString stateName, stateSuffix;
@@ -320,6 +322,7 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             sec = QStringLiteral("SEC") + task + kCrLf;
             startDelay = QString();
             firstState = -1;
+            numbered = 0;
             before.clear();
             states.clear();
             todos.clear();
@@ -360,7 +363,15 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
                     : stateNumber == kBeforePass ? &before
                     : stateNumber == kAfterPass  ? &after
                                                  : nullptr;
-            if (stateNumber >= 0 && stateNumber <= 300) stateSuffix = three(stateNumber + 1) + Mid(line, 9, 6);
+            // The build refuses a task with more states than its state byte numbers: those beyond are not run.
+            if (IsNumeric(Mid(line, 6, 3)) && stateNumber <= 300 && ++numbered == taskstates::kMaxNumbered + 1)
+                m_leftOut << QStringLiteral(
+                                 "Tarea %1, Estado %2 (Número de Estado Fuera de Rango (Hasta %3 por Tarea): %4)")
+                                 .arg(taskName, stateName)
+                                 .arg(taskstates::kMaxNumbered)
+                                 .arg(taskstates::kMaxNumbered + 1);
+            if (stateNumber >= 0 && stateNumber <= 300 && numbered <= taskstates::kMaxNumbered)
+                stateSuffix = three(stateNumber + 1) + Mid(line, 9, 6);
         } else if (head == QLatin1String("<:MNB")) {
             // Locked maneuvers are left out, as the build leaves them out of the firmware.
             const QStringList f = fieldsOf(view);

@@ -93,8 +93,9 @@ public:
     // The first task number of the last translation that has no store entries (24 and above), or -1.
     int taskOutOfRange() const { return m_taskOutOfRange; }
     // What the last translation left out because the simulator does not run it: one text per maneuver naming its
-    // task, its state and the maneuver as the editor shows it, and one per transition or origin whose condition
-    // never holds because the build refuses it, naming its task, its state, its number and why.
+    // task, its state and the maneuver as the editor shows it, one per transition or origin whose condition never
+    // holds because the build refuses it, naming its task, its state, its number and why, and one per task with more
+    // states than the firmware numbers, naming the first state beyond, which is not run with those after it.
     const QStringList& leftOut() const { return m_leftOut; }
 
     // ---- Interpreter -----------------------------------------------------------------------------------------

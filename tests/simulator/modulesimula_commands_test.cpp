@@ -284,6 +284,50 @@ TEST_F(Simulation, ASecondOfTheModelTakesASecondOfTheRunClock) {
     }
 }
 
+// A task with more states than the firmware's state byte numbers: the build refuses it naming the first state beyond;
+// the simulation names it at its start, as it names what else the build refuses, and does not run it. The states are
+// counted by their place in the task, as the build counts them, not by their own numbers.
+TEST_F(Simulation, AStateBeyondTheStateByteIsToldAtTheStart) {
+    const struct {
+        const char* what;
+        std::vector<int> added;  // numbers of the states after states 0 to 253, in the task's block
+        const char* told;        // the state named, "" none
+        const char* left;        // its program state, left out
+    } cases[] = {
+        {"255 states", {254}, "", ""},
+        {"256 states: the last is told", {254, 255}, "Estado_256", "EST256TSK000"},
+        {"a state numbered 280 as the 255th", {280}, "", ""},
+        {"a state numbered 280 as the 256th", {254, 280}, "Estado_281", "EST281TSK000"},
+        {"special blocks are no states", {254, 700, 900}, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Modulesimula::resetState();
+        tools::resetState();
+        indicatorFake.calls.clear();
+        QList<State> states;
+        for (int n = 0; n < 254; ++n) states.append({n, {}, {}});
+        for (int n : c.added) states.append({n, {}, {}});
+        setText(application(taskLines(0, {}, {}, {}, states)));
+        tool("INI_SIMULA");
+        EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("RUNNING"));
+        const QStringList told = indicatorFake.calls.filter(QStringLiteral("Muestraestado"));
+        const QStringList program = programLines(Modulesimula::taskSimulator().program());
+        EXPECT_TRUE(program.contains(QStringLiteral("EST254TSK000")));
+        if (*c.told) {
+            EXPECT_EQ(told,
+                      QStringList{QStringLiteral("Muestraestado(La Simulación no Ejecuta: Tarea TAREA_1, Estado %1 "
+                                                 "(Número de Estado Fuera de Rango (Hasta 255 por Tarea): "
+                                                 "256),1064960,0,0)")
+                                      .arg(QLatin1String(c.told))});
+            EXPECT_FALSE(program.contains(QLatin1String(c.left)));
+        } else {
+            EXPECT_EQ(told, QStringList());
+        }
+        tool("FIN_SIMULA");
+    }
+}
+
 TEST_F(Simulation, ATaskBeyondTheStoreIsRefused) {
     setText(application(taskLines(0, {}, {}, {}, {{0, {}, {}}}) + taskLines(25, {}, {}, {}, {{0, {}, {}}})));
     tool("INI_SIMULA");
