@@ -1,7 +1,7 @@
 // Speed of the task simulator: one pass (the simulated inputs read from the application, clocks, every task's
-// current state block) of the 24 tasks of the 1 MB application. A 40 ms tick runs the passes of the controller's
-// cycle in a twentieth of a second, 2 or 3 at the library's 50 Hz: the goal is under 0.5 ms a pass, about 1 % of
-// the tick.
+// current state block) of the 24 tasks of the 1 MB application. A tick runs the passes of the controller's cycle in
+// a twentieth of a second of the model, 2 or 3 at the library's 50 Hz, every 50 ms of real time: the goal is under
+// 0.5 ms a pass, about 1 % of the tick.
 #include <benchmark/benchmark.h>
 
 #include <QStringList>

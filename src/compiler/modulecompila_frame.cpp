@@ -22,8 +22,6 @@ namespace Modulecompila {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-// The highest state number a task's state byte holds.
-constexpr int kMaxStateNumber = 255;
 
 // One record of a walk: its key and fields, views of the application text.
 struct Record {
@@ -119,6 +117,7 @@ private:
     QString m_origins;
     QString m_startCase;
     QString m_startDelay;
+    bool m_started = false;  // an ordinary state took the start case
     int m_maneuvers = 0;
     int m_transitions = 0;
     bool m_previous = false;
@@ -163,11 +162,11 @@ bool TaskCompiler::prepare() {
     s.taskFrequency = m_frequency;
     if (m_frequency < 1 || m_frequency > 32767)
         return fail(QString(QStringLiteral(";TSK") + number), msg::kFrequency + frequency);
-    // The firmware keeps a task's state in one byte, 0 its start: a state numbered beyond it would run another.
+    // A state numbered beyond the state byte would run another.
     const QStringList numbered = taskstates::numberedStates(codes);
-    if (numbered.size() > kMaxStateNumber)
-        return fail(QString(QLatin1Char(';') + numbered.at(kMaxStateNumber) + m_suffix),
-                    msg::kStateNumber + QString::number(kMaxStateNumber + 1));
+    if (numbered.size() > taskstates::kMaxNumbered)
+        return fail(QString(QLatin1Char(';') + numbered.at(taskstates::kMaxNumbered) + m_suffix),
+                    msg::kStateNumber + QString::number(taskstates::kMaxNumbered + 1));
     return true;
 }
 
@@ -266,6 +265,7 @@ bool TaskCompiler::states() {
                     marked(QLatin1Char(':') + QStringLiteral("ORG000") + m_suffix,
                            m_startCase + Space(9) + transition(own) + kCrLf + QStringLiteral("      break;") + kCrLf);
                 m_startCase.clear();
+                m_started = true;
                 machineFrom = m_machine.size();
             }
             m_machine += QStringLiteral("    ") + frag("$ESTADO") + QLatin1Char('(') + own + QStringLiteral("):") +
@@ -436,9 +436,11 @@ QString TaskCompiler::finish() {
         m_after.clear();
     }
 
+    // A task with an ordinary state enters its first state, though no state has maneuvers or transitions yet: only a
+    // task without an ordinary state or other origins has no switch.
     const QString end = frag(m_previous ? "$FINSCR" : "$FINSEC") + id + QLatin1Char(';') + kCrLf;
     if (!m_origins.isEmpty()) m_machine += m_origins + QStringLiteral("      ") + end;
-    else if (m_maneuvers + m_transitions != 0) m_machine += QStringLiteral("  ") + end;
+    else if (m_started) m_machine += QStringLiteral("  ") + end;
     else m_machine.clear();
 
     return QLatin1Char('<') + m_name + QLatin1Char('>') +

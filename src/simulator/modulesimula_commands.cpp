@@ -12,6 +12,7 @@
 #include "simulator/modulesimula_cpu.h"
 #include "simulator/modulesimula_debug.h"
 #include "simulator/modulesimula_pseudo.h"
+#include "simulator/runpacer.h"
 #include "simulator/tasksimulator.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
@@ -20,7 +21,13 @@ using namespace txt;
 
 namespace {
 
-constexpr int kTick = 40;                    // ms between two passes of the task simulator
+// The task simulation keeps to the run clock: each tick of the simulator, a twentieth of a second of the model,
+// runs once that time has passed. The main window's timer looks at the clock more often than that, and a late
+// timer (a busy machine) is made up by running the ticks due back to back; a stall of more than a second is
+// dropped, as the model would otherwise hurry through it.
+constexpr qint64 kTickUs = 1000000 / TaskSimulator::kTicksPerSecond;
+constexpr int kTimerMs = 10;
+constexpr qint64 kMostMadeUpUs = 1000000;
 constexpr qint32 kMessageColour = 0x104000;  // the status line's colour of messages
 
 struct State {
@@ -33,6 +40,8 @@ struct State {
 };
 
 State g_state;
+// The pace of the running task simulation; none while it is not running.
+std::unique_ptr<RunPacer> g_pace;
 
 void wire(TaskSimulator& s) {
     s.setInputSource([] { return Modulesimula::Controlsimula(QStringLiteral("READ_SIP"), QString(), QString()); });
@@ -141,7 +150,8 @@ QString startSimulation() {
     const QString program = s.Traduceaplicacion(core().Corefile(QStringLiteral("APP")) + QStringLiteral("\r\n"));
     if (s.taskOutOfRange() >= 0) {
         s.setProgram(QString());
-        simulationTimer().setSimulationTimer(kTick, false);
+        g_pace.reset();
+        simulationTimer().setSimulationTimer(kTimerMs, false);
         Modulesimula::Fijamodosimula(QStringLiteral("STOPED"));
         dialogs().Presentamensajes(QStringLiteral("TIME=3000"),
                                    QStringLiteral("No se Puede Simular la Tarea %1: Solo se Simulan las Tareas 0 a %2")
@@ -163,8 +173,20 @@ QString startSimulation() {
         indicators().Muestraestado(line, kMessageColour, 0, false);
         for (const QString& item : leftOut) Modulegral::Reportefallas(heading + item);
     }
-    simulationTimer().setSimulationTimer(kTick, true);
+    g_pace = std::make_unique<RunPacer>(Modulesimula::runClock(), kMostMadeUpUs);
+    g_pace->start();
+    simulationTimer().setSimulationTimer(kTimerMs, true);
     return QString();
+}
+
+// The ticks that are due on the run clock, then the status of the last one.
+void runDueTicks() {
+    if (!g_pace) return;
+    const int due = g_pace->takeDue(kTickUs);
+    if (due == 0) return;
+    TaskSimulator& s = Modulesimula::taskSimulator();
+    for (int tick = 0; tick < due; ++tick) s.Ejecutaciclo();
+    s.Publicaestados();
 }
 
 class TaskSimulatorPort final : public SimulatorPort {
@@ -203,6 +225,7 @@ SimulatorPort& port() {
 
 void resetState() {
     g_state = State();
+    g_pace.reset();
     cpuCore() = Hc08Cpu();
     resetDebugState();
     resetPseudoState();
@@ -257,10 +280,10 @@ QString Controlsimula(const QString& word, const QString& argument, const QStrin
     } else if (is("INIC_SIM")) {
         return startSimulation();
     } else if (is("PROC_SIM")) {
-        taskSimulator().Ejecutaciclo();
-        taskSimulator().Publicaestados();
+        runDueTicks();
     } else if (is("FIN_SIM")) {
-        simulationTimer().setSimulationTimer(kTick, false);
+        g_pace.reset();
+        simulationTimer().setSimulationTimer(kTimerMs, false);
     }
     return QString();
 }

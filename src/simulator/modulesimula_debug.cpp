@@ -226,6 +226,8 @@ void windowClosed() { leaveDebugging(); }
 
 void setRunClock(RunClock* clock) { g_runClock = clock; }
 
+RunClock& runClock() { return g_runClock ? *g_runClock : RunClock::real(); }
+
 void Ejecutacontinuo() {
     const bool loaded = cpuCore().memory().hasImage();
     const QString missing = g_debug.key.missingSymbol();
@@ -241,7 +243,7 @@ void Ejecutacontinuo() {
     if (paced) cpuWindow().showWindow();
     // Leaving the program, confirmed among the window events, ends the run too: nothing else would.
     const auto stopped = [&] { return !debugging() || mainWindow().Terminar() != 0; };
-    RunPacer pacer(g_runClock ? *g_runClock : RunClock::real());
+    RunPacer pacer(runClock());
     pacer.start();
     do {
         if (paced && !pacer.awaitPass(stopped)) return;

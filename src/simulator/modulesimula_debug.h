@@ -90,8 +90,9 @@ qint64 firmwareTimeUs();
 void Ejecutacontinuo();
 // The simulator window was closed: a debugging run ends with it.
 void windowClosed();
-// The clock the debugging run keeps to; nullptr puts back the machine's clock (tests).
+// The clock the debugging run and the task simulation keep to; nullptr puts back the machine's clock (tests).
 void setRunClock(RunClock* clock);
+RunClock& runClock();
 // The pseudo-code block at PC, one instruction, then the register line, memory view and RAM dump.
 void Ejecutaavance();
 // Marks the open tasks' firmware states in the editor and paints the LED word and the outputs.

@@ -32,16 +32,28 @@ void RunPacer::start() {
     m_simulated = 0;
 }
 
+qint64 RunPacer::lag() {
+    const qint64 now = m_clock.nowUs();
+    if (now - m_due > m_maxLag) m_due = now;
+    return now - m_due;
+}
+
 bool RunPacer::awaitPass(const std::function<bool()>& stop) {
     for (;;) {
         if (stop()) return false;
-        const qint64 now = m_clock.nowUs();
-        if (now >= m_due) {
-            if (now - m_due > kMaxLagUs) m_due = now;
-            return true;
-        }
-        m_clock.waitUs(m_due - now, stop);
+        const qint64 lagUs = lag();
+        if (lagUs >= 0) return true;
+        m_clock.waitUs(-lagUs, stop);
     }
+}
+
+int RunPacer::takeDue(qint64 periodUs) {
+    const qint64 lagUs = lag();
+    if (lagUs < 0 || periodUs <= 0) return 0;
+    const qint64 due = lagUs / periodUs + 1;
+    m_due += due * periodUs;
+    m_simulated += due * periodUs;
+    return static_cast<int>(due);
 }
 
 void RunPacer::passed(qint64 periodUs) {

@@ -6,6 +6,7 @@
 #include "platform/basictext.h"
 #include "simulator/tasksimulator.h"
 #include "store/modulegral.h"
+#include "store/taskstates.h"
 
 using namespace txt;
 
@@ -293,11 +294,10 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
     QStringList clears;
     // The task's ticks to the second: its frequency, or the cycle's when its own is not one the build accepts.
     double frequency = kTicksPerSecond;
-    // The task's start: the start origin's time (null without one), the first ordinary state in the text, and
-    // whether the task has a state machine at all (unlocked maneuvers or transitions in its states, or origins).
+    // The task's start: the start origin's time (null without one) and the first ordinary state in the text.
     QString startDelay;
     int firstState = -1;
-    bool machine = false;
+    int numbered = 0;  // the task's states that the firmware numbers, so far
     // The state or block being read: its number (-1 none), name and program suffix ("" when it is not simulated).
     int stateNumber = -1;
     QString stateName, stateSuffix;
@@ -322,7 +322,7 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             sec = QStringLiteral("SEC") + task + kCrLf;
             startDelay = QString();
             firstState = -1;
-            machine = false;
+            numbered = 0;
             before.clear();
             states.clear();
             todos.clear();
@@ -343,7 +343,6 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
                 startDelay = Mid(tokens.at(5), 12);
                 continue;
             }
-            machine = true;
             noteClears(field(f, 4), clears);
             const ConditionLine condition = translateCondition(field(f, 4), frequency);
             if (!condition.leftOut.isEmpty())
@@ -364,12 +363,19 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
                     : stateNumber == kBeforePass ? &before
                     : stateNumber == kAfterPass  ? &after
                                                  : nullptr;
-            if (stateNumber >= 0 && stateNumber <= 300) stateSuffix = three(stateNumber + 1) + Mid(line, 9, 6);
+            // The build refuses a task with more states than its state byte numbers: those beyond are not run.
+            if (IsNumeric(Mid(line, 6, 3)) && stateNumber <= 300 && ++numbered == taskstates::kMaxNumbered + 1)
+                m_leftOut << QStringLiteral(
+                                 "Tarea %1, Estado %2 (Número de Estado Fuera de Rango (Hasta %3 por Tarea): %4)")
+                                 .arg(taskName, stateName)
+                                 .arg(taskstates::kMaxNumbered)
+                                 .arg(taskstates::kMaxNumbered + 1);
+            if (stateNumber >= 0 && stateNumber <= 300 && numbered <= taskstates::kMaxNumbered)
+                stateSuffix = three(stateNumber + 1) + Mid(line, 9, 6);
         } else if (head == QLatin1String("<:MNB")) {
             // Locked maneuvers are left out, as the build leaves them out of the firmware.
             const QStringList f = fieldsOf(view);
             if (stateNumber < 0 || field(f, 4) == QLatin1String("X")) continue;
-            if (stateNumber <= 300) machine = true;
             const QStringList tokens = field(f, 1).split(QLatin1Char(';'));
             const ManeuverLines m = translateManeuver(tokens, stateNumber, header);
             if (m.leftOut && (!stateSuffix.isEmpty() || block))
@@ -391,7 +397,6 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             for (const QString& token : condition)
                 if (token.startsWith(QLatin1String("ARG.CTI001."))) state.times << Mid(token, 12);
             if (field(f, 6) == QLatin1String("X")) continue;
-            machine = true;
             noteClears(field(f, 4), clears);
             const int number = ValInt(Mid(line, 6, 3));
             if (Mid(line, 23, 15) == QLatin1String("DTN006=Anterior"))
@@ -429,8 +434,8 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             states += QStringLiteral("CLS") + task + kCrLf;
             end += QStringLiteral("END") + task + kCrLf;
             // The start leads to the first ordinary state once the start origin's time has passed, a tick when the
-            // task has no start origin; a task without a state machine stays in its start.
-            if (machine && firstState >= 0) {
+            // task has no start origin, though the state has no maneuvers or transitions yet.
+            if (firstState >= 0) {
                 const QString suffix = QStringLiteral("TSK") + task;
                 const qint64 ticks = modeltime::ticks(modeltime::seconds(startDelay), frequency);
                 sec += QStringLiteral("EST000") + suffix + kCrLf + QStringLiteral("TRN{EST") + three(firstState + 1) +

@@ -9,7 +9,7 @@
 // the first pass), then one section per task:
 //   TSKnnn, FRQ and the task's frequency, the before-pass block's lines, RST(name)..., SECnnn,
 //   the start block EST000sfx / TRN{ESTfff sfx,(TIME T> ticks)} / BRK000sfx (fff the first state of the task's
-//     block, the time that of origin 000; none for a task without a state machine),
+//     block, the time that of origin 000; none for a task without an ordinary state),
 //   state blocks ESTsss sfx / [INI, entry lines, ENB] / lines / TRN{ESTddd sfx,(condition)}... /
 //     [FIN, exit lines, ENB] / [SEG] / BRKsss sfx,
 //   CLSnnn, the TRN lines of the other origins (from any state), ENDnnn, the after-pass block's lines,
@@ -28,10 +28,10 @@
 // Values are the firmware's 16-bit words (0 to 65535); a number of the program is read as C reads it (a number
 // that fits 16 signed bits is a word, -1 is 65535). ON, SET, a clock or a pulse that is on are 1.
 //
-// Time. Each tick of the simulation (every 40 ms) is a twentieth of a second of the model, in which every task
-// runs as many passes as the firmware's cycle runs in that time; the clocks count those passes, and the time in a
-// state counts ticks of its task's frequency (or the seconds of the one-second clock, in a state whose times do not
-// fit its 16-bit counter), as the firmware counts them.
+// Time. Each tick of the simulation is a twentieth of a second of the model, run once that much time has passed on
+// the simulators' run clock: every task runs as many passes as the firmware's cycle runs in that time; the clocks
+// count those passes, and the time in a state counts ticks of its task's frequency (or the seconds of the one-second
+// clock, in a state whose times do not fit its 16-bit counter), as the firmware counts them.
 //
 // The store, the alias map and the program are texts in the documented layouts at the boundary; inside they are
 // vectors with a hash by name, and the program is parsed once into lines with their operands resolved.
@@ -93,8 +93,9 @@ public:
     // The first task number of the last translation that has no store entries (24 and above), or -1.
     int taskOutOfRange() const { return m_taskOutOfRange; }
     // What the last translation left out because the simulator does not run it: one text per maneuver naming its
-    // task, its state and the maneuver as the editor shows it, and one per transition or origin whose condition
-    // never holds because the build refuses it, naming its task, its state, its number and why.
+    // task, its state and the maneuver as the editor shows it, one per transition or origin whose condition never
+    // holds because the build refuses it, naming its task, its state, its number and why, and one per task with more
+    // states than the firmware numbers, naming the first state beyond, which is not run with those after it.
     const QStringList& leftOut() const { return m_leftOut; }
 
     // ---- Interpreter -----------------------------------------------------------------------------------------

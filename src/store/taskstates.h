@@ -8,6 +8,9 @@ class Classcore;
 
 namespace taskstates {
 
+// The firmware keeps a task's state in one byte, 0 its start: a task numbers 255 states at most.
+constexpr int kMaxNumbered = 255;
+
 // From the codes of a task's state records ("EST001") in the order of its state block, the codes of the states the
 // firmware numbers, in firmware order: the state with firmware number n is item n - 1.
 QStringList numberedStates(const QStringList& codesInBlockOrder);

@@ -129,6 +129,38 @@ TEST_F(CompilarTest, TheBuildLoadsTheFirmwareSymbolsAndProcesarRunsIt) {
     EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("STOPED"));
 }
 
+// A new application from the default template, built and run by "Procesar": its task enters Estado_1 once the start
+// origin's second of firmware time has passed (the pass after 50 passes of 20 ms), as the task simulation shows it.
+TEST_F(CompilarTest, ANewApplicationsFirmwareEntersItsFirstState) {
+    if (QStandardPaths::findExecutable(QStringLiteral("sdcc")).isEmpty()) GTEST_SKIP() << "sdcc is not installed";
+    ASSERT_TRUE(start());
+    w.show();
+    files.answers << testenv::programDir() + QStringLiteral("/Kvn/Base.Kvn");
+    ASSERT_EQ(Modulegral::Nuevaaplicacion(QString()), QStringLiteral("VARNOK"));
+    QCoreApplication::processEvents();
+    compilar();
+    ASSERT_TRUE(w.textcompila()->text().contains(QStringLiteral("Aplicación Compilada")))
+        << w.textcompila()->text().toStdString();
+
+    VirtualRunClock clock;
+    Modulesimula::setRunClock(&clock);
+    qint64 markedAt = -1;  // the firmware's time when Estado_1 was first marked
+    QTimer driver;
+    driver.setInterval(0);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (Modulesimula::Leemodosimula() != QLatin1String("DEBUGGING")) return;
+        if (markedAt < 0 && form->view().simulatedStates().contains(QStringLiteral("EST000TSK000")))
+            markedAt = Modulesimula::firmwareTimeUs();
+        if (markedAt >= 0 || Modulesimula::firmwareTimeUs() > 3000000)
+            Modulegral::Controlherramientas(QStringLiteral("FIN_DEBUG"), QString());
+    });
+    driver.start();
+    commands::Ejecutacomando(QStringLiteral("tbnProceso"));
+    driver.stop();
+    Modulesimula::setRunClock(nullptr);
+    EXPECT_EQ(markedAt, 1020000);
+}
+
 // An input left on by the task simulation shows on when "Procesar" starts the built firmware from its reset, and
 // the firmware's input buffers hold it on after every pass: the start-up, which reads the input pins into them in
 // the first pass, does not leave it off.

@@ -222,9 +222,37 @@ TEST_F(Generations, TheTaskCursorAdvancesPastTheLastTask) {
     EXPECT_EQ(extra, QString());
 }
 
-TEST_F(Generations, ATaskWithNothingInItsStatesHasNoStateMachine) {
+TEST_F(Generations, ATaskEntersItsFirstStateThoughNothingIsInItsStates) {
+    // The template's task: its start origin leads to Estado_1 after a second (50 passes of its 50 Hz), though
+    // Estado_1 has neither maneuvers nor transitions. Only a task without an ordinary state has no switch.
+    const QString firstState = QStringLiteral("\r\n<;EST000TSK000>Estado_1|");
+    const struct {
+        const char* what;
+        bool withoutState;
+        const char* code;
+    } cases[] = {
+        {"the template's task", false,
+         "<//SECCION_01>\r\n  SECUEN(TAREA_1_S1)\r\n  {\r\n    ESTADO(SEQ_START_S1):\r\n"
+         "      if(m_tiempo(0) >= 50)\r\n         TRANSIC(TAREA_1_S1, ESTADO_1_S1);\r\n      break;\r\n"
+         "    ESTADO(ESTADO_1_S1):\r\n      break;\r\n    default:\r\n      TRANSIC(TAREA_1_S1, SEQ_START_S1);\r\n"
+         "  }\r\n  FINSEC(TAREA_1_S1);\r\n<///SECCION_01>\r\n"},
+        {"a task with its special blocks only", true, "<//SECCION_01>\r\n<///SECCION_01>\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(QString());
+        if (c.withoutState) {
+            QString t = text();
+            const qsizetype from = t.indexOf(firstState);
+            const qsizetype to = t.indexOf(QStringLiteral("</EST000TSK000>"), from);
+            ASSERT_GT(from, 0);
+            ASSERT_GT(to, from);
+            setApplication(t.remove(from, to + 15 - from));
+        }
+        EXPECT_EQ(code(1), QLatin1String(c.code));
+    }
     open(QString());
-    EXPECT_EQ(code(1), QStringLiteral("<//SECCION_01>\r\n<///SECCION_01>\r\n"));
+    code(1);
     EXPECT_EQ(definitions(1), QStringLiteral("<//SECCION_01>\r\n#define TAREA_1_S1 1\r\n#define SEQ_START_S1 0\r\n"
                                              "#define ESTADO_1_S1 1\r\n<///SECCION_01>\r\n"));
 }

@@ -170,9 +170,13 @@ TEST_F(ShippedExamples, TrafficLight) {
 }
 
 TEST_F(ShippedExamples, TheDefaultTemplate) {
-    // Its task has nothing in its state: the firmware has no state machine for it, and the task stays in its start.
+    // Its task has nothing in its state yet: it enters Estado_1 once the start origin's second is over, and stays.
     openFile(testenv::dataDir() + QStringLiteral("/Kvn/Base.Kvn"));
-    expectAlike(2, {{0.5, 0, true}});
+    const std::vector<Change> run = expectAlike(2, {{0.5, 0, true}});
+    const std::vector<double> entered = entries(run, 0);
+    ASSERT_EQ(entered.size(), 1u) << crosscheck::describe(run).toStdString();
+    EXPECT_NEAR(entered.front(), 1 + pass(), 1e-9);
+    EXPECT_EQ(shownAt(run, 2).front(), 0);
 }
 
 TEST_F(ShippedExamples, Pump) {

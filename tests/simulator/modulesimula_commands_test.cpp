@@ -1,7 +1,9 @@
 // The simulator's command words: the item lists, what they paint into the editor, the simulated inputs the
 // editor changes, and the task simulation started, stepped and stopped through the tool controller.
+#include "common/virtualrunclock.h"
 #include "ports/simulatorport.h"
 #include "ports/toolport.h"
+#include "simulator/modulesimula_debug.h"
 #include "simulator/tasksimtest.h"
 
 using namespace tasksimtest;
@@ -158,19 +160,25 @@ protected:
               {QStringLiteral(";EST001TSK000|") + onCondition(QStringLiteral("TIN000"), QStringLiteral("Marcha"))}},
              {1, {}, {}}})));
         editorFake.answers.insert(QStringLiteral("SIMULA"), QStringLiteral("Run"));
+        Modulesimula::setRunClock(&clock);
     }
     QString tool(const char* word) { return toolController().Controlherramientas(QString::fromUtf8(word), QString()); }
-    // One tick of the simulation timer.
-    void tick() { Modulesimula::port().Controlsimula(QStringLiteral("PROC_SIM"), QString(), QString()); }
+    // A tick of the simulation timer, then a twentieth of a second on the run clock: one tick of the model each.
+    void tick() {
+        timerTick();
+        clock.now += 50000;
+    }
+    void timerTick() { Modulesimula::port().Controlsimula(QStringLiteral("PROC_SIM"), QString(), QString()); }
     QStringList marks() const { return editorFake.calls.filter(QStringLiteral("SIMULA|")); }
 
+    VirtualRunClock clock;
     PortGuard<SimulatorPort> simulatorGuard{&Modulesimula::port()};
 };
 
 TEST_F(Simulation, TheToolControllerStartsStepsAndStopsIt) {
     tool("INI_SIMULA");
     EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("RUNNING"));
-    EXPECT_EQ(timerFake.calls, (QStringList{"40|on"}));
+    EXPECT_EQ(timerFake.calls, (QStringList{"10|on"}));
     EXPECT_EQ(Modulesimula::taskSimulator().program().count(QStringLiteral("\r\nTSK")), 1);
 
     tick();  // the start pseudo-state, for 0.1 s (2 passes)
@@ -190,9 +198,134 @@ TEST_F(Simulation, TheToolControllerStartsStepsAndStopsIt) {
     EXPECT_TRUE(editorFake.calls.contains(QStringLiteral("SIMVAL|:INP000=1023")));
 
     tool("FIN_SIMULA");
-    EXPECT_EQ(timerFake.calls, (QStringList{"40|on", "40|off"}));
+    EXPECT_EQ(timerFake.calls, (QStringList{"10|on", "10|off"}));
     EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("STOPED"));
     EXPECT_EQ(marks().last(), QStringLiteral("SIMULA|HIDE:;EST000TSK000"));
+}
+
+// The shipped traffic light: its 12 s of red and 3 s of amber last as long on the run clock, however the simulation
+// timer's ticks come. Every state shows at the clock's time of its change in the model, run tick after tick, at most
+// a gap of the timer late, after more than a minute as at the start; and the store is the one of as many ticks of the
+// model as twentieths of a second have begun.
+TEST_F(Simulation, ASecondOfTheModelTakesASecondOfTheRunClock) {
+    const ansi::ReadResult file = ansi::readFile(testenv::dataDir() + QStringLiteral("/Kvz/Semaforo.Kvr"));
+    ASSERT_TRUE(file.ok);
+    setText(file.text);
+    constexpr qint64 kModelTick = 50000;
+    constexpr qint64 kRun = 75000000;
+    constexpr int kAmarillo = 1, kRojo = 2;
+
+    // The model run tick after tick (tick k is due when k twentieths of a second have passed): its store after
+    // every tick and its changes of state, each with the time of its tick in seconds.
+    std::vector<QString> stores;
+    std::vector<std::pair<int, double>> changes;
+    {
+        TaskSimulator model;
+        const QString inputs = run("READ_SIP");
+        model.setInputSource([&inputs] { return inputs; });
+        model.Creaentorno(core);
+        model.setProgram(model.Traduceaplicacion(core.Corefile(QStringLiteral("APP")) + QStringLiteral("\r\n")));
+        for (qint64 t = 0; t <= kRun; t += kModelTick) {
+            model.Ejecutaciclo();
+            stores.push_back(model.storeText());
+            const int state = model.Leevariable(QStringLiteral("ST00"));
+            if (changes.empty() || changes.back().first != state) changes.emplace_back(state, t / 1e6);
+        }
+    }
+
+    const struct {
+        const char* what;
+        std::vector<qint64> gaps;  // between the timer's ticks, in turn
+    } cases[] = {
+        {"the timer's own 10 ms", {10000}},
+        {"a 40 ms timer", {40000}},
+        {"late ticks of a busy machine", {10000, 130000, 370000, 45000, 900000, 20000, 610000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Modulesimula::resetState();
+        tools::resetState();
+        Modulesimula::setRunClock(&clock);
+        clock.now = 0;
+        editorFake.calls.clear();
+        tool("INI_SIMULA");
+        ASSERT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("RUNNING"));
+        // The state each mark shows and when it was shown on the clock, in seconds.
+        std::vector<std::pair<int, double>> shown;
+        qsizetype seen = 0;
+        qint64 lastTick = 0;
+        for (size_t tick = 0; clock.now <= kRun; clock.now += c.gaps[tick++ % c.gaps.size()]) {
+            timerTick();
+            for (; seen < editorFake.calls.size(); ++seen) {
+                const QString& call = editorFake.calls.at(seen);
+                // ";EST0-1" is the start.
+                if (call.startsWith(QLatin1String("SIMULA|SHOW:;EST")))
+                    shown.emplace_back(call.mid(16, 3) == QLatin1String("0-1") ? -1 : call.mid(16, 3).toInt(),
+                                       clock.now / 1e6);
+            }
+            lastTick = clock.now;
+        }
+        EXPECT_EQ(Modulesimula::taskSimulator().storeText(), stores.at(static_cast<size_t>(lastTick / kModelTick)));
+
+        const double longestGap = *std::max_element(c.gaps.begin(), c.gaps.end()) / 1e6;
+        ASSERT_GE(shown.size(), 10u);
+        ASSERT_LE(shown.size(), changes.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].first, changes[i].first) << "change " << i;
+            EXPECT_GE(shown[i].second, changes[i].second - 1e-9) << "change " << i;
+            EXPECT_LE(shown[i].second, changes[i].second + longestGap + 1e-9) << "change " << i;
+            if (i + 1 == shown.size()) continue;
+            const double lasted = shown[i + 1].second - shown[i].second;
+            if (shown[i].first == kRojo) EXPECT_NEAR(lasted, 12, longestGap + 0.05) << "red from " << shown[i].second;
+            if (shown[i].first == kAmarillo)
+                EXPECT_NEAR(lasted, 3, longestGap + 0.05) << "amber from " << shown[i].second;
+        }
+        tool("FIN_SIMULA");
+    }
+}
+
+// A task with more states than the firmware's state byte numbers: the build refuses it naming the first state beyond;
+// the simulation names it at its start, as it names what else the build refuses, and does not run it. The states are
+// counted by their place in the task, as the build counts them, not by their own numbers.
+TEST_F(Simulation, AStateBeyondTheStateByteIsToldAtTheStart) {
+    const struct {
+        const char* what;
+        std::vector<int> added;  // numbers of the states after states 0 to 253, in the task's block
+        const char* told;        // the state named, "" none
+        const char* left;        // its program state, left out
+    } cases[] = {
+        {"255 states", {254}, "", ""},
+        {"256 states: the last is told", {254, 255}, "Estado_256", "EST256TSK000"},
+        {"a state numbered 280 as the 255th", {280}, "", ""},
+        {"a state numbered 280 as the 256th", {254, 280}, "Estado_281", "EST281TSK000"},
+        {"special blocks are no states", {254, 700, 900}, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Modulesimula::resetState();
+        tools::resetState();
+        indicatorFake.calls.clear();
+        QList<State> states;
+        for (int n = 0; n < 254; ++n) states.append({n, {}, {}});
+        for (int n : c.added) states.append({n, {}, {}});
+        setText(application(taskLines(0, {}, {}, {}, states)));
+        tool("INI_SIMULA");
+        EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("RUNNING"));
+        const QStringList told = indicatorFake.calls.filter(QStringLiteral("Muestraestado"));
+        const QStringList program = programLines(Modulesimula::taskSimulator().program());
+        EXPECT_TRUE(program.contains(QStringLiteral("EST254TSK000")));
+        if (*c.told) {
+            EXPECT_EQ(told,
+                      QStringList{QStringLiteral("Muestraestado(La Simulación no Ejecuta: Tarea TAREA_1, Estado %1 "
+                                                 "(Número de Estado Fuera de Rango (Hasta 255 por Tarea): "
+                                                 "256),1064960,0,0)")
+                                      .arg(QLatin1String(c.told))});
+            EXPECT_FALSE(program.contains(QLatin1String(c.left)));
+        } else {
+            EXPECT_EQ(told, QStringList());
+        }
+        tool("FIN_SIMULA");
+    }
 }
 
 TEST_F(Simulation, ATaskBeyondTheStoreIsRefused) {
@@ -200,7 +333,7 @@ TEST_F(Simulation, ATaskBeyondTheStoreIsRefused) {
     tool("INI_SIMULA");
     EXPECT_EQ(dialogFake.messages(),
               (QStringList{"No se Puede Simular la Tarea 25: Solo se Simulan las Tareas 0 a 23"}));
-    EXPECT_EQ(timerFake.calls, (QStringList{"40|off"}));
+    EXPECT_EQ(timerFake.calls, (QStringList{"10|off"}));
     EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("STOPED"));
     EXPECT_EQ(tools::state().Tareasimulada, QString());
     EXPECT_TRUE(Modulesimula::taskSimulator().program().isEmpty());

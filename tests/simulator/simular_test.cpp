@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QTimer>
 
+#include "common/virtualrunclock.h"
 #include "platform/basictext.h"
 #include "platform/twips.h"
 #include "ports/simulatorport.h"
@@ -16,6 +17,7 @@
 #include "shell/tools.h"
 #include "shell/ui/commands_host.h"
 #include "simulator/modulesimula_commands.h"
+#include "simulator/modulesimula_debug.h"
 #include "simulator/tasksimlines.h"
 #include "simulator/tasksimulator.h"
 #include "store/modulegral.h"
@@ -34,6 +36,7 @@ protected:
     SimularTest() {
         Modulesimula::resetState();
         tools::resetState();
+        Modulesimula::setRunClock(&clock);
     }
     ~SimularTest() override {
         Modulesimula::resetState();
@@ -65,8 +68,13 @@ protected:
         QString folder, filter, title;
         ASSERT_EQ(Modulegral::Abriraplicacion(QString(), folder, filter, title), QStringLiteral("VARNOK"));
     }
-    // One timeout of the main window's simulation timer, without waiting for it.
-    void tick() { ASSERT_TRUE(QMetaObject::invokeMethod(w.timersim(), "timeout", Qt::DirectConnection)); }
+    // One timeout of the main window's simulation timer, without waiting for it, then a twentieth of a second on the
+    // run clock: a tick of the model each.
+    void tick() {
+        timeout();
+        clock.now += 50000;
+    }
+    void timeout() { ASSERT_TRUE(QMetaObject::invokeMethod(w.timersim(), "timeout", Qt::DirectConnection)); }
     QImage canvas() { return static_cast<ImageSurface&>(form->view().canvas()).image().copy(); }
     // The colour at the centre of the first output's indicator, as the last paint placed it.
     static QColor ledColour(const QImage& image) {
@@ -85,6 +93,7 @@ protected:
     PortGuard<EditorPort> formGuard{form};
     PortGuard<SimulatorPort> simulatorGuard{&Modulesimula::port()};
     MformpalCommands commands{w};
+    VirtualRunClock clock;
 };
 
 TEST_F(SimularTest, TheProgramSimulatesTheFocusTaskOnTheEditor) {
@@ -99,7 +108,7 @@ TEST_F(SimularTest, TheProgramSimulatesTheFocusTaskOnTheEditor) {
 
     commands::Ejecutacomando(QStringLiteral("tbnSimular"));
     EXPECT_TRUE(w.timersim()->isActive());
-    EXPECT_EQ(w.timersim()->interval(), 40);
+    EXPECT_EQ(w.timersim()->interval(), 10);
     EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("RUNNING"));
     EXPECT_EQ(traceButton().traceButtonPicture(), 22);
 
@@ -130,6 +139,28 @@ TEST_F(SimularTest, TheProgramSimulatesTheFocusTaskOnTheEditor) {
     form->Controledit(QStringLiteral("PAINT"), QString());
     EXPECT_TRUE(taskWindow() == editingTask);
     EXPECT_TRUE(canvas() == editingCanvas);
+}
+
+// A new application from the default template: its task enters Estado_1 once its start origin's second has passed
+// on the run clock, and stays there.
+TEST_F(SimularTest, ANewApplicationEntersItsFirstStateAfterASecond) {
+    ASSERT_TRUE(start());
+    w.show();
+    files.answers << testenv::programDir() + QStringLiteral("/Kvn/Base.Kvn");
+    ASSERT_EQ(Modulegral::Nuevaaplicacion(QString()), QStringLiteral("VARNOK"));
+    QCoreApplication::processEvents();
+    commands::Ejecutacomando(QStringLiteral("tbnSimular"));
+    ASSERT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("RUNNING"));
+    // The timer ticks every 10 ms; the state is shown from the tick of the model in which the second ends, due once a
+    // second has passed. Before, the start names no state.
+    QStringList shown;
+    for (; clock.now <= 3000000; clock.now += 10000) {
+        timeout();
+        const QString states = form->view().simulatedStates();
+        if (shown.isEmpty() || shown.last().section(QLatin1Char('@'), 0, 0) != states)
+            shown << states + QLatin1Char('@') + QString::number(clock.now / 1000);
+    }
+    EXPECT_EQ(shown, (QStringList{"EST0-1TSK000@0", "EST000TSK000@1000"}));
 }
 
 }  // namespace

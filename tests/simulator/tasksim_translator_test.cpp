@@ -180,10 +180,11 @@ TEST_F(Translator, TheStartTakesOnlyTheStartOriginsTimeAndLeadsToTheFirstState) 
          {},
          {{700, lit, {}}, {2, {}, {}}, {0, lit, {}}},
          "TRN{EST003TSK000,(TIME T> 1)}"},
-        {"nothing in the states: no state machine",
+        {"nothing in the states: the first state all the same",
          {},
          {{0, {QStringLiteral("X|") + lit.first()}, {}}, {700, lit, {}}},
-         ""},
+         "TRN{EST001TSK000,(TIME T> 1)}"},
+        {"no ordinary state: no start", {}, {{700, lit, {}}}, ""},
         {"...but an origin makes one",
          {QStringLiteral(";EST000TSK000|0|0||%1|Inicio|||").arg(seconds),
           QStringLiteral(";EST000TSK000|0|0||%1|Todos|||").arg(marcha)},
@@ -305,7 +306,8 @@ TEST_F(Translator, AMissingTaskEndLeavesTheTaskOut) {
     QStringList tasks = taskLines(0, {}, {}, {}, {{0, {}, {}}}) + taskLines(1, {}, {}, {}, {{0, {}, {}}});
     tasks.removeAll(QStringLiteral("</TSK001>"));
     EXPECT_EQ(programLines(translate(tasks)),
-              (QStringList{"TSK000", "FRQ50", "SEC000", "EST001TSK000", "BRK001TSK000", "CLS000", "END000"}));
+              (QStringList{"TSK000", "FRQ50", "SEC000", "EST000TSK000", "TRN{EST001TSK000,(TIME T> 1)}", "BRK000TSK000",
+                           "EST001TSK000", "BRK001TSK000", "CLS000", "END000"}));
 }
 
 TEST_F(Translator, OperandsResolveToStoreNamesOrNumbers) {
