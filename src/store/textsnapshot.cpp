@@ -16,9 +16,18 @@ constexpr qsizetype kKeyLength = 24;
 constexpr int kLineShareBits = 5;
 
 bool endsPiece(QStringView line) {
-    quint32 hash = 0;
-    for (const QChar c : line.first(qMin(line.size(), kKeyLength))) hash = hash * 31 + c.unicode();
-    return (hash * 0x9E3779B1u) >> (32 - kLineShareBits) == 0;
+    // Four characters at a time: a key takes six multiplications, each of all that came before it.
+    constexpr quint64 kMix = 0x9E3779B97F4A7C15u;
+    const qsizetype length = qMin(line.size(), kKeyLength);
+    quint64 hash = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= length; i += 4) {
+        quint64 four;
+        std::memcpy(&four, line.data() + i, sizeof four);
+        hash = (hash ^ four) * kMix;
+    }
+    for (; i < length; ++i) hash = (hash ^ line[i].unicode()) * kMix;
+    return hash >> (64 - kLineShareBits) == 0;
 }
 
 // The length of the piece at the start of text (the whole text when it is shorter than a piece).
