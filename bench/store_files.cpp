@@ -1,11 +1,15 @@
 // Opening and saving a 1 MB application file with the shipped S08SH32 library: the whole load (read, library,
-// system file, upgrades and merges of every load, trace map, includes, drawing section) and the whole save.
+// system file, upgrades and merges of every load, trace map, includes, drawing section, the text kept for the
+// modified mark) and the whole save.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
 
 #include "appgen.h"
 #include "benchsupport.h"
@@ -53,9 +57,21 @@ void BM_OpenApplicationFile(benchmark::State& state) {
         state.SkipWithError("fixture not opened");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(f.core.Leerarchivo(f.path));
+    // Each open is timed on its own: the slowest one and the number of those that take 8 ms or more are shown too.
+    double slowest = 0;
+    int slow = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(f.core.Leerarchivo(f.path));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        slowest = std::max(slowest, seconds);
+        if (seconds >= 0.008) ++slow;
+    }
     state.counters["file_bytes"] = static_cast<double>(QFileInfo(f.path).size());
     state.counters["text_chars"] = static_cast<double>(f.core.coreText().size());
+    state.counters["slowest_ms"] = slowest * 1e3;
+    state.counters["opens_8ms"] = slow;
 }
 
 void BM_SaveApplicationFile(benchmark::State& state) {
@@ -71,7 +87,7 @@ void BM_SaveApplicationFile(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_OpenApplicationFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenApplicationFile)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_SaveApplicationFile)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -16,10 +16,19 @@ constexpr double kHighest = std::numeric_limits<qint32>::max();
 
 bool has(const QString& mode, const char* word) { return mode.contains(QLatin1String(word)); }
 
-// A number read, made whole and taken modulo m (the remainder keeps the sign of the number).
-qint64 wholeMod(const QString& text, int m) { return txt::RoundEven(readNumber(text)) % m; }
+// A time field's text read and made whole, held within 0 and maximum.
+qint64 wholeField(const QString& text, qint64 maximum) {
+    return std::clamp<qint64>(txt::RoundEven(readNumber(text)), 0, maximum);
+}
 
-QString wholeModText(const QString& text, int m) { return QString::number(wholeMod(text, m)); }
+// The texts of time fields, hundredths to hours, in hundredths of a second.
+double timeHundredths(const TimeFields& f) {
+    double total = static_cast<double>(wholeField(f[3], std::numeric_limits<qint32>::max()));
+    for (int i = 2; i >= 0; --i)
+        total = total * (kTimeFieldMax[i] + 1) +
+                static_cast<double>(wholeField(f[i], std::numeric_limits<qint32>::max()));
+    return total;
+}
 
 }  // namespace
 
@@ -137,44 +146,54 @@ int previewCode(const QString& box, bool hex) {
 QString previewGlyph(int code) { return code == 3 ? QString(QChar(0x25A1)) : txt::Chr(code); }
 
 TimeFields splitTime(const QString& time) {
-    TimeFields f;
+    TimeFields text{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
     QString t = txt::Replace(time, QStringLiteral(","), QStringLiteral("."));
     const int p = txt::InStrRev(t, QStringLiteral("."));
-    if (p == 0) {
-        f[0] = QStringLiteral("00");
-    } else {
+    if (p > 0) {
         // A single digit after the point counts as tenths.
-        f[0] = txt::ZeroFill(wholeMod(txt::Mid(t + QStringLiteral("0"), p + 1, 2), 100), 2);
+        text[0] = txt::Mid(t + QStringLiteral("0"), p + 1, 2);
         t = txt::Replace(txt::Left(t, p), QStringLiteral("."), QStringLiteral(" "));
     }
     const int q = txt::InStrRev(t, QStringLiteral(":"));
     if (q == 0) {
-        f[1] = wholeModText(t, 60);
-        f[2] = QStringLiteral("0");
-        f[3] = QStringLiteral("0");
-        return f;
-    }
-    f[1] = wholeModText(txt::Mid(t, q + 1), 60);
-    t = txt::Left(t, q - 1) + QStringLiteral(" ");
-    const int r = txt::InStrRev(t, QStringLiteral(":"));
-    if (r > 0) {
-        f[2] = wholeModText(txt::Mid(t, r + 1), 60);
-        f[3] = wholeModText(t, 18);  // reading stops at the first ":"
+        text[1] = t;
     } else {
-        f[2] = wholeModText(t, 60);
-        f[3] = QStringLiteral("0");
+        text[1] = txt::Mid(t, q + 1);
+        t = txt::Left(t, q - 1) + QStringLiteral(" ");
+        const int r = txt::InStrRev(t, QStringLiteral(":"));
+        if (r > 0) {
+            text[2] = txt::Mid(t, r + 1);
+            text[3] = t;  // reading stops at the first ":"
+        } else {
+            text[2] = t;
+        }
     }
+    // A field beyond its range carries into the next one ("75" is 1:15); a time longer than the fields hold shows
+    // as the longest they hold.
+    const TimeFields longest{QString::number(kTimeFieldMax[0]), QString::number(kTimeFieldMax[1]),
+                             QString::number(kTimeFieldMax[2]), QString::number(kTimeFieldMax[3])};
+    auto total = static_cast<qint64>(std::min(timeHundredths(text), timeHundredths(longest)));
+    TimeFields f;
+    for (int i = 0; i < 3; ++i) {
+        const qint64 radix = kTimeFieldMax[i] + 1;
+        f[i] = i == 0 ? txt::ZeroFill(total % radix, 2) : QString::number(total % radix);
+        total /= radix;
+    }
+    f[3] = QString::number(total);
     return f;
 }
 
 QString joinTime(const TimeFields& f) {
+    // Each field is held within its range, as typed values may lie outside it.
+    std::array<qint64, 4> v{};
+    for (int i = 0; i < 4; ++i) v[i] = wholeField(f[i], kTimeFieldMax[i]);
     QString r;
-    if (readNumber(f[3]) > 0) r = wholeModText(f[3], 18) + QStringLiteral(":");
-    if (readNumber(f[2]) > 0) r += wholeModText(f[2], 60) + QStringLiteral(":");
+    if (v[3] > 0) r = QString::number(v[3]) + QStringLiteral(":");
+    if (v[2] > 0) r += QString::number(v[2]) + QStringLiteral(":");
     else if (!r.isEmpty()) r += QStringLiteral("0:");
-    r += wholeModText(f[1], 60);
-    if (readNumber(f[0]) > 0) {
-        r += QStringLiteral(".") + txt::ZeroFill(wholeMod(f[0], 100), 2);
+    r += QString::number(v[1]);
+    if (v[0] > 0) {
+        r += QStringLiteral(".") + txt::ZeroFill(v[0], 2);
         if (r.endsWith(QLatin1Char('0'))) r.chop(1);
     }
     return r;

@@ -62,6 +62,8 @@ QString previewGlyph(int code);
 // 0 hundredths, 1 seconds, 2 minutes, 3 hours.
 using TimeFields = std::array<QString, 4>;
 constexpr std::array<int, 4> kTimeFieldMax{99, 59, 59, 17};
+// Splitting keeps the time a text gives, up to the longest time the fields hold (17:59:59.99): a field beyond its
+// range carries into the next one. Joining holds each field within 0 and its maximum, never wraps it.
 TimeFields splitTime(const QString& time);
 QString joinTime(const TimeFields& fields);
 

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -15,9 +16,18 @@ constexpr qsizetype kKeyLength = 24;
 constexpr int kLineShareBits = 5;
 
 bool endsPiece(QStringView line) {
-    quint32 hash = 0;
-    for (const QChar c : line.first(qMin(line.size(), kKeyLength))) hash = hash * 31 + c.unicode();
-    return (hash * 0x9E3779B1u) >> (32 - kLineShareBits) == 0;
+    // Four characters at a time: a key takes six multiplications, each of all that came before it.
+    constexpr quint64 kMix = 0x9E3779B97F4A7C15u;
+    const qsizetype length = qMin(line.size(), kKeyLength);
+    quint64 hash = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= length; i += 4) {
+        quint64 four;
+        std::memcpy(&four, line.data() + i, sizeof four);
+        hash = (hash ^ four) * kMix;
+    }
+    for (; i < length; ++i) hash = (hash ^ line[i].unicode()) * kMix;
+    return hash >> (64 - kLineShareBits) == 0;
 }
 
 // The length of the piece at the start of text (the whole text when it is shorter than a piece).
@@ -35,8 +45,8 @@ qsizetype pieceLength(QStringView text) {
 
 }  // namespace
 
-TextSnapshot::TextSnapshot(QStringView text) : m_size(text.size()) {
-    cut(text, {});
+TextSnapshot::TextSnapshot(const QString& text) : m_kept{text}, m_size(text.size()) {
+    cut(m_kept.front(), {}, true);
     m_pieces.squeeze();
 }
 
@@ -60,12 +70,24 @@ TextSnapshot::TextSnapshot(QStringView text, const TextSnapshot& previous) : m_s
     m_pieces.reserve(first + (old.size() - last) + (end - at) / kMinPiece + 1);
     m_pieces.append(old.sliced(0, first));
     // The text between them is cut anew; a piece of the old text there that comes back whole is shared.
-    cut(text.mid(at, end - at), old.sliced(first, last - first));
+    cut(text.mid(at, end - at), old.sliced(first, last - first), false);
     m_pieces.append(old.sliced(last));
     m_pieces.squeeze();
+    // The kept texts of previous that pieces still view.
+    const std::less<const QChar*> before;
+    for (const QString& kept : previous.m_kept) {
+        const QChar* const begin = kept.constData();
+        const QChar* const past = begin + kept.size();
+        for (const QString& piece : m_pieces) {
+            if (!before(piece.constData(), begin) && before(piece.constData(), past)) {
+                m_kept.append(kept);
+                break;
+            }
+        }
+    }
 }
 
-void TextSnapshot::cut(QStringView text, const QList<QString>& reusable) {
+void TextSnapshot::cut(QStringView text, const QList<QString>& reusable, bool view) {
     QHash<size_t, qsizetype> byHash;
     byHash.reserve(reusable.size());
     for (qsizetype i = 0; i < reusable.size(); ++i) byHash.insert(qHash(reusable.at(i)), i);
@@ -74,6 +96,7 @@ void TextSnapshot::cut(QStringView text, const QList<QString>& reusable) {
         text = text.sliced(piece.size());
         const auto known = reusable.isEmpty() ? byHash.cend() : byHash.constFind(qHash(piece));
         if (known != byHash.cend() && QStringView(reusable.at(*known)) == piece) m_pieces.append(reusable.at(*known));
+        else if (view) m_pieces.append(QString::fromRawData(piece.data(), piece.size()));
         else m_pieces.append(piece.toString());
     }
 }
@@ -137,6 +160,10 @@ qint64 TextSnapshot::addBytes(QSet<const void*>& seen) const {
     };
     if (!m_pieces.isEmpty() && once(m_pieces.constData()))
         bytes += static_cast<qint64>(m_pieces.capacity()) * static_cast<qint64>(sizeof(QString));
+    // A view holds no characters of its own: they are counted with its kept text, first.
+    for (const QString& kept : m_kept)
+        if (once(kept.constData()))
+            bytes += static_cast<qint64>(qMax(kept.capacity(), kept.size())) * static_cast<qint64>(sizeof(QChar));
     for (const QString& piece : m_pieces)
         if (once(piece.constData()))
             bytes += static_cast<qint64>(piece.capacity()) * static_cast<qint64>(sizeof(QChar));

@@ -410,9 +410,6 @@ QPainter& ImageSurface::painter() {
     if (!m_painter) {
         m_painter = std::make_unique<QPainter>(&m_image);
         m_painter->setRenderHint(QPainter::Antialiasing, false);
-        m_penColour = -2;
-        m_penWidth = -1;
-        m_fontBold = -1;
     }
     return *m_painter;
 }
@@ -422,6 +419,10 @@ void ImageSurface::endPainter() {
         m_painter->end();
         m_painter.reset();
     }
+    // The pen and the font were the painter's: the next painter starts with its own.
+    m_penColour = -2;
+    m_penWidth = -1;
+    m_fontBold = -1;
 }
 
 void ImageSurface::flush() {
@@ -490,11 +491,12 @@ uchar* ImageSurface::bits() {
 }
 
 void ImageSurface::setPen(qint32 c, int width) {
+    QPainter& p = painter();
     if (c == m_penColour && width == m_penWidth) return;
     QPen pen(colour::toQColor(c));
     pen.setWidth(width <= 1 ? 0 : width);
     pen.setCosmetic(true);
-    painter().setPen(pen);
+    p.setPen(pen);
     m_penColour = c;
     m_penWidth = width;
 }

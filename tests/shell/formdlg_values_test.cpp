@@ -242,7 +242,16 @@ TEST_F(FormdlgValuesTest, TimeEditorSplitsResetsAndJoinsItsFields) {
              lowerArrow(t.timeSpin(1));
          },
          "2:0.07"},
-        {"75 seconds typed", [](FormdlgValuesTest& t) { t.timeBox(1)->setText(q("75")); }, "2:15.07"},
+        // Typed values beyond a field's range stand at its limit.
+        {"75 seconds typed", [](FormdlgValuesTest& t) { t.timeBox(1)->setText(q("75")); }, "2:59.07"},
+        {"24 hours typed", [](FormdlgValuesTest& t) { t.timeBox(3)->setText(q("24")); }, "17:2:3.07"},
+        {"18 hours typed", [](FormdlgValuesTest& t) { t.timeBox(3)->setText(q("18")); }, "17:2:3.07"},
+        {"20 hours 75 minutes typed",
+         [](FormdlgValuesTest& t) {
+             t.timeBox(3)->setText(q("20"));
+             t.timeBox(2)->setText(q("75"));
+         },
+         "17:59:3.07"},
         {"nothing", [](FormdlgValuesTest& t) {}, "2:3.07"},
     };
     for (const auto& c : cases) {

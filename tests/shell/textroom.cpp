@@ -165,15 +165,6 @@ private:
         if (auto* t = qobject_cast<QTableView*>(w)) table(t);
     }
 
-    // The dots a label's caption leads with fill the room before its words: only the words need room.
-    static QString words(const QLabel* l) {
-        const QString& text = l->text();
-        if (!text.startsWith(QLatin1Char('.'))) return text;
-        int i = 0;
-        while (i < text.size() && (text.at(i) == QLatin1Char('.') || text.at(i) == QLatin1Char(' '))) ++i;
-        return text.mid(i);
-    }
-
     // The rectangle (widget coordinates) where a label draws its text.
     static QRect labelText(const QLabel* l) {
         const int m = l->margin();
@@ -183,18 +174,6 @@ private:
         if (l->wordWrap()) need = fm.boundingRect(room, int(l->alignment()) | Qt::TextWordWrap, l->text()).size();
         else need = isRichText(l) ? l->sizeHint() - QSize(2 * m, 2 * m) : fm.size(0, l->text());
         return QStyle::alignedRect(l->layoutDirection(), l->alignment(), need.boundedTo(room.size()), room);
-    }
-
-    // Where a label draws its words (its leading dots left out).
-    static QRect wordsRect(const QLabel* l) {
-        const QRect all = labelText(l);
-        const QString w = words(l);
-        if (w.size() == l->text().size() || w.isEmpty()) return w.isEmpty() ? QRect() : all;
-        const int width = QFontMetrics(l->font()).horizontalAdvance(w);
-        const bool right = l->alignment() & Qt::AlignRight;
-        const int full = QFontMetrics(l->font()).horizontalAdvance(l->text());
-        const int end = right ? all.right() + 1 : all.left() + full;
-        return QRect(end - width, all.top(), width, all.height());
     }
 
     void label(QLabel* l) {
@@ -213,15 +192,8 @@ private:
                                      .arg(word)
                                      .arg(fm.horizontalAdvance(word))
                                      .arg(room));
-        } else if (words(l).size() < l->text().size()) {
-            // Leader dots: the words must stand whole in the label.
-            const QRect rect = wordsRect(l);
-            if (!rect.isEmpty() && !l->contentsRect().contains(rect))
-                fault(l, QStringLiteral("\"%1\" needs %2 after its dots, has %3")
-                             .arg(shownText(words(l)))
-                             .arg(rect.width())
-                             .arg((rect & l->contentsRect()).width()));
         } else {
+            // Dots a caption leads with count as its text: a label cuts none of them.
             tooSmall(l, l->text(), l->sizeHint(), l->size());
         }
     }

@@ -333,6 +333,11 @@ const WindowCase kWindows[] = {
                                        QString(), 0, 0, 0);
          return Mformpal::instance()->loadedWindow(QStringLiteral("Formprop"));
      }},
+    {"Hoja de un arreglo de ajustes",
+     [](Program& p) -> QWidget* {
+         p.store.Adminarreglo(QStringLiteral("EDIT"), QStringLiteral(":AJS000"), QStringLiteral("setpoint_1"), 0, 0, 0);
+         return p.main.loadedWindow(QStringLiteral("Formprop"));
+     }},
     {"Carpeta de ejemplos", [](Program& p) -> QWidget* { return command(p, "tbnRutaEjemplo", "Formprop"); }},
     {"Graficador", [](Program& p) -> QWidget* { return command(p, "tbnGraficar", "Formplot"); }},
     {"Graficador con variables",
@@ -673,12 +678,19 @@ TEST(WindowTexts, TheCheckFindsEachKindOfFault) {
          true},
         {"Guia",
          [&](QWidget& w, bool room) {
-             auto* l = new QLabel(QString(40, QLatin1Char('.')) + QStringLiteral("        Valor Medido"), &w);
+             auto* l = new QLabel(QString(10, QLatin1Char('.')) + QStringLiteral("        Valor Medido"), &w);
              named(l, "Guia");
              l->setAlignment(Qt::AlignRight | Qt::AlignTop);
-             l->setGeometry(room ? 110 : 10, 15, room ? 180 : 280, 20);
+             l->setGeometry(room ? 110 : 10, 15, room ? 180 : 150, 20);
              auto* b = new QPushButton(QStringLiteral("Iniciar"), &w);
              b->setGeometry(10, 10, 90, 30);
+         }},
+        {"Puntos",
+         [&](QWidget& w, bool room) {
+             auto* l = new QLabel(QString(40, QLatin1Char('.')) + QStringLiteral("        Valor Medido"), &w);
+             named(l, "Puntos");
+             l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+             l->setGeometry(10, 15, room ? 280 : 150, 20);
          }},
     };
     for (const Case& c : cases) {

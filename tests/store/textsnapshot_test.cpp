@@ -104,4 +104,33 @@ TEST(TextSnapshot, AnEditAddsLittleToWhatTheSnapshotBeforeHolds) {
     EXPECT_LT(addedBytes(first, TextSnapshot(text, first)), whole / 100);
 }
 
+// The first snapshot of a text keeps that text, shared with its owner, and copies none of its characters; a change
+// of the owner's text does not reach it, and a later snapshot that shares its pieces keeps the text after it.
+TEST(TextSnapshot, TheFirstSnapshotSharesTheTextItIsMadeOf) {
+    std::mt19937 random(13);
+    QString text = randomtext::text(random, 5000);
+    const QString original = text;
+    const qint64 whole = static_cast<qint64>(text.size()) * 2;
+    const TextSnapshot first(text);
+    QSet<const void*> seen{text.constData()};
+    EXPECT_LT(first.addBytes(seen), whole / 100);
+    text[0] = text.at(0) == QLatin1Char('#') ? QLatin1Char('$') : QLatin1Char('#');
+    text.append(QStringLiteral("\r\n<:CNS000>x|1|"));
+    EXPECT_TRUE(first.equals(original));
+    EXPECT_EQ(first.text(), original);
+
+    TextSnapshot later;
+    QString changed;
+    {
+        QString owner = randomtext::text(random, 5000);
+        const TextSnapshot own(owner);
+        changed = owner;
+        randomtext::edit(changed, random, Edit::Field);
+        later = TextSnapshot(changed, own);
+        EXPECT_LT(addedBytes(own, later), static_cast<qint64>(owner.size()) * 2 / 10);
+    }
+    EXPECT_EQ(later.text(), changed);
+    EXPECT_TRUE(later.equals(TextSnapshot(changed)));
+}
+
 }  // namespace

@@ -1,11 +1,16 @@
 // The example applications the program ships: their tasks read and drive the application's variables through
 // task pins, and the editor lays them out, when one is opened, with every state box, condition label and task
-// block where nothing else covers it (the editor's zones, with the pinned font).
+// block where nothing else covers it (the editor's zones, with the pinned font); every paint of one draws the same
+// picture.
+#include <QImage>
 #include <QRectF>
+
+#include <array>
 
 #include "store/filestest.h"
 #include "taskeditor/editorcanvas.h"
 #include "taskeditor/editortest.h"
+#include "taskeditor/imagesurface.h"
 #include "taskeditor/textmetrics.h"
 
 namespace {
@@ -229,6 +234,27 @@ TEST_F(ShippedExamples, TasksReachTheirVariablesThroughLinkedPins) {
         }
         EXPECT_GE(pins, 3);
     }
+}
+
+// Every paint of the same text draws the same picture; the wide bus trunk of the "pinbus" option stays wide.
+TEST_F(ShippedExamples, EveryPaintOfTheSameTextDrawsTheSamePicture) {
+    open(QStringLiteral("Marcha_Paro.Kvr"));
+    core.Regpropsave(QStringLiteral(":DVC011"), QStringLiteral("||1|"));
+    ASSERT_EQ(core.Regpropval(QStringLiteral(":DVC011"), QStringLiteral("2")), QStringLiteral("1"));
+    // A view that paints this text first.
+    EditorCanvas fresh(TextMetrics::canvasFont());
+    fresh.canvas().setGeometry(0, 0, view.canvas().width(), view.canvas().height());
+    std::array<QImage, 3> paints;
+    for (QImage& picture : paints) {
+        // A highlight of no pin, and then none, makes the view draw itself anew.
+        fresh.Controledit(QStringLiteral("HIGLIG"), QStringLiteral("INP999"));
+        fresh.Controledit(QStringLiteral("PAINT"), QString());
+        fresh.Controledit(QStringLiteral("HIGCLS"), QString());
+        fresh.Controledit(QStringLiteral("PAINT"), QString());
+        picture = static_cast<ImageSurface&>(fresh.canvas()).image().copy();
+    }
+    EXPECT_TRUE(paints[1] == paints[0]) << "second paint";
+    EXPECT_TRUE(paints[2] == paints[0]) << "third paint";
 }
 
 }  // namespace

@@ -87,4 +87,29 @@ TEST(QueuedDrawing, PicturesFlushedOnSeveralThreadsShowWhatDrawingAtOnceShows) {
     }
 }
 
+// A picture painted again with the same drawing shows the same pixels: a wide line keeps its width whether or not a
+// text painted before it in the same paint (a text drawn again is copied, not painted).
+TEST(RepeatedDrawing, EveryPaintOfTheSameDrawingShowsTheSamePicture) {
+    for (const bool deferred : {false, true}) {
+        const auto s = picture();
+        std::array<QImage, 3> paints;
+        for (QImage& shown : paints) {
+            if (deferred) s->deferDrawing();
+            s->setBackColor(0xFFFFFF);
+            s->clear();
+            s->setLineWidth(1);
+            s->setForeColor(0);
+            s->currentX = 400;
+            s->currentY = 400;
+            s->print(QStringLiteral("Marcha_Paro"));
+            s->setLineWidth(2);
+            s->line(300, 2000, 5000, 2000, 0);
+            s->setLineWidth(1);
+            shown = s->image().copy();
+        }
+        EXPECT_TRUE(paints[1] == paints[0]) << "second paint, deferred " << deferred;
+        EXPECT_TRUE(paints[2] == paints[0]) << "third paint, deferred " << deferred;
+    }
+}
+
 }  // namespace

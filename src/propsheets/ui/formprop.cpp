@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -59,6 +60,19 @@ void setBackground(QWidget* w, const QColor& colour) {
 
 void place(QWidget* w, double left, double top, double width, double height) {
     w->setGeometry(sheetpx::rect(left, top, width, height));
+}
+
+// A caption that leads with dots, with as many of its dots as a label of that room shows whole before its words;
+// dots followed only by blanks fill the room alone. Without room for a dot, the words alone.
+QString fittedLeader(const QString& caption, const QFontMetrics& metrics, int room) {
+    qsizetype dots = 0;
+    while (dots < caption.size() && caption.at(dots) == QLatin1Char('.')) ++dots;
+    const QString rest = caption.mid(dots).trimmed().isEmpty() ? QString() : caption.mid(dots);
+    for (qsizetype n = dots; n > 0; --n) {
+        const QString text = QString(n, QLatin1Char('.')) + rest;
+        if (metrics.size(0, text).width() <= room) return text;
+    }
+    return rest.trimmed();
 }
 
 // A frame with rounded corners around a group of rows; it takes no clicks.
@@ -246,7 +260,7 @@ QLabel* Formprop::rowLabel(const QString& base, int index, QWidget* frame, const
     // The label ends where its box begins, so that its text never runs under the box.
     place(label, kLabelLeft, 180, std::clamp(boxLeft - kLabelLeft - kLabelGap, 0, std::max(labelWidth, 0)), 255);
     // A caption that leads with dots runs them up to the box: its words end at the box and its dots begin after
-    // what stands before them on the line (fitLeaders).
+    // what stands before them on the line, as many as fit (fitLeaders).
     const bool leader = caption.startsWith(QLatin1Char('.'));
     label->setAlignment((leader ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
     return label;
@@ -548,8 +562,8 @@ void Formprop::rowChanged(SheetKind kind, int index) {
 }
 
 void Formprop::fitLeaders() {
-    const auto fit = [this](QLabel* label) {
-        if (!label || !label->text().startsWith(QLatin1Char('.'))) return;
+    const auto fit = [this](QLabel* label, const QString& caption) {
+        if (!label || !caption.startsWith(QLatin1Char('.'))) return;
         QWidget* row = label->parentWidget();
         const QRect own = label->geometry();
         const QRect line(row->mapTo(m_frameprop, QPoint(sheetpx::x(kLabelLeft), own.top())),
@@ -564,9 +578,18 @@ void Formprop::fitLeaders() {
         }
         left = row->mapFrom(m_frameprop, QPoint(left, 0)).x();
         label->setGeometry(left, own.top(), std::max(0, own.right() + 1 - left), own.height());
+        // The dots fill what room is left: none of them is cut.
+        label->setText(
+            fittedLeader(caption, label->fontMetrics(), label->contentsRect().width() - 2 * label->margin()));
     };
-    for (const SheetKind kind : {SheetKind::Txt, SheetKind::Val, SheetKind::Cmb, SheetKind::Mix})
-        for (RowWidgets& w : m_rows[kind]) fit(w.label);
+    const auto fitRows = [&](SheetKind kind, const auto& rows) {
+        std::vector<RowWidgets>& shown = m_rows[kind];
+        for (size_t i = 0; i < shown.size() && i < rows.size(); ++i) fit(shown[i].label, rows[i].label);
+    };
+    fitRows(SheetKind::Txt, m_logic.texts());
+    fitRows(SheetKind::Val, m_logic.values());
+    fitRows(SheetKind::Cmb, m_logic.combos());
+    fitRows(SheetKind::Mix, m_logic.mixes());
 }
 
 void Formprop::visibilityChanged() {

@@ -105,7 +105,8 @@ private:
     void buildGrid(int index, RowWidgets& w);
     void showRow(SheetKind kind, int index);
     void placeTabs();
-    // Leader captions begin after the check boxes and buttons that stand in front of their line.
+    // Leader captions begin after the check boxes and buttons that stand in front of their line and show as many
+    // of their dots as fit.
     void fitLeaders();
     QFrame* rowFrame(const QString& name, int index, int top, int width);
     QLabel* rowLabel(const QString& name, int index, QWidget* frame, const QString& caption, int labelWidth,
