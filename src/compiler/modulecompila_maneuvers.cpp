@@ -27,7 +27,7 @@ std::optional<QString> faultOf(const Translation& t, const QString& token, bool 
     if (t.detectorOver) return msg::kDetectors;
     if (!t.fault.isEmpty()) return t.fault;
     if (!t.found || (needsText && t.text.isEmpty()))
-        return unassigned(token) ? msg::kUnassigned : msg::kUntranslatable + Mid(token, 5);
+        return unassigned(token) ? msg::kUnassigned : msg::kUntranslatable + RTrim(Mid(token, 5));
     return std::nullopt;
 }
 
@@ -303,6 +303,8 @@ Statement Builder::compound() {
 }  // namespace
 
 void useFunction(const QString& name) {
+    // A routine that no generator tag names (a library call of group "", named by its statement's head) is none.
+    if (name.isEmpty()) return;
     QStringList& used = state().usedFunctions;
     if (!used.contains(name)) used.append(name);
 }

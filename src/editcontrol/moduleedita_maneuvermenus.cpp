@@ -177,7 +177,12 @@ private:
         add(QStringLiteral("+64=Funciones|64[!{07}") + list(":FUN", "j", filter) + QStringLiteral("!]|"));
     }
     void messages() {
-        add(QStringLiteral("+60[!{07}******.Editar Mensajes ...|") + list(":MSG", "") + QStringLiteral("!]|"));
+        // A format left blank in the message editor names no message: it is no choice.
+        QStringList named;
+        for (const QString& item : list(":MSG", "").split(QLatin1Char('|')))
+            if (!Trim(Mid(item, 8)).isEmpty()) named << item;
+        add(QStringLiteral("+60[!{07}******.Editar Mensajes ...|") + named.join(QLatin1Char('|')) +
+            QStringLiteral("!]|"));
     }
     void blocks() { add(QStringLiteral("+60[!{07}") + list(";MAB", "", QString(), m_task) + QStringLiteral("!]")); }
     void textualFunctions() {

@@ -24,11 +24,16 @@ bool oneOf(const QString& s, std::initializer_list<const char*> list) {
 // The digit at position n + 1 of a remapping text; 0 beyond its end.
 int remapped(const QString& digits, int n) { return n >= 0 && n < Len(digits) ? digits.at(n).digitValue() : 0; }
 
+// A display message's name without the blanks that fill its 32 cells.
+QString withoutFill(const QString& token) { return Mid(token, 5, 3) == QLatin1String("MSG") ? RTrim(token) : token; }
+
 // The tokens of a list as the text shows them: an index shows without its reference ("KTE000.#Cero" reads
-// "#Cero"); a short placeholder stays. One empty token more than the list has.
+// "#Cero"); a short placeholder stays; a display message's name shows without its filling blanks. One empty token
+// more than the list has.
 QStringList shownTokens(const QString& list) {
     QStringList tokens = Split(list + QLatin1Char(';'), QStringLiteral(";"));
     for (int k = 1; k < tokens.size(); ++k) {
+        tokens[k] = withoutFill(tokens.at(k));
         const int open = InStr(tokens.at(k), QStringLiteral("["));
         if (open > 0 && !Mid(tokens.at(k), open, 6).contains(QLatin1Char(']')))
             tokens[k] = Left(tokens.at(k), open) + Mid(tokens.at(k), open + 8);
@@ -59,8 +64,8 @@ QString readable(const QString& list) {
     const int n = static_cast<int>(tokens.size()) - 1;
     const auto token = [&](int k) { return field(tokens, k); };
     const auto T = [&](int k) { return Mid(token(k), 12); };
-    // A message shows its name as written, an index's reference included.
-    const QString target = Mid(field(Split(list, QStringLiteral(";")), 1), 12);
+    // A message shows its name as written, an index's reference included, without its filling blanks.
+    const QString target = Mid(withoutFill(field(Split(list, QStringLiteral(";")), 1)), 12);
 
     QString s;
     const QString op = token(2);

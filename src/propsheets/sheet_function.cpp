@@ -52,8 +52,16 @@ QString leadingNumber(const QString& text) { return NumText(Val(text)); }
 // An argument not given yet: its reference "NOV000", or a token too short to have one.
 bool unset(const QString& token) { return Len(token) < 10 || Mid(token, 5, 6) == QLatin1String("NOV000"); }
 
-// The name a token's text holds, without its "$" or "#" mark; "" for an argument not given yet.
-QString ownName(const QString& token) { return unset(token) ? QString() : Mid(token, 13); }
+// The name a token's text holds, without its "$" or "#" mark and as a list shows it, without blanks at its ends;
+// "" for an argument not given yet.
+QString ownName(const QString& token) { return unset(token) ? QString() : Trim(Mid(token, 13)); }
+
+// The items of a "|"-list text without the empty ones.
+QString withoutEmptyItems(const QString& list) {
+    QStringList items = list.split(QLatin1Char('|'));
+    items.removeAll(QString());
+    return items.join(QLatin1Char('|'));
+}
 
 }  // namespace
 
@@ -131,10 +139,11 @@ QString FunctionSheet::listText(const QString& descriptor) const {
             continue;
         }
         const QStringList items = source.split(QLatin1Char(','));
-        const QString listed = core().Listavariables(Replace(items.value(0), QStringLiteral("###"), taskKey()),
-                                                     items.value(1), 0, 0, items.value(4), items.value(5), QString(),
-                                                     QString(), QString(), taskKey());
-        // A source that lists nothing adds no empty choice.
+        const QString listed = withoutEmptyItems(
+            core().Listavariables(Replace(items.value(0), QStringLiteral("###"), taskKey()), items.value(1), 0, 0,
+                                  items.value(4), items.value(5), QString(), QString(), QString(), taskKey()));
+        // A source that lists nothing, or a record without a name (a display format left blank), adds no empty
+        // choice.
         if (!listed.isEmpty()) list += QLatin1Char('|') + listed;
     }
     return list;
@@ -166,7 +175,7 @@ void FunctionSheet::loadArgument(const QString& t, int k, const Call& call) {
     const QString list = listText(descriptor);
     const QString items = Replace(Mid(list, 2), QStringLiteral("|"), QStringLiteral(";"));
     const int bracket = InStr(t, QStringLiteral("["));
-    const bool found = !unset(t) && InStr(list, Mid(t, 13)) > 0;
+    const bool found = !unset(t) && InStr(list, ownName(t)) > 0;
     // An element of an array shown as its name and index.
     const QString element =
         bracket > 13 ? Mid(t, 13, bracket - 12) + leadingNumber(Mid(t, bracket + 8)) + QStringLiteral("]") : QString();
@@ -213,8 +222,26 @@ void FunctionSheet::loadArgument(const QString& t, int k, const Call& call) {
     else if (!found && operators) value = Item(list, 1, QStringLiteral("|"));
     else if (!found) value = ownName(t);
     else if (Mid(t, 4, 4) == QLatin1String(".SYB")) value = text;
-    else value = Mid(t, 13);
+    else value = ownName(t);
     assign(QStringLiteral("CMB"), alias, value);
+}
+
+std::optional<FunctionSheet::Listed> FunctionSheet::listedRecord(const QString& name, const QString& descriptor) const {
+    if (formOf(descriptor) == Form::Operator) return std::nullopt;
+    const QStringList parts = descriptor.split(QLatin1Char('/'));
+    for (int i = formOf(descriptor) == Form::Number ? 4 : 0; i < parts.size(); ++i) {
+        const QStringList items = parts.at(i).split(QLatin1Char(','));
+        if (parts.at(i).startsWith(QLatin1Char('&')) || items.value(1) != QLatin1String("tx")) continue;
+        // Each record of the source as "key=#name", the name as stored.
+        const QString records = core().Listavariables(Replace(items.value(0), QStringLiteral("###"), taskKey()),
+                                                      QStringLiteral("i"), 0, 0, QString(), items.value(5), QString(),
+                                                      QString(), QString(), taskKey());
+        for (const QString& record : records.split(QLatin1Char('|'))) {
+            const qsizetype mark = record.indexOf(QLatin1String("=#"));
+            if (mark > 0 && Trim(record.mid(mark + 2)) == name) return Listed{record.left(mark), record.mid(mark + 2)};
+        }
+    }
+    return std::nullopt;
 }
 
 QString FunctionSheet::referenceRule(const QString& t, const QString& value, const QString& descriptor) const {
@@ -234,6 +261,10 @@ QString FunctionSheet::referenceRule(const QString& t, const QString& value, con
         v = Left(v, bracket) + QStringLiteral("CTE004.") + index + QStringLiteral("]");
         key = lookup(name + QStringLiteral("["), QStringLiteral("INIVAR"));
         if (key.isEmpty()) key = lookup(name, QString());
+    } else if (const std::optional<Listed> listed = listedRecord(v, descriptor)) {
+        // A choice of the lists names the record the lists show; the token holds its name as stored.
+        key = listed->key;
+        v = listed->name;
     } else {
         key = lookup(v, QString());
     }

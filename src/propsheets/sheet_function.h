@@ -3,14 +3,17 @@
 // from the function's definition in the library (its "FNH" block), and the chosen values written back into the
 // maneuver's action token list.
 //
-// Names are matched exactly (an array element by its name up to "["), indexes and display modes are read as
-// whole numbers up to their "]", and a value that names nothing, or an operator that is none of the six, leaves
-// its token as it was. A row shows a value its list does not hold by the value's own name (nothing for an
+// A name the lists show names the record they show it for, and the token takes the record's name as stored (a
+// display message keeps the blanks of its 32 cells); any other name is matched exactly (an array element by its
+// name up to "["). Indexes and display modes are read as whole numbers up to their "]", and a value that names
+// nothing, or an operator that is none of the six, leaves its token as it was. Lists hold no empty choice. A row
+// shows a name as the lists show it, a value its list does not hold by the value's own name (nothing for an
 // argument not given yet), and a row left as it was shown leaves its token as it was.
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -56,6 +59,13 @@ private:
     QString listText(const QString& descriptor) const;
     // The key of the record a name names, looked for in the task first; "" when none.
     QString lookup(const QString& name, const QString& mode) const;
+    // The record a descriptor's lists show as name (a "tx" source shows a record's name without blanks at its
+    // ends): its key and its name as stored. The first source that lists it decides.
+    struct Listed {
+        QString key;
+        QString name;
+    };
+    std::optional<Listed> listedRecord(const QString& name, const QString& descriptor) const;
     QString taskKey() const { return m_reference.right(6); }
 
     QString m_reference;         // the maneuver's record key

@@ -80,6 +80,9 @@ TEST_F(Generations, FaultsAreBuildErrorsThatNameTheElement) {
          msg::kUntranslatable + QStringLiteral("TIN000.Alarma")},
         {"Dos", "<:CNX000TSK000>Conexion_1|||:TOT000TSK000||:MON000", "<:CNX000TSK000>Conexion_1|||:TOT000TSK000||",
          ":CNX000TSK000", msg::kUntranslatable},
+        // A removed display message, named with the blanks of its 32 cells.
+        {"Familias", "VAR.MSG000.$Hola;", "VAR.MSG009.$Hola                            ;", ":MNB003EST000TSK000",
+         msg::kUntranslatable + QStringLiteral("MSG009.$Hola")},
         // Token lists shorter than what the generator reads.
         {"Una", "FLG.BHV000.All;VAR.OUT000.$SALIDA_1;FNC.ASG.=;CPL.CTE002.0;XTN.NOV000.No_Var",
          "FLG.BHV000.All;VAR.OUT000.$SALIDA_1;FNC.ASG.=", ":MNB000EST000TSK000", msg::kIncomplete},

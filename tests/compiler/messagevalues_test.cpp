@@ -1,8 +1,9 @@
-// A display message with values, given to a maneuver through the task view's menus and the function call sheet
-// on the shipped library, built with SDCC and run in our CPU simulator: the generated call passes the values and
-// the firmware's display buffer shows them.
+// A display message with values: the message made with the message editor, given to a maneuver through the
+// function call sheet and the task view's menus on the shipped library, built with SDCC and run in our CPU
+// simulator: the generated call passes the values and the firmware's display buffer shows them.
 #include "buildtest.h"
 #include "editcontrol/moduleedita.h"
+#include "globaldata/globalsheets.h"
 #include "ports/editmenuport.h"
 #include "ports/popupmenuport.h"
 #include "ports/propport.h"
@@ -84,11 +85,66 @@ protected:
                                                          QLatin1String(alias) + QLatin1Char(';')));
         return at < 2 ? -1 : registry.mid(at - 2, 2).toInt();
     }
+    // The items of an argument's row on the function sheet: a list or a number with its list.
+    QStringList sheetItems(const char* alias) const {
+        const int combo = sheetRow("CMB", alias);
+        if (combo >= 0) return sheets.combos()[combo].combo.items;
+        const int mix = sheetRow("MIX", alias);
+        return mix >= 0 ? sheets.mixes()[mix].combo.items : QStringList();
+    }
+    // Chooses an item of an argument's row on the function sheet.
+    void chooseOnSheet(const char* alias, const QString& item) {
+        const int at = static_cast<int>(sheetItems(alias).indexOf(item));
+        ASSERT_GE(at, 0) << item.toStdString() << " in " << alias;
+        if (sheetRow("CMB", alias) >= 0) sheets.comboChosen(sheetRow("CMB", alias), at);
+        else sheets.mixChosen(sheetRow("MIX", alias), at);
+    }
+    // A new format made with the message editor as a user makes it: "Agregar formato" on its list, a click on the
+    // new row, the text typed into the character-cell control (inside parentheses a "0" or "#" is the button of a
+    // field's digit), "Asignar" and "Aceptar". An empty text leaves the new row as it was added.
+    void addMessage(const QString& text) {
+        sheets.Propcontrol(QStringLiteral("DISPLAY"), core.Ambtag(QStringLiteral("$CFGDISP")));
+        const int grid = sheetRow("GRD", "fmts");
+        ASSERT_GE(grid, 0);
+        const QStringList before = globalSheets.display.rowKeys();
+        sheets.grid(grid)->setMouse(1, 1);
+        sheets.gridMouseReleased(grid, 2);
+        const QList<sheet::MenuItemState>& items = sheets.menuItems();
+        for (int i = 0; i < items.size(); ++i)
+            if (items.at(i).caption == QLatin1String("Agregar formato")) sheets.menuChosen(i);
+        const QStringList after = globalSheets.display.rowKeys();
+        int row = 0;
+        while (row < after.size() && after.at(row) == before.value(row)) ++row;
+        ASSERT_LT(row, after.size()) << "no format added";
+        if (!text.isEmpty()) {
+            sheets.grid(grid)->setMouse(row + 1, 1);
+            sheets.gridMouseReleased(grid, 1);
+            LcdControl& lcd = globalSheets.lcd;
+            lcd.cellMouseDown(0, false);
+            bool field = false;
+            for (const QChar c : text) {
+                if (c == QLatin1Char('(') || c == QLatin1Char(')')) field = c == QLatin1Char('(');
+                else if (field && c == QLatin1Char('#')) lcd.buttonClicked(0, 0);
+                else if (field && c == QLatin1Char('0')) lcd.buttonClicked(0, 1);
+                else lcd.cellKeyPress(QString(c));
+            }
+            sheets.buttonClicked(sheetRow("BUT", "btasg"));
+        }
+        sheets.fixedButton(QStringLiteral("Aceptar"));
+    }
+    // The captions of the visible items of a list of the next popup, which picks nothing.
+    void listOfNextPopup(const QString& array, QStringList& captions) {
+        popups.pick = [array, &captions] {
+            for (const PopupItem& item : Moduleedita::taskPopup().value(array))
+                if (item.visible) captions << item.caption;
+        };
+    }
 
     PickingPopups popups;
     PortGuard<PopupMenuPort> popupGuard{&popups};
     FormpropLogic sheets;
     sheet::SettingsSheets settingSheets{sheets, nullptr, nullptr};
+    GlobalSheets globalSheets{sheets};
     LogicSheets sheetsPort{sheets};
     PortGuard<PropPort> sheetsGuard{&sheetsPort};
 };
@@ -96,16 +152,15 @@ protected:
 TEST_F(MessageValues, AMessageShowsACounterAndAVariableInTheFirmwaresDisplay) {
     if (!hasSdcc()) GTEST_SKIP() << "sdcc is not installed";
     // Acumulador_B counts the passes (block 800), Acumulador_A is that count limited to 100 and Local_A is 4 after
-    // the power-up loop. The display message has four numeric fields.
+    // the power-up loop. The display message has four numeric fields; the editor keeps all 32 cells.
     open(QStringLiteral("Familias.Kvr"));
-    QString t = core.coreText();
-    const QString messages = QStringLiteral("<:MSG000>Hola|plantilla_|0|||||\r\n");
-    ASSERT_TRUE(t.contains(messages));
-    t.replace(messages, messages + QStringLiteral("<:MSG001>P(0000) L(00) V(0) A(000)|plantilla_|1|||||\r\n"));
-    setApplication(t);
+    const QString message = QStringLiteral("P(0000) L(00) V(0) A(000)");
+    const QString stored = message + QString(15, QLatin1Char(' '));
+    addMessage(message);
+    ASSERT_TRUE(core.coreText().contains(QStringLiteral("<:MSG001>") + stored + QStringLiteral("|plantilla_|1|||||")));
 
     // A maneuver added to state Calculo calls the library's display function from its target's functions list;
-    // the function's sheet opens.
+    // the function's sheet opens and takes the message, as its list shows it, and the counter.
     const QString key = QStringLiteral(":MNB004EST000TSK000");
     pickNumber(24);  // "Agregar Maniobra"
     Moduleedita::MsecAdmon(QStringLiteral("MNUEST"), 0, QStringLiteral("MENU"),
@@ -118,23 +173,27 @@ TEST_F(MessageValues, AMessageShowsACounterAndAVariableInTheFirmwaresDisplay) {
     clickManeuver(key, QStringLiteral("No_Sale"));
     ASSERT_EQ(actions(key), QStringLiteral("FLG.BHV000.All;VAR.NOV000.No_Var;FNC.ASG.=!Mensaje_Valores_5 (;"
                                            "CPL.CTE002.0;XTN.CTE002.0;XTP.CTE002.0;XTQ.CTE002.0;XTR.NOV000.No_Var"));
-    EXPECT_EQ(sheets.sheetKind(), QStringLiteral("FUNCION"));
-    sheets.fixedButton(QStringLiteral("Cancelar"));
+    ASSERT_EQ(sheets.sheetKind(), QStringLiteral("FUNCION"));
+    chooseOnSheet("opcfun0", message);
+    chooseOnSheet("opcfun1", QStringLiteral("Acumulador_B"));
+    sheets.fixedButton(QStringLiteral("Aceptar"));
+    EXPECT_EQ(actions(key), QStringLiteral("FLG.BHV000.All;VAR.MSG001.$") + stored +
+                                QStringLiteral(";FNC.ASG.=!Mensaje_Valores_5 (;CPL.SYS001.$Acumulador_B;"
+                                               "XTN.CTE002.0;XTP.CTE002.0;XTQ.CTE002.0;XTR.NOV000.No_Var"));
+    // The maneuver's line shows the message as its list shows it.
+    EXPECT_EQ(core.Presentaaccion(actions(key)),
+              QStringLiteral("a.!Mensaje_Valores_5 ($P(0000) L(00) V(0) A(000),$Acumulador_B,0,0,0)"));
 
-    // The message, then each value by the menu of its own argument: the counter from the special variables, the
-    // variable from the same list, a number typed in the value dialog.
-    choose(QStringLiteral("mnuTskEdicorvars"), QStringLiteral("P(0000) L(00) V(0) A(000)"));
-    clickManeuver(key, QStringLiteral("No_Var"));
-    choose(QStringLiteral("mnuTskEdicorAcciones"), QStringLiteral("Acumulador_B"));
-    clickManeuver(key, QStringLiteral(",0,0,0,0)"));
+    // The next values by the menu of their own argument: a variable from the special variables, a number typed in
+    // the value dialog.
     choose(QStringLiteral("mnuTskEdicorAcciones"), QStringLiteral("Local_A"));
     clickManeuver(key, QStringLiteral(",0,0,0)"));
     dialogFake.answers << QStringLiteral("7");
     pickNumber(20);  // "Valor de Extensión ..."
     clickManeuver(key, QStringLiteral(",0,0)"));
-    EXPECT_EQ(actions(key), QStringLiteral("FLG.BHV000.All;VAR.MSG001.$P(0000) L(00) V(0) A(000);"
-                                           "FNC.ASG.=!Mensaje_Valores_5 (;CPL.SYS001.$Acumulador_B;XTN.SYS003.$Local_A;"
-                                           "XTP.CTE002.7;XTQ.CTE002.0;XTR.NOV000.No_Var"));
+    EXPECT_EQ(actions(key), QStringLiteral("FLG.BHV000.All;VAR.MSG001.$") + stored +
+                                QStringLiteral(";FNC.ASG.=!Mensaje_Valores_5 (;CPL.SYS001.$Acumulador_B;"
+                                               "XTN.SYS003.$Local_A;XTP.CTE002.7;XTQ.CTE002.0;XTR.NOV000.No_Var"));
 
     // The last value through "Configurar Función" and its sheet.
     pickNumber(20);  // "Configurar Función"
@@ -153,6 +212,8 @@ TEST_F(MessageValues, AMessageShowsACounterAndAVariableInTheFirmwaresDisplay) {
     prepare();
     const QString result = build();
     ASSERT_FALSE(result.contains(QStringLiteral("ERROR"))) << result.toStdString();
+    // The routine, named by its statement's head, asks for no definition of its own.
+    EXPECT_FALSE(binText(QStringLiteral("xx.c")).contains(QStringLiteral("#define FNC_\r\n")));
     EXPECT_TRUE(binText(QStringLiteral("xx.c"))
                     .contains(QRegularExpression(QStringLiteral("m_mensajevalores\\(m_msg\\(plantilla_1\\), m_acub, "
                                                                 "m_loca\\(\\w+\\), 7, m_acua\\);"))))
@@ -186,6 +247,59 @@ TEST_F(MessageValues, AMessageShowsACounterAndAVariableInTheFirmwaresDisplay) {
                          .arg(variable, 2, 10, QLatin1Char('0'))
                          .arg(limited, 3, 10, QLatin1Char('0'))
                          .leftJustified(32));
+}
+
+TEST_F(MessageValues, TheSheetAndTheMenusOfferTheMessagesAsTheEditorKeepsThem) {
+    // "Hola" without blanks as an older file holds it; "Uno" as the editor keeps it, with all 32 cells; a format
+    // added and left blank, which the editor keeps as a record of blanks.
+    open(QStringLiteral("Familias.Kvr"));
+    addMessage(QStringLiteral("Uno"));
+    addMessage(QString());
+    const QString uno = QStringLiteral("Uno") + QString(29, QLatin1Char(' '));
+    ASSERT_TRUE(core.coreText().contains(QStringLiteral("<:MSG001>") + uno + QStringLiteral("|")));
+    ASSERT_TRUE(
+        core.coreText().contains(QStringLiteral("<:MSG002>") + QString(32, QLatin1Char(' ')) + QStringLiteral("|")));
+
+    const QString key = QStringLiteral(":MNB004EST000TSK000");
+    pickNumber(24);  // "Agregar Maniobra"
+    Moduleedita::MsecAdmon(QStringLiteral("MNUEST"), 0, QStringLiteral("MENU"),
+                           QStringLiteral("R:;EST000TSK000|N:Calculo|F:NAME_TITL"), QString());
+    popups.pick = [] {
+        editMenus().Menutarea(QStringLiteral("EdicorFuncs"), 0,
+                              QStringLiteral("Mensaje_Valores_5;   Muestra el Mensaje con los Valores de sus Campos"));
+    };
+    clickManeuver(key, QStringLiteral("No_Sale"));
+    ASSERT_EQ(sheets.sheetKind(), QStringLiteral("FUNCION"));
+    // The blank format names no message.
+    EXPECT_EQ(sheetItems("opcfun0"), (QStringList{QStringLiteral("Hola"), QStringLiteral("Uno")}));
+    chooseOnSheet("opcfun0", QStringLiteral("Hola"));
+    sheets.fixedButton(QStringLiteral("Aceptar"));
+    EXPECT_EQ(actions(key).section(QLatin1Char(';'), 1, 1), QStringLiteral("VAR.MSG000.$Hola"));
+
+    // "Configurar Función" on the maneuver changes the message.
+    pickNumber(20);  // "Configurar Función"
+    clickManeuver(key, QStringLiteral("!Mensaje_Valores_5"));
+    ASSERT_EQ(sheets.sheetKind(), QStringLiteral("FUNCION"));
+    EXPECT_EQ(sheets.Leecontrol(QStringLiteral("CMB"), QStringLiteral("opcfun0"), QStringLiteral("TEXT")),
+              QStringLiteral("Hola"));
+    chooseOnSheet("opcfun0", QStringLiteral("Uno"));
+    sheets.fixedButton(QStringLiteral("Aceptar"));
+    EXPECT_EQ(actions(key).section(QLatin1Char(';'), 1, 1), QStringLiteral("VAR.MSG001.$") + uno);
+    EXPECT_EQ(core.Presentaaccion(actions(key)), QStringLiteral("a.!Mensaje_Valores_5 ($Uno,0,0,0,0)"));
+
+    // Opened again, the sheet shows the message as its list shows it.
+    pickNumber(20);
+    clickManeuver(key, QStringLiteral("!Mensaje_Valores_5"));
+    EXPECT_EQ(sheets.Leecontrol(QStringLiteral("CMB"), QStringLiteral("opcfun0"), QStringLiteral("TEXT")),
+              QStringLiteral("Uno"));
+    sheets.fixedButton(QStringLiteral("Aceptar"));
+    EXPECT_EQ(actions(key).section(QLatin1Char(';'), 1, 1), QStringLiteral("VAR.MSG001.$") + uno);
+
+    // The message's own menu lists the named messages.
+    QStringList captions;
+    listOfNextPopup(QStringLiteral("mnuTskEdicorvars"), captions);
+    clickManeuver(key, QStringLiteral("$Uno"));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Editar Mensajes ..."), QStringLiteral("Hola"), uno}));
 }
 
 }  // namespace

@@ -285,4 +285,36 @@ TEST_F(ShippedFunctions, DisplayMessageWithValues) {
     EXPECT_TRUE(tokens(key).contains(QStringLiteral(";XTQ.KTE001.#Uno;")));
 }
 
+TEST_F(ShippedFunctions, AMessageIsChosenAsItsListShowsIt) {
+    // Two more formats as the message editor keeps them, in 32 cells: "Uno", also the name of a constant, and one
+    // left blank.
+    const QString uno = QStringLiteral("Uno") + QString(29, QLatin1Char(' '));
+    QString app = rig.store.coreText();
+    app.replace(QStringLiteral("\r\n</MSG>"),
+                QStringLiteral("\r\n<:MSG001>") + uno + QStringLiteral("|plantilla_|1|||||\r\n<:MSG002>") +
+                    QString(32, QLatin1Char(' ')) + QStringLiteral("|plantilla_|2|||||\r\n</MSG>"));
+    rig.store.setCoreText(app);
+    rig.store.LoadTask(1);
+    const QString key = call(QStringLiteral("FUN009.Mensaje_Valores_5"));
+    rig.open(QStringLiteral("FUNCION"), key);
+    // The list shows the names without their blanks and offers no format left blank.
+    EXPECT_EQ(rig.logic.combos()[rig.index("CMB", "opcfun0")].combo.items,
+              (QStringList{"Pasadas (0000) Luz (0)", "Uno"}));
+    rig.logic.comboChosen(rig.index("CMB", "opcfun0"), 1);
+    rig.accept();
+    EXPECT_EQ(argument(key, 0), QStringLiteral("VAR.MSG001.$") + uno);
+
+    // Opened again, the row shows the name as the list does; another message replaces it.
+    rig.open(QStringLiteral("FUNCION"), key);
+    EXPECT_EQ(rig.read("CMB", "opcfun0", QStringLiteral("TEXT")), "Uno");
+    rig.apply();
+    EXPECT_EQ(argument(key, 0), QStringLiteral("VAR.MSG001.$") + uno);
+    rig.logic.comboChosen(rig.index("CMB", "opcfun0"), 0);
+    rig.apply();
+    EXPECT_EQ(argument(key, 0), "VAR.MSG000.$Pasadas (0000) Luz (0)");
+    rig.logic.comboChosen(rig.index("CMB", "opcfun0"), 1);
+    rig.apply();
+    EXPECT_EQ(argument(key, 0), QStringLiteral("VAR.MSG001.$") + uno);
+}
+
 }  // namespace
