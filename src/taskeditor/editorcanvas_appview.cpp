@@ -23,6 +23,12 @@ constexpr qint32 kMagenta = 0xFF00FF;
 
 QString num(double v) { return NumText(v); }
 
+// The farthest a task block stands from the view's corner: a position entry holds five digits. A larger number (or
+// one that is no number) in a file is damaged; the block is drawn at the bound.
+constexpr double kFarthest = 99999;
+
+double withinView(double v, double least) { return std::isnan(v) ? least : qBound(least, v, kFarthest); }
+
 QString positionField(double v) { return Moduleedita::Posiciontexto(v, 5); }
 QString sizeField(double v) { return Moduleedita::Posiciontexto(v, 4); }
 
@@ -242,8 +248,8 @@ void EditorCanvas::Dibujabloque(const QString& layout, const QString& summary) {
     const double outLength = numbertext::value(field(3));
     const double first = numbertext::value(field(4));
     const double pitch = numbertext::value(field(5));
-    const double x = numbertext::value(field(6));
-    const double y = qMax(0.0, numbertext::value(field(7))) + m_offsetApp;
+    const double x = withinView(numbertext::value(field(6)), -kFarthest);
+    const double y = withinView(numbertext::value(field(7)), 0) + m_offsetApp;
     m_blockPins += field(9) + QLatin1Char('|') + field(10) + QLatin1Char('|');
 
     int inputs = 0;

@@ -2,6 +2,7 @@
 // task pins, and the editor lays them out, when one is opened, with every state box, condition label and task
 // block where nothing else covers it (the editor's zones, with the pinned font).
 #include <QRectF>
+#include <QRegularExpression>
 
 #include "store/filestest.h"
 #include "taskeditor/editorcanvas.h"
@@ -200,6 +201,54 @@ TEST_F(ShippedExamples, ConnectionLinesKeepApartAndOffOtherConnectionPoints) {
             EXPECT_EQ(view.links().size(), size_t(c.links));
             editortest::expectLinesApart(view);
         }
+    }
+}
+
+// An application text with a copy of its first task's block (task 0) after it as task 1.
+QString withTaskCopied(const QString& text) {
+    const qsizetype from = text.indexOf(QLatin1String("<;TSK000>"));
+    const qsizetype to = text.indexOf(QLatin1String("</TSK000>")) + 9;
+    QString copy = text.mid(from, to - from);
+    return QString(text).insert(
+        to, QStringLiteral("\r\n") + copy.replace(QLatin1String("TSK000"), QLatin1String("TSK001")));
+}
+
+// A task block whose place in the file is damaged, as far off as 3E18 twips, is drawn as far off as the view's
+// position entries reach (five digits), or at its top (left) edge; the line between it and a copy of it is routed.
+TEST_F(ShippedExamples, ADamagedBlockPlaceIsDrawnWithinTheView) {
+    struct Case {
+        const char* x;
+        const char* y;
+        double left;
+        double top;
+    };
+    const Case cases[] = {
+        {"6000", "3E18", 6000, 99999},
+        {"3E18", "750", 99999, 750},
+        {"-3E18", "-3E18", -99999, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.x) + " " + c.y);
+        open(QStringLiteral("Marcha_Paro.Kvr"));
+        QString text = core.coreText();
+        const QString place = QStringLiteral("<;TSK000>MOTOR||%1|%2|").arg(QLatin1String(c.x), QLatin1String(c.y));
+        ASSERT_TRUE(text.contains(QLatin1String("<;TSK000>MOTOR||6000|750|")));
+        text.replace(QLatin1String("<;TSK000>MOTOR||6000|750|"), place);
+        // The copy, linked from the first task's output; the variables linked to neither.
+        text = withTaskCopied(text);
+        text.replace(QRegularExpression(QStringLiteral("(<:T(IN|OT)\\d{3}TSK00\\d>\\w+\\|\\|\\|):(INP|OUT)\\d{3}")),
+                     QStringLiteral("\\1"));
+        text.replace(QLatin1String("<:TIN000TSK001>Marcha|||"), QLatin1String("<:TIN000TSK001>Marcha|||:TOT000TSK000"));
+        setText(text);
+        view.Controledit(QStringLiteral("LOAD"), QString());
+        view.Controledit(QStringLiteral("PAINT"), QString());
+        const QList<Area> blocks = zones("BLK", "WIN");
+        ASSERT_EQ(blocks.size(), 2);
+        for (const Area& block : blocks) EXPECT_EQ(block.rect.topLeft(), QPointF(c.left, c.top)) << block.text();
+        ASSERT_EQ(view.links().size(), 1u);
+        ASSERT_FALSE(view.routes().front().empty());
+        EXPECT_EQ(view.routes().front().front().p1(), view.links().front().start);
+        EXPECT_EQ(view.routes().front().back().p2(), view.links().front().end);
     }
 }
 
