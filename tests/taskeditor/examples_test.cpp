@@ -213,8 +213,47 @@ QString withTaskCopied(const QString& text) {
         to, QStringLiteral("\r\n") + copy.replace(QLatin1String("TSK000"), QLatin1String("TSK001")));
 }
 
+// The default template with a copy of its task's block beside it as a second task, four input pins of each task linked
+// to the first four inputs and four output pins to outputs of their own: the lines into the second task keep apart
+// from those out of the first, which pass it on rows 30 twips off theirs (on a small and a large screen). A line that
+// must cross the other task's lines may cross a label line instead.
+TEST_F(ShippedExamples, LinesIntoATaskKeepApartFromThoseOutOfTheTaskBesideIt) {
+    for (const double width : {20490.0, 28800.0}) {
+        SCOPED_TRACE(width);
+        open(QStringLiteral("Base.Kvn"));
+        QString text = withTaskCopied(core.coreText());
+        text.replace(QRegularExpression(QStringLiteral("<;TSK000>(\\w+)\\|\\|\\d+\\|\\d+\\|")),
+                     QStringLiteral("<;TSK000>\\1||5000|600|"));
+        text.replace(QRegularExpression(QStringLiteral("<;TSK001>(\\w+)\\|\\|\\d+\\|\\d+\\|")),
+                     QStringLiteral("<;TSK001>OTRA||11000|630|"));
+        for (int t = 0; t < 2; ++t) {
+            const QString task = QStringLiteral("TSK00") + QString::number(t);
+            QString inputs;
+            QString outputs;
+            for (int p = 0; p < 4; ++p) {
+                const QString n = QStringLiteral("00") + QString::number(p);
+                inputs += QStringLiteral("\r\n<:TIN%1%2>E%3_%4|||:INP%1||E%3_%4||").arg(n, task).arg(p).arg(t);
+                outputs +=
+                    QStringLiteral("\r\n<:TOT%1%2>S%3_%4|||:OUT00%3||S%3_%4||").arg(n, task).arg(4 * t + p).arg(t);
+            }
+            text.replace(QStringLiteral("<TIN%1>Entradas").arg(task),
+                         QStringLiteral("<TIN%1>Entradas").arg(task) + inputs);
+            text.replace(QStringLiteral("<TOT%1>Salidas").arg(task),
+                         QStringLiteral("<TOT%1>Salidas").arg(task) + outputs);
+        }
+        setText(text);
+        view.Controledit(QStringLiteral("LOAD"), QString());
+        view.canvas().setGeometry(0, 0, width, 8895);
+        view.Controledit(QStringLiteral("PAINT"), QString());
+        EXPECT_EQ(view.links().size(), 16u);
+        EXPECT_EQ(view.routingEffort().found, 16);
+        editortest::expectLinesApart(view, editortest::LabelLines::Crossed);
+    }
+}
+
 // A task block whose place in the file is damaged, as far off as 3E18 twips, is drawn as far off as the view's
-// position entries reach (five digits), or at its top (left) edge; the line between it and a copy of it is routed.
+// position entries reach (five digits), or at its top (left) edge; the line between it and a copy of it is routed
+// within the router's budget.
 TEST_F(ShippedExamples, ADamagedBlockPlaceIsDrawnWithinTheView) {
     struct Case {
         const char* x;
@@ -246,6 +285,7 @@ TEST_F(ShippedExamples, ADamagedBlockPlaceIsDrawnWithinTheView) {
         ASSERT_EQ(blocks.size(), 2);
         for (const Area& block : blocks) EXPECT_EQ(block.rect.topLeft(), QPointF(c.left, c.top)) << block.text();
         ASSERT_EQ(view.links().size(), 1u);
+        EXPECT_LE(view.routingEffort().steps, view.routingEffort().budget);
         ASSERT_FALSE(view.routes().front().empty());
         EXPECT_EQ(view.routes().front().front().p1(), view.links().front().start);
         EXPECT_EQ(view.routes().front().back().p2(), view.links().front().end);
