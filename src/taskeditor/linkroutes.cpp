@@ -46,7 +46,7 @@ constexpr int kMostNets = 1 << 23;
 // kBudget steps for all searches of a routing. A line with two bends costs a step per kNodesPerStep nodes it tries.
 constexpr int kMostSteps = 50000;
 constexpr int kLeastSteps = 200;  // however little is left
-constexpr int kBudget = 100000;
+constexpr int kBudget = 80000;
 constexpr int kNodesPerStep = 8;
 constexpr int kLanesTried = 6;     // the lanes nearest the middle a line with two bends tries
 constexpr int kRounds = 2;         // rounds of routing crossed links again
