@@ -6,6 +6,7 @@
 //
 //   appgen::applicationOfSize(1 << 20)   // about 1 MB: the smallest number of states per task that reaches it
 //   appgen::application(40)              // 24 tasks of 40 ordinary states each
+//   appgen::application(2, {32, 3})      // 24 tasks of 32 input and 32 output pins, their blocks three in a row
 //
 // Keys follow the usual numbering: task t is ";TSK" t (000..023), its state s is ";EST" s "TSK" t, the
 // maneuvers of that state ":MNB" m "EST" s "TSK" t and its transitions ":TRN" n "EST" s "TSK" t.
@@ -18,6 +19,13 @@
 namespace appgen {
 
 inline QString n3(int n) { return QString::number(n).rightJustified(3, QLatin1Char('0')); }
+
+// The task blocks of the application view: pins input and as many output pins per task, each linked to a variable;
+// the blocks in rows of perRow, apart as a user places them, or (perRow 0) in rows of six that overlap.
+struct Blocks {
+    int pins = 8;
+    int perRow = 0;
+};
 inline QString taskId(int task) { return QStringLiteral("TSK") + n3(task); }
 inline QString stateKey(int task, int state) { return QStringLiteral(";EST") + n3(state) + taskId(task); }
 
@@ -84,27 +92,40 @@ inline void state(QString& out, int task, int num, const QString& name, int x, i
     line(out, QStringLiteral("</%1>").arg(k));
 }
 
-inline void task(QString& out, int task, int states) {
+// The variable that pin p of a task links to: with eight pins an input or an output of 64; with more, any of the
+// 128 variables of the input column (inputs, commands, set-points) or of the output column (outputs, monitors,
+// memories).
+inline QString pinLink(int task, int p, const Blocks& blocks, bool input) {
+    if (blocks.pins == 8) return (input ? QStringLiteral(":INP") : QStringLiteral(":OUT")) + n3((task * 8 + p) % 64);
+    const int v = (task * blocks.pins + p) % 128;
+    const char* const kinds[] = {input ? ":INP" : ":OUT", input ? ":CMD" : ":MON", input ? ":AJS" : ":ATR"};
+    return v < 64 ? QLatin1String(kinds[0]) + n3(v) : QLatin1String(kinds[v < 96 ? 1 : 2]) + n3((v - 64) % 32);
+}
+
+inline void task(QString& out, int task, int states, const Blocks& blocks) {
     const QString t = taskId(task);
+    const int height = blocks.pins * 250 + 350;
+    const int x = blocks.perRow > 0 ? 5000 + 7000 * (task % blocks.perRow) : 600 + 1200 * (task % 6);
+    const int y = blocks.perRow > 0 ? 600 + (height + 1200) * (task / blocks.perRow) : 600 + 900 * (task / 6);
     line(out, QStringLiteral("<;%1>TAREA_%2||%3|%4|Secuencial|50||3000;2000;10000;7000|SEQ_START||0|Base = 10 Hz|"
                              "1;1;1;1||")
                   .arg(t)
                   .arg(task + 1)
-                  .arg(600 + 1200 * (task % 6))
-                  .arg(600 + 900 * (task / 6)));
+                  .arg(x)
+                  .arg(y));
     line(out, QStringLiteral("<DOC000%1>Documentación").arg(t));
     line(out, QStringLiteral("Control de la estación %1.").arg(task + 1));
     line(out, QStringLiteral("</DOC000%1>").arg(t));
     line(out, QStringLiteral("<TIN%1>Entradas").arg(t));
-    for (int p = 0; p < 8; ++p) {
+    for (int p = 0; p < blocks.pins; ++p) {
         const QString name = QStringLiteral("Varinp_%1_%2").arg(p + 1).arg(task);
-        line(out, QStringLiteral("<:TIN%1%2>%3|||:INP%4||%3||").arg(n3(p), t, name, n3((task * 8 + p) % 64)));
+        line(out, QStringLiteral("<:TIN%1%2>%3|||%4||%3||").arg(n3(p), t, name, pinLink(task, p, blocks, true)));
     }
     line(out, QStringLiteral("</TIN%1>").arg(t));
     line(out, QStringLiteral("<TOT%1>Salidas").arg(t));
-    for (int p = 0; p < 8; ++p) {
+    for (int p = 0; p < blocks.pins; ++p) {
         const QString name = QStringLiteral("Vorout_%1_%2").arg(p + 1).arg(task);
-        line(out, QStringLiteral("<:TOT%1%2>%3|||:OUT%4||%3||").arg(n3(p), t, name, n3((task * 8 + p) % 64)));
+        line(out, QStringLiteral("<:TOT%1%2>%3|||%4||%3||").arg(n3(p), t, name, pinLink(task, p, blocks, false)));
     }
     line(out, QStringLiteral("</TOT%1>").arg(t));
     line(out, QStringLiteral("<CNX%1>Conexiones").arg(t));
@@ -135,7 +156,7 @@ inline void task(QString& out, int task, int states) {
 }  // namespace detail
 
 // 24 tasks of `statesPerTask` ordinary states (at most 300) around the application-wide blocks.
-inline QString application(int statesPerTask) {
+inline QString application(int statesPerTask, const Blocks& blocks = {}) {
     using detail::line;
     QString out;
     out.reserve(1 << 21);
@@ -183,7 +204,7 @@ inline QString application(int statesPerTask) {
     }
     line(out, QStringLiteral("</COD>"));
     line(out, QStringLiteral("<TSK>Tareas"));
-    for (int t = 0; t < 24; ++t) detail::task(out, t, statesPerTask);
+    for (int t = 0; t < 24; ++t) detail::task(out, t, statesPerTask, blocks);
     line(out, QStringLiteral("</TSK>"));
     line(out, QStringLiteral("<EIP>Trazado de entradas"));
     line(out, QStringLiteral("</EIP>"));

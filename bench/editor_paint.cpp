@@ -2,7 +2,10 @@
 // pictures with the pinned font. A full paint draws the application view and the 24 task windows with their
 // states, maneuvers and transitions again, with the zone map, from an unchanged application (goal: one frame,
 // 16 ms). After a change inside one task window (a state moved), the paint draws that window alone (goal: 4 ms).
-// After the application view moved, the paint draws it again and routes its connection lines anew (goal: 16 ms).
+// After the application view moved, the paint draws it again with its connection lines moved along (goal: 16 ms), on
+// that application (384 links) and on the largest a user draws: 24 tasks of 32 input and 32 output pins, each linked,
+// their blocks three in a row on a large screen (1,536 links). Routing every connection line of either anew (after a
+// change) takes one frame at most (16 ms), whatever is left unrouted when the router's budget runs out.
 // The paints are timed by the clock on the wall: their pictures are drawn on several threads.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +19,7 @@
 #include "ports/editstateport.h"
 #include "store/classcore.h"
 #include "taskeditor/editorcanvas.h"
+#include "taskeditor/linkroutes.h"
 #include "taskeditor/textmetrics.h"
 
 namespace {
@@ -29,6 +33,25 @@ Classcore& application() {
     }();
     (void)loaded;
     return core;
+}
+
+// The largest application view a user draws, with all 24 task windows open.
+Classcore& largestApplication() {
+    static Classcore core;
+    static const bool loaded = [] {
+        core.setCoreText(appgen::withAllWindowsOpen(appgen::application(2, {32, 3})));
+        return true;
+    }();
+    (void)loaded;
+    return core;
+}
+
+// The application of a benchmark's argument (0 the 1 MB one, 1 the largest view) and the size of its canvas.
+Classcore& applicationOf(const benchmark::State& state) {
+    return state.range(0) == 0 ? application() : largestApplication();
+}
+QSizeF canvasOf(const benchmark::State& state) {
+    return state.range(0) == 0 ? QSizeF(19335, 8895) : QSizeF(28800, 15000);
 }
 
 // Every picture drawn on meanwhile: the paint draws every one of them again.
@@ -80,9 +103,10 @@ void BM_RepaintAfterChange(benchmark::State& state) {
 // The application view moved up and down by a pixel, then the paint: the view is drawn and its connections routed
 // again.
 void BM_ApplicationViewMoved(benchmark::State& state) {
-    PortGuard<Classcore> guard(&application());
+    PortGuard<Classcore> guard(&applicationOf(state));
     EditorCanvas view(TextMetrics::canvasFont());
-    view.canvas().setGeometry(0, 0, 19335, 8895);
+    const QSizeF canvas = canvasOf(state);
+    view.canvas().setGeometry(0, 0, canvas.width(), canvas.height());
     view.Controledit(QStringLiteral("PAINT"), QString());
     int step = 0;
     for (auto _ : state) {
@@ -90,6 +114,28 @@ void BM_ApplicationViewMoved(benchmark::State& state) {
         view.Controledit(QStringLiteral("PAINT"), QString());
     }
     state.counters["links"] = static_cast<double>(view.links().size());
+}
+
+// Every connection line of the application view routed anew, by a router that keeps its arrays (the editor's own).
+void BM_ConnectionsRouted(benchmark::State& state) {
+    PortGuard<Classcore> guard(&applicationOf(state));
+    EditorCanvas view(TextMetrics::canvasFont());
+    const QSizeF canvas = canvasOf(state);
+    view.canvas().setGeometry(0, 0, canvas.width(), canvas.height());
+    view.Controledit(QStringLiteral("PAINT"), QString());
+    const std::vector<linkroutes::Link> links = view.links();
+    const linkroutes::Scene scene = view.routeScene();
+    linkroutes::Router router;
+    for (auto _ : state) {
+        router.clear();
+        benchmark::DoNotOptimize(router.route(links, scene).data());
+    }
+    const linkroutes::Effort& effort = router.effort();
+    state.counters["links"] = static_cast<double>(links.size());
+    state.counters["searched"] = effort.searched;
+    state.counters["found"] = effort.found;
+    state.counters["steps"] = effort.steps;
+    state.counters["budget"] = effort.budget;
 }
 
 // The display texts alone: what the application object composes for one paint.
@@ -113,7 +159,8 @@ void BM_DisplayTexts(benchmark::State& state) {
 
 BENCHMARK(BM_FullPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RepaintAfterChange)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ApplicationViewMoved)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ApplicationViewMoved)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConnectionsRouted)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DisplayTexts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return runBenchmarks<QGuiApplication>(argc, argv); }

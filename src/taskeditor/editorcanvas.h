@@ -124,8 +124,11 @@ public:
     void Conexionesdirectas(const QString& connections);
     void Conexionesbus(const QString& connections);
     // The links the last direct routing drew and their routes, in the order of the connection list.
-    const std::vector<linkroutes::Link>& links() const { return m_links; }
-    const std::vector<linkroutes::Route>& routes() const { return m_routes; }
+    const std::vector<linkroutes::Link>& links() const { return m_router.links(); }
+    const std::vector<linkroutes::Route>& routes() const { return m_router.routes(); }
+    // What the last direct routing routed around and what it did.
+    const linkroutes::Scene& routeScene() const { return m_router.scene(); }
+    const linkroutes::Effort& routingEffort() const { return m_router.effort(); }
 
     // ---- Task windows -----------------------------------------------------------------------------------------------
     void Dibujatarea(const QString& taskKey);
@@ -369,10 +372,9 @@ private:
     // The readable texts composed by earlier windows and paints: a readable text depends on its expression alone.
     QHash<QString, QString> m_composedActions;
     QHash<QString, QString> m_composedConditions;
-    // The label lines the application view drew, which connection lines keep off; the links the direct routing
-    // drew, what it routed them around and their routes, used again while all are the same.
+    // The label lines and names the application view drew, which connection lines keep off; the router of the direct
+    // routing, which keeps the links it drew and their routes for the next paint.
     std::vector<QLineF> m_labelLines;
-    std::vector<linkroutes::Link> m_links;
-    linkroutes::Scene m_routeScene;
-    std::vector<linkroutes::Route> m_routes;
+    std::vector<QRectF> m_labelNames;
+    linkroutes::Router m_router;
 };

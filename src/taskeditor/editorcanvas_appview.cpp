@@ -23,6 +23,12 @@ constexpr qint32 kMagenta = 0xFF00FF;
 
 QString num(double v) { return NumText(v); }
 
+// The farthest a task block stands from the view's corner: a position entry holds five digits. A larger number (or
+// one that is no number) in a file is damaged; the block is drawn at the bound.
+constexpr double kFarthest = 99999;
+
+double withinView(double v, double least) { return std::isnan(v) ? least : qBound(least, v, kFarthest); }
+
 QString positionField(double v) { return Moduleedita::Posiciontexto(v, 5); }
 QString sizeField(double v) { return Moduleedita::Posiciontexto(v, 4); }
 
@@ -120,6 +126,7 @@ void EditorCanvas::drawCanvas(const CanvasRecord& from, const QStringList& parts
     Moduleedita::Borraled(QStringLiteral("ALL"));
     m_blockPins = QStringLiteral("|");
     m_labelLines.clear();
+    m_labelNames.clear();
     m_zones.Iniciazonas(0, 0, c.width(), c.height(), m_caption);
 
     Dibujaentradas(QStringLiteral("650|200|1100|350|250|") + parts.value(1));
@@ -132,8 +139,7 @@ void EditorCanvas::drawCanvas(const CanvasRecord& from, const QStringList& parts
     if (!from.bus) {
         Conexionesdirectas(from.connections);
     } else {
-        m_links.clear();
-        m_routes.clear();
+        m_router.clear();
         Conexionesbus(from.connections);
     }
     Dibujadiferidos();
@@ -242,8 +248,8 @@ void EditorCanvas::Dibujabloque(const QString& layout, const QString& summary) {
     const double outLength = numbertext::value(field(3));
     const double first = numbertext::value(field(4));
     const double pitch = numbertext::value(field(5));
-    const double x = numbertext::value(field(6));
-    const double y = qMax(0.0, numbertext::value(field(7))) + m_offsetApp;
+    const double x = withinView(numbertext::value(field(6)), -kFarthest);
+    const double y = withinView(numbertext::value(field(7)), 0) + m_offsetApp;
     m_blockPins += field(9) + QLatin1Char('|') + field(10) + QLatin1Char('|');
 
     int inputs = 0;
@@ -322,7 +328,7 @@ void EditorCanvas::Conexionesdirectas(const QString& connections) {
     for (const Ends& e : ends)
         links.push_back({QPointF(e.xs, e.ys), QPointF(e.xd, e.yd), Mid(e.source, 2), Mid(e.destination, 2)});
     // The lines keep off the connection points and the column boxes drawn, the blocks about to be drawn over them and
-    // the label lines.
+    // the labels.
     linkroutes::Scene scene;
     for (int i = 0; i < m_zones.count(); ++i) {
         const Zone& z = m_zones.zone(i);
@@ -335,17 +341,14 @@ void EditorCanvas::Conexionesdirectas(const QString& connections) {
     for (const DeferredItem& item : m_deferredItems)
         if (item.kind == DeferredItem::Block) scene.boxes.emplace_back(item.x, item.y, item.width, item.height);
     scene.labels = m_labelLines;
-    if (links != m_links || scene != m_routeScene || m_routes.size() != links.size()) {
-        m_routes = linkroutes::route(links, scene);
-        m_links = std::move(links);
-        m_routeScene = std::move(scene);
-    }
+    scene.names = m_labelNames;
+    const std::vector<linkroutes::Route>& routes = m_router.route(links, scene);
     Surface& s = *m_canvas;
     for (size_t k = 0; k < ends.size(); ++k) {
         const Ends& e = ends[k];
         const bool lit = !m_higlig.isEmpty() && (Mid(e.destination, 2) == m_higlig || Mid(e.source, 2) == m_higlig);
         withColour(lit ? kMagenta : 0, [&] {
-            for (const QLineF& segment : m_routes[k]) s.line(segment.x1(), segment.y1(), segment.x2(), segment.y2());
+            for (const QLineF& segment : routes[k]) s.line(segment.x1(), segment.y1(), segment.x2(), segment.y2());
         });
     }
 }

@@ -27,11 +27,13 @@ void EditorCanvas::Etiquetacentro(const QString& key, double x, double y, double
     Surface& s = *m_canvas;
     const double h = s.textHeight(key);
     const QString name = Ajustatexto(ZoneMap::Primeritem(key), w - 100);
-    s.currentX = x - 60 - s.textWidth(name);
+    const double width = s.textWidth(name);
+    s.currentX = x - 60 - width;
     s.currentY = y - h;
     s.print(name);
     s.line(x - w, y, x, y);
     m_labelLines.emplace_back(x - w, y, x, y);
+    m_labelNames.emplace_back(x - 60 - width, y - h, width, h);
     const int zone = m_zones.count();
     m_zones.Agregazona(x - w, y - h, w, h, key + kBar + QStringLiteral("CENT") + kBar + QStringLiteral("0¦0¦1¦1"));
     m_zones.addLabel(zone, ZoneMap::keyItem(key, 1).toString());
@@ -46,6 +48,7 @@ void EditorCanvas::Etiquetaderecha(const QString& key, double x, double y, doubl
     s.print(name);
     s.line(x, y, x + w, y);
     m_labelLines.emplace_back(x, y, x + w, y);
+    m_labelNames.emplace_back(x + 60, y - h, s.textWidth(name), h);
     const int zone = m_zones.count();
     m_zones.Agregazona(x, y - h, w + 100, h + 30,
                        key + kBar + QStringLiteral("RIGT") + kBar + QStringLiteral("0¦0¦1¦1"));

@@ -2,8 +2,9 @@
 // The routes of the application view's connection lines: each link becomes an orthogonal line from its start (the
 // right end of its source's connection point, left rightwards) to its end (the left end of its destination's label
 // line, reached from the left), in lanes of its own. Lines of different sources never run along one another, never
-// pass through a connection point other than those of their own ends, keep off task blocks and column boxes, never
-// run along a label line nor touch its ends, and cross one another and labels as little as they can. The search for
+// pass through a connection point other than those of their own ends, keep off task blocks, column boxes and the
+// names of labels, never run along a label line nor touch its ends, and cross one another and label lines as little
+// as they can. The search for
 // them is bounded: a link it finds no way for within its bound, or whose end a block or box hides, takes the lanes
 // the lines took before (forward across the middle, backward around both ends, each lane 50 twips from the last).
 #include <QLineF>
@@ -11,6 +12,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace linkroutes {
@@ -33,13 +35,49 @@ struct Scene {
     std::vector<Point> points;   // connection points, with the reference of the element they belong to
     std::vector<QRectF> boxes;   // task blocks and column boxes
     std::vector<QLineF> labels;  // horizontal label lines
+    std::vector<QRectF> names;   // the names over them
     bool operator==(const Scene&) const = default;
 };
 
 using Route = std::vector<QLineF>;
 
-// One route per link, in the order of the links: its segments from the start to the end, each horizontal or
-// vertical. Links that leave one start share a source and may share their lines.
+// What one routing did.
+struct Effort {
+    int kept = 0;      // routes taken over from the routing before, the same or moved
+    int searched = 0;  // links searched for
+    int found = 0;     // of those, links a way was found for
+    int steps = 0;     // steps of all searches, never more than budget
+    int budget = 0;
+    int table = 0;  // the most states one search could hold
+};
+
+// Routes links and keeps, for the next routing, its working arrays and what it routed: the same links and scene, or
+// both moved by one offset (a view moved as a whole), keep their routes, moved with them.
+class Router {
+public:
+    Router();
+    ~Router();
+    Router(const Router&) = delete;
+    Router& operator=(const Router&) = delete;
+
+    // One route per link, in the order of the links: its segments from the start to the end, each horizontal or
+    // vertical. Links that leave one start share a source and may share their lines.
+    const std::vector<Route>& route(const std::vector<Link>& links, const Scene& scene);
+    // The links, scene and routes of the last routing, and what it did.
+    const std::vector<Link>& links() const;
+    const Scene& scene() const;
+    const std::vector<Route>& routes() const;
+    const Effort& effort() const;
+    // Forgets the last routing (its arrays stay).
+    void clear();
+
+    struct Work;
+
+private:
+    std::unique_ptr<Work> m_work;
+};
+
+// A routing of its own, with nothing kept from before.
 std::vector<Route> route(const std::vector<Link>& links, const Scene& scene);
 
 }  // namespace linkroutes

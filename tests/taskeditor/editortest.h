@@ -110,8 +110,11 @@ public:
 
 // What the application view's connection lines must be, checked against the editor's own zones after a paint: every
 // link's line runs from its start to its end in horizontal and vertical segments; no two lines of different sources
-// share a stretch of a segment; no line passes through the connection point of an element but those at its two ends.
-inline void expectLinesApart(EditorCanvas& view) {
+// run along one another closer than 40 twips (they would read as one); no line passes through the connection point or
+// the name of an element but those at its two ends, nor runs along a label line or across one (unless the layout
+// leaves no way round: LabelLines::Crossed); and no label covers the connection point of another element.
+enum class LabelLines { Kept, Crossed };
+inline void expectLinesApart(EditorCanvas& view, LabelLines labelLines = LabelLines::Kept) {
     const std::vector<linkroutes::Link>& links = view.links();
     const std::vector<linkroutes::Route>& routes = view.routes();
     ASSERT_EQ(routes.size(), links.size());
@@ -129,11 +132,11 @@ inline void expectLinesApart(EditorCanvas& view) {
             if (t > 0) EXPECT_EQ(route[t].p1(), route[t - 1].p2()) << name(k);
         }
     }
-    // The stretch two segments on one line share.
-    const auto shared = [&](const QLineF& a, const QLineF& b) {
+    // The stretch along which two parallel segments run closer than 40 twips.
+    const auto alongside = [&](const QLineF& a, const QLineF& b) {
         if (horizontal(a) != horizontal(b)) return 0.0;
         const bool h = horizontal(a);
-        if ((h ? a.y1() != b.y1() : a.x1() != b.x1())) return 0.0;
+        if (qAbs(h ? a.y1() - b.y1() : a.x1() - b.x1()) >= 40) return 0.0;
         const auto low = [h](const QLineF& s) { return h ? qMin(s.x1(), s.x2()) : qMin(s.y1(), s.y2()); };
         const auto high = [h](const QLineF& s) { return h ? qMax(s.x1(), s.x2()) : qMax(s.y1(), s.y2()); };
         return qMin(high(a), high(b)) - qMax(low(a), low(b));
@@ -142,23 +145,74 @@ inline void expectLinesApart(EditorCanvas& view) {
         for (size_t o = k + 1; o < links.size(); ++o) {
             if (links[k].start == links[o].start) continue;  // one source may share its line
             for (const QLineF& a : routes[k])
-                for (const QLineF& b : routes[o]) EXPECT_LE(shared(a, b), 0) << name(k) << " / " << name(o);
+                for (const QLineF& b : routes[o]) EXPECT_LE(alongside(a, b), 0) << name(k) << " / " << name(o);
         }
+    // Whether the insides of two rectangles (or a rectangle and a segment) meet.
+    const auto meet = [](const QRectF& r, const QRectF& s) {
+        return s.left() < r.right() && r.left() < s.right() && s.top() < r.bottom() && r.top() < s.bottom();
+    };
+    const auto box = [](const QLineF& s) { return QRectF(s.p1(), s.p2()).normalized(); };
+    // What is drawn of the connection points (a circle of 50 in the middle of its zone) and of the labels: a line along
+    // the zone's bottom and the name over it, 60 from the line's end the zone starts from (a label drawn rightwards,
+    // whose zone reaches 100 beyond its line over its connection point and 30 below it) or ends at.
+    struct Drawn {
+        QRectF point;
+        QLineF line;
+        QRectF name;
+        QString element;
+    };
+    QList<Drawn> points;
+    QList<Drawn> labels;
     for (int z = 0; z < view.zones().count(); ++z) {
         const Zone& zone = view.zones().zone(z);
-        if (ZoneMap::keyItem(zone.key, 3) != u"CON") continue;
+        const QStringView kind = ZoneMap::keyItem(zone.key, 3);
         const QString element = ZoneMap::keyItem(zone.key, 1).toString();
-        const QRectF point(QPointF(zone.x0, zone.y0), QPointF(zone.x1, zone.y1));
+        if (kind == u"CON") {
+            const QPointF middle((zone.x0 + zone.x1) / 2, (zone.y0 + zone.y1) / 2);
+            points.append({QRectF(middle - QPointF(50, 50), QSizeF(100, 100)), {}, {}, element});
+            continue;
+        }
+        const bool rightwards = kind == u"ENT" || kind == u"VOT";
+        if (!rightwards && kind != u"QIT" && kind != u"VIN") continue;
+        const QLineF line = rightwards ? QLineF(zone.x0, zone.y1 - 30, zone.x1 - 100, zone.y1 - 30)
+                                       : QLineF(zone.x0, zone.y1, zone.x1, zone.y1);
+        const double width =
+            view.canvas().textWidth(view.Ajustatexto(ZoneMap::keyItem(zone.key, 0).toString(), line.length() - 100));
+        const double left = rightwards ? line.x1() + 60 : line.x2() - 60 - width;
+        labels.append({{}, line, QRectF(left, zone.y0, width, line.y1() - zone.y0), element});
+    }
+    for (const Drawn& point : points) {
         for (size_t k = 0; k < links.size(); ++k) {
-            if (element == links[k].source || element == links[k].destination) continue;
+            if (point.element == links[k].source || point.element == links[k].destination) continue;
             for (const QLineF& s : routes[k]) {
-                const QRectF covered = QRectF(s.p1(), s.p2()).normalized();
-                const bool through = covered.left() <= point.right() && point.left() <= covered.right() &&
-                                     covered.top() <= point.bottom() && point.top() <= covered.bottom();
-                EXPECT_FALSE(through) << name(k) << " through the connection point of " << element.toStdString();
+                const QRectF covered = box(s);
+                const bool through = covered.left() <= point.point.right() && point.point.left() <= covered.right() &&
+                                     covered.top() <= point.point.bottom() && point.point.top() <= covered.bottom();
+                EXPECT_FALSE(through) << name(k) << " through the connection point of " << point.element.toStdString();
             }
         }
+        for (const Drawn& label : labels)
+            EXPECT_TRUE(label.element == point.element ||
+                        (!meet(point.point, label.name) && !meet(point.point, box(label.line).adjusted(0, -1, 0, 1))))
+                << "the label of " << label.element.toStdString() << " over the connection point of "
+                << point.element.toStdString();
     }
+    for (const Drawn& label : labels)
+        for (size_t k = 0; k < links.size(); ++k) {
+            if (label.element == links[k].source || label.element == links[k].destination) continue;
+            const double y = label.line.y1();
+            const double a = qMin(label.line.x1(), label.line.x2());
+            const double b = qMax(label.line.x1(), label.line.x2());
+            for (const QLineF& s : routes[k]) {
+                const QRectF r = box(s);
+                EXPECT_FALSE(meet(label.name, r)) << name(k) << " through the name of " << label.element.toStdString();
+                const bool across = labelLines == LabelLines::Kept && !horizontal(s) && a < r.left() && r.left() < b &&
+                                    r.top() < y && y < r.bottom();
+                const bool along = horizontal(s) && qAbs(r.top() - y) < 40 && r.left() < b && a < r.right();
+                EXPECT_FALSE(across || along) << name(k) << (across ? " across" : " along") << " the label line of "
+                                              << label.element.toStdString();
+            }
+        }
 }
 
 // An editor on recording surfaces with fixed metrics, the test's application object and fake ports.

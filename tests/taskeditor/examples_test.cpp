@@ -4,6 +4,7 @@
 // picture.
 #include <QImage>
 #include <QRectF>
+#include <QRegularExpression>
 
 #include <array>
 
@@ -205,6 +206,94 @@ TEST_F(ShippedExamples, ConnectionLinesKeepApartAndOffOtherConnectionPoints) {
             EXPECT_EQ(view.links().size(), size_t(c.links));
             editortest::expectLinesApart(view);
         }
+    }
+}
+
+// An application text with a copy of its first task's block (task 0) after it as task 1.
+QString withTaskCopied(const QString& text) {
+    const qsizetype from = text.indexOf(QLatin1String("<;TSK000>"));
+    const qsizetype to = text.indexOf(QLatin1String("</TSK000>")) + 9;
+    QString copy = text.mid(from, to - from);
+    return QString(text).insert(
+        to, QStringLiteral("\r\n") + copy.replace(QLatin1String("TSK000"), QLatin1String("TSK001")));
+}
+
+// The default template with a copy of its task's block beside it as a second task, four input pins of each task linked
+// to the first four inputs and four output pins to outputs of their own: the lines into the second task keep apart
+// from those out of the first, which pass it on rows 30 twips off theirs (on a small and a large screen). A line that
+// must cross the other task's lines may cross a label line instead.
+TEST_F(ShippedExamples, LinesIntoATaskKeepApartFromThoseOutOfTheTaskBesideIt) {
+    for (const double width : {20490.0, 28800.0}) {
+        SCOPED_TRACE(width);
+        open(QStringLiteral("Base.Kvn"));
+        QString text = withTaskCopied(core.coreText());
+        text.replace(QRegularExpression(QStringLiteral("<;TSK000>(\\w+)\\|\\|\\d+\\|\\d+\\|")),
+                     QStringLiteral("<;TSK000>\\1||5000|600|"));
+        text.replace(QRegularExpression(QStringLiteral("<;TSK001>(\\w+)\\|\\|\\d+\\|\\d+\\|")),
+                     QStringLiteral("<;TSK001>OTRA||11000|630|"));
+        for (int t = 0; t < 2; ++t) {
+            const QString task = QStringLiteral("TSK00") + QString::number(t);
+            QString inputs;
+            QString outputs;
+            for (int p = 0; p < 4; ++p) {
+                const QString n = QStringLiteral("00") + QString::number(p);
+                inputs += QStringLiteral("\r\n<:TIN%1%2>E%3_%4|||:INP%1||E%3_%4||").arg(n, task).arg(p).arg(t);
+                outputs +=
+                    QStringLiteral("\r\n<:TOT%1%2>S%3_%4|||:OUT00%3||S%3_%4||").arg(n, task).arg(4 * t + p).arg(t);
+            }
+            text.replace(QStringLiteral("<TIN%1>Entradas").arg(task),
+                         QStringLiteral("<TIN%1>Entradas").arg(task) + inputs);
+            text.replace(QStringLiteral("<TOT%1>Salidas").arg(task),
+                         QStringLiteral("<TOT%1>Salidas").arg(task) + outputs);
+        }
+        setText(text);
+        view.Controledit(QStringLiteral("LOAD"), QString());
+        view.canvas().setGeometry(0, 0, width, 8895);
+        view.Controledit(QStringLiteral("PAINT"), QString());
+        EXPECT_EQ(view.links().size(), 16u);
+        EXPECT_EQ(view.routingEffort().found, 16);
+        editortest::expectLinesApart(view, editortest::LabelLines::Crossed);
+    }
+}
+
+// A task block whose place in the file is damaged, as far off as 3E18 twips, is drawn as far off as the view's
+// position entries reach (five digits), or at its top (left) edge; the line between it and a copy of it is routed
+// within the router's budget.
+TEST_F(ShippedExamples, ADamagedBlockPlaceIsDrawnWithinTheView) {
+    struct Case {
+        const char* x;
+        const char* y;
+        double left;
+        double top;
+    };
+    const Case cases[] = {
+        {"6000", "3E18", 6000, 99999},
+        {"3E18", "750", 99999, 750},
+        {"-3E18", "-3E18", -99999, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.x) + " " + c.y);
+        open(QStringLiteral("Marcha_Paro.Kvr"));
+        QString text = core.coreText();
+        const QString place = QStringLiteral("<;TSK000>MOTOR||%1|%2|").arg(QLatin1String(c.x), QLatin1String(c.y));
+        ASSERT_TRUE(text.contains(QLatin1String("<;TSK000>MOTOR||6000|750|")));
+        text.replace(QLatin1String("<;TSK000>MOTOR||6000|750|"), place);
+        // The copy, linked from the first task's output; the variables linked to neither.
+        text = withTaskCopied(text);
+        text.replace(QRegularExpression(QStringLiteral("(<:T(IN|OT)\\d{3}TSK00\\d>\\w+\\|\\|\\|):(INP|OUT)\\d{3}")),
+                     QStringLiteral("\\1"));
+        text.replace(QLatin1String("<:TIN000TSK001>Marcha|||"), QLatin1String("<:TIN000TSK001>Marcha|||:TOT000TSK000"));
+        setText(text);
+        view.Controledit(QStringLiteral("LOAD"), QString());
+        view.Controledit(QStringLiteral("PAINT"), QString());
+        const QList<Area> blocks = zones("BLK", "WIN");
+        ASSERT_EQ(blocks.size(), 2);
+        for (const Area& block : blocks) EXPECT_EQ(block.rect.topLeft(), QPointF(c.left, c.top)) << block.text();
+        ASSERT_EQ(view.links().size(), 1u);
+        EXPECT_LE(view.routingEffort().steps, view.routingEffort().budget);
+        ASSERT_FALSE(view.routes().front().empty());
+        EXPECT_EQ(view.routes().front().front().p1(), view.links().front().start);
+        EXPECT_EQ(view.routes().front().back().p2(), view.links().front().end);
     }
 }
 
