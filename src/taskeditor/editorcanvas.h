@@ -126,6 +126,9 @@ public:
     // The links the last direct routing drew and their routes, in the order of the connection list.
     const std::vector<linkroutes::Link>& links() const { return m_links; }
     const std::vector<linkroutes::Route>& routes() const { return m_routes; }
+    // The input and output columns as the last paint drew them, in canvas twips: their indicators, boxes, labels and
+    // connection points, the top-right indicator with the outputs; empty for a column without items.
+    const std::array<QRectF, 2>& columns() const { return m_columns; }
 
     // ---- Task windows -----------------------------------------------------------------------------------------------
     void Dibujatarea(const QString& taskKey);
@@ -375,4 +378,5 @@ private:
     std::vector<linkroutes::Link> m_links;
     linkroutes::Scene m_routeScene;
     std::vector<linkroutes::Route> m_routes;
+    std::array<QRectF, 2> m_columns;
 };
