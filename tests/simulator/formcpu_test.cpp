@@ -203,8 +203,9 @@ TEST(FormcpuPlace, TheWindowOpensBesideTheTaskWindowsWhollyOnTheScreen) {
 
 // The window made lower, narrower or larger than designed: the top row and the register line stay where they are,
 // the panels below them follow the window's size, stay inside it, do not overlap and show a few lines each. A window
-// narrower than designed, down to one that a screen 1024 pixels wide holds, keeps the top row within it: the search
-// box goes to the end of the register line's row and the breakpoint box narrows.
+// narrower than designed keeps the top row within it: the search box goes to the end of the register line's row and
+// the breakpoint box narrows; narrower still, the breakpoint box, the write boxes and the search box take a second
+// row and the code panel ends the first one.
 TEST_F(FormcpuTest, ThePanelsFollowTheWindowsSize) {
     loadFirmware();
     Formcpu* f = form();
@@ -221,7 +222,7 @@ TEST_F(FormcpuTest, ThePanelsFollowTheWindowsSize) {
     const QRect designedListing = f->listing()->geometry();
     const QSize designed = Formcpu::designedSize();
     const QSize least = f->minimumSize();
-    EXPECT_LT(least.width(), 1000);
+    EXPECT_LT(least.width(), 700);
     EXPECT_LT(least.height(), designed.height() / 2);
 
     const QList<QPlainTextEdit*> panels = {f->ramBox(), f->memoryBox(), f->listing()};
@@ -240,6 +241,8 @@ TEST_F(FormcpuTest, ThePanelsFollowTheWindowsSize) {
          QSize(designed.width(), (least.height() + designed.height()) / 2)},
         {"larger", designed + QSize(300, 200), designed + QSize(300, 200)},
         {"a little narrower", designed - QSize(100, 0), designed - QSize(100, 0)},
+        {"narrower than the top row", QSize(1000, designed.height()), QSize(1000, designed.height())},
+        {"too narrow for one top row", QSize(900, designed.height()), QSize(900, designed.height())},
         {"lower and narrower than it may be", QSize(600, 100), least},
     };
     for (const auto& c : cases) {
@@ -247,34 +250,68 @@ TEST_F(FormcpuTest, ThePanelsFollowTheWindowsSize) {
         QCoreApplication::processEvents();
         ASSERT_EQ(f->size(), c.size) << c.what;
         if (c.size.width() >= designed.width()) {
+            // The status line ends with the listing.
             for (int i = 0; i < fixed.size(); ++i)
-                EXPECT_EQ(fixed[i]->geometry(), designedPlaces[i])
-                    << c.what << " " << fixed[i]->objectName().toStdString();
+                if (fixed[i] != f->statusBox())
+                    EXPECT_EQ(fixed[i]->geometry(), designedPlaces[i])
+                        << c.what << " " << fixed[i]->objectName().toStdString();
+            EXPECT_EQ(f->statusBox()->geometry().right(), f->listing()->geometry().right()) << c.what;
         } else {
-            // Up to the breakpoint box the top row is as designed, and so is the register line; all of it stays
-            // within the window.
+            // The buttons up to "Continuo" are as designed; all of the top row stays within the window.
             for (int i = 0; i < fixed.size(); ++i) {
                 QWidget* w = fixed[i];
                 EXPECT_TRUE(f->rect().contains(w->geometry())) << c.what << " " << w->objectName().toStdString();
-                if ((w->y() == 0 && w->x() < f->breakBox()->x()) || w == f->registerBox()) {
+                if (w->y() == 0 && w->x() < f->button(2)->x() + 1) {
                     EXPECT_EQ(w->geometry(), designedPlaces[i]) << c.what << " " << w->objectName().toStdString();
                 }
             }
             const QRect search = f->searchBox()->geometry();
             const QRect status = f->statusBox()->geometry();
-            // The search box ends the register line's row; the status line has the row below it, as wide as the
+            const QRect panel = f->codePanel()->geometry();
+            const QRect registers = f->registerBox()->geometry();
+            if (f->breakBox()->y() == 0) {
+                // One top row: the register line is as designed and the search box ends its row.
+                EXPECT_EQ(registers, designedPlaces[fixed.indexOf(f->registerBox())]) << c.what;
+                EXPECT_EQ(search.top(), registers.top()) << c.what;
+                EXPECT_GE(f->breakBox()->width(), twips::toPx(1335)) << c.what;
+                EXPECT_LT(f->breakBox()->geometry().right(), f->button(5)->x()) << c.what;
+                EXPECT_LT(f->writeDataBox()->geometry().right(), panel.left()) << c.what;
+            } else {
+                // Two top rows: the code panel ends the first, the second holds the breakpoint box, the write boxes
+                // and the search box at its end, and the register line comes below it.
+                EXPECT_LT(c.size.width(), designed.width() - 200) << c.what;
+                EXPECT_EQ(f->width() - panel.right(), designed.width() - designedListing.right()) << c.what;
+                EXPECT_GT(panel.left(), f->button(2)->geometry().right()) << c.what;
+                const int second = f->breakBox()->y();
+                EXPECT_GT(second, qMax(f->button(2)->geometry().bottom(), panel.bottom())) << c.what;
+                for (QWidget* w : {(QWidget*)f->button(5), (QWidget*)f->writeAddressBox(), (QWidget*)f->writeDataBox(),
+                                   (QWidget*)f->searchBox()})
+                    EXPECT_EQ(w->y(), second) << c.what << " " << w->objectName().toStdString();
+                EXPECT_EQ(f->breakBox()->width(), twips::toPx(2895)) << c.what;
+                EXPECT_GT(registers.top(), f->breakBox()->geometry().bottom()) << c.what;
+            }
+            // The search box ends its row; the status line has the row below the register line, as wide as the
             // window's margins allow, above the panels.
-            EXPECT_EQ(search.top(), f->registerBox()->y()) << c.what;
             EXPECT_EQ(f->width() - search.right(), designed.width() - designedListing.right()) << c.what;
-            EXPECT_GT(status.top(), search.bottom()) << c.what;
+            EXPECT_GE(status.top(), qMax(search.bottom(), registers.bottom())) << c.what;
             EXPECT_EQ(status.left(), f->ramBox()->x()) << c.what;
             EXPECT_EQ(status.right(), search.right()) << c.what;
             for (QPlainTextEdit* p : panels) EXPECT_GT(p->y(), status.bottom()) << c.what;
-            EXPECT_GE(f->breakBox()->width(), twips::toPx(1335)) << c.what;
-            EXPECT_LT(f->breakBox()->geometry().right(), f->button(5)->x()) << c.what;
-            const QRect panel = f->codePanel()->geometry();
-            EXPECT_LT(f->writeDataBox()->geometry().right(), panel.left()) << c.what;
             EXPECT_LT(panel.right(), f->width()) << c.what;
+        }
+        // No two boxes or buttons of the top rows and the register and status lines overlap, nor the closed code panel
+        // any of them; neighbours may share their edges' line of pixels.
+        const auto overlap = [](const QRect& a, const QRect& b) {
+            const QRect both = a & b;
+            return both.width() > 1 && both.height() > 1;
+        };
+        for (int i = 0; i < fixed.size(); ++i) {
+            EXPECT_FALSE(overlap(fixed[i]->geometry(), f->codePanel()->geometry()))
+                << c.what << " " << fixed[i]->objectName().toStdString();
+            for (int j = i + 1; j < fixed.size(); ++j)
+                EXPECT_FALSE(overlap(fixed[i]->geometry(), fixed[j]->geometry()))
+                    << c.what << " " << fixed[i]->objectName().toStdString() << " "
+                    << fixed[j]->objectName().toStdString();
         }
         for (int i = 0; i < panels.size(); ++i) {
             const QRect r = panels[i]->geometry();
