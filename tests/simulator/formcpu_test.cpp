@@ -118,10 +118,10 @@ TEST_F(FormcpuTest, ClosingTheWindowEndsTheRun) {
     EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("STOPED"));
 }
 
-// The window opens wholly inside the screen's available area and off the main window's menus and toolbar, off the
-// application view's input and output columns and the task windows' states, and off the task windows where a room
-// holds it, as large as a room holds up to its designed size. Where no room holds its least size it takes that
-// size where it covers least of the inputs, then of the outputs, the states and the task windows.
+// The window opens wholly inside the screen's available area and off the main window's menus and toolbar, a few
+// pixels off the application view's input and output columns and the task windows' states, off the task windows
+// where a room holds it, as large as a room holds up to its designed size. Where no room holds its least size it
+// takes that size where it covers least of the inputs, then of the outputs, the states and the task windows.
 TEST(FormcpuPlace, TheWindowOpensOffTheColumnsAndTheStatesWhollyOnTheScreen) {
     const QSize preferred(1211, 583);
     const QSize least(667, 300);
@@ -158,22 +158,22 @@ TEST(FormcpuPlace, TheWindowOpensOffTheColumnsAndTheStatesWhollyOnTheScreen) {
          QRect(0, 400, 1211, 583),
          true},
         {"a large screen: beside the task window, under the outputs", large, inputs, outputsOf(large), example,
-         exampleStates, QRect(1046, 246, 874, 583), true},
+         exampleStates, QRect(1046, 250, 874, 583), true},
         {"a laptop screen: between the columns, above the states", laptop, inputs, outputsOf(laptop), example,
-         exampleStates, QRect(151, 64, 1064, 316), true},
+         exampleStates, QRect(155, 64, 1056, 312), true},
         {"a small screen: between the columns, above the states", small, inputs, outputsOf(small), example,
-         exampleStates, QRect(151, 64, 722, 316), true},
+         exampleStates, QRect(155, 64, 714, 312), true},
         {"a new application on a laptop screen: below its state, over the task window", laptop, inputs,
-         outputsOf(laptop), blank, blankState, QRect(0, 297, 1211, 471), true},
+         outputsOf(laptop), blank, blankState, QRect(0, 301, 1211, 467), true},
         {"a new application on a small screen: below its state, as wide as the screen", small, inputs, outputsOf(small),
-         blank, blankState, QRect(0, 297, 1024, 471), true},
+         blank, blankState, QRect(0, 301, 1024, 467), true},
         {"a panel above the area: below the toolbar, not the screen's top",
          QRect(0, 30, 1366, 738),
          inputs.translated(0, 30),
          outputsOf(laptop).translated(0, 30),
          {},
          {},
-         QRect(151, 94, 1064, 583),
+         QRect(155, 94, 1056, 583),
          true},
         {"no room: the least size over a state rather than a column",
          QRect(0, 0, 800, 600),
@@ -181,7 +181,7 @@ TEST(FormcpuPlace, TheWindowOpensOffTheColumnsAndTheStatesWhollyOnTheScreen) {
          outputsOf(QRect(0, 0, 800, 600)),
          {QRect(150, 250, 500, 350)},
          {QRect(300, 400, 135, 68)},
-         QRect(0, 246, 667, 300),
+         QRect(0, 250, 667, 300),
          false},
         {"no room off the columns: the least size over the outputs rather than the inputs",
          QRect(0, 0, 800, 500),

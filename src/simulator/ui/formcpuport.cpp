@@ -12,6 +12,9 @@
 
 namespace {
 
+// The room the window leaves around what stays visible.
+constexpr int kClearance = 4;
+
 qint64 areaOf(const QRect& r) { return r.isEmpty() ? 0 : qint64(r.width()) * r.height(); }
 
 // How much of the rectangles r covers.
@@ -127,12 +130,16 @@ QRect placeBesideView(const BesideView& p) {
     if (usable.isEmpty()) return keepInside(QRect(p.area.topLeft(), p.preferred), p.area);
     const QSize least = p.least.boundedTo(usable.size());
     const QSize preferred = p.preferred.expandedTo(least);
-    const std::vector<QRect> inputs{p.inputs};
-    const std::vector<QRect> outputs{p.outputs};
-
-    // What stays visible: the columns and the states.
-    std::vector<QRect> kept = p.states;
-    for (const QRect& column : {p.inputs, p.outputs})
+    // What stays visible, with a little room around it: the columns and the states.
+    const auto clear = [](const QRect& r) {
+        return r.isEmpty() ? r : r.adjusted(-kClearance, -kClearance, kClearance, kClearance);
+    };
+    const std::vector<QRect> inputs{clear(p.inputs)};
+    const std::vector<QRect> outputs{clear(p.outputs)};
+    std::vector<QRect> states;
+    for (const QRect& state : p.states) states.push_back(clear(state));
+    std::vector<QRect> kept = states;
+    for (const QRect& column : {inputs.front(), outputs.front()})
         if (!column.isEmpty()) kept.push_back(column);
 
     // The largest window a free room holds, off the task windows too where one holds it, else off what stays visible,
@@ -159,7 +166,7 @@ QRect placeBesideView(const BesideView& p) {
     // task windows, in that order.
     std::vector<QRect> edges = kept;
     edges.insert(edges.end(), p.windows.begin(), p.windows.end());
-    return leastCovering(usable, least, edges, {&inputs, &outputs, &p.states, &p.windows});
+    return leastCovering(usable, least, edges, {&inputs, &outputs, &states, &p.windows});
 }
 
 FormcpuPort::FormcpuPort(ToolWindowHost& main) : m_main(main) {

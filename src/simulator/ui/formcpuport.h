@@ -27,12 +27,13 @@ struct BesideView {
     QSize preferred;             // its designed size
 };
 
-// Where and how large the window opens: wholly inside the area and off the bars, off the input and output columns
-// and the states, and off the task windows where it can. Of the free rooms, those off the task windows first, then
-// those off the columns and the states only, the one that holds the largest size up to the preferred one (at least the
-// least size) takes the window, where it covers least of the task windows. When no room holds the least size, the
-// window takes that size where it covers least of the input column, then of the output column, then of the states,
-// then of the task windows: the inputs are what the user clicks, the outputs and then the states what he watches.
+// Where and how large the window opens: wholly inside the area and off the bars, a few pixels off the input and
+// output columns and the states, and off the task windows where it can. Of the free rooms, those off the task
+// windows first, then those off the columns and the states only, the one that holds the largest size up to the
+// preferred one (at least the least size) takes the window, where it covers least of the task windows. When no room
+// holds the least size, the window takes that size where it covers least of the input column, then of the output
+// column, then of the states, then of the task windows: the inputs are what the user clicks, the outputs and then
+// the states what he watches.
 QRect placeBesideView(const BesideView& place);
 
 class FormcpuPort final : public CpuWindowPort {
