@@ -17,8 +17,10 @@ void Hc08Cpu::reset(uint16_t stackPointer) {
     m_r.sp = stackPointer;
 }
 
+QString Hc08Cpu::failedStepText(uint8_t opcode) { return byteHex(opcode) + QStringLiteral(":ERROR:"); }
+
 QString Hc08Cpu::stepText() const {
-    if (m_failed) return byteHex(m_fault.opcode) + QStringLiteral(":ERROR:");
+    if (m_failed) return failedStepText(m_fault.opcode);
     QString text;
     for (int i = 0; i < m_length; ++i) text += byteHex(m_bytes[i]);
     return text;

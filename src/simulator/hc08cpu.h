@@ -81,6 +81,10 @@ public:
     // The last step: its opcode and the operand bytes it fetched as upper-case hex digits ("9EE601"), or the
     // opcode digits and ":ERROR:" after an opcode that could not be executed; "" before the first step.
     QString stepText() const;
+    // The step text after `opcode` could not be executed.
+    static QString failedStepText(uint8_t opcode);
+    // The most bytes an instruction has.
+    static constexpr int kLongestInstruction = 4;
     bool lastStepFailed() const { return m_failed; }
     const Hc08Fault& fault() const { return m_fault; }
 
@@ -122,7 +126,7 @@ private:
 
     Hc08Memory m_memory;
     Hc08Registers m_r;
-    uint8_t m_bytes[4] = {};  // the last instruction's bytes
+    uint8_t m_bytes[kLongestInstruction] = {};  // the last instruction's bytes
     uint8_t m_length = 0;
     bool m_failed = false;
     Hc08Fault m_fault;

@@ -20,6 +20,13 @@ constexpr int kViewBytes = 16384;
 
 QString withoutBlanks(const QString& text) { return Replace(text, QStringLiteral(" "), QString()); }
 
+QString registerLine(const Hc08Registers& r, const QString& step) {
+    const QString tab = QStringLiteral("\t");
+    return QStringLiteral("A=") + Bytehexa(r.a) + tab + QStringLiteral("F=") + Bytehexa(r.ccr) + tab +
+           QStringLiteral("HX=") + Bytehexa(r.h) + Bytehexa(r.x) + tab + tab + QStringLiteral("SP=") +
+           Palabrahexa(r.sp) + tab + tab + QStringLiteral("PC=") + Palabrahexa(r.pc) + tab + tab + step;
+}
+
 }  // namespace
 
 void Comandosimulador(int index) {
@@ -54,13 +61,17 @@ QString memoryLines(int start, int count) {
     return text;
 }
 
-QString registerLine() {
-    const Hc08Cpu& cpu = cpuCore();
-    const Hc08Registers& r = cpu.registers();
-    const QString tab = QStringLiteral("\t");
-    return QStringLiteral("A=") + Bytehexa(r.a) + tab + QStringLiteral("F=") + Bytehexa(r.ccr) + tab +
-           QStringLiteral("HX=") + Bytehexa(r.h) + Bytehexa(r.x) + tab + tab + QStringLiteral("SP=") +
-           Palabrahexa(r.sp) + tab + tab + QStringLiteral("PC=") + Palabrahexa(r.pc) + tab + tab + cpu.stepText();
+QString registerLine() { return registerLine(cpuCore().registers(), cpuCore().stepText()); }
+
+QStringList widestRegisterLines(QChar digit) {
+    const int value = Hexabyte(QString(digit));
+    Hc08Registers r;
+    r.a = r.ccr = r.h = r.x = static_cast<uint8_t>(value * 0x11);
+    r.sp = r.pc = static_cast<uint16_t>(value * 0x1111);
+    QStringList lines;
+    for (const QString& step : {QString(2 * Hc08Cpu::kLongestInstruction, digit), Hc08Cpu::failedStepText(r.a)})
+        lines << registerLine(r, step);
+    return lines;
 }
 
 void Presentamemoria() {

@@ -2,6 +2,7 @@
 // The CPU simulator window's operations: its seven buttons, the memory view, the RAM dump and the register line.
 // They act on the program's one emulated processor and reach the window through CpuWindowPort.
 #include <QString>
+#include <QStringList>
 
 namespace Modulesimula {
 
@@ -15,6 +16,9 @@ void Comandosimulador(int index);
 QString memoryLines(int start, int count);
 // The register line: A, F (CCR), HX, SP, PC and the step text of the last instruction, separated by TABs.
 QString registerLine();
+// The widest register lines there are in a font whose widest hex digit is `digit`: every register that digit
+// throughout, after the longest step texts (an instruction of four bytes, an opcode that could not be executed).
+QStringList widestRegisterLines(QChar digit);
 
 // The memory view from the address in the window's start box (at most 16,384 bytes).
 void Presentamemoria();

@@ -129,6 +129,9 @@ public:
     // What the last direct routing routed around and what it did.
     const linkroutes::Scene& routeScene() const { return m_router.scene(); }
     const linkroutes::Effort& routingEffort() const { return m_router.effort(); }
+    // The input and output columns as the last paint drew them, in canvas twips: their indicators, boxes, labels and
+    // connection points, the top-right indicator with the outputs; empty for a column without items.
+    const std::array<QRectF, 2>& columns() const { return m_columns; }
 
     // ---- Task windows -----------------------------------------------------------------------------------------------
     void Dibujatarea(const QString& taskKey);
@@ -377,4 +380,5 @@ private:
     std::vector<QLineF> m_labelLines;
     std::vector<QRectF> m_labelNames;
     linkroutes::Router m_router;
+    std::array<QRectF, 2> m_columns;
 };

@@ -128,6 +128,7 @@ void EditorCanvas::drawCanvas(const CanvasRecord& from, const QStringList& parts
     m_labelLines.clear();
     m_labelNames.clear();
     m_zones.Iniciazonas(0, 0, c.width(), c.height(), m_caption);
+    m_columns = {};
 
     Dibujaentradas(QStringLiteral("650|200|1100|350|250|") + parts.value(1));
     Dibujasalidas(QStringLiteral("650|200|1100|") + num(c.width() - 1100) + QStringLiteral("|250|") + parts.value(2));
@@ -159,6 +160,19 @@ Column column(const QString& layout) {
     return c;
 }
 
+// What the zones from number `first` on cover.
+QRectF zonesFrom(const ZoneMap& zones, int first) {
+    QRectF covered;
+    for (int i = first; i < zones.count(); ++i) {
+        const Zone& z = zones.zone(i);
+        covered |= QRectF(QPointF(z.x0, z.y0), QPointF(z.x1, z.y1));
+    }
+    return covered;
+}
+
+// The square around a circle.
+QRectF aroundCircle(double x, double y, double radius) { return {x - radius, y - radius, 2 * radius, 2 * radius}; }
+
 // The place of an item's simulated value: the whole inside of its label box, one pixel (15 twips) within the
 // outline, so that a value painted there leaves nothing of the label.
 void writeValueBox(const QString& key, double x, double y, double w, double h) {
@@ -173,6 +187,7 @@ void EditorCanvas::Dibujaentradas(const QString& layout) {
     Column col = column(layout);
     Surface& s = *m_canvas;
     const double top = col.y + m_offsetApp;
+    const int firstZone = m_zones.count();
     double gap = 0;
     int r = 0;
     for (const QString& item : col.items) {
@@ -186,6 +201,7 @@ void EditorCanvas::Dibujaentradas(const QString& layout) {
         qint32 box = 0xF8F0FF;
         if (p0.startsWith(QLatin1String("INP"))) {
             s.circle(col.x - 150, ym, 80);
+            m_columns[0] |= aroundCircle(col.x - 150, ym, 80);
             Moduleedita::Escribeled(QLatin1Char(':') + key + QLatin1Char('=') + positionField(col.x - 150) +
                                     QLatin1Char(',') + positionField(ym) + QLatin1Char('$'));
             box = 0xE0F8FF;
@@ -198,12 +214,14 @@ void EditorCanvas::Dibujaentradas(const QString& layout) {
         if (p2 == QLatin1String("AVN")) gap += 0.4 * col.h;
         ++r;
     }
+    m_columns[0] |= zonesFrom(m_zones, firstZone);
 }
 
 void EditorCanvas::Dibujasalidas(const QString& layout) {
     Column col = column(layout);
     Surface& s = *m_canvas;
     const double top = col.y + m_offsetApp;
+    const int firstZone = m_zones.count();
     double gap = 0;
     int r = 0;
     for (const QString& item : col.items) {
@@ -217,6 +235,7 @@ void EditorCanvas::Dibujasalidas(const QString& layout) {
         qint32 box = 0xFFF4F4;
         if (p0.startsWith(QLatin1String("OUT"))) {
             s.circle(col.x + col.w + 150, ym, 80);
+            m_columns[1] |= aroundCircle(col.x + col.w + 150, ym, 80);
             Moduleedita::Escribeled(QLatin1Char(':') + key + QLatin1Char('=') + positionField(col.x + col.w + 150) +
                                     QLatin1Char(',') + positionField(ym) + QLatin1Char('$'));
             box = 0xF8FFF0;
@@ -230,12 +249,14 @@ void EditorCanvas::Dibujasalidas(const QString& layout) {
         if (p2 == QLatin1String("AVN")) gap += 0.4 * col.h;
         ++r;
     }
+    m_columns[1] |= zonesFrom(m_zones, firstZone);
 }
 
 void EditorCanvas::Dibujaled(const QString& layout) {
     const double x = numbertext::value(Item(layout, 0, QStringLiteral("|")));
     const double y = numbertext::value(Item(layout, 1, QStringLiteral("|"))) + m_offsetApp;
     m_canvas->circle(x, y, 80);
+    m_columns[1] |= aroundCircle(x, y, 80);
     Moduleedita::Escribeled(QStringLiteral(":LED000=") + positionField(x) + QLatin1Char(',') + positionField(y) +
                             QLatin1Char('$'));
 }

@@ -22,8 +22,10 @@
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace textroom {
@@ -372,19 +374,31 @@ private:
                          .arg(room.width()));
     }
 
-    // A text box without a vertical scroll bar shows all its lines.
+    // A text box without a vertical scroll bar shows all its lines; one without a horizontal scroll bar that does
+    // not wrap shows them whole across.
     void plainText(QPlainTextEdit* p) {
-        if (p->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || p->document()->isEmpty()) return;
         QTextDocument* doc = p->document();
+        if (doc->isEmpty()) return;
         double height = 2 * doc->documentMargin();
-        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        double width = 0;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
             height += doc->documentLayout()->blockBoundingRect(b).height();
-        const int room = p->viewport()->height();
-        if (height > room)
+            for (int i = 0; b.layout() && i < b.layout()->lineCount(); ++i)
+                width = std::max(width, b.layout()->lineAt(i).naturalTextWidth());
+        }
+        width += 2 * doc->documentMargin();
+        const QSize room = p->viewport()->size();
+        if (p->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && height > room.height())
             fault(p, QStringLiteral("\"%1\" needs a height of %2, has %3")
                          .arg(shownText(p->toPlainText()))
                          .arg(height)
-                         .arg(room));
+                         .arg(room.height()));
+        if (p->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && p->lineWrapMode() == QPlainTextEdit::NoWrap &&
+            width > room.width())
+            fault(p, QStringLiteral("\"%1\" needs a width of %2, has %3")
+                         .arg(shownText(p->toPlainText()))
+                         .arg(width)
+                         .arg(room.width()));
     }
 
     // ---- Widgets in front -----------------------------------------------------------------------------------------

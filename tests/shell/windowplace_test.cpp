@@ -55,4 +55,15 @@ TEST(WindowPlace, AWindowPlacedBeyondTheScreenIsBroughtWhollyOntoIt) {
     EXPECT_EQ(large.frameGeometry().topLeft(), area.topLeft());
 }
 
+// The frame the window system gives a window when it shows is not the one reckoned before: the window still opens
+// with the frame rectangle it was placed with, its inside made to fit.
+TEST(WindowPlace, AWindowOpensWithTheFrameItWasPlacedWith) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame(area.topLeft() + QPoint(100, 80), QSize(400, 300));
+    QWidget window(nullptr, Qt::Tool);
+    windowplace::setFrame(&window, frame, area);
+    window.show();
+    EXPECT_EQ(window.frameGeometry(), frame);
+}
+
 }  // namespace

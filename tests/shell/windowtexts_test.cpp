@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -58,6 +59,7 @@
 #include "shell/ui/mformpal_ports.h"
 #include "shell/ui/modulegral_forms.h"
 #include "simulator/modulesimula_commands.h"
+#include "simulator/modulesimula_debug.h"
 #include "simulator/modulesimula_window.h"
 #include "simulator/ui/formcpuport.h"
 #include "store/classcore.h"
@@ -224,6 +226,7 @@ public:
         QApplication::processEvents();
     }
     ~Program() {
+        Modulesimula::resetState();
         shelltest::clearSettings();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -389,6 +392,9 @@ const WindowCase kWindows[] = {
          Modulesimula::Presentaregistros();
          Modulesimula::Presentamemoria();
          Modulesimula::Presentavariables();
+         // "Avance" over an instruction of four bytes, the longest: the register line ends with them.
+         Modulesimula::Cargamemoria(QStringLiteral("S10780009ED6010201\r\nS105FFFE80007D\r\nS9030000FC\r\n"));
+         Modulesimula::Comandosimulador(3);
          Modulesimula::Mensajesimulador(QStringLiteral("No hay Búsquedas Previas"));
          return p.main.loadedWindow(QStringLiteral("Formcpu"));
      }},
@@ -676,6 +682,23 @@ TEST(WindowTexts, TheCheckFindsEachKindOfFault) {
              e->setGeometry(10, 10, room ? 280 : 130, 22);
          },
          true},
+        {"Registro",
+         [&](QWidget& w, bool room) {
+             // One line without a vertical scroll bar: a horizontal one would hide half of it.
+             auto* r = new QPlainTextEdit(QStringLiteral("SP=047F PC=884D 81"), &w);
+             named(r, "Registro");
+             r->setLineWrapMode(QPlainTextEdit::NoWrap);
+             r->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             r->setGeometry(10, 10, room ? 200 : 100, 30);
+         }},
+        {"Linea sin barra",
+         [&](QWidget& w, bool room) {
+             auto* r = new QPlainTextEdit(QStringLiteral("SP=047F PC=884D 81"), &w);
+             named(r, "Linea sin barra");
+             r->setLineWrapMode(QPlainTextEdit::NoWrap);
+             r->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             r->setGeometry(10, 10, room ? 200 : 100, 60);
+         }},
         {"Guia",
          [&](QWidget& w, bool room) {
              auto* l = new QLabel(QString(10, QLatin1Char('.')) + QStringLiteral("        Valor Medido"), &w);

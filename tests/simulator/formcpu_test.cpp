@@ -10,11 +10,13 @@
 #include <QtMath>
 
 #include "common/virtualrunclock.h"
+#include "platform/settingsstore.h"
 #include "platform/twips.h"
 #include "ports/simulatorport.h"
 #include "shell/apptest.h"
 #include "shell/modulegral_files.h"
 #include "shell/modulegral_tools.h"
+#include "shell/ui/commands_host.h"
 #include "shell/ui/modulegral_forms.h"
 #include "simulator/cpufixtures.h"
 #include "simulator/modulesimula_commands.h"
@@ -24,6 +26,9 @@
 #include "simulator/runpacer.h"
 #include "simulator/ui/formcpu.h"
 #include "simulator/ui/formcpuport.h"
+#include "store/modulegral_version.h"
+#include "taskeditor/ui/formedit.h"
+#include "widgets/ui/windowplace.h"
 
 namespace {
 
@@ -113,80 +118,88 @@ TEST_F(FormcpuTest, ClosingTheWindowEndsTheRun) {
     EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("STOPED"));
 }
 
-// The window opens beside the task windows, wholly inside the screen's available area and off the main window's
-// menus and toolbar; where no free area beside them holds it, it takes its least size where it hides least of the
-// task windows' states, then of the task windows.
-TEST(FormcpuPlace, TheWindowOpensBesideTheTaskWindowsWhollyOnTheScreen) {
+// The window opens wholly inside the screen's available area and off the main window's menus and toolbar, a few
+// pixels off the application view's input and output columns and the task windows' states, off the task windows
+// where a room holds it, as large as a room holds up to its designed size. Where no room holds its least size it
+// takes that size where it covers least of the inputs, then of the outputs, the states and the task windows.
+TEST(FormcpuPlace, TheWindowOpensOffTheColumnsAndTheStatesWhollyOnTheScreen) {
     const QSize preferred(1211, 583);
-    const QSize least(947, 282);
+    const QSize least(667, 300);
     const QRect large(0, 0, 1920, 1080);
     const QRect laptop(0, 0, 1366, 768);
     const QRect small(0, 0, 1024, 768);
-    const auto barsOf = [](const QRect& main) { return QRect(main.topLeft(), QSize(main.width(), 64)); };
-    // A new application's task window and its state.
-    const QRect task(201, 201, 666, 465);
-    const QRect state(533, 229, 135, 68);
+    const auto barsOf = [](const QRect& area) { return QRect(area.topLeft(), QSize(area.width(), 64)); };
+    // The application view: its columns, at the screen's left and right ends.
+    const QRect inputs(5, 75, 146, 171);
+    const auto outputsOf = [](const QRect& area) { return QRect(area.right() - 150, 70, 150, 176); };
+    // An example's task window with two rows of states, and a new application's, with its one state.
+    const std::vector<QRect> example{QRect(181, 285, 865, 431)};
+    const std::vector<QRect> exampleStates{QRect(410, 380, 140, 75), QRect(745, 380, 140, 75), QRect(410, 580, 140, 75),
+                                           QRect(745, 580, 140, 75)};
+    const std::vector<QRect> blank{QRect(201, 201, 666, 465)};
+    const std::vector<QRect> blankState{QRect(533, 229, 135, 68)};
     const struct {
         const char* what;
         QRect area;
-        QRect main;
-        QRect view;
+        QRect inputs;
+        QRect outputs;
+        std::vector<QRect> windows;
         std::vector<QRect> states;
         QRect place;
+        bool keepsAll;  // off the columns and the states
     } cases[] = {
-        {"room below: the preferred size against the view",
+        {"no view: the designed size below the toolbar", laptop, {}, {}, {}, {}, QRect(0, 64, 1211, 583), true},
+        {"room below the task window: the designed size there",
          large,
-         large,
-         QRect(200, 100, 600, 300),
          {},
-         QRect(200, 400, 1211, 583)},
-        {"no task window: the preferred size below the toolbar", laptop, laptop, QRect(), {}, QRect(0, 64, 1211, 583)},
-        {"a large screen: narrower, to the right of the view", large, large, task, {state}, QRect(867, 201, 1053, 583)},
-        {"a laptop screen: the least size in a lower strip, over the least of the view",
-         laptop,
-         laptop,
-         task,
-         {state},
-         QRect(419, 486, 947, 282)},
-        {"a small screen: the least size in a lower strip", small, small, task, {state}, QRect(77, 486, 947, 282)},
-        {"a screen narrower than the least size: as wide as the screen",
-         QRect(0, 0, 800, 600),
-         QRect(0, 0, 800, 600),
-         QRect(100, 100, 200, 200),
          {},
-         QRect(0, 318, 800, 282)},
-        {"a view over all the room: the lower strip off the states",
-         laptop,
-         laptop,
-         QRect(0, 64, 1366, 704),
-         {QRect(100, 600, 135, 68)},
-         QRect(419, 486, 947, 282)},
-        {"states at both lower ends: the upper strip below the toolbar",
-         laptop,
-         laptop,
-         QRect(0, 64, 1366, 704),
-         {QRect(100, 600, 135, 68), QRect(1200, 600, 135, 68)},
-         QRect(0, 64, 947, 282)},
-        {"a main window not maximised: a lower strip of it",
-         laptop,
-         QRect(100, 100, 900, 600),
-         QRect(150, 200, 600, 400),
+         {QRect(200, 100, 600, 300)},
          {},
-         QRect(419, 418, 947, 282)},
-        {"a panel above the area: the upper strip below the toolbar, not the screen's top",
+         QRect(0, 400, 1211, 583),
+         true},
+        {"a large screen: beside the task window, under the outputs", large, inputs, outputsOf(large), example,
+         exampleStates, QRect(1046, 250, 874, 583), true},
+        {"a laptop screen: between the columns, above the states", laptop, inputs, outputsOf(laptop), example,
+         exampleStates, QRect(155, 64, 1056, 312), true},
+        {"a small screen: between the columns, above the states", small, inputs, outputsOf(small), example,
+         exampleStates, QRect(155, 64, 714, 312), true},
+        {"a new application on a laptop screen: below its state, over the task window", laptop, inputs,
+         outputsOf(laptop), blank, blankState, QRect(0, 301, 1211, 467), true},
+        {"a new application on a small screen: below its state, as wide as the screen", small, inputs, outputsOf(small),
+         blank, blankState, QRect(0, 301, 1024, 467), true},
+        {"a panel above the area: below the toolbar, not the screen's top",
          QRect(0, 30, 1366, 738),
-         QRect(0, 30, 1366, 738),
-         QRect(0, 94, 1366, 674),
-         {QRect(100, 600, 135, 68), QRect(1200, 600, 135, 68)},
-         QRect(0, 94, 947, 282)},
+         inputs.translated(0, 30),
+         outputsOf(laptop).translated(0, 30),
+         {},
+         {},
+         QRect(155, 94, 1056, 583),
+         true},
+        {"no room: the least size over a state rather than a column",
+         QRect(0, 0, 800, 600),
+         inputs,
+         outputsOf(QRect(0, 0, 800, 600)),
+         {QRect(150, 250, 500, 350)},
+         {QRect(300, 400, 135, 68)},
+         QRect(0, 250, 667, 300),
+         false},
+        {"no room off the columns: the least size over the outputs rather than the inputs",
+         QRect(0, 0, 800, 500),
+         inputs,
+         outputsOf(QRect(0, 0, 800, 500)),
+         {},
+         {},
+         QRect(133, 200, 667, 300),
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         BesideView p;
         p.area = c.area;
-        p.main = c.main;
-        p.bars = barsOf(c.main);
-        p.view = c.view;
+        p.bars = barsOf(c.area);
+        p.inputs = c.inputs;
+        p.outputs = c.outputs;
+        p.windows = c.windows;
         p.states = c.states;
         p.least = least;
         p.preferred = preferred;
@@ -194,17 +207,108 @@ TEST(FormcpuPlace, TheWindowOpensBesideTheTaskWindowsWhollyOnTheScreen) {
         EXPECT_EQ(place, c.place);
         EXPECT_TRUE(c.area.contains(place));
         EXPECT_FALSE(place.intersects(p.bars));
-        for (const QRect& s : c.states) EXPECT_FALSE(place.intersects(s));
-        if (place.size() != preferred && place.size() != least.boundedTo(c.area.size())) {
-            EXPECT_FALSE(place.intersects(c.view));
+        EXPECT_TRUE(place.width() >= least.width() && place.height() >= least.height());
+        if (c.keepsAll) {
+            EXPECT_FALSE(place.intersects(c.inputs));
+            EXPECT_FALSE(place.intersects(c.outputs));
+            for (const QRect& s : c.states) EXPECT_FALSE(place.intersects(s));
+        }
+    }
+}
+
+// The program as it starts on a screen of the given size with a shipped example, or with a new application from
+// the default template; its editor shows the application's view and its build stands in.
+class ShownProgram {
+public:
+    ShownProgram(const QSize& screenSize, const QString& example) : screen(QRect(QPoint(0, 0), screenSize)) {
+        const QString options = QStringLiteral("Options");
+        // Not the first run, which would forget the last application.
+        for (const char* sub : {"Kvn", "Kvp", "Kvr/Examples", "Bin"})
+            QDir().mkpath(work + QLatin1Char('/') + QLatin1String(sub));
+        settingsstore::SaveSetting(options, QStringLiteral("Ultima_Version"),
+                                   Modulegral::Versionprograma(QStringLiteral("TEXT")));
+        if (!example.isEmpty()) {
+            QFile::copy(testenv::programDir() + QStringLiteral("/Kvz/") + example,
+                        work + QStringLiteral("/Kvr/") + example);
+            settingsstore::SaveSetting(options, QStringLiteral("Nombre_Aplicacion"), example);
+            settingsstore::SaveSetting(options, QStringLiteral("Directorio_Aplicacion"),
+                                       work + QStringLiteral("/Kvr/"));
+        }
+        main.setTaskEditor(editor);
+        started = main.Formload();
+        // The window takes the screen's size as at start, its height less 240 twips.
+        main.resize(screenSize.width(), twips::toPx(twips::fromPx(screenSize.height()) - 240));
+        main.show();
+        QCoreApplication::processEvents();
+    }
+    ~ShownProgram() {
+        Modulesimula::resetState();
+        shelltest::clearSettings();
+    }
+
+    windowplace::AreaOverride screen;
+    QTemporaryDir root;
+    const QString docs = root.path() + QStringLiteral("/docs");
+    const QString work = docs + QStringLiteral("/Quorvane/Varnok");
+    Modulegral::DocumentsOverride docsGuard{docs};
+    Modulegral::FolderOverride programGuard{QString(), testenv::programDir()};
+    Classcore store;
+    PortGuard<Classcore> storeGuard{&store};
+    Mformpal main;
+    MformpalPorts ports{main};
+    MformpalCommands commands{main};
+    FormcpuPort cpu{main};
+    Formedit* editor = new Formedit;
+    PortGuard<EditorPort> editorGuard{editor};
+    PortGuard<SimulatorPort> simulatorGuard{&Modulesimula::port()};
+    shelltest::FakeBuild build;
+    PortGuard<BuildPort> buildGuard{&build};
+    FakeDialogs dialogs;
+    PortGuard<DialogPort> dialogGuard{&dialogs};
+    shelltest::FakeFileDialogs files;
+    PortGuard<FileDialogPort> filesGuard{&files};
+    bool started = false;
+};
+
+// "Simular aplicación" on the common screens, with a new application and with each shipped example: the window
+// opens wholly on the screen, off the menus and the toolbar, off the input and output columns, where the user clicks
+// the inputs and watches the outputs, and off the states.
+TEST(FormcpuPlace, TheColumnsAndTheStatesStayVisibleOnTheCommonScreens) {
+    for (const QSize& screen : {QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080)}) {
+        for (const char* example : {"", "Semaforo.Kvr", "Bomba.Kvr", "Marcha_Paro.Kvr"}) {
+            const std::string what = std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + " " +
+                                     (*example ? example : "new application");
+            SCOPED_TRACE(what);
+            ShownProgram program(screen, QLatin1String(example));
+            ASSERT_TRUE(program.started);
+            const std::array<QRect, 2> columns = program.editor->shownColumns();
+            const std::vector<QRect> states = program.editor->shownStates();
+            ASSERT_FALSE(columns[0].isEmpty());
+            ASSERT_FALSE(columns[1].isEmpty());
+            ASSERT_FALSE(states.empty());
+            program.cpu.showWindow();
+            QCoreApplication::processEvents();
+            Formcpu* window = program.cpu.window();
+            ASSERT_NE(window, nullptr);
+            const QRect place = window->frameGeometry();
+            const QRect bars(program.main.frameGeometry().topLeft(),
+                             QPoint(program.main.frameGeometry().right(),
+                                    program.main.centralWidget()->mapToGlobal(QPoint(0, 0)).y() - 1));
+            EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(place));
+            EXPECT_FALSE(place.intersects(bars));
+            EXPECT_FALSE(place.intersects(columns[0]));
+            EXPECT_FALSE(place.intersects(columns[1]));
+            for (const QRect& state : states) EXPECT_FALSE(place.intersects(state));
+            EXPECT_TRUE(window->width() >= window->minimumWidth() && window->height() >= window->minimumHeight());
         }
     }
 }
 
 // The window made lower, narrower or larger than designed: the top row and the register line stay where they are,
 // the panels below them follow the window's size, stay inside it, do not overlap and show a few lines each. A window
-// narrower than designed, down to one that a screen 1024 pixels wide holds, keeps the top row within it: the search
-// box goes to the end of the register line's row and the breakpoint box narrows.
+// narrower than designed keeps the top row within it: the search box goes to the end of the register line's row and
+// the breakpoint box narrows; narrower still, the breakpoint box, the write boxes and the search box take a second
+// row and the code panel ends the first one.
 TEST_F(FormcpuTest, ThePanelsFollowTheWindowsSize) {
     loadFirmware();
     Formcpu* f = form();
@@ -221,7 +325,7 @@ TEST_F(FormcpuTest, ThePanelsFollowTheWindowsSize) {
     const QRect designedListing = f->listing()->geometry();
     const QSize designed = Formcpu::designedSize();
     const QSize least = f->minimumSize();
-    EXPECT_LT(least.width(), 1000);
+    EXPECT_LT(least.width(), 700);
     EXPECT_LT(least.height(), designed.height() / 2);
 
     const QList<QPlainTextEdit*> panels = {f->ramBox(), f->memoryBox(), f->listing()};
@@ -240,6 +344,8 @@ TEST_F(FormcpuTest, ThePanelsFollowTheWindowsSize) {
          QSize(designed.width(), (least.height() + designed.height()) / 2)},
         {"larger", designed + QSize(300, 200), designed + QSize(300, 200)},
         {"a little narrower", designed - QSize(100, 0), designed - QSize(100, 0)},
+        {"narrower than the top row", QSize(1000, designed.height()), QSize(1000, designed.height())},
+        {"too narrow for one top row", QSize(900, designed.height()), QSize(900, designed.height())},
         {"lower and narrower than it may be", QSize(600, 100), least},
     };
     for (const auto& c : cases) {
@@ -247,34 +353,68 @@ TEST_F(FormcpuTest, ThePanelsFollowTheWindowsSize) {
         QCoreApplication::processEvents();
         ASSERT_EQ(f->size(), c.size) << c.what;
         if (c.size.width() >= designed.width()) {
+            // The status line ends with the listing.
             for (int i = 0; i < fixed.size(); ++i)
-                EXPECT_EQ(fixed[i]->geometry(), designedPlaces[i])
-                    << c.what << " " << fixed[i]->objectName().toStdString();
+                if (fixed[i] != f->statusBox())
+                    EXPECT_EQ(fixed[i]->geometry(), designedPlaces[i])
+                        << c.what << " " << fixed[i]->objectName().toStdString();
+            EXPECT_EQ(f->statusBox()->geometry().right(), f->listing()->geometry().right()) << c.what;
         } else {
-            // Up to the breakpoint box the top row is as designed, and so is the register line; all of it stays
-            // within the window.
+            // The buttons up to "Continuo" are as designed; all of the top row stays within the window.
             for (int i = 0; i < fixed.size(); ++i) {
                 QWidget* w = fixed[i];
                 EXPECT_TRUE(f->rect().contains(w->geometry())) << c.what << " " << w->objectName().toStdString();
-                if ((w->y() == 0 && w->x() < f->breakBox()->x()) || w == f->registerBox()) {
+                if (w->y() == 0 && w->x() < f->button(2)->x() + 1) {
                     EXPECT_EQ(w->geometry(), designedPlaces[i]) << c.what << " " << w->objectName().toStdString();
                 }
             }
             const QRect search = f->searchBox()->geometry();
             const QRect status = f->statusBox()->geometry();
-            // The search box ends the register line's row; the status line has the row below it, as wide as the
+            const QRect panel = f->codePanel()->geometry();
+            const QRect registers = f->registerBox()->geometry();
+            if (f->breakBox()->y() == 0) {
+                // One top row: the register line is as designed and the search box ends its row.
+                EXPECT_EQ(registers, designedPlaces[fixed.indexOf(f->registerBox())]) << c.what;
+                EXPECT_EQ(search.top(), registers.top()) << c.what;
+                EXPECT_GE(f->breakBox()->width(), twips::toPx(1335)) << c.what;
+                EXPECT_LT(f->breakBox()->geometry().right(), f->button(5)->x()) << c.what;
+                EXPECT_LT(f->writeDataBox()->geometry().right(), panel.left()) << c.what;
+            } else {
+                // Two top rows: the code panel ends the first, the second holds the breakpoint box, the write boxes
+                // and the search box at its end, and the register line comes below it.
+                EXPECT_LT(c.size.width(), designed.width() - 200) << c.what;
+                EXPECT_EQ(f->width() - panel.right(), designed.width() - designedListing.right()) << c.what;
+                EXPECT_GT(panel.left(), f->button(2)->geometry().right()) << c.what;
+                const int second = f->breakBox()->y();
+                EXPECT_GT(second, qMax(f->button(2)->geometry().bottom(), panel.bottom())) << c.what;
+                for (QWidget* w : {(QWidget*)f->button(5), (QWidget*)f->writeAddressBox(), (QWidget*)f->writeDataBox(),
+                                   (QWidget*)f->searchBox()})
+                    EXPECT_EQ(w->y(), second) << c.what << " " << w->objectName().toStdString();
+                EXPECT_EQ(f->breakBox()->width(), twips::toPx(2895)) << c.what;
+                EXPECT_GT(registers.top(), f->breakBox()->geometry().bottom()) << c.what;
+            }
+            // The search box ends its row; the status line has the row below the register line, as wide as the
             // window's margins allow, above the panels.
-            EXPECT_EQ(search.top(), f->registerBox()->y()) << c.what;
             EXPECT_EQ(f->width() - search.right(), designed.width() - designedListing.right()) << c.what;
-            EXPECT_GT(status.top(), search.bottom()) << c.what;
+            EXPECT_GE(status.top(), qMax(search.bottom(), registers.bottom())) << c.what;
             EXPECT_EQ(status.left(), f->ramBox()->x()) << c.what;
             EXPECT_EQ(status.right(), search.right()) << c.what;
             for (QPlainTextEdit* p : panels) EXPECT_GT(p->y(), status.bottom()) << c.what;
-            EXPECT_GE(f->breakBox()->width(), twips::toPx(1335)) << c.what;
-            EXPECT_LT(f->breakBox()->geometry().right(), f->button(5)->x()) << c.what;
-            const QRect panel = f->codePanel()->geometry();
-            EXPECT_LT(f->writeDataBox()->geometry().right(), panel.left()) << c.what;
             EXPECT_LT(panel.right(), f->width()) << c.what;
+        }
+        // No two boxes or buttons of the top rows and the register and status lines overlap, nor the closed code panel
+        // any of them; neighbours may share their edges' line of pixels.
+        const auto overlap = [](const QRect& a, const QRect& b) {
+            const QRect both = a & b;
+            return both.width() > 1 && both.height() > 1;
+        };
+        for (int i = 0; i < fixed.size(); ++i) {
+            EXPECT_FALSE(overlap(fixed[i]->geometry(), f->codePanel()->geometry()))
+                << c.what << " " << fixed[i]->objectName().toStdString();
+            for (int j = i + 1; j < fixed.size(); ++j)
+                EXPECT_FALSE(overlap(fixed[i]->geometry(), fixed[j]->geometry()))
+                    << c.what << " " << fixed[i]->objectName().toStdString() << " "
+                    << fixed[j]->objectName().toStdString();
         }
         for (int i = 0; i < panels.size(); ++i) {
             const QRect r = panels[i]->geometry();

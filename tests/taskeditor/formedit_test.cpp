@@ -87,6 +87,37 @@ TEST_F(FormeditTest, ShownStatesAreTheStateBoxesWithinTheirTaskWindows) {
     }
 }
 
+// The application view's columns on the screen: the inputs with their indicators, boxes, labels and connection
+// points, the outputs likewise with the top-right indicator; the CPU simulator window leaves them visible.
+TEST_F(FormeditTest, ShownColumnsHoldTheInputsAndTheOutputsWithTheirIndicators) {
+    form->Controledit(QStringLiteral("PAINT"), QString());
+    const std::array<QRect, 2> columns = form->shownColumns();
+    const auto onScreen = [&](double x, double y) {
+        return form->canvasWidget()->mapToGlobal(QPoint(twips::toPx(x), twips::toPx(y)));
+    };
+    const double width = twips::fromPx(form->canvasWidget()->width());
+    const struct {
+        const char* what;
+        int column;
+        double x, y;
+        bool inside;
+    } cases[] = {
+        {"the first input's indicator", 0, 125, 350, true},
+        {"the first input's connection point", 0, 2255, 350, true},
+        {"the last input's box", 0, 700, 1290, true},
+        {"below the last input", 0, 700, 1400, false},
+        {"the task block beside the inputs", 0, 3010, 1510, false},
+        {"the first output's label", 1, 16885, 200, true},
+        {"the first output's indicator", 1, width - 1100 + 650 + 225, 350, true},
+        {"the top-right indicator", 1, width - 305, 60, true},
+        {"the last output's box", 1, width - 1000, 1060, true},
+        {"below the last output", 1, width - 1000, 1200, false},
+        {"the task window below the outputs", 1, 17000, 3100, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(columns[static_cast<size_t>(c.column)].contains(onScreen(c.x, c.y)), c.inside) << c.what;
+}
+
 TEST_F(FormeditTest, SimvalAndSimledChangeOnlyTheirSmallAreas) {
     form->Controledit(QStringLiteral("PAINT"), QString());
     const QImage before = canvasImage();

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QtMath>
 
 #include "platform/twips.h"
@@ -31,6 +32,9 @@ constexpr int kBreakLeast = 1335;
 constexpr int kWriteLeft = 8520;
 constexpr int kWriteAddressLeft = 9360;
 constexpr int kWriteDataLeft = 10080;
+constexpr int kWriteDataWidth = 1335;
+// Where "Continuo", the top row's last button, ends.
+constexpr int kButtonsRight = 5445;
 // The code panel, the search box and the status line.
 constexpr int kPanelLeft = 11760;
 constexpr int kPanelWidth = 3855;
@@ -38,11 +42,14 @@ constexpr int kSearchLeft = 15960;
 constexpr int kSearchWidth = 2055;
 constexpr int kStatusLeft = 9360;
 constexpr int kStatusTop = 600;
-constexpr int kStatusWidth = 8535;
-constexpr int kStatusHeight = 360;
+constexpr int kStatusHeight = 360;  // down to the listing, not under it
 constexpr int kPanelClosed = 500;
 constexpr int kPanelOpen = 5400;
 constexpr int kPanelTop = -90;
+// The gap between the write boxes and the code panel.
+constexpr int kPanelGap = kPanelLeft - kWriteDataLeft - kWriteDataWidth;
+// A window too narrow for one top row has a second one there, and the rest of the window moves down by as much.
+constexpr int kSecondRow = kRowHeight + 60;
 // The designed places of the panels below the register line: the RAM dump over the memory view on the left, the
 // listing on the right, with the window's margins around them.
 constexpr int kLowerTop = 960;
@@ -54,14 +61,21 @@ constexpr int kListingLeft = 9360;
 constexpr int kRightMargin = 120;
 constexpr int kBottomMargin = 240;
 // The register line and the status line share the line above the panels: the status line stands over the listing
-// and widens leftwards, over the free end of the register line, for a message longer than itself.
-constexpr int kRegistersWidth = 6900;
-constexpr int kStatusLeftmost = kLeftColumn + 120 + kRegistersWidth + 60;
+// and widens leftwards, up to this gap after the register line, for a message longer than itself.
+constexpr int kRegistersLeft = kLeftColumn + 120;
+constexpr int kStatusGap = 60;
 // The pseudo-code boxes in the open code panel.
 constexpr int kPseudoTop = 720;
 constexpr int kPseudoHeight = 2175;
 constexpr int kAssembledTop = 3000;
 constexpr int kAssembledHeight = 2295;
+
+// The listing search's keys, as Ctrl+H shows them in the status line.
+QString keyHelp() {
+    return QStringLiteral(
+        "Ctrl< O >=ORG    Ctrl< F >=Texto    Ctrl< B >/< F3 >=Siguiente    Ctrl< P >=Cursor    "
+        "Ctrl< U >=Último");
+}
 
 QString toLf(const QString& text) {
     QString t = text;
@@ -105,25 +119,25 @@ Formcpu::Formcpu(QWidget* parent)
     m_textsimwrdir = addBox(QStringLiteral("Textsimwrdir"), QStringLiteral("0000"),
                             QStringLiteral("Dirección de Escritura"), kWriteAddressLeft, 735, true);
     m_textsimwrval = addBox(QStringLiteral("Textsimwrval"), QStringLiteral("00"), QStringLiteral("Datos de Escritura"),
-                            kWriteDataLeft, 1335, true);
+                            kWriteDataLeft, kWriteDataWidth, true);
     m_textsimbuscar = addBox(QStringLiteral("Textsimbuscar"), QString(),
                              QStringLiteral("Digite aquí el Texto a Buscar"), kSearchLeft, kSearchWidth, false);
     m_textsimbuscar->installEventFilter(this);
 
     const QFont boxFont = TextMetrics::canvasFont().font(false);
-    m_textsimres = addTextBox(QStringLiteral("Textsimres"), this, kLeftColumn + 120, 600, kRegistersWidth, 375);
+    m_textsimres = addTextBox(QStringLiteral("Textsimres"), this, kRegistersLeft, kStatusTop, 0, kRowHeight);
     m_textsimres->setFrameShape(QFrame::NoFrame);
     m_textsimres->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textsimres->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_textsimres->setBackgroundRole(QPalette::Window);
     m_textsimres->viewport()->setBackgroundRole(QPalette::Window);
     m_textsimres->setTabStopDistance(40);
-    // The register line stands whole in its box.
+    // The register line stands whole in its box, which is as wide as the widest line.
     m_textsimres->document()->setDocumentMargin(2);
+    m_textsimres->resize(registersWidth(m_textsimres), m_textsimres->height());
 
     m_textsimstat = new QLineEdit(this);
     m_textsimstat->setObjectName(QStringLiteral("Textsimstat"));
-    // Down to the listing, not under it.
-    m_textsimstat->setGeometry(twips::rectPx(kStatusLeft, kStatusTop, kStatusWidth, kStatusHeight));
     m_textsimstat->setFrame(false);
     m_textsimstat->setReadOnly(true);
     m_textsimstat->setAlignment(Qt::AlignCenter);
@@ -161,16 +175,22 @@ Formcpu::Formcpu(QWidget* parent)
     m_textsimcod = addTextBox(QStringLiteral("Textsimcod"), m_framesimcod, 120, kAssembledTop, 3615, kAssembledHeight);
     m_framesimcod->raise();
 
-    // As wide as the top row with the breakpoint box at its least width; as low as the left column's two boxes and
-    // the code panel's two boxes allow.
+    // As narrow as the top row's two rows, the widest register line and the key help in the status line allow; as low
+    // as the left column's two boxes below the two rows and the code panel's two boxes allow.
     const int gap = panelGap();
     const int codeGap = twips::toPx(kAssembledTop) - twips::toPx(kPseudoTop + kPseudoHeight);
     const int codeMargin = twips::toPx(kPanelOpen) - twips::toPx(kAssembledTop + kAssembledHeight);
-    const int lowerBottom =
-        qMax(twips::toPx(kLowerTop) + statusRow() + leastHeight(m_textvarsim) + gap + leastHeight(m_textsim),
-             twips::toPx(kPanelTop) + twips::toPx(kPseudoTop) + leastHeight(m_textpseudo) + codeGap +
-                 leastHeight(m_textsimcod) + codeMargin);
-    setMinimumSize(twips::toPx(kPanelLeft + kPanelWidth + kRightMargin) - breakShortening(),
+    const int lowerBottom = qMax(twips::toPx(kLowerTop) + twips::toPx(kSecondRow) + statusRow() +
+                                     leastHeight(m_textvarsim) + gap + leastHeight(m_textsim),
+                                 twips::toPx(kPanelTop) + twips::toPx(kPseudoTop) + leastHeight(m_textpseudo) +
+                                     codeGap + leastHeight(m_textsimcod) + codeMargin);
+    const int margin = twips::toPx(kRightMargin);
+    const int firstRow = twips::toPx(kButtonsRight) + twips::toPx(kPanelGap) + twips::toPx(kPanelWidth);
+    const int secondRow = twips::toPx(kWriteDataLeft + kWriteDataWidth - kBreakLeft) + twips::toPx(kPanelGap) +
+                          twips::toPx(kSearchWidth);
+    const int registers = twips::toPx(kRegistersLeft) + m_textsimres->width();
+    const int status = twips::toPx(kLeftColumn) + statusWidth(keyHelp());
+    setMinimumSize(qMax(qMax(firstRow, secondRow), qMax(registers, status)) + margin,
                    lowerBottom + twips::toPx(kBottomMargin));
     layoutPanels();
 }
@@ -187,27 +207,62 @@ int Formcpu::leastHeight(const QPlainTextEdit* box) {
 
 int Formcpu::breakShortening() { return twips::toPx(kBreakWidth) - twips::toPx(kBreakLeast); }
 
-void Formcpu::layoutTopRow() {
-    const QRect status = twips::rectPx(kStatusLeft, kStatusTop, kStatusWidth, kStatusHeight);
-    const QRect search = twips::rectPx(kSearchLeft, 0, kSearchWidth, kRowHeight);
-    m_narrow = width() < designedSize().width();
-    if (!m_narrow) {
-        m_statusRight = status.right() + 1;
-        m_textsimbuscar->setGeometry(search);
-    } else {
-        // A narrow window has no room for the search box on the top row: it ends the register line's row, and the
-        // status line takes a row of its own above the panels.
-        const int left = width() - twips::toPx(kRightMargin) - search.width();
-        m_textsimbuscar->setGeometry(left, status.top(), search.width(), status.height());
-        m_statusRight = width() - twips::toPx(kRightMargin);
+int Formcpu::oneRowLeast() { return twips::toPx(kPanelLeft + kPanelWidth + kRightMargin) - breakShortening(); }
+
+int Formcpu::registersWidth(const QPlainTextEdit* box) {
+    const QFont font = box->font();
+    const QFontMetrics metrics(font);
+    QChar widest = QLatin1Char('0');
+    for (const QChar digit : QStringLiteral("0123456789ABCDEF"))
+        if (metrics.horizontalAdvance(digit) > metrics.horizontalAdvance(widest)) widest = digit;
+    QTextOption option;
+    option.setTabStopDistance(box->tabStopDistance());
+    option.setWrapMode(QTextOption::NoWrap);
+    qreal need = 0;
+    for (const QString& line : Modulesimula::widestRegisterLines(widest)) {
+        QTextLayout layout(line, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine text = layout.createLine();
+        layout.endLayout();
+        need = qMax(need, text.naturalTextWidth());
     }
+    return qCeil(need + 2 * box->document()->documentMargin()) + 2 * box->frameWidth();
+}
+
+void Formcpu::layoutTopRow() {
+    const QRect search = twips::rectPx(kSearchLeft, 0, kSearchWidth, kRowHeight);
+    const int right = width() - twips::toPx(kRightMargin);
+    m_narrow = width() < designedSize().width();
+    m_rowShift = width() < oneRowLeast() ? twips::toPx(kSecondRow) : 0;
+    m_textsimres->move(m_textsimres->x(), twips::toPx(kStatusTop) + m_rowShift);
+    // A narrow window has no room for the search box on the top row: it ends the register line's row, or the second
+    // row, and the status line takes a row of its own above the panels.
+    if (!m_narrow) m_textsimbuscar->setGeometry(search);
+    else if (m_rowShift == 0)
+        m_textsimbuscar->setGeometry(right - search.width(), twips::toPx(kStatusTop), search.width(),
+                                     twips::toPx(kStatusHeight));
+    else m_textsimbuscar->setGeometry(right - search.width(), m_rowShift, search.width(), search.height());
     placeStatus();
-    const int shift = qBound(0, twips::toPx(kPanelLeft + kPanelWidth + kRightMargin) - width(), breakShortening());
-    m_textsimbreak->resize(twips::toPx(kBreakWidth) - shift, m_textsimbreak->height());
-    m_buttons[5]->move(twips::toPx(kWriteLeft) - shift, 0);
-    m_textsimwrdir->move(twips::toPx(kWriteAddressLeft) - shift, 0);
-    m_textsimwrval->move(twips::toPx(kWriteDataLeft) - shift, 0);
-    m_panelLeft = twips::toPx(kPanelLeft) - shift;
+    // The breakpoint box at left on the row at top, width wide, and the write boxes after it as designed.
+    const auto placeBoxes = [this](int left, int top, int width) {
+        m_textsimbreak->setGeometry(left, top, width, m_textsimbreak->height());
+        const int shift = left + width - twips::toPx(kBreakLeft + kBreakWidth);
+        m_buttons[5]->move(twips::toPx(kWriteLeft) + shift, top);
+        m_textsimwrdir->move(twips::toPx(kWriteAddressLeft) + shift, top);
+        m_textsimwrval->move(twips::toPx(kWriteDataLeft) + shift, top);
+    };
+    if (m_rowShift == 0) {
+        // On the top row the breakpoint box narrows with the window, and the boxes after it and the code panel
+        // follow it.
+        const int shrink = qBound(0, twips::toPx(kPanelLeft + kPanelWidth + kRightMargin) - width(), breakShortening());
+        placeBoxes(twips::toPx(kBreakLeft), 0, twips::toPx(kBreakWidth) - shrink);
+        m_panelLeft = twips::toPx(kPanelLeft) - shrink;
+    } else {
+        // The second row begins with them at their designed widths; the code panel ends the top row.
+        placeBoxes(0, m_rowShift, twips::toPx(kBreakWidth));
+        m_panelLeft = right - twips::toPx(kPanelWidth);
+    }
 }
 
 int Formcpu::panelGap() { return twips::toPx(kMemoryTop) - twips::toPx(kLowerTop + kRamHeight); }
@@ -216,17 +271,23 @@ int Formcpu::statusRow() { return twips::toPx(kStatusHeight) + panelGap(); }
 
 void Formcpu::layoutPanels() {
     layoutTopRow();
-    const int top = twips::toPx(kLowerTop) + (m_narrow ? statusRow() : 0);
+    const int top = twips::toPx(kLowerTop) + (m_narrow ? statusRow() : 0) + m_rowShift;
     const int bottom = height() - twips::toPx(kBottomMargin);
     const int gap = panelGap();
-    const int listingLeft = twips::toPx(kListingLeft);
-    m_listing->setGeometry(listingLeft, top, width() - twips::toPx(kRightMargin) - listingLeft, bottom - top);
+    const int left = twips::toPx(kLeftColumn);
+    const int right = width() - twips::toPx(kRightMargin);
+    // The left column keeps its designed width in a wider window; a narrower one takes from it and the listing in
+    // the proportion of their designed widths.
+    int leftWidth = twips::toPx(kLeftWidth);
+    const int columnGap = twips::toPx(kListingLeft) - left - leftWidth;
+    const int designedRoom = designedSize().width() - twips::toPx(kRightMargin) - left - columnGap;
+    if (m_narrow) leftWidth = leftWidth * (right - left - columnGap) / designedRoom;
+    const int listingLeft = left + leftWidth + columnGap;
+    m_listing->setGeometry(listingLeft, top, right - listingLeft, bottom - top);
     // The RAM dump keeps its designed height while the memory view keeps its least one, and the memory view takes
     // the rest.
     const int ram =
         qBound(leastHeight(m_textvarsim), bottom - top - gap - leastHeight(m_textsim), twips::toPx(kRamHeight));
-    const int left = twips::toPx(kLeftColumn);
-    const int leftWidth = twips::toPx(kLeftWidth);
     m_textvarsim->setGeometry(left, top, leftWidth, ram);
     m_textsim->setGeometry(left, top + ram + gap, leftWidth, bottom - top - ram - gap);
     openPanel(m_panelOpen);
@@ -307,20 +368,26 @@ void Formcpu::setStatus(const QString& text) {
     placeStatus();
 }
 
-// The status line of a window at its designed width ends at the listing's right and widens leftwards, over the free
-// end of the register line, for a message longer than itself; a narrow window gives it a row of its own.
-void Formcpu::placeStatus() {
+int Formcpu::statusWidth(const QString& text) const {
     // The box's text margins and the room QLineEdit keeps on each side of its text.
     const QMargins margins = m_textsimstat->textMargins();
-    const int need = m_textsimstat->fontMetrics().horizontalAdvance(m_textsimstat->text()) + margins.left() +
-                     margins.right() + 8;
+    return m_textsimstat->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + 8;
+}
+
+// The status line ends at the listing's right. In a window at its designed width it widens leftwards, up to the
+// register line, for a message longer than itself; a narrow window gives it a row of its own.
+void Formcpu::placeStatus() {
+    const int need = statusWidth(m_textsimstat->text());
     if (m_narrow) {
         const int left = twips::toPx(kLeftColumn);
-        m_textsimstat->setGeometry(left, twips::toPx(kLowerTop), m_statusRight - left, twips::toPx(kStatusHeight));
+        m_textsimstat->setGeometry(left, twips::toPx(kLowerTop) + m_rowShift,
+                                   width() - twips::toPx(kRightMargin) - left, twips::toPx(kStatusHeight));
         return;
     }
-    const int left = qBound(twips::toPx(kStatusLeftmost), m_statusRight - need, twips::toPx(kStatusLeft));
-    m_textsimstat->setGeometry(left, twips::toPx(kStatusTop), m_statusRight - left, twips::toPx(kStatusHeight));
+    const int right = width() - twips::toPx(kRightMargin);
+    const int leftmost = m_textsimres->geometry().right() + 1 + twips::toPx(kStatusGap);
+    const int left = qBound(leftmost, right - need, twips::toPx(kStatusLeft));
+    m_textsimstat->setGeometry(left, twips::toPx(kStatusTop), right - left, twips::toPx(kStatusHeight));
 }
 void Formcpu::setListing(const QString& text) { m_listing->setPlainText(toLf(text)); }
 
@@ -417,11 +484,7 @@ void Formcpu::Buscalistado(const QString& word, int key, Qt::KeyboardModifiers m
         setStatus(QStringLiteral("Encontrado ") + quote(m_listing->textCursor().selectedText()));
         break;
     }
-    case Qt::Key_H:
-        setStatus(
-            QStringLiteral("Ctrl< O >=ORG    Ctrl< F >=Texto    Ctrl< B >/< F3 >=Siguiente    Ctrl< P >=Cursor    "
-                           "Ctrl< U >=Último"));
-        break;
+    case Qt::Key_H: setStatus(keyHelp()); break;
     default: break;
     }
 }

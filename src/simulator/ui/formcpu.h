@@ -5,9 +5,12 @@
 // The user's close only hides it, and ends a debugging run. The window opens at its designed size and may be made
 // smaller or larger: the top row and the register line keep their places, the RAM dump, the memory view, the
 // listing and the code panel's boxes follow the window's size. A window narrower than designed takes the search box
-// down to the end of the register line's row, then narrows the breakpoint box, the boxes after it and the code panel
-// moving left with it; it is never narrower than the top row with that box at its least width, nor so low that a
-// panel shows fewer than kLeastLines lines.
+// down to the end of the register line's row, the status line to a row of its own and the left column and the
+// listing narrower in proportion, then narrows the breakpoint box, the boxes after it and the code panel moving left
+// with it. Narrower still, the breakpoint box, the write boxes and the search box take a second row below the
+// buttons, the code panel ends the top row and the rest of the window moves down by a row. The window is never
+// narrower than its rows, the widest register line and the listing search's key help, nor so low that a panel shows
+// fewer than kLeastLines lines.
 #include <QWidget>
 
 class QFrame;
@@ -82,9 +85,15 @@ private:
     void layoutPanels();
     // What a window narrower than designed may take off the breakpoint box's width.
     static int breakShortening();
+    // The least width of a window with one top row.
+    static int oneRowLeast();
+    // The width of a register box that shows the widest register line whole.
+    static int registersWidth(const QPlainTextEdit* box);
     // Places the top row's boxes from the breakpoint box on, and the search box and the status line.
     void layoutTopRow();
     void placeStatus();
+    // The width of a status line that shows the text whole.
+    int statusWidth(const QString& text) const;
     // The gap between the RAM dump and the memory view, which the panels keep.
     static int panelGap();
     // The height a narrow window's status row takes from the panels below it, its gap included.
@@ -114,8 +123,8 @@ private:
     QPlainTextEdit* m_listing = nullptr;
     bool m_panelOpen = false;
     int m_panelLeft = 0;    // the code panel's left edge
-    int m_statusRight = 0;  // where the status line ends
     bool m_narrow = false;  // narrower than designed: the status line has a row of its own
+    int m_rowShift = 0;     // with a second top row, how far the rest of the window moves down; 0 with one row
     QString m_searchText;
     QString m_history;
 };

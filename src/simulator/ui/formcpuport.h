@@ -1,8 +1,8 @@
 #pragma once
 // The CPU simulator window as the program hosts it: registered with the main window as the tool window
 // "Formcpu" (created hidden on first use, hidden with the other tool windows, unloaded at shut-down) and installed
-// as the simulator's CpuWindowPort while this object lives. It opens beside the task windows the editor shows,
-// smaller than designed when that is what keeps it off them, and always wholly on the screen.
+// as the simulator's CpuWindowPort while this object lives. It opens off the editor's input and output columns and
+// the states it shows, smaller than designed when that is what keeps it off them, and always wholly on the screen.
 #include <QMargins>
 #include <QRect>
 #include <QSize>
@@ -17,21 +17,23 @@ class ToolWindowHost;
 // What the placement of the CPU simulator window knows, on the screen in logical pixels; window sizes include the
 // frame.
 struct BesideView {
-    QRect area;                 // the screen's available area
-    QRect main;                 // the main window's frame
-    QRect bars;                 // its title, menus and toolbar, which stay visible
-    QRect view;                 // the task windows shown; empty when none is
-    std::vector<QRect> states;  // the states they show, which stay visible where they can
-    QSize least;                // the window's least size
-    QSize preferred;            // its designed size
+    QRect area;                  // the screen's available area
+    QRect bars;                  // the main window's title, menus and toolbar, which stay visible
+    QRect inputs;                // the application view's input column, where the user clicks the inputs
+    QRect outputs;               // its output column
+    std::vector<QRect> states;   // the states the task windows show
+    std::vector<QRect> windows;  // the task windows shown
+    QSize least;                 // the window's least size
+    QSize preferred;             // its designed size
 };
 
-// Where and how large the window opens: always wholly inside the area and off the bars. The free areas are the parts
-// of the area off the bars below the view, to its right, above it and to its left. When one holds the preferred size
-// the window takes it there, against the view and along it; otherwise it takes the largest size one of them holds, up
-// to the preferred one, when that is at least the least size. Otherwise it takes the least size, in a lower strip of
-// the main window or an upper one below the bars, at the view's left or at either end, wherever it covers least of
-// the states, then of the view.
+// Where and how large the window opens: wholly inside the area and off the bars, a few pixels off the input and
+// output columns and the states, and off the task windows where it can. Of the free rooms, those off the task
+// windows first, then those off the columns and the states only, the one that holds the largest size up to the
+// preferred one (at least the least size) takes the window, where it covers least of the task windows. When no room
+// holds the least size, the window takes that size where it covers least of the input column, then of the output
+// column, then of the states, then of the task windows: the inputs are what the user clicks, the outputs and then
+// the states what he watches.
 QRect placeBesideView(const BesideView& place);
 
 class FormcpuPort final : public CpuWindowPort {

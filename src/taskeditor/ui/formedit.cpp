@@ -334,6 +334,21 @@ std::vector<QRect> Formedit::shownStates() {
     return states;
 }
 
+std::array<QRect, 2> Formedit::shownColumns() const {
+    std::array<QRect, 2> shown;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const QRectF& c = m_view.columns()[i];
+        if (c.isEmpty()) continue;
+        // Every pixel the column touches.
+        const auto px = [](double t, double (*round)(double)) { return static_cast<int>(round(t / twips::kPerPixel)); };
+        const QRect inside = QRect(QPoint(px(c.left(), std::floor), px(c.top(), std::floor)),
+                                   QPoint(px(c.right(), std::ceil), px(c.bottom(), std::ceil)))
+                                 .intersected(m_canvasWidget->rect());
+        if (!inside.isEmpty()) shown[i] = QRect(m_canvasWidget->mapToGlobal(inside.topLeft()), inside.size());
+    }
+    return shown;
+}
+
 void Formedit::sync() {
     setWindowTitle(m_view.caption());
     QRectF dirty = m_view.canvas().takeDirty();

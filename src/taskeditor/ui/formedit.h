@@ -54,6 +54,9 @@ public:
     QWidget* taskWindow(int n) const { return m_taskWidgets.at(static_cast<size_t>(n)); }
     // The states the task windows show, on the screen: the part of each state box within its window.
     std::vector<QRect> shownStates();
+    // The application view's input and output columns on the screen, as far as the canvas shows them; empty for a
+    // column it does not show.
+    std::array<QRect, 2> shownColumns() const;
     QLabel* taskTitle(int n) const { return m_titles.at(static_cast<size_t>(n)); }
     QLineEdit* clock() const { return m_clock; }
     QLabel* summaryLabel() const { return m_resume; }

@@ -16,15 +16,23 @@ bool frameKnown(const QWidget* window) {
     return window->testAttribute(Qt::WA_WState_Created) && window->frameGeometry() != window->geometry();
 }
 
-// Once the window system tells a window's frame (after the window shows), the window is brought into the area should
-// the frame be larger than reckoned when it was placed.
+void place(QWidget* window, const QRect& frame, const QRect& area, bool fit);
+
+// Once the window system tells a window's frame (after the window shows), the frame is put back where the window was
+// placed, should the window system have put it elsewhere, and brought into the area should it be larger than
+// reckoned. A window placed with a frame rectangle to fit is given that rectangle, its inside made to fit the frame.
 class FrameCheck final : public QObject {
 public:
-    FrameCheck(QWidget* window, const QRect& area) : QObject(window), m_window(window), m_area(area) {
+    FrameCheck(QWidget* window, const QRect& frame, const QRect& area, bool fit)
+        : QObject(window), m_window(window), m_frame(frame), m_area(area), m_fit(fit) {
         setObjectName(QStringLiteral("frameCheck"));
         window->installEventFilter(this);
     }
-    void setArea(const QRect& area) { m_area = area; }
+    void setFrame(const QRect& frame, const QRect& area, bool fit) {
+        m_frame = frame;
+        m_area = area;
+        m_fit = fit;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -33,17 +41,43 @@ protected:
             !frameKnown(m_window))
             return false;
         m_window->removeEventFilter(this);
-        const QRect frame = m_window->frameGeometry();
-        const QRect inside = keepInside(frame, m_area);
-        if (inside != frame) setFrame(m_window, inside, m_area);
+        const QMargins margins = frameMargins(m_window);
+        const QSize inner = m_fit ? m_frame.marginsRemoved(margins)
+                                        .size()
+                                        .expandedTo(m_window->minimumSize())
+                                        .boundedTo(m_window->maximumSize())
+                                  : m_window->size();
+        const QRect frame = keepInside(QRect(m_frame.topLeft(), inner.grownBy(margins)), m_area);
+        if (frame != m_window->frameGeometry()) place(m_window, frame, m_area, m_fit);
         deleteLater();
         return false;
     }
 
 private:
     QWidget* m_window;
+    QRect m_frame;  // the frame the window was placed with
     QRect m_area;
+    bool m_fit;
 };
+
+// Gives a window the frame rectangle frame, to be checked once the window system tells the frame.
+void place(QWidget* window, const QRect& frame, const QRect& area, bool fit) {
+    const QMargins m = frameMargins(window);
+    const QSize inner =
+        frame.marginsRemoved(m).size().expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
+    // A window not made yet is placed by its frame, which the window system puts where it is asked to; a made one by
+    // its inside, around which the frame is drawn.
+    if (window->testAttribute(Qt::WA_WState_Created)) {
+        window->setGeometry(QRect(frame.topLeft() + QPoint(m.left(), m.top()), inner));
+    } else {
+        window->resize(inner);
+        window->move(frame.topLeft());
+    }
+    if (frameKnown(window)) return;
+    if (auto* check = window->findChild<FrameCheck*>(QStringLiteral("frameCheck"), Qt::FindDirectChildrenOnly))
+        check->setFrame(frame, area, fit);
+    else new FrameCheck(window, frame, area, fit);
+}
 
 }  // namespace
 
@@ -75,28 +109,12 @@ QMargins frameMargins(const QWidget* window) {
     return QMargins(0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window), 0, 0);
 }
 
-void setFrame(QWidget* window, const QRect& frame, const QRect& area) {
-    const QMargins m = frameMargins(window);
-    const QSize inner =
-        frame.marginsRemoved(m).size().expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
-    // A window not made yet is placed by its frame, which the window system puts where it is asked to; a made one by
-    // its inside, around which the frame is drawn.
-    if (window->testAttribute(Qt::WA_WState_Created)) {
-        window->setGeometry(QRect(frame.topLeft() + QPoint(m.left(), m.top()), inner));
-    } else {
-        window->resize(inner);
-        window->move(frame.topLeft());
-    }
-    if (frameKnown(window)) return;
-    if (auto* check = window->findChild<FrameCheck*>(QStringLiteral("frameCheck"), Qt::FindDirectChildrenOnly))
-        check->setArea(area);
-    else new FrameCheck(window, area);
-}
+void setFrame(QWidget* window, const QRect& frame, const QRect& area) { place(window, frame, area, true); }
 
 void placeInside(QWidget* window, const QPoint& frameTopLeft) {
     const QRect frame(frameTopLeft, window->size().grownBy(frameMargins(window)));
     const QRect area = availableArea(window, frame.center());
-    setFrame(window, keepInside(frame, area), area);
+    place(window, keepInside(frame, area), area, false);
 }
 
 }  // namespace windowplace

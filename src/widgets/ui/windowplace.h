@@ -34,11 +34,13 @@ private:
 QMargins frameMargins(const QWidget* window);
 
 // Gives a top-level window the frame rectangle frame, which lies inside area (its size within the window's least and
-// largest sizes). Should the frame the window system tells when the window shows be larger than reckoned, the window
-// is then brought inside area.
+// largest sizes). Should the window system, when the window shows, tell a frame elsewhere or of other margins than
+// reckoned, the window is given that frame rectangle again with them, and brought inside area where its least size
+// makes it larger.
 void setFrame(QWidget* window, const QRect& frame, const QRect& area);
 // Moves a top-level window so that its frame's top-left corner is at frameTopLeft, then into the available area as
-// keepInside does.
+// keepInside does; the window keeps its size unless it is larger than the area. Should the window system, when the
+// window shows, tell a frame elsewhere or larger than reckoned, the window is placed so again.
 void placeInside(QWidget* window, const QPoint& frameTopLeft);
 
 }  // namespace windowplace
