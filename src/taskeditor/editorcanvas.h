@@ -346,6 +346,9 @@ private:
     // The position list of the task window being drawn, by state id. Its keys are views of the window's texts,
     // kept only while the window is drawn.
     QHash<ViewKey, QPointF> m_positions;
+    // The special blocks the task window being drawn shows, kept while its transitions are drawn: the start origin
+    // keeps clear of them.
+    std::vector<QRectF> m_blockBoxes;
     // The readable texts of actions and conditions, each composed once (below): windows show the same few
     // expressions many times. The answer is to be used at once.
     const QString& readableAction(QStringView expression) { return readableText(false, expression); }

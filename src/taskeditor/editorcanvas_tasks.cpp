@@ -19,9 +19,12 @@ const QString kBar = QString(QChar(0xA6));
 constexpr double kTitleHeight = 315;
 // What follows a maneuver line's text in its zone key.
 const QString kManeuverZone = QStringLiteral("¦ETD¦0¦0¦1¦1");
-// A state's box, and the width of its inline maneuver lines, unless their texts need more.
+// A state's box, and the width of its inline maneuver lines, unless their texts or its title need more; the margins
+// of a box's name strip on both sides of its title.
 constexpr double kStateWidth = 2000;
+constexpr double kStateHeight = 1000;
 constexpr double kInlineManeuverWidth = 1800;
+constexpr double kTitleMargins = 400 + 200;
 
 QString num(double v) { return NumText(v); }
 
@@ -92,56 +95,88 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
     TskPrint(windowKey, kinds, x, y, w, h);
 
     const QStringView flags = header.at(7);
-    Dibujatransiciones(list, positions, x, y, dx, dy);
 
+    // Where each state and shown block stands and how wide its box is, before anything is drawn: the start origin
+    // keeps clear of the blocks.
+    struct Box {
+        QStringView key;
+        QString element;
+        QString kinds;
+        double x = 0;
+        double y = 0;
+        double width = 0;
+        qint32 colour = 0xF0F0F0;
+        QStringList inlineTexts;
+    };
+    std::vector<Box> boxes;
+    boxes.reserve(segments.size());
+    std::vector<textviews::Parts> stateItems(segments.size());
+    // The width a maneuver's readable text needs, its blanks measured as quotes as its line's fitting does.
+    const auto needed = [this](const QString& text) {
+        return std::round(m_canvas->textWidth(ZoneMap::Primeritem(text).replace(QLatin1Char(' '), QLatin1Char('"'))));
+    };
+    const auto maneuverText = [this](const textviews::Parts& items, int t) -> QString {
+        const int k = 4 + 3 * t;
+        return readableAction(items.value(k + 1)) + kBar + items.value(k).mid(1) + QStringLiteral("¦NOLK¦MNB");
+    };
     double row = 400;
-    textviews::Parts items;
     for (int b = 1; b < segments.size(); ++b) {
+        textviews::Parts& items = stateItems[static_cast<size_t>(b)];
         textviews::split(segments.at(b), u'|', items);
         if (items.size() < 4) continue;
-        const QStringView stateKey = items.at(2);
-        const QStringView stateId = stateKey.mid(1);
-        m_zones.addWindow(m_zones.count(), QStringLiteral("EST") + stateKey.mid(4));
-        const int number = numbertext::intValue(stateKey.mid(4, 3));
-        const QString element = stateId + QLatin1Char(':') + items.at(3) + QStringLiteral("¦EST") + stateKey.mid(4) +
-                                QStringLiteral("¦NOLK");
-        const int triples = (static_cast<int>(items.size()) - 4) / 3;
-        const auto maneuverText = [&](int t) -> QString {
-            const int k = 4 + 3 * t;
-            return readableAction(items.value(k + 1)) + kBar + items.value(k).mid(1) + QStringLiteral("¦NOLK¦MNB");
-        };
-        const auto locked = [&](int t) { return items.value(4 + 3 * t + 2) == u"X"; };
-        // The width a maneuver's readable text needs, its blanks measured as quotes as its line's fitting does.
-        const auto needed = [this](const QString& text) {
-            return std::round(
-                m_canvas->textWidth(ZoneMap::Primeritem(text).replace(QLatin1Char(' '), QLatin1Char('"'))));
-        };
-        double X = 0;
-        double Y = 0;
-        QString stateKinds;
-        qint32 colour = 0xF0F0F0;
+        Box box;
+        box.key = items.at(2);
+        const int number = numbertext::intValue(box.key.mid(4, 3));
+        box.element = box.key.mid(1) + QLatin1Char(':') + items.at(3) + QStringLiteral("¦EST") + box.key.mid(4) +
+                      QStringLiteral("¦NOLK");
         if (number >= 600) {
             if (b > 4 || flags.mid(2 * b - 2, 1) == u"1") {
-                X = x + numbertext::value(items.at(0));
-                Y = y + row;
-                stateKinds = QStringLiteral("ETD:BTG:NME:NOT:NOT:NOT");
+                box.x = x + numbertext::value(items.at(0));
+                box.y = y + row;
+                box.kinds = QStringLiteral("ETD:BTG:NME:NOT:NOT:NOT");
                 row += 1100;
             }
         } else {
-            X = dx + x + numbertext::value(items.at(0));
-            Y = dy + y + numbertext::value(items.at(1));
-            stateKinds = QStringLiteral("ETD:BTE:NME:NOT:NOT:MVE");
-            if (stateKey == defaultState) colour = 0xF0E0F0;
+            box.x = dx + x + numbertext::value(items.at(0));
+            box.y = dy + y + numbertext::value(items.at(1));
+            box.kinds = QStringLiteral("ETD:BTE:NME:NOT:NOT:MVE");
+            if (box.key == defaultState) box.colour = 0xF0E0F0;
         }
-        // A box is as wide as the inline maneuvers it shows need, so that each reads whole.
-        QStringList inlineTexts;
-        double inlineWidth = kInlineManeuverWidth;
-        for (int t = 0; X > 0 && t < triples && t < 3; ++t) {
-            inlineTexts << maneuverText(t);
-            inlineWidth = qMax(inlineWidth, needed(inlineTexts.last()));
+        // A box is as wide as its title and the inline maneuvers it shows need, so that each reads whole: the
+        // title between the name strip's margins, a state's also in bold (as the current state shows it).
+        QString title = items.at(3).toString();
+        const double bold = number < 600 ? m_metrics.width(title, true) : 0;
+        const double plain = m_metrics.width(title.replace(QLatin1Char(' '), QLatin1Char('"')), false) + 1;
+        box.width = qMax(kStateWidth, std::ceil(qMax(plain, bold)) + kTitleMargins);
+        const int triples = (static_cast<int>(items.size()) - 4) / 3;
+        for (int t = 0; box.x > 0 && t < triples && t < 3; ++t) {
+            box.inlineTexts << maneuverText(items, t);
+            box.width = qMax(box.width, needed(box.inlineTexts.last()) + kStateWidth - kInlineManeuverWidth);
         }
-        const double stateWidth = inlineWidth + kStateWidth - kInlineManeuverWidth;
-        if (!stateKinds.isEmpty()) Cajaestado(element, stateKinds, X, Y, stateWidth, 1000, colour);
+        boxes.push_back(std::move(box));
+    }
+
+    m_blockBoxes.clear();
+    for (const Box& box : boxes)
+        if (box.x > 0 && numbertext::intValue(box.key.mid(4, 3)) >= 600)
+            m_blockBoxes.emplace_back(box.x, box.y, box.width, kStateHeight);
+    Dibujatransiciones(list, positions, x, y, dx, dy);
+    m_blockBoxes.clear();
+
+    size_t next = 0;
+    for (int b = 1; b < segments.size(); ++b) {
+        const textviews::Parts& items = stateItems[static_cast<size_t>(b)];
+        if (items.size() < 4) continue;
+        const Box& box = boxes[next++];
+        const QStringView stateId = box.key.mid(1);
+        m_zones.addWindow(m_zones.count(), QStringLiteral("EST") + box.key.mid(4));
+        const double X = box.x;
+        const double Y = box.y;
+        const double stateWidth = box.width;
+        const double inlineWidth = stateWidth - kStateWidth + kInlineManeuverWidth;
+        const int triples = (static_cast<int>(items.size()) - 4) / 3;
+        const auto locked = [&](int t) { return items.value(4 + 3 * t + 2) == u"X"; };
+        if (!box.kinds.isEmpty()) Cajaestado(box.element, box.kinds, X, Y, stateWidth, kStateHeight, box.colour);
         if (X <= 0) continue;
 
         // Maneuvers: three inline, or all of them in a widened box drawn over the window while hovered.
@@ -152,21 +187,21 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
             // The widened box covers the state's box.
             double boxWidth = qMax(1900.0, stateWidth - 120);
             for (int t = 0; t < triples; ++t) {
-                texts << maneuverText(t);
+                texts << maneuverText(items, t);
                 boxWidth = qMax(boxWidth, needed(texts.last()));
             }
             const double lineHeight = m_canvas->textHeight(items.value(4).toString());
             const double boxHeight = qMax(900.0, triples * lineHeight + 400);
-            DeferredItem box;
-            box.kind = DeferredItem::State;
-            box.text = element;
-            box.kinds = stateKinds;
-            box.x = X;
-            box.y = Y;
-            box.width = boxWidth + 120;
-            box.height = boxHeight + 100;
-            box.colour = 16777215;
-            m_deferredItems.push_back(std::move(box));
+            DeferredItem expanded;
+            expanded.kind = DeferredItem::State;
+            expanded.text = box.element;
+            expanded.kinds = box.kinds;
+            expanded.x = X;
+            expanded.y = Y;
+            expanded.width = boxWidth + 120;
+            expanded.height = boxHeight + 100;
+            expanded.colour = 16777215;
+            m_deferredItems.push_back(std::move(expanded));
             for (int t = 0; t < triples; ++t) {
                 DeferredItem line;
                 line.kind = DeferredItem::Maneuver;
@@ -180,11 +215,11 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
                 offset += lineHeight;
             }
         } else {
-            for (int t = 0; t < inlineTexts.size(); ++t) {
+            for (int t = 0; t < box.inlineTexts.size(); ++t) {
                 if (!nearWindow(n, X + 40, Y + offset)) continue;  // a line that draws nothing takes no height
                 // The zone key as Lineamaniobra makes it from the maneuver's text, built in one piece.
                 offset += maneuverLine(X + 40, Y + offset, inlineWidth, locked(t) ? 0xC8C8C8 : 0, n,
-                                       inlineTexts.at(t) + kManeuverZone);
+                                       box.inlineTexts.at(t) + kManeuverZone);
             }
         }
     }

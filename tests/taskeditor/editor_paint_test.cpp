@@ -135,6 +135,34 @@ TEST_F(EditorPaint, AStateBoxIsAsWideAsItsManeuversNeed) {
     }
 }
 
+// A box is as wide as its title needs too, so that the title reads whole between the name strip's margins (400 and
+// 200): a state's in bold, as it shows when it is the current state; a special block's, which is never current, as
+// it is printed. A short title keeps the designed width.
+TEST_F(EditorPaint, ABoxIsAsWideAsItsTitleNeeds) {
+    const struct {
+        const char* state;
+        const char* name;
+        const char* box;  // on window 0
+    } rows[] = {
+        {";EST001TSK000", "Esperando_arranque_motor", "fill 5500,600 3240,1000 &HF0F0F0"},  // 24 × 110 + 600
+        {";EST700TSK000", "Maniobras_Encendido", "fill 150,400 2501,1000 &HF0F0F0"},        // 19 × 100 + 1 + 600
+        {";EST001TSK000", "Llenado", "fill 5500,600 2000,1000 &HF0F0F0"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        loadFixture();
+        core.Regpropsave(QLatin1String(r.state), QString::fromUtf8(r.name));
+        Moduleedita::Fijaestado(QLatin1String(r.state));
+        forgetOps();
+        paint();
+        const QStringList ops = windowOps(0).ops;
+        EXPECT_TRUE(hasOp(ops, QLatin1String(r.box)))
+            << ops.filter(QStringLiteral("&HF0F0F0")).join('\n').toStdString();
+        EXPECT_EQ(ops.filter(QStringLiteral(" '") + QString::fromUtf8(r.name) + QStringLiteral("' ")).size(), 1)
+            << ops.filter(QStringLiteral("text")).join('\n').toStdString();
+    }
+}
+
 // A click on a maneuver line names the character drawn under it: the line as drawn (cut to the state's width),
 // measured from where it is printed. With the widened box of a hovered state the lines are drawn whole.
 TEST_F(EditorPaint, AManeuverClickNamesTheCharacterDrawnUnderIt) {
