@@ -12,6 +12,7 @@
 #include <QLineF>
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -128,6 +129,14 @@ public:
     const std::vector<linkroutes::Route>& routes() const { return m_routes; }
 
     // ---- Task windows -----------------------------------------------------------------------------------------------
+    // A task window's place on a canvas of the given room (its width and the height above the coordinates strip): the
+    // stored place when the window lies within the room, else moved left and up as far as it must, and no wider or
+    // taller than the room, so that its title strip, corner buttons and size handle can be reached. The stored
+    // geometry is left as it is; a move or a resize of the window writes the place shown. An empty room keeps the
+    // stored place.
+    static QRectF fitWindow(const QRectF& stored, const QSizeF& room);
+    // The height of the coordinates strip the editor window shows at the canvas's foot.
+    static constexpr double kCoordinatesStrip = 285;
     void Dibujatarea(const QString& taskKey);
     void TskPrint(const QString& windowKey, const QString& kinds, double x, double y, double w, double h);
     void Marcoventana(const QString& windowKey, const QString& kinds, double x, double y, double w, double h);
@@ -197,6 +206,8 @@ private:
     bool nearWindow(int n, double x, double y);
     void withColour(qint32 colour, const std::function<void()>& draw);
     void readPositions(const QString& positions);
+    // The room task windows are fitted to (fitWindow).
+    QSizeF windowRoom() const;
     void stateCentre(QStringView state, double wx, double wy, double dx, double dy, double& x, double& y) const;
     void logTask(const QString& taskKey, int number);
     // Lineamaniobra near its window, from the line's whole zone key.
@@ -227,7 +238,8 @@ private:
         QString task;
         TaskTexts texts;
         QString windowKey;
-        QRectF geometry;
+        QRectF stored;    // the task record's geometry
+        QRectF geometry;  // where it was shown (fitWindow)
         QString offset;
         bool curves = false;
         // What the drawing read of the view state: the states whose maneuvers a selection opens, the transitions

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/basictext.h"
+#include "ports/optionport.h"
 #include "store/classcore.h"
 #include "taskeditor/numbertext.h"
 #include "taskeditor/textmetrics.h"
@@ -73,10 +74,14 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
         logTask(taskKey, 9);
         return false;
     }
-    const double x = numbertext::value(header.at(0));
-    const double y = numbertext::value(header.at(1));
-    const double w = numbertext::value(header.at(2));
-    const double h = numbertext::value(header.at(3));
+    // The window stands where its record places it, moved and sized as little as keeps it within the canvas.
+    const QRectF stored(numbertext::value(header.at(0)), numbertext::value(header.at(1)),
+                        numbertext::value(header.at(2)), numbertext::value(header.at(3)));
+    const QRectF place = fitWindow(stored, windowRoom());
+    const double x = place.x();
+    const double y = place.y();
+    const double w = place.width();
+    const double h = place.height();
     m_offsets.cache(n, header.at(4).toString());
     const double dx = numbertext::value(m_offsets.Leedesplazamiento(0, n));
     const double dy = numbertext::value(m_offsets.Leedesplazamiento(1, n));
@@ -87,7 +92,8 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
     const QString kinds = QStringLiteral("SEC:BTN:CPS:CMX:SZS:MVS");
     if (m_recording) {
         m_recording->windowKey = windowKey;
-        m_recording->geometry = QRectF(x, y, w, h);
+        m_recording->stored = stored;
+        m_recording->geometry = place;
         m_recording->offset = header.at(4).toString();
         m_recording->stateIds.reserve(segments.size());
         m_recording->boxes.reserve(segments.size());
@@ -226,6 +232,19 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
     Dibujadiferidos();
     Marcoventana(windowKey, kinds, x, y, w, h);
     return true;
+}
+
+QRectF EditorCanvas::fitWindow(const QRectF& stored, const QSizeF& room) {
+    if (room.width() <= 0 || room.height() <= 0) return stored;
+    const double w = qMin(stored.width(), room.width());
+    const double h = qMin(stored.height(), room.height());
+    return QRectF(qBound(0.0, stored.x(), room.width() - w), qBound(0.0, stored.y(), room.height() - h), w, h);
+}
+
+QSizeF EditorCanvas::windowRoom() const {
+    // The coordinates strip, shown at the canvas's foot, covers what lies under it.
+    const bool strip = options().readOption(QStringLiteral("Opcion_VerCoordenadas")) == QLatin1String("1");
+    return QSizeF(m_canvas->width(), m_canvas->height() - (strip ? kCoordinatesStrip : 0));
 }
 
 void EditorCanvas::TskPrint(const QString& windowKey, const QString& kinds, double x, double y, double w, double h) {

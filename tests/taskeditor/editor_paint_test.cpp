@@ -503,7 +503,8 @@ TEST_F(EditorPaint, TasksThatCannotBeDrawnAreSkippedAndLogged) {
 
 TEST_F(EditorPaint, ShortTaskRecordsAndTasksWithoutStates) {
     // A task record with few fields reads them as empty (default geometry); a task without states still shows
-    // its window with its handles.
+    // its window with its handles. The canvas of a 1024 × 768 screen holds the default geometry.
+    view.canvas().setGeometry(0, 0, 15360, 10170);
     QString t = text();
     t.replace(QStringLiteral("</TSK>"),
               QStringLiteral("<;TSK005>CORTA||0|0\r\n<ESTTSK005>Estados\r\n</ESTTSK005>\r\n</TSK005>\r\n</TSK>"));

@@ -205,6 +205,50 @@ TEST_F(ShippedExamples, TitlesShowWholeAndTheStartOriginKeepsClearOfTheBlocks) {
     }
 }
 
+// A task window is shown within the canvas, its title strip, corner buttons and size handle where the pointer reaches
+// them, on the canvas of a 1024 × 768, a 1366 × 768 and a 1920 × 1080 screen (above the coordinates strip when it is
+// shown): moved left and up as far as it must, and no larger than the canvas. The application keeps the place it
+// stores, and a larger canvas shows the window there again.
+TEST_F(ShippedExamples, TaskWindowsAreShownWithinTheCanvas) {
+    const QSizeF canvases[] = {{15360, 10170}, {20490, 10170}, {28800, 14850}, {12000, 5000}};
+    for (const char* name : {"Semaforo.Kvr", "Bomba.Kvr", "Marcha_Paro.Kvr", "Base.Kvn"}) {
+        open(QLatin1String(name));
+        const QString stored = core.Regpropval(QStringLiteral(";TSK000"), QStringLiteral("7"));
+        for (const bool strip : {false, true}) {
+            optionFake.values[QStringLiteral("Opcion_VerCoordenadas")] = strip ? QStringLiteral("1") : QString();
+            for (const QSizeF& canvas : canvases) {
+                SCOPED_TRACE(testing::Message() << name << " " << canvas.width() << "x" << canvas.height()
+                                                << (strip ? " with the coordinates strip" : ""));
+                view.canvas().setGeometry(0, 0, canvas.width(), canvas.height());
+                view.Controledit(QStringLiteral("PAINT"), QString());
+                const QRectF room(0, 0, canvas.width(), canvas.height() - (strip ? 285 : 0));
+                const Surface& w = view.window(0);
+                ASSERT_TRUE(w.visible());
+                EXPECT_TRUE(room.contains(QRectF(w.left(), w.top(), w.width(), w.height())));
+                int handles = 0;
+                for (const char* kind : {"CPS", "CM1", "CM2", "SZS", "MVS"}) {
+                    for (const Area& a : zones(kind, "WIN")) {
+                        ++handles;
+                        EXPECT_TRUE(room.contains(a.rect)) << a.text();
+                    }
+                }
+                EXPECT_EQ(handles, 5);
+                EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK000"), QStringLiteral("7")), stored);
+            }
+        }
+        // Where the canvas holds it, the window stands where the application places it.
+        optionFake.values.clear();
+        view.canvas().setGeometry(0, 0, 28800, 14850);
+        view.Controledit(QStringLiteral("PAINT"), QString());
+        const Surface& w = view.window(0);
+        const QStringList place = (stored.isEmpty() ? QStringLiteral("3000;2000;10000;7000") : stored).split(';');
+        EXPECT_EQ(QRectF(w.left(), w.top(), w.width(), w.height()),
+                  QRectF(place.value(0).toDouble(), place.value(1).toDouble(), place.value(2).toDouble(),
+                         place.value(3).toDouble()))
+            << name;
+    }
+}
+
 // A connection gesture that ends on its target as soon as it waits.
 class DropOn : public Classcore::ConnectionWait {
 public:
