@@ -205,6 +205,9 @@ private:
     // Whether a point lies within 1000 twips around task window n: elements placed farther away draw nothing.
     bool nearWindow(int n, double x, double y);
     void withColour(qint32 colour, const std::function<void()>& draw);
+    // The length of a column's label lines: as long as the widest label needs to read whole (an array carries its
+    // length in its name), at least the given one; the same for the whole column.
+    void widenLabels(double& length, const QStringList& items);
     void readPositions(const QString& positions);
     // The room task windows are fitted to (fitWindow).
     QSizeF windowRoom() const;

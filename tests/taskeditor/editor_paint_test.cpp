@@ -6,6 +6,7 @@
 #include <QFile>
 
 using editortest::EditorTest;
+using editortest::n;
 using namespace txt;
 
 namespace {
@@ -160,6 +161,45 @@ TEST_F(EditorPaint, ABoxIsAsWideAsItsTitleNeeds) {
             << ops.filter(QStringLiteral("&HF0F0F0")).join('\n').toStdString();
         EXPECT_EQ(ops.filter(QStringLiteral(" '") + QString::fromUtf8(r.name) + QStringLiteral("' ")).size(), 1)
             << ops.filter(QStringLiteral("text")).join('\n').toStdString();
+    }
+}
+
+// The labels of the application view's columns read whole, an input's before its connection point: a set-point or a
+// monitor shown as an array carries its length in its name ("[n]"), and every line of its column reaches as far as
+// the widest name needs (its width + 101, as a label is fitted to its line less 100); short names keep the designed
+// line of 1100.
+TEST_F(EditorPaint, ColumnLabelsReadWhole) {
+    const struct {
+        const char* key;
+        const char* name;
+        const char* length;
+        double line;
+    } rows[] = {
+        {":AJS000", "Tiempo[2]", "2", 1100},
+        {":AJS000", "Consigna_1[2]", "2", 1401},    // 13 × 100 + 101
+        {":AJS000", "Consigna_1[12]", "12", 1501},  // 14 × 100 + 101
+        {":MON000", "Contador_1[2]", "2", 1401},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        loadFixture();
+        core.Regpropsave(QLatin1String(r.key), QLatin1String(r.name) + QLatin1Char('|') + QLatin1String(r.length));
+        forgetOps();
+        paint();
+        EXPECT_EQ(canvasOps().ops.filter(QStringLiteral(" '") + QLatin1String(r.name) + QStringLiteral("' ")).size(), 1)
+            << canvasOps().ops.filter(QStringLiteral("'")).join('\n').toStdString();
+        // The inputs' connection points (zones 220 wide from 60 before the line's end) stand in line; the outputs'
+        // labels begin in line.
+        const bool input = QLatin1String(r.key) == QLatin1String(":AJS000");
+        const QStringList zones = zonesOfKind(input ? QStringLiteral("CON") : QStringLiteral("QIT"));
+        const QStringList keys = input ? QStringList{"¦INP000¦", "¦INP001¦", "¦AJS000¦"}
+                                       : QStringList{"¦OUT000¦", "¦MON000¦"};
+        for (const QString& key : keys) {
+            const QStringList found = zones.filter(key);
+            ASSERT_EQ(found.size(), 1) << key.toStdString();
+            const double start = input ? 1000 + r.line - 60 : 18235 - r.line;
+            EXPECT_TRUE(found.first().startsWith(n(start) + QLatin1Char(','))) << found.first().toStdString();
+        }
     }
 }
 
