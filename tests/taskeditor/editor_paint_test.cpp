@@ -136,6 +136,43 @@ TEST_F(EditorPaint, AStateBoxIsAsWideAsItsManeuversNeed) {
     }
 }
 
+// The widened box of a hovered state shows within its window, below the title strip and inside the frame (30), with
+// every maneuver line: moved up or left as far as it must when it would reach past the window's edge. A moved box
+// has no move handle of its own (the state keeps the one of its box).
+TEST_F(EditorPaint, AHoveredStatesWidenedBoxShowsWithinItsWindow) {
+    const struct {
+        const char* geometry;  // of window 0
+        const char* box;
+        int handles;  // of the state
+    } rows[] = {
+        {"1000;3000;9000;5000", "fill 5500,600 2020,1300 &HFFFFFF", 2},
+        {"1000;3000;9000;1800", "fill 5500,470 2020,1300 &HFFFFFF", 1},  // 1800 - 30 - 1300
+        {"1000;3000;7000;5000", "fill 4950,600 2020,1300 &HFFFFFF", 1},  // 7000 - 30 - 2020
+        {"1000;3000;7000;1800", "fill 4950,470 2020,1300 &HFFFFFF", 1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.geometry);
+        loadFixture();
+        core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("|||||||") + QLatin1String(r.geometry));
+        view.setSelection(QStringLiteral("MNB000EST001TSK000"));
+        forgetOps();
+        paint();
+        EXPECT_TRUE(hasOp(windowOps(0).ops, QLatin1String(r.box)))
+            << windowOps(0).ops.filter(QStringLiteral("&HFFFFFF")).join('\n').toStdString();
+        const Surface& w = view.window(0);
+        const QRectF inside(w.left() + 30, w.top() + 315, w.width() - 60, w.height() - 345);
+        int lines = 0;
+        for (int i = 0; i < view.zones().count(); ++i) {
+            const Zone& z = view.zones().zone(i);
+            if (!z.key.contains(QStringLiteral("EST001TSK000")) || ZoneMap::keyItem(z.key, 3) != u"MNB") continue;
+            ++lines;
+            EXPECT_TRUE(inside.contains(QRectF(QPointF(z.x0, z.y0), QPointF(z.x1, z.y1)))) << z.key.toStdString();
+        }
+        EXPECT_EQ(lines, 4);
+        EXPECT_EQ(zonesOfKind(QStringLiteral("MVE")).filter(QStringLiteral("¦EST001TSK000¦")).size(), r.handles);
+    }
+}
+
 // A box is as wide as its title needs too, so that the title reads whole between the name strip's margins (400 and
 // 200): a state's in bold, as it shows when it is the current state; a special block's, which is never current, as
 // it is printed. A short title keeps the designed width.
