@@ -7,9 +7,11 @@
 #include "compiler/generator.h"
 #include "compiler/modulecompila.h"
 #include "compiler/sourcelines.h"
+#include "editcontrol/moduleedita.h"
 #include "editing/modeltime.h"
 #include "platform/basictext.h"
 #include "ports/dialogport.h"
+#include "ports/editorport.h"
 #include "store/classcore.h"
 
 using namespace txt;
@@ -56,6 +58,26 @@ void Classcore::visitBlockRecords(QStringView prefix, QStringView block, int fro
 
 namespace Modulecompila {
 
+namespace {
+
+// The place (from 1) of a maneuver in its state's list as the task window draws it; 0 when it is not drawn.
+int maneuverPlace(const QString& reference, const QString& task, const QString& state) {
+    QString sequence;
+    QString positions;
+    QString props;
+    core().Getsec(QLatin1Char(';') + task, sequence, positions, props);
+    for (const QString& segment : sequence.split(QStringLiteral("<$>"))) {
+        const QStringList items = segment.split(QLatin1Char('|'));
+        if (items.value(2) != QLatin1Char(';') + state) continue;
+        for (int t = 4; t < items.size(); t += 3)
+            if (items.at(t) == reference) return (t - 4) / 3 + 1;
+        return 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
 QString elementName(const QString& reference) {
     Classcore& c = core();
     if (reference == kTextualFunctions) return QStringLiteral("Funciones Textuales");
@@ -75,15 +97,41 @@ QString elementName(const QString& reference) {
         stateName = c.Regpropval(QLatin1Char(';') + Mid(reference, est, 12), QStringLiteral("0"));
         inState = QStringLiteral(" del Estado ") + stateName;
     }
-    if (kind == QLatin1String("TRN")) return QStringLiteral("Transición ") + number + inState + task;
-    if (kind == QLatin1String("MNB")) return QStringLiteral("Maniobra ") + number + inState + task;
+    // Maneuvers, transitions and origins are named as the task window shows them: a maneuver by its line in the
+    // state's list, a transition by the state it leads to, an origin by its label.
+    if (kind == QLatin1String("TRN")) {
+        const QString target = c.Regpropval(reference, QStringLiteral("0"));
+        const QString targetName = target.startsWith(QLatin1String(";DTN"))
+                                       ? Mid(target, InStr(target, QStringLiteral("=")) + 1)
+                                       : c.Regpropval(target, QStringLiteral("0"));
+        return QStringLiteral("Transición a ") + targetName + inState + task;
+    }
+    if (kind == QLatin1String("MNB")) {
+        const int place = tsk > 0 && est > 0 ? maneuverPlace(reference, Mid(reference, tsk, 6), Mid(reference, est, 12))
+                                             : 0;
+        return QStringLiteral("Maniobra") + (place > 0 ? QLatin1Char(' ') + QString::number(place) : QString()) +
+               inState + task;
+    }
     if (kind == QLatin1String("EST")) return QStringLiteral("Estado ") + stateName + task;
-    if (kind == QLatin1String("ORG")) return QStringLiteral("Origen ") + number + task;
+    if (kind == QLatin1String("ORG"))
+        return QStringLiteral("Origen ") + c.Regpropval(reference, QStringLiteral("5")) + task;
     if (kind == QLatin1String("CNX")) return QStringLiteral("Conexión ") + number + task;
     if (kind == QLatin1String("TSK")) return QStringLiteral("Tarea ") + taskName;
     if (kind == QLatin1String("COD"))
         return QStringLiteral("Función Textual ") + c.Regpropval(Left(reference, 7), QStringLiteral("0"));
     return QString();
+}
+
+void showElement(const QString& reference) {
+    const QString task = Moduleedita::Clavetarea(reference);
+    const int est = InStr(reference, QStringLiteral("EST"));
+    const QString state = est > 0 && !task.isEmpty() ? Mid(reference, est, 12) : QString();
+    if (!task.isEmpty()) {
+        Moduleedita::Abretarea(task);
+        Moduleedita::Fijaestado(state);
+    }
+    editor().Controledit(QStringLiteral("AVISO"), QStringLiteral("SHOW:;") + state);
+    editor().Controledit(QStringLiteral("PAINT"), QString());
 }
 
 }  // namespace Modulecompila
@@ -92,6 +140,7 @@ void Classcore::Ubicaerrores(const QString& pstrArgumentos) {
     const QStringList items = QString(pstrArgumentos + QChar(3)).split(QChar(3));
     const QString reference = items.value(0);
     const QString where = Modulecompila::elementName(reference);
+    Modulecompila::showElement(reference);
     dialogs().Presentamensajes(QString(),
                                items.value(1) + QStringLiteral("\r\n\r\n") + (where.isEmpty() ? reference : where),
                                QStringLiteral("Ok"), 0, QString());

@@ -149,10 +149,15 @@ QString Leesentencia(const QString& script, QString& argument, QString& rest, in
                      const QString& substitution);
 
 // ---- Build errors ----------------------------------------------------------------------------------------------------
-// A readable name of the element a reference names ("Maniobra 0 del Estado Mezcla de la Tarea MEZCLADORA"): a
-// transition, maneuver, state, origin, connection, task or textual function, or the textual functions as a whole;
-// "" for any other reference.
+// A readable name of the element a reference names, as the task window shows it ("Maniobra 2 del Estado Mezcla de
+// la Tarea MEZCLADORA" for the second line of the state's list, "Transición a Descarga del Estado Mezcla ...",
+// "Origen Inicio de la Tarea ..."): a transition, maneuver, state, origin, connection, task or textual function,
+// or the textual functions as a whole; "" for any other reference.
 QString elementName(const QString& reference);
+// Shows the element a build error names in the editor: its task's window opens as the focus task, and the state
+// (the element itself, or the state its maneuver or transition belongs to) becomes the current state and is
+// outlined as the editor's notice. Any other reference clears the notice. The editor is repainted.
+void showElement(const QString& reference);
 
 // ---- Build controller ----------------------------------------------------------------------------------------------
 // "COMPILAR", "QUEMAR", "ACTUAL", "KORTEST", "KORINIC", "CLRTEST"; flag -1 when the program asks. Any other word,

@@ -16,6 +16,7 @@
 #include "platform/basictext.h"
 #include "ports/dialogport.h"
 #include "ports/drawingport.h"
+#include "ports/editorport.h"
 #include "ports/formtextport.h"
 #include "ports/indicatorport.h"
 #include "ports/mainwindowport.h"
@@ -460,6 +461,8 @@ private:
 }  // namespace
 
 QString Ejecutascript(int& noReport, int& quiet, const QString& word) {
+    // The element a failed build marked in the editor is marked no longer (repainted only when one was).
+    editor().Controledit(QStringLiteral("AVISO"), QStringLiteral("SHOW:"));
     ScriptRun run(word);
     return run.run(noReport, quiet);
 }

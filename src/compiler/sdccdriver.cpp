@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include "compiler/modulecompila.h"
 #include "compiler/sourcelines.h"
 #include "platform/basictext.h"
 #include "platform/settingsstore.h"
@@ -314,6 +315,7 @@ QString Resultadocompila(const QString& word, const QString&) {
         if (error) {
             const Modulecompila::CompilerFault fault =
                 Modulecompila::describeCompilerError(*error, d.sourceFile, d.sourceElements);
+            Modulecompila::showElement(d.sourceElements.value(error->line - 1));
             dialogs().Presentamensajes(QString(), fault.message, QStringLiteral("Ok"), 0, QString());
             return QStringLiteral("ERROR: ") + fault.summary + QStringLiteral("\r\n") + kBanner +
                    QStringLiteral("\r\n") + text;

@@ -12,6 +12,7 @@
 #include <QLineF>
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -134,6 +135,14 @@ public:
     const std::array<QRectF, 2>& columns() const { return m_columns; }
 
     // ---- Task windows -----------------------------------------------------------------------------------------------
+    // A task window's place on a canvas of the given room (its width and the height above the coordinates strip): the
+    // stored place when the window lies within the room, else moved left and up as far as it must, and no wider or
+    // taller than the room, so that its title strip, corner buttons and size handle can be reached. The stored
+    // geometry is left as it is; a move or a resize of the window writes the place shown. An empty room keeps the
+    // stored place.
+    static QRectF fitWindow(const QRectF& stored, const QSizeF& room);
+    // The height of the coordinates strip the editor window shows at the canvas's foot.
+    static constexpr double kCoordinatesStrip = 285;
     void Dibujatarea(const QString& taskKey);
     void TskPrint(const QString& windowKey, const QString& kinds, double x, double y, double w, double h);
     void Marcoventana(const QString& windowKey, const QString& kinds, double x, double y, double w, double h);
@@ -202,7 +211,12 @@ private:
     // Whether a point lies within 1000 twips around task window n: elements placed farther away draw nothing.
     bool nearWindow(int n, double x, double y);
     void withColour(qint32 colour, const std::function<void()>& draw);
+    // The length of a column's label lines: as long as the widest label needs to read whole (an array carries its
+    // length in its name), at least the given one; the same for the whole column.
+    void widenLabels(double& length, const QStringList& items);
     void readPositions(const QString& positions);
+    // The room task windows are fitted to (fitWindow).
+    QSizeF windowRoom() const;
     void stateCentre(QStringView state, double wx, double wy, double dx, double dy, double& x, double& y) const;
     void logTask(const QString& taskKey, int number);
     // Lineamaniobra near its window, from the line's whole zone key.
@@ -233,7 +247,8 @@ private:
         QString task;
         TaskTexts texts;
         QString windowKey;
-        QRectF geometry;
+        QRectF stored;    // the task record's geometry
+        QRectF geometry;  // where it was shown (fitWindow)
         QString offset;
         bool curves = false;
         // What the drawing read of the view state: the states whose maneuvers a selection opens, the transitions
@@ -352,6 +367,9 @@ private:
     // The position list of the task window being drawn, by state id. Its keys are views of the window's texts,
     // kept only while the window is drawn.
     QHash<ViewKey, QPointF> m_positions;
+    // The special blocks the task window being drawn shows, kept while its transitions are drawn: the start origin
+    // keeps clear of them.
+    std::vector<QRectF> m_blockBoxes;
     // The readable texts of actions and conditions, each composed once (below): windows show the same few
     // expressions many times. The answer is to be used at once.
     const QString& readableAction(QStringView expression) { return readableText(false, expression); }

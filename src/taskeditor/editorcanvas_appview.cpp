@@ -183,9 +183,17 @@ void writeValueBox(const QString& key, double x, double y, double w, double h) {
 
 }  // namespace
 
+void EditorCanvas::widenLabels(double& length, const QStringList& items) {
+    for (const QString& item : items) {
+        const QString label = Item(item, 1, QStringLiteral(";"));
+        if (!label.isEmpty()) length = qMax(length, std::ceil(m_canvas->textWidth(ZoneMap::Primeritem(label))) + 101);
+    }
+}
+
 void EditorCanvas::Dibujaentradas(const QString& layout) {
     Column col = column(layout);
     Surface& s = *m_canvas;
+    widenLabels(col.l, col.items);
     const double top = col.y + m_offsetApp;
     const int firstZone = m_zones.count();
     double gap = 0;
@@ -220,6 +228,7 @@ void EditorCanvas::Dibujaentradas(const QString& layout) {
 void EditorCanvas::Dibujasalidas(const QString& layout) {
     Column col = column(layout);
     Surface& s = *m_canvas;
+    widenLabels(col.l, col.items);
     const double top = col.y + m_offsetApp;
     const int firstZone = m_zones.count();
     double gap = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/basictext.h"
+#include "ports/optionport.h"
 #include "store/classcore.h"
 #include "taskeditor/numbertext.h"
 #include "taskeditor/textmetrics.h"
@@ -17,11 +18,16 @@ namespace {
 
 const QString kBar = QString(QChar(0xA6));
 constexpr double kTitleHeight = 315;
+// Inside a task window's rounded frame.
+constexpr double kFrameInside = 30;
 // What follows a maneuver line's text in its zone key.
 const QString kManeuverZone = QStringLiteral("¦ETD¦0¦0¦1¦1");
-// A state's box, and the width of its inline maneuver lines, unless their texts need more.
+// A state's box, and the width of its inline maneuver lines, unless their texts or its title need more; the margins
+// of a box's name strip on both sides of its title.
 constexpr double kStateWidth = 2000;
+constexpr double kStateHeight = 1000;
 constexpr double kInlineManeuverWidth = 1800;
+constexpr double kTitleMargins = 400 + 200;
 
 QString num(double v) { return NumText(v); }
 
@@ -70,10 +76,14 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
         logTask(taskKey, 9);
         return false;
     }
-    const double x = numbertext::value(header.at(0));
-    const double y = numbertext::value(header.at(1));
-    const double w = numbertext::value(header.at(2));
-    const double h = numbertext::value(header.at(3));
+    // The window stands where its record places it, moved and sized as little as keeps it within the canvas.
+    const QRectF stored(numbertext::value(header.at(0)), numbertext::value(header.at(1)),
+                        numbertext::value(header.at(2)), numbertext::value(header.at(3)));
+    const QRectF place = fitWindow(stored, windowRoom());
+    const double x = place.x();
+    const double y = place.y();
+    const double w = place.width();
+    const double h = place.height();
     m_offsets.cache(n, header.at(4).toString());
     const double dx = numbertext::value(m_offsets.Leedesplazamiento(0, n));
     const double dy = numbertext::value(m_offsets.Leedesplazamiento(1, n));
@@ -84,7 +94,8 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
     const QString kinds = QStringLiteral("SEC:BTN:CPS:CMX:SZS:MVS");
     if (m_recording) {
         m_recording->windowKey = windowKey;
-        m_recording->geometry = QRectF(x, y, w, h);
+        m_recording->stored = stored;
+        m_recording->geometry = place;
         m_recording->offset = header.at(4).toString();
         m_recording->stateIds.reserve(segments.size());
         m_recording->boxes.reserve(segments.size());
@@ -92,56 +103,88 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
     TskPrint(windowKey, kinds, x, y, w, h);
 
     const QStringView flags = header.at(7);
-    Dibujatransiciones(list, positions, x, y, dx, dy);
 
+    // Where each state and shown block stands and how wide its box is, before anything is drawn: the start origin
+    // keeps clear of the blocks.
+    struct Box {
+        QStringView key;
+        QString element;
+        QString kinds;
+        double x = 0;
+        double y = 0;
+        double width = 0;
+        qint32 colour = 0xF0F0F0;
+        QStringList inlineTexts;
+    };
+    std::vector<Box> boxes;
+    boxes.reserve(segments.size());
+    std::vector<textviews::Parts> stateItems(segments.size());
+    // The width a maneuver's readable text needs, its blanks measured as quotes as its line's fitting does.
+    const auto needed = [this](const QString& text) {
+        return std::round(m_canvas->textWidth(ZoneMap::Primeritem(text).replace(QLatin1Char(' '), QLatin1Char('"'))));
+    };
+    const auto maneuverText = [this](const textviews::Parts& items, int t) -> QString {
+        const int k = 4 + 3 * t;
+        return readableAction(items.value(k + 1)) + kBar + items.value(k).mid(1) + QStringLiteral("¦NOLK¦MNB");
+    };
     double row = 400;
-    textviews::Parts items;
     for (int b = 1; b < segments.size(); ++b) {
+        textviews::Parts& items = stateItems[static_cast<size_t>(b)];
         textviews::split(segments.at(b), u'|', items);
         if (items.size() < 4) continue;
-        const QStringView stateKey = items.at(2);
-        const QStringView stateId = stateKey.mid(1);
-        m_zones.addWindow(m_zones.count(), QStringLiteral("EST") + stateKey.mid(4));
-        const int number = numbertext::intValue(stateKey.mid(4, 3));
-        const QString element = stateId + QLatin1Char(':') + items.at(3) + QStringLiteral("¦EST") + stateKey.mid(4) +
-                                QStringLiteral("¦NOLK");
-        const int triples = (static_cast<int>(items.size()) - 4) / 3;
-        const auto maneuverText = [&](int t) -> QString {
-            const int k = 4 + 3 * t;
-            return readableAction(items.value(k + 1)) + kBar + items.value(k).mid(1) + QStringLiteral("¦NOLK¦MNB");
-        };
-        const auto locked = [&](int t) { return items.value(4 + 3 * t + 2) == u"X"; };
-        // The width a maneuver's readable text needs, its blanks measured as quotes as its line's fitting does.
-        const auto needed = [this](const QString& text) {
-            return std::round(
-                m_canvas->textWidth(ZoneMap::Primeritem(text).replace(QLatin1Char(' '), QLatin1Char('"'))));
-        };
-        double X = 0;
-        double Y = 0;
-        QString stateKinds;
-        qint32 colour = 0xF0F0F0;
+        Box box;
+        box.key = items.at(2);
+        const int number = numbertext::intValue(box.key.mid(4, 3));
+        box.element = box.key.mid(1) + QLatin1Char(':') + items.at(3) + QStringLiteral("¦EST") + box.key.mid(4) +
+                      QStringLiteral("¦NOLK");
         if (number >= 600) {
             if (b > 4 || flags.mid(2 * b - 2, 1) == u"1") {
-                X = x + numbertext::value(items.at(0));
-                Y = y + row;
-                stateKinds = QStringLiteral("ETD:BTG:NME:NOT:NOT:NOT");
+                box.x = x + numbertext::value(items.at(0));
+                box.y = y + row;
+                box.kinds = QStringLiteral("ETD:BTG:NME:NOT:NOT:NOT");
                 row += 1100;
             }
         } else {
-            X = dx + x + numbertext::value(items.at(0));
-            Y = dy + y + numbertext::value(items.at(1));
-            stateKinds = QStringLiteral("ETD:BTE:NME:NOT:NOT:MVE");
-            if (stateKey == defaultState) colour = 0xF0E0F0;
+            box.x = dx + x + numbertext::value(items.at(0));
+            box.y = dy + y + numbertext::value(items.at(1));
+            box.kinds = QStringLiteral("ETD:BTE:NME:NOT:NOT:MVE");
+            if (box.key == defaultState) box.colour = 0xF0E0F0;
         }
-        // A box is as wide as the inline maneuvers it shows need, so that each reads whole.
-        QStringList inlineTexts;
-        double inlineWidth = kInlineManeuverWidth;
-        for (int t = 0; X > 0 && t < triples && t < 3; ++t) {
-            inlineTexts << maneuverText(t);
-            inlineWidth = qMax(inlineWidth, needed(inlineTexts.last()));
+        // A box is as wide as its title and the inline maneuvers it shows need, so that each reads whole: the
+        // title between the name strip's margins, a state's also in bold (as the current state shows it).
+        QString title = items.at(3).toString();
+        const double bold = number < 600 ? m_metrics.width(title, true) : 0;
+        const double plain = m_metrics.width(title.replace(QLatin1Char(' '), QLatin1Char('"')), false) + 1;
+        box.width = qMax(kStateWidth, std::ceil(qMax(plain, bold)) + kTitleMargins);
+        const int triples = (static_cast<int>(items.size()) - 4) / 3;
+        for (int t = 0; box.x > 0 && t < triples && t < 3; ++t) {
+            box.inlineTexts << maneuverText(items, t);
+            box.width = qMax(box.width, needed(box.inlineTexts.last()) + kStateWidth - kInlineManeuverWidth);
         }
-        const double stateWidth = inlineWidth + kStateWidth - kInlineManeuverWidth;
-        if (!stateKinds.isEmpty()) Cajaestado(element, stateKinds, X, Y, stateWidth, 1000, colour);
+        boxes.push_back(std::move(box));
+    }
+
+    m_blockBoxes.clear();
+    for (const Box& box : boxes)
+        if (box.x > 0 && numbertext::intValue(box.key.mid(4, 3)) >= 600)
+            m_blockBoxes.emplace_back(box.x, box.y, box.width, kStateHeight);
+    Dibujatransiciones(list, positions, x, y, dx, dy);
+    m_blockBoxes.clear();
+
+    size_t next = 0;
+    for (int b = 1; b < segments.size(); ++b) {
+        const textviews::Parts& items = stateItems[static_cast<size_t>(b)];
+        if (items.size() < 4) continue;
+        const Box& box = boxes[next++];
+        const QStringView stateId = box.key.mid(1);
+        m_zones.addWindow(m_zones.count(), QStringLiteral("EST") + box.key.mid(4));
+        const double X = box.x;
+        const double Y = box.y;
+        const double stateWidth = box.width;
+        const double inlineWidth = stateWidth - kStateWidth + kInlineManeuverWidth;
+        const int triples = (static_cast<int>(items.size()) - 4) / 3;
+        const auto locked = [&](int t) { return items.value(4 + 3 * t + 2) == u"X"; };
+        if (!box.kinds.isEmpty()) Cajaestado(box.element, box.kinds, X, Y, stateWidth, kStateHeight, box.colour);
         if (X <= 0) continue;
 
         // Maneuvers: three inline, or all of them in a widened box drawn over the window while hovered.
@@ -152,26 +195,34 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
             // The widened box covers the state's box.
             double boxWidth = qMax(1900.0, stateWidth - 120);
             for (int t = 0; t < triples; ++t) {
-                texts << maneuverText(t);
+                texts << maneuverText(items, t);
                 boxWidth = qMax(boxWidth, needed(texts.last()));
             }
             const double lineHeight = m_canvas->textHeight(items.value(4).toString());
             const double boxHeight = qMax(900.0, triples * lineHeight + 400);
-            DeferredItem box;
-            box.kind = DeferredItem::State;
-            box.text = element;
-            box.kinds = stateKinds;
-            box.x = X;
-            box.y = Y;
-            box.width = boxWidth + 120;
-            box.height = boxHeight + 100;
-            box.colour = 16777215;
-            m_deferredItems.push_back(std::move(box));
+            DeferredItem expanded;
+            expanded.kind = DeferredItem::State;
+            expanded.text = box.element;
+            expanded.kinds = box.kinds;
+            expanded.width = boxWidth + 120;
+            expanded.height = boxHeight + 100;
+            expanded.colour = 16777215;
+            // It shows within its window, below the title strip and inside the frame: moved left and up as far as
+            // it must. A moved box has no move handle, which would place the state where the box stands.
+            const Surface& frame = window(n);
+            expanded.x = qMax(qMin(X, frame.left() + frame.width() - kFrameInside - expanded.width),
+                              qMin(X, frame.left() + kFrameInside));
+            expanded.y = qMax(qMin(Y, frame.top() + frame.height() - kFrameInside - expanded.height),
+                              qMin(Y, frame.top() + kTitleHeight));
+            if (expanded.x != X || expanded.y != Y) expanded.kinds = box.kinds.left(20) + QStringLiteral("NOT");
+            const double boxX = expanded.x;
+            const double boxY = expanded.y;
+            m_deferredItems.push_back(std::move(expanded));
             for (int t = 0; t < triples; ++t) {
                 DeferredItem line;
                 line.kind = DeferredItem::Maneuver;
-                line.x = X;
-                line.y = Y + offset;
+                line.x = boxX;
+                line.y = boxY + offset;
                 line.width = boxWidth;
                 line.colour = locked(t) ? 0xC8C8C8 : 0xFFFFFF;
                 line.window = n;
@@ -180,17 +231,30 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
                 offset += lineHeight;
             }
         } else {
-            for (int t = 0; t < inlineTexts.size(); ++t) {
+            for (int t = 0; t < box.inlineTexts.size(); ++t) {
                 if (!nearWindow(n, X + 40, Y + offset)) continue;  // a line that draws nothing takes no height
                 // The zone key as Lineamaniobra makes it from the maneuver's text, built in one piece.
                 offset += maneuverLine(X + 40, Y + offset, inlineWidth, locked(t) ? 0xC8C8C8 : 0, n,
-                                       inlineTexts.at(t) + kManeuverZone);
+                                       box.inlineTexts.at(t) + kManeuverZone);
             }
         }
     }
     Dibujadiferidos();
     Marcoventana(windowKey, kinds, x, y, w, h);
     return true;
+}
+
+QRectF EditorCanvas::fitWindow(const QRectF& stored, const QSizeF& room) {
+    if (room.width() <= 0 || room.height() <= 0) return stored;
+    const double w = qMin(stored.width(), room.width());
+    const double h = qMin(stored.height(), room.height());
+    return QRectF(qBound(0.0, stored.x(), room.width() - w), qBound(0.0, stored.y(), room.height() - h), w, h);
+}
+
+QSizeF EditorCanvas::windowRoom() const {
+    // The coordinates strip, shown at the canvas's foot, covers what lies under it.
+    const bool strip = options().readOption(QStringLiteral("Opcion_VerCoordenadas")) == QLatin1String("1");
+    return QSizeF(m_canvas->width(), m_canvas->height() - (strip ? kCoordinatesStrip : 0));
 }
 
 void EditorCanvas::TskPrint(const QString& windowKey, const QString& kinds, double x, double y, double w, double h) {

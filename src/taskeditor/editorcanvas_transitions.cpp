@@ -72,6 +72,12 @@ constexpr double kLabelWidth = 2000;
 constexpr double kStartLabelRoom = 1000 + 60 + 180 + 70;
 // A task window's frame, inside which the start origin's box stays.
 constexpr double kFrame = 30;
+// How far the start origin's label box and condition reach above and below its point; the gap it keeps from a
+// special block beside it, unless its condition would keep less room than the last.
+constexpr double kStartLabelAbove = 280;
+constexpr double kStartLabelBelow = 100;
+constexpr double kBlockGap = 100;
+constexpr double kLeastConditionRoom = 600;
 
 int quadrant(double x1, double y1, double x2, double y2) {
     if (y2 > y1) return x2 > x1 ? 1 : 4;
@@ -199,15 +205,21 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
                 // The start origin, by its number whatever its label, as the build and the simulator read it:
                 // 2600 left of the target's centre, or further left when the condition's first line would reach
                 // the target's box, as far as the window keeps its label box; where that is not far enough the
-                // line is cut before the target's box.
+                // line is cut before the target's box. Its label box keeps right of the special blocks beside it
+                // where the condition keeps some room there.
                 const double W = s.textWidth(text);
                 QString first = QStringLiteral("If ") + readableCondition(items.at(g + 5));
                 first = first.section(QStringLiteral("\r\n"), 0, 0).replace(QLatin1Char(' '), QLatin1Char('"'));
                 const double shown = qMin(kLabelWidth, s.metrics().width(first, s.bold()));
-                const double leftmost = L + kFrame + W + 50;
-                const double X = qMax(qMin(tx - 2600, tx - kStartLabelRoom - shown), qMin(tx - 2600, leftmost));
-                const double room = hovered ? width : qBound(0.0, tx - kStartLabelRoom - X, width);
                 const double Y = ty - 300;
+                const double leftmost = L + kFrame + W + 50;
+                double clear = leftmost;
+                for (const QRectF& block : m_blockBoxes)
+                    if (block.top() < Y + kStartLabelBelow && Y - kStartLabelAbove < block.bottom())
+                        clear = qMax(clear, block.right() + kBlockGap + W + 50);
+                double X = qMax(qMin(tx - 2600, tx - kStartLabelRoom - shown), qMin(tx - 2600, leftmost));
+                if (X < clear && clear <= tx - kStartLabelRoom - kLeastConditionRoom) X = clear;
+                const double room = hovered ? width : qBound(0.0, tx - kStartLabelRoom - X, width);
                 s.box(X + 50 - L, Y + 100 - T, -W - 100, -200);
                 Imprimetarea(text, X - W, Y - 100, n);
                 arrival(X, Y);

@@ -66,7 +66,8 @@ bool EditorCanvas::paintWindows(const QString& open, bool reuse, bool sameText) 
         const TaskTexts texts = sameText && r.fresh && r.task == key ? r.texts : taskTexts(key);
         const Surface& s = window(n);
         if (reuse && s.retained() && r.valid && r.task == key && r.texts == texts && r.curves == curves &&
-            r.revision == s.revision() && r.selected == selectedIn(r) && r.marks == marksOf(r)) {
+            fitWindow(r.stored, windowRoom()) == r.geometry && r.revision == s.revision() &&
+            r.selected == selectedIn(r) && r.marks == marksOf(r)) {
             keepWindow(n, r);
             kept = true;
             continue;

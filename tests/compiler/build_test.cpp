@@ -157,10 +157,11 @@ TEST_F(SdccBuild, ACompilerErrorNamesTheElementOfItsLine) {
         {"maniobra", "<:MNB001EST002TSK000>|FLG.BHV000.All;VAR.OUT001.$Valvula;",
          "<:MNB001EST002TSK000>|FLG.BHV000.All;VAR.ROM000.$tabla_1[1];",
          "error 33: Attempt to assign value to a constant variable", "ESCRIBE(m_rom(0), 1);",
-         "Maniobra 1 del Estado Descarga de la Tarea MEZCLADORA"},
+         "Maniobra 2 del Estado Descarga de la Tarea MEZCLADORA"},
         // A condition whose comparison operator C does not have.
         {"condición", "OPR.INP000.Arranque;CND.LOG.?;ARG.ONN000.ON;", "OPR.INP000.Arranque;CND.CMP.=<;ARG.CTE002.3;",
-         "syntax error: token -> '<'", "if(m_med(0) =< 3)", "Transición 0 del Estado Espera de la Tarea MEZCLADORA"},
+         "syntax error: token -> '<'", "if(m_med(0) =< 3)",
+         "Transición a Mezcla del Estado Espera de la Tarea MEZCLADORA"},
         {"plantilla", "", "int m_roto = ;\r\nvoid main(void)", "syntax error: token -> ';'", "int m_roto = ;", ""},
     };
     open(QStringLiteral("Mezcla.Kvr"));
@@ -222,7 +223,7 @@ TEST_F(SdccBuild, AnUnassignedOperandStopsTheBuildBeforeSdcc) {
     const QStringList shown = dialogFake.messages();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(
-        shown.first().startsWith(QStringLiteral("Falta Asignar Variable\r\n\r\nManiobra 0 del Estado Mezcla de la "
+        shown.first().startsWith(QStringLiteral("Falta Asignar Variable\r\n\r\nManiobra 1 del Estado Mezcla de la "
                                                 "Tarea MEZCLADORA")))
         << shown.first().toStdString();
 }

@@ -136,11 +136,53 @@ TEST_F(ControllerTest, AnUnassignedOperandIsShownWithItsElementAndNothingIsDownl
         word(w);
         EXPECT_FALSE(built());
         EXPECT_EQ(dialogFake.calls,
-                  QStringList{QStringLiteral("MSG||Falta Asignar Variable\r\n\r\nTransición 0 del Estado "
+                  QStringList{QStringLiteral("MSG||Falta Asignar Variable\r\n\r\nTransición a Mezcla del Estado "
                                              "Espera de la Tarea MEZCLADORA|Ok|0|")});
         EXPECT_TRUE(downloads().isEmpty());
         EXPECT_TRUE(said("Compilación Fallida"));
     }
+}
+
+// A maneuver is named by its line in its state's list, as the task window draws it (not by its record number), also
+// after it moved up a line. Its task's window opens as the focus task and its state becomes the current state,
+// outlined in the editor; the next build clears the outline.
+TEST_F(ControllerTest, AnUnassignedOperandsManeuverIsNamedByItsLineAndItsStateIsShown) {
+    FakeEditor editorFake;
+    PortGuard<EditorPort> editorGuard{&editorFake};
+    const QString original = text();
+    QString changed = original;
+    // The second maneuver of Descarga.
+    const QString second = QStringLiteral("<:MNB001EST002TSK000>|FLG.BHV000.All;VAR.OUT001.$Valvula;FNC.ASG.=;CPL.");
+    ASSERT_EQ(changed.count(second + QStringLiteral("CTE002.1;")), 1);
+    changed.replace(second + QStringLiteral("CTE002.1;"), second + QStringLiteral("NOV000.No_Var;"));
+    setApplication(changed);
+    script(QStringList{QStringLiteral("@COMPILE(INIC)"), QStringLiteral("@FOR(SC;01;24;01)"),
+                       QStringLiteral("@COMPILE(CODE;SEC;<SC>)=//SECCION_<SC>"), QStringLiteral("@NEXT(SC)")} +
+           tested);
+    Moduleedita::Cierratarea(QStringLiteral("TSK000"));
+    ASSERT_EQ(Moduleedita::Tareasabiertas(1), QStringLiteral("TSK001"));
+    const auto shown = [&] { return dialogFake.calls.value(0).section(QStringLiteral("\r\n"), 2).section('|', 0, 0); };
+
+    clearRecords();
+    word("COMPILAR");
+    EXPECT_EQ(shown(), QStringLiteral("Maniobra 2 del Estado Descarga de la Tarea MEZCLADORA"));
+    EXPECT_EQ(Moduleedita::Tareasabiertas(1), QStringLiteral("TSK000"));
+    EXPECT_EQ(Moduleedita::Leeestado(), QStringLiteral("EST002TSK000"));
+    ASSERT_GE(editorFake.calls.size(), 2);
+    EXPECT_EQ(editorFake.calls.mid(editorFake.calls.size() - 2),
+              (QStringList{QStringLiteral("AVISO|SHOW:;EST002TSK000"), QStringLiteral("PAINT|")}));
+
+    core.Adminedicion(QStringLiteral("MNB.SUBIR"), QStringLiteral(":MNB001EST002TSK000"));
+    clearRecords();
+    word("COMPILAR");
+    EXPECT_EQ(shown(), QStringLiteral("Maniobra 1 del Estado Descarga de la Tarea MEZCLADORA"));
+
+    setApplication(original);
+    clearRecords();
+    editorFake.calls.clear();
+    word("COMPILAR");
+    EXPECT_TRUE(dialogFake.calls.isEmpty()) << dialogFake.calls.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(editorFake.calls, QStringList{QStringLiteral("AVISO|SHOW:")});
 }
 
 TEST_F(ControllerTest, TheTestProgram) {

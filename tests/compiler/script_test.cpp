@@ -238,8 +238,11 @@ TEST_F(ScriptTest, AGeneratorFaultStopsTheBuildBeforeTheCompiler) {
     EXPECT_EQ(lastStatus(), QStringLiteral("Muestraprogreso(Compilación Fallida,NO_FOCUS, )"));
 }
 
-// A compiler error on a line of the saved C text names the element of the application that line comes from.
+// A compiler error on a line of the saved C text names the element of the application that line comes from, and the
+// editor shows it: its task's window opens and the state it belongs to is outlined.
 TEST_F(ScriptTest, ACompilerErrorNamesTheElementOfItsLine) {
+    FakeEditor editorFake;
+    PortGuard<EditorPort> editorGuard{&editorFake};
     open(QStringLiteral("Dos.Kvr"));
     ASSERT_FALSE(build().contains(QStringLiteral("ERROR")));
     const QStringList saved = binText(QStringLiteral("xx.c")).split(kCrLf);
@@ -247,26 +250,28 @@ TEST_F(ScriptTest, ACompilerErrorNamesTheElementOfItsLine) {
     const struct {
         const char* line;  // its first occurrence in the C text
         const char* element;
+        const char* state;  // outlined
     } cases[] = {
-        {"  SECANT(BOMBA_S1)", "Tarea BOMBA"},
-        {"    default:", "Tarea BOMBA"},
-        {"      if(m_tiempo(0) >= 20)", "Origen 0 de la Tarea BOMBA"},
-        {"      if(m_flanco(0, m_inp(7)))", "Origen 1 de la Tarea BOMBA"},
-        {"    ESTADO(ESPERA_S1):", "Estado Espera de la Tarea BOMBA"},
-        {"      ESCRIBE(m_out(2), 0);", "Maniobra 0 del Estado Espera de la Tarea BOMBA"},
-        {"      BASTIMSEC(m_reloj(2));", "Estado Bombeo de la Tarea BOMBA"},
-        {"      if((m_med(3) <= 200) || (m_cmd(0) == 1))", "Transición 1 del Estado Bombeo de la Tarea BOMBA"},
-        {"         TRANSAN(BOMBA_S1);", "Transición 0 del Estado Falla de la Tarea BOMBA"},
+        {"  SECANT(BOMBA_S1)", "Tarea BOMBA", ""},
+        {"    default:", "Tarea BOMBA", ""},
+        {"      if(m_tiempo(0) >= 20)", "Origen Inicio de la Tarea BOMBA", ""},
+        {"      if(m_flanco(0, m_inp(7)))", "Origen Emergencia de la Tarea BOMBA", ""},
+        {"    ESTADO(ESPERA_S1):", "Estado Espera de la Tarea BOMBA", "EST000TSK000"},
+        {"      ESCRIBE(m_out(2), 0);", "Maniobra 1 del Estado Espera de la Tarea BOMBA", "EST000TSK000"},
+        {"      BASTIMSEC(m_reloj(2));", "Estado Bombeo de la Tarea BOMBA", "EST001TSK000"},
+        {"      if((m_med(3) <= 200) || (m_cmd(0) == 1))", "Transición a Espera del Estado Bombeo de la Tarea BOMBA",
+         "EST001TSK000"},
+        {"         TRANSAN(BOMBA_S1);", "Transición a Anterior del Estado Falla de la Tarea BOMBA", "EST002TSK000"},
         // The clear request of a compare-and-clear operand, after the pass.
-        {"  ESCRIBE(m_cmdclr(0), 1);", "Transición 1 del Estado Bombeo de la Tarea BOMBA"},
-        {"    ESCRIBE(m_mon(0), m_out(2));", "Conexión 0 de la Tarea BOMBA"},
+        {"  ESCRIBE(m_cmdclr(0), 1);", "Transición a Espera del Estado Bombeo de la Tarea BOMBA", "EST001TSK000"},
+        {"    ESCRIBE(m_mon(0), m_out(2));", "Conexión 0 de la Tarea BOMBA", ""},
         // A maneuver block's function, and the restart maneuvers placed in the template.
-        {"void Apaga_Luz(void){", "Estado Apaga_Luz de la Tarea AVISO"},
-        {"    ESCRIBE(m_out(4), 0);", "Maniobra 0 del Estado Apaga_Luz de la Tarea AVISO"},
-        {"    ESCRIBE(m_vri(0), 0);", "Maniobra 0 del Estado Maniobras_Iniciales de la Tarea BOMBA"},
-        {"  m_acua = 2.5 * m_rom(0 + 2) + m_loca(0);", "Funciones Textuales"},
-        {"void main(void)", ""},
-        {"    m_tarea01();", ""},
+        {"void Apaga_Luz(void){", "Estado Apaga_Luz de la Tarea AVISO", "EST601TSK001"},
+        {"    ESCRIBE(m_out(4), 0);", "Maniobra 1 del Estado Apaga_Luz de la Tarea AVISO", "EST601TSK001"},
+        {"    ESCRIBE(m_vri(0), 0);", "Maniobra 1 del Estado Maniobras_Iniciales de la Tarea BOMBA", "EST750TSK000"},
+        {"  m_acua = 2.5 * m_rom(0 + 2) + m_loca(0);", "Funciones Textuales", ""},
+        {"void main(void)", "", ""},
+        {"    m_tarea01();", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -286,6 +291,10 @@ TEST_F(ScriptTest, ACompilerErrorNamesTheElementOfItsLine) {
                               QStringLiteral("\r\nxx.c, línea %1: error 20: Undefined identifier").arg(line)});
         EXPECT_TRUE(result.contains(QStringLiteral("ERROR: xx.c, línea %1: ").arg(line)));
         EXPECT_EQ(lastStatus(), QStringLiteral("Muestraprogreso(Compilación Fallida,NO_FOCUS, )"));
+        EXPECT_EQ(editorFake.calls.mid(editorFake.calls.size() - 2),
+                  (QStringList{QStringLiteral("AVISO|SHOW:;") + QLatin1String(c.state), QStringLiteral("PAINT|")}));
+        if (element.endsWith(QLatin1String("Tarea AVISO")))
+            EXPECT_EQ(Moduleedita::Tareasabiertas(1), QStringLiteral("TSK001"));
     }
     // An error in another file is told as before.
     batch(QStringLiteral("echo 'cabecera.h:3: error 20: Undefined identifier'\nfalse\n") + done);

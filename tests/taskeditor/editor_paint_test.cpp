@@ -6,6 +6,7 @@
 #include <QFile>
 
 using editortest::EditorTest;
+using editortest::n;
 using namespace txt;
 
 namespace {
@@ -132,6 +133,110 @@ TEST_F(EditorPaint, AStateBoxIsAsWideAsItsManeuversNeed) {
         paint();
         EXPECT_TRUE(hasOp(windowOps(0).ops, QLatin1String(r.hovered)));
         view.setSelection(QString());
+    }
+}
+
+// The widened box of a hovered state shows within its window, below the title strip and inside the frame (30), with
+// every maneuver line: moved up or left as far as it must when it would reach past the window's edge. A moved box
+// has no move handle of its own (the state keeps the one of its box).
+TEST_F(EditorPaint, AHoveredStatesWidenedBoxShowsWithinItsWindow) {
+    const struct {
+        const char* geometry;  // of window 0
+        const char* box;
+        int handles;  // of the state
+    } rows[] = {
+        {"1000;3000;9000;5000", "fill 5500,600 2020,1300 &HFFFFFF", 2},
+        {"1000;3000;9000;1800", "fill 5500,470 2020,1300 &HFFFFFF", 1},  // 1800 - 30 - 1300
+        {"1000;3000;7000;5000", "fill 4950,600 2020,1300 &HFFFFFF", 1},  // 7000 - 30 - 2020
+        {"1000;3000;7000;1800", "fill 4950,470 2020,1300 &HFFFFFF", 1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.geometry);
+        loadFixture();
+        core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("|||||||") + QLatin1String(r.geometry));
+        view.setSelection(QStringLiteral("MNB000EST001TSK000"));
+        forgetOps();
+        paint();
+        EXPECT_TRUE(hasOp(windowOps(0).ops, QLatin1String(r.box)))
+            << windowOps(0).ops.filter(QStringLiteral("&HFFFFFF")).join('\n').toStdString();
+        const Surface& w = view.window(0);
+        const QRectF inside(w.left() + 30, w.top() + 315, w.width() - 60, w.height() - 345);
+        int lines = 0;
+        for (int i = 0; i < view.zones().count(); ++i) {
+            const Zone& z = view.zones().zone(i);
+            if (!z.key.contains(QStringLiteral("EST001TSK000")) || ZoneMap::keyItem(z.key, 3) != u"MNB") continue;
+            ++lines;
+            EXPECT_TRUE(inside.contains(QRectF(QPointF(z.x0, z.y0), QPointF(z.x1, z.y1)))) << z.key.toStdString();
+        }
+        EXPECT_EQ(lines, 4);
+        EXPECT_EQ(zonesOfKind(QStringLiteral("MVE")).filter(QStringLiteral("¦EST001TSK000¦")).size(), r.handles);
+    }
+}
+
+// A box is as wide as its title needs too, so that the title reads whole between the name strip's margins (400 and
+// 200): a state's in bold, as it shows when it is the current state; a special block's, which is never current, as
+// it is printed. A short title keeps the designed width.
+TEST_F(EditorPaint, ABoxIsAsWideAsItsTitleNeeds) {
+    const struct {
+        const char* state;
+        const char* name;
+        const char* box;  // on window 0
+    } rows[] = {
+        {";EST001TSK000", "Esperando_arranque_motor", "fill 5500,600 3240,1000 &HF0F0F0"},  // 24 × 110 + 600
+        {";EST700TSK000", "Maniobras_Encendido", "fill 150,400 2501,1000 &HF0F0F0"},        // 19 × 100 + 1 + 600
+        {";EST001TSK000", "Llenado", "fill 5500,600 2000,1000 &HF0F0F0"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        loadFixture();
+        core.Regpropsave(QLatin1String(r.state), QString::fromUtf8(r.name));
+        Moduleedita::Fijaestado(QLatin1String(r.state));
+        forgetOps();
+        paint();
+        const QStringList ops = windowOps(0).ops;
+        EXPECT_TRUE(hasOp(ops, QLatin1String(r.box)))
+            << ops.filter(QStringLiteral("&HF0F0F0")).join('\n').toStdString();
+        EXPECT_EQ(ops.filter(QStringLiteral(" '") + QString::fromUtf8(r.name) + QStringLiteral("' ")).size(), 1)
+            << ops.filter(QStringLiteral("text")).join('\n').toStdString();
+    }
+}
+
+// The labels of the application view's columns read whole, an input's before its connection point: a set-point or a
+// monitor shown as an array carries its length in its name ("[n]"), and every line of its column reaches as far as
+// the widest name needs (its width + 101, as a label is fitted to its line less 100); short names keep the designed
+// line of 1100.
+TEST_F(EditorPaint, ColumnLabelsReadWhole) {
+    const struct {
+        const char* key;
+        const char* name;
+        const char* length;
+        double line;
+    } rows[] = {
+        {":AJS000", "Tiempo[2]", "2", 1100},
+        {":AJS000", "Consigna_1[2]", "2", 1401},    // 13 × 100 + 101
+        {":AJS000", "Consigna_1[12]", "12", 1501},  // 14 × 100 + 101
+        {":MON000", "Contador_1[2]", "2", 1401},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        loadFixture();
+        core.Regpropsave(QLatin1String(r.key), QLatin1String(r.name) + QLatin1Char('|') + QLatin1String(r.length));
+        forgetOps();
+        paint();
+        EXPECT_EQ(canvasOps().ops.filter(QStringLiteral(" '") + QLatin1String(r.name) + QStringLiteral("' ")).size(), 1)
+            << canvasOps().ops.filter(QStringLiteral("'")).join('\n').toStdString();
+        // The inputs' connection points (zones 220 wide from 60 before the line's end) stand in line; the outputs'
+        // labels begin in line.
+        const bool input = QLatin1String(r.key) == QLatin1String(":AJS000");
+        const QStringList zones = zonesOfKind(input ? QStringLiteral("CON") : QStringLiteral("QIT"));
+        const QStringList keys = input ? QStringList{"¦INP000¦", "¦INP001¦", "¦AJS000¦"}
+                                       : QStringList{"¦OUT000¦", "¦MON000¦"};
+        for (const QString& key : keys) {
+            const QStringList found = zones.filter(key);
+            ASSERT_EQ(found.size(), 1) << key.toStdString();
+            const double start = input ? 1000 + r.line - 60 : 18235 - r.line;
+            EXPECT_TRUE(found.first().startsWith(n(start) + QLatin1Char(','))) << found.first().toStdString();
+        }
     }
 }
 
@@ -475,7 +580,8 @@ TEST_F(EditorPaint, TasksThatCannotBeDrawnAreSkippedAndLogged) {
 
 TEST_F(EditorPaint, ShortTaskRecordsAndTasksWithoutStates) {
     // A task record with few fields reads them as empty (default geometry); a task without states still shows
-    // its window with its handles.
+    // its window with its handles. The canvas of a 1024 × 768 screen holds the default geometry.
+    view.canvas().setGeometry(0, 0, 15360, 10170);
     QString t = text();
     t.replace(QStringLiteral("</TSK>"),
               QStringLiteral("<;TSK005>CORTA||0|0\r\n<ESTTSK005>Estados\r\n</ESTTSK005>\r\n</TSK005>\r\n</TSK>"));

@@ -185,8 +185,9 @@ TEST_F(EditorRepaint, AfterEachChangeTheKeptAndTheRedrawnPicturesShowAWholePaint
         {"straight transition lines",
          [&] { optionFake.values[QStringLiteral("Opcion_LineasCurvas")] = QStringLiteral("0"); }, QStringLiteral("01")},
         {"the same application read again", [&] { setText(QString(text())); }, QString()},
+        // Task window 1 no longer fits and is moved into the canvas; window 0 still fits where it stands.
         {"the editor's window made smaller", [&] { kept.canvas().setGeometry(0, 0, 15000, 8000); },
-         QStringLiteral("c")},
+         QStringLiteral("c1")},
     };
     for (const auto& c : cases) {
         const QString drawn = paintDrawing([&] {

@@ -93,8 +93,8 @@ TEST_F(MouseTest, HoverGivesEachZoneKindItsPointerTipAndTrackingText) {
         {"NMB", "FBK000", 3, "TAREA  de  PRINCIPAL", nullptr, "TAREA  de  PRINCIPAL"},
         {"NME", "EST000TSK001", 3, nullptr, "ESTADO: Espera  de  la  Tarea  AUXILIAR",
          "ESTADO: Espera  de  la  Tarea  AUXILIAR"},
-        {"NME", "EST700TSK000", 3, nullptr, "Maniobras_Encendido  de  la  Tarea  PRINCIPAL",
-         "Maniobras_Encendido  de  la  Tarea  PRINCIPAL"},
+        {"NME", "EST700TSK000", 3, nullptr, "Encendido  de  la  Tarea  PRINCIPAL",
+         "Encendido  de  la  Tarea  PRINCIPAL"},
         {"VOT", "TOT000TSK000", 0, "V.OUT:   Salida", nullptr, "V.OUT:   Salida"},
         {"VOT", "TOT001TSK000", 3, "V.OUT:   Cuenta", nullptr, "V.OUT:   Cuenta"},  // an intermediate variable
         {"VIN", "TIN000TSK000", -1, "V.INP:   Arranque", nullptr, "V.INP:   Arranque"},
@@ -718,7 +718,7 @@ TEST_F(MouseTest, ContextMenusGoToTheControllersAfterThePause) {
          "MenuAdmon|MNULIN|MENU|R::TOT000TSK000|N:Salida|H:TOT000TSK000|T:TOT000TSK000|@|OUT000"},
         {"CPS", "TSK000", "MsecAdmon|MNUSEC|0|MENU|R:ESTTSK000|N:PRINCIPAL|A:TSK000|G:;TSK000|[%1|%2]||"},
         {"NME", "EST700TSK000",
-         "MsecAdmon|MNUEST|0|MENU|R:;EST700TSK000|N:Maniobras_Encendido|A:EST700TSK000|I:704|F:NAME_TITL|"},
+         "MsecAdmon|MNUEST|0|MENU|R:;EST700TSK000|N:Encendido|A:EST700TSK000|I:704|F:NAME_TITL|"},
         {"MVC", "TRN000EST000TSK000",
          "MsecAdmon|MNUTRN|0|MENU|R::TRN000EST000TSK000|N:If (Arranque ? ON) \r\n__|P:(;OPR.TIN000.Arranque;CND.LOG."
          "?;ARG.ONN000.ON;); __|"},

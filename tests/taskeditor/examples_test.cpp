@@ -121,6 +121,135 @@ TEST_F(ShippedExamples, NothingCoversAStateBoxAConditionLabelOrATaskBlock) {
     }
 }
 
+// Every state and special block shows its whole title with the program's font, the special blocks shown in the
+// examples and in the default template and a state given a long name. In the default template the start origin's
+// label and condition stay clear of the blocks beside them, also of a block widened by its maneuver (the examples
+// place their first state closer to the blocks' column than the start origin's label and condition need).
+TEST_F(ShippedExamples, TitlesShowWholeAndTheStartOriginKeepsClearOfTheBlocks) {
+    EditorCanvas recorded(TextMetrics::canvasFont(),
+                          [](const TextMetrics& m) { return std::make_unique<editortest::RecordingSurface>(m); });
+    const auto ops = [&](int n) -> QStringList& {
+        return static_cast<editortest::RecordingSurface&>(recorded.window(n)).ops;
+    };
+    const struct {
+        const char* file;
+        const char* flags;     // of the special blocks
+        const char* maneuver;  // given to the restart block
+        bool whole;            // the start origin's condition shows its first line whole
+    } cases[] = {
+        {"Semaforo.Kvr", "1;1;1;1", "", false},
+        {"Bomba.Kvr", "1;1;1;1", "", false},
+        {"Marcha_Paro.Kvr", "1;1;1;1", "", false},
+        {"Base.Kvn", "1;1;1;1", "", true},
+        {"Base.Kvn", "0;1;0;0", "", true},
+        {"Base.Kvn", "0;1;0;0", "FLG.BHV000.All;VAR.OUT000.$SALIDA_1;FNC.LET.=;CPL.SON000.$ON;XTN.NOV000.No_Var", true},
+        // A block this wide leaves the condition the room before its target's box only for its start.
+        {"Base.Kvn", "0;1;0;0",
+         "FLG.BHV000.All;VAR.OUT000.$Bomba_Principal_Arranque;FNC.LET.=;CPL.SON000.$ON;XTN.NOV000.No_Var", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.flags + " " + c.maneuver);
+        const QString folder = QLatin1String(c.file).endsWith(QLatin1String(".Kvn")) ? QStringLiteral("/Kvn/")
+                                                                                     : QStringLiteral("/Kvz/");
+        ASSERT_EQ(core.Leerarchivo(testenv::dataDir() + folder + QLatin1String(c.file)), -1);
+        core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("||||||||||||") + QLatin1String(c.flags));
+        core.Regpropsave(QStringLiteral(";EST000TSK000"), QStringLiteral("Esperando_arranque_motor"));
+        if (*c.maneuver) {
+            QString name;
+            core.Agregaregistro(QStringLiteral(":MNB000EST750TSK000"), QStringLiteral("MNBEST750TSK000"), name, 0,
+                                QString(), 0);
+            core.Regpropsave(QStringLiteral(":MNB000EST750TSK000"), QLatin1Char('|') + QLatin1String(c.maneuver));
+        }
+        for (int n = 0; n < EditorCanvas::kWindows; ++n) ops(n).clear();
+        recorded.Controledit(QStringLiteral("LOAD"), QString());
+
+        int titles = 0;
+        QList<QRectF> blocks;
+        for (int i = 0; i < recorded.zones().count(); ++i) {
+            const Zone& z = recorded.zones().zone(i);
+            const QStringList items = z.key.split(kBar);
+            if (items.value(3) == QLatin1String("ETD") && items.value(4) == QLatin1String("WIN") &&
+                items.value(1).mid(3, 3).toInt() >= 600)
+                blocks << QRectF(QPointF(z.x0, z.y0), QPointF(z.x1, z.y1));
+            if (items.value(3) != QLatin1String("NME")) continue;
+            ++titles;
+            const int n = items.value(1).right(3).toInt();
+            EXPECT_EQ(ops(n).filter(QStringLiteral(" '") + items.value(0) + QStringLiteral("' ")).size(), 1)
+                << items.value(0).toStdString();
+        }
+        EXPECT_EQ(blocks.size(), QLatin1String(c.flags).count(QLatin1Char('1')));
+        EXPECT_GE(titles, blocks.size() + 1);
+        if (!QLatin1String(c.file).endsWith(QLatin1String(".Kvn"))) continue;
+
+        // The start origin's label ("text x,y 'Inicio'" on the window) and its condition, whose first line shows
+        // whole.
+        const Surface& w = recorded.window(0);
+        const QStringList start = ops(0).filter(QStringLiteral(" 'Inicio' "));
+        ASSERT_EQ(start.size(), 1);
+        const QStringList at = start.first().section(QLatin1Char(' '), 1, 1).split(QLatin1Char(','));
+        const double textWidth = TextMetrics::canvasFont().width(QStringLiteral("Inicio"), false);
+        const QRectF label(w.left() + at.value(0).toDouble() - 100, w.top() + at.value(1).toDouble(), textWidth + 100,
+                           200);
+        QList<QRectF> parts{label};
+        for (int i = 0; i < recorded.zones().count(); ++i) {
+            const Zone& z = recorded.zones().zone(i);
+            const QStringList items = z.key.split(kBar);
+            if (items.value(3) != QLatin1String("CND") || items.value(1) != QLatin1String("ORG000TSK000")) continue;
+            const Area condition{QRectF(QPointF(z.x0, z.y0), QPointF(z.x1, z.y1)), items.value(0)};
+            if (c.whole) EXPECT_EQ(condition.rect.width(), condition.shownWidth()) << condition.text();
+            EXPECT_GT(condition.rect.width(), 0);
+            parts << condition.rect;
+        }
+        ASSERT_EQ(parts.size(), 2);
+        for (const QRectF& part : parts)
+            for (const QRectF& block : blocks) EXPECT_FALSE(overlap(part, block));
+    }
+}
+
+// A task window is shown within the canvas, its title strip, corner buttons and size handle where the pointer reaches
+// them, on the canvas of a 1024 × 768, a 1366 × 768 and a 1920 × 1080 screen (above the coordinates strip when it is
+// shown): moved left and up as far as it must, and no larger than the canvas. The application keeps the place it
+// stores, and a larger canvas shows the window there again.
+TEST_F(ShippedExamples, TaskWindowsAreShownWithinTheCanvas) {
+    const QSizeF canvases[] = {{15360, 10170}, {20490, 10170}, {28800, 14850}, {12000, 5000}};
+    for (const char* name : {"Semaforo.Kvr", "Bomba.Kvr", "Marcha_Paro.Kvr", "Base.Kvn"}) {
+        open(QLatin1String(name));
+        const QString stored = core.Regpropval(QStringLiteral(";TSK000"), QStringLiteral("7"));
+        for (const bool strip : {false, true}) {
+            optionFake.values[QStringLiteral("Opcion_VerCoordenadas")] = strip ? QStringLiteral("1") : QString();
+            for (const QSizeF& canvas : canvases) {
+                SCOPED_TRACE(testing::Message() << name << " " << canvas.width() << "x" << canvas.height()
+                                                << (strip ? " with the coordinates strip" : ""));
+                view.canvas().setGeometry(0, 0, canvas.width(), canvas.height());
+                view.Controledit(QStringLiteral("PAINT"), QString());
+                const QRectF room(0, 0, canvas.width(), canvas.height() - (strip ? 285 : 0));
+                const Surface& w = view.window(0);
+                ASSERT_TRUE(w.visible());
+                EXPECT_TRUE(room.contains(QRectF(w.left(), w.top(), w.width(), w.height())));
+                int handles = 0;
+                for (const char* kind : {"CPS", "CM1", "CM2", "SZS", "MVS"}) {
+                    for (const Area& a : zones(kind, "WIN")) {
+                        ++handles;
+                        EXPECT_TRUE(room.contains(a.rect)) << a.text();
+                    }
+                }
+                EXPECT_EQ(handles, 5);
+                EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK000"), QStringLiteral("7")), stored);
+            }
+        }
+        // Where the canvas holds it, the window stands where the application places it.
+        optionFake.values.clear();
+        view.canvas().setGeometry(0, 0, 28800, 14850);
+        view.Controledit(QStringLiteral("PAINT"), QString());
+        const Surface& w = view.window(0);
+        const QStringList place = (stored.isEmpty() ? QStringLiteral("3000;2000;10000;7000") : stored).split(';');
+        EXPECT_EQ(QRectF(w.left(), w.top(), w.width(), w.height()),
+                  QRectF(place.value(0).toDouble(), place.value(1).toDouble(), place.value(2).toDouble(),
+                         place.value(3).toDouble()))
+            << name;
+    }
+}
+
 // A connection gesture that ends on its target as soon as it waits.
 class DropOn : public Classcore::ConnectionWait {
 public:
