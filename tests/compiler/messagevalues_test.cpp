@@ -2,6 +2,7 @@
 // function call sheet and the task view's menus on the shipped library, built with SDCC and run in our CPU
 // simulator: the generated call passes the values and the firmware's display buffer shows them.
 #include "buildtest.h"
+#include "common/menupicks.h"
 #include "editcontrol/moduleedita.h"
 #include "globaldata/globalsheets.h"
 #include "ports/editmenuport.h"
@@ -29,17 +30,7 @@ public:
     }
 };
 
-// The property window's entry reaching the sheets' logic.
-class LogicSheets final : public PropPort {
-public:
-    explicit LogicSheets(FormpropLogic& p) : m_prop(p) {}
-    QString Propcontrol(const QString& kind, const QString& argument) override {
-        return m_prop.Propcontrol(kind, argument);
-    }
-
-private:
-    FormpropLogic& m_prop;
-};
+using menupicks::LogicSheets;
 
 class MessageValues : public BuildTest {
 protected:
@@ -47,17 +38,7 @@ protected:
     ~MessageValues() override { Moduleedita::resetState(); }
 
     // The next popup picks the visible item of a list array with that caption (its blanks simplified).
-    void choose(const QString& array, const QString& caption) {
-        popups.pick = [array, caption] {
-            const PopupArray& items = Moduleedita::taskPopup().value(array);
-            for (int i = 0; i < items.size(); ++i) {
-                if (!items.at(i).visible || items.at(i).caption.simplified() != caption) continue;
-                editMenus().Menutarea(array.mid(6), i, QString());  // "mnuTsk" and the word of its picks
-                return;
-            }
-            ADD_FAILURE() << "no " << caption.toStdString() << " in " << array.toStdString();
-        };
-    }
+    void choose(const QString& array, const QString& caption) { popups.pick = menupicks::captionPick(array, caption); }
     // The next popup picks its visible main item numbered number.
     void pickNumber(int number) {
         popups.pick = [number] {

@@ -2,23 +2,14 @@
 // hexadecimal switch, the table and clipboard commands, the variable picker and the write-back.
 #include <gtest/gtest.h>
 
+#include "common/menupicks.h"
 #include "globaldata/clipboardtext.h"
 #include "globaldatatest.h"
 #include "ports/propport.h"
 
 namespace {
 
-// The property window's entry reaching the row engine of the test.
-class LogicSheets final : public PropPort {
-public:
-    explicit LogicSheets(FormpropLogic& p) : m_prop(p) {}
-    QString Propcontrol(const QString& kind, const QString& argument) override {
-        return m_prop.Propcontrol(kind, argument);
-    }
-
-private:
-    FormpropLogic& m_prop;
-};
+using menupicks::LogicSheets;
 
 class TablesTest : public SheetTest {
 protected:

@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "common/menupicks.h"
 #include "drawing/moduledraw_store.h"
 #include "editcontrol/editcontroltest.h"
 
@@ -29,17 +30,7 @@ protected:
     }
 
     // The next popup picks the visible item of the array whose caption, blanks simplified, is the given one.
-    void choose(const QString& array, const QString& caption) {
-        popups.pick = [array, caption] {
-            const PopupArray& items = Moduleedita::taskPopup().value(array);
-            for (int i = 0; i < items.size(); ++i) {
-                if (!items.at(i).visible || items.at(i).caption.simplified() != caption) continue;
-                editMenus().Menutarea(array.mid(6), i, QString());  // "mnuTsk" and the word of its picks
-                return;
-            }
-            ADD_FAILURE() << "no " << caption.toStdString() << " in " << array.toStdString();
-        };
-    }
+    void choose(const QString& array, const QString& caption) { popups.pick = menupicks::captionPick(array, caption); }
     // A click on the offset-th character of a fragment of the transition's condition as the editor shows it.
     void clickCondition(const QString& transition, const QString& fragment, int offset = 0) {
         const QString tokens = field(transition, 4);
