@@ -303,7 +303,7 @@ struct Who {
 class Routing {
 public:
     Routing(Router::Work& work, const std::vector<Link>& links, const Scene& scene) : m_work(work), m_links(links) {
-        if (links.size() >= size_t(kMostNets) || !grid()) return;
+        if (links.size() >= size_t(kMostNets) || !grid(scene.area)) return;
         if (++m_work.stamp == 0) {
             for (Node& n : m_work.nodes) n.stamp = 0;
             m_work.stamp = 1;
@@ -408,9 +408,10 @@ private:
         for (size_t k = 0; k < m_links.size(); ++k) m_net[k] = find(int(k));
     }
 
-    // Lays out the grid over the links that can be searched for, with lanes from its top-left corner so far apart that
-    // it holds at most kMostNodes nodes; false when even the widest lanes make it larger.
-    bool grid() {
+    // Lays out the grid over the links that can be searched for, with room around them within the area, with lanes
+    // from its top-left corner so far apart that it holds at most kMostNodes nodes; false when even the widest lanes
+    // make it larger.
+    bool grid(const QRectF& area) {
         std::vector<double> xs;
         std::vector<double> ys;
         const auto add = [&](const QPointF& p) {
@@ -425,8 +426,16 @@ private:
         if (xs.empty()) return false;
         xs = distinct(std::move(xs));
         ys = distinct(std::move(ys));
-        m_bounds = QRectF(QPointF(xs.front(), ys.front()), QPointF(xs.back(), ys.back()))
-                       .adjusted(-kMargin, -kMargin, kMargin, kMargin);
+        const QRectF span(QPointF(xs.front(), ys.front()), QPointF(xs.back(), ys.back()));
+        m_bounds = span.adjusted(-kMargin, -kMargin, kMargin, kMargin);
+        if (!area.isEmpty()) {
+            // Lines keep within the area, kNear off its edges, but to reach an end beyond them.
+            const QRectF in = area.adjusted(kNear, kNear, -kNear, -kNear);
+            m_bounds.setLeft(std::max(m_bounds.left(), std::min(in.left(), span.left())));
+            m_bounds.setTop(std::max(m_bounds.top(), std::min(in.top(), span.top())));
+            m_bounds.setRight(std::min(m_bounds.right(), std::max(in.right(), span.right())));
+            m_bounds.setBottom(std::min(m_bounds.bottom(), std::max(in.bottom(), span.bottom())));
+        }
         for (double pitch = kPitch; pitch <= 8 * kPitch; pitch *= 2) {
             const double columns = std::floor(m_bounds.width() / pitch) + 1;
             const double rows = std::floor(m_bounds.height() / pitch) + 1;
@@ -1180,6 +1189,8 @@ bool moved(const Router::Work& w, const std::vector<Link>& links, const Scene& s
         if (scene.labels[k] != w.scene.labels[k].translated(by)) return false;
     for (size_t k = 0; k < scene.names.size(); ++k)
         if (scene.names[k] != w.scene.names[k].translated(by)) return false;
+    if (scene.area.isNull() != w.scene.area.isNull()) return false;
+    if (!scene.area.isNull() && scene.area != w.scene.area.translated(by)) return false;
     return true;
 }
 

@@ -36,6 +36,8 @@ struct Scene {
     std::vector<QRectF> boxes;   // task blocks and column boxes
     std::vector<QLineF> labels;  // horizontal label lines
     std::vector<QRectF> names;   // the names over them
+    QRectF area;                 // where the lines show (they keep within it but to reach an end outside it); empty:
+                                 // anywhere
     bool operator==(const Scene&) const = default;
 };
 
