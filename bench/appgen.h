@@ -7,6 +7,7 @@
 //   appgen::applicationOfSize(1 << 20)   // about 1 MB: the smallest number of states per task that reaches it
 //   appgen::application(40)              // 24 tasks of 40 ordinary states each
 //   appgen::application(2, {32, 3})      // 24 tasks of 32 input and 32 output pins, their blocks three in a row
+//   appgen::largestView()                // the same, its pins linked by the editor's gesture
 //
 // Keys follow the usual numbering: task t is ";TSK" t (000..023), its state s is ";EST" s "TSK" t, the
 // maneuvers of that state ":MNB" m "EST" s "TSK" t and its transitions ":TRN" n "EST" s "TSK" t.
@@ -14,14 +15,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "ports/port.h"
 #include "store/classcore.h"
 
 namespace appgen {
 
 inline QString n3(int n) { return QString::number(n).rightJustified(3, QLatin1Char('0')); }
 
-// The task blocks of the application view: pins input and as many output pins per task, each linked to a variable;
-// the blocks in rows of perRow, apart as a user places them, or (perRow 0) in rows of six that overlap.
+// The task blocks of the application view: pins input and as many output pins per task, eight each linked to a
+// variable in the text (three output pins to one output), more unlinked; the blocks in rows of perRow, apart as a user
+// places them, or (perRow 0) in rows of six that overlap.
 struct Blocks {
     int pins = 8;
     int perRow = 0;
@@ -92,14 +99,18 @@ inline void state(QString& out, int task, int num, const QString& name, int x, i
     line(out, QStringLiteral("</%1>").arg(k));
 }
 
-// The variable that pin p of a task links to: with eight pins an input or an output of 64; with more, any of the
-// 128 variables of the input column (inputs, commands, set-points) or of the output column (outputs, monitors,
-// memories).
-inline QString pinLink(int task, int p, const Blocks& blocks, bool input) {
-    if (blocks.pins == 8) return (input ? QStringLiteral(":INP") : QStringLiteral(":OUT")) + n3((task * 8 + p) % 64);
-    const int v = (task * blocks.pins + p) % 128;
+// Variable v (0 to 127) of the input column (64 inputs, 32 commands, 32 set-points) or of the output column (64
+// outputs, 32 monitors, 32 memories).
+inline QString columnVariable(int v, bool input) {
     const char* const kinds[] = {input ? ":INP" : ":OUT", input ? ":CMD" : ":MON", input ? ":AJS" : ":ATR"};
     return v < 64 ? QLatin1String(kinds[0]) + n3(v) : QLatin1String(kinds[v < 96 ? 1 : 2]) + n3((v - 64) % 32);
+}
+
+// The variable that pin p of a task links to in the text: with eight pins an input or an output of 64; with more,
+// none (largestView links them).
+inline QString pinLink(int task, int p, const Blocks& blocks, bool input) {
+    if (blocks.pins != 8) return QString();
+    return (input ? QStringLiteral(":INP") : QStringLiteral(":OUT")) + n3((task * 8 + p) % 64);
 }
 
 inline void task(QString& out, int task, int states, const Blocks& blocks) {
@@ -216,6 +227,68 @@ inline QString application(int statesPerTask, const Blocks& blocks = {}) {
     line(out, QStringLiteral("</DOC000APP>"));
     line(out, QStringLiteral("</PRG>"));
     return out;
+}
+
+namespace detail {
+
+// The drop of a connection gesture, on its target at once.
+class DropOn final : public Classcore::ConnectionWait {
+public:
+    DropOn(Classcore& core, QString target) : m_core(core), m_target(std::move(target)) {}
+    void run() override { m_core.Finalconexion(m_target); }
+    void end() override {}
+
+private:
+    Classcore& m_core;
+    QString m_target;
+};
+
+inline QString inputPin(int task, int p) { return QStringLiteral(":TIN") + n3(p) + taskId(task); }
+inline QString outputPin(int task, int p) { return QStringLiteral(":TOT") + n3(p) + taskId(task); }
+
+}  // namespace detail
+
+// Links as a user makes them, each by the editor's gesture from its source (a variable's or a pin's connection point)
+// to its target: the source and the target.
+using Links = std::vector<std::pair<QString, QString>>;
+
+inline QString linkedByGesture(const QString& text, const Links& links) {
+    Classcore core;
+    core.setCoreText(text);
+    PortGuard<Classcore> guard(&core);
+    for (const auto& [source, target] : links) {
+        detail::DropOn drop(core, target);
+        core.setConnectionWait(&drop);
+        core.Inicioconexion(source, QString(), QString(), QString());
+        core.setConnectionWait(nullptr);
+    }
+    return core.coreText();
+}
+
+// Pins linked to variables, the first `linked` of each block's input and output pins: input pin n (counted over the
+// tasks) to variable n % 128 of the input column (a variable to many pins), and the variables of the output column each
+// from an output pin of its own (the gesture gives a variable one pin), spread evenly over the output pins.
+inline Links pinsToVariables(const Blocks& blocks, int linked) {
+    Links links;
+    const int pins = 24 * blocks.pins;
+    const int apart = std::max(1, pins / 128);
+    for (int n = 0; n < pins; ++n) {
+        const int task = n / blocks.pins;
+        const int p = n % blocks.pins;
+        if (p >= linked) continue;
+        links.emplace_back(detail::columnVariable(n % 128, true), detail::inputPin(task, p));
+        if (n % apart == 0 && n / apart < 128)
+            links.emplace_back(detail::outputPin(task, p), detail::columnVariable(n / apart, false));
+    }
+    return links;
+}
+
+// The largest application view a user draws: 24 tasks of 32 input and 32 output pins, their blocks three in a row on
+// a large screen, the first `linked` pins of each block linked by the gesture (all: 768 links into the tasks, 128 out
+// of them).
+inline QString largestView(int linked = 32) {
+    const Blocks blocks{32, 3};
+    return linkedByGesture(application(2, blocks), pinsToVariables(blocks, linked));
 }
 
 // The smallest application of the shape above that holds at least `bytes` characters.

@@ -3,9 +3,11 @@
 // states, maneuvers and transitions again, with the zone map, from an unchanged application (goal: one frame,
 // 16 ms). After a change inside one task window (a state moved), the paint draws that window alone (goal: 4 ms).
 // After the application view moved, the paint draws it again with its connection lines moved along (goal: 16 ms), on
-// that application (384 links) and on the largest a user draws: 24 tasks of 32 input and 32 output pins, each linked,
-// their blocks three in a row on a large screen (1,536 links). Routing every connection line of either anew (after a
-// change) takes one frame at most (16 ms), whatever is left unrouted when the router's budget runs out.
+// that application (384 links, most with a pin under a block that overlaps it) and on the largest a user draws: 24
+// tasks of 32 input and 32 output pins, their blocks three in a row on a large screen, every pin linked as the editor
+// links them (896 links: an output variable takes one pin), or one pin of each block (32 long links). Routing every
+// connection line of each anew (after a change) takes one frame at most (16 ms); the counters say how many links the
+// searches found a way for within the router's budget (the others take the lanes lines took before there was a search).
 // The paints are timed by the clock on the wall: their pictures are drawn on several threads.
 #include <benchmark/benchmark.h>
 
@@ -35,20 +37,20 @@ Classcore& application() {
     return core;
 }
 
-// The largest application view a user draws, with all 24 task windows open.
-Classcore& largestApplication() {
-    static Classcore core;
-    static const bool loaded = [] {
-        core.setCoreText(appgen::withAllWindowsOpen(appgen::application(2, {32, 3})));
-        return true;
-    }();
-    (void)loaded;
+// The largest application view a user draws, with all 24 task windows open: its first `linked` pins of each block
+// linked (32: every pin).
+Classcore& largestApplication(int linked) {
+    static Classcore every;
+    static Classcore one;
+    Classcore& core = linked == 32 ? every : one;
+    if (core.coreText().isEmpty()) core.setCoreText(appgen::withAllWindowsOpen(appgen::largestView(linked)));
     return core;
 }
 
-// The application of a benchmark's argument (0 the 1 MB one, 1 the largest view) and the size of its canvas.
+// The application of a benchmark's argument (0 the 1 MB one, 1 the largest view with every pin linked, 2 the same
+// with one pin of each block linked) and the size of its canvas.
 Classcore& applicationOf(const benchmark::State& state) {
-    return state.range(0) == 0 ? application() : largestApplication();
+    return state.range(0) == 0 ? application() : largestApplication(state.range(0) == 1 ? 32 : 1);
 }
 QSizeF canvasOf(const benchmark::State& state) {
     return state.range(0) == 0 ? QSizeF(19335, 8895) : QSizeF(28800, 15000);
@@ -159,8 +161,8 @@ void BM_DisplayTexts(benchmark::State& state) {
 
 BENCHMARK(BM_FullPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RepaintAfterChange)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ApplicationViewMoved)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ConnectionsRouted)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ApplicationViewMoved)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConnectionsRouted)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DisplayTexts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return runBenchmarks<QGuiApplication>(argc, argv); }

@@ -372,6 +372,8 @@ void EditorCanvas::Conexionesdirectas(const QString& connections) {
         if (item.kind == DeferredItem::Block) scene.boxes.emplace_back(item.x, item.y, item.width, item.height);
     scene.labels = m_labelLines;
     scene.names = m_labelNames;
+    // The lines show within the view, from its top down past the farthest block.
+    scene.area = QRectF(0, m_offsetApp, m_canvas->width(), 2 * kFarthest);
     const std::vector<linkroutes::Route>& routes = m_router.route(links, scene);
     Surface& s = *m_canvas;
     for (size_t k = 0; k < ends.size(); ++k) {

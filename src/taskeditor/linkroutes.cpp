@@ -1,14 +1,18 @@
 // Link routing on a grid of lanes: the grid's vertical and horizontal lines are the links' ends and evenly spaced
 // lanes, laid out from the corner of what the links span (so that a view moved as a whole routes as before, moved).
-// The links are routed in turn, first those that a line with two bends through free lanes near their middle joins
-// without crossing anything, then the others by a shortest-path search over the grid, where a bend, a crossing of
-// another source's line and a crossing of a label line cost extra and a lane costs a little more the farther it
+// The links are routed in turn, nearest first: those that a line with two bends through free lanes near their middle
+// joins without crossing anything, then the others by shortest-path searches over the grid, where a bend, a crossing
+// of another source's line and a crossing of a label line cost extra and a lane costs a little more the farther it
 // stands from the middle of its link; what is closed to a link (obstacles, the lines already laid of other sources and
-// the label lines, with what lies too near them) it never enters. Links left crossing others are then routed again,
-// one at a time, while that crosses less. All searches of a routing share one budget of steps, each its share of what
-// is left, and one search's table grows with what it reaches within its share, so that a routing ends in a bounded
-// time and memory whatever the coordinates: a link beyond its share, or with an end hidden under a box or too far out,
-// takes the lanes lines took before there was a search.
+// the label lines, with what lies too near them) it never enters. The links of one start are searched for together,
+// by one search from the start that goes on from what it reached towards the next end, so that their lines share
+// their way. A line runs along lanes and along the rows of its own ends, and crosses the rows of other ends without
+// turning there; a search runs along every eighth lane first, then every fourth, then every lane between blocks and
+// every fourth beside them, then every lane: fewer lanes, fewer steps. Links left crossing others
+// are then routed again, one at a time, while that crosses less. A routing's searches take at most kBudget steps,
+// each link its even share and what those before it left over, so that a routing ends in a bounded time whatever the
+// coordinates: a link beyond its share, or with an end hidden under a box or too far out, takes the lanes lines took
+// before there was a search.
 //
 // The grid's arrays are kept from one routing to the next and emptied by a new stamp, not cleared: what a routing
 // costs grows with what it searches, not with the size of the view.
@@ -17,7 +21,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -39,19 +42,24 @@ constexpr double kBend = 300;             // a bend costs as much as this length
 constexpr double kCross = 2000;           // a crossing of another source's line
 constexpr double kLabelCross = 600;       // a crossing of a label line
 constexpr double kPull = 0.05;            // per twip a lane stands off the middle of its link
+constexpr double kBlock = 1000;           // a box at least this wide and high is a block: lines pass beside it
 constexpr double kFar = 1e7;              // a link with an end farther out than this is not searched for
-constexpr qint64 kMostNodes = 400000;     // lanes are spread wider on a larger grid
 constexpr int kMostNets = 1 << 23;
-// Steps one search may take: at most kMostSteps, and at most twice its even share of what is left of the budget,
-// kBudget steps for all searches of a routing. A line with two bends costs a step per kNodesPerStep nodes it tries.
-constexpr int kMostSteps = 50000;
-constexpr int kLeastSteps = 200;  // however little is left
-constexpr int kBudget = 80000;
+// Steps of a routing's searches: kBudget in all, each link searched for its even share and what the links before it
+// left over, at least kLeastSteps and at most kMostSteps. A line with two bends costs a step per kNodesPerStep nodes
+// it tries.
+constexpr int kBudget = 30000;
+constexpr int kMostSteps = 20000;
+constexpr int kLeastSteps = 50;
 constexpr int kNodesPerStep = 8;
 constexpr int kLanesTried = 6;     // the lanes nearest the middle a line with two bends tries
 constexpr int kRounds = 2;         // rounds of routing crossed links again
 constexpr int kMostRetries = 64;   // links routed again in all
 constexpr int kRetrySteps = 2000;  // steps of a search routing a link again
+// The lanes a search runs along: every lane, every lane between blocks and every fourth beside them, every fourth,
+// every eighth. A search along fewer lanes takes fewer steps; those it leaves out are there for the links it finds no
+// way for.
+enum Lanes { kEvery, kBetweenBlocks, kFourth, kEighth };
 
 // Who a node or an edge is closed to: nobody, every link but those of one source (its number), every link.
 constexpr int kFree = -1;
@@ -104,6 +112,10 @@ struct Node {
     Claim passV = 0;
 };
 
+// What of a node is open to every link, whatever its ends: the node, the edges from it rightwards and downwards, and
+// running straight through it costs nothing beyond its length.
+enum Quick : quint8 { kFreeNode = 1, kFreeRight = 2, kFreeDown = 4, kPlain = 8, kOpen = 15 };
+
 enum Dir { Right, Left, Down, Up };
 constexpr int kStep[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 bool isHorizontal(int d) { return d == Right || d == Left; }
@@ -123,69 +135,47 @@ bool finite(const QPointF& p) {
     return std::isfinite(p.x()) && std::isfinite(p.y()) && std::abs(p.x()) <= kFar && std::abs(p.y()) <= kFar;
 }
 
-// The states a search reached, each with its cost and the state it was reached from: a table of open addressing whose
-// part in use grows with what the search reaches, at most to twice the most states it may reach, emptied for each
-// search by a new mark.
+// The states a search reached, two a node (the line running across it or down through it), each with its cost and
+// how it was reached: from which node, straight on in which direction, and whether the line ran down through that
+// node. An array over the grid, kept from one search to the next and emptied by a new mark; a state is closed once
+// expanded.
 class Reached {
 public:
+    static constexpr quint32 kDown = 4;     // the state before ran down
+    static constexpr quint32 kCame = 8;     // reached by a step (not where the search began)
+    static constexpr quint32 kClosed = 16;  // expanded
     struct Slot {
-        quint32 mark = 0;
-        int state = -1;
-        int from = -1;
-        float cost = 0;
+        float cost;
+        quint32 tag;  // the search's mark (above 8 bits), kClosed, kCame, kDown, the direction of the step (two bits)
+        qint32 from;
     };
-    void reset(int most) {
-        m_most = size_t(most);
-        m_used = 0;
-        m_size = std::min(kFirst, std::max(size_t(16), std::bit_ceil(2 * m_most)));
-        if (m_slots.size() < m_size) m_slots.resize(m_size);
-        if (++m_mark == 0) {
-            for (Slot& slot : m_slots) slot.mark = 0;
+    void reset(size_t states) {
+        if (m_slots.size() < states) m_slots.resize(states, Slot{0, 0, -1});
+        if (++m_mark >= (1u << 24)) {
+            for (Slot& slot : m_slots) slot.tag = 0;
             m_mark = 1;
         }
     }
-    // The slot of a state: its own, or the empty one it would take (of infinite cost).
-    Slot& at(int state) {
-        for (size_t i = first(state);; i = (i + 1) & (m_size - 1)) {
-            Slot& slot = m_slots[i];
-            if (slot.mark != m_mark) {
-                if (2 * (m_used + 1) > m_size && m_size < 2 * m_most) {
-                    grow();
-                    return at(state);
-                }
-                ++m_used;
-                slot = {m_mark, state, -1, std::numeric_limits<float>::infinity()};
-                return slot;
-            }
-            if (slot.state == state) return slot;
-        }
+    bool reached(int state) const { return m_slots[size_t(state)].tag >> 8 == m_mark; }
+    float cost(int state) const {
+        return reached(state) ? m_slots[size_t(state)].cost : std::numeric_limits<float>::infinity();
     }
-    int size() const { return static_cast<int>(m_size); }
+    quint32 how(int state) const { return reached(state) ? m_slots[size_t(state)].tag & 0xFF : 0; }
+    int from(int state) const { return m_slots[size_t(state)].from; }
+    bool closed(int state) const { return how(state) & kClosed; }
+    // Records a cheaper way to a state not closed; false when there is none.
+    bool improve(int state, float cost, quint32 how, int from) {
+        Slot& slot = m_slots[size_t(state)];
+        if (slot.tag >> 8 == m_mark && ((slot.tag & kClosed) || slot.cost <= cost)) return false;
+        slot = {cost, m_mark << 8 | how, from};
+        return true;
+    }
+    void close(int state) { m_slots[size_t(state)].tag |= kClosed; }
+    int size() const { return static_cast<int>(m_slots.size()); }
 
 private:
-    static constexpr size_t kFirst = 4096;
-    size_t first(int state) const { return (quint32(state) * 2654435761u) & (m_size - 1); }
-    void grow() {
-        m_moved.clear();
-        for (size_t i = 0; i < m_size; ++i)
-            if (m_slots[i].mark == m_mark) {
-                m_moved.push_back(m_slots[i]);
-                m_slots[i].mark = 0;
-            }
-        m_size *= 2;
-        if (m_slots.size() < m_size) m_slots.resize(m_size);
-        for (const Slot& slot : m_moved) {
-            size_t i = first(slot.state);
-            while (m_slots[i].mark == m_mark) i = (i + 1) & (m_size - 1);
-            m_slots[i] = slot;
-        }
-    }
     std::vector<Slot> m_slots;
-    std::vector<Slot> m_moved;
     quint32 m_mark = 0;
-    size_t m_size = 0;
-    size_t m_used = 0;
-    size_t m_most = 0;
 };
 
 // A state waiting in a search's queue.
@@ -218,6 +208,31 @@ public:
         }
         ++m_size;
     }
+    // Queues every state again by a new estimate, but those estimate() drops (a negative estimate).
+    template <class Estimate>
+    void rekey(Estimate estimate) {
+        m_moved.clear();
+        for (qint64 b = m_first; m_size > 0 && b <= m_last; ++b) {
+            std::vector<Queued>& bucket = m_ring[size_t(b % kRing)];
+            m_moved.insert(m_moved.end(), bucket.begin(), bucket.end());
+            bucket.clear();
+        }
+        m_moved.insert(m_moved.end(), m_far.begin(), m_far.end());
+        m_far.clear();
+        m_size = 0;
+        m_first = -1;
+        m_last = -1;
+        // The ring starts at the least estimate.
+        float least = std::numeric_limits<float>::infinity();
+        for (Queued& q : m_moved) {
+            q.estimate = estimate(q);
+            if (q.estimate >= 0) least = std::min(least, q.estimate);
+        }
+        if (least == std::numeric_limits<float>::infinity()) return;
+        m_first = static_cast<qint64>(std::floor(double(least) / kBucket));
+        for (const Queued& q : m_moved)
+            if (q.estimate >= 0) push(q);
+    }
     Queued pop() {
         for (;; ++m_first) {
             if (m_first % kRing == 0 && !m_far.empty()) refill();
@@ -249,6 +264,7 @@ private:
     }
     std::vector<std::vector<Queued>> m_ring = std::vector<std::vector<Queued>>(kRing);
     std::vector<Queued> m_far;
+    std::vector<Queued> m_moved;
     size_t m_size = 0;
     qint64 m_first = -1;  // the cheapest bucket that may hold a state
     qint64 m_last = -1;   // the dearest bucket of the ring that may
@@ -267,53 +283,93 @@ struct Router::Work {
     quint32 stamp = 0;
     Reached reached;
     Frontier queue;
+    std::vector<quint8> quick;  // per node, what is open to every link (Quick)
+    std::vector<int> edited;    // the nodes a routing changed
+    std::vector<quint32> ends;  // per node, the mark of the search whose ends lie there
+    std::vector<quint32> rows;  // per row, the mark of the search whose ends lie on it
+    quint32 mark = 0;
 };
 
 namespace {
+
+// The links a search is for: one link, or those of one start searched for together.
+struct Who {
+    int net = 0;
+    std::vector<int> links;
+    std::vector<int> open;  // the obstacles open to them
+};
 
 // One routing over the router's arrays.
 class Routing {
 public:
     Routing(Router::Work& work, const std::vector<Link>& links, const Scene& scene) : m_work(work), m_links(links) {
-        if (links.size() >= size_t(kMostNets) || !grid()) return;
+        if (links.size() >= size_t(kMostNets) || !grid(scene.area)) return;
         if (++m_work.stamp == 0) {
             for (Node& n : m_work.nodes) n.stamp = 0;
             m_work.stamp = 1;
         }
-        if (m_work.nodes.size() < size_t(m_nx) * size_t(m_ny)) m_work.nodes.resize(size_t(m_nx) * size_t(m_ny));
+        const size_t nodes = size_t(m_nx) * size_t(m_ny);
+        if (m_work.nodes.size() < nodes) m_work.nodes.resize(nodes);
+        if (m_work.ends.size() < nodes) m_work.ends.resize(nodes, 0);
+        m_work.quick.assign(nodes, kOpen);
+        m_work.edited.clear();
+        if (m_work.rows.size() < size_t(m_ny)) m_work.rows.resize(size_t(m_ny), 0);
         nets();
         obstacles(scene);
         labels(scene);
+        for (const int n : m_work.edited) refresh(n);
         m_searching = true;
     }
 
     std::vector<Route> run(Effort& effort) {
         const size_t n = m_links.size();
-        std::vector<std::vector<int>> paths(n);
+        m_paths.assign(n, {});
         m_effort.budget = kBudget;
         if (m_searching) {
-            std::vector<int> left;  // the links no line with two bends joins
-            for (size_t k = 0; k < n; ++k) {
-                if (!searchable(int(k))) continue;
-                ++m_effort.searched;
-                paths[k] = twoBends(int(k));
-                if (paths[k].empty()) left.push_back(int(k));
-                else lay(int(k), paths[k], true);
+            // The links no line with two bends joins, by start, nearest first; the starts in the order of their
+            // nearest links.
+            std::vector<int> order;
+            for (size_t k = 0; k < n; ++k)
+                if (searchable(int(k))) order.push_back(int(k));
+            m_effort.searched = static_cast<int>(order.size());
+            const auto span = [&](int k) {
+                const Link& l = m_links[size_t(k)];
+                return std::abs(l.end.x() - l.start.x()) + std::abs(l.end.y() - l.start.y());
+            };
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return span(a) < span(b); });
+            std::vector<std::vector<int>> groups;
+            std::map<std::pair<double, double>, size_t> byStart;
+            int left = 0;
+            for (const int k : order) {
+                m_paths[size_t(k)] = twoBends(k);
+                if (!m_paths[size_t(k)].empty()) {
+                    lay(k, m_paths[size_t(k)], true);
+                    continue;
+                }
+                const Link& link = m_links[size_t(k)];
+                const auto [at, fresh] = byStart.emplace(std::make_pair(link.start.x(), link.start.y()), groups.size());
+                if (fresh) groups.emplace_back();
+                groups[at->second].push_back(k);
+                ++left;
             }
-            for (size_t t = 0; t < left.size(); ++t) {
-                const int k = left[t];
-                int crossed = 0;
-                paths[size_t(k)] = search(k, crossed, share(left.size() - t));
-                lay(k, paths[size_t(k)], true);
+            // Each link searched for its even share of what the lines with two bends left, and what the links before
+            // it left over.
+            const int share = std::max(kLeastSteps, left > 0 ? (kBudget - m_steps) / left : 0);
+            int allowed = 0;
+            for (const std::vector<int>& group : groups) {
+                allowed += share * static_cast<int>(group.size());
+                const int before = m_steps;
+                search(group, std::min(allowed, kMostSteps * static_cast<int>(group.size())));
+                allowed -= m_steps - before;
             }
-            improve(paths);
+            improve();
         }
         std::vector<Route> out(n);
         for (size_t k = 0; k < n; ++k) {
-            if (paths[k].empty()) {
+            if (m_paths[k].empty()) {
                 out[k] = fallback(m_links[k]);
             } else {
-                out[k] = segments(paths[k]);
+                out[k] = segments(m_paths[k]);
                 ++m_effort.found;
             }
         }
@@ -327,18 +383,35 @@ private:
 
     bool searchable(int k) const { return !m_hidden[size_t(k)]; }
 
-    // Links that leave one start are of one source.
+    // Links that leave one start, or reach one end (two pins driving one variable), are of one source: their lines
+    // may share their way. A source's number is the least of its links'.
     void nets() {
+        std::vector<int> parent(m_links.size());
+        const auto find = [&](int k) {
+            while (parent[size_t(k)] != k) k = parent[size_t(k)] = parent[size_t(parent[size_t(k)])];
+            return k;
+        };
         std::map<std::pair<double, double>, int> starts;
-        for (const Link& link : m_links) {
-            const auto found = starts.emplace(std::make_pair(link.start.x(), link.start.y()), int(starts.size()));
-            m_net.push_back(found.first->second);
+        std::map<std::pair<double, double>, int> ends;
+        for (size_t k = 0; k < m_links.size(); ++k) {
+            const Link& link = m_links[k];
+            parent[k] = int(k);
+            for (const int other :
+                 {starts.emplace(std::make_pair(link.start.x(), link.start.y()), int(k)).first->second,
+                  ends.emplace(std::make_pair(link.end.x(), link.end.y()), int(k)).first->second}) {
+                const int a = find(int(k));
+                const int b = find(other);
+                if (a != b) parent[size_t(std::max(a, b))] = std::min(a, b);
+            }
         }
+        m_net.resize(m_links.size());
+        for (size_t k = 0; k < m_links.size(); ++k) m_net[k] = find(int(k));
     }
 
-    // Lays out the grid over the links that can be searched for, with lanes from its top-left corner so far apart that
-    // it holds at most kMostNodes nodes; false when even the widest lanes make it larger.
-    bool grid() {
+    // Lays out the grid over the links that can be searched for, with room around them within the area, with lanes
+    // from its top-left corner so far apart that it holds at most kMostNodes nodes; false when even the widest lanes
+    // make it larger.
+    bool grid(const QRectF& area) {
         std::vector<double> xs;
         std::vector<double> ys;
         const auto add = [&](const QPointF& p) {
@@ -353,8 +426,16 @@ private:
         if (xs.empty()) return false;
         xs = distinct(std::move(xs));
         ys = distinct(std::move(ys));
-        m_bounds = QRectF(QPointF(xs.front(), ys.front()), QPointF(xs.back(), ys.back()))
-                       .adjusted(-kMargin, -kMargin, kMargin, kMargin);
+        const QRectF span(QPointF(xs.front(), ys.front()), QPointF(xs.back(), ys.back()));
+        m_bounds = span.adjusted(-kMargin, -kMargin, kMargin, kMargin);
+        if (!area.isEmpty()) {
+            // Lines keep within the area, kNear off its edges, but to reach an end beyond them.
+            const QRectF in = area.adjusted(kNear, kNear, -kNear, -kNear);
+            m_bounds.setLeft(std::max(m_bounds.left(), std::min(in.left(), span.left())));
+            m_bounds.setTop(std::max(m_bounds.top(), std::min(in.top(), span.top())));
+            m_bounds.setRight(std::min(m_bounds.right(), std::max(in.right(), span.right())));
+            m_bounds.setBottom(std::min(m_bounds.bottom(), std::max(in.bottom(), span.bottom())));
+        }
         for (double pitch = kPitch; pitch <= 8 * kPitch; pitch *= 2) {
             const double columns = std::floor(m_bounds.width() / pitch) + 1;
             const double rows = std::floor(m_bounds.height() / pitch) + 1;
@@ -363,7 +444,10 @@ private:
             m_y = lines(ys, m_bounds.top(), int(rows), pitch);
             m_nx = static_cast<int>(m_x.size());
             m_ny = static_cast<int>(m_y.size());
-            if (qint64(m_nx) * m_ny <= kMostNodes) return true;
+            if (qint64(m_nx) * m_ny > kMostNodes) continue;
+            m_columns = levels(m_x, xs, m_bounds.left(), pitch);
+            m_rows = levels(m_y, ys, m_bounds.top(), pitch);
+            return true;
         }
         return false;
     }
@@ -384,6 +468,18 @@ private:
             out.push_back(v);
         }
         return distinct(std::move(out));
+    }
+
+    // Per line, 0 for the line of an end, else 1 for a lane, 2 for every fourth lane, 3 for every eighth.
+    static std::vector<quint8> levels(const std::vector<double>& lines, const std::vector<double>& ends, double first,
+                                      double pitch) {
+        std::vector<quint8> out(lines.size(), 0);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (std::binary_search(ends.begin(), ends.end(), lines[i])) continue;
+            const qint64 lane = std::llround((lines[i] - first) / pitch);
+            out[i] = quint8(1 + (lane % 4 == 0 ? 1 : 0) + (lane % 8 == 0 ? 1 : 0));
+        }
+        return out;
     }
 
     int node(int i, int j) const { return j * m_nx + i; }
@@ -420,8 +516,20 @@ private:
         if (node.stamp != m_work.stamp) {
             node = Node();
             node.stamp = m_work.stamp;
+            m_work.edited.push_back(n);
         }
         return node;
+    }
+
+    // Works out what of node n is open to every link.
+    void refresh(int n) {
+        const Node& d = at(n);
+        quint8 q = 0;
+        if (d.cover == 0 && d.touch == 0 && !(d.label & kLabelEnd)) q |= kFreeNode;
+        if (d.coverH == 0 && d.alongH == 0 && !(d.label & (kAlong | kBeside))) q |= kFreeRight;
+        if (d.coverV == 0 && d.alongV == 0) q |= kFreeDown;
+        if (d.passH == 0 && d.passV == 0 && !(d.label & (kAcrossNode | kAcrossDown))) q |= kPlain;
+        m_work.quick[size_t(n)] = q;
     }
 
     // ---- What is closed for good --------------------------------------------------------------------------------
@@ -484,6 +592,27 @@ private:
             if (!name.isEmpty()) add(name.adjusted(-kNameClearance, -kNameClearance, kNameClearance, 0), false);
         for (const QRectF& box : scene.boxes)
             add(box.adjusted(-kBoxClearance, -kBoxClearance, kBoxClearance, kBoxClearance), true);
+        // The columns and rows lines run along at each search's lanes: those of blocks (and near them) pass beside
+        // blocks, the others between them.
+        std::vector<char> besideX(size_t(m_nx), 0);
+        std::vector<char> besideY(size_t(m_ny), 0);
+        for (const QRectF& box : scene.boxes) {
+            if (box.width() < kBlock || box.height() < kBlock) continue;
+            const auto [i0, i1] = between(m_x, box.left() - kBoxClearance, box.right() + kBoxClearance);
+            const auto [j0, j1] = between(m_y, box.top() - kBoxClearance, box.bottom() + kBoxClearance);
+            for (int i = i0; i < i1; ++i) besideX[size_t(i)] = 1;
+            for (int j = j0; j < j1; ++j) besideY[size_t(j)] = 1;
+        }
+        const auto runs = [](const std::vector<quint8>& level, const std::vector<char>& beside, int lanes) {
+            std::vector<char> out(level.size());
+            for (size_t i = 0; i < level.size(); ++i)
+                out[i] = level[i] >= (lanes == kEvery ? 1 : lanes == kBetweenBlocks ? (beside[i] ? 2 : 1) : lanes);
+            return out;
+        };
+        for (const int lanes : {kEvery, kBetweenBlocks, kFourth, kEighth}) {
+            m_columnsAt[lanes] = runs(m_columns, besideX, lanes);
+            m_rowsAt[lanes] = runs(m_rows, besideY, lanes);
+        }
         // A link with an end under a box, which hides it, is not searched for.
         m_hidden.assign(m_links.size(), true);
         const auto boxed = [&](const QPointF& p) { return at(node(column(p.x()), row(p.y()))).boxed; };
@@ -493,11 +622,22 @@ private:
         }
     }
 
-    // Whether cover obstacles close a node, or an edge, to link k: those open to it that meet the node or edge do not.
+    // The links of who with what is open to them: the obstacles open to any of them.
+    Who whoOf(std::vector<int> links) const {
+        Who who;
+        who.net = m_net[size_t(links.front())];
+        for (const int k : links) who.open.insert(who.open.end(), m_open[size_t(k)].begin(), m_open[size_t(k)].end());
+        std::sort(who.open.begin(), who.open.end());
+        who.open.erase(std::unique(who.open.begin(), who.open.end()), who.open.end());
+        who.links = std::move(links);
+        return who;
+    }
+
+    // Whether cover obstacles close a node, or an edge, to who: those open to it that meet the node or edge do not.
     template <class Meets>
-    bool covered(int cover, int k, Meets meets) const {
+    bool covered(int cover, const Who& who, Meets meets) const {
         if (cover == 0) return false;
-        for (const int o : m_open[size_t(k)])
+        for (const int o : who.open)
             if (meets(m_obstacles[size_t(o)])) --cover;
         return cover > 0;
     }
@@ -535,17 +675,21 @@ private:
     // the nodes around them; where it runs straight through a node, another source's line may cross it.
     void lay(int k, const std::vector<int>& path, bool add) {
         const int net = m_net[size_t(k)];
-        const auto mark = [&](Claim& c) { add ? claim(c, net) : release(c, net); };
+        const auto mark = [&](int n, Claim Node::*field) {
+            Claim& c = edit(n).*field;
+            add ? claim(c, net) : release(c, net);
+            refresh(n);
+        };
         for (size_t t = 0; t + 1 < path.size(); ++t) {
             const int a = std::min(path[t], path[t + 1]);
             const int i = a % m_nx;
             const int j = a / m_nx;
             if (isHorizontal(direction(path[t], path[t + 1]))) {
                 const auto [j0, j1] = near(m_y, m_y[size_t(j)]);
-                for (int r = j0; r < j1; ++r) mark(edit(node(i, r)).alongH);
+                for (int r = j0; r < j1; ++r) mark(node(i, r), &Node::alongH);
             } else {
                 const auto [i0, i1] = near(m_x, m_x[size_t(i)]);
-                for (int c = i0; c < i1; ++c) mark(edit(node(c, j)).alongV);
+                for (int c = i0; c < i1; ++c) mark(node(c, j), &Node::alongV);
             }
         }
         for (size_t t = 0; t < path.size(); ++t) {
@@ -555,11 +699,11 @@ private:
                 const auto [i0, i1] = near(m_x, p.x());
                 const auto [j0, j1] = near(m_y, p.y());
                 for (int j = j0; j < j1; ++j)
-                    for (int i = i0; i < i1; ++i) mark(edit(node(i, j)).touch);
+                    for (int i = i0; i < i1; ++i) mark(node(i, j), &Node::touch);
             } else if (isHorizontal(direction(path[t - 1], path[t]))) {
-                mark(edit(path[t]).passH);
+                mark(path[t], &Node::passH);
             } else {
-                mark(edit(path[t]).passV);
+                mark(path[t], &Node::passV);
             }
         }
     }
@@ -582,74 +726,84 @@ private:
 
     // Whether a line of the source running straight through node n in direction d crosses another source's line.
     bool crossed(int n, int d, int net) const {
+        if (m_work.quick[size_t(n)] & kPlain) return false;
         const int other = owner(isHorizontal(d) ? at(n).passV : at(n).passH);
         return other != kFree && other != net;
     }
 
     // ---- The search ---------------------------------------------------------------------------------------------
 
-    // Whether node (i, j) is closed to link k.
-    bool nodeClosed(int i, int j, int k) const {
+    // Whether node (i, j) is closed to who.
+    bool nodeClosed(int i, int j, const Who& who) const {
+        if (m_work.quick[size_t(node(i, j))] & kFreeNode) return false;
         const Node& n = at(node(i, j));
         const double x = m_x[size_t(i)];
         const double y = m_y[size_t(j)];
-        if (covered(n.cover, k, [&](const QRectF& r) { return strictlyInside(r, x, y); })) return true;
+        if (covered(n.cover, who, [&](const QRectF& r) { return strictlyInside(r, x, y); })) return true;
         const int touch = owner(n.touch);
-        if (touch != kFree && touch != m_net[size_t(k)]) return true;
+        if (touch != kFree && touch != who.net) return true;
         if (!(n.label & kLabelEnd)) return false;
-        const Link& link = m_links[size_t(k)];
         const auto beside = [&](const QPointF& end) {
             return std::abs(x - end.x()) < kNear && std::abs(y - end.y()) < kNear;
         };
-        return !beside(link.start) && !beside(link.end);
+        for (const int k : who.links)
+            if (beside(m_links[size_t(k)].start) || beside(m_links[size_t(k)].end)) return false;
+        return true;
     }
 
-    // Whether the edge from node (i, j) rightwards or downwards is closed to link k.
-    bool edgeClosed(int i, int j, bool horizontal, int k) const {
+    // Whether the edge from node (i, j) rightwards or downwards is closed to who.
+    bool edgeClosed(int i, int j, bool horizontal, const Who& who) const {
+        if (m_work.quick[size_t(node(i, j))] & (horizontal ? kFreeRight : kFreeDown)) return false;
         const Node& n = at(node(i, j));
         const int along = owner(horizontal ? n.alongH : n.alongV);
-        if (along != kFree && along != m_net[size_t(k)]) return true;
+        if (along != kFree && along != who.net) return true;
         const double x = m_x[size_t(i)];
         const double y = m_y[size_t(j)];
         if (!horizontal) {
             const double below = m_y[size_t(j + 1)];
-            return covered(n.coverV, k, [&](const QRectF& r) { return meetsDown(r, x, y, below); });
+            return covered(n.coverV, who, [&](const QRectF& r) { return meetsDown(r, x, y, below); });
         }
         const double right = m_x[size_t(i + 1)];
         if (n.label & (kAlong | kBeside)) {
-            const Link& link = m_links[size_t(k)];
-            const bool own = (y == link.start.y() && x >= link.start.x() && right <= link.start.x() + kOwnRow) ||
-                             (y == link.end.y() && right <= link.end.x() && x >= link.end.x() - kOwnRow);
-            if ((n.label & kAlong) || !own) return true;
+            if (n.label & kAlong) return true;
+            const auto own = [&](const Link& link) {
+                return (y == link.start.y() && x >= link.start.x() && right <= link.start.x() + kOwnRow) ||
+                       (y == link.end.y() && right <= link.end.x() && x >= link.end.x() - kOwnRow);
+            };
+            if (std::none_of(who.links.begin(), who.links.end(), [&](int k) { return own(m_links[size_t(k)]); }))
+                return true;
         }
-        return covered(n.coverH, k, [&](const QRectF& r) { return meetsAcross(r, x, right, y); });
+        return covered(n.coverH, who, [&](const QRectF& r) { return meetsAcross(r, x, right, y); });
     }
 
-    // The edge from node (i, j) in direction d and the node it reaches are open to link k.
-    bool stepOpen(int i, int j, int d, int k) const {
+    // The edge from node (i, j) in direction d and the node it reaches are open to who.
+    bool stepOpen(int i, int j, int d, const Who& who) const {
         const int i2 = i + kStep[d][0];
         const int j2 = j + kStep[d][1];
-        return i2 >= 0 && i2 < m_nx && j2 >= 0 && j2 < m_ny &&
-               !edgeClosed(std::min(i, i2), std::min(j, j2), isHorizontal(d), k) && !nodeClosed(i2, j2, k);
+        if (i2 < 0 || i2 >= m_nx || j2 < 0 || j2 >= m_ny) return false;
+        const int a = node(std::min(i, i2), std::min(j, j2));
+        const quint8* quick = m_work.quick.data();
+        if ((quick[size_t(a)] & (isHorizontal(d) ? kFreeRight : kFreeDown)) &&
+            (quick[size_t(node(i2, j2))] & kFreeNode))
+            return true;
+        return !edgeClosed(std::min(i, i2), std::min(j, j2), isHorizontal(d), who) && !nodeClosed(i2, j2, who);
     }
 
     // What running straight through node n costs: a crossing of another source's line, of a label line.
-    double passing(int n, int d, int net) const {
-        double cost = crossed(n, d, net) ? kCross : 0;
-        if (!isHorizontal(d) && (at(n).label & kAcrossNode)) cost += kLabelCross;
-        return cost;
+    double passing(int n, int d, int net) const { return crossing(n, d, net) + labelCrossing(n, d); }
+    double crossing(int n, int d, int net) const {
+        return !(m_work.quick[size_t(n)] & kPlain) && crossed(n, d, net) ? kCross : 0;
+    }
+    double labelCrossing(int n, int d) const {
+        return !(m_work.quick[size_t(n)] & kPlain) && !isHorizontal(d) && (at(n).label & kAcrossNode) ? kLabelCross : 0;
     }
 
     // What the edge from node n downwards or upwards costs beyond its length: a crossing of a label line.
     double across(int i, int j, int d) const {
         if (isHorizontal(d)) return 0;
-        return (at(node(i, d == Down ? j : j - 1)).label & kAcrossDown) ? kLabelCross : 0;
-    }
-
-    // The steps a search may take while so many links are left to search for.
-    int share(size_t links) const {
-        const int left = std::max(kBudget - m_steps, 0);
-        return std::max(kLeastSteps, static_cast<int>(std::min<qint64>(kMostSteps, 2 * qint64(left) / qint64(links))));
+        const int n = node(i, d == Down ? j : j - 1);
+        if (m_work.quick[size_t(n)] & kPlain) return 0;
+        return (at(n).label & kAcrossDown) ? kLabelCross : 0;
     }
 
     // A line of link k, forward, that runs from its start along its row to a lane, along the lane to the row of its
@@ -657,19 +811,20 @@ private:
     // none (a lane farther off than kBend / kPull from the middle costs more than two more bends: the search decides).
     std::vector<int> twoBends(int k) {
         const Link& link = m_links[size_t(k)];
-        const int net = m_net[size_t(k)];
+        const Who who = whoOf({k});
+        const int net = who.net;
         const int is = column(link.start.x());
         const int js = row(link.start.y());
         const int ig = column(link.end.x());
         const int jg = row(link.end.y());
-        if (ig <= is || m_steps >= kBudget || nodeClosed(ig, jg, k)) return {};
+        if (ig <= is || m_steps >= kBudget || nodeClosed(ig, jg, who)) return {};
         const double middle = (link.start.x() + link.end.x()) / 2;
         int tried = 0;
         // How far the start's row reaches rightwards, the end's row leftwards: to the first node where going on
         // straight would cross a line, or (on two rows) to the farthest lane it may take.
         const int farthest = js == jg ? ig : std::min(ig - 1, column(middle + kBend / kPull + 1) - 1);
         int reach = is;
-        while (reach < farthest && stepOpen(reach, js, Right, k)) {
+        while (reach < farthest && stepOpen(reach, js, Right, who)) {
             ++reach;
             ++tried;
             if (reach < farthest && crossed(node(reach, js), Right, net)) break;
@@ -686,7 +841,7 @@ private:
         }
         const int nearest = std::max({is + 1, column(middle - kBend / kPull), reach == is ? ig : 0});
         int back = ig;
-        while (back > nearest && stepOpen(back, jg, Left, k)) {
+        while (back > nearest && stepOpen(back, jg, Left, who)) {
             --back;
             ++tried;
             if (back > nearest && crossed(node(back, jg), Left, net)) break;
@@ -705,7 +860,7 @@ private:
             for (int j = js; open && j != jg; j += kStep[d][1]) {
                 ++tried;
                 const int j2 = j + kStep[d][1];
-                open = stepOpen(i, j, d, k) && across(i, j, d) == 0 &&
+                open = stepOpen(i, j, d, who) && across(i, j, d) == 0 &&
                        (j2 == jg || (!crossed(node(i, j2), d, net) && !(at(node(i, j2)).label & kAcrossNode)));
             }
             if (open) {
@@ -722,106 +877,218 @@ private:
         return path;
     }
 
-    // The cheapest path of link k's nodes from its start, left rightwards, to its end, reached rightwards; empty when
-    // there is none within the search's bound (most steps) or the budget. crossings: how many lines of other sources
-    // it crosses. A state of the search is a node and whether the line runs across or down through it.
-    std::vector<int> search(int k, int& crossings, int most) {
-        const Link& link = m_links[size_t(k)];
-        const int net = m_net[size_t(k)];
-        const int start = node(column(link.start.x()), row(link.start.y()));
-        const int goalColumn = column(link.end.x());
-        const int goalRow = row(link.end.y());
-        const int goal = node(goalColumn, goalRow);
-        if (start == goal) return {start};
-        // An end closed on the side its line must take fails at once.
-        if (goalColumn == 0 || edgeClosed(goalColumn - 1, goalRow, true, k) || nodeClosed(goalColumn - 1, goalRow, k))
-            return {};
-        const double middle = (link.start.x() + link.end.x()) / 2;
-        Frontier& queue = m_work.queue;
-        queue.clear();
-        // The distance left to the end and the bends a line running across (or down) at (x, y) needs at least to
-        // reach it rightwards.
-        const auto remaining = [&](double x, double y, bool across) {
-            int bends = 2;
-            if (across && x <= link.end.x()) bends = y == link.end.y() ? 0 : 2;
-            else if (!across) bends = x < link.end.x() ? 1 : 3;
-            return std::abs(x - link.end.x()) + std::abs(y - link.end.y()) + kBend * bends;
-        };
-        const auto reach = [&](int n, bool across, double cost, int from) {
-            const int state = n * 2 + (across ? 0 : 1);
-            Reached::Slot& slot = m_work.reached.at(state);
-            if (slot.cost <= float(cost)) return;
-            slot.from = from;
-            slot.cost = float(cost);
-            queue.push(
-                {float(cost + remaining(m_x[size_t(n % m_nx)], m_y[size_t(n / m_nx)], across)), float(cost), state});
-        };
-        m_work.reached.reset(4 * most + 1);
-        reach(start, true, 0, -1);
-        std::vector<int> found;
-        for (int expanded = 0; !queue.empty() && expanded < most && m_steps < kBudget; ++expanded, ++m_steps) {
-            const Queued e = queue.pop();
-            if (e.cost > m_work.reached.at(e.state).cost) continue;
-            const int n = e.state / 2;
-            const bool across = e.state % 2 == 0;
-            if (n == goal) {
-                found = path(e.state, net, crossings);
-                break;
-            }
-            const int i = n % m_nx;
-            const int j = n / m_nx;
-            const int from = m_work.reached.at(e.state).from;
-            const int back = from < 0 ? -1 : from / 2;  // a line never turns back
-            for (int d = 0; d < 4; ++d) {
-                if (n == start && d != Right) continue;
-                const int i2 = i + kStep[d][0];
-                const int j2 = j + kStep[d][1];
-                if ((i2 == goalColumn && j2 == goalRow && d != Right) || node(i2, j2) == back || !stepOpen(i, j, d, k))
-                    continue;
-                double cost = double(e.cost) + std::abs(m_x[size_t(i2)] - m_x[size_t(i)]) +
-                              std::abs(m_y[size_t(j2)] - m_y[size_t(j)]) + this->across(i, j, d);
-                if (n != start) {
-                    if (isHorizontal(d) != across) cost += kBend + kPull * std::abs(m_x[size_t(i)] - middle);
-                    else cost += passing(n, d, net);
-                }
-                reach(node(i2, j2), isHorizontal(d), cost, e.state);
-            }
+    // Routes the links of one start that no line with two bends joins, within most steps: first along every eighth
+    // lane, then those left along every fourth, then along every lane between blocks and every fourth beside them,
+    // then along every lane.
+    void search(const std::vector<int>& group, int most) {
+        std::vector<int> left = group;
+        const int before = m_steps;
+        for (m_lanes = kEighth; m_lanes >= kEvery && !left.empty(); --m_lanes) {
+            searchFrom(left, most - (m_steps - before));
+            left.erase(std::remove_if(left.begin(), left.end(), [&](int k) { return !m_paths[size_t(k)].empty(); }),
+                       left.end());
         }
-        m_effort.table = std::max(m_effort.table, m_work.reached.size());
-        return found;
+        m_lanes = kEvery;
     }
 
-    std::vector<int> path(int state, int net, int& crossings) {
+    // Whether a line of the search marked mark may turn on row j: a lane, or the row of one of its ends.
+    bool turns(int j, quint32 mark) const { return m_rowsAt[m_lanes][size_t(j)] || m_work.rows[size_t(j)] == mark; }
+    // Whether a line of the search may run along column i.
+    bool runsDown(int i) const { return m_columnsAt[m_lanes][size_t(i)]; }
+
+    // Routes the links of one start (group, nearest first) within most steps by one search from the start along the
+    // search's lanes (m_lanes): it goes on towards the end of each link in turn from what it reached before, and a
+    // link's line is the way it reached its end, laid before the search goes on (the lines of one source do not
+    // close the way to one another). A line leaves its start rightwards and reaches its end rightwards, and goes
+    // straight on from one lane or row of its ends to the next. A state of the search is a node and whether the line
+    // runs across or down through it.
+    void searchFrom(const std::vector<int>& group, int most) {
+        const Who who = whoOf(group);
+        const int net = who.net;
+        const Link& first = m_links[size_t(group.front())];
+        const int start = node(column(first.start.x()), row(first.start.y()));
+        const double middle = (first.start.x() + first.end.x()) / 2;
+        if (++m_work.mark == 0) {
+            std::fill(m_work.ends.begin(), m_work.ends.end(), 0);
+            std::fill(m_work.rows.begin(), m_work.rows.end(), 0);
+            m_work.mark = 1;
+        }
+        const quint32 mark = m_work.mark;
+        // Along fewer lanes than every one a line crosses no label line: those that must are left to the search along
+        // every lane, which finds the way that crosses fewest.
+        const bool crosses = m_lanes == kEvery;
+        m_work.rows[size_t(start / m_nx)] = mark;
+        for (const int k : group) {
+            const Link& link = m_links[size_t(k)];
+            const int goal = node(column(link.end.x()), row(link.end.y()));
+            if (goal == start) continue;
+            m_work.ends[size_t(goal)] = mark;
+            m_work.rows[size_t(goal / m_nx)] = mark;
+        }
+        Reached& reached = m_work.reached;
+        reached.reset(2 * size_t(m_nx) * size_t(m_ny));
+        Frontier& queue = m_work.queue;
+        queue.clear();
+        // The end searched for now: the distance left to it and the bends a line running across (or down) at (x, y)
+        // needs at least to reach it rightwards.
+        QPointF end;
+        const double* xs = m_x.data();
+        const double* ys = m_y.data();
+        const auto remaining = [&](int i, int j, bool across) {
+            const double x = xs[i];
+            const double y = ys[j];
+            int bends = 2;
+            if (across && x <= end.x()) bends = y == end.y() ? 0 : 2;
+            else if (!across) bends = x < end.x() ? 1 : 3;
+            return std::abs(x - end.x()) + std::abs(y - end.y()) + kBend * bends;
+        };
+        // Reaches node n straight on in direction d from node from (down: whether the line ran down through it), or
+        // where the search begins (d < 0).
+        const auto reach = [&](int i, int j, int d, int from, bool down, double cost) {
+            const bool across = d < 0 || isHorizontal(d);
+            const int state = node(i, j) * 2 + (across ? 0 : 1);
+            const quint32 how = d < 0 ? 0 : Reached::kCame | (down ? Reached::kDown : 0) | quint32(d);
+            if (!reached.improve(state, float(cost), how, from)) return;
+            queue.push({float(cost + remaining(i, j, across)), float(cost), state});
+        };
+        end = first.end;
+        reach(start % m_nx, start / m_nx, -1, -1, false, 0);
+        int expanded = 0;
+        for (const int k : group) {
+            const Link& link = m_links[size_t(k)];
+            const int goalColumn = column(link.end.x());
+            const int goalRow = row(link.end.y());
+            const int goal = node(goalColumn, goalRow);
+            if (goal == start) {
+                m_paths[size_t(k)] = {start};
+                continue;
+            }
+            // An end closed on the side its line must take fails at once.
+            if (goalColumn == 0 || edgeClosed(goalColumn - 1, goalRow, true, who) ||
+                nodeClosed(goalColumn - 1, goalRow, who))
+                continue;
+            if (end != link.end) {
+                end = link.end;
+                queue.rekey([&](const Queued& q) {
+                    if (q.cost > reached.cost(q.state) || reached.closed(q.state)) return -1.0f;
+                    const int n = q.state / 2;
+                    return float(q.cost + remaining(n % m_nx, n / m_nx, q.state % 2 == 0));
+                });
+            }
+            while (!reached.closed(goal * 2) && !queue.empty() && expanded < most && m_steps < kBudget) {
+                const Queued e = queue.pop();
+                if (e.cost > reached.cost(e.state) || reached.closed(e.state)) continue;
+                reached.close(e.state);
+                ++expanded;
+                ++m_steps;
+                const int n = e.state / 2;
+                if (m_work.ends[size_t(n)] == mark) continue;  // a line goes no farther than an end
+                const bool across = e.state % 2 == 0;
+                const int i = n % m_nx;
+                const int j = n / m_nx;
+                for (int d = 0; d < 4; ++d) {
+                    if (n == start && d != Right) continue;
+                    const bool horizontal = isHorizontal(d);
+                    // Lines run along the search's lanes and the rows of their own ends.
+                    if (horizontal ? !turns(j, mark) : !runsDown(i)) continue;
+                    double cost = double(e.cost);
+                    if (n != start) {
+                        if (horizontal != across) cost += kBend + kPull * std::abs(xs[i] - middle);
+                        else if (labelCrossing(n, d) > 0 && !crosses) continue;
+                        else cost += passing(n, d, net);
+                    }
+                    // Straight on to the next of the search's lanes, row of an own end or end.
+                    const int di = kStep[d][0];
+                    const int dj = kStep[d][1];
+                    int mi = i;
+                    int mj = j;
+                    int m = n;
+                    bool open = true;
+                    for (;;) {
+                        if (!stepOpen(mi, mj, d, who)) {
+                            open = false;
+                            break;
+                        }
+                        double labels = horizontal ? 0 : this->across(mi, mj, d);
+                        cost += horizontal ? std::abs(xs[mi + di] - xs[mi]) : std::abs(ys[mj + dj] - ys[mj]);
+                        mi += di;
+                        mj += dj;
+                        m = node(mi, mj);
+                        const bool stop = m_work.ends[size_t(m)] == mark ||
+                                          (horizontal ? runsDown(mi) : turns(mj, mark));
+                        if (!stop) {
+                            labels += labelCrossing(m, d);
+                            cost += crossing(m, d, net);
+                        }
+                        if (labels > 0 && !crosses) {
+                            open = false;
+                            break;
+                        }
+                        cost += labels;
+                        if (stop) break;
+                    }
+                    if (!open) continue;
+                    if (m_work.ends[size_t(m)] == mark && d != Right) continue;  // ends are reached rightwards
+                    reach(mi, mj, d, n, !across, cost);
+                }
+            }
+            if (!reached.closed(goal * 2)) continue;
+            std::vector<int> path = pathTo(goal * 2);
+            lay(k, path, true);
+            m_paths[size_t(k)] = std::move(path);
+        }
+        m_effort.table = std::max(m_effort.table, reached.size());
+    }
+
+    // The nodes of the way the search reached a state by, from where it began.
+    std::vector<int> pathTo(int state) const {
         std::vector<int> nodes;
-        for (int s = state; s >= 0; s = m_work.reached.at(s).from) nodes.push_back(s / 2);
+        for (int s = state;;) {
+            const int n = s / 2;
+            const quint32 how = m_work.reached.how(s);
+            if (!(how & Reached::kCame)) {
+                nodes.push_back(n);
+                break;
+            }
+            const int step = kStep[how & 3][0] + kStep[how & 3][1] * m_nx;
+            const int from = m_work.reached.from(s);
+            for (int m = n; m != from; m -= step) nodes.push_back(m);
+            s = from * 2 + ((how & Reached::kDown) ? 1 : 0);
+        }
         std::reverse(nodes.begin(), nodes.end());
-        crossings = crossingsOf(nodes, net);
         return nodes;
     }
 
     // Routes links left crossing others again, one at a time with all others laid, while that crosses less: each
     // search at most kRetrySteps steps.
-    void improve(std::vector<std::vector<int>>& paths) {
+    void improve() {
         int retries = 0;
         for (int round = 0; round < kRounds; ++round) {
             std::vector<size_t> crossing;
-            for (size_t k = 0; k < paths.size(); ++k)
-                if (!paths[k].empty() && crossingsOf(paths[k], m_net[k]) > 0) crossing.push_back(k);
+            for (size_t k = 0; k < m_paths.size(); ++k)
+                if (!m_paths[k].empty() && crossingsOf(m_paths[k], m_net[k]) > 0) crossing.push_back(k);
             bool better = false;
             for (size_t t = 0; t < crossing.size() && retries < kMostRetries && m_steps < kBudget; ++t) {
-                const size_t k = crossing[t];
-                const int crossings = crossingsOf(paths[k], m_net[k]);
-                if (crossings == 0) continue;
-                ++retries;
-                lay(int(k), paths[k], false);
-                int crossed = 0;
-                std::vector<int> path = twoBends(int(k));
-                if (path.empty()) path = search(int(k), crossed, std::min(kRetrySteps, share(crossing.size() - t)));
-                if (!path.empty() && crossed < crossings) {
-                    paths[k] = std::move(path);
-                    better = true;
+                const int k = int(crossing[t]);
+                std::vector<int> before = std::move(m_paths[size_t(k)]);
+                const int crossings = crossingsOf(before, m_net[size_t(k)]);
+                if (crossings == 0) {
+                    m_paths[size_t(k)] = std::move(before);
+                    continue;
                 }
-                lay(int(k), paths[k], true);
+                ++retries;
+                lay(k, before, false);
+                m_paths[size_t(k)] = twoBends(k);
+                if (!m_paths[size_t(k)].empty()) lay(k, m_paths[size_t(k)], true);
+                else search({k}, kRetrySteps);
+                std::vector<int>& now = m_paths[size_t(k)];
+                if (!now.empty() && crossingsOf(now, m_net[size_t(k)]) < crossings) {
+                    better = true;
+                    continue;
+                }
+                if (!now.empty()) lay(k, now, false);
+                now = std::move(before);
+                lay(k, now, true);
             }
             if (!better) break;
         }
@@ -874,9 +1141,15 @@ private:
     Router::Work& m_work;
     const std::vector<Link>& m_links;
     std::vector<int> m_net;
+    std::vector<std::vector<int>> m_paths;  // per link, the nodes of its line as laid, or none
     QRectF m_bounds;
     std::vector<double> m_x;
     std::vector<double> m_y;
+    std::vector<quint8> m_columns;  // per column and row, its level (levels())
+    std::vector<quint8> m_rows;
+    // Per search's lanes (Lanes), per column and row, whether lines run along it.
+    std::vector<char> m_columnsAt[kEighth + 1];
+    std::vector<char> m_rowsAt[kEighth + 1];
     int m_nx = 0;
     int m_ny = 0;
     std::vector<QRectF> m_obstacles;
@@ -884,6 +1157,7 @@ private:
     std::vector<bool> m_hidden;            // per link, whether an end lies under a box (or too far out)
     bool m_searching = false;              // false when the grid would be too large: every link takes its earlier lanes
     int m_steps = 0;
+    int m_lanes = kEvery;  // the lanes the search runs along
     Effort m_effort;
     double m_laneA = 0;
     double m_laneB = 0;
@@ -915,6 +1189,8 @@ bool moved(const Router::Work& w, const std::vector<Link>& links, const Scene& s
         if (scene.labels[k] != w.scene.labels[k].translated(by)) return false;
     for (size_t k = 0; k < scene.names.size(); ++k)
         if (scene.names[k] != w.scene.names[k].translated(by)) return false;
+    if (scene.area.isNull() != w.scene.area.isNull()) return false;
+    if (!scene.area.isNull() && scene.area != w.scene.area.translated(by)) return false;
     return true;
 }
 

@@ -36,19 +36,24 @@ struct Scene {
     std::vector<QRectF> boxes;   // task blocks and column boxes
     std::vector<QLineF> labels;  // horizontal label lines
     std::vector<QRectF> names;   // the names over them
+    QRectF area;                 // where the lines show (they keep within it but to reach an end outside it); empty:
+                                 // anywhere
     bool operator==(const Scene&) const = default;
 };
 
 using Route = std::vector<QLineF>;
 
+// A routing's grid holds at most this many nodes, whatever the coordinates: its lanes are spread wider on a larger one.
+constexpr int kMostNodes = 400000;
+
 // What one routing did.
 struct Effort {
     int kept = 0;      // routes taken over from the routing before, the same or moved
-    int searched = 0;  // links searched for
+    int searched = 0;  // links searched for (those with no end hidden under a box)
     int found = 0;     // of those, links a way was found for
     int steps = 0;     // steps of all searches, never more than budget
     int budget = 0;
-    int table = 0;  // the most states one search could hold
+    int table = 0;  // the states a search's table holds: two a node of the grid
 };
 
 // Routes links and keeps, for the next routing, its working arrays and what it routed: the same links and scene, or

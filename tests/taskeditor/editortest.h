@@ -109,10 +109,11 @@ public:
 };
 
 // What the application view's connection lines must be, checked against the editor's own zones after a paint: every
-// link's line runs from its start to its end in horizontal and vertical segments; no two lines of different sources
-// run along one another closer than 40 twips (they would read as one); no line passes through the connection point or
-// the name of an element but those at its two ends, nor runs along a label line or across one (unless the layout
-// leaves no way round: LabelLines::Crossed); and no label covers the connection point of another element.
+// link's line runs within the view (below its top, as it is scrolled) from its start to its end in horizontal and
+// vertical segments; no two lines of different sources (links from one start, or into one end, are of one source) run
+// along one another closer than 40 twips (they would read as one); no line passes through the connection point or the
+// name of an element but those at its two ends, nor runs along a label line or across one (unless the layout leaves
+// no way round: LabelLines::Crossed); and no label covers the connection point of another element.
 enum class LabelLines { Kept, Crossed };
 inline void expectLinesApart(EditorCanvas& view, LabelLines labelLines = LabelLines::Kept) {
     const std::vector<linkroutes::Link>& links = view.links();
@@ -130,6 +131,9 @@ inline void expectLinesApart(EditorCanvas& view, LabelLines labelLines = LabelLi
         for (size_t t = 0; t < route.size(); ++t) {
             EXPECT_TRUE(horizontal(route[t]) || route[t].x1() == route[t].x2()) << name(k);
             if (t > 0) EXPECT_EQ(route[t].p1(), route[t - 1].p2()) << name(k);
+            for (const QPointF& p : {route[t].p1(), route[t].p2()})
+                EXPECT_TRUE(p.y() >= view.verticalOffset() && p.x() >= 0 && p.x() <= view.canvas().width())
+                    << name(k) << " out of the view";
         }
     }
     // The stretch along which two parallel segments run closer than 40 twips.
@@ -141,9 +145,21 @@ inline void expectLinesApart(EditorCanvas& view, LabelLines labelLines = LabelLi
         const auto high = [h](const QLineF& s) { return h ? qMax(s.x1(), s.x2()) : qMax(s.y1(), s.y2()); };
         return qMin(high(a), high(b)) - qMax(low(a), low(b));
     };
+    // Links from one start, or into one end (two pins driving one variable), are of one source and may share their
+    // lines.
+    std::vector<size_t> source(links.size());
+    for (size_t k = 0; k < links.size(); ++k) source[k] = k;
+    const auto sourceOf = [&](size_t k) {
+        while (source[k] != k) k = source[k];
+        return k;
+    };
+    for (size_t k = 0; k < links.size(); ++k)
+        for (size_t o = k + 1; o < links.size(); ++o)
+            if (links[k].start == links[o].start || links[k].end == links[o].end)
+                source[std::max(sourceOf(k), sourceOf(o))] = std::min(sourceOf(k), sourceOf(o));
     for (size_t k = 0; k < links.size(); ++k)
         for (size_t o = k + 1; o < links.size(); ++o) {
-            if (links[k].start == links[o].start) continue;  // one source may share its line
+            if (sourceOf(k) == sourceOf(o)) continue;
             for (const QLineF& a : routes[k])
                 for (const QLineF& b : routes[o]) EXPECT_LE(alongside(a, b), 0) << name(k) << " / " << name(o);
         }

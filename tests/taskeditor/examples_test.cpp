@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "../../bench/appgen.h"  // the benchmarks' generated application
 #include "store/filestest.h"
 #include "taskeditor/editorcanvas.h"
 #include "taskeditor/editortest.h"
@@ -348,39 +349,61 @@ QString withTaskCopied(const QString& text) {
 }
 
 // The default template with a copy of its task's block beside it as a second task, four input pins of each task linked
-// to the first four inputs and four output pins to outputs of their own: the lines into the second task keep apart
-// from those out of the first, which pass it on rows 30 twips off theirs (on a small and a large screen). A line that
-// must cross the other task's lines may cross a label line instead.
+// to the first four inputs and four output pins to outputs of their own.
+QString twoTasksLinked(const QString& text) {
+    QString two = withTaskCopied(text);
+    two.replace(QRegularExpression(QStringLiteral("<;TSK000>(\\w+)\\|\\|\\d+\\|\\d+\\|")),
+                QStringLiteral("<;TSK000>\\1||5000|600|"));
+    two.replace(QRegularExpression(QStringLiteral("<;TSK001>(\\w+)\\|\\|\\d+\\|\\d+\\|")),
+                QStringLiteral("<;TSK001>OTRA||11000|630|"));
+    for (int t = 0; t < 2; ++t) {
+        const QString task = QStringLiteral("TSK00") + QString::number(t);
+        QString inputs;
+        QString outputs;
+        for (int p = 0; p < 4; ++p) {
+            const QString n = QStringLiteral("00") + QString::number(p);
+            inputs += QStringLiteral("\r\n<:TIN%1%2>E%3_%4|||:INP%1||E%3_%4||").arg(n, task).arg(p).arg(t);
+            outputs += QStringLiteral("\r\n<:TOT%1%2>S%3_%4|||:OUT00%3||S%3_%4||").arg(n, task).arg(4 * t + p).arg(t);
+        }
+        two.replace(QStringLiteral("<TIN%1>Entradas").arg(task), QStringLiteral("<TIN%1>Entradas").arg(task) + inputs);
+        two.replace(QStringLiteral("<TOT%1>Salidas").arg(task), QStringLiteral("<TOT%1>Salidas").arg(task) + outputs);
+    }
+    return two;
+}
+
+// The two tasks above: the lines into the second task keep apart from those out of the first, which pass it on rows
+// 30 twips off theirs (on a small and a large screen). A line that must cross the other task's lines may cross a label
+// line instead.
 TEST_F(ShippedExamples, LinesIntoATaskKeepApartFromThoseOutOfTheTaskBesideIt) {
     for (const double width : {20490.0, 28800.0}) {
         SCOPED_TRACE(width);
         open(QStringLiteral("Base.Kvn"));
-        QString text = withTaskCopied(core.coreText());
-        text.replace(QRegularExpression(QStringLiteral("<;TSK000>(\\w+)\\|\\|\\d+\\|\\d+\\|")),
-                     QStringLiteral("<;TSK000>\\1||5000|600|"));
-        text.replace(QRegularExpression(QStringLiteral("<;TSK001>(\\w+)\\|\\|\\d+\\|\\d+\\|")),
-                     QStringLiteral("<;TSK001>OTRA||11000|630|"));
-        for (int t = 0; t < 2; ++t) {
-            const QString task = QStringLiteral("TSK00") + QString::number(t);
-            QString inputs;
-            QString outputs;
-            for (int p = 0; p < 4; ++p) {
-                const QString n = QStringLiteral("00") + QString::number(p);
-                inputs += QStringLiteral("\r\n<:TIN%1%2>E%3_%4|||:INP%1||E%3_%4||").arg(n, task).arg(p).arg(t);
-                outputs +=
-                    QStringLiteral("\r\n<:TOT%1%2>S%3_%4|||:OUT00%3||S%3_%4||").arg(n, task).arg(4 * t + p).arg(t);
-            }
-            text.replace(QStringLiteral("<TIN%1>Entradas").arg(task),
-                         QStringLiteral("<TIN%1>Entradas").arg(task) + inputs);
-            text.replace(QStringLiteral("<TOT%1>Salidas").arg(task),
-                         QStringLiteral("<TOT%1>Salidas").arg(task) + outputs);
-        }
-        setText(text);
+        setText(twoTasksLinked(core.coreText()));
         view.Controledit(QStringLiteral("LOAD"), QString());
         view.canvas().setGeometry(0, 0, width, 8895);
         view.Controledit(QStringLiteral("PAINT"), QString());
         EXPECT_EQ(view.links().size(), 16u);
         EXPECT_EQ(view.routingEffort().found, 16);
+        editortest::expectLinesApart(view, editortest::LabelLines::Crossed);
+    }
+}
+
+// Two pins driving one variable, as a file may hold them (a connection record of the second task naming an output of
+// the first task's pin): both lines are searched for and reach the variable, the second joining the first.
+TEST_F(ShippedExamples, TwoPinsDrivingOneVariableBothReachIt) {
+    for (const double width : {20490.0, 28800.0}) {
+        SCOPED_TRACE(width);
+        open(QStringLiteral("Base.Kvn"));
+        QString text = twoTasksLinked(core.coreText());
+        text.replace(QStringLiteral("<CNXTSK001>Conexiones"),
+                     QStringLiteral("<CNXTSK001>Conexiones\r\n<:CNX000TSK001>Connect_1|||:TOT000TSK001||:OUT001||||"));
+        setText(text);
+        view.Controledit(QStringLiteral("LOAD"), QString());
+        view.canvas().setGeometry(0, 0, width, 8895);
+        view.Controledit(QStringLiteral("PAINT"), QString());
+        ASSERT_EQ(view.links().size(), 17u);
+        EXPECT_EQ(view.routingEffort().searched, 17);
+        EXPECT_EQ(view.routingEffort().found, 17);
         editortest::expectLinesApart(view, editortest::LabelLines::Crossed);
     }
 }
@@ -473,6 +496,23 @@ TEST_F(ShippedExamples, EveryPaintOfTheSameTextDrawsTheSamePicture) {
     }
     EXPECT_TRUE(paints[1] == paints[0]) << "second paint";
     EXPECT_TRUE(paints[2] == paints[0]) << "third paint";
+}
+
+// Views a user draws, on a large screen.
+using DrawnViews = ShippedExamples;
+
+// The largest application view a user draws (24 tasks of 32 input and 32 output pins, their blocks three in a row) with
+// one pin of each block linked by the editor's gesture, as the benchmarks draw it: long lines past many blocks, each
+// of which has a way. Every one is searched for and found; none takes the lanes lines took before there was a search.
+TEST_F(DrawnViews, EveryLinkOfTheLargestViewThatHasAWayIsFound) {
+    setText(appgen::largestView(1));
+    view.Controledit(QStringLiteral("LOAD"), QString());
+    view.canvas().setGeometry(0, 0, 28800, 15000);
+    view.Controledit(QStringLiteral("PAINT"), QString());
+    ASSERT_EQ(view.links().size(), 32u);
+    EXPECT_EQ(view.routingEffort().searched, 32);
+    EXPECT_EQ(view.routingEffort().found, 32);
+    editortest::expectLinesApart(view, editortest::LabelLines::Crossed);
 }
 
 }  // namespace

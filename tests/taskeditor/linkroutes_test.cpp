@@ -45,7 +45,8 @@ bool joinsItsEnds(const Route& route, const Link& link) {
 
 // Links with ends as far out as a damaged file could put them (before the view kept its blocks within its bounds),
 // with ends that are no numbers, and very many links: every routing ends within its budget, with a search table
-// sized by the budget, not by how far apart a link's ends lie; the links it could search for join their ends.
+// bounded whatever the coordinates, not by how far apart a link's ends lie; the links it could search for join their
+// ends.
 TEST(LinkRoutes, EveryRoutingEndsWithinItsBudgetWhateverTheCoordinates) {
     const double far = 3e18;
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -79,7 +80,7 @@ TEST(LinkRoutes, EveryRoutingEndsWithinItsBudgetWhateverTheCoordinates) {
         const linkroutes::Effort& effort = router.effort();
         EXPECT_GT(effort.budget, 0);
         EXPECT_LE(effort.steps, effort.budget);
-        EXPECT_LE(effort.table, 8 * effort.budget);
+        EXPECT_LE(effort.table, 2 * linkroutes::kMostNodes);
         if (c.joined)
             for (size_t k = 0; k < routes.size(); ++k) EXPECT_TRUE(joinsItsEnds(routes[k], c.links[k])) << k;
     }
