@@ -229,9 +229,7 @@ inline QString application(int statesPerTask, const Blocks& blocks = {}) {
     return out;
 }
 
-namespace detail {
-
-// The drop of a connection gesture, on its target at once.
+// The drop of a connection gesture, on its target at once (the editor's gesture without the mouse).
 class DropOn final : public Classcore::ConnectionWait {
 public:
     DropOn(Classcore& core, QString target) : m_core(core), m_target(std::move(target)) {}
@@ -242,6 +240,8 @@ private:
     Classcore& m_core;
     QString m_target;
 };
+
+namespace detail {
 
 inline QString inputPin(int task, int p) { return QStringLiteral(":TIN") + n3(p) + taskId(task); }
 inline QString outputPin(int task, int p) { return QStringLiteral(":TOT") + n3(p) + taskId(task); }
@@ -257,7 +257,7 @@ inline QString linkedByGesture(const QString& text, const Links& links) {
     core.setCoreText(text);
     PortGuard<Classcore> guard(&core);
     for (const auto& [source, target] : links) {
-        detail::DropOn drop(core, target);
+        DropOn drop(core, target);
         core.setConnectionWait(&drop);
         core.Inicioconexion(source, QString(), QString(), QString());
         core.setConnectionWait(nullptr);

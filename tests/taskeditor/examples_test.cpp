@@ -251,17 +251,7 @@ TEST_F(ShippedExamples, TaskWindowsAreShownWithinTheCanvas) {
     }
 }
 
-// A connection gesture that ends on its target as soon as it waits.
-class DropOn : public Classcore::ConnectionWait {
-public:
-    DropOn(Classcore& core, QString target) : m_core(core), m_target(std::move(target)) {}
-    void run() override { m_core.Finalconexion(m_target); }
-    void end() override {}
-
-private:
-    Classcore& m_core;
-    QString m_target;
-};
+using appgen::DropOn;
 
 // A transition made with the gesture in the default template: its label covers no state box, wherever the target
 // state stands around the first one; a return to the previous state's label neither.
