@@ -143,6 +143,8 @@ public:
     static QRectF fitWindow(const QRectF& stored, const QSizeF& room);
     // The height of the coordinates strip the editor window shows at the canvas's foot.
     static constexpr double kCoordinatesStrip = 285;
+    // A task window's rounded frame, inside which what the window shows stays.
+    static constexpr double kWindowFrame = 30;
     void Dibujatarea(const QString& taskKey);
     void TskPrint(const QString& windowKey, const QString& kinds, double x, double y, double w, double h);
     void Marcoventana(const QString& windowKey, const QString& kinds, double x, double y, double w, double h);

@@ -18,8 +18,6 @@ namespace {
 
 const QString kBar = QString(QChar(0xA6));
 constexpr double kTitleHeight = 315;
-// Inside a task window's rounded frame.
-constexpr double kFrameInside = 30;
 // What follows a maneuver line's text in its zone key.
 const QString kManeuverZone = QStringLiteral("¦ETD¦0¦0¦1¦1");
 // A state's box, and the width of its inline maneuver lines, unless their texts or its title need more; the margins
@@ -210,9 +208,9 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
             // It shows within its window, below the title strip and inside the frame: moved left and up as far as
             // it must. A moved box has no move handle, which would place the state where the box stands.
             const Surface& frame = window(n);
-            expanded.x = qMax(qMin(X, frame.left() + frame.width() - kFrameInside - expanded.width),
-                              qMin(X, frame.left() + kFrameInside));
-            expanded.y = qMax(qMin(Y, frame.top() + frame.height() - kFrameInside - expanded.height),
+            expanded.x = qMax(qMin(X, frame.left() + frame.width() - kWindowFrame - expanded.width),
+                              qMin(X, frame.left() + kWindowFrame));
+            expanded.y = qMax(qMin(Y, frame.top() + frame.height() - kWindowFrame - expanded.height),
                               qMin(Y, frame.top() + kTitleHeight));
             if (expanded.x != X || expanded.y != Y) expanded.kinds = box.kinds.left(20) + QStringLiteral("NOT");
             const double boxX = expanded.x;

@@ -70,8 +70,6 @@ constexpr double kLabelWidth = 2000;
 // text starts 180 right of the point and its box ends 70 past the text), and a gap before the target's box,
 // which begins 1000 left of the target's centre.
 constexpr double kStartLabelRoom = 1000 + 60 + 180 + 70;
-// A task window's frame, inside which the start origin's box stays.
-constexpr double kFrame = 30;
 // How far the start origin's label box and condition reach above and below its point; the gap it keeps from a
 // special block beside it, unless its condition would keep less room than the last.
 constexpr double kStartLabelAbove = 280;
@@ -212,7 +210,7 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
                 first = first.section(QStringLiteral("\r\n"), 0, 0).replace(QLatin1Char(' '), QLatin1Char('"'));
                 const double shown = qMin(kLabelWidth, s.metrics().width(first, s.bold()));
                 const double Y = ty - 300;
-                const double leftmost = L + kFrame + W + 50;
+                const double leftmost = L + kWindowFrame + W + 50;
                 double clear = leftmost;
                 for (const QRectF& block : m_blockBoxes)
                     if (block.top() < Y + kStartLabelBelow && Y - kStartLabelAbove < block.bottom())

@@ -198,7 +198,7 @@ public:
     }
     bool empty() const { return m_size == 0; }
     void push(const Queued& q) {
-        const qint64 b = static_cast<qint64>(std::floor(double(q.estimate) / kBucket));
+        const qint64 b = bucketOf(q.estimate);
         if (m_first < 0) m_first = b;
         if (b - m_first >= kRing) {
             m_far.push_back(q);
@@ -229,7 +229,7 @@ public:
             if (q.estimate >= 0) least = std::min(least, q.estimate);
         }
         if (least == std::numeric_limits<float>::infinity()) return;
-        m_first = static_cast<qint64>(std::floor(double(least) / kBucket));
+        m_first = bucketOf(least);
         for (const Queued& q : m_moved)
             if (q.estimate >= 0) push(q);
     }
@@ -248,11 +248,12 @@ public:
 private:
     static constexpr double kBucket = 8;
     static constexpr qint64 kRing = 4096;
+    static qint64 bucketOf(float estimate) { return static_cast<qint64>(std::floor(double(estimate) / kBucket)); }
     // Moves the far states that now fall within the ring into it.
     void refill() {
         size_t kept = 0;
         for (const Queued& q : m_far) {
-            const qint64 b = static_cast<qint64>(std::floor(double(q.estimate) / kBucket));
+            const qint64 b = bucketOf(q.estimate);
             if (b - m_first >= kRing) {
                 m_far[kept++] = q;
             } else {

@@ -14,7 +14,19 @@
 #include "shelltest.h"
 #include "store/classcore.h"
 
-class AppTest : public ::testing::Test {
+// A temporary documents folder, whose work folder the program uses, the built program folder with its template,
+// library and examples, and a store of its own installed as the program's.
+struct ProgramFolders {
+    QTemporaryDir root;
+    const QString docs = root.path() + QStringLiteral("/docs");
+    const QString work = docs + QStringLiteral("/Quorvane/Varnok");
+    Modulegral::DocumentsOverride docsGuard{docs};
+    Modulegral::FolderOverride programGuard{QString(), testenv::programDir()};
+    Classcore store;
+    PortGuard<Classcore> storeGuard{&store};
+};
+
+class AppTest : public ::testing::Test, public ProgramFolders {
 protected:
     void SetUp() override { shelltest::clearSettings(); }
     void TearDown() override { shelltest::clearSettings(); }
@@ -38,13 +50,6 @@ protected:
         return path;
     }
 
-    QTemporaryDir root;
-    const QString docs = root.path() + QStringLiteral("/docs");
-    const QString work = docs + QStringLiteral("/Quorvane/Varnok");
-    Modulegral::DocumentsOverride docsGuard{docs};
-    Modulegral::FolderOverride programGuard{QString(), testenv::programDir()};
-    Classcore store;
-    PortGuard<Classcore> storeGuard{&store};
     Mformpal w;
     MformpalPorts ports{w};
     FakeDialogs dialogs;

@@ -50,6 +50,7 @@
 #include "seriallink/linktexts.h"
 #include "seriallink/serialline.h"
 #include "seriallink/ui/formcom.h"
+#include "shell/apptest.h"
 #include "shell/commands.h"
 #include "shell/mainsettings.h"
 #include "shell/shelltest.h"
@@ -199,7 +200,7 @@ const QString kFunctionDefinitions = QStringLiteral(
 // The program as it starts on a screen of a common size, with its windows installed; the serial port, the examples
 // server, the build, the desktop and the file dialogs stand in; dialogs show without waiting. The application is a
 // shipped example.
-class Program {
+class Program : public ProgramFolders {
 public:
     explicit Program(const QSize& screenSize = QSize(1366, 768)) : screen(QRect(QPoint(0, 0), screenSize)) {
         QDir().mkpath(work + QStringLiteral("/Kvr"));
@@ -233,13 +234,6 @@ public:
 
     // The windows the program places stay within the screen.
     windowplace::AreaOverride screen;
-    QTemporaryDir root;
-    const QString docs = root.path() + QStringLiteral("/docs");
-    const QString work = docs + QStringLiteral("/Quorvane/Varnok");
-    Modulegral::DocumentsOverride docsGuard{docs};
-    Modulegral::FolderOverride programGuard{QString(), testenv::programDir()};
-    Classcore store;
-    PortGuard<Classcore> storeGuard{&store};
     NoLine line;
     TwoPorts portList;
     QtLinkClock clock;

@@ -218,7 +218,7 @@ TEST(FormcpuPlace, TheWindowOpensOffTheColumnsAndTheStatesWhollyOnTheScreen) {
 
 // The program as it starts on a screen of the given size with a shipped example, or with a new application from
 // the default template; its editor shows the application's view and its build stands in.
-class ShownProgram {
+class ShownProgram : public ProgramFolders {
 public:
     ShownProgram(const QSize& screenSize, const QString& example) : screen(QRect(QPoint(0, 0), screenSize)) {
         const QString options = QStringLiteral("Options");
@@ -247,13 +247,6 @@ public:
     }
 
     windowplace::AreaOverride screen;
-    QTemporaryDir root;
-    const QString docs = root.path() + QStringLiteral("/docs");
-    const QString work = docs + QStringLiteral("/Quorvane/Varnok");
-    Modulegral::DocumentsOverride docsGuard{docs};
-    Modulegral::FolderOverride programGuard{QString(), testenv::programDir()};
-    Classcore store;
-    PortGuard<Classcore> storeGuard{&store};
     Mformpal main;
     MformpalPorts ports{main};
     MformpalCommands commands{main};

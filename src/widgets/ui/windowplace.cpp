@@ -18,6 +18,11 @@ bool frameKnown(const QWidget* window) {
 
 void place(QWidget* window, const QRect& frame, const QRect& area, bool fit);
 
+// The inside a frame rectangle with the given margins leaves a window, within its least and largest sizes.
+QSize insideOf(const QWidget* window, const QRect& frame, const QMargins& margins) {
+    return frame.marginsRemoved(margins).size().expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
+}
+
 // Once the window system tells a window's frame (after the window shows), the frame is put back where the window was
 // placed, should the window system have put it elsewhere, and brought into the area should it be larger than
 // reckoned. A window placed with a frame rectangle to fit is given that rectangle, its inside made to fit the frame.
@@ -42,11 +47,7 @@ protected:
             return false;
         m_window->removeEventFilter(this);
         const QMargins margins = frameMargins(m_window);
-        const QSize inner = m_fit ? m_frame.marginsRemoved(margins)
-                                        .size()
-                                        .expandedTo(m_window->minimumSize())
-                                        .boundedTo(m_window->maximumSize())
-                                  : m_window->size();
+        const QSize inner = m_fit ? insideOf(m_window, m_frame, margins) : m_window->size();
         const QRect frame = keepInside(QRect(m_frame.topLeft(), inner.grownBy(margins)), m_area);
         if (frame != m_window->frameGeometry()) place(m_window, frame, m_area, m_fit);
         deleteLater();
@@ -63,8 +64,7 @@ private:
 // Gives a window the frame rectangle frame, to be checked once the window system tells the frame.
 void place(QWidget* window, const QRect& frame, const QRect& area, bool fit) {
     const QMargins m = frameMargins(window);
-    const QSize inner =
-        frame.marginsRemoved(m).size().expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
+    const QSize inner = insideOf(window, frame, m);
     // A window not made yet is placed by its frame, which the window system puts where it is asked to; a made one by
     // its inside, around which the frame is drawn.
     if (window->testAttribute(Qt::WA_WState_Created)) {
