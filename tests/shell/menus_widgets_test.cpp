@@ -194,7 +194,9 @@ TEST_F(MenusWidgetsTest, StandardKeysChooseTheirItemsAndTheItemsShowThem) {
     };
     for (const Case& c : cases) {
         const QKeySequence keys(c.key);
-        EXPECT_EQ(menus.item(QLatin1String(c.array), c.index)->shortcut(), keys) << c.call;
+        EXPECT_TRUE(
+            menus.item(QLatin1String(c.array), c.index)->text().endsWith(keys.toString(QKeySequence::NativeText)))
+            << c.call;
         hostCalls();
         QTest::keySequence(&window, keys);
         const QStringList calls = hostCalls();
@@ -202,9 +204,57 @@ TEST_F(MenusWidgetsTest, StandardKeysChooseTheirItemsAndTheItemsShowThem) {
         EXPECT_TRUE(calls.first().startsWith(QLatin1String(c.call))) << calls.first().toStdString();
     }
     EXPECT_FALSE(menus.item(QStringLiteral("mnvArchivos"), 6)->isEnabled());
-    EXPECT_EQ(menus.item(QStringLiteral("mnvEdiciones"), 0)->shortcut(), QKeySequence(QKeySequence::Undo));
+    EXPECT_TRUE(menus.item(QStringLiteral("mnvEdiciones"), 0)
+                    ->text()
+                    .endsWith(QLatin1Char('\t') + QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText)));
     QTest::keySequence(&window, QKeySequence(QKeySequence::Undo));
     EXPECT_TRUE(undo.calls.contains(QStringLiteral("tbnDeshacer")));
+}
+
+// A menu opened with the mouse and closed with Escape leaves the menu bar with the focus; the standard keys still
+// act, once each, and the items still show them.
+TEST_F(MenusWidgetsTest, StandardKeysActOnceAfterAMenuIsOpenedAndClosed) {
+    struct Undo : UndoControlPort {
+        QStringList calls;
+        void setControlEnabled(const QString& control, bool) override { calls << control; }
+    } undo;
+    PortGuard<UndoControlPort> undoGuard{&undo};
+    window.resize(800, 400);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const struct {
+        QKeySequence::StandardKey key;
+        const char* call;
+    } keys[] = {{QKeySequence::New, "Nuevaaplicacion|"},
+                {QKeySequence::Open, "Abriraplicacion"},
+                {QKeySequence::Save, "Guardaraplicacion|SAVE"},
+                {QKeySequence::Undo, ""}};
+    QMenuBar* bar = window.menuBar();
+    for (const char* title : {"mnvArchivo", "mnvEdicion", "mnvOpcion"}) {
+        QMenu* menu = menus.menu(QLatin1String(title));
+        ASSERT_NE(menu, nullptr) << title;
+        for (const auto& k : keys) {
+            SCOPED_TRACE(std::string(title) + " " + k.call);
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+            ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+            QTest::keyClick(menu, Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }));
+            hostCalls();
+            undo.calls.clear();
+            QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
+                               QKeySequence(k.key));
+            if (k.key == QKeySequence::Undo) {
+                EXPECT_EQ(undo.calls.count(QStringLiteral("tbnDeshacer")), 1);
+                continue;
+            }
+            const QStringList calls = hostCalls();
+            ASSERT_EQ(calls.size(), 1) << calls.join(',').toStdString();
+            EXPECT_TRUE(calls.first().startsWith(QLatin1String(k.call))) << calls.first().toStdString();
+        }
+    }
+    // The captions the commands read are the items' own, without the key.
+    EXPECT_EQ(menus.itemCaption(QStringLiteral("mnvArchivos"), 2), QStringLiteral("Abrir Aplicación"));
 }
 
 TEST_F(MenusWidgetsTest, ADisabledControllerItemSaysWhyInItsTip) {

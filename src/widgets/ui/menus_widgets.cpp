@@ -106,8 +106,10 @@ void MainMenus::explainDisabledItems() {
     }
 }
 
-// The standard keys of the items that have one. An item shows its key; the key itself belongs to the window and
-// chooses the item as a click does, also while the item waits for its menu's opening to be enabled.
+// The standard keys of the items that have one. The key belongs to the window alone and chooses the item as a click
+// does, also while the item waits for its menu's opening to be enabled. The item only shows it, after a tab in its
+// text: a shortcut of its own would match too while the menu bar holds the focus (after a menu is closed with
+// Escape), and two matches make the key do nothing.
 void MainMenus::addStandardKeys(QMainWindow* window) {
     struct Key {
         const char* array;
@@ -122,12 +124,12 @@ void MainMenus::addStandardKeys(QMainWindow* window) {
         QAction* target =
             item(QLatin1String(k.array), menus::itemIndex(QLatin1String(k.array), QLatin1String(k.command)));
         if (!target) continue;
-        target->setShortcut(k.key);
-        // Shown in the menu; only the open menu itself would take it.
-        target->setShortcutContext(Qt::WidgetShortcut);
+        const QKeySequence sequence(k.key);
+        target->setProperty(kCaption, target->text());
+        target->setText(target->text() + QLatin1Char('\t') + sequence.toString(QKeySequence::NativeText));
         auto* shortcut = new QAction(window);
         shortcut->setObjectName(QStringLiteral("key_") + QLatin1String(k.command));
-        shortcut->setShortcut(k.key);
+        shortcut->setShortcut(sequence);
         shortcut->setShortcutContext(Qt::WindowShortcut);
         window->addAction(shortcut);
         connect(shortcut, &QAction::triggered, this, [target] { clicked(target); });
