@@ -72,6 +72,11 @@ struct TextRow : RowBase {
     QString text;
 };
 
+// Bounds and step of the number and mixed rows: what a 16-bit word holds, read signed or unsigned (a library gives
+// its function arguments 0 to 65535, the settings sheets stay within the signed range).
+constexpr int kNumberRowMin = -32768;
+constexpr int kNumberRowMax = 65535;
+
 // A number box mirrored by a vertical scroll bar: position = maximum + minimum - number, so the bar's top
 // stands for the maximum.
 struct ValueRow : RowBase {

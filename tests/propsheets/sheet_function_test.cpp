@@ -240,6 +240,8 @@ TEST_F(ShippedFunctions, EveryFunctionsSheetHasARowPerArgumentAndAplicarWritesTh
         }
         rig.store.Quitamaniobra(key, QStringLiteral("MNBEST000TSK000"));
     }
+    // The library's bounds (0 to 65535) are the rows' own: opening the sheets logged nothing.
+    EXPECT_EQ(rig.work.errorLog(), "");
 }
 
 TEST_F(ShippedFunctions, DisplayMessageWithValues) {

@@ -60,6 +60,46 @@ TEST_F(Rows, NumberRowStartsWithinItsBounds) {
     }
 }
 
+TEST_F(Rows, NumberRowsKeepTheBoundsTheirSheetGives) {
+    // Bounds of 16-bit words, signed or unsigned, hold as given and log nothing; beyond them a bound is held at
+    // the word's limit and logged.
+    struct Case {
+        const char* description;
+        int minimum;
+        int maximum;
+        const char* shown;
+        bool logged;
+    } cases[] = {
+        {"v|70|100|0|65535|1|40000", 0, 65535, "40000", false},
+        {"v|70|100|0|65535|1|65535", 0, 65535, "65535", false},
+        {"v|48|100|0|65535|1|32768", 0, 65535, "32768", false},
+        {"v|70|100|-32768|32767|1|-32768", -32768, 32767, "-32768", false},
+        {"v|70|100|0|100000|1|70000", 0, 65535, "65535", true},
+        {"v|70|100|-40000|0|1|-40000", -32768, 0, "-32768", true},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        proptest::WorkFolder log;
+        add("VAL", "", QLatin1String(c.description));
+        const sheet::ValueRow& row = logic.values()[i++];
+        EXPECT_EQ(row.minimum, c.minimum) << c.description;
+        EXPECT_EQ(row.maximum, c.maximum) << c.description;
+        EXPECT_EQ(row.text, QLatin1String(c.shown)) << c.description;
+        EXPECT_EQ(row.position, row.maximum + row.minimum - row.text.toInt()) << c.description;
+        EXPECT_EQ(log.errorLog().contains(QStringLiteral("Formprop: Sub:Agregacontrol - 6 - ")), c.logged)
+            << c.description;
+    }
+    proptest::WorkFolder log;
+    add("MIX", "m", QStringLiteral("m|48|100|0|65535|1|40000|$=|Uno;Dos"));
+    EXPECT_EQ(logic.mixes()[0].maximum, 65535);
+    EXPECT_EQ(read("MIX", "m"), "40000");
+    logic.mixTyped(0, QStringLiteral("65535"));
+    logic.mixEditingFinished(0);
+    EXPECT_EQ(read("MIX", "m"), "65535");
+    EXPECT_EQ(logic.mixes()[0].position, 0);
+    EXPECT_EQ(log.errorLog(), "");
+}
+
 TEST_F(Rows, TypingIsClampedWhenEditingEnds) {
     add("VAL", "t", QStringLiteral("Tiempo Entre Lecturas  ( mSeg )|70|100|10|5000|1|300"));
     // "25" can be typed although "2" alone is below the minimum.
