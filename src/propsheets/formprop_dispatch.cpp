@@ -109,16 +109,38 @@ void FormpropLogic::Despachahoja(const QString& message, const QString& argument
     }
 }
 
-void FormpropLogic::commitEdits() {
+bool FormpropLogic::commitEdits() {
     for (int i = 0; i < static_cast<int>(m_values.size()); ++i) valueEditingFinished(i);
     for (int i = 0; i < static_cast<int>(m_mixes.size()); ++i) mixEditingFinished(i);
     // An open cell editor is accepted as by the Enter key.
     for (int i = 0; i < static_cast<int>(m_grids.size()); ++i)
         if (m_grids[i].grid.editor().open) Controlgrd(QStringLiteral("ASIGNA"), i, QString());
+
+    QString label;
+    QString fault;
+    for (const sheet::ValueRow& row : m_values) {
+        if (!fault.isEmpty()) break;
+        fault = row.fault();
+        label = row.label;
+    }
+    for (const sheet::MixRow& row : m_mixes) {
+        if (!fault.isEmpty()) break;
+        fault = row.fault();
+        label = row.label;
+    }
+    if (fault.isEmpty()) return true;
+    // The word's dialog takes the activation: the sheet stays open under it.
+    const BusyGuard telling(m_inSheetCall);
+    const QString name = label.trimmed();
+    dialogs().Presentamensajes(
+        QStringLiteral("TIME=5000"),
+        (name.isEmpty() ? fault : name + QStringLiteral(": ") + fault) + QStringLiteral(" No se aplicó ningún cambio."),
+        QStringLiteral("Ok"));
+    return false;
 }
 
 void FormpropLogic::Aplicarhoja() {
-    commitEdits();
+    if (!commitEdits()) return;
     Despachahoja(QStringLiteral("APLICA"), QString());
 }
 
@@ -131,7 +153,7 @@ void FormpropLogic::closeSheet(const QString& message) {
 }
 
 void FormpropLogic::Aceptarhoja() {
-    commitEdits();
+    if (!commitEdits()) return;
     closeSheet(QStringLiteral("ACEPTA"));
 }
 

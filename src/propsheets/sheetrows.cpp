@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QRegularExpression>
+
 #include "platform/basictext.h"
 #include "store/modulegral.h"
 
@@ -45,6 +47,17 @@ void SliderRow::assign(const QString& text) {
 
 // ---- Number rows ---------------------------------------------------------------------------------------------------
 
+QString numberFault(const QString& text, int minimum, int maximum) {
+    const QString typed = text.trimmed();
+    if (typed.isEmpty()) return {};
+    static const QRegularExpression kWhole(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!kWhole.match(typed).hasMatch()) return QStringLiteral("\"%1\" no es un número entero.").arg(typed);
+    bool ok = false;
+    const qlonglong n = typed.toLongLong(&ok);
+    if (ok && n >= minimum && n <= maximum) return {};
+    return QStringLiteral("%1 está fuera de los límites, de %2 a %3.").arg(typed).arg(minimum).arg(maximum);
+}
+
 void ValueRow::setRange(double lo, double hi, double st) { normaliseRange(lo, hi, st, minimum, maximum, step); }
 
 void ValueRow::syncFromBar() { text = QString::number(maximum + minimum - position); }
@@ -64,7 +77,10 @@ void ValueRow::syncFromText(bool clamp) {
 
 int ValueRow::clamped() const { return boundedWhole(number(text), minimum, maximum); }
 
+QString ValueRow::answer() const { return fault().isEmpty() ? QString::number(clamped()) : text; }
+
 bool ValueRow::finishEditing() {
+    if (!fault().isEmpty()) return false;
     const int v = clamped();
     const QString shown = QString::number(v);
     position = maximum + minimum - v;
@@ -116,7 +132,7 @@ void MixRow::syncFromText(bool clamp) {
 int MixRow::clamped() const { return boundedWhole(number(box), minimum, maximum); }
 
 bool MixRow::finishEditing() {
-    if (box.isEmpty()) return false;
+    if (box.isEmpty() || !fault().isEmpty()) return false;
     const int v = clamped();
     const QString shown = QString::number(v);
     position = maximum + minimum - v;
@@ -145,7 +161,7 @@ void MixRow::assign(const QString& request) {
 QString MixRow::answer(const QString& request) const {
     if (request == QLatin1String("INDEX")) return QString::number(combo.index);
     if (request == QLatin1String("TEXT")) return combo.text;
-    const QString number = box.isEmpty() ? QString() : QString::number(clamped());
+    const QString number = box.isEmpty() ? QString() : fault().isEmpty() ? QString::number(clamped()) : box;
     if (request == QLatin1String("VALUE")) return number;
     return box.isEmpty() ? combo.text : number;
 }

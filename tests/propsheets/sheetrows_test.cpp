@@ -153,6 +153,36 @@ TEST_F(Rows, ApplyingCommitsWhatIsBeingTyped) {
     EXPECT_EQ(logic.values()[0].text, "10");
 }
 
+TEST_F(Rows, ASheetMayRefuseNumbersBeyondItsRowsBounds) {
+    QStringList applied;
+    procs.add(logic, QStringLiteral("Opcionestrazado"), [&](const QString& m, const QString&) {
+        if (m == QLatin1String("APLICA") || m == QLatin1String("ACEPTA")) applied << read("VAL", "t");
+    });
+    logic.Propcontrol(QStringLiteral("TRAZADO"), QString());
+    logic.refuseNumbersBeyondBounds();
+    add("VAL", "t", QStringLiteral("t|70|100|10|5000|1|300"));
+    for (const char* typed : {"3", "99999", "2.5", "x"}) {
+        logic.valueTyped(0, QLatin1String(typed));
+        logic.valueEditingFinished(0);
+        EXPECT_EQ(logic.values()[0].text, QLatin1String(typed));  // kept as typed
+        logic.Aplicarhoja();
+        logic.Aceptarhoja();
+        EXPECT_TRUE(applied.isEmpty()) << typed;
+        EXPECT_TRUE(logic.isOpen()) << typed;
+    }
+    logic.valueTyped(0, QStringLiteral("+4999"));
+    logic.Aplicarhoja();
+    EXPECT_EQ(applied, QStringList{"4999"});
+    EXPECT_EQ(logic.values()[0].text, "4999");
+
+    // The next sheet's rows take back the bound, as every sheet's do.
+    logic.Iniciahoja(QStringLiteral("Otra"));
+    add("VAL", "t", QStringLiteral("t|70|100|10|5000|1|300"));
+    logic.valueTyped(0, QStringLiteral("99999"));
+    logic.Aplicarhoja();
+    EXPECT_EQ(applied.last(), "5000");
+}
+
 // ---- Combo and mixed rows -----------------------------------------------------------------------------------------
 
 TEST_F(Rows, ComboShowsAFreeTextOrAnItem) {
