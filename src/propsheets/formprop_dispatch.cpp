@@ -8,6 +8,7 @@
 #include "ports/dialogport.h"
 #include "ports/editorport.h"
 #include "propsheets/formprop_logic.h"
+#include "store/classcore.h"
 #include "store/modulegral.h"
 
 const std::vector<std::pair<QString, QString>>& FormpropLogic::sheetKinds() {
@@ -141,7 +142,10 @@ bool FormpropLogic::commitEdits() {
 
 void FormpropLogic::Aplicarhoja() {
     if (!commitEdits()) return;
+    const QString before = core().coreText();
     Despachahoja(QStringLiteral("APLICA"), QString());
+    // What the sheet wrote shows in the task windows at once; the window stays open over them.
+    if (core().coreText() != before) editor().Controledit(QStringLiteral("PAINT"), QString());
 }
 
 void FormpropLogic::closeSheet(const QString& message) {

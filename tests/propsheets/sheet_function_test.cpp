@@ -326,6 +326,23 @@ TEST_F(ShippedFunctions, ANumberIsWrittenAsTypedWithinTheLibrarysBounds) {
     EXPECT_EQ(argument(key, 2), "XTN.CTE002.40000");
 }
 
+TEST_F(ShippedFunctions, AplicarRepaintsTheTaskWindowsWhenItWritesTheManeuver) {
+    const QString key = call(QStringLiteral("FUN000.FuncMul_3"));
+    rig.open(QStringLiteral("FUNCION"), key);
+    rig.editorFake.calls.clear();
+    rig.apply();  // nothing changed
+    EXPECT_EQ(rig.editorFake.calls, QStringList());
+    rig.logic.mixTyped(rig.index("MIX", "opcfun2"), QStringLiteral("65536"));
+    rig.apply();  // refused
+    EXPECT_EQ(rig.editorFake.calls, QStringList());
+    rig.logic.mixTyped(rig.index("MIX", "opcfun2"), QStringLiteral("40000"));
+    rig.apply();
+    ASSERT_EQ(argument(key, 2), "XTN.CTE002.40000");
+    // The maneuver's line shows the new argument without waiting for the pointer to pass over the window.
+    EXPECT_EQ(rig.editorFake.calls, QStringList{"PAINT|"});
+    EXPECT_TRUE(rig.logic.isOpen());
+}
+
 TEST_F(ShippedFunctions, DisplayMessageWithValues) {
     const QString key = call(QStringLiteral("FUN009.Mensaje_Valores_5"));
     ASSERT_EQ(tokens(key),
