@@ -117,27 +117,21 @@ bool FormpropLogic::commitEdits() {
     for (int i = 0; i < static_cast<int>(m_grids.size()); ++i)
         if (m_grids[i].grid.editor().open) Controlgrd(QStringLiteral("ASIGNA"), i, QString());
 
-    QString label;
-    QString fault;
-    for (const sheet::ValueRow& row : m_values) {
-        if (!fault.isEmpty()) break;
-        fault = row.fault();
-        label = row.label;
-    }
-    for (const sheet::MixRow& row : m_mixes) {
-        if (!fault.isEmpty()) break;
-        fault = row.fault();
-        label = row.label;
-    }
-    if (fault.isEmpty()) return true;
-    // The word's dialog takes the activation: the sheet stays open under it.
-    const BusyGuard telling(m_inSheetCall);
-    const QString name = label.trimmed();
-    dialogs().Presentamensajes(
-        QStringLiteral("TIME=5000"),
-        (name.isEmpty() ? fault : name + QStringLiteral(": ") + fault) + QStringLiteral(" No se aplicó ningún cambio."),
-        QStringLiteral("Ok"));
-    return false;
+    const auto refuse = [this](const QString& label, const QString& fault) {
+        // The word's dialog takes the activation: the sheet stays open under it.
+        const BusyGuard telling(m_inSheetCall);
+        const QString name = label.trimmed();
+        dialogs().Presentamensajes(QStringLiteral("TIME=5000"),
+                                   (name.isEmpty() ? fault : name + QStringLiteral(": ") + fault) +
+                                       QStringLiteral(" No se aplicó ningún cambio."),
+                                   QStringLiteral("Ok"));
+        return false;
+    };
+    for (const sheet::ValueRow& row : m_values)
+        if (const QString fault = row.fault(); !fault.isEmpty()) return refuse(row.label, fault);
+    for (const sheet::MixRow& row : m_mixes)
+        if (const QString fault = row.fault(); !fault.isEmpty()) return refuse(row.label, fault);
+    return true;
 }
 
 void FormpropLogic::Aplicarhoja() {
