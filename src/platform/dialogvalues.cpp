@@ -125,6 +125,15 @@ QString numberAnswer(const QString& box, bool hex, const ValueRange& range) {
     return plainText(v);
 }
 
+std::optional<HeldNumber> heldNumber(const QString& box, bool hex, const ValueRange& range) {
+    const double v = readBox(box, hex);
+    if (v >= range.minimum && v <= range.maximum) return std::nullopt;
+    const QString bound = writeBox(v > range.maximum ? range.maximum : range.minimum, hex);
+    return HeldNumber{bound,
+                      QStringLiteral("%1 está fuera de los límites, de %2 a %3: queda %4.")
+                          .arg(box.trimmed(), writeBox(range.minimum, hex), writeBox(range.maximum, hex), bound)};
+}
+
 QString sliderAnswer(const QString& box) { return plainText(readNumber(box)); }
 
 QString textAnswer(const DialogMode& mode, const QString& text) {

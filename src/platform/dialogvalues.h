@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 namespace dlgval {
 
@@ -52,6 +53,13 @@ QString sliderAnswer(const QString& box);                                     //
 QString textAnswer(const DialogMode& mode, const QString& text);              // UCAS, else TITL
 // Answer of a number or slider editor that was not accepted: "<.CLR.>" after the "Borrar" button, else "".
 QString cancelledNumberAnswer(const QString& joinedAnswer);
+// A number editor accepted with a number beyond its range is held at the bound it passed, with a word for the user,
+// before it answers: the box's new text and the word; nothing for a number within the range.
+struct HeldNumber {
+    QString box;
+    QString word;
+};
+std::optional<HeldNumber> heldNumber(const QString& box, bool hex, const ValueRange& range);
 
 // Character code shown by the number editor's preview: the number when 32 <= it < 128 (made whole), else 3.
 int previewCode(const QString& box, bool hex);

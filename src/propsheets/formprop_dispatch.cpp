@@ -8,6 +8,7 @@
 #include "ports/dialogport.h"
 #include "ports/editorport.h"
 #include "propsheets/formprop_logic.h"
+#include "store/classcore.h"
 #include "store/modulegral.h"
 
 const std::vector<std::pair<QString, QString>>& FormpropLogic::sheetKinds() {
@@ -109,17 +110,36 @@ void FormpropLogic::Despachahoja(const QString& message, const QString& argument
     }
 }
 
-void FormpropLogic::commitEdits() {
+bool FormpropLogic::commitEdits() {
     for (int i = 0; i < static_cast<int>(m_values.size()); ++i) valueEditingFinished(i);
     for (int i = 0; i < static_cast<int>(m_mixes.size()); ++i) mixEditingFinished(i);
     // An open cell editor is accepted as by the Enter key.
     for (int i = 0; i < static_cast<int>(m_grids.size()); ++i)
         if (m_grids[i].grid.editor().open) Controlgrd(QStringLiteral("ASIGNA"), i, QString());
+
+    const auto refuse = [this](const QString& label, const QString& fault) {
+        // The word's dialog takes the activation: the sheet stays open under it.
+        const BusyGuard telling(m_inSheetCall);
+        const QString name = label.trimmed();
+        dialogs().Presentamensajes(QStringLiteral("TIME=5000"),
+                                   (name.isEmpty() ? fault : name + QStringLiteral(": ") + fault) +
+                                       QStringLiteral(" No se aplicó ningún cambio."),
+                                   QStringLiteral("Ok"));
+        return false;
+    };
+    for (const sheet::ValueRow& row : m_values)
+        if (const QString fault = row.fault(); !fault.isEmpty()) return refuse(row.label, fault);
+    for (const sheet::MixRow& row : m_mixes)
+        if (const QString fault = row.fault(); !fault.isEmpty()) return refuse(row.label, fault);
+    return true;
 }
 
 void FormpropLogic::Aplicarhoja() {
-    commitEdits();
+    if (!commitEdits()) return;
+    const QString before = core().coreText();
     Despachahoja(QStringLiteral("APLICA"), QString());
+    // What the sheet wrote shows in the task windows at once; the window stays open over them.
+    if (core().coreText() != before) editor().Controledit(QStringLiteral("PAINT"), QString());
 }
 
 void FormpropLogic::closeSheet(const QString& message) {
@@ -131,7 +151,7 @@ void FormpropLogic::closeSheet(const QString& message) {
 }
 
 void FormpropLogic::Aceptarhoja() {
-    commitEdits();
+    if (!commitEdits()) return;
     closeSheet(QStringLiteral("ACEPTA"));
 }
 

@@ -22,6 +22,7 @@ bool FormpropLogic::isExtraKind(const QString& kind) const {
 
 void FormpropLogic::Iniciahoja(const QString& title) {
     m_hexDisplay = false;
+    m_refuseBeyondBounds = false;
     m_layout.startSheet();
     m_registry.clear();
     Titulohoja(title);

@@ -362,6 +362,7 @@ QString FormpropLogic::Controlval(const QString& message, int index, const QStri
         ValueRow* row = place(m_values, index);
         if (!row) return {};
         row->label = field(text, 0);
+        row->strict = m_refuseBeyondBounds;
         const double lo = number(field(text, 3));
         const double hi = number(field(text, 4));
         row->setRange(lo, hi, number(field(text, 5)));
@@ -485,6 +486,7 @@ QString FormpropLogic::Controlmix(const QString& message, int index, const QStri
         row->editable = choice.startsWith(QLatin1String("$="));
         row->combo = row->editable ? Llenacombo(field(text, 8), 0, choice.mid(2))
                                    : Llenacombo(field(text, 8), whole(number(choice)), QString());
+        row->strict = m_refuseBeyondBounds;
         const double lo = number(field(text, 3));
         const double hi = number(field(text, 4));
         row->setRange(lo, hi, number(field(text, 5)));

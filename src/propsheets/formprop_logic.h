@@ -139,6 +139,10 @@ public:
     // Checks a text a sheet is about to write into a record field (see sheet::fieldTextFault); a refused text
     // is reported with a message naming the row's label. True when it may be written.
     bool checkFieldText(const QString& label, const QString& text, const QString& extraForbidden = QString());
+    // The number and mixed rows added after this call, to the end of the sheet, hold bounds of their own that the
+    // user must keep: a number typed beyond them stays as typed, and "Aplicar" and "Aceptar" refuse it with a
+    // word instead of the bound replacing it.
+    void refuseNumbersBeyondBounds() { m_refuseBeyondBounds = true; }
 
     // ---- Kind managers --------------------------------------------------------------------------------------------
     QString Controltab(const QString& message, int index, const QString& text);
@@ -221,7 +225,8 @@ private:
     void showRows(std::vector<sheet::RowBase*> rows, int page);
     // Number row index changed by the user: the communications sheet mirrors it.
     void valueChangedByUser(int index);
-    void commitEdits();
+    // Ends the editing of every row; false (the user told why) when a row holds a number it refuses.
+    bool commitEdits();
     void closeSheet(const QString& message);
     void openGridEditor(int index, const QString& argument);
 
@@ -245,6 +250,7 @@ private:
     ControlRegistry m_registry;
     sheet::LayoutState m_layout;
     bool m_hexDisplay = false;
+    bool m_refuseBeyondBounds = false;
 
     std::array<sheet::TabButton, 4> m_tabs;
     std::vector<sheet::ShapeRow> m_shapes;

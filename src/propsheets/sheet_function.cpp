@@ -154,6 +154,8 @@ void FunctionSheet::load(const QString& reference) {
     const Call call = readCall(true);
     const QStringList& d = call.definition;
     start(QStringLiteral("Configuración de la función:   ") + d.at(1) + QStringLiteral(" ( )"));
+    // A number the library's bounds do not allow is refused, never replaced by a bound.
+    m_p.refuseNumbersBeyondBounds();
     const QString crlf = QStringLiteral("\r\n");
     add(QStringLiteral("TAB"), QString(), QStringLiteral("Configuración|120|400"));
     add(QStringLiteral("HLP"), QString(),

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QRegularExpression>
+
 #include "platform/basictext.h"
+#include "store/modulegral.h"
 
 namespace sheet {
 
@@ -15,11 +18,22 @@ int boundedWhole(double v, int lo, int hi) {
     return std::clamp(whole(v), lo, hi);
 }
 
+// A bound or step of a number row as a whole number a word holds; a value beyond is held at the word's limit and
+// logged.
+int storeBound(double v) {
+    const qint64 n = std::isfinite(v) ? txt::RoundEven(v) : 0;
+    if (n < kNumberRowMin || n > kNumberRowMax) {
+        Modulegral::Reportefallas(QStringLiteral("Formprop: Sub:Agregacontrol - 6 - %1").arg(n));
+        return n < kNumberRowMin ? kNumberRowMin : kNumberRowMax;
+    }
+    return static_cast<int>(n);
+}
+
 // Range of a number row: whole numbers, the maximum not below the minimum, a step of at least 1.
 void normaliseRange(double lo, double hi, double st, int& minimum, int& maximum, int& step) {
-    minimum = LayoutState::store(lo);
-    maximum = std::max(minimum, LayoutState::store(hi));
-    step = std::max(1, LayoutState::store(st));
+    minimum = storeBound(lo);
+    maximum = std::max(minimum, storeBound(hi));
+    step = std::max(1, storeBound(st));
 }
 
 }  // namespace
@@ -32,6 +46,17 @@ void SliderRow::assign(const QString& text) {
 }
 
 // ---- Number rows ---------------------------------------------------------------------------------------------------
+
+QString numberFault(const QString& text, int minimum, int maximum) {
+    const QString typed = text.trimmed();
+    if (typed.isEmpty()) return {};
+    static const QRegularExpression kWhole(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!kWhole.match(typed).hasMatch()) return QStringLiteral("\"%1\" no es un número entero.").arg(typed);
+    bool ok = false;
+    const qlonglong n = typed.toLongLong(&ok);
+    if (ok && n >= minimum && n <= maximum) return {};
+    return QStringLiteral("%1 está fuera de los límites, de %2 a %3.").arg(typed).arg(minimum).arg(maximum);
+}
 
 void ValueRow::setRange(double lo, double hi, double st) { normaliseRange(lo, hi, st, minimum, maximum, step); }
 
@@ -52,7 +77,10 @@ void ValueRow::syncFromText(bool clamp) {
 
 int ValueRow::clamped() const { return boundedWhole(number(text), minimum, maximum); }
 
+QString ValueRow::answer() const { return fault().isEmpty() ? QString::number(clamped()) : text; }
+
 bool ValueRow::finishEditing() {
+    if (!fault().isEmpty()) return false;
     const int v = clamped();
     const QString shown = QString::number(v);
     position = maximum + minimum - v;
@@ -104,7 +132,7 @@ void MixRow::syncFromText(bool clamp) {
 int MixRow::clamped() const { return boundedWhole(number(box), minimum, maximum); }
 
 bool MixRow::finishEditing() {
-    if (box.isEmpty()) return false;
+    if (box.isEmpty() || !fault().isEmpty()) return false;
     const int v = clamped();
     const QString shown = QString::number(v);
     position = maximum + minimum - v;
@@ -133,7 +161,7 @@ void MixRow::assign(const QString& request) {
 QString MixRow::answer(const QString& request) const {
     if (request == QLatin1String("INDEX")) return QString::number(combo.index);
     if (request == QLatin1String("TEXT")) return combo.text;
-    const QString number = box.isEmpty() ? QString() : QString::number(clamped());
+    const QString number = box.isEmpty() ? QString() : fault().isEmpty() ? QString::number(clamped()) : box;
     if (request == QLatin1String("VALUE")) return number;
     return box.isEmpty() ? combo.text : number;
 }

@@ -72,6 +72,15 @@ struct TextRow : RowBase {
     QString text;
 };
 
+// Bounds and step of the number and mixed rows: what a 16-bit word holds, read signed or unsigned (a library gives
+// its function arguments 0 to 65535, the settings sheets stay within the signed range).
+constexpr int kNumberRowMin = -32768;
+constexpr int kNumberRowMax = 65535;
+
+// What keeps a number typed into a row that refuses numbers beyond its bounds from being applied: "" for an empty
+// box or a whole number within the bounds, else a word for the user.
+QString numberFault(const QString& text, int minimum, int maximum);
+
 // A number box mirrored by a vertical scroll bar: position = maximum + minimum - number, so the bar's top
 // stands for the maximum.
 struct ValueRow : RowBase {
@@ -82,6 +91,9 @@ struct ValueRow : RowBase {
     int step = 1;
     QString text;
     int position = 0;
+    // A number typed beyond the bounds (or a text that is no whole number) stays as typed when editing ends, for
+    // applying to refuse it, instead of the bound replacing it.
+    bool strict = false;
 
     void setRange(double minimum, double maximum, double step);
     // The bar moved: the box shows the position's number.
@@ -89,11 +101,14 @@ struct ValueRow : RowBase {
     // The box changed: the bar follows the number; with clamp a number beyond a bound is replaced at once by
     // that bound (assignments), without it the box keeps what is being typed.
     void syncFromText(bool clamp);
-    // Editing ended: the box holds the clamped whole number. True when its text changed.
+    // Editing ended: the box holds the clamped whole number (a strict row keeps what it refuses). True when its
+    // text changed.
     bool finishEditing();
     // The number the row stands for: the box's number within the bounds, to the nearest whole number.
     int clamped() const;
-    QString answer() const { return QString::number(clamped()); }
+    // The clamped number; what a strict row refuses, as typed.
+    QString answer() const;
+    QString fault() const { return strict ? numberFault(text, minimum, maximum) : QString(); }
 };
 
 struct ComboRow : RowBase {
@@ -120,6 +135,7 @@ struct MixRow : RowBase {
     int step = 1;
     QString box;
     int position = 0;
+    bool strict = false;  // as ValueRow
 
     void setRange(double minimum, double maximum, double step);
     // The combo changed: the number box is emptied.
@@ -132,9 +148,10 @@ struct MixRow : RowBase {
     int clamped() const;
     // "LIST:NN;items", "TEXT:t", "INDX:NN", "VALR:v"; other words do nothing.
     void assign(const QString& request);
-    // "INDEX", "TEXT", "VALUE" (the clamped number, "" for an empty box); anything else: the number when the
-    // box holds one, else the combo's text.
+    // "INDEX", "TEXT", "VALUE" (the clamped number, "" for an empty box; what a strict row refuses, as typed);
+    // anything else: the number when the box holds one, else the combo's text.
     QString answer(const QString& request) const;
+    QString fault() const { return strict ? numberFault(box, minimum, maximum) : QString(); }
 
 private:
     void dropChoice() {

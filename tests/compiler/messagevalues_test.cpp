@@ -230,6 +230,86 @@ TEST_F(MessageValues, AMessageShowsACounterAndAVariableInTheFirmwaresDisplay) {
                          .leftJustified(32));
 }
 
+TEST_F(MessageValues, ValuesAbove32767ReachTheFirmwareAsUnsignedWords) {
+    if (!hasSdcc()) GTEST_SKIP() << "sdcc is not installed";
+    open(QStringLiteral("Familias.Kvr"));
+    // A field shows the low four digits of its value.
+    const QString message = QStringLiteral("B(0000) C(0000) K(0000)");
+    addMessage(message);
+
+    // Local_B := 1 x 40000, typed on the function's sheet.
+    const auto addCall = [this](const QString& key, const char* entry) {
+        pickNumber(24);  // "Agregar Maniobra"
+        Moduleedita::MsecAdmon(QStringLiteral("MNUEST"), 0, QStringLiteral("MENU"),
+                               QStringLiteral("R:;EST000TSK000|N:Calculo|F:NAME_TITL"), QString());
+        const QString chosen = QString::fromUtf8(entry);
+        popups.pick = [chosen] { editMenus().Menutarea(QStringLiteral("EdicorFuncs"), 0, chosen); };
+        clickManeuver(key, QStringLiteral("No_Sale"));
+        ASSERT_EQ(sheets.sheetKind(), QStringLiteral("FUNCION"));
+    };
+    const QString product = QStringLiteral(":MNB004EST000TSK000");
+    addCall(product, "FuncMul_3;   Destino = Valor x Factor, hasta 65535");
+    chooseOnSheet("opcfun0", QStringLiteral("Local_B"));
+    sheets.mixTyped(sheetRow("MIX", "opcfun1"), QStringLiteral("1"));
+    sheets.mixTyped(sheetRow("MIX", "opcfun2"), QStringLiteral("40000"));
+    sheets.fixedButton(QStringLiteral("Aceptar"));
+    EXPECT_EQ(actions(product), QStringLiteral("FLG.BHV000.All;VAR.SYS004.$Local_B;FNC.ASG.=!FuncMul_3 (;"
+                                               "CPL.CTE002.1;XTN.CTE002.40000;XTP.NOV000.No_Var"));
+
+    // Local_C := 2 x 40000, the factor typed in the dialog of its own menu: the product stops at 65535.
+    const QString saturated = QStringLiteral(":MNB005EST000TSK000");
+    addCall(saturated, "FuncMul_3;   Destino = Valor x Factor, hasta 65535");
+    chooseOnSheet("opcfun0", QStringLiteral("Local_C"));
+    sheets.mixTyped(sheetRow("MIX", "opcfun1"), QStringLiteral("2"));
+    sheets.fixedButton(QStringLiteral("Aceptar"));
+    dialogFake.answers << QStringLiteral("40000");
+    pickNumber(20);  // "Valor de Extensión ..."
+    clickManeuver(saturated, QStringLiteral("#Uno)"));
+    EXPECT_TRUE(actions(saturated).endsWith(QStringLiteral(";CPL.CTE002.2;XTN.CTE002.40000;XTP.NOV000.No_Var")))
+        << actions(saturated).toStdString();
+
+    // The display shows both and 65535 itself, typed on the sheet, as unsigned numbers.
+    const QString shown = QStringLiteral(":MNB006EST000TSK000");
+    addCall(shown, "Mensaje_Valores_5;   Muestra el Mensaje con los Valores de sus Campos");
+    chooseOnSheet("opcfun0", message);
+    chooseOnSheet("opcfun1", QStringLiteral("Local_B"));
+    chooseOnSheet("opcfun2", QStringLiteral("Local_C"));
+    sheets.mixTyped(sheetRow("MIX", "opcfun3"), QStringLiteral("65535"));
+    sheets.fixedButton(QStringLiteral("Aceptar"));
+    EXPECT_TRUE(actions(shown).contains(QStringLiteral(";XTP.CTE002.65535;"))) << actions(shown).toStdString();
+
+    // The C passes the constants as written: unsigned words, never a negative number.
+    prepare();
+    const QString result = build();
+    ASSERT_FALSE(result.contains(QStringLiteral("ERROR"))) << result.toStdString();
+    const QString c = binText(QStringLiteral("xx.c"));
+    EXPECT_TRUE(c.contains(QRegularExpression(QStringLiteral("m_funcmul\\(m_locb\\(\\w+\\), 1, 40000\\);"))))
+        << c.toStdString();
+    EXPECT_TRUE(c.contains(QRegularExpression(QStringLiteral("m_funcmul\\(m_locc\\(\\w+\\), 2, 40000\\);"))));
+    EXPECT_TRUE(c.contains(QRegularExpression(QStringLiteral("m_mensajevalores\\([^;]*, 65535, 0\\);"))));
+    EXPECT_FALSE(c.contains(QStringLiteral("-25536")));
+    ASSERT_EQ(loads.images.size(), 1);
+    const QString map = binText(QStringLiteral("xx.map"));
+    const int locb = crosscheck::mapAddress(map, QStringLiteral("_m_buflocb"));
+    const int locc = crosscheck::mapAddress(map, QStringLiteral("_m_buflocc"));
+    const int screen = crosscheck::mapAddress(map, QStringLiteral("_m_pantalla"));
+    ASSERT_GT(locb, 0);
+    ASSERT_GT(locc, 0);
+    ASSERT_GT(screen, 0);
+
+    Hc08Cpu cpu;
+    ASSERT_TRUE(hc08::loadImage(cpu.memory(), loads.images.first()).ok());
+    cpu.reset(0x047F);
+    for (int pass = 1; pass <= 40; ++pass)
+        ASSERT_EQ(cpu.run(kPassEnd, 100000).reason, Hc08StopReason::StopAddress) << "pass " << pass;
+    ASSERT_EQ(cpu.memory().read(kStates), 1);  // Calculo
+    EXPECT_EQ(cpu.memory().readWord(static_cast<uint16_t>(locb)), 40000);
+    EXPECT_EQ(cpu.memory().readWord(static_cast<uint16_t>(locc)), 65535);
+    const QString display =
+        QString::fromLatin1(QByteArray::fromHex(cpu.memory().readHex(static_cast<uint16_t>(screen), 32).toLatin1()));
+    EXPECT_EQ(display, QStringLiteral("B0000 C5535 K5535").leftJustified(32));
+}
+
 TEST_F(MessageValues, TheSheetAndTheMenusOfferTheMessagesAsTheEditorKeepsThem) {
     // "Hola" without blanks as an older file holds it; "Uno" as the editor keeps it, with all 32 cells; a format
     // added and left blank, which the editor keeps as a record of blanks.

@@ -138,6 +138,13 @@ TEST(DialogValues, AcceptedNumberIsLimitedToItsRange) {
 
     const ValueRange word = parseRange(q("1"), q("0"), q("65535"));
     EXPECT_EQ(numberAnswer(q("9C40"), true, word), q("40000"));
+    // Before it answers, a number beyond the range is held at its bound with a word, in the box's own view.
+    EXPECT_FALSE(heldNumber(q("9C40"), true, word));
+    EXPECT_FALSE(heldNumber(q("65535"), false, word));
+    const std::optional<HeldNumber> hex = heldNumber(q("10000"), true, word);
+    ASSERT_TRUE(hex);
+    EXPECT_EQ(hex->box, q("FFFF"));
+    EXPECT_EQ(hex->word, q("10000 está fuera de los límites, de 0 a FFFF: queda FFFF."));
 
     // A default without step, minimum or maximum steps by 1 and limits nothing.
     const ValueRange open = parseRange(QString(), QString(), QString());

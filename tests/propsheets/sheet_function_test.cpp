@@ -143,6 +143,21 @@ TEST(FunctionSheet, RefusedTextsAndMissingDefinitions) {
     EXPECT_TRUE(rig.logic.values().empty());
     rig.apply();
     EXPECT_TRUE(rig.changes().isEmpty());
+
+    // A number beyond a value's bounds (0 to 255) is refused, the other rows' changes with it.
+    rig.dialogs.calls.clear();
+    rig.open(QStringLiteral("FUNCION"), kFija);
+    rig.logic.valueTyped(rig.index("VAL", "opcfun1"), QStringLiteral("256"));
+    rig.logic.comboChosen(rig.index("CMB", "opcfun2"), 5);
+    rig.apply();
+    EXPECT_TRUE(rig.changes().isEmpty());
+    EXPECT_EQ(rig.dialogs.messages(),
+              QStringList{"ARG2=Valor: 256 está fuera de los límites, de 0 a 255. No se aplicó ningún cambio."});
+    EXPECT_EQ(rig.logic.values()[rig.index("VAL", "opcfun1")].text, "256");
+    rig.logic.valueTyped(rig.index("VAL", "opcfun1"), QStringLiteral("255"));
+    rig.apply();
+    EXPECT_EQ(token(rig, kFija, 4), "XTN.CTE002.255");
+    EXPECT_EQ(token(rig, kFija, 5), "XTP.SYB006.'!='");
 }
 
 // ---- The shipped library ------------------------------------------------------------------------------------
@@ -240,6 +255,92 @@ TEST_F(ShippedFunctions, EveryFunctionsSheetHasARowPerArgumentAndAplicarWritesTh
         }
         rig.store.Quitamaniobra(key, QStringLiteral("MNBEST000TSK000"));
     }
+    // The library's bounds (0 to 65535) are the rows' own: opening the sheets logged nothing.
+    EXPECT_EQ(rig.work.errorLog(), "");
+}
+
+TEST_F(ShippedFunctions, ANumberIsWrittenAsTypedWithinTheLibrarysBounds) {
+    // The library gives the factor of a product the bounds 0 to 65535.
+    const QString key = call(QStringLiteral("FUN000.FuncMul_3"));
+    const QString before = argument(key, 2);
+    ASSERT_EQ(before, "XTN.KTE001.#Uno");
+    const QString refused = QStringLiteral(" está fuera de los límites, de 0 a 65535. No se aplicó ningún cambio.");
+    struct Case {
+        const char* typed;
+        const char* token;    // the factor's token afterwards ("": as it was)
+        const char* message;  // what the user is told ("": nothing)
+    };
+    const Case cases[] = {
+        {"0", "XTN.CTE002.0", ""},
+        {"32767", "XTN.CTE002.32767", ""},
+        {"32768", "XTN.CTE002.32768", ""},
+        {"40000", "XTN.CTE002.40000", ""},
+        {"65535", "XTN.CTE002.65535", ""},
+        {" 040000", "XTN.CTE002.40000", ""},
+        {"65536", "", "65536"},
+        {"-1", "", "-1"},
+        {"2.5", "", ""},
+        {"abc", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        rig.store.Regpropsave(
+            key, QStringLiteral("|") + tokens(key).replace(argument(key, 2), before) + QStringLiteral("|"));
+        const QString held = tokens(key);
+        rig.dialogs.calls.clear();
+        rig.open(QStringLiteral("FUNCION"), key);
+        const int factor = rig.index("MIX", "opcfun2");
+        ASSERT_GE(factor, 0);
+        EXPECT_EQ(rig.logic.mixes()[factor].maximum, 65535);
+        // Typed, then the box loses the focus as the pointer goes to "Aplicar".
+        rig.logic.mixTyped(factor, QLatin1String(c.typed));
+        rig.logic.mixEditingFinished(factor);
+        rig.apply();
+        if (*c.token) {
+            EXPECT_EQ(argument(key, 2), QLatin1String(c.token));
+            EXPECT_EQ(rig.dialogs.messages(), QStringList());
+            continue;
+        }
+        // Refused with a word: nothing is written and the box keeps what was typed.
+        EXPECT_EQ(tokens(key), held);
+        ASSERT_EQ(rig.dialogs.messages().size(), 1);
+        const QString message = rig.dialogs.messages().first();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("ARG3=Factor: "))) << message.toStdString();
+        if (*c.message) EXPECT_EQ(message, QStringLiteral("ARG3=Factor: ") + QLatin1String(c.message) + refused);
+        else EXPECT_TRUE(message.contains(QStringLiteral("no es un número entero"))) << message.toStdString();
+        EXPECT_EQ(rig.logic.mixes()[factor].box, QLatin1String(c.typed));
+        // "Aceptar" is refused alike and the sheet stays open.
+        rig.accept();
+        EXPECT_TRUE(rig.logic.isOpen());
+        EXPECT_EQ(tokens(key), held);
+        rig.cancel();
+    }
+
+    // Opened again, the sheet shows the value above 32767 as it is written, and applying it again keeps it.
+    rig.open(QStringLiteral("FUNCION"), key);
+    rig.logic.mixTyped(rig.index("MIX", "opcfun2"), QStringLiteral("40000"));
+    rig.apply();
+    rig.open(QStringLiteral("FUNCION"), key);
+    EXPECT_EQ(rig.read("MIX", "opcfun2"), "40000");
+    rig.apply();
+    EXPECT_EQ(argument(key, 2), "XTN.CTE002.40000");
+}
+
+TEST_F(ShippedFunctions, AplicarRepaintsTheTaskWindowsWhenItWritesTheManeuver) {
+    const QString key = call(QStringLiteral("FUN000.FuncMul_3"));
+    rig.open(QStringLiteral("FUNCION"), key);
+    rig.editorFake.calls.clear();
+    rig.apply();  // nothing changed
+    EXPECT_EQ(rig.editorFake.calls, QStringList());
+    rig.logic.mixTyped(rig.index("MIX", "opcfun2"), QStringLiteral("65536"));
+    rig.apply();  // refused
+    EXPECT_EQ(rig.editorFake.calls, QStringList());
+    rig.logic.mixTyped(rig.index("MIX", "opcfun2"), QStringLiteral("40000"));
+    rig.apply();
+    ASSERT_EQ(argument(key, 2), "XTN.CTE002.40000");
+    // The maneuver's line shows the new argument without waiting for the pointer to pass over the window.
+    EXPECT_EQ(rig.editorFake.calls, QStringList{"PAINT|"});
+    EXPECT_TRUE(rig.logic.isOpen());
 }
 
 TEST_F(ShippedFunctions, DisplayMessageWithValues) {

@@ -60,6 +60,46 @@ TEST_F(Rows, NumberRowStartsWithinItsBounds) {
     }
 }
 
+TEST_F(Rows, NumberRowsKeepTheBoundsTheirSheetGives) {
+    // Bounds of 16-bit words, signed or unsigned, hold as given and log nothing; beyond them a bound is held at
+    // the word's limit and logged.
+    struct Case {
+        const char* description;
+        int minimum;
+        int maximum;
+        const char* shown;
+        bool logged;
+    } cases[] = {
+        {"v|70|100|0|65535|1|40000", 0, 65535, "40000", false},
+        {"v|70|100|0|65535|1|65535", 0, 65535, "65535", false},
+        {"v|48|100|0|65535|1|32768", 0, 65535, "32768", false},
+        {"v|70|100|-32768|32767|1|-32768", -32768, 32767, "-32768", false},
+        {"v|70|100|0|100000|1|70000", 0, 65535, "65535", true},
+        {"v|70|100|-40000|0|1|-40000", -32768, 0, "-32768", true},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        proptest::WorkFolder log;
+        add("VAL", "", QLatin1String(c.description));
+        const sheet::ValueRow& row = logic.values()[i++];
+        EXPECT_EQ(row.minimum, c.minimum) << c.description;
+        EXPECT_EQ(row.maximum, c.maximum) << c.description;
+        EXPECT_EQ(row.text, QLatin1String(c.shown)) << c.description;
+        EXPECT_EQ(row.position, row.maximum + row.minimum - row.text.toInt()) << c.description;
+        EXPECT_EQ(log.errorLog().contains(QStringLiteral("Formprop: Sub:Agregacontrol - 6 - ")), c.logged)
+            << c.description;
+    }
+    proptest::WorkFolder log;
+    add("MIX", "m", QStringLiteral("m|48|100|0|65535|1|40000|$=|Uno;Dos"));
+    EXPECT_EQ(logic.mixes()[0].maximum, 65535);
+    EXPECT_EQ(read("MIX", "m"), "40000");
+    logic.mixTyped(0, QStringLiteral("65535"));
+    logic.mixEditingFinished(0);
+    EXPECT_EQ(read("MIX", "m"), "65535");
+    EXPECT_EQ(logic.mixes()[0].position, 0);
+    EXPECT_EQ(log.errorLog(), "");
+}
+
 TEST_F(Rows, TypingIsClampedWhenEditingEnds) {
     add("VAL", "t", QStringLiteral("Tiempo Entre Lecturas  ( mSeg )|70|100|10|5000|1|300"));
     // "25" can be typed although "2" alone is below the minimum.
@@ -111,6 +151,36 @@ TEST_F(Rows, ApplyingCommitsWhatIsBeingTyped) {
     logic.Aplicarhoja();
     EXPECT_EQ(procs.calls.last(), "10");
     EXPECT_EQ(logic.values()[0].text, "10");
+}
+
+TEST_F(Rows, ASheetMayRefuseNumbersBeyondItsRowsBounds) {
+    QStringList applied;
+    procs.add(logic, QStringLiteral("Opcionestrazado"), [&](const QString& m, const QString&) {
+        if (m == QLatin1String("APLICA") || m == QLatin1String("ACEPTA")) applied << read("VAL", "t");
+    });
+    logic.Propcontrol(QStringLiteral("TRAZADO"), QString());
+    logic.refuseNumbersBeyondBounds();
+    add("VAL", "t", QStringLiteral("t|70|100|10|5000|1|300"));
+    for (const char* typed : {"3", "99999", "2.5", "x"}) {
+        logic.valueTyped(0, QLatin1String(typed));
+        logic.valueEditingFinished(0);
+        EXPECT_EQ(logic.values()[0].text, QLatin1String(typed));  // kept as typed
+        logic.Aplicarhoja();
+        logic.Aceptarhoja();
+        EXPECT_TRUE(applied.isEmpty()) << typed;
+        EXPECT_TRUE(logic.isOpen()) << typed;
+    }
+    logic.valueTyped(0, QStringLiteral("+4999"));
+    logic.Aplicarhoja();
+    EXPECT_EQ(applied, QStringList{"4999"});
+    EXPECT_EQ(logic.values()[0].text, "4999");
+
+    // The next sheet's rows take back the bound, as every sheet's do.
+    logic.Iniciahoja(QStringLiteral("Otra"));
+    add("VAL", "t", QStringLiteral("t|70|100|10|5000|1|300"));
+    logic.valueTyped(0, QStringLiteral("99999"));
+    logic.Aplicarhoja();
+    EXPECT_EQ(applied.last(), "5000");
 }
 
 // ---- Combo and mixed rows -----------------------------------------------------------------------------------------

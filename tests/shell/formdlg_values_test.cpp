@@ -41,33 +41,41 @@ TEST_F(FormdlgValuesTest, NumberEditorStepsWithinItsRangeAndLimitsTheAnswer) {
         const char* name;
         std::function<void(FormdlgValuesTest&)> act;
         const char* shown;   // the box after the action
-        const char* answer;  // accepted with Enter
+        const char* held;    // a number beyond the range: the word the first Enter shows ("": none)
+        const char* answer;  // accepted with Enter (again after the word)
     };
     const Case cases[] = {
-        {"unchanged", [](FormdlgValuesTest&) {}, "2", "2"},
-        {"upper arrow", [](FormdlgValuesTest& t) { upperArrow(t.numberSpin()); }, "3", "3"},
-        {"lower arrow at the minimum", [](FormdlgValuesTest& t) { lowerArrow(t.numberSpin()); }, "2", "2"},
-        {"typed above the maximum", [](FormdlgValuesTest& t) { t.numberBox()->setText(q("500")); }, "500", "128"},
-        {"typed below the minimum", [](FormdlgValuesTest& t) { t.numberBox()->setText(q("0,5")); }, "0,5", "2"},
-        {"typed a letter", [](FormdlgValuesTest& t) { t.numberBox()->setText(q("x")); }, "x", "2"},
-        {"typed a hex prefix", [](FormdlgValuesTest& t) { t.numberBox()->setText(q("&H10")); }, "&H10", "2"},
-        {"typed with a blank inside", [](FormdlgValuesTest& t) { t.numberBox()->setText(q("1 20")); }, "1 20", "2"},
+        {"unchanged", [](FormdlgValuesTest&) {}, "2", "", "2"},
+        {"upper arrow", [](FormdlgValuesTest& t) { upperArrow(t.numberSpin()); }, "3", "", "3"},
+        {"lower arrow at the minimum", [](FormdlgValuesTest& t) { lowerArrow(t.numberSpin()); }, "2", "", "2"},
+        {"typed above the maximum", [](FormdlgValuesTest& t) { t.numberBox()->setText(q("500")); }, "500",
+         "500 está fuera de los límites, de 2 a 128: queda 128.", "128"},
+        {"typed below the minimum", [](FormdlgValuesTest& t) { t.numberBox()->setText(q("0,5")); }, "0,5",
+         "0,5 está fuera de los límites, de 2 a 128: queda 2.", "2"},
+        {"typed a letter", [](FormdlgValuesTest& t) { t.numberBox()->setText(q("x")); }, "x",
+         "x está fuera de los límites, de 2 a 128: queda 2.", "2"},
+        {"typed a hex prefix", [](FormdlgValuesTest& t) { t.numberBox()->setText(q("&H10")); }, "&H10",
+         "&H10 está fuera de los límites, de 2 a 128: queda 2.", "2"},
+        {"typed with a blank inside", [](FormdlgValuesTest& t) { t.numberBox()->setText(q("1 20")); }, "1 20",
+         "1 20 está fuera de los límites, de 2 a 128: queda 2.", "2"},
         {"typed with a blank, then upper arrow",
          [](FormdlgValuesTest& t) {
              t.numberBox()->setText(q("3 5"));
              upperArrow(t.numberSpin());
          },
-         "4", "4"},
+         "4", "", "4"},
         {"typed, then upper arrow",
          [](FormdlgValuesTest& t) {
              t.numberBox()->setText(q("127"));
              upperArrow(t.numberSpin());
              upperArrow(t.numberSpin());
          },
-         "128", "128"},
+         "128", "", "128"},
     };
     for (const auto& c : cases) {
         QString shown;
+        QString word;
+        QString heldBox;
         bool selected = false;
         at(0, [&] {
             selected = numberBox()->selectedText() == q("2") && dlg.focusWidget() == numberBox();
@@ -75,13 +83,66 @@ TEST_F(FormdlgValuesTest, NumberEditorStepsWithinItsRangeAndLimitsTheAnswer) {
             shown = numberBox()->text();
             EXPECT_EQ(numberSpin()->value(), 0) << c.name;  // back at rest
             enter(numberBox());
+            if (unanswered()) {
+                word = child<QLabel>(q("Textlabelvalor"))->text();
+                heldBox = numberBox()->text();
+                EXPECT_EQ(numberBox()->selectedText(), heldBox) << c.name;
+                enter(numberBox());
+            }
         });
         EXPECT_EQ(dlg.Editavalor(q(kValueMode), q("Longitud del vector"), q(kValueCaptions), q("2|1|2|128")),
                   q(c.answer))
             << c.name;
         EXPECT_EQ(shown, q(c.shown)) << c.name;
         EXPECT_TRUE(selected) << c.name;
+        EXPECT_EQ(word, q(c.held)) << c.name;
+        if (*c.held) EXPECT_EQ(heldBox, q(c.answer)) << c.name;
     }
+}
+
+TEST_F(FormdlgValuesTest, ANumberBeyondTheRangeIsHeldAtItsBoundWithAWord) {
+    // The range of a 16-bit word, as the task view's value commands give it.
+    struct Case {
+        const char* typed;
+        const char* answer;
+        bool held;
+    };
+    const Case cases[] = {
+        {"0", "0", false},         {"32767", "32767", false}, {"32768", "32768", false}, {"40000", "40000", false},
+        {"65535", "65535", false}, {"65536", "65535", true},  {"-1", "0", true},
+    };
+    for (const Case& c : cases) {
+        QString word;
+        at(0, [&] {
+            numberBox()->setText(q(c.typed));
+            enter(numberBox());
+            if (!unanswered()) return;
+            word = child<QLabel>(q("Textlabelvalor"))->text();
+            EXPECT_EQ(numberBox()->text(), q(c.answer)) << c.typed;
+            // Still waiting: the OK button accepts the held value.
+            child<QPushButton>(q("Commanddialogo%1").arg(Formdlg::OkButton))->click();
+        });
+        EXPECT_EQ(
+            dlg.Editavalor(q(kValueMode), q("Editar Valor de Extensión ..."), q(kValueCaptions), q("7|1|0|65535")),
+            q(c.answer))
+            << c.typed;
+        EXPECT_EQ(!word.isEmpty(), c.held) << c.typed;
+        if (c.held)
+            EXPECT_EQ(word, q(c.typed) + q(" está fuera de los límites, de 0 a 65535: queda ") + q(c.answer) + q("."));
+    }
+
+    // Held, then cancelled: nothing is answered; the next call shows its own message.
+    at(0, [&] {
+        numberBox()->setText(q("70000"));
+        enter(numberBox());
+        escape(numberBox());
+    });
+    EXPECT_EQ(dlg.Editavalor(q(kValueMode), q("Registro"), q(kValueCaptions), q("7|1|0|65535")), q(""));
+    at(0, [&] {
+        EXPECT_EQ(child<QLabel>(q("Textlabelvalor"))->text(), q("Registro"));
+        enter(numberBox());
+    });
+    EXPECT_EQ(dlg.Editavalor(q(kValueMode), q("Registro"), q(kValueCaptions), q("7|1|0|65535")), q("7"));
 }
 
 TEST_F(FormdlgValuesTest, HexViewShowsAndStepsTheNumberInHex) {

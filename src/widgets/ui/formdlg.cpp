@@ -395,7 +395,7 @@ void Formdlg::buttonClicked(int index) {
     case OkButton:
         if (mode.apl) {
             Reiniciatiempo();
-        } else {
+        } else if (!holdsNumber()) {
             if (frame) frame->accepting(currentKind());
             m_tags[OkButton] = QStringLiteral("OK");
         }
@@ -429,8 +429,9 @@ void Formdlg::buttonClicked(int index) {
 
 void Formdlg::Procesateclas(int key, const QString& option) {
     if (key == 13) {
-        if (option.contains(QLatin1String("OK"))) m_tags[OkButton] = QStringLiteral("OK");
-        else if (option.contains(QLatin1String("ENT"))) {
+        if (option.contains(QLatin1String("OK"))) {
+            if (!holdsNumber()) m_tags[OkButton] = QStringLiteral("OK");
+        } else if (option.contains(QLatin1String("ENT"))) {
             if (FormdlgFrame* frame = frameFor(m_kind)) frame->entering(currentKind());
         }
     } else if (key == 27) {

@@ -147,6 +147,9 @@ private:
     void buildValueFrames();
     void prepareValue(Kind kind, const QString& message, const QStringList& items);
     QString acceptedValue(Kind kind, const dlgval::DialogMode& mode) const;
+    // Accepting the number editor with a number beyond its range holds the box at the bound, says so in the
+    // message and keeps the dialog waiting: true when it did.
+    bool holdsNumber();
     void clearNameValue();
     void valueBoxChanged();
     void valueSpin(int position);

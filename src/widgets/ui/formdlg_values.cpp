@@ -230,6 +230,19 @@ QString Formdlg::acceptedValue(Kind kind, const dlgval::DialogMode& mode) const 
     }
 }
 
+bool Formdlg::holdsNumber() {
+    if (m_kind != Kind::VAL || !m_frameeditavalor->isVisibleTo(this)) return false;
+    const std::optional<dlgval::HeldNumber> held =
+        dlgval::heldNumber(m_texteditavalor->text(), m_checkhexvalor->isChecked(), m_valueRange);
+    if (!held) return false;
+    m_texteditavalor->setText(held->box);
+    m_textlabelvalor->setText(held->word);
+    m_texteditavalor->selectAll();
+    m_texteditavalor->setFocus();
+    Reiniciatiempo();
+    return true;
+}
+
 // ---- Handlers ----
 
 void Formdlg::valueBoxChanged() {
