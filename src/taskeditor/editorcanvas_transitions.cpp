@@ -64,8 +64,8 @@ const ArcRow kArrivalArcs[4][2] = {
      {false, -200, true, 0, kQ1, kQ2, false, -200, false, 0, 100, 100, 100, -100}},
 };
 
-// A condition label's width when not hovered.
-constexpr double kLabelWidth = 2000;
+// The widest a condition label's lines are drawn: a label shows its first line whole, and every line when hovered.
+constexpr double kLabelWidth = 10000;
 // From the start origin's point to the right end of its condition label's box, without the text (the label's
 // text starts 180 right of the point and its box ends 70 past the text), and a gap before the target's box,
 // which begins 1000 left of the target's centre.
@@ -167,7 +167,7 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         const QString link = anterior       ? QStringLiteral("ANTR")
                              : lock == u"X" ? QStringLiteral("BLOQ")
                                             : QStringLiteral("NOLK");
-        const double width = hovered ? 10000 : kLabelWidth;
+        const double width = kLabelWidth;
         const int limit = hovered ? 99 : 1;
         const qint32 background = lock == u"X" ? 0xD0D0D0 : hovered ? 0xFFFFFF : 0xF0F0EA;
         // The condition is read only for a label that will be drawn (within 1000 twips of its window).

@@ -289,8 +289,8 @@ TEST_F(EditorPaint, AManeuverClickNamesTheCharacterDrawnUnderIt) {
     }
 }
 
-// A click on a condition names the character drawn under it, line by line: the one line cut to the label's width,
-// or with the widened label of a hovered transition every line.
+// A click on a condition names the character drawn under it, line by line: the label's first line, or with the widened
+// label of a hovered transition every line.
 TEST_F(EditorPaint, AConditionClickNamesTheCharacterDrawnUnderIt) {
     const QString key = QStringLiteral(":TRN000EST000TSK000");
     QString record = core.Regpropval(key, QStringLiteral("ALL"));
@@ -346,14 +346,47 @@ TEST_F(EditorPaint, AConditionClickNamesTheCharacterDrawnUnderIt) {
                 }
                 before += Len(lines.at(line)) + 2;
             }
-            // Cut to one line inline, every line when widened.
+            // One line inline, whole, every line when widened.
             EXPECT_EQ(shown, selection.isEmpty() ? 1 : lines.size());
             if (selection.isEmpty()) {
-                EXPECT_LT(width + 100, 100 * Len(lines.at(0)));
+                EXPECT_EQ(width, 100 * Len(lines.at(0)));
             }
             ++checked;
         }
         EXPECT_EQ(checked, 1);
+    }
+}
+
+// A condition label at rest reads its first line whole however long it is (a state time of 17:59:59.99 with its
+// ")"), on a transition, on a locked return to the previous state and on an origin with its move handle; its zone is
+// as wide as that line.
+TEST_F(EditorPaint, AConditionLabelReadsItsFirstLineWhole) {
+    const QString time = QStringLiteral("(;OPR.TST000.Tiempo;CND.CMP.>=;ARG.CTI001.17:59:59.99;); __");
+    QString t = text();
+    t.replace(QStringLiteral("(;OPR.TIN000.Arranque;CND.LOG.?;ARG.ONN000.ON;); __||||\r\n</TRNEST000TSK000>"),
+              time + QStringLiteral("||||\r\n</TRNEST000TSK000>"));
+    t.replace(QStringLiteral("ARG.CTI001.0.2;); __||X||"), QStringLiteral("ARG.CTI001.17:59:59.99;); __||X||"));
+    t.replace(QStringLiteral("ARG.CTI001.0.2;); __|Inicio|||\r\n</ORGTSK000>"),
+              QStringLiteral("ARG.CTI001.0.2;); __|Inicio|||\r\n<:ORG001TSK000>;EST001TSK000|7000|1500||") + time +
+                  QStringLiteral("|Otro|||\r\n</ORGTSK000>"));
+    setText(t);
+    paint();
+    const QString line = QStringLiteral("If (Tiempo >= 17:59:59.99) ");
+    for (const char* reference : {"TRN000EST000TSK000", "TRN000EST002TSK000", "ORG001TSK000"}) {
+        SCOPED_TRACE(reference);
+        const QStringList labels = zonesOfKind(QStringLiteral("CND")).filter(QLatin1String(reference));
+        ASSERT_EQ(labels.size(), 1);
+        const QStringList corners = labels.at(0).section(QLatin1Char(' '), 0, 0).split(QLatin1Char('-'));
+        const double left = Val(corners.value(0));
+        const double top = Val(Mid(corners.value(0), InStr(corners.value(0), QStringLiteral(",")) + 1));
+        const double right = Val(corners.value(1));
+        EXPECT_EQ(right - left, 100 * Len(line));
+        // Printed 40 into its zone.
+        const Surface& w = view.window(0);
+        EXPECT_TRUE(
+            hasOp(windowOps(0).ops,
+                  QStringLiteral("text %1,%2 '%3' &H000000").arg(n(left + 40 - w.left()), n(top - w.top()), line)))
+            << windowOps(0).ops.filter(QStringLiteral("17:59")).join('\n').toStdString();
     }
 }
 
