@@ -42,6 +42,9 @@ EditorCanvas::EditorCanvas(const TextMetrics& metrics, SurfaceFactory factory) :
         w->setVisible(false);
         w->clear();
     }
+    m_overlay = factory(metrics);
+    m_overlay->setBackColor(kWindowBack);
+    m_overlay->setVisible(false);
 }
 
 EditorCanvas::~EditorCanvas() = default;
@@ -137,6 +140,7 @@ void EditorCanvas::flushSurfaces() {
     };
     take(*m_canvas);
     for (auto& w : m_windows) take(*w);
+    take(*m_overlay);
     // As many helpers as the machine has further cores, kept from paint to paint.
     const int helpers = qMin(QThread::idealThreadCount(), EditorCanvas::kWindows + 1) - 1;
     if (helpers <= 0 || surfaces.size() < 2) {

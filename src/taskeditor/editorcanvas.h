@@ -42,7 +42,7 @@ struct TitleLabel {
 
 // One item of the deferred drawing list: drawn over everything else of its view, in the order appended.
 struct DeferredItem {
-    enum Kind { Block, State, Maneuver, Condition };
+    enum Kind { Block, State, Maneuver, Condition, OriginLabel };
     Kind kind = Block;
     QString text;   // block name text, element text, maneuver text or label text
     QString kinds;  // zone-kind set (blocks and states)
@@ -53,8 +53,9 @@ struct DeferredItem {
     qint32 colour = 0;
     QString tag;        // blocks: "FBK" and three digits
     QString summary;    // blocks: the documentation summary
-    int window = 0;     // maneuvers and conditions
+    int window = 0;     // maneuvers, conditions and origin labels
     int lineLimit = 1;  // conditions
+    QPointF textAt;     // origin labels: where the text is printed (the box is x, y, width, height)
 };
 
 class EditorCanvas {
@@ -73,6 +74,13 @@ public:
 
     Surface& canvas() { return *m_canvas; }
     Surface& window(int n) { return *m_windows.at(static_cast<size_t>(n)); }
+    // The widened box of a hovered state that begins within its window, drawn once more on a surface of its own
+    // placed over the box: the window shows the parts of it that reach past its inside (overlayParts, canvas twips)
+    // over its edge and the canvas, right above the window and under the windows above it. overlayWindow is that
+    // window, -1 while no widened box reaches past its window.
+    Surface& overlay() { return *m_overlay; }
+    int overlayWindow() const { return m_overlayWindow; }
+    const std::vector<QRectF>& overlayParts() const { return m_overlayParts; }
     const TitleLabel& title(int n) const { return m_titles.at(static_cast<size_t>(n)); }
     const QString& caption() const { return m_caption; }
     // Counts whole-editor paints, so that a window can tell when to place its widgets again.
@@ -219,7 +227,13 @@ private:
     void readPositions(const QString& positions);
     // The room task windows are fitted to (fitWindow).
     QSizeF windowRoom() const;
+    // The centre of a state's box as drawn: its stored place and the shift of a box drawn within its window.
     void stateCentre(QStringView state, double wx, double wy, double dx, double dy, double& x, double& y) const;
+    // Draws the widened box of a hovered state (its box and maneuver lines, as deferred items) on the overlay for
+    // window n, placed over the box, with no zones: the window's own drawing has them. The window shows the parts
+    // given.
+    void drawOverlay(int n, const std::vector<DeferredItem>& widened, std::vector<QRectF> parts);
+    void hideOverlay();
     void logTask(const QString& taskKey, int number);
     // Lineamaniobra near its window, from the line's whole zone key.
     double maneuverLine(double x, double y, double w, qint32 colour, int n, const QString& key);
@@ -316,6 +330,9 @@ private:
     std::unique_ptr<DrawingThreads> m_drawers;
     std::unique_ptr<Surface> m_canvas;
     std::array<std::unique_ptr<Surface>, kWindows> m_windows;
+    std::unique_ptr<Surface> m_overlay;
+    int m_overlayWindow = -1;
+    std::vector<QRectF> m_overlayParts;
     std::array<TitleLabel, kWindows> m_titles;
     std::array<QString, kWindows> m_windowTips;
     QString m_canvasTip;
@@ -369,6 +386,9 @@ private:
     // The position list of the task window being drawn, by state id. Its keys are views of the window's texts,
     // kept only while the window is drawn.
     QHash<ViewKey, QPointF> m_positions;
+    // How far the task window being drawn shows each state box off its stored place (to show it within the window),
+    // by state id, kept while its transitions are drawn.
+    QHash<ViewKey, QPointF> m_boxShifts;
     // The special blocks the task window being drawn shows, kept while its transitions are drawn: the start origin
     // keeps clear of them.
     std::vector<QRectF> m_blockBoxes;

@@ -47,6 +47,7 @@ void EditorCanvas::paint(bool reuse) {
     // Everything drawn is queued, then every surface draws its own queue, side by side.
     c.deferDrawing();
     for (auto& w : m_windows) w->deferDrawing();
+    m_overlay->deferDrawing();
     Moduleedita::Ubicareloj(c.width(), c.top());
     const QString focus = Moduleedita::Tareasabiertas(1);
     m_focusTask = focus.isEmpty() ? 0 : numbertext::intValue(Mid(focus, 4));

@@ -243,6 +243,13 @@ void EditorCanvas::Dibujadiferidos() {
             if (windowIndexValid(d.window))
                 Etiquetacondicion(d.x, d.y, d.width, d.lineLimit, d.colour, d.window, d.text);
             break;
+        case DeferredItem::OriginLabel:
+            if (windowIndexValid(d.window)) {
+                Surface& s = window(d.window);
+                s.box(d.x - s.left(), d.y - s.top(), d.width, d.height);
+                Imprimetarea(d.text, d.textAt.x(), d.textAt.y(), d.window);
+            }
+            break;
         }
     }
 }

@@ -4,8 +4,10 @@
 #include "taskeditor/editorcanvas.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/basictext.h"
+#include "platform/twips.h"
 #include "ports/optionport.h"
 #include "store/classcore.h"
 #include "taskeditor/numbertext.h"
@@ -28,6 +30,18 @@ constexpr double kInlineManeuverWidth = 1800;
 constexpr double kTitleMargins = 400 + 200;
 
 QString num(double v) { return NumText(v); }
+
+// The parts of a box that reach right of or below a window's inside, as far as they lie right of its left and below
+// its top.
+std::vector<QRectF> partsBeyond(const QRectF& box, const QRectF& inside) {
+    std::vector<QRectF> parts;
+    const QRectF right(QPointF(qMax(box.left(), inside.right()), qMax(box.top(), inside.top())), box.bottomRight());
+    const QRectF below(QPointF(qMax(box.left(), inside.left()), qMax(box.top(), inside.bottom())),
+                       QPointF(qMin(box.right(), inside.right()), box.bottom()));
+    for (const QRectF& part : {right, below})
+        if (part.width() > 0 && part.height() > 0) parts.push_back(part);
+    return parts;
+}
 
 }  // namespace
 
@@ -55,6 +69,9 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
     const QString& sequence = texts.sequence;
     const QString& list = texts.list;
     const QString& positions = texts.positions;
+    // A window drawn again shows its widened box again if it has one.
+    const int n = numbertext::intValue(Mid(taskKey, 5));
+    if (n == m_overlayWindow) hideOverlay();
     if (sequence.isEmpty()) return false;
     const QString defaultState = Item(texts.props, 0, QStringLiteral("|"));
     // The texts are read in place: segments, header and state items are views of the sequence.
@@ -65,7 +82,6 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
 
     // A window exists for the tasks 0 to 23 only, and is placed from a four-part geometry: a task that cannot be
     // drawn is skipped and logged, and the other windows are still drawn.
-    const int n = numbertext::intValue(Mid(taskKey, 5));
     if (n < 0 || n >= kWindows || Mid(taskKey, 5).isEmpty()) {
         logTask(taskKey, 340);
         return false;
@@ -82,6 +98,8 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
     const double y = place.y();
     const double w = place.width();
     const double h = place.height();
+    // What the window shows inside its frame, below its title strip.
+    const QRectF inside(x + kWindowFrame, y + kTitleHeight, w - 2 * kWindowFrame, h - kTitleHeight - kWindowFrame);
     m_offsets.cache(n, header.at(4).toString());
     const double dx = numbertext::value(m_offsets.Leedesplazamiento(0, n));
     const double dy = numbertext::value(m_offsets.Leedesplazamiento(1, n));
@@ -111,12 +129,19 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
         double x = 0;
         double y = 0;
         double width = 0;
+        double natural = 0;   // the width its title and inline maneuvers need
+        bool within = false;  // it begins within the window's inside
         qint32 colour = 0xF0F0F0;
         QStringList inlineTexts;
     };
     std::vector<Box> boxes;
     boxes.reserve(segments.size());
     std::vector<textviews::Parts> stateItems(segments.size());
+    // The shifts are views of the window's texts, kept while its transitions are drawn.
+    struct ForgetShifts {
+        QHash<ViewKey, QPointF>& table;
+        ~ForgetShifts() { table.clear(); }
+    } forgetShifts{m_boxShifts};
     // The width a maneuver's readable text needs, its blanks measured as quotes as its line's fitting does.
     const auto needed = [this](const QString& text) {
         return std::round(m_canvas->textWidth(ZoneMap::Primeritem(text).replace(QLatin1Char(' '), QLatin1Char('"'))));
@@ -153,11 +178,25 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
         QString title = items.at(3).toString();
         const double bold = number < 600 ? m_metrics.width(title, true) : 0;
         const double plain = m_metrics.width(title.replace(QLatin1Char(' '), QLatin1Char('"')), false) + 1;
-        box.width = qMax(kStateWidth, std::ceil(qMax(plain, bold)) + kTitleMargins);
+        const double titled = qMax(kStateWidth, std::ceil(qMax(plain, bold)) + kTitleMargins);
+        box.width = titled;
         const int triples = (static_cast<int>(items.size()) - 4) / 3;
         for (int t = 0; box.x > 0 && t < triples && t < 3; ++t) {
             box.inlineTexts << maneuverText(items, t);
             box.width = qMax(box.width, needed(box.inlineTexts.last()) + kStateWidth - kInlineManeuverWidth);
+        }
+        box.natural = box.width;
+        box.within = box.x > 0 && inside.contains(QPointF(box.x, box.y));
+        // A state whose box begins within the window shows its title and its maneuvers' first characters within it:
+        // narrowed to the window's inside, though no narrower than its title and its button strip need, and moved
+        // left and up as little as it must. Its transitions meet it where it is drawn.
+        if (number < 600 && box.within) {
+            const QPointF stored(box.x, box.y);
+            box.width = qMax(titled, qMin(box.width, inside.right() - box.x));
+            box.x = qMax(qMin(box.x, inside.right() - box.width), inside.left());
+            box.y = qMax(qMin(box.y, inside.bottom() - kStateHeight), inside.top());
+            const QPointF drawn(box.x, box.y);
+            if (drawn != stored) m_boxShifts.insert(ViewKey{box.key.mid(1)}, drawn - stored);
         }
         boxes.push_back(std::move(box));
     }
@@ -168,6 +207,10 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
             m_blockBoxes.emplace_back(box.x, box.y, box.width, kStateHeight);
     Dibujatransiciones(list, positions, x, y, dx, dy);
     m_blockBoxes.clear();
+
+    // A hovered state's widened box: drawn over the states and under the labels of transitions and origins.
+    std::vector<DeferredItem> widened;
+    std::vector<QRectF> beyond;
 
     size_t next = 0;
     for (int b = 1; b < segments.size(); ++b) {
@@ -190,11 +233,13 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
         if (m_recording) m_recording->stateIds << stateId.toString();
         if (maneuversOpen(stateId)) {
             QStringList texts;
-            // The widened box covers the state's box.
-            double boxWidth = qMax(1900.0, stateWidth - 120);
+            // The widened box covers the state's box as wide as its title and maneuvers need. It keeps the box's
+            // left and top and its lines keep their places, so that what is under the pointer stays there; it grows
+            // right and down.
+            double lineWidth = qMax(1860.0, box.natural - 160);
             for (int t = 0; t < triples; ++t) {
                 texts << maneuverText(items, t);
-                boxWidth = qMax(boxWidth, needed(texts.last()));
+                lineWidth = qMax(lineWidth, needed(texts.last()));
             }
             const double lineHeight = m_canvas->textHeight(items.value(4).toString());
             const double boxHeight = qMax(900.0, triples * lineHeight + 400);
@@ -202,30 +247,27 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
             expanded.kind = DeferredItem::State;
             expanded.text = box.element;
             expanded.kinds = box.kinds;
-            expanded.width = boxWidth + 120;
+            expanded.x = X;
+            expanded.y = Y;
+            expanded.width = lineWidth + 160;
             expanded.height = boxHeight + 100;
             expanded.colour = 16777215;
-            // It shows within its window, below the title strip and inside the frame: moved left and up as far as
-            // it must. A moved box has no move handle, which would place the state where the box stands.
-            const Surface& frame = window(n);
-            expanded.x = qMax(qMin(X, frame.left() + frame.width() - kWindowFrame - expanded.width),
-                              qMin(X, frame.left() + kWindowFrame));
-            expanded.y = qMax(qMin(Y, frame.top() + frame.height() - kWindowFrame - expanded.height),
-                              qMin(Y, frame.top() + kTitleHeight));
-            if (expanded.x != X || expanded.y != Y) expanded.kinds = box.kinds.left(20) + QStringLiteral("NOT");
-            const double boxX = expanded.x;
-            const double boxY = expanded.y;
-            m_deferredItems.push_back(std::move(expanded));
+            // Where a box that begins within the window reaches past its inside, the overlay shows it, one pixel
+            // wider and taller for its outline.
+            const double px = twips::kPerPixel;
+            if (box.within) beyond = partsBeyond(QRectF(X, Y, expanded.width + px, expanded.height + px), inside);
+            widened.push_back(std::move(expanded));
             for (int t = 0; t < triples; ++t) {
                 DeferredItem line;
                 line.kind = DeferredItem::Maneuver;
-                line.x = boxX;
-                line.y = boxY + offset;
-                line.width = boxWidth;
-                line.colour = locked(t) ? 0xC8C8C8 : 0xFFFFFF;
+                line.x = X + 40;
+                line.y = Y + offset;
+                line.width = lineWidth;
+                // As inline: the box is white, and a white fill would cover the underscores of the line above.
+                line.colour = locked(t) ? 0xC8C8C8 : 0;
                 line.window = n;
                 line.text = texts.at(t);
-                m_deferredItems.push_back(std::move(line));
+                widened.push_back(std::move(line));
                 offset += lineHeight;
             }
         } else {
@@ -237,9 +279,55 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
             }
         }
     }
+    m_deferredItems.insert(m_deferredItems.begin(), widened.begin(), widened.end());
     Dibujadiferidos();
+    if (!beyond.empty()) drawOverlay(n, widened, std::move(beyond));
     Marcoventana(windowKey, kinds, x, y, w, h);
     return true;
+}
+
+void EditorCanvas::drawOverlay(int n, const std::vector<DeferredItem>& widened, std::vector<QRectF> parts) {
+    const DeferredItem& box = widened.front();
+    // The box and its outline, on the window's pixels, so that its parts meet the window's drawing without a seam.
+    const Surface& w = window(n);
+    const double px = twips::kPerPixel;
+    const double left = w.left() + std::floor((box.x - w.left()) / px) * px;
+    const double top = w.top() + std::floor((box.y - w.top()) / px) * px;
+    Surface& o = *m_overlay;
+    o.setGeometry(left, top, box.x + box.width + px - left, box.y + box.height + px - top);
+    o.setForeColor(0);
+    o.setLineWidth(1);
+    o.setBold(false);
+    o.clear();
+    // The window's own drawing operations draw the items on the overlay put in the window's place for a while.
+    struct InWindowsPlace {
+        EditorCanvas& view;
+        int n;
+        int zones;
+        WindowRecord* recording;
+        InWindowsPlace(EditorCanvas& v, int window)
+            : view(v), n(window), zones(v.m_zones.count()), recording(std::exchange(v.m_recording, nullptr)) {
+            std::swap(view.m_windows[static_cast<size_t>(n)], view.m_overlay);
+        }
+        ~InWindowsPlace() {
+            std::swap(view.m_windows[static_cast<size_t>(n)], view.m_overlay);
+            view.m_recording = recording;
+            view.m_zones.truncate(zones);
+        }
+    } inPlace(*this, n);
+    for (const DeferredItem& d : widened) {
+        if (d.kind == DeferredItem::State) Cajaestado(d.text, d.kinds, d.x, d.y, d.width, d.height, d.colour);
+        else Lineamaniobra(d.x, d.y, d.width, d.colour, n, d.text);
+    }
+    o.setVisible(true);
+    m_overlayWindow = n;
+    m_overlayParts = std::move(parts);
+}
+
+void EditorCanvas::hideOverlay() {
+    m_overlayWindow = -1;
+    m_overlayParts.clear();
+    m_overlay->setVisible(false);
 }
 
 QRectF EditorCanvas::fitWindow(const QRectF& stored, const QSizeF& room) {
@@ -313,6 +401,7 @@ void EditorCanvas::Ocultaventanas(const QString& openTasks) {
         if (!openTasks.contains(QStringLiteral(";TSK") + ZeroFill(static_cast<qint64>(i), 3))) {
             s.setVisible(false);
             m_titles[static_cast<size_t>(i)].visible = false;
+            if (i == m_overlayWindow) hideOverlay();
         }
     }
 }

@@ -1,7 +1,7 @@
 // Transitions and origins inside a task window: a path from the source state (or the origin's label) through
 // the label point to the target state, straight or made of quarter-ellipse arcs, with its arrowhead and the
-// condition label "If " and the readable condition. Origins are drawn at once; transition labels go on the
-// deferred list so that they lie over the states.
+// condition label "If " and the readable condition. The paths are drawn at once; the labels of origins and the
+// condition labels go on the deferred list so that they lie over the states, a hovered state's widened box too.
 #define QT_USE_QSTRINGBUILDER  // concatenations build each text in one allocation
 #include "taskeditor/editorcanvas.h"
 
@@ -64,8 +64,8 @@ const ArcRow kArrivalArcs[4][2] = {
      {false, -200, true, 0, kQ1, kQ2, false, -200, false, 0, 100, 100, 100, -100}},
 };
 
-// A condition label's width when not hovered.
-constexpr double kLabelWidth = 2000;
+// The widest a condition label's lines are drawn: a label shows its first line whole, and every line when hovered.
+constexpr double kLabelWidth = 10000;
 // From the start origin's point to the right end of its condition label's box, without the text (the label's
 // text starts 180 right of the point and its box ends 70 past the text), and a gap before the target's box,
 // which begins 1000 left of the target's centre.
@@ -125,7 +125,7 @@ void EditorCanvas::readPositions(const QString& positions) {
 
 void EditorCanvas::stateCentre(QStringView state, double wx, double wy, double dx, double dy, double& x,
                                double& y) const {
-    const QPointF p = m_positions.value(ViewKey{state});
+    const QPointF p = m_positions.value(ViewKey{state}) + m_boxShifts.value(ViewKey{state});
     x = p.x() + wx + dx + 1000;
     y = p.y() + wy + dy + 500;
 }
@@ -167,7 +167,7 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         const QString link = anterior       ? QStringLiteral("ANTR")
                              : lock == u"X" ? QStringLiteral("BLOQ")
                                             : QStringLiteral("NOLK");
-        const double width = hovered ? 10000 : kLabelWidth;
+        const double width = kLabelWidth;
         const int limit = hovered ? 99 : 1;
         const qint32 background = lock == u"X" ? 0xD0D0D0 : hovered ? 0xFFFFFF : 0xF0F0EA;
         // The condition is read only for a label that will be drawn (within 1000 twips of its window).
@@ -185,11 +185,37 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
         const double L = s.left();
         const double T = s.top();
 
-        // The box and text of an origin's or a return's label, left of and above its point.
+        // The box and text of a return's label, left of and above its point.
         const auto labelBox = [&](const QString& text, double X, double Y) {
             const double W = s.textWidth(text);
             s.box(X - 160 - L, Y - 80 - T, -W - 100, -200);
             Imprimetarea(text, X - W - 220, Y - 280, n);
+        };
+        // An origin's label (its box from a corner, of a size that reaches left and up, and its text) and its
+        // condition go on the deferred list, over the states.
+        const auto originLabel = [&](const QString& text, QPointF corner, QSizeF size, QPointF at) {
+            DeferredItem item;
+            item.kind = DeferredItem::OriginLabel;
+            item.text = text;
+            item.x = corner.x();
+            item.y = corner.y();
+            item.width = size.width();
+            item.height = size.height();
+            item.textAt = at;
+            item.window = n;
+            m_deferredItems.push_back(std::move(item));
+        };
+        const auto condition = [&](double X, double Y, double width, QLatin1String kind) {
+            DeferredItem item;
+            item.kind = DeferredItem::Condition;
+            item.x = X;
+            item.y = Y;
+            item.width = width;
+            item.lineLimit = limit;
+            item.colour = background;
+            item.window = n;
+            item.text = label(kind, X, Y);
+            m_deferredItems.push_back(std::move(item));
         };
         const auto arrival = [&](double X, double Y) {
             if (curves) Arcollegada(X, Y, tx, ty, curve, n);
@@ -218,14 +244,14 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
                 double X = qMax(qMin(tx - 2600, tx - kStartLabelRoom - shown), qMin(tx - 2600, leftmost));
                 if (X < clear && clear <= tx - kStartLabelRoom - kLeastConditionRoom) X = clear;
                 const double room = hovered ? width : qBound(0.0, tx - kStartLabelRoom - X, width);
-                s.box(X + 50 - L, Y + 100 - T, -W - 100, -200);
-                Imprimetarea(text, X - W, Y - 100, n);
                 arrival(X, Y);
-                Etiquetacondicion(X + 60, Y, room, limit, background, n, label(QLatin1String("N:"), X + 60, Y));
+                originLabel(text, QPointF(X + 50, Y + 100), QSizeF(-W - 100, -200), QPointF(X - W, Y - 100));
+                condition(X + 60, Y, room, QLatin1String("N:"));
             } else {
-                labelBox(text, px, py);
+                const double W = s.textWidth(text);
                 arrival(px, py);
-                Etiquetacondicion(px, py, width, limit, background, n, label(QLatin1String("S:"), px, py));
+                originLabel(text, QPointF(px - 160, py - 80), QSizeF(-W - 100, -200), QPointF(px - W - 220, py - 280));
+                condition(px, py, width, QLatin1String("S:"));
             }
             continue;
         }
@@ -245,16 +271,7 @@ void EditorCanvas::Dibujatransiciones(const QString& list, const QString& positi
             Flecharecta(px, py, tx, ty, n);
         }
         if (!nearWindow(n, px, py)) continue;  // its label would draw nothing
-        DeferredItem item;
-        item.kind = DeferredItem::Condition;
-        item.x = px;
-        item.y = py;
-        item.width = width;
-        item.lineLimit = limit;
-        item.colour = background;
-        item.window = n;
-        item.text = label(QLatin1String("S:"), px, py);
-        m_deferredItems.push_back(std::move(item));
+        condition(px, py, width, QLatin1String("S:"));
     }
 }
 

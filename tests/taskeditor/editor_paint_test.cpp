@@ -38,10 +38,10 @@ TEST_F(EditorPaint, ZoneMapMatchesItsExpectedTable) {
                              "|00023=:TOT001TSK000|00025=:TIN000TSK001"));
     // Hidden special blocks keep their window-list entries, with the number of the next zone.
     EXPECT_EQ(view.zones().windowList(),
-              QStringLiteral("|0026=:FBK000|0030=:FBK001|0034=:TSK001|0037=:EST700TSK001|0037=:EST750TSK001"
-                             "|0037=:EST800TSK001|0037=:EST900TSK001|0037=:EST000TSK001|0048=:TSK000"
-                             "|0051=:EST700TSK000|0055=:EST750TSK000|0055=:EST800TSK000|0055=:EST900TSK000"
-                             "|0055=:EST000TSK000|0061=:EST001TSK000|0068=:EST002TSK000"));
+              QStringLiteral("|0026=:FBK000|0030=:FBK001|0034=:TSK001|0036=:EST700TSK001|0036=:EST750TSK001"
+                             "|0036=:EST800TSK001|0036=:EST900TSK001|0036=:EST000TSK001|0048=:TSK000"
+                             "|0050=:EST700TSK000|0054=:EST750TSK000|0054=:EST800TSK000|0054=:EST900TSK000"
+                             "|0054=:EST000TSK000|0060=:EST001TSK000|0067=:EST002TSK000"));
     EXPECT_EQ(Moduleedita::positionTable(),
               QStringLiteral(":INP000=00365,00265,0620,0170$:INP001=00365,00495,0620,0170$:CMD000=00365,00805,0620,"
                              "0170$:AJS000=00365,01115,0620,0170$:OUT000=18250,00265,0620,0170$:MON000=18250,00575,"
@@ -98,7 +98,7 @@ TEST_F(EditorPaint, StatesAndManeuvers) {
     const QStringList lines = zonesOfKind(QStringLiteral("MNB")).filter(QStringLiteral("EST001TSK000"));
     EXPECT_EQ(lines.size(), 4);
     EXPECT_TRUE(
-        lines.contains(QStringLiteral("6500,4600-8480,4800 a.$Motor = $ON¦MNB003EST001TSK000¦NOLK¦MNB¦ETD¦0¦0¦1¦1")));
+        lines.contains(QStringLiteral("6540,4600-8480,4800 a.$Motor = $ON¦MNB003EST001TSK000¦NOLK¦MNB¦ETD¦0¦0¦1¦1")));
     EXPECT_TRUE(zonesOfKind(QStringLiteral("ETD"))
                     .contains(QStringLiteral("6500,3600-8520,4900 Estado_2¦EST001TSK000¦NOLK¦ETD¦WIN¦0¦0¦1¦1")));
     EXPECT_TRUE(hasOp(windowOps(0).ops, QStringLiteral("fill 5500,600 2020,1300 &HFFFFFF")));
@@ -136,40 +136,140 @@ TEST_F(EditorPaint, AStateBoxIsAsWideAsItsManeuversNeed) {
     }
 }
 
-// The widened box of a hovered state shows within its window, below the title strip and inside the frame (30), with
-// every maneuver line: moved up or left as far as it must when it would reach past the window's edge. A moved box
-// has no move handle of its own (the state keeps the one of its box).
-TEST_F(EditorPaint, AHoveredStatesWidenedBoxShowsWithinItsWindow) {
+// A state box that begins within its window shows within it at rest: moved left and up as little as it must, its
+// transitions meeting it there, its stored place kept. Hovered, its widened box keeps the box's place and grows right
+// and down, its maneuver lines where the inline ones are; the parts that reach past the window's inside (30 in from
+// its frame, 315 below its top) show on the overlay, which draws the box once more, one pixel larger for its outline,
+// on the window's pixels.
+TEST_F(EditorPaint, AStateBoxShowsWithinItsWindowAndItsWidenedBoxGrowsRightAndDown) {
+    optionFake.values[QStringLiteral("Opcion_LineasCurvas")] = QStringLiteral("0");
     const struct {
-        const char* geometry;  // of window 0
-        const char* box;
-        int handles;  // of the state
+        const char* geometry;  // of window 0 (Estado_2 stored at 5500,600 in it)
+        QPointF box;           // where Estado_2's box is drawn in the window
+        const char* arrival;   // the line into it from the label point of Estado_1's transition
+        std::vector<QRectF> parts;
+        QRectF overlay;
     } rows[] = {
-        {"1000;3000;9000;5000", "fill 5500,600 2020,1300 &HFFFFFF", 2},
-        {"1000;3000;9000;1800", "fill 5500,470 2020,1300 &HFFFFFF", 1},  // 1800 - 30 - 1300
-        {"1000;3000;7000;5000", "fill 4950,600 2020,1300 &HFFFFFF", 1},  // 7000 - 30 - 2020
-        {"1000;3000;7000;1800", "fill 4950,470 2020,1300 &HFFFFFF", 1},
+        {"1000;3000;9000;5000", {5500, 600}, "line 4800,500 6500,1100 &H000000", {}, {}},
+        {"1000;3000;9000;1800",
+         {5500, 600},
+         "line 4800,500 6500,1100 &H000000",
+         {QRectF(QPointF(6500, 4770), QPointF(8535, 4915))},
+         QRectF(6490, 3600, 2045, 1315)},
+        {"1000;3000;7000;5000",
+         {4970, 600},
+         "line 4800,500 5970,1100 &H000000",  // 7000 - 30 - 2000
+         {QRectF(QPointF(7970, 3600), QPointF(8005, 4915))},
+         QRectF(5965, 3600, 2040, 1315)},
+        {"1000;3000;7000;1500",
+         {4970, 470},
+         "line 4800,500 5970,970 &H000000",  // 1500 - 30 - 1000
+         {QRectF(QPointF(7970, 3470), QPointF(8005, 4785)), QRectF(QPointF(5970, 4470), QPointF(7970, 4785))},
+         QRectF(5965, 3465, 2040, 1320)},
+    };
+    const auto lines = [&] {
+        QStringList out;
+        for (const QString& z : zonesOfKind(QStringLiteral("MNB")).filter(QStringLiteral("EST001TSK000")))
+            out << z.section(QLatin1Char(','), 0, 1).section(QLatin1Char('-'), 0, 0);  // its top-left corner
+        return out;
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.geometry);
         loadFixture();
         core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("|||||||") + QLatin1String(r.geometry));
+        view.setSelection(QString());
+        forgetOps();
+        paint();
+        const Surface& w = view.window(0);
+        const QString at = n(r.box.x()) + QLatin1Char(',') + n(r.box.y());
+        EXPECT_TRUE(hasOp(windowOps(0).ops, QStringLiteral("fill ") + at + QStringLiteral(" 2000,1000 &HF0F0F0")));
+        EXPECT_TRUE(hasOp(windowOps(0).ops, QLatin1String(r.arrival)))
+            << windowOps(0).ops.filter(QStringLiteral("line 4800,500 ")).join('\n').toStdString();
+        const QStringList inline_ = lines();
+        ASSERT_EQ(inline_.size(), 3);
+        const double X = w.left() + r.box.x();
+        const double Y = w.top() + r.box.y();
+        EXPECT_EQ(inline_.first(), n(X + 40) + QLatin1Char(',') + n(Y + 400));
+        EXPECT_EQ(view.overlayWindow(), -1);
+
         view.setSelection(QStringLiteral("MNB000EST001TSK000"));
         forgetOps();
         paint();
-        EXPECT_TRUE(hasOp(windowOps(0).ops, QLatin1String(r.box)))
-            << windowOps(0).ops.filter(QStringLiteral("&HFFFFFF")).join('\n').toStdString();
-        const Surface& w = view.window(0);
-        const QRectF inside(w.left() + 30, w.top() + 315, w.width() - 60, w.height() - 345);
-        int lines = 0;
-        for (int i = 0; i < view.zones().count(); ++i) {
-            const Zone& z = view.zones().zone(i);
-            if (!z.key.contains(QStringLiteral("EST001TSK000")) || ZoneMap::keyItem(z.key, 3) != u"MNB") continue;
-            ++lines;
-            EXPECT_TRUE(inside.contains(QRectF(QPointF(z.x0, z.y0), QPointF(z.x1, z.y1)))) << z.key.toStdString();
+        EXPECT_TRUE(hasOp(windowOps(0).ops, QStringLiteral("fill ") + at + QStringLiteral(" 2020,1300 &HFFFFFF")));
+        const QStringList widened = lines();
+        ASSERT_EQ(widened.size(), 4);
+        EXPECT_EQ(widened.mid(0, 3), inline_);
+        for (const QString& handle : zonesOfKind(QStringLiteral("MVE")).filter(QStringLiteral("¦EST001TSK000¦")))
+            EXPECT_TRUE(handle.startsWith(n(X) + QLatin1Char(',') + n(Y) + QLatin1Char('-'))) << handle.toStdString();
+        EXPECT_EQ(view.overlayWindow(), r.parts.empty() ? -1 : 0);
+        EXPECT_EQ(view.overlayParts(), r.parts);
+        if (!r.parts.empty()) {
+            const Surface& o = view.overlay();
+            EXPECT_EQ(QRectF(o.left(), o.top(), o.width(), o.height()), r.overlay);
+            const QStringList drawn = overlayOps().ops;
+            EXPECT_TRUE(
+                hasOp(drawn, QStringLiteral("fill %1,%2 2020,1300 &HFFFFFF").arg(n(X - o.left()), n(Y - o.top()))))
+                << drawn.join('\n').toStdString();
+            EXPECT_EQ(drawn.filter(QStringLiteral(" 'a.$Motor = $ON' ")).size(), 4);
         }
-        EXPECT_EQ(lines, 4);
-        EXPECT_EQ(zonesOfKind(QStringLiteral("MVE")).filter(QStringLiteral("¦EST001TSK000¦")).size(), r.handles);
+        EXPECT_EQ(core.Regpropval(QStringLiteral(";EST001TSK000"), QStringLiteral("1")), QStringLiteral("5500"));
+    }
+    // Hovered no longer, the overlay shows nothing.
+    view.setSelection(QString());
+    paint();
+    EXPECT_EQ(view.overlayWindow(), -1);
+    EXPECT_FALSE(view.overlay().visible());
+}
+
+// The labels of transitions and origins lie over the states, a hovered state's widened box too: where the box reaches
+// over them they show, and the pointer finds their conditions and move handles, not the box.
+TEST_F(EditorPaint, AWidenedBoxLeavesTheLabelsOfTransitionsAndOriginsOnTop) {
+    QString t = text();
+    t.replace(QStringLiteral("ARG.CTI001.0.2;); __|Inicio|||\r\n</ORGTSK000>"),
+              QStringLiteral("ARG.CTI001.0.2;); __|Inicio|||\r\n<:ORG001TSK000>;EST002TSK000|6000|1700||(;OPR.TIN001."
+                             "Orden;CND.LOG.?;ARG.ONN000.ON;); __|Otro|||\r\n</ORGTSK000>"));
+    setText(t);
+    view.setSelection(QStringLiteral("MNB000EST001TSK000"));
+    paint();
+    const QStringList boxes = zonesOfKind(QStringLiteral("ETD")).filter(QStringLiteral("¦EST001TSK000¦"));
+    ASSERT_EQ(boxes.size(), 2);
+    const Zone* box = nullptr;
+    for (int i = 0; i < view.zones().count(); ++i) {
+        const Zone& z = view.zones().zone(i);
+        if (z.key.startsWith(QStringLiteral("Estado_2¦EST001TSK000¦NOLK¦ETD¦")) && z.y1 - z.y0 > 1000) box = &z;
+    }
+    ASSERT_NE(box, nullptr);
+    const QRectF widened(QPointF(box->x0, box->y0), QPointF(box->x1, box->y1));
+    for (const char* kind : {"CND", "MVC"}) {
+        for (const char* reference : {"TRN000EST001TSK000", "ORG001TSK000"}) {
+            SCOPED_TRACE(std::string(kind) + " " + reference);
+            const Zone* label = nullptr;
+            for (int i = 0; i < view.zones().count(); ++i) {
+                const Zone& z = view.zones().zone(i);
+                if (ZoneMap::keyItem(z.key, 3) == QLatin1String(kind) &&
+                    ZoneMap::keyItem(z.key, 1) == QLatin1String(reference))
+                    label = &z;
+            }
+            ASSERT_NE(label, nullptr);
+            const QRectF under =
+                widened.intersected(QRectF(QPointF(label->x0, label->y0), QPointF(label->x1, label->y1)));
+            ASSERT_FALSE(under.isEmpty());
+            HitRecord hit;
+            view.zones().Buscazona(under.center().x(), under.center().y(), hit);
+            EXPECT_EQ(hit.kind, QLatin1String(kind));
+            EXPECT_EQ(hit.reference, QLatin1String(reference));
+        }
+    }
+    // Drawn after the widened box: the origin's label and the conditions.
+    const QStringList w0 = windowOps(0).ops;
+    const qsizetype drawnBox = w0.indexOf(QStringLiteral("fill 5500,600 2020,1300 &HFFFFFF"));
+    ASSERT_GE(drawnBox, 0);
+    for (const QString& text :
+         {QStringLiteral("'Otro'"), QStringLiteral("'If (Orden ? ON) '"), QStringLiteral("'If (Arranque ? ON) '")}) {
+        qsizetype last = -1;
+        for (qsizetype i = 0; i < w0.size(); ++i)
+            if (w0.at(i).startsWith(QLatin1String("text ")) && w0.at(i).contains(text)) last = i;
+        EXPECT_GT(last, drawnBox) << text.toStdString();
     }
 }
 
@@ -289,8 +389,8 @@ TEST_F(EditorPaint, AManeuverClickNamesTheCharacterDrawnUnderIt) {
     }
 }
 
-// A click on a condition names the character drawn under it, line by line: the one line cut to the label's width,
-// or with the widened label of a hovered transition every line.
+// A click on a condition names the character drawn under it, line by line: the label's first line, or with the widened
+// label of a hovered transition every line.
 TEST_F(EditorPaint, AConditionClickNamesTheCharacterDrawnUnderIt) {
     const QString key = QStringLiteral(":TRN000EST000TSK000");
     QString record = core.Regpropval(key, QStringLiteral("ALL"));
@@ -346,14 +446,47 @@ TEST_F(EditorPaint, AConditionClickNamesTheCharacterDrawnUnderIt) {
                 }
                 before += Len(lines.at(line)) + 2;
             }
-            // Cut to one line inline, every line when widened.
+            // One line inline, whole, every line when widened.
             EXPECT_EQ(shown, selection.isEmpty() ? 1 : lines.size());
             if (selection.isEmpty()) {
-                EXPECT_LT(width + 100, 100 * Len(lines.at(0)));
+                EXPECT_EQ(width, 100 * Len(lines.at(0)));
             }
             ++checked;
         }
         EXPECT_EQ(checked, 1);
+    }
+}
+
+// A condition label at rest reads its first line whole however long it is (a state time of 17:59:59.99 with its
+// ")"), on a transition, on a locked return to the previous state and on an origin with its move handle; its zone is
+// as wide as that line.
+TEST_F(EditorPaint, AConditionLabelReadsItsFirstLineWhole) {
+    const QString time = QStringLiteral("(;OPR.TST000.Tiempo;CND.CMP.>=;ARG.CTI001.17:59:59.99;); __");
+    QString t = text();
+    t.replace(QStringLiteral("(;OPR.TIN000.Arranque;CND.LOG.?;ARG.ONN000.ON;); __||||\r\n</TRNEST000TSK000>"),
+              time + QStringLiteral("||||\r\n</TRNEST000TSK000>"));
+    t.replace(QStringLiteral("ARG.CTI001.0.2;); __||X||"), QStringLiteral("ARG.CTI001.17:59:59.99;); __||X||"));
+    t.replace(QStringLiteral("ARG.CTI001.0.2;); __|Inicio|||\r\n</ORGTSK000>"),
+              QStringLiteral("ARG.CTI001.0.2;); __|Inicio|||\r\n<:ORG001TSK000>;EST001TSK000|7000|1500||") + time +
+                  QStringLiteral("|Otro|||\r\n</ORGTSK000>"));
+    setText(t);
+    paint();
+    const QString line = QStringLiteral("If (Tiempo >= 17:59:59.99) ");
+    for (const char* reference : {"TRN000EST000TSK000", "TRN000EST002TSK000", "ORG001TSK000"}) {
+        SCOPED_TRACE(reference);
+        const QStringList labels = zonesOfKind(QStringLiteral("CND")).filter(QLatin1String(reference));
+        ASSERT_EQ(labels.size(), 1);
+        const QStringList corners = labels.at(0).section(QLatin1Char(' '), 0, 0).split(QLatin1Char('-'));
+        const double left = Val(corners.value(0));
+        const double top = Val(Mid(corners.value(0), InStr(corners.value(0), QStringLiteral(",")) + 1));
+        const double right = Val(corners.value(1));
+        EXPECT_EQ(right - left, 100 * Len(line));
+        // Printed 40 into its zone.
+        const Surface& w = view.window(0);
+        EXPECT_TRUE(
+            hasOp(windowOps(0).ops,
+                  QStringLiteral("text %1,%2 '%3' &H000000").arg(n(left + 40 - w.left()), n(top - w.top()), line)))
+            << windowOps(0).ops.filter(QStringLiteral("17:59")).join('\n').toStdString();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "taskeditor/editortest.h"
 
 #include "editcontrol/modulegral_menus.h"
+#include "editing/actiontext.h"
 #include "ports/dialogport.h"
 #include "ports/tracerport.h"
 #include "taskeditor/editormouse.h"
@@ -233,6 +234,88 @@ TEST_F(MouseTest, ASelectionRepaintDrawsOnlyTheWindowsOfTheMarkers) {
     core.Regpropsave(QStringLiteral(":INP000"), QStringLiteral("Arranque"));
     hover(at("APP", "TSK"));
     EXPECT_FALSE(canvasOps().ops.isEmpty());
+}
+
+// A state near its window's right edge, its box moved in or narrowed at rest: the pointer on any character of a
+// maneuver line widens the box, and the hit record names the same maneuver, character and token (the one the maneuver
+// menus open) before and after, also for a right-click there. Fixed metrics: 100 twips a character, the text printed
+// 60 into its line's zone.
+TEST_F(MouseTest, APointerOnAManeuverLineNamesTheSameTokenWhenItsBoxWidens) {
+    const struct {
+        const char* place;  // of Estado_2 in window 0 (9000 wide)
+        const char* actions;
+    } rows[] = {
+        {"8500|600", nullptr},  // a.$Motor = $ON, the box moved in (8500 + 2000 > 9000 - 30)
+        {"8500|600", "FLG.BHV000.All;VAR.CTE000.0;FNC.ASG.=!Mensaje_2 (;CPL.CTE000.0;XTN.NOV000.No_Var"},
+        {"6500|4300", "FLG.BHV000.All;VAR.OUT000.$Bomba_del_Molino;FNC.LET.=;CPL.SON000.$ON;XTN.NOV000.No_Var"},
+    };
+    const QString maneuver = QStringLiteral("MNB000EST001TSK000");
+    struct Named {
+        QString reference;
+        int character = 0;
+        int token = -1;
+    };
+    const auto named = [&](QPointF p) {
+        const HitRecord& hit = view.hit();
+        Named n{hit.kind == QLatin1String("MNB") ? hit.reference : QString()};
+        n.character = view.clickedCharacter(EditorCanvas::ZoneText::Maneuver, hit.name, p.x() - hit.left,
+                                            p.y() - hit.top, hit.width);
+        const QString tokens = core.Regpropval(QLatin1Char(':') + hit.reference, QStringLiteral("1"));
+        n.token = actiontext::callElement(tokens, n.character);
+        if (n.token < 0)
+            n.token = actiontext::elementIndex(actiontext::countSeparators(hit.name, n.character).separators,
+                                               (tokens + QStringLiteral(";;;;;;;;")).split(QLatin1Char(';')));
+        return n;
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.place);
+        QString record = core.Regpropval(QStringLiteral(";EST001TSK000"), QStringLiteral("ALL"));
+        core.Regpropsave(QStringLiteral(";EST001TSK000"), QLatin1Char('|') + QLatin1String(r.place));
+        if (r.actions) core.Regpropsave(QLatin1Char(':') + maneuver, QLatin1Char('|') + QLatin1String(r.actions));
+        hover(at("APP", "TSK"));
+        paint();
+        const Surface& w = view.window(0);
+        // The inline line and what of it is drawn.
+        QRectF zone;
+        QString text;
+        for (int i = 0; i < view.zones().count(); ++i) {
+            const Zone& z = view.zones().zone(i);
+            if (ZoneMap::keyItem(z.key, 1) == maneuver) {
+                zone = QRectF(QPointF(z.x0, z.y0), QPointF(z.x1, z.y1));
+                text = ZoneMap::keyItem(z.key, 0).toString();
+            }
+        }
+        ASSERT_FALSE(zone.isEmpty());
+        int drawn = 0;
+        for (const QString& op : windowOps(0).ops.filter(QStringLiteral(",%1 '").arg(n(zone.top() - w.top()))))
+            if (op.startsWith(QStringLiteral("text %1,").arg(n(zone.left() + 60 - w.left()))))
+                drawn = txt::Len(op.section(QLatin1Char('\''), 1, -2));
+        ASSERT_GT(drawn, 2);
+        EXPECT_TRUE(zone.right() <= w.left() + w.width() - 30) << zone.right();  // within the window
+        for (int k = 1; k <= drawn; ++k) {
+            SCOPED_TRACE(text.mid(k - 1, 1).toStdString() + " at " + std::to_string(k));
+            hover(at("APP", "TSK"));
+            ASSERT_EQ(view.selection(), QString());
+            const QPointF p(zone.left() + 60 + 100 * k - 50, zone.top() + 100);
+            hover(p);
+            const Named before = named(p);
+            ASSERT_EQ(view.selection(), QStringLiteral("MNB000EST001TSK000"));  // widened
+            hover(p);
+            const Named after = named(p);
+            EXPECT_EQ(before.reference, maneuver);
+            EXPECT_EQ(after.reference, before.reference);
+            EXPECT_EQ(after.character, k);
+            EXPECT_EQ(before.character, k);
+            EXPECT_EQ(after.token, before.token);
+            controllers.calls.clear();
+            event("DOWN", 2, p);
+            event("MSUP", 2, p);
+            ASSERT_EQ(controllers.of(QStringLiteral("MNUMNB")).size(), 1);
+            EXPECT_TRUE(
+                controllers.of(QStringLiteral("MNUMNB")).first().endsWith(QLatin1Char('|') + QString::number(k)));
+        }
+        core.Regpropsave(QStringLiteral(";EST001TSK000"), record);
+    }
 }
 
 // ---- Drags ----------------------------------------------------------------------------------------------------------

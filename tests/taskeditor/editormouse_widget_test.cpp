@@ -216,6 +216,61 @@ TEST_F(EditorWidgetTest, ARightClickOnAStateReachesTheTaskController) {
     EXPECT_EQ(Moduleedita::Leeestado(), QStringLiteral("EST002TSK000"));
 }
 
+// A hovered state's widened box that reaches past its window shows there on the overlay, right above the window and
+// over its edge, and not over the window's inside; the pointer on that part finds the box's maneuver line, and a
+// right-click there opens that maneuver's menu.
+TEST_F(EditorWidgetTest, AWidenedBoxReachesPastItsWindowOnTheOverlay) {
+    core.Regpropsave(QStringLiteral(";EST001TSK000"), QStringLiteral("|8500|600"));
+    core.Regpropsave(QStringLiteral(":MNB003EST001TSK000"),
+                     QStringLiteral("|FLG.BHV000.All;VAR.OUT000.$Motor_Principal_del_Molino;FNC.LET.=;CPL.SON000.$ON;"
+                                    "XTN.NOV000.No_Var"));
+    form->Controledit(QStringLiteral("PAINT"), QString());
+    QWidget* overlay = form->overlay();
+    EXPECT_FALSE(overlay->isVisible());
+    hover(spot("MNB", "MNB000EST001TSK000"));
+    ASSERT_EQ(form->view().selection(), QStringLiteral("MNB000EST001TSK000"));
+    ASSERT_TRUE(overlay->isVisible());
+    const Surface& o = form->view().overlay();
+    EXPECT_EQ(overlay->geometry(), twips::rectPx(o.left(), o.top(), o.width(), o.height()));
+    const QObjectList& children = form->canvasWidget()->children();
+    EXPECT_EQ(children.indexOf(overlay), children.indexOf(form->taskWindow(0)) + 1);
+    const QRect window = form->taskWindow(0)->geometry();
+    ASSERT_GT(overlay->geometry().right(), window.right() + 20);
+    const QRegion shown = overlay->mask();
+    const int row = 5;
+    EXPECT_FALSE(shown.contains(QPoint(window.right() - 5 - overlay->x(), row)));
+    EXPECT_TRUE(shown.contains(QPoint(window.right() - overlay->x(), row)));  // over the window's edge
+    EXPECT_TRUE(shown.contains(QPoint(window.right() + 20 - overlay->x(), row)));
+
+    // The long maneuver's line past the window's edge.
+    const ZoneMap& zones = form->view().zones();
+    QRectF line;
+    for (int i = 0; i < zones.count(); ++i) {
+        const Zone& z = zones.zone(i);
+        if (ZoneMap::keyItem(z.key, 1) == QLatin1String("MNB003EST001TSK000"))
+            line = QRectF(QPointF(z.x0, z.y0), QPointF(z.x1, z.y1));
+    }
+    const QPoint pixel(window.right() + 10 - overlay->x(),
+                       static_cast<int>(std::ceil((line.center().y() - o.top()) / 15)));
+    ASSERT_LT(o.left() + 15 * pixel.x(), line.right());
+    ASSERT_TRUE(shown.contains(pixel));
+    const Spot past{overlay, pixel, QPointF(o.left() + 15 * pixel.x(), o.top() + 15 * pixel.y())};
+    hover(past);
+    EXPECT_EQ(form->view().hit().reference, QStringLiteral("MNB003EST001TSK000"));
+    EXPECT_EQ(form->view().selection(), QStringLiteral("MNB000EST001TSK000"));
+    EXPECT_EQ(overlay->cursor().shape(), Qt::IBeamCursor);
+    press(past, Qt::RightButton);
+    release(past, QPoint(), Qt::RightButton);
+    const QStringList menus = controllers.of(QStringLiteral("MNUMNB"));
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_TRUE(menus.first().startsWith(QStringLiteral("MsecAdmon|MNUMNB|0|MENU|R::MNB003EST001TSK000|")))
+        << menus.first().toStdString();
+
+    // Off the box, the overlay goes.
+    hover(spot("APP", "TSK"));
+    EXPECT_FALSE(overlay->isVisible());
+}
+
 TEST_F(EditorWidgetTest, ABlocksSummaryStaysUntilTheNextPressAndItsRightClickOpensTheBlocksMenu) {
     summaryFake.summaries[QStringLiteral("DRW003")] = QStringLiteral("Bombeo auxiliar");
     form->Controledit(QStringLiteral("PAINT"), QString());

@@ -245,10 +245,12 @@ protected:
     void forgetOps() {
         canvasOps().ops.clear();
         for (int i = 0; i < EditorCanvas::kWindows; ++i) windowOps(i).ops.clear();
+        overlayOps().ops.clear();
     }
 
     RecordingSurface& canvasOps() { return static_cast<RecordingSurface&>(view.canvas()); }
     RecordingSurface& windowOps(int n) { return static_cast<RecordingSurface&>(view.window(n)); }
+    RecordingSurface& overlayOps() { return static_cast<RecordingSurface&>(view.overlay()); }
     // The fixture opens task 1, then task 0 (the focus).
     void loadFixture() { setText(fixtureText()); }
     // Replaces the open-task list (field 3 of ":DVC010").

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -73,9 +74,12 @@ protected:
     }
 };
 
-// A widget that blits one retained surface of the editor and forwards its mouse events.
+// A widget that blits one retained surface of the editor and forwards its mouse events: the canvas (index -1), a task
+// window (0 to 23), or the overlay (kOverlayIndex), whose events are those of the window it shows a widened box of.
 class SurfaceWidget : public QWidget {
 public:
+    static constexpr int kOverlayIndex = EditorCanvas::kWindows;
+
     SurfaceWidget(Formedit* editor, int index, QWidget* parent) : QWidget(parent), m_editor(editor), m_index(index) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMouseTracking(true);
@@ -83,7 +87,10 @@ public:
     }
 
 protected:
-    Surface& surface() { return m_index < 0 ? m_editor->view().canvas() : m_editor->view().window(m_index); }
+    Surface& surface() {
+        if (m_index < 0) return m_editor->view().canvas();
+        return m_index == kOverlayIndex ? m_editor->view().overlay() : m_editor->view().window(m_index);
+    }
 
     void paintEvent(QPaintEvent* event) override {
         auto* image = dynamic_cast<ImageSurface*>(&surface());
@@ -98,7 +105,10 @@ protected:
     double ty(const QMouseEvent* e) {
         return twips::fromPx(e->position().toPoint().y()) + (m_index < 0 ? 0 : surface().top());
     }
-    int index() const { return m_index < 0 ? 0 : m_index; }
+    int index() const {
+        if (m_index == kOverlayIndex) return qMax(0, m_editor->view().overlayWindow());
+        return m_index < 0 ? 0 : m_index;
+    }
 
     void mousePressEvent(QMouseEvent* e) override {
         m_editor->Picturecontrol(QStringLiteral("DOWN"), buttonCode(e->buttons() | e->button()), tx(e), ty(e), index());
@@ -110,8 +120,12 @@ protected:
         m_editor->Picturecontrol(QStringLiteral("MOVE"), buttonCode(e->buttons()), tx(e), ty(e), index());
     }
     void mouseDoubleClickEvent(QMouseEvent*) override {
-        if (m_index < 0) m_editor->Picturecontrol(QStringLiteral("DBCK"), 0, 0, 0, 0);
-        else m_editor->Picturecontrol(QStringLiteral("DBCK"), 1, surface().left(), surface().top(), m_index);
+        if (m_index < 0) {
+            m_editor->Picturecontrol(QStringLiteral("DBCK"), 0, 0, 0, 0);
+            return;
+        }
+        const Surface& window = m_editor->view().window(index());
+        m_editor->Picturecontrol(QStringLiteral("DBCK"), 1, window.left(), window.top(), index());
     }
     // Only Escape is taken; a task window keeps it from reaching the canvas under it.
     void keyPressEvent(QKeyEvent* e) override {
@@ -119,7 +133,7 @@ protected:
             QWidget::keyPressEvent(e);
             return;
         }
-        m_editor->keyDown(27, m_index);
+        m_editor->keyDown(27, m_index < 0 ? m_index : index());
         e->accept();
     }
 
@@ -200,6 +214,9 @@ Formedit::Formedit(QWidget* parent) : QWidget(parent), m_view(TextMetrics::canva
         t->hide();
         m_titles[static_cast<size_t>(n)] = t;
     }
+    m_overlay = new SurfaceWidget(this, SurfaceWidget::kOverlayIndex, m_canvasWidget);
+    m_overlay->setObjectName(QStringLiteral("Pictureamplia"));
+    m_overlay->hide();
 
     m_clock = new QLineEdit(QStringLiteral("0:0:0.0"), m_canvasWidget);
     m_clock->setObjectName(QStringLiteral("TextSimTime"));
@@ -376,10 +393,31 @@ void Formedit::sync() {
         const QRectF d = s.takeDirty();
         if (!d.isEmpty()) w->update(twips::rectPx(d.x(), d.y(), d.width(), d.height()).adjusted(-1, -1, 2, 2));
     }
+    // The overlay shows the parts of a widened box that reach past its window, right above that window.
+    const int widened = m_view.overlayWindow();
+    const bool overlaid = widened >= 0 && m_view.window(widened).visible();
+    if (overlaid) {
+        Surface& o = m_view.overlay();
+        m_overlay->setGeometry(twips::rectPx(o.left(), o.top(), o.width(), o.height()));
+        // Every pixel a part touches.
+        const auto pixel = [this](double x, double y) {
+            return QPoint(twips::toPx(x), twips::toPx(y)) - m_overlay->pos();
+        };
+        QRegion shown;
+        for (const QRectF& part : m_view.overlayParts())
+            shown += QRect(pixel(part.left(), part.top()), pixel(part.right(), part.bottom()));
+        m_overlay->setMask(shown);
+        const QRectF d = o.takeDirty();
+        if (!d.isEmpty()) m_overlay->update(twips::rectPx(d.x(), d.y(), d.width(), d.height()).adjusted(-1, -1, 2, 2));
+    }
+    m_overlay->setVisible(overlaid);
     if (repainted) {
         std::sort(order.begin(), order.end(),
                   [&](int a, int b) { return m_view.window(a).stacking() < m_view.window(b).stacking(); });
-        for (int n : order) m_taskWidgets[static_cast<size_t>(n)]->raise();
+        for (int n : order) {
+            m_taskWidgets[static_cast<size_t>(n)]->raise();
+            if (n == widened) m_overlay->raise();
+        }
         m_clock->raise();
         m_status->raise();
         m_resume->raise();
@@ -393,6 +431,10 @@ void Formedit::sync() {
         QWidget* w = m_taskWidgets[static_cast<size_t>(n)];
         setShape(w, m_mouse.windowPointer(n));
         if (w->toolTip() != m_view.windowTip(n)) w->setToolTip(m_view.windowTip(n));
+    }
+    if (overlaid) {
+        setShape(m_overlay, m_mouse.windowPointer(widened));
+        if (m_overlay->toolTip() != m_view.windowTip(widened)) m_overlay->setToolTip(m_view.windowTip(widened));
     }
     syncBands();
 }

@@ -52,6 +52,8 @@ public:
     const std::vector<QWidget*>& groupBands() const { return m_group; }
     QWidget* canvasWidget() const { return m_canvasWidget; }
     QWidget* taskWindow(int n) const { return m_taskWidgets.at(static_cast<size_t>(n)); }
+    // The widget of the editor's overlay: the parts of a hovered state's widened box that reach past its window.
+    QWidget* overlay() const { return m_overlay; }
     // The states the task windows show, on the screen: the part of each state box within its window.
     std::vector<QRect> shownStates();
     // The application view's input and output columns on the screen, as far as the canvas shows them; empty for a
@@ -80,6 +82,7 @@ private:
     std::vector<QWidget*> m_group;
     QWidget* m_canvasWidget = nullptr;
     std::array<QWidget*, EditorCanvas::kWindows> m_taskWidgets{};
+    QWidget* m_overlay = nullptr;
     std::array<QLabel*, EditorCanvas::kWindows> m_titles{};
     QLineEdit* m_clock = nullptr;
     QFrame* m_status = nullptr;
