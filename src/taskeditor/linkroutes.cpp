@@ -54,11 +54,12 @@ constexpr int kBudget = 30000;
 constexpr int kMostSteps = 20000;
 constexpr int kLeastSteps = 50;
 constexpr int kNodesPerStep = 8;
-constexpr int kLanesTried = 6;     // the lanes nearest the middle a line with two bends tries
-constexpr int kRounds = 2;         // rounds of routing crossed links again
-constexpr int kMostRetries = 64;   // links routed again in all
-constexpr int kRetrySteps = 2000;  // steps of a search routing a link again
-constexpr int kShifts = 20;        // the most a lane of a link no search found a way for moves off a label's end
+constexpr int kLanesTried = 6;       // the lanes nearest the middle a line with two bends tries
+constexpr int kRounds = 2;           // rounds of routing crossed links again
+constexpr int kMostRetries = 64;     // links routed again in all
+constexpr int kRetrySteps = 2000;    // steps of a search routing a link again
+constexpr int kShifts = 20;          // the most a lane of a link no search found a way for moves off a label's end
+constexpr int kShiftChecks = 20000;  // the segments a routing checks for where those lanes keep off labels
 // The lanes a search runs along: every lane, every lane between blocks and every fourth beside them, every fourth,
 // every eighth. A search along fewer lanes takes fewer steps; those it leaves out are there for the links it finds no
 // way for.
@@ -276,9 +277,9 @@ private:
 // The ends of the label lines, sorted by row and by column, and the label lines sorted by row: what lines keep off
 // (a line passing an end nearer than kEndClearance across its row, or kNear along it, reads as wired to its label).
 struct LabelEnds {
-    std::vector<QPointF> byRow;
-    std::vector<QPointF> byColumn;
-    std::vector<QLineF> lines;  // left to right
+    std::vector<QPointF> byRow;     // by row, then column
+    std::vector<QPointF> byColumn;  // by column, then row
+    std::vector<QLineF> lines;      // left to right, by row
 
     LabelEnds() = default;
     explicit LabelEnds(const std::vector<QLineF>& labels) {
@@ -289,13 +290,10 @@ struct LabelEnds {
             byRow.push_back(line.p1());
             byRow.push_back(line.p2());
         }
-        const auto rowFirst = [](const QPointF& a, const QPointF& b) {
-            return std::make_pair(a.y(), a.x()) < std::make_pair(b.y(), b.x());
-        };
         std::sort(byRow.begin(), byRow.end(), rowFirst);
         byRow.erase(std::unique(byRow.begin(), byRow.end()), byRow.end());
         byColumn = byRow;
-        std::sort(byColumn.begin(), byColumn.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
+        std::sort(byColumn.begin(), byColumn.end(), columnFirst);
         std::sort(lines.begin(), lines.end(), [](const QLineF& a, const QLineF& b) { return a.y1() < b.y1(); });
     }
     static QRectF zone(const QPointF& end) {
@@ -304,8 +302,7 @@ struct LabelEnds {
     // Calls f with the index (in byRow) of every end whose zone holds p.
     template <class F>
     void beside(const QPointF& p, F f) const {
-        auto e = std::lower_bound(byRow.begin(), byRow.end(), p.y() - kNear,
-                                  [](const QPointF& a, double y) { return a.y() < y; });
+        auto e = std::lower_bound(byRow.begin(), byRow.end(), QPointF(-kFar - 1, p.y() - kNear), rowFirst);
         for (; e != byRow.end() && e->y() <= p.y() + kNear; ++e)
             if (zone(*e).contains(p)) f(size_t(e - byRow.begin()));
     }
@@ -316,28 +313,41 @@ struct LabelEnds {
             const QRectF z = zone(end);
             return !z.contains(link.start) && !z.contains(link.end);
         };
-        if (a.y() == b.y()) {
-            const double x0 = std::min(a.x(), b.x());
-            const double x1 = std::max(a.x(), b.x());
-            const double y = a.y();
-            auto e = std::lower_bound(byRow.begin(), byRow.end(), y - kNear,
-                                      [](const QPointF& p, double v) { return p.y() <= v; });
-            for (; e != byRow.end() && e->y() < y + kNear; ++e)
-                if (meetsAcross(zone(*e), x0, x1, y) && foreign(*e)) return true;
-            auto l = std::lower_bound(lines.begin(), lines.end(), y - kNear,
-                                      [](const QLineF& line, double v) { return line.y1() <= v; });
-            for (; l != lines.end() && l->y1() < y + kNear; ++l)
-                if (x0 < l->x2() && l->x1() < x1) return true;
-            return false;
+        const bool horizontal = a.y() == b.y();
+        // The ends on the lines (rows or columns) near the segment's, each line's ends within its span searched for.
+        const std::vector<QPointF>& ends = horizontal ? byRow : byColumn;
+        const auto across = [horizontal](const QPointF& p) { return horizontal ? p.y() : p.x(); };
+        const auto along = [horizontal](const QPointF& p) { return horizontal ? p.x() : p.y(); };
+        const auto point = [horizontal](double on, double at) {
+            return horizontal ? QPointF(at, on) : QPointF(on, at);
+        };
+        const auto order = horizontal ? rowFirst : columnFirst;
+        const double reach = horizontal ? kNear : kEndClearance;   // across the segment
+        const double beyond = horizontal ? kEndClearance : kNear;  // along it
+        const double low = std::min(along(a), along(b)) - beyond;
+        const double high = std::max(along(a), along(b)) + beyond;
+        auto e = std::upper_bound(ends.begin(), ends.end(), point(across(a) - reach, kFar + 1), order);
+        while (e != ends.end() && across(*e) < across(a) + reach) {
+            const double on = across(*e);
+            const auto next = std::upper_bound(e, ends.end(), point(on, kFar + 1), order);
+            for (auto f = std::upper_bound(e, next, point(on, low), order); f != next && along(*f) < high; ++f)
+                if (foreign(*f)) return true;
+            e = next;
         }
-        const double y0 = std::min(a.y(), b.y());
-        const double y1 = std::max(a.y(), b.y());
-        const double x = a.x();
-        auto e = std::lower_bound(byColumn.begin(), byColumn.end(), x - kEndClearance,
-                                  [](const QPointF& p, double v) { return p.x() <= v; });
-        for (; e != byColumn.end() && e->x() < x + kEndClearance; ++e)
-            if (meetsDown(zone(*e), x, y0, y1) && foreign(*e)) return true;
+        if (!horizontal) return false;
+        auto l = std::upper_bound(lines.begin(), lines.end(), a.y() - kNear,
+                                  [](double v, const QLineF& line) { return v < line.y1(); });
+        for (; l != lines.end() && l->y1() < a.y() + kNear; ++l)
+            if (std::min(a.x(), b.x()) < l->x2() && l->x1() < std::max(a.x(), b.x())) return true;
         return false;
+    }
+
+private:
+    static bool rowFirst(const QPointF& a, const QPointF& b) {
+        return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x());
+    }
+    static bool columnFirst(const QPointF& a, const QPointF& b) {
+        return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
     }
 };
 
@@ -382,7 +392,9 @@ public:
         const size_t nodes = size_t(m_nx) * size_t(m_ny);
         if (m_work.nodes.size() < nodes) m_work.nodes.resize(nodes);
         if (m_work.ends.size() < nodes) m_work.ends.resize(nodes, 0);
-        m_work.quick.assign(nodes, kOpen);
+        // What the last routing changed is open again.
+        for (const int n : m_work.edited) m_work.quick[size_t(n)] = kOpen;
+        if (m_work.quick.size() < nodes) m_work.quick.resize(nodes, kOpen);
         m_work.edited.clear();
         if (m_work.rows.size() < size_t(m_ny)) m_work.rows.resize(size_t(m_ny), 0);
         nets();
@@ -1004,6 +1016,11 @@ private:
         QPointF end;
         const double* xs = m_x.data();
         const double* ys = m_y.data();
+        const quint8* quick = m_work.quick.data();
+        const quint32* ends = m_work.ends.data();
+        const quint32* rowMarks = m_work.rows.data();
+        const char* columns = m_columnsAt[m_lanes].data();
+        const char* rows = m_rowsAt[m_lanes].data();
         const auto remaining = [&](int i, int j, bool across) {
             const double x = xs[i];
             const double y = ys[j];
@@ -1075,6 +1092,23 @@ private:
                     int m = n;
                     bool open = true;
                     for (;;) {
+                        // Through open, plain nodes and edges a step costs its length alone.
+                        const int ni = mi + di;
+                        const int nj = mj + dj;
+                        if (ni >= 0 && ni < m_nx && nj >= 0 && nj < m_ny) {
+                            const int next = node(ni, nj);
+                            const quint8 edge = quick[size_t(di + dj > 0 ? m : next)];
+                            if ((edge & (horizontal ? kFreeRight : kFreeDown)) && (horizontal || (edge & kPlain)) &&
+                                (quick[size_t(next)] & (kFreeNode | kPlain)) == (kFreeNode | kPlain)) {
+                                cost += horizontal ? std::abs(xs[ni] - xs[mi]) : std::abs(ys[nj] - ys[mj]);
+                                mi = ni;
+                                mj = nj;
+                                m = next;
+                                const bool stop = horizontal ? columns[mi] : (rows[mj] || rowMarks[mj] == mark);
+                                if (stop || ends[size_t(m)] == mark) break;
+                                continue;
+                            }
+                        }
                         if (!stepOpen(mi, mj, d, who)) {
                             open = false;
                             break;
@@ -1184,28 +1218,42 @@ private:
     // A link the search found no way for takes the lanes lines took before there was a search: forward across a
     // lane left of the middle, backward right of its start, left of its end and across a lane below the middle,
     // each lane 50 from the previous one. A lane that would run along a label line or pass the end of one not the
-    // link's own moves over by 50 at a time, up to kShifts times, to the nearest one that does not.
+    // link's own moves over by 50 at a time, up to kShifts times, to the nearest one that does not; a routing checks
+    // at most kShiftChecks segments for that, lanes past them stay where they come.
     Route fallback(const Link& link) {
         const QPointF s = link.start;
         const QPointF e = link.end;
         const auto clear = [&](const QPointF& a, const QPointF& b) {
-            return a == b || !m_labelEnds.touches(a, b, link);
+            if (a == b) return true;
+            if (m_shiftChecks >= kShiftChecks) return false;
+            ++m_shiftChecks;
+            return !m_labelEnds.touches(a, b, link);
         };
-        // The nearest of the lanes from first, 50 apart in the direction step (or both ways: 0), for which open holds.
-        const auto shifted = [](double first, int step, auto open) {
-            for (int t = 0; t <= (step == 0 ? 2 : 1) * kShifts; ++t) {
-                const double by = step != 0 ? step * 50.0 * t : (t % 2 == 0 ? 50.0 * (t / 2) : -50.0 * (t / 2 + 1));
-                if (open(first + by)) return std::optional<double>(first + by);
-            }
-            return std::optional<double>();
+        // The lanes from first, 50 apart in the direction step, or both ways (step 0) nearest first.
+        const auto lanes = [](double first, int step) {
+            std::vector<double> out;
+            for (int t = 0; t <= (step == 0 ? 2 : 1) * kShifts; ++t)
+                out.push_back(first + (step != 0 ? step * 50.0 * t : (t % 2 == 0 ? 1 : -1) * 50.0 * ((t + 1) / 2)));
+            return out;
         };
         std::vector<QPointF> corners{s};
         if (s.x() < e.x()) {
-            const double first = (s.x() + e.x()) / 2 - m_laneA;
+            double m = (s.x() + e.x()) / 2 - m_laneA;
             m_laneA += 50;
-            const double m = shifted(first, 0, [&](double m) {
-                                 return clear(s, {m, s.y()}) && clear({m, s.y()}, {m, e.y()}) && clear({m, e.y()}, e);
-                             }).value_or(first);
+            // Where the lanes all lie on one side of an end, the row of the end meets on the way to the nearest of
+            // them what it meets on the way to the others, and more: when that is not clear, no lane is.
+            const std::vector<double> xs = lanes(m, 0);
+            const auto [least, most] = std::minmax_element(xs.begin(), xs.end());
+            const auto rowClear = [&](const QPointF& end) {
+                if (*least < end.x() && end.x() < *most) return true;
+                return clear(end, {*least >= end.x() ? *least : *most, end.y()});
+            };
+            if (rowClear(s) && rowClear(e))
+                for (const double x : xs)
+                    if (clear(s, {x, s.y()}) && clear({x, s.y()}, {x, e.y()}) && clear({x, e.y()}, e)) {
+                        m = x;
+                        break;
+                    }
             corners.insert(corners.end(), {{m, s.y()}, {m, e.y()}});
         } else {
             double r = s.x() + m_laneA;
@@ -1214,17 +1262,27 @@ private:
             m_laneC += 50;
             double h = m_laneB + (s.y() + e.y()) / 2;
             m_laneB += 50;
-            std::optional<double> right;
-            std::optional<double> left;
-            const auto lanes = [&](double row) {
-                right = shifted(r, 1, [&](double x) { return clear(s, {x, s.y()}) && clear({x, s.y()}, {x, row}); });
-                left = shifted(l, -1, [&](double x) { return clear({x, row}, {x, e.y()}) && clear({x, e.y()}, e); });
-                return right && left && clear({*right, row}, {*left, row});
+            // The lanes the start's row reaches, and the end's (a longer stretch of a row only adds to what it meets).
+            std::vector<double> rights = lanes(r, 1);
+            std::vector<double> lefts = lanes(l, -1);
+            const auto reached = [](std::vector<double>& xs, auto open) {
+                xs.erase(std::find_if_not(xs.begin(), xs.end(), open), xs.end());
             };
-            if (const std::optional<double> row = shifted(h, 0, lanes)) {
-                h = *row;
+            reached(rights, [&](double x) { return clear(s, {x, s.y()}); });
+            reached(lefts, [&](double x) { return clear({x, e.y()}, e); });
+            for (const double row : rights.empty() || lefts.empty() ? std::vector<double>() : lanes(h, 0)) {
+                const auto right = std::find_if(rights.begin(), rights.end(), [&](double x) {
+                    return clear({x, s.y()}, {x, row});
+                });
+                if (right == rights.end()) continue;
+                const auto left = std::find_if(lefts.begin(), lefts.end(), [&](double x) {
+                    return clear({x, row}, {x, e.y()});
+                });
+                if (left == lefts.end() || !clear({*right, row}, {*left, row})) continue;
                 r = *right;
                 l = *left;
+                h = row;
+                break;
             }
             corners.insert(corners.end(), {{r, s.y()}, {r, h}, {l, h}, {l, e.y()}});
         }
@@ -1257,6 +1315,7 @@ private:
     int m_steps = 0;
     int m_lanes = kEvery;  // the lanes the search runs along
     Effort m_effort;
+    int m_shiftChecks = 0;  // segments the lanes of links no search found a way for were checked for
     double m_laneA = 0;
     double m_laneB = 0;
     double m_laneC = 100;
