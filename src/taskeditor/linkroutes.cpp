@@ -3,16 +3,16 @@
 // The links are routed in turn, nearest first: those that a line with two bends through free lanes near their middle
 // joins without crossing anything, then the others by shortest-path searches over the grid, where a bend, a crossing
 // of another source's line and a crossing of a label line cost extra and a lane costs a little more the farther it
-// stands from the middle of its link; what is closed to a link (obstacles, the lines already laid of other sources and
-// the label lines, with what lies too near them) it never enters. The links of one start are searched for together,
-// by one search from the start that goes on from what it reached towards the next end, so that their lines share
-// their way. A line runs along lanes and along the rows of its own ends, and crosses the rows of other ends without
-// turning there; a search runs along every eighth lane first, then every fourth, then every lane between blocks and
-// every fourth beside them, then every lane: fewer lanes, fewer steps. Links left crossing others
-// are then routed again, one at a time, while that crosses less. A routing's searches take at most kBudget steps,
-// each link its even share and what those before it left over, so that a routing ends in a bounded time whatever the
-// coordinates: a link beyond its share, or with an end hidden under a box or too far out, takes the lanes lines took
-// before there was a search.
+// stands from the middle of its link; what is closed to a link (obstacles, the ends of label lines but those beside its
+// own ends, the lines already laid of other sources and the label lines, with what lies too near them) it never
+// enters. The links of one start are searched for together, by one search from the start that goes on from what it
+// reached towards the next end, so that their lines share their way. A line runs along lanes and along the rows of
+// its own ends, and crosses the rows of other ends without turning there; a search runs along every eighth lane
+// first, then every fourth, then every lane between blocks and every fourth beside them, then every lane: fewer lanes,
+// fewer steps. Links left crossing others are then routed again, one at a time, while that crosses less. A routing's
+// searches take at most kBudget steps, each link its even share and what those before it left over, so that a routing
+// ends in a bounded time whatever the coordinates: a link beyond its share, or with an end hidden under a box or too
+// far out, takes the lanes lines took before there was a search.
 //
 // The grid's arrays are kept from one routing to the next and emptied by a new stamp, not cleared: what a routing
 // costs grows with what it searches, not with the size of the view.
@@ -24,6 +24,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace linkroutes {
@@ -35,6 +36,7 @@ constexpr double kNear = 40;              // lines closer than this read as one
 constexpr double kPointClearance = 5;     // the connection points of a column lie 10 apart
 constexpr double kBoxClearance = 75;      // a line beside a block's frame would read as part of it
 constexpr double kNameClearance = 15;     // a line may pass a name a pixel off (below it runs its label line)
+constexpr double kEndClearance = 120;     // a line nearer a label line's end, across its row, reads as wired to it
 constexpr double kMargin = 1500;          // room for detours around the links' ends
 constexpr double kOwnRow = 3 * kPitch;    // how far from its ends a line may run beside a label on its ends' rows
 constexpr double kApproach = 2 * kPitch;  // how far from its ends a line's row is its own
@@ -52,10 +54,12 @@ constexpr int kBudget = 30000;
 constexpr int kMostSteps = 20000;
 constexpr int kLeastSteps = 50;
 constexpr int kNodesPerStep = 8;
-constexpr int kLanesTried = 6;     // the lanes nearest the middle a line with two bends tries
-constexpr int kRounds = 2;         // rounds of routing crossed links again
-constexpr int kMostRetries = 64;   // links routed again in all
-constexpr int kRetrySteps = 2000;  // steps of a search routing a link again
+constexpr int kLanesTried = 6;       // the lanes nearest the middle a line with two bends tries
+constexpr int kRounds = 2;           // rounds of routing crossed links again
+constexpr int kMostRetries = 64;     // links routed again in all
+constexpr int kRetrySteps = 2000;    // steps of a search routing a link again
+constexpr int kShifts = 20;          // the most a lane of a link no search found a way for moves off a label's end
+constexpr int kShiftChecks = 20000;  // the segments a routing checks for where those lanes keep off labels
 // The lanes a search runs along: every lane, every lane between blocks and every fourth beside them, every fourth,
 // every eighth. A search along fewer lanes takes fewer steps; those it leaves out are there for the links it finds no
 // way for.
@@ -91,9 +95,8 @@ void release(Claim& c, int net) {
 enum LabelFlag : quint8 {
     kAlong = 1,       // the edge rightwards runs on a label line
     kBeside = 2,      // ... or near one
-    kLabelEnd = 4,    // the node lies near a label line's end
-    kAcrossNode = 8,  // the node lies on a label line, a line straight down through it crosses the label
-    kAcrossDown = 16  // the edge downwards crosses a label line
+    kAcrossNode = 4,  // the node lies on a label line, a line straight down through it crosses the label
+    kAcrossDown = 8   // the edge downwards crosses a label line
 };
 
 // A node of the grid with the edges from it rightwards and downwards: what the obstacles and labels make of them and
@@ -271,6 +274,83 @@ private:
     qint64 m_last = -1;   // the dearest bucket of the ring that may
 };
 
+// The ends of the label lines, sorted by row and by column, and the label lines sorted by row: what lines keep off
+// (a line passing an end nearer than kEndClearance across its row, or kNear along it, reads as wired to its label).
+struct LabelEnds {
+    std::vector<QPointF> byRow;     // by row, then column
+    std::vector<QPointF> byColumn;  // by column, then row
+    std::vector<QLineF> lines;      // left to right, by row
+
+    LabelEnds() = default;
+    explicit LabelEnds(const std::vector<QLineF>& labels) {
+        for (const QLineF& label : labels) {
+            if (!finite(label.p1()) || !finite(label.p2())) continue;
+            const QLineF line = label.x1() <= label.x2() ? label : QLineF(label.p2(), label.p1());
+            lines.push_back(line);
+            byRow.push_back(line.p1());
+            byRow.push_back(line.p2());
+        }
+        std::sort(byRow.begin(), byRow.end(), rowFirst);
+        byRow.erase(std::unique(byRow.begin(), byRow.end()), byRow.end());
+        byColumn = byRow;
+        std::sort(byColumn.begin(), byColumn.end(), columnFirst);
+        std::sort(lines.begin(), lines.end(), [](const QLineF& a, const QLineF& b) { return a.y1() < b.y1(); });
+    }
+    static QRectF zone(const QPointF& end) {
+        return {end.x() - kEndClearance, end.y() - kNear, 2 * kEndClearance, 2 * kNear};
+    }
+    // Calls f with the index (in byRow) of every end whose zone holds p.
+    template <class F>
+    void beside(const QPointF& p, F f) const {
+        auto e = std::lower_bound(byRow.begin(), byRow.end(), QPointF(-kFar - 1, p.y() - kNear), rowFirst);
+        for (; e != byRow.end() && e->y() <= p.y() + kNear; ++e)
+            if (zone(*e).contains(p)) f(size_t(e - byRow.begin()));
+    }
+    // Whether the segment from a to b, horizontal or vertical, runs along a label line or passes the end of one that
+    // is not the link's own (one beside either of its ends).
+    bool touches(const QPointF& a, const QPointF& b, const Link& link) const {
+        const auto foreign = [&](const QPointF& end) {
+            const QRectF z = zone(end);
+            return !z.contains(link.start) && !z.contains(link.end);
+        };
+        const bool horizontal = a.y() == b.y();
+        // The ends on the lines (rows or columns) near the segment's, each line's ends within its span searched for.
+        const std::vector<QPointF>& ends = horizontal ? byRow : byColumn;
+        const auto across = [horizontal](const QPointF& p) { return horizontal ? p.y() : p.x(); };
+        const auto along = [horizontal](const QPointF& p) { return horizontal ? p.x() : p.y(); };
+        const auto point = [horizontal](double on, double at) {
+            return horizontal ? QPointF(at, on) : QPointF(on, at);
+        };
+        const auto order = horizontal ? rowFirst : columnFirst;
+        const double reach = horizontal ? kNear : kEndClearance;   // across the segment
+        const double beyond = horizontal ? kEndClearance : kNear;  // along it
+        const double low = std::min(along(a), along(b)) - beyond;
+        const double high = std::max(along(a), along(b)) + beyond;
+        auto e = std::upper_bound(ends.begin(), ends.end(), point(across(a) - reach, kFar + 1), order);
+        while (e != ends.end() && across(*e) < across(a) + reach) {
+            const double on = across(*e);
+            const auto next = std::upper_bound(e, ends.end(), point(on, kFar + 1), order);
+            for (auto f = std::upper_bound(e, next, point(on, low), order); f != next && along(*f) < high; ++f)
+                if (foreign(*f)) return true;
+            e = next;
+        }
+        if (!horizontal) return false;
+        auto l = std::upper_bound(lines.begin(), lines.end(), a.y() - kNear,
+                                  [](double v, const QLineF& line) { return v < line.y1(); });
+        for (; l != lines.end() && l->y1() < a.y() + kNear; ++l)
+            if (std::min(a.x(), b.x()) < l->x2() && l->x1() < std::max(a.x(), b.x())) return true;
+        return false;
+    }
+
+private:
+    static bool rowFirst(const QPointF& a, const QPointF& b) {
+        return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x());
+    }
+    static bool columnFirst(const QPointF& a, const QPointF& b) {
+        return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
+    }
+};
+
 }  // namespace
 
 // What a router keeps between routings: the last routing and the arrays.
@@ -312,7 +392,9 @@ public:
         const size_t nodes = size_t(m_nx) * size_t(m_ny);
         if (m_work.nodes.size() < nodes) m_work.nodes.resize(nodes);
         if (m_work.ends.size() < nodes) m_work.ends.resize(nodes, 0);
-        m_work.quick.assign(nodes, kOpen);
+        // What the last routing changed is open again.
+        for (const int n : m_work.edited) m_work.quick[size_t(n)] = kOpen;
+        if (m_work.quick.size() < nodes) m_work.quick.resize(nodes, kOpen);
         m_work.edited.clear();
         if (m_work.rows.size() < size_t(m_ny)) m_work.rows.resize(size_t(m_ny), 0);
         nets();
@@ -526,7 +608,7 @@ private:
     void refresh(int n) {
         const Node& d = at(n);
         quint8 q = 0;
-        if (d.cover == 0 && d.touch == 0 && !(d.label & kLabelEnd)) q |= kFreeNode;
+        if (d.cover == 0 && d.touch == 0) q |= kFreeNode;
         if (d.coverH == 0 && d.alongH == 0 && !(d.label & (kAlong | kBeside))) q |= kFreeRight;
         if (d.coverV == 0 && d.alongV == 0) q |= kFreeDown;
         if (d.passH == 0 && d.passV == 0 && !(d.label & (kAcrossNode | kAcrossDown))) q |= kPlain;
@@ -589,6 +671,17 @@ private:
             keep(int(k), QRectF(link.start.x(), link.start.y() - kNear, kApproach, 2 * kNear));
             keep(int(k), QRectF(link.end.x() - kApproach, link.end.y() - kNear, kApproach, 2 * kNear));
         }
+        // The ends of the label lines, open to the links with an end beside them (a line that passes one reads as
+        // wired to its label).
+        m_labelEnds = LabelEnds(scene.labels);
+        std::vector<int> endObstacle(m_labelEnds.byRow.size(), -1);
+        for (size_t e = 0; e < m_labelEnds.byRow.size(); ++e)
+            endObstacle[e] = add(LabelEnds::zone(m_labelEnds.byRow[e]), false);
+        for (size_t k = 0; k < m_links.size(); ++k)
+            for (const QPointF& p : {m_links[k].start, m_links[k].end})
+                m_labelEnds.beside(p, [&](size_t e) {
+                    if (endObstacle[e] >= 0) m_open[k].push_back(endObstacle[e]);
+                });
         for (const QRectF& name : scene.names)
             if (!name.isEmpty()) add(name.adjusted(-kNameClearance, -kNameClearance, kNameClearance, 0), false);
         for (const QRectF& box : scene.boxes)
@@ -644,8 +737,8 @@ private:
     }
 
     // A label line closes the edges along it and near it, those beside it but on the rows of a link's own ends next
-    // to them only to other links, as the way out may leave no other way; its ends close the nodes around them but
-    // to a link that ends there, and a line crossing it elsewhere pays.
+    // to them only to other links, as the way out may leave no other way, and a line crossing it elsewhere pays (its
+    // ends are obstacles: obstacles()).
     void labels(const Scene& scene) {
         for (const QLineF& label : scene.labels) {
             const double y = label.y1();
@@ -661,11 +754,6 @@ private:
             for (int i = c0; i < c1; ++i) {
                 if (on < m_ny && m_y[size_t(on)] == y) edit(node(i, on)).label |= kAcrossNode;
                 else if (on > 0 && on < m_ny) edit(node(i, on - 1)).label |= kAcrossDown;
-            }
-            for (const double x : {a, b}) {
-                const auto [i0, i1] = near(m_x, x);
-                for (int j = j0; j < j1; ++j)
-                    for (int i = i0; i < i1; ++i) edit(node(i, j)).label |= kLabelEnd;
             }
         }
     }
@@ -742,14 +830,7 @@ private:
         const double y = m_y[size_t(j)];
         if (covered(n.cover, who, [&](const QRectF& r) { return strictlyInside(r, x, y); })) return true;
         const int touch = owner(n.touch);
-        if (touch != kFree && touch != who.net) return true;
-        if (!(n.label & kLabelEnd)) return false;
-        const auto beside = [&](const QPointF& end) {
-            return std::abs(x - end.x()) < kNear && std::abs(y - end.y()) < kNear;
-        };
-        for (const int k : who.links)
-            if (beside(m_links[size_t(k)].start) || beside(m_links[size_t(k)].end)) return false;
-        return true;
+        return touch != kFree && touch != who.net;
     }
 
     // Whether the edge from node (i, j) rightwards or downwards is closed to who.
@@ -935,6 +1016,11 @@ private:
         QPointF end;
         const double* xs = m_x.data();
         const double* ys = m_y.data();
+        const quint8* quick = m_work.quick.data();
+        const quint32* ends = m_work.ends.data();
+        const quint32* rowMarks = m_work.rows.data();
+        const char* columns = m_columnsAt[m_lanes].data();
+        const char* rows = m_rowsAt[m_lanes].data();
         const auto remaining = [&](int i, int j, bool across) {
             const double x = xs[i];
             const double y = ys[j];
@@ -1006,6 +1092,23 @@ private:
                     int m = n;
                     bool open = true;
                     for (;;) {
+                        // Through open, plain nodes and edges a step costs its length alone.
+                        const int ni = mi + di;
+                        const int nj = mj + dj;
+                        if (ni >= 0 && ni < m_nx && nj >= 0 && nj < m_ny) {
+                            const int next = node(ni, nj);
+                            const quint8 edge = quick[size_t(di + dj > 0 ? m : next)];
+                            if ((edge & (horizontal ? kFreeRight : kFreeDown)) && (horizontal || (edge & kPlain)) &&
+                                (quick[size_t(next)] & (kFreeNode | kPlain)) == (kFreeNode | kPlain)) {
+                                cost += horizontal ? std::abs(xs[ni] - xs[mi]) : std::abs(ys[nj] - ys[mj]);
+                                mi = ni;
+                                mj = nj;
+                                m = next;
+                                const bool stop = horizontal ? columns[mi] : (rows[mj] || rowMarks[mj] == mark);
+                                if (stop || ends[size_t(m)] == mark) break;
+                                continue;
+                            }
+                        }
                         if (!stepOpen(mi, mj, d, who)) {
                             open = false;
                             break;
@@ -1114,22 +1217,73 @@ private:
 
     // A link the search found no way for takes the lanes lines took before there was a search: forward across a
     // lane left of the middle, backward right of its start, left of its end and across a lane below the middle,
-    // each lane 50 from the previous one.
+    // each lane 50 from the previous one. A lane that would run along a label line or pass the end of one not the
+    // link's own moves over by 50 at a time, up to kShifts times, to the nearest one that does not; a routing checks
+    // at most kShiftChecks segments for that, lanes past them stay where they come.
     Route fallback(const Link& link) {
         const QPointF s = link.start;
         const QPointF e = link.end;
+        const auto clear = [&](const QPointF& a, const QPointF& b) {
+            if (a == b) return true;
+            if (m_shiftChecks >= kShiftChecks) return false;
+            ++m_shiftChecks;
+            return !m_labelEnds.touches(a, b, link);
+        };
+        // The lanes from first, 50 apart in the direction step, or both ways (step 0) nearest first.
+        const auto lanes = [](double first, int step) {
+            std::vector<double> out;
+            for (int t = 0; t <= (step == 0 ? 2 : 1) * kShifts; ++t)
+                out.push_back(first + (step != 0 ? step * 50.0 * t : (t % 2 == 0 ? 1 : -1) * 50.0 * ((t + 1) / 2)));
+            return out;
+        };
         std::vector<QPointF> corners{s};
         if (s.x() < e.x()) {
-            const double m = (s.x() + e.x()) / 2 - m_laneA;
+            double m = (s.x() + e.x()) / 2 - m_laneA;
             m_laneA += 50;
+            // Where the lanes all lie on one side of an end, the row of the end meets on the way to the nearest of
+            // them what it meets on the way to the others, and more: when that is not clear, no lane is.
+            const std::vector<double> xs = lanes(m, 0);
+            const auto [least, most] = std::minmax_element(xs.begin(), xs.end());
+            const auto rowClear = [&](const QPointF& end) {
+                if (*least < end.x() && end.x() < *most) return true;
+                return clear(end, {*least >= end.x() ? *least : *most, end.y()});
+            };
+            if (rowClear(s) && rowClear(e))
+                for (const double x : xs)
+                    if (clear(s, {x, s.y()}) && clear({x, s.y()}, {x, e.y()}) && clear({x, e.y()}, e)) {
+                        m = x;
+                        break;
+                    }
             corners.insert(corners.end(), {{m, s.y()}, {m, e.y()}});
         } else {
-            const double r = s.x() + m_laneA;
+            double r = s.x() + m_laneA;
             m_laneA += 50;
-            const double l = e.x() - m_laneC;
+            double l = e.x() - m_laneC;
             m_laneC += 50;
-            const double h = m_laneB + (s.y() + e.y()) / 2;
+            double h = m_laneB + (s.y() + e.y()) / 2;
             m_laneB += 50;
+            // The lanes the start's row reaches, and the end's (a longer stretch of a row only adds to what it meets).
+            std::vector<double> rights = lanes(r, 1);
+            std::vector<double> lefts = lanes(l, -1);
+            const auto reached = [](std::vector<double>& xs, auto open) {
+                xs.erase(std::find_if_not(xs.begin(), xs.end(), open), xs.end());
+            };
+            reached(rights, [&](double x) { return clear(s, {x, s.y()}); });
+            reached(lefts, [&](double x) { return clear({x, e.y()}, e); });
+            for (const double row : rights.empty() || lefts.empty() ? std::vector<double>() : lanes(h, 0)) {
+                const auto right = std::find_if(rights.begin(), rights.end(), [&](double x) {
+                    return clear({x, s.y()}, {x, row});
+                });
+                if (right == rights.end()) continue;
+                const auto left = std::find_if(lefts.begin(), lefts.end(), [&](double x) {
+                    return clear({x, row}, {x, e.y()});
+                });
+                if (left == lefts.end() || !clear({*right, row}, {*left, row})) continue;
+                r = *right;
+                l = *left;
+                h = row;
+                break;
+            }
             corners.insert(corners.end(), {{r, s.y()}, {r, h}, {l, h}, {l, e.y()}});
         }
         corners.push_back(e);
@@ -1154,12 +1308,14 @@ private:
     int m_nx = 0;
     int m_ny = 0;
     std::vector<QRectF> m_obstacles;
+    LabelEnds m_labelEnds;
     std::vector<std::vector<int>> m_open;  // per link, the obstacles open to it
     std::vector<bool> m_hidden;            // per link, whether an end lies under a box (or too far out)
     bool m_searching = false;              // false when the grid would be too large: every link takes its earlier lanes
     int m_steps = 0;
     int m_lanes = kEvery;  // the lanes the search runs along
     Effort m_effort;
+    int m_shiftChecks = 0;  // segments the lanes of links no search found a way for were checked for
     double m_laneA = 0;
     double m_laneB = 0;
     double m_laneC = 100;

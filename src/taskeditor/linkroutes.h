@@ -3,10 +3,11 @@
 // right end of its source's connection point, left rightwards) to its end (the left end of its destination's label
 // line, reached from the left), in lanes of its own. Lines of different sources never run along one another, never
 // pass through a connection point other than those of their own ends, keep off task blocks, column boxes and the
-// names of labels, never run along a label line nor touch its ends, and cross one another and label lines as little
-// as they can. The search for
-// them is bounded: a link it finds no way for within its bound, or whose end a block or box hides, takes the lanes
-// the lines took before (forward across the middle, backward around both ends, each lane 50 twips from the last).
+// names of labels, never run along a label line nor pass nearer than eight pixels to the end of one but those beside
+// their own ends (they would read as wired to it), and cross one another and label lines as little as they can. The
+// search for them is bounded: a link it finds no way for within its bound, or whose end a block or box hides, takes
+// the lanes the lines took before (forward across the middle, backward around both ends, each lane 50 twips from the
+// last), each moved over to the nearest that keeps off label lines and their ends.
 #include <QLineF>
 #include <QPointF>
 #include <QRectF>

@@ -4,6 +4,7 @@
 // with an editor on the test's application object.
 #include <QLineF>
 #include <QMap>
+#include <QMultiHash>
 #include <QString>
 #include <QStringList>
 
@@ -109,11 +110,13 @@ public:
 };
 
 // What the application view's connection lines must be, checked against the editor's own zones after a paint: every
-// link's line runs within the view (below its top, as it is scrolled) from its start to its end in horizontal and
-// vertical segments; no two lines of different sources (links from one start, or into one end, are of one source) run
-// along one another closer than 40 twips (they would read as one); no line passes through the connection point or the
-// name of an element but those at its two ends, nor runs along a label line or across one (unless the layout leaves
-// no way round: LabelLines::Crossed); and no label covers the connection point of another element.
+// link's line runs within the view (below its top, as it is scrolled; beyond its right edge only when an end lies
+// there) from its start to its end in horizontal and vertical segments; no two lines of different sources (links from
+// one start, or into one end, are of one source) run along one another closer than 40 twips (they would read as one);
+// no line passes through the connection point or the name of an element but those at its two ends, nor runs along a
+// label line or across one (unless the layout leaves no way round: LabelLines::Crossed), nor passes the end of a label
+// line of an element but those of its source's links closer than 120 twips (eight pixels) across the label's row or 40
+// along it (it would read as wired to the label); and no label covers the connection point of another element.
 enum class LabelLines { Kept, Crossed };
 inline void expectLinesApart(EditorCanvas& view, LabelLines labelLines = LabelLines::Kept) {
     const std::vector<linkroutes::Link>& links = view.links();
@@ -128,11 +131,13 @@ inline void expectLinesApart(EditorCanvas& view, LabelLines labelLines = LabelLi
         ASSERT_FALSE(route.empty()) << name(k);
         EXPECT_EQ(route.front().p1(), links[k].start) << name(k);
         EXPECT_EQ(route.back().p2(), links[k].end) << name(k);
+        const bool endBeyond = qMax(links[k].start.x(), links[k].end.x()) > view.canvas().width();
         for (size_t t = 0; t < route.size(); ++t) {
             EXPECT_TRUE(horizontal(route[t]) || route[t].x1() == route[t].x2()) << name(k);
             if (t > 0) EXPECT_EQ(route[t].p1(), route[t - 1].p2()) << name(k);
             for (const QPointF& p : {route[t].p1(), route[t].p2()})
-                EXPECT_TRUE(p.y() >= view.verticalOffset() && p.x() >= 0 && p.x() <= view.canvas().width())
+                EXPECT_TRUE(p.y() >= view.verticalOffset() && p.x() >= 0 &&
+                            (p.x() <= view.canvas().width() || endBeyond))
                     << name(k) << " out of the view";
         }
     }
@@ -213,8 +218,27 @@ inline void expectLinesApart(EditorCanvas& view, LabelLines labelLines = LabelLi
                 << "the label of " << label.element.toStdString() << " over the connection point of "
                 << point.element.toStdString();
     }
+    // The sources whose links end at each element.
+    QMultiHash<QString, size_t> sourcesAt;
+    for (size_t k = 0; k < links.size(); ++k) {
+        sourcesAt.insert(links[k].source, sourceOf(k));
+        sourcesAt.insert(links[k].destination, sourceOf(k));
+    }
     for (const Drawn& label : labels)
         for (size_t k = 0; k < links.size(); ++k) {
+            if (!sourcesAt.contains(label.element, sourceOf(k)))
+                for (const QPointF& end : {label.line.p1(), label.line.p2()}) {
+                    const QRectF zone(end.x() - 120, end.y() - 40, 240, 80);
+                    for (const QLineF& s : routes[k]) {
+                        const QRectF r = box(s);
+                        const bool passes = horizontal(s) ? zone.top() < r.top() && r.top() < zone.bottom() &&
+                                                                r.left() < zone.right() && zone.left() < r.right()
+                                                          : zone.left() < r.left() && r.left() < zone.right() &&
+                                                                r.top() < zone.bottom() && zone.top() < r.bottom();
+                        EXPECT_FALSE(passes) << name(k) << " by the end of the label line of "
+                                             << label.element.toStdString() << " at " << end.x() << "," << end.y();
+                    }
+                }
             if (label.element == links[k].source || label.element == links[k].destination) continue;
             const double y = label.line.y1();
             const double a = qMin(label.line.x1(), label.line.x2());

@@ -290,9 +290,9 @@ TEST_F(ShippedExamples, ANewTransitionsLabelCoversNoStateBox) {
     }
 }
 
-// The connection lines keep apart and off the connection points of other elements, on a canvas as wide as a small
-// and a large screen give it: in the examples as shipped, and in the default template once two of its inputs are
-// linked to two new input pins of its task as a user links them (a pin added to the block, then a connection drawn
+// The connection lines keep apart and off the connection points of other elements, on a canvas as wide as a small,
+// a middle and a large screen give it: in the examples as shipped, and in the default template once two of its inputs
+// are linked to two new input pins of its task as a user links them (a pin added to the block, then a connection drawn
 // from the input's connection point to the pin).
 TEST_F(ShippedExamples, ConnectionLinesKeepApartAndOffOtherConnectionPoints) {
     struct Case {
@@ -306,7 +306,7 @@ TEST_F(ShippedExamples, ConnectionLinesKeepApartAndOffOtherConnectionPoints) {
         {"Bomba.Kvr", 0, 6},
         {"Marcha_Paro.Kvr", 0, 3},
     };
-    for (const double width : {20490.0, 28800.0}) {
+    for (const double width : {15360.0, 20490.0, 28800.0}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.file) + " " + std::to_string(width));
             open(QLatin1String(c.file));
@@ -503,6 +503,37 @@ TEST_F(DrawnViews, EveryLinkOfTheLargestViewThatHasAWayIsFound) {
     EXPECT_EQ(view.routingEffort().searched, 32);
     EXPECT_EQ(view.routingEffort().found, 32);
     editortest::expectLinesApart(view, editortest::LabelLines::Crossed);
+}
+
+
+// A new application (the default template) with a second task block placed at the lower right of the view, its
+// output pin linked to SALIDA_1 by the gesture, on a small, a middle and a large screen: its line, searched for or on
+// the lanes lines took before (its start beyond the view's right edge), keeps off the ends of the other outputs'
+// label lines below SALIDA_1, which it would read as wired to.
+TEST_F(DrawnViews, ALineFromTheLowerRightKeepsOffTheEndsOfOtherLabels) {
+    const QPoint fromCorner[] = {{2400, 9100}, {2400, 6000}, {3300, 9100}, {5000, 9100}, {7000, 4000}};
+    for (const double width : {15360.0, 20490.0, 28800.0})
+        for (const QPoint& at : fromCorner) {
+            const double x = width - at.x();
+            SCOPED_TRACE(std::to_string(width) + " " + std::to_string(x) + "," + std::to_string(at.y()));
+            open(QStringLiteral("Base.Kvn"));
+            setText(withTaskCopied(core.coreText()));
+            core.Regpropsave(QStringLiteral(";TSK001"), QStringLiteral("||%1|%2").arg(x).arg(at.y()));
+            QString name;
+            ASSERT_FALSE(
+                core.Agregaregistro(QStringLiteral(":TOT000TSK001"), QStringLiteral("TOTTSK001"), name, 0, QString(), 0)
+                    .isEmpty());
+            DropOn drop(core, QStringLiteral(":OUT000"));
+            core.setConnectionWait(&drop);
+            core.Inicioconexion(QStringLiteral(":TOT000TSK001"), QString(), QString(), QString());
+            core.setConnectionWait(nullptr);
+            view.Controledit(QStringLiteral("LOAD"), QString());
+            view.canvas().setGeometry(0, 0, width, 10170);
+            view.Controledit(QStringLiteral("PAINT"), QString());
+            ASSERT_EQ(view.links().size(), 1u);
+            EXPECT_EQ(view.links().front().destination, QStringLiteral("OUT000"));
+            editortest::expectLinesApart(view);
+        }
 }
 
 }  // namespace
