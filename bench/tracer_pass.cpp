@@ -1,8 +1,8 @@
 // One pass of a trace of 32 grid rows: a run of the trace ("Seguir") that ends after its first pass, one request
 // of 32 registers to the emulated controller on a recording port and a virtual clock, its answer checked and decoded
 // into the grid and the four channel displays, a sample taken, and the plot repainted (axes and the curves of a
-// full window of 500 samples on the retained picture). The goal is under 5 ms a pass; a run that made more than
-// one request is reported as an error.
+// full window of 500 samples on the retained picture). The goal is under 5 ms a pass; a run that did not make
+// exactly one request is reported as an error.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -86,7 +86,7 @@ void BM_TracePassOf32Rows(benchmark::State& state) {
         logic.commandtrzClicked(1);
         ++passes;
     }
-    // A run that went on past its first answer times more than one pass.
+    // A run that went on past its first answer, or stopped before it, times something else than one pass.
     if (controller.modbusRequests - before != passes) state.SkipWithError("a run of the trace was not one pass");
     state.counters["samples"] = logic.st.Cantmuestras;
     state.counters["requests"] = controller.modbusRequests - before;
