@@ -93,8 +93,9 @@ protected:
     PortGuard<MainWindowPort> windowGuard{&windowFake};
 };
 
-// A poll of the SDCC driver that ends as soon as the batch does, where the program's waits out its 200 ms: no test
-// waits for a poll, and a batch slowed by a busy machine still has the driver's whole time-out.
+// A poll of the SDCC driver that ends as soon as the batch does, as the program's does, and looks again for the
+// output of an ended batch at once, not after 200 ms: a batch slowed by a busy machine still has the driver's whole
+// time-out.
 inline void batchPoll(int ms, QProcess* batch) {
     if (batch) batch->waitForFinished(ms);
     else QThread::msleep(1);
