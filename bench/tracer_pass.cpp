@@ -1,7 +1,8 @@
-// One pass of a trace of 32 grid rows: the request of 32 registers to the emulated controller on a recording port
-// and a virtual clock, its answer checked and decoded into the grid and the four channel displays, a sample
-// taken, and the plot repainted (axes and the curves of a full window of 500 samples on the retained picture).
-// The goal is under 5 ms a pass.
+// One pass of a trace of 32 grid rows: a run of the trace ("Seguir") that ends after its first pass, one request
+// of 32 registers to the emulated controller on a recording port and a virtual clock, its answer checked and decoded
+// into the grid and the four channel displays, a sample taken, and the plot repainted (axes and the curves of a
+// full window of 500 samples on the retained picture). The goal is under 5 ms a pass; a run that did not make
+// exactly one request is reported as an error.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include "taskeditor/imagesurface.h"
 #include "taskeditor/textmetrics.h"
 #include "tracer/formplot_logic.h"
+#include "tracer/tracertexts.h"
 
 namespace {
 
@@ -71,20 +73,23 @@ void BM_TracePassOf32Rows(benchmark::State& state) {
     for (int i = 0; i < 32; ++i) controller.input[size_t(i)] = quint16(i * 100);
     // Each run of the trace stops at the end of the pass in which its first answer was taken.
     view.onStatus = [&] {
-        if (logic.ctl.status.startsWith(QLatin1String("   "))) logic.commandtrzClicked(2);
+        if (logic.ctl.status.startsWith(tracertext::kReceiving)) logic.commandtrzClicked(2);
     };
     logic.commandtrzClicked(0);
     logic.st.Cantmuestras = 600;
     for (size_t c = 0; c < 4; ++c)
         for (size_t s = 0; s < 600; ++s) logic.st.Muestras[c][s] = qint32((s * 7 + c * 50) % 400) - 200;
+    const int before = controller.modbusRequests;
     int passes = 0;
     for (auto _ : state) {
         if (logic.st.Cantmuestras > 3000) logic.st.Cantmuestras = 600;
         logic.commandtrzClicked(1);
         ++passes;
     }
+    // A run that went on past its first answer, or stopped before it, times something else than one pass.
+    if (controller.modbusRequests - before != passes) state.SkipWithError("a run of the trace was not one pass");
     state.counters["samples"] = logic.st.Cantmuestras;
-    state.counters["requests"] = controller.modbusRequests;
+    state.counters["requests"] = controller.modbusRequests - before;
     state.counters["passes"] = passes;
 }
 BENCHMARK(BM_TracePassOf32Rows)->Unit(benchmark::kMillisecond);

@@ -304,11 +304,20 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
     StateText state;
     // Where the maneuvers of a special block go.
     QString* block = nullptr;
+    // A task's program is added at its closing line: a task without one (a hand-edited file) is left out and told,
+    // though the build makes it.
+    bool taskOpen = false;
+    const auto tellUnclosed = [&] {
+        if (taskOpen) m_leftOut << QStringLiteral("Tarea %1 (Falta la Línea de Cierre: </TSK%2>)").arg(taskName, task);
+        taskOpen = false;
+    };
     for (QStringView view : lines) {
         if (view.size() < 5) continue;
         const QString line = view.toString();
         const QStringView head = view.first(5);
         if (head == QLatin1String("<;TSK")) {
+            tellUnclosed();
+            taskOpen = true;
             task = Mid(line, 6, 3);
             const QStringList f = fieldsOf(view);
             taskName = field(f, 0);
@@ -430,7 +439,8 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             stateSuffix.clear();
             block = nullptr;
         } else if (head == QLatin1String("</TSK")) {
-            if (task.isEmpty() || Mid(line, 6, 3) != task) continue;
+            if (!taskOpen || Mid(line, 6, 3) != task) continue;
+            taskOpen = false;
             states += QStringLiteral("CLS") + task + kCrLf;
             end += QStringLiteral("END") + task + kCrLf;
             // The start leads to the first ordinary state once the start origin's time has passed, a tick when the
@@ -449,6 +459,7 @@ QString TaskSimulator::Traduceaplicacion(const QString& text) {
             program += opening + before + rst + sec + states + todos + end + after;
         }
     }
+    tellUnclosed();
     // The commands compared and cleared, cleared at the end of every pass.
     for (const QString& name : clears) program += QStringLiteral("CLR(") + name + QStringLiteral(")") + kCrLf;
     // The power-up blocks of every task, then their restart blocks, before the first pass.

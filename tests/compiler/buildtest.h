@@ -93,8 +93,16 @@ protected:
     PortGuard<MainWindowPort> windowGuard{&windowFake};
 };
 
+// A poll of the SDCC driver that ends as soon as the batch does, as the program's does, and looks again for the
+// output of an ended batch at once, not after 200 ms: a batch slowed by a busy machine still has the driver's whole
+// time-out.
+inline void batchPoll(int ms, QProcess* batch) {
+    if (batch) batch->waitForFinished(ms);
+    else QThread::msleep(1);
+}
+
 // Builds of the Mezcla fixture with scripts of the test and a batch of our own in place of SDCC: the batch writes a
-// small linker output with both markers and the flash record, and its polls return at once.
+// small linker output with both markers and the flash record, and its polls end with it.
 class ScriptedBuildTest : public BuildTest {
 protected:
     ScriptedBuildTest() {
@@ -132,5 +140,5 @@ protected:
     const QString done = QStringLiteral("estado=$?\ncp xx.qut xx.tmp && mv xx.tmp xx.txt\nexit $estado\n");
     QString goodBatch;
     const QStringList tested{QStringLiteral("@LINKCOD($COMPILADOR)"), QStringLiteral("@TESTCOD($COMPILADOR)")};
-    sdccdriver::WaitOverride fastPolls{[](int, QProcess*) { QThread::msleep(1); }};
+    sdccdriver::WaitOverride fastPolls{batchPoll};
 };

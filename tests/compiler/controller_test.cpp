@@ -244,9 +244,9 @@ TEST_F(ControllerTest, RestartOnlyWithAnOpenPortAndOtherWordsDoNothing) {
 TEST_F(ControllerTest, OneBuildAtATime) {
     // While the batch runs, window events may bring another build command: it is refused.
     int nested = 0;
-    sdccdriver::WaitOverride polls{[&nested](int, QProcess*) {
+    sdccdriver::WaitOverride polls{[&nested](int ms, QProcess* batch) {
         if (nested++ == 0) Modulecompila::Controlcompila(QStringLiteral("COMPILAR"), 0);
-        QThread::msleep(1);
+        batchPoll(ms, batch);
     }};
     word("COMPILAR");
     EXPECT_TRUE(built());

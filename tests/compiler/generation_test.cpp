@@ -209,6 +209,19 @@ TEST_F(Generations, LockedManeuversAndTransitionsGiveNothing) {
     EXPECT_TRUE(section.contains(QStringLiteral("m_inp(3)")));   // an unlocked one
 }
 
+// The build finds tasks and states by their records: a task whose closing line was lost in a hand-edited file is
+// made all the same (the task simulation names it as one it does not run).
+TEST_F(Generations, ATaskWithoutItsClosingLineIsBuiltAllTheSame) {
+    open(QStringLiteral("Dos.Kvr"));
+    ASSERT_EQ(count, 2);
+    const QString whole = Generation::run(cursor, count);
+    QString t = text();
+    ASSERT_TRUE(t.contains(QStringLiteral("\r\n</TSK000>\r\n")));
+    setApplication(t.remove(QStringLiteral("\r\n</TSK000>")));
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(Generation::run(cursor, count), whole);
+}
+
 TEST_F(Generations, TheTaskCursorAdvancesPastTheLastTask) {
     open(QStringLiteral("Una.Kvr"));
     ASSERT_EQ(count, 1);

@@ -31,8 +31,8 @@ protected:
         EXPECT_TRUE(line.startsWith(QStringLiteral("//FINISH = "))) << line.toStdString();
         return Modulegral::Resultadocompila(kCompiler, QString());
     }
-    // The driver's polls return at once, so no test waits for its 200 ms.
-    sdccdriver::WaitOverride fastPolls{[](int, QProcess*) { QThread::msleep(1); }};
+    // The driver's polls end with the batch, so no test waits for its 200 ms.
+    sdccdriver::WaitOverride fastPolls{batchPoll};
 };
 
 const QString kDone = QStringLiteral("cp xx.qut xx.tmp && mv xx.tmp xx.txt\n");

@@ -111,11 +111,12 @@ TEST(ExamplesSheet, BadNamesAreRefusedBeforeAnyTransfer) {
     EXPECT_EQ(rig.web.fetched.size(), 1);
 }
 
-// The sheets with the real web source, against a local server.
+// The sheets with the real web source, against a local server. A transfer that the server answers has a time-out
+// long enough for a loopback transfer on a busy machine; one that it never answers a short one, on which its outcome
+// does not depend, so that no test waits long for the silence.
 class ExamplesFromAServer : public testing::Test {
 protected:
-    // A transfer gives up after timeoutMs: long enough for a loopback transfer on a busy machine.
-    explicit ExamplesFromAServer(int timeoutMs = 20000) : source(timeoutMs, 65536) {
+    ExamplesFromAServer() {
         settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Servidor_Ejemplos"), stub.address());
         rig.main.exampleDir = examples.path() + QLatin1Char('/');
         example = testenv::readBytes(testenv::dataDir() + QStringLiteral("/Kvn/Base.Kvn"));
@@ -140,8 +141,22 @@ protected:
     sheettest::HttpStub stub;
     QTemporaryDir examples;
     SheetRig rig;
-    sheet::HttpWebSource source;
-    sheet::SettingsSheets sheets{rig.logic, &source, &rig.folders};
+    class BySilence final : public sheet::WebSource {
+    public:
+        explicit BySilence(ExamplesFromAServer& test) : m_test(test) {}
+        sheet::WebAnswer fetch(const QString& fileName) override {
+            const bool silent = m_test.stub.replies.value(QStringLiteral("/kvde/") + fileName).silent;
+            return (silent ? m_test.silentSource : m_test.source).fetch(fileName);
+        }
+        QString siteName() const override { return m_test.source.siteName(); }
+
+    private:
+        ExamplesFromAServer& m_test;
+    };
+    sheet::HttpWebSource source{20000, 65536};
+    sheet::HttpWebSource silentSource{300, 65536};
+    BySilence web{*this};
+    sheet::SettingsSheets sheets{rig.logic, &web, &rig.folders};
     QByteArray example;
 };
 
@@ -196,11 +211,8 @@ TEST_F(ExamplesFromAServer, ListingsThatAreNone) {
     }
 }
 
-// A server that never answers: the transfer's time-out is short here, the outcome does not depend on it.
-class ExamplesFromASilentServer : public ExamplesFromAServer {
-protected:
-    ExamplesFromASilentServer() : ExamplesFromAServer(300) {}
-};
+// A server that never answers.
+class ExamplesFromASilentServer : public ExamplesFromAServer {};
 
 TEST_F(ExamplesFromASilentServer, NoAnswerIsAFailure) {
     rig.open(QStringLiteral("IMPORT"), kImport);

@@ -42,8 +42,11 @@ TEST_F(InputSheetOnALink, CalibrationLiveReadingAndTheRateRestored) {
 
     rig.logic.buttonClicked(rig.index("BUT", "scan"));
     EXPECT_EQ(rate(), "9600");
-    ASSERT_TRUE(clock.processUntil(
-        [this] { return link.Modbuscontrol(QStringLiteral("LECTURA"), QString()).size() >= 8; }, 20000));
+    // A scan pass may miss one of its two answers (it comes too late for its read): the image is whole once both
+    // registers have come.
+    const auto image = [this] { return link.Modbuscontrol(QStringLiteral("LECTURA"), QString()); };
+    ASSERT_TRUE(clock.processUntil([&] { return image() == QLatin1String("04D20237"); }, 20000))
+        << image().toStdString();
     rig.logic.timerTick(rig.index("TIM", "timread"));
     EXPECT_EQ(status(), "1234/567");
 

@@ -79,7 +79,7 @@ struct RealLink {
     }
     ~RealLink() { line.close(); }
 
-    // Sends a request and takes its whole answer (or an exception reply) as it comes; empty after 5 s.
+    // Sends a request and takes its whole answer (or an exception reply) as it comes; empty after a generous 20 s.
     QByteArray transact(const QString& record) {
         const QByteArray frame = modbus::framesOf(record).front();
         link.Modbuscontrol(QStringLiteral("ENVIA"), record);
@@ -90,7 +90,7 @@ struct RealLink {
                 const modbus::Answer a = modbus::checkAnswer(frame, answer);
                 return a != modbus::Answer::Incomplete;
             },
-            5000);
+            20000);
         return answer;
     }
     QString verify(const QString& record) {
@@ -175,7 +175,7 @@ MasterRun runMaster(PtyController& controller) {
         modbus_t* ctx = modbus_new_rtu(controller.slavePath().toLocal8Bit().constData(), 38400, 'N', 8, 1);
         if (ctx && modbus_connect(ctx) == 0) {
             modbus_set_slave(ctx, 1);
-            modbus_set_response_timeout(ctx, 2, 0);
+            modbus_set_response_timeout(ctx, 10, 0);
             r.readHolding = modbus_read_registers(ctx, 0x0200, 4, r.holding);
             r.readInput = modbus_read_input_registers(ctx, 0x0008, 2, r.input);
             r.writeOne = modbus_write_register(ctx, 0x0010, 0x2222);

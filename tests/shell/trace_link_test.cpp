@@ -97,10 +97,13 @@ TEST_F(TraceLinkTest, AControllerThatDoesNotAnswerIsSaidAndItsValuesComeAsSoonAs
     for (const QString& c : sim.calls.filter(QStringLiteral("SET_TIP|")))
         EXPECT_EQ(c, QStringLiteral("SET_TIP||")) << c.toStdString();
 
-    // The number is put right: the values and the state come with the next answers.
+    // The number is put right: the values and the state come with the next answers, not always the same one (a
+    // pass whose answer of the state came late keeps the state it had).
     core.slaveId = 7;
     EXPECT_TRUE(statusSays(QStringLiteral("Trazando el Controlador (Id Kor 7)")));
-    EXPECT_TRUE(clock.processUntil([&] { return !sim.calls.filter(QStringLiteral("SET_TIP|04D2")).isEmpty(); }, 20000));
-    EXPECT_FALSE(sim.calls.filter(QStringLiteral("UBICA|;EST000TSK000|")).isEmpty());
+    const auto shown = [&](const char* call) { return !sim.calls.filter(QLatin1String(call)).isEmpty(); };
+    clock.processUntil([&] { return shown("SET_TIP|04D2") && shown("UBICA|;EST000TSK000|"); }, 20000);
+    EXPECT_TRUE(shown("SET_TIP|04D2"));
+    EXPECT_TRUE(shown("UBICA|;EST000TSK000|"));
     Modulegral::Controlherramientas(QStringLiteral("FIN_TRAZADO"), QString());
 }

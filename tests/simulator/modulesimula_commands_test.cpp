@@ -328,6 +328,25 @@ TEST_F(Simulation, AStateBeyondTheStateByteIsToldAtTheStart) {
     }
 }
 
+// A task whose closing line was lost in a hand-edited file: the build makes it, the simulation does not run it and
+// says so at its start; the other tasks run.
+TEST_F(Simulation, ATaskWithoutItsClosingLineIsToldAtTheStart) {
+    QStringList tasks = taskLines(0, {}, {}, {}, {{0, {letOn(QStringLiteral("OUT000.$Luz"))}, {}}}) +
+                        taskLines(1, {}, {}, {}, {{0, {letOn(QStringLiteral("OUT001.$Luz"))}, {}}});
+    tasks.removeAll(QStringLiteral("</TSK000>"));
+    setText(application(tasks));
+    tool("INI_SIMULA");
+    EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("RUNNING"));
+    const QString item = QStringLiteral("Tarea TAREA_1 (Falta la Línea de Cierre: </TSK000>)");
+    EXPECT_EQ(indicatorFake.calls.filter(QStringLiteral("Muestraestado")),
+              QStringList{QStringLiteral("Muestraestado(La Simulación no Ejecuta: %1,1064960,0,0)").arg(item)});
+    EXPECT_EQ(errorLog().count(QStringLiteral("La Simulación no Ejecuta: ") + item), 1);
+    for (int pass = 0; pass < 3; ++pass) tick();
+    EXPECT_EQ(Modulesimula::taskSimulator().Leevariable(QStringLiteral("QT00")), 0);
+    EXPECT_EQ(Modulesimula::taskSimulator().Leevariable(QStringLiteral("QT01")), TaskSimulator::kOn);
+    tool("FIN_SIMULA");
+}
+
 TEST_F(Simulation, ATaskBeyondTheStoreIsRefused) {
     setText(application(taskLines(0, {}, {}, {}, {{0, {}, {}}}) + taskLines(25, {}, {}, {}, {{0, {}, {}}})));
     tool("INI_SIMULA");

@@ -302,12 +302,38 @@ TEST_F(Translator, SpecialBlocksAndTasksWithoutStoreEntries) {
     EXPECT_EQ(sim.taskOutOfRange(), 24);
 }
 
-TEST_F(Translator, AMissingTaskEndLeavesTheTaskOut) {
-    QStringList tasks = taskLines(0, {}, {}, {}, {{0, {}, {}}}) + taskLines(1, {}, {}, {}, {{0, {}, {}}});
-    tasks.removeAll(QStringLiteral("</TSK001>"));
-    EXPECT_EQ(programLines(translate(tasks)),
-              (QStringList{"TSK000", "FRQ50", "SEC000", "EST000TSK000", "TRN{EST001TSK000,(TIME T> 1)}", "BRK000TSK000",
-                           "EST001TSK000", "BRK001TSK000", "CLS000", "END000"}));
+// A task whose closing line is missing (a hand-edited file) is left out and told; the build makes it all the same.
+TEST_F(Translator, AMissingTaskEndLeavesTheTaskOutAndIsTold) {
+    const QStringList task0{
+        "TSK000",       "FRQ50",        "SEC000",       "EST000TSK000", "TRN{EST001TSK000,(TIME T> 1)}",
+        "BRK000TSK000", "EST001TSK000", "BRK001TSK000", "CLS000",       "END000"};
+    const QStringList task1{
+        "TSK001",       "FRQ50",        "SEC001",       "EST000TSK001", "TRN{EST001TSK001,(TIME T> 1)}",
+        "BRK000TSK001", "EST001TSK001", "BRK001TSK001", "CLS001",       "END001"};
+    const QString told = QStringLiteral("Tarea TAREA_%1 (Falta la Línea de Cierre: </TSK00%2>)");
+    const struct {
+        const char* what;
+        const char* closing;  // task 0's or 1's closing line, taken out or put in place of the other's
+        const char* instead;  // "" taken out
+        QStringList program;
+        QStringList leftOut;
+    } cases[] = {
+        {"the last task's", "</TSK001>", "", task0, {told.arg(2).arg(1)}},
+        {"a task's before another", "</TSK000>", "", task1, {told.arg(1).arg(0)}},
+        {"one naming another task", "</TSK001>", "</TSK000>", task0, {told.arg(2).arg(1)}},
+        {"none missing", "", "", task0 + QStringList{QString()} + task1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList tasks = taskLines(0, {}, {}, {}, {{0, {}, {}}}) + taskLines(1, {}, {}, {}, {{0, {}, {}}});
+        const qsizetype at = tasks.indexOf(QLatin1String(c.closing));
+        if (at >= 0) {
+            if (*c.instead) tasks[at] = QLatin1String(c.instead);
+            else tasks.removeAt(at);
+        }
+        EXPECT_EQ(programLines(translate(tasks)), c.program);
+        EXPECT_EQ(sim.leftOut(), c.leftOut);
+    }
 }
 
 TEST_F(Translator, OperandsResolveToStoreNamesOrNumbers) {

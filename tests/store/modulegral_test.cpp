@@ -361,16 +361,21 @@ TEST_F(BaseServices, WaitsLetEventsRunAndANestedWaitEndsBoth) {
     EXPECT_TRUE(nestedRan);
     EXPECT_LT(clock.elapsed(), 60000);
 
-    // The two waits use their own timers: the build wait goes on after a general wait inside it ended.
+    // The two waits use their own timers: the build wait goes on after a general wait inside it ended, until a
+    // second build wait ends it. Each step is the next event of the one before, whatever the machine's load.
+    QObject steps;
     bool generalEnded = false;
     bool buildWaitWentOn = false;
     bool buildWaitReturned = false;
-    QTimer::singleShot(5, [&] {
+    QTimer::singleShot(5, &steps, [&] {
         Esperageneral(10);
         generalEnded = true;
+        QTimer::singleShot(0, &steps, [&] {
+            buildWaitWentOn = !buildWaitReturned;
+            Esperacompila(0);
+        });
     });
-    QTimer::singleShot(300, [&] { buildWaitWentOn = generalEnded && !buildWaitReturned; });
-    Esperacompila(600);
+    Esperacompila(30000);
     buildWaitReturned = true;
     EXPECT_TRUE(generalEnded);
     EXPECT_TRUE(buildWaitWentOn);

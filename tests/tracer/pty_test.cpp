@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "peers/ptycontroller.h"
 #include "peers/ptygateway.h"
 #include "platform/modulegral_folders.h"
@@ -98,11 +100,17 @@ TEST(PtyTracer, TheTraceFollowsTheControllersRegistersAndWritesReachIt) {
     logic.panelValueEdited(0, QStringLiteral("4660"));
     logic.panelCheckEdited(0, 1);
     logic.panelPositionChosen(0, 2);  // "03:paro"
+    // A tick that came before the next answer takes no sample: the samples are looked for among those taken.
+    const auto sampled = [&](qint32 value) {
+        const std::vector<qint32>& channel = logic.st.Muestras[0];
+        return std::find(channel.begin(), channel.begin() + qMax(0, logic.st.Cantmuestras), value) !=
+               channel.begin() + qMax(0, logic.st.Cantmuestras);
+    };
     whenever([&] { return logic.ctl.value[0] == QLatin1String("321"); }, [&] { logic.commandcomponClicked(0); }, 20000);
     whenever(
         [&] {
             return logic.ctl.value[1] == QLatin1String("-2") && controller.core().holding[3] == 4660 &&
-                   logic.st.Cantmuestras > 2;
+                   logic.st.Cantmuestras > 2 && sampled(321);
         },
         [&] { logic.commandtrzClicked(2); }, 30000);
     logic.commandtrzClicked(0);
@@ -111,7 +119,7 @@ TEST(PtyTracer, TheTraceFollowsTheControllersRegistersAndWritesReachIt) {
     EXPECT_EQ(controller.core().holding[3], 4660);
     EXPECT_GT(controller.core().modbusRequests, 2);
     EXPECT_FALSE(logic.st.Trazando);
-    EXPECT_EQ(logic.st.Muestras[0][size_t(logic.st.Cantmuestras - 1)], 321);
+    EXPECT_TRUE(sampled(321));
 }
 
 TEST(PtyGatewayWindow, ConnectWriteAndReadBack) {
