@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "common/activation.h"
 #include "common/fakes.h"
 #include "ports/port.h"
 #include "propsheets/ui/formprop.h"
@@ -100,9 +101,13 @@ TEST_F(Closing, FixedButtonsDeactivationAndTheCloseBox) {
     click(w.fixedButton(QStringLiteral("Cancelar")));
     EXPECT_FALSE(w.isVisible());
 
+    // Another window of the program becomes the active one.
+    activation::Window main;
+    main.show();
+    activation::give(&main);
     w.Propcontrol(QStringLiteral("TRAZADO"), QString());
-    QEvent deactivate(QEvent::WindowDeactivate);
-    QApplication::sendEvent(&w, &deactivate);
+    activation::give(&w);
+    activation::give(&main);
     EXPECT_FALSE(w.isVisible());
 
     w.Propcontrol(QStringLiteral("TRAZADO"), QString());
@@ -124,6 +129,38 @@ TEST_F(Closing, FixedButtonsDeactivationAndTheCloseBox) {
                  << "Opcionestrazado|CANCELA|";
     expected << "Opcionestrazado|CARGA|";
     EXPECT_EQ(procs.calls, expected);
+}
+
+TEST_F(Closing, OnlyAnotherWindowOfTheProgramTakingTheActivationCancels) {
+    activation::Window main;
+    activation::Window dialog(&w);  // one of the sheet's own
+    main.show();
+    activation::give(&main);
+    const struct {
+        const char* what;
+        std::vector<QWidget*> activations;  // nullptr: to nothing (a window manager's move, another application)
+        bool cancelled;
+    } cases[] = {
+        {"to nothing and back to the sheet", {nullptr, &w}, false},
+        {"to nothing, then to the main window", {nullptr, &main}, true},
+        {"to nothing twice, then to the main window", {nullptr, &w, nullptr, &main}, true},
+        {"straight to the main window", {&main}, true},
+        {"to the sheet's own dialog", {&dialog}, false},
+        {"to nothing, then to the sheet's own dialog", {nullptr, &dialog}, false},
+    };
+    for (const auto& c : cases) {
+        procs.calls.clear();
+        w.Propcontrol(QStringLiteral("TRAZADO"), QString());
+        activation::give(&w);
+        for (QWidget* window : c.activations) {
+            if (window) window->show();
+            activation::give(window);
+        }
+        EXPECT_EQ(w.isVisible(), !c.cancelled) << c.what;
+        EXPECT_EQ(procs.calls.count(QStringLiteral("Opcionestrazado|CANCELA|")), c.cancelled ? 1 : 0) << c.what;
+        dialog.hide();
+        w.hide();
+    }
 }
 
 TEST_F(Closing, AnotherSheetReplacesTheOneShowing) {

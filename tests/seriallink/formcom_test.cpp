@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "common/activation.h"
 #include "platform/settingsstore.h"
 #include "seriallink/linkrig.h"
 #include "seriallink/ui/formcom.h"
@@ -97,6 +98,35 @@ TEST(Formcom, ClosingOnlyHidesWhileTheProgramRuns) {
     EXPECT_FALSE(close.isAccepted());
     EXPECT_FALSE(rig.window->isVisible());
     EXPECT_TRUE(settingsstore::hasSetting(QStringLiteral("Options"), QStringLiteral("Lista_Puertos")));
+}
+
+TEST(Formcom, HidesOnlyWhenAnotherWindowOfTheProgramTakesTheActivation) {
+    WindowRig rig;
+    Formcom& w = *rig.window;
+    activation::Window main;
+    activation::Window dialog(&w);  // one of the window's own
+    main.show();
+    activation::give(&main);
+    const struct {
+        const char* what;
+        std::vector<QWidget*> activations;  // nullptr: to nothing (a window manager's move, another application)
+        bool hidden;
+    } cases[] = {
+        {"to nothing and back to the window", {nullptr, &w}, false},
+        {"to nothing, then to the main window", {nullptr, &main}, true},
+        {"straight to the main window", {&main}, true},
+        {"to the window's own dialog", {&dialog}, false},
+    };
+    for (const auto& c : cases) {
+        w.show();
+        activation::give(&w);
+        for (QWidget* window : c.activations) {
+            if (window) window->show();
+            activation::give(window);
+        }
+        EXPECT_EQ(w.isHidden(), c.hidden) << c.what;
+        dialog.hide();
+    }
 }
 
 // The input box of the port list shows its whole title beside the title bar's icon and three buttons, and the whole

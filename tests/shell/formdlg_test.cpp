@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTextDocument>
 
+#include "common/activation.h"
 #include "common/fakes.h"
 #include "platform/twips.h"
 #include "shell/commands.h"
@@ -281,6 +282,32 @@ TEST_F(FormdlgTest, ActivatingTheMainWindowCancelsAWaitingQuestion) {
     // Shown again, the dialog is not cancelled by the activation changes its hiding caused.
     at(100, [&] { enter(question.findChild<QWidget*>(q("Textfocus"))); });
     EXPECT_EQ(question.Confirmaopcion(q("OK_NO_WAIT_TIME=5000"), q("¿Guardar?"), q("Sí|No")), q("OK"));
+}
+
+TEST_F(FormdlgTest, OnlyAnotherWindowOfTheProgramTakingTheActivationCancelsAWaitingQuestion) {
+    activation::Window main;
+    main.show();
+    activation::give(&main);
+    Formdlg question(&main);
+    watch(question);  // its time-out never comes: the activation or Enter ends it
+    const struct {
+        const char* what;
+        std::vector<QWidget*> activations;  // nullptr: to nothing (a window manager's move, another application)
+        const char* answer;
+    } cases[] = {
+        {"to nothing and back to the dialog", {nullptr, &question}, "OK"},
+        {"to nothing, then to the main window", {nullptr, &main}, "ESC"},
+        {"straight to the main window", {&main}, "ESC"},
+    };
+    for (const auto& c : cases) {
+        at(100, [&] {
+            activation::give(&question);
+            for (QWidget* window : c.activations) activation::give(window);
+            if (question.tag(Formdlg::EscButton).isEmpty()) enter(question.findChild<QWidget*>(q("Textfocus")));
+        });
+        EXPECT_EQ(question.Confirmaopcion(q("OK_NO_WAIT_TIME=5000"), q("¿Guardar?"), q("Sí|No")), q(c.answer))
+            << c.what;
+    }
 }
 
 TEST_F(FormdlgTest, ButtonPressedAsTheTimeOutEndsKeepsItsAnswer) {

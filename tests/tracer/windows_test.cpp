@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "common/activation.h"
 #include "platform/twips.h"
 #include "taskeditor/imagesurface.h"
 #include "tracer/tracertest.h"
@@ -54,7 +55,66 @@ int pixelsOf(const QImage& image, QRgb colour) {
     return n;
 }
 
+// Where the activation goes from a window that holds it: to nothing (a window manager's move, another application),
+// back to the window or to another window of the program.
+enum class To { Nothing, Window, Main };
+struct ActivationCase {
+    const char* what;
+    std::vector<To> activations;
+    QStringList portMoves;  // the openings and closings of the port that follow
+};
+const std::vector<ActivationCase>& activationCases() {
+    static const std::vector<ActivationCase> cases{
+        {"to nothing and back to the window", {To::Nothing, To::Window}, {}},
+        {"to nothing, then to the main window", {To::Nothing, To::Main}, {"CLOSE"}},
+        {"to nothing, the main window, back", {To::Nothing, To::Main, To::Window}, {"CLOSE", "OPEN ttyUSB0"}},
+        {"straight to the main window", {To::Main}, {"CLOSE"}},
+        {"the main window, nothing, back", {To::Main, To::Nothing, To::Window}, {"CLOSE", "OPEN ttyUSB0"}},
+    };
+    return cases;
+}
+
+// Runs the cases on a window that holds port "ttyUSB0"; choose(row) chooses a row of its port box.
+void runActivationCases(QWidget& window, LinkRig& link, QComboBox* box, const std::function<void(int)>& choose) {
+    FakeLine& line = link.line;
+    activation::Window main;
+    main.show();
+    activation::give(&main);
+    activation::give(&window);
+    // The rows the communications window gives the port box.
+    box->addItems(link.view.mirrorRows);
+    choose(link.rowOf(QStringLiteral("ttyUSB0")));
+    for (const ActivationCase& c : activationCases()) {
+        activation::give(&window);
+        ASSERT_TRUE(line.isOpen()) << c.what;
+        line.events.clear();
+        for (To to : c.activations)
+            activation::give(to == To::Nothing ? nullptr : to == To::Main ? static_cast<QWidget*>(&main) : &window);
+        QStringList moves;
+        for (const QString& event : line.eventTexts())
+            if (event.startsWith(QLatin1String("OPEN")) || event == QLatin1String("CLOSE")) moves << event;
+        EXPECT_EQ(moves, c.portMoves) << c.what;
+    }
+}
+
 }  // namespace
+
+TEST(FormplotWindow, OnlyAnotherWindowOfTheProgramTakingTheActivationClosesThePort) {
+    PlotRig rig({QStringLiteral("<:TRZ001>ENTRA_4|INP003|INP|E|0|")});
+    Formplot window(nullptr, rig.link.clock);
+    window.Formload();
+    QString list;
+    window.logic().Inicgraficador(list);
+    runActivationCases(window, rig.link, window.comboport(), [&](int row) { window.logic().comboportChosen(row); });
+}
+
+TEST(FormremotoWindow, OnlyAnotherWindowOfTheProgramTakingTheActivationClosesThePort) {
+    GatewayRig rig;
+    Formremoto window(nullptr, rig.link.clock);
+    window.Formload();
+    window.logic().Controlremoto(QString(), QString());
+    runActivationCases(window, rig.link, window.comboport(), [&](int row) { window.logic().comboportChosen(row); });
+}
 
 TEST(FormplotWindow, TheControlsFollowATrace) {
     PlotRig rig({QStringLiteral("<:TRZ001>ENTRA_4|INP003|INP|E|0|")});

@@ -24,6 +24,7 @@
 #include "propsheets/ui/sheetgeometry.h"
 #include "propsheets/ui/sheetgridview.h"
 #include "taskeditor/textmetrics.h"
+#include "widgets/ui/activationwatch.h"
 
 using namespace sheet;
 
@@ -150,6 +151,9 @@ Formprop::Formprop(QWidget* parent)
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("mnuPropLista"));
+
+    // Another window of the program taking the activation cancels the sheet; a window manager's move does not.
+    new ActivationWatch(this, [this] { m_logic.deactivated(); });
 }
 
 Formprop::~Formprop() {
@@ -211,12 +215,6 @@ void Formprop::setCovered(bool covered) {
 }
 
 void Formprop::focusSink() { m_textfocus->setFocus(Qt::OtherFocusReason); }
-
-bool Formprop::event(QEvent* event) {
-    // Another window of the program became the active one.
-    if (event->type() == QEvent::WindowDeactivate) m_logic.deactivated();
-    return QWidget::event(event);
-}
 
 void Formprop::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);

@@ -67,7 +67,6 @@ public:
     void popupMenu(const QList<sheet::MenuItemState>& items) override;
 
 protected:
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,5 @@
 #include "seriallink/ui/formcom.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -26,6 +25,7 @@
 #include "seriallink/qtserialline.h"
 #include "store/modulegral_desktop.h"
 #include "taskeditor/textmetrics.h"
+#include "widgets/ui/activationwatch.h"
 #include "widgets/ui/windowplace.h"
 
 namespace {
@@ -72,6 +72,8 @@ void Formcom::init(SerialLine& line, PortEnumerator& ports, LinkClock& clock) {
     m_link = std::make_unique<Commlink>(line, ports, clock, *this);
     m_guard = std::make_unique<PortGuard<CommPort>>(m_link.get());
     build();
+    // The window hides when another window of the program becomes active (its own dialogs and menus do not count).
+    new ActivationWatch(this, [this] { hide(); });
 }
 
 void Formcom::build() {
@@ -239,16 +241,6 @@ void Formcom::Abreadministrador() { Modulegral::Abreadministrador(); }
 void Formcom::closeEvent(QCloseEvent* event) {
     if (m_link->queryClose()) event->accept();
     else event->ignore();
-}
-
-// The window hides when another window of the program becomes active (its own dialogs and menus do not count).
-void Formcom::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || isActiveWindow() || !isVisible()) return;
-    QWidget* active = QApplication::activeWindow();
-    for (QWidget* w = active; w; w = w->parentWidget())
-        if (w == this) return;
-    if (active) hide();
 }
 
 bool Formcom::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,5 @@
 #include "tracer/ui/formplot.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -18,6 +17,7 @@
 #include "taskeditor/imagesurface.h"
 #include "taskeditor/surface.h"
 #include "taskeditor/textmetrics.h"
+#include "widgets/ui/activationwatch.h"
 #include "widgets/ui/windowplace.h"
 
 using namespace tracer;
@@ -102,6 +102,10 @@ Formplot::Formplot(QWidget* mainWindow, LinkClock& clock)
     m_surface->setGeometry(0, 0, kPlotWidth, kPlotHeight);
     m_logic = std::make_unique<FormplotLogic>(*this, clock, *m_surface);
     build();
+    // The logic hears the window leave only for another window of the program (a window manager's move is no such
+    // leaving) and come back only after it left.
+    new ActivationWatch(
+        this, [this] { m_logic->deactivated(); }, [this] { m_logic->activated(); });
 }
 
 Formplot::~Formplot() = default;
@@ -488,13 +492,6 @@ void Formplot::resizeEvent(QResizeEvent* event) {
 void Formplot::closeEvent(QCloseEvent* event) {
     event->ignore();
     m_logic->closeRequested();
-}
-
-void Formplot::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isVisible()) return;
-    if (isActiveWindow()) m_logic->activated();
-    else m_logic->deactivated();
 }
 
 bool Formplot::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,5 @@
 #include "tracer/ui/formremoto.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -20,6 +19,7 @@
 #include "platform/twips.h"
 #include "taskeditor/surface.h"
 #include "taskeditor/textmetrics.h"
+#include "widgets/ui/activationwatch.h"
 
 using namespace gateway;
 
@@ -49,6 +49,10 @@ Formremoto::Formremoto(QWidget* mainWindow, LinkClock& clock)
     : QWidget(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_logic(std::make_unique<FormremotoLogic>(*this, clock)) {
     build();
+    // The logic hears the window leave only for another window of the program (a window manager's move is no such
+    // leaving) and come back only after it left.
+    new ActivationWatch(
+        this, [this] { m_logic->deactivated(); }, [this] { m_logic->activated(); });
 }
 
 Formremoto::~Formremoto() = default;
@@ -272,13 +276,6 @@ void Formremoto::setClipboard(const QString& text) {
 void Formremoto::closeEvent(QCloseEvent* event) {
     event->ignore();
     m_logic->closeRequested();
-}
-
-void Formremoto::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isVisible()) return;
-    if (isActiveWindow()) m_logic->activated();
-    else m_logic->deactivated();
 }
 
 bool Formremoto::eventFilter(QObject* watched, QEvent* event) {

@@ -23,6 +23,7 @@
 #include "ports/indicatorport.h"
 #include "store/modulegral_version.h"
 #include "taskeditor/textmetrics.h"
+#include "widgets/ui/activationwatch.h"
 #include "widgets/ui/formdlg_frame.h"
 #include "widgets/ui/windowplace.h"
 
@@ -122,6 +123,9 @@ Formdlg::Formdlg(QWidget* placement)
     hideAllFrames();
     applySize();
     Ubicabotones();
+
+    // Only another window of the program counts, not one of the dialog's own popups nor a window manager's move.
+    new ActivationWatch(this, [this] { windowDeactivated(); });
 }
 
 Formdlg::~Formdlg() = default;
@@ -250,7 +254,6 @@ QString Formdlg::Muestradialogo(Kind kind, const QString& mode, const QString& m
         show();
         raise();
         activateWindow();
-        m_wasActive = isActiveWindow();
         focusKind(kind);
     } else {
         // A kind whose frame is not there answers as cancelled.
@@ -447,25 +450,6 @@ void Formdlg::Procesateclas(int key, const QString& option) {
 void Formdlg::windowDeactivated() {
     if (m_tags[OkButton].isEmpty() && m_tags[NoButton].isEmpty() && m_tags[EscButton].isEmpty())
         m_tags[EscButton] = QStringLiteral("ESC");
-}
-
-void Formdlg::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange) {
-        if (isActiveWindow()) {
-            m_wasActive = true;
-        } else if (m_wasActive && isVisible()) {
-            // Only another window of the program counts, not one of the dialog's own popups.
-            QWidget* now = QApplication::activeWindow();
-            bool own = false;
-            for (QWidget* w = now; w; w = w->parentWidget())
-                if (w == this) own = true;
-            if (now && !own) {
-                m_wasActive = false;
-                windowDeactivated();
-            }
-        }
-    }
-    QDialog::changeEvent(event);
 }
 
 void Formdlg::keyPressEvent(QKeyEvent* event) {

@@ -116,7 +116,6 @@ public:
     bool isTimerOn() const { return m_timerOn; }
 
 protected:
-    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -172,7 +171,6 @@ private:
     int m_interval = 0;
     qint64 m_timerStart = 0;  // when the timer was last switched on, on m_clock
     std::function<qint64()> m_clock;
-    bool m_wasActive = false;
     int m_widthTwips = 5280;
     int m_heightTwips = 2300;
     int m_leftTwips = 0;
