@@ -121,6 +121,26 @@ protected:
         };
     }
 
+    // The addresses of the named symbols in the linker's map, each one found, and the built firmware run for 40
+    // passes.
+    void runFirmware(Hc08Cpu& cpu, const QStringList& symbols, QList<int>& addresses) {
+        ASSERT_EQ(loads.images.size(), 1);
+        const QString map = binText(QStringLiteral("xx.map"));
+        for (const QString& symbol : symbols) {
+            addresses << crosscheck::mapAddress(map, symbol);
+            ASSERT_GT(addresses.last(), 0) << symbol.toStdString();
+        }
+        ASSERT_TRUE(hc08::loadImage(cpu.memory(), loads.images.first()).ok());
+        cpu.reset(0x047F);
+        for (int pass = 1; pass <= 40; ++pass)
+            ASSERT_EQ(cpu.run(kPassEnd, 100000).reason, Hc08StopReason::StopAddress) << "pass " << pass;
+    }
+    // The display's 32 characters in the firmware's buffer at screen.
+    static QString display(Hc08Cpu& cpu, int screen) {
+        return QString::fromLatin1(
+            QByteArray::fromHex(cpu.memory().readHex(static_cast<uint16_t>(screen), 32).toLatin1()));
+    }
+
     PickingPopups popups;
     PortGuard<PopupMenuPort> popupGuard{&popups};
     FormpropLogic sheets;
@@ -199,35 +219,25 @@ TEST_F(MessageValues, AMessageShowsACounterAndAVariableInTheFirmwaresDisplay) {
                     .contains(QRegularExpression(QStringLiteral("m_mensajevalores\\(m_msg\\(plantilla_1\\), m_acub, "
                                                                 "m_loca\\(\\w+\\), 7, m_acua\\);"))))
         << binText(QStringLiteral("xx.c")).toStdString();
-    ASSERT_EQ(loads.images.size(), 1);
-    const QString map = binText(QStringLiteral("xx.map"));
-    const int acua = crosscheck::mapAddress(map, QStringLiteral("_m_acua"));
-    const int acub = crosscheck::mapAddress(map, QStringLiteral("_m_acub"));
-    const int loca = crosscheck::mapAddress(map, QStringLiteral("_m_bufloca"));
-    const int screen = crosscheck::mapAddress(map, QStringLiteral("_m_pantalla"));
-    ASSERT_GT(acua, 0);
-    ASSERT_GT(acub, 0);
-    ASSERT_GT(loca, 0);
-    ASSERT_GT(screen, 0);
-
     Hc08Cpu cpu;
-    ASSERT_TRUE(hc08::loadImage(cpu.memory(), loads.images.first()).ok());
-    cpu.reset(0x047F);
-    for (int pass = 1; pass <= 40; ++pass)
-        ASSERT_EQ(cpu.run(kPassEnd, 100000).reason, Hc08StopReason::StopAddress) << "pass " << pass;
+    QList<int> at;
+    runFirmware(cpu,
+                {QStringLiteral("_m_acua"), QStringLiteral("_m_acub"), QStringLiteral("_m_bufloca"),
+                 QStringLiteral("_m_pantalla")},
+                at);
+    if (HasFatalFailure()) return;
+    const int acua = at[0], acub = at[1], loca = at[2], screen = at[3];
     EXPECT_EQ(cpu.memory().read(kStates), 1);  // Calculo
     const int counter = cpu.memory().readWord(static_cast<uint16_t>(acub));
     const int limited = cpu.memory().readWord(static_cast<uint16_t>(acua));
     const int variable = cpu.memory().readWord(static_cast<uint16_t>(loca));
     EXPECT_EQ(counter, 40);
     EXPECT_EQ(variable, 4);
-    const QString shown =
-        QString::fromLatin1(QByteArray::fromHex(cpu.memory().readHex(static_cast<uint16_t>(screen), 32).toLatin1()));
-    EXPECT_EQ(shown, QStringLiteral("P%1 L%2 V7 A%3")
-                         .arg(counter, 4, 10, QLatin1Char('0'))
-                         .arg(variable, 2, 10, QLatin1Char('0'))
-                         .arg(limited, 3, 10, QLatin1Char('0'))
-                         .leftJustified(32));
+    EXPECT_EQ(display(cpu, screen), QStringLiteral("P%1 L%2 V7 A%3")
+                                        .arg(counter, 4, 10, QLatin1Char('0'))
+                                        .arg(variable, 2, 10, QLatin1Char('0'))
+                                        .arg(limited, 3, 10, QLatin1Char('0'))
+                                        .leftJustified(32));
 }
 
 TEST_F(MessageValues, ValuesAbove32767ReachTheFirmwareAsUnsignedWords) {
@@ -288,26 +298,15 @@ TEST_F(MessageValues, ValuesAbove32767ReachTheFirmwareAsUnsignedWords) {
     EXPECT_TRUE(c.contains(QRegularExpression(QStringLiteral("m_funcmul\\(m_locc\\(\\w+\\), 2, 40000\\);"))));
     EXPECT_TRUE(c.contains(QRegularExpression(QStringLiteral("m_mensajevalores\\([^;]*, 65535, 0\\);"))));
     EXPECT_FALSE(c.contains(QStringLiteral("-25536")));
-    ASSERT_EQ(loads.images.size(), 1);
-    const QString map = binText(QStringLiteral("xx.map"));
-    const int locb = crosscheck::mapAddress(map, QStringLiteral("_m_buflocb"));
-    const int locc = crosscheck::mapAddress(map, QStringLiteral("_m_buflocc"));
-    const int screen = crosscheck::mapAddress(map, QStringLiteral("_m_pantalla"));
-    ASSERT_GT(locb, 0);
-    ASSERT_GT(locc, 0);
-    ASSERT_GT(screen, 0);
-
     Hc08Cpu cpu;
-    ASSERT_TRUE(hc08::loadImage(cpu.memory(), loads.images.first()).ok());
-    cpu.reset(0x047F);
-    for (int pass = 1; pass <= 40; ++pass)
-        ASSERT_EQ(cpu.run(kPassEnd, 100000).reason, Hc08StopReason::StopAddress) << "pass " << pass;
+    QList<int> at;
+    runFirmware(cpu, {QStringLiteral("_m_buflocb"), QStringLiteral("_m_buflocc"), QStringLiteral("_m_pantalla")}, at);
+    if (HasFatalFailure()) return;
+    const int locb = at[0], locc = at[1], screen = at[2];
     ASSERT_EQ(cpu.memory().read(kStates), 1);  // Calculo
     EXPECT_EQ(cpu.memory().readWord(static_cast<uint16_t>(locb)), 40000);
     EXPECT_EQ(cpu.memory().readWord(static_cast<uint16_t>(locc)), 65535);
-    const QString display =
-        QString::fromLatin1(QByteArray::fromHex(cpu.memory().readHex(static_cast<uint16_t>(screen), 32).toLatin1()));
-    EXPECT_EQ(display, QStringLiteral("B0000 C5535 K5535").leftJustified(32));
+    EXPECT_EQ(display(cpu, screen), QStringLiteral("B0000 C5535 K5535").leftJustified(32));
 }
 
 TEST_F(MessageValues, TheSheetAndTheMenusOfferTheMessagesAsTheEditorKeepsThem) {

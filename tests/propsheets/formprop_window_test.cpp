@@ -136,28 +136,12 @@ TEST_F(Closing, OnlyAnotherWindowOfTheProgramTakingTheActivationCancels) {
     activation::Window dialog(&w);  // one of the sheet's own
     main.show();
     activation::give(&main);
-    const struct {
-        const char* what;
-        std::vector<QWidget*> activations;  // nullptr: to nothing (a window manager's move, another application)
-        bool cancelled;
-    } cases[] = {
-        {"to nothing and back to the sheet", {nullptr, &w}, false},
-        {"to nothing, then to the main window", {nullptr, &main}, true},
-        {"to nothing twice, then to the main window", {nullptr, &w, nullptr, &main}, true},
-        {"straight to the main window", {&main}, true},
-        {"to the sheet's own dialog", {&dialog}, false},
-        {"to nothing, then to the sheet's own dialog", {nullptr, &dialog}, false},
-    };
-    for (const auto& c : cases) {
+    for (const activation::Way& way : activation::ways(&w, &main, &dialog)) {
         procs.calls.clear();
         w.Propcontrol(QStringLiteral("TRAZADO"), QString());
-        activation::give(&w);
-        for (QWidget* window : c.activations) {
-            if (window) window->show();
-            activation::give(window);
-        }
-        EXPECT_EQ(w.isVisible(), !c.cancelled) << c.what;
-        EXPECT_EQ(procs.calls.count(QStringLiteral("Opcionestrazado|CANCELA|")), c.cancelled ? 1 : 0) << c.what;
+        activation::follow(&w, way);
+        EXPECT_EQ(w.isVisible(), !way.left) << way.what;
+        EXPECT_EQ(procs.calls.count(QStringLiteral("Opcionestrazado|CANCELA|")), way.left ? 1 : 0) << way.what;
         dialog.hide();
         w.hide();
     }

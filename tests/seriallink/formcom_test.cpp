@@ -107,24 +107,10 @@ TEST(Formcom, HidesOnlyWhenAnotherWindowOfTheProgramTakesTheActivation) {
     activation::Window dialog(&w);  // one of the window's own
     main.show();
     activation::give(&main);
-    const struct {
-        const char* what;
-        std::vector<QWidget*> activations;  // nullptr: to nothing (a window manager's move, another application)
-        bool hidden;
-    } cases[] = {
-        {"to nothing and back to the window", {nullptr, &w}, false},
-        {"to nothing, then to the main window", {nullptr, &main}, true},
-        {"straight to the main window", {&main}, true},
-        {"to the window's own dialog", {&dialog}, false},
-    };
-    for (const auto& c : cases) {
+    for (const activation::Way& way : activation::ways(&w, &main, &dialog)) {
         w.show();
-        activation::give(&w);
-        for (QWidget* window : c.activations) {
-            if (window) window->show();
-            activation::give(window);
-        }
-        EXPECT_EQ(w.isHidden(), c.hidden) << c.what;
+        activation::follow(&w, way);
+        EXPECT_EQ(w.isHidden(), way.left) << way.what;
         dialog.hide();
     }
 }

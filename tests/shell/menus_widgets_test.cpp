@@ -37,6 +37,19 @@ protected:
     FakeComm comm;
     PortGuard<CommPort> commGuard{&comm};
 
+    struct RecordingUndo : UndoControlPort {
+        QStringList calls;
+        void setControlEnabled(const QString& control, bool) override { calls << control; }
+    } undo;
+
+    // The window shown and active, as the keys need it.
+    bool showActive() {
+        window.resize(800, 400);
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+
     QStringList hostCalls() {
         QStringList out = host.calls;
         host.calls.clear();
@@ -171,15 +184,8 @@ TEST_F(MenusWidgetsTest, ItemClicksAndTitleOpeningsReachTheCommands) {
 }
 
 TEST_F(MenusWidgetsTest, StandardKeysChooseTheirItemsAndTheItemsShowThem) {
-    struct Undo : UndoControlPort {
-        QStringList calls;
-        void setControlEnabled(const QString& control, bool) override { calls << control; }
-    } undo;
     PortGuard<UndoControlPort> undoGuard{&undo};
-    window.resize(800, 400);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(showActive());
     struct Case {
         QKeySequence::StandardKey key;
         const char* array;
@@ -214,15 +220,8 @@ TEST_F(MenusWidgetsTest, StandardKeysChooseTheirItemsAndTheItemsShowThem) {
 // A menu opened with the mouse and closed with Escape leaves the menu bar with the focus; the standard keys still
 // act, once each, and the items still show them.
 TEST_F(MenusWidgetsTest, StandardKeysActOnceAfterAMenuIsOpenedAndClosed) {
-    struct Undo : UndoControlPort {
-        QStringList calls;
-        void setControlEnabled(const QString& control, bool) override { calls << control; }
-    } undo;
     PortGuard<UndoControlPort> undoGuard{&undo};
-    window.resize(800, 400);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(showActive());
     const struct {
         QKeySequence::StandardKey key;
         const char* call;
