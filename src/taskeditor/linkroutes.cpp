@@ -21,6 +21,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -99,16 +100,21 @@ enum LabelFlag : quint8 {
     kAcrossDown = 8   // the edge downwards crosses a label line
 };
 
-// A node of the grid with the edges from it rightwards and downwards: what the obstacles and labels make of them and
-// what the lines laid claim of them. Its fields hold for the routing whose stamp it bears, and are empty otherwise.
-struct Node {
+// What the obstacles and labels make of a node of the grid and the edges from it rightwards and downwards. Its fields
+// hold for the routing whose stamp it bears, and are empty otherwise.
+struct Cover {
     quint32 stamp = 0;
     quint16 cover = 0;   // obstacles over the node
     quint16 coverH = 0;  // over the edge rightwards
     quint16 coverV = 0;  // over the edge downwards
     quint8 label = 0;
     bool boxed = false;  // under a box
-    Claim alongH = 0;    // lines along the edge rightwards or near it
+};
+
+// What the lines laid claim of a node and the edges from it rightwards and downwards; stamped likewise.
+struct Claims {
+    quint32 stamp = 0;
+    Claim alongH = 0;  // lines along the edge rightwards or near it
     Claim alongV = 0;
     Claim touch = 0;  // bends and ends of lines at the node or near it
     Claim passH = 0;  // a line running straight across the node
@@ -136,6 +142,31 @@ bool meetsDown(const QRectF& r, double x, double y0, double y1) {
 
 bool finite(const QPointF& p) {
     return std::isfinite(p.x()) && std::isfinite(p.y()) && std::abs(p.x()) <= kFar && std::abs(p.y()) <= kFar;
+}
+
+// Rows of bits, 64 a word: the first set bit of (~open | stop) after p, or before p, in a row of words (words * 64
+// when there is none after it, -1 when there is none before it).
+int nextSet(const quint64* open, const quint64* stop, int p, int words) {
+    const int q = p + 1;
+    int w = q >> 6;
+    if (w >= words) return words * 64;
+    quint64 bits = (~open[w] | stop[w]) & (~quint64(0) << (q & 63));
+    while (bits == 0) {
+        if (++w == words) return words * 64;
+        bits = ~open[w] | stop[w];
+    }
+    return w * 64 + std::countr_zero(bits);
+}
+int previousSet(const quint64* open, const quint64* stop, int p) {
+    const int q = p - 1;
+    if (q < 0) return -1;
+    int w = q >> 6;
+    quint64 bits = (~open[w] | stop[w]) & (~quint64(0) >> (63 - (q & 63)));
+    while (bits == 0) {
+        if (--w < 0) return -1;
+        bits = ~open[w] | stop[w];
+    }
+    return w * 64 + 63 - std::countl_zero(bits);
 }
 
 // The states a search reached, two a node (the line running across it or down through it), each with its cost and
@@ -189,11 +220,13 @@ struct Queued {
 };
 
 // A search's queue: states in buckets of estimates kBucket twips wide, the cheapest bucket first, the last come first
-// within one. A ring of buckets holds the estimates up to kRing buckets above the cheapest, a list the farther ones.
+// within one. A ring of buckets holds the estimates up to kRing buckets above the cheapest, a list the farther ones; a
+// bit a bucket of the ring tells whether it holds any.
 class Frontier {
 public:
     void clear() {
-        for (qint64 b = m_first; m_size > 0 && b <= m_last; ++b) m_ring[size_t(b % kRing)].clear();
+        for (int slot = nextFull(0); slot < kRing; slot = nextFull(slot + 1)) m_ring[size_t(slot)].clear();
+        std::fill(std::begin(m_full), std::end(m_full), 0);
         m_far.clear();
         m_size = 0;
         m_first = -1;
@@ -206,7 +239,7 @@ public:
         if (b - m_first >= kRing) {
             m_far.push_back(q);
         } else {
-            m_ring[size_t(std::max(b, m_first) % kRing)].push_back(q);
+            put(std::max(b, m_first), q);
             m_last = std::max(m_last, b);
         }
         ++m_size;
@@ -215,11 +248,18 @@ public:
     template <class Estimate>
     void rekey(Estimate estimate) {
         m_moved.clear();
-        for (qint64 b = m_first; m_size > 0 && b <= m_last; ++b) {
-            std::vector<Queued>& bucket = m_ring[size_t(b % kRing)];
-            m_moved.insert(m_moved.end(), bucket.begin(), bucket.end());
-            bucket.clear();
-        }
+        // The buckets from the cheapest on, round the ring.
+        const int first = m_size > 0 ? int(m_first % kRing) : 0;
+        const auto take = [&](int from, int to) {
+            for (int slot = nextFull(from); slot < to; slot = nextFull(slot + 1)) {
+                std::vector<Queued>& bucket = m_ring[size_t(slot)];
+                m_moved.insert(m_moved.end(), bucket.begin(), bucket.end());
+                bucket.clear();
+            }
+        };
+        take(first, kRing);
+        take(0, first);
+        std::fill(std::begin(m_full), std::end(m_full), 0);
         m_moved.insert(m_moved.end(), m_far.begin(), m_far.end());
         m_far.clear();
         m_size = 0;
@@ -237,12 +277,17 @@ public:
             if (q.estimate >= 0) push(q);
     }
     Queued pop() {
-        for (;; ++m_first) {
+        for (;;) {
             if (m_first % kRing == 0 && !m_far.empty()) refill();
-            std::vector<Queued>& bucket = m_ring[size_t(m_first % kRing)];
-            if (bucket.empty()) continue;
+            // The first bucket that holds any up to the ring's end (where the far states are looked at again).
+            const int slot = int(m_first % kRing);
+            const int full = nextFull(slot);
+            m_first += full - slot;
+            if (full == kRing) continue;
+            std::vector<Queued>& bucket = m_ring[size_t(full)];
             const Queued q = bucket.back();
             bucket.pop_back();
+            if (bucket.empty()) m_full[full >> 6] &= ~(quint64(1) << (full & 63));
             --m_size;
             return q;
         }
@@ -250,8 +295,24 @@ public:
 
 private:
     static constexpr double kBucket = 8;
-    static constexpr qint64 kRing = 4096;
+    static constexpr int kRing = 4096;
     static qint64 bucketOf(float estimate) { return static_cast<qint64>(std::floor(double(estimate) / kBucket)); }
+    void put(qint64 b, const Queued& q) {
+        const int slot = int(b % kRing);
+        m_ring[size_t(slot)].push_back(q);
+        m_full[slot >> 6] |= quint64(1) << (slot & 63);
+    }
+    // The first slot of the ring from slot on whose bucket holds any, or kRing.
+    int nextFull(int slot) const {
+        if (slot >= kRing) return kRing;
+        int w = slot >> 6;
+        quint64 bits = m_full[w] & (~quint64(0) << (slot & 63));
+        while (bits == 0) {
+            if (++w == kRing / 64) return kRing;
+            bits = m_full[w];
+        }
+        return w * 64 + std::countr_zero(bits);
+    }
     // Moves the far states that now fall within the ring into it.
     void refill() {
         size_t kept = 0;
@@ -260,18 +321,65 @@ private:
             if (b - m_first >= kRing) {
                 m_far[kept++] = q;
             } else {
-                m_ring[size_t(std::max(b, m_first) % kRing)].push_back(q);
+                put(std::max(b, m_first), q);
                 m_last = std::max(m_last, b);
             }
         }
         m_far.resize(kept);
     }
     std::vector<std::vector<Queued>> m_ring = std::vector<std::vector<Queued>>(kRing);
+    quint64 m_full[kRing / 64] = {};
     std::vector<Queued> m_far;
     std::vector<Queued> m_moved;
     size_t m_size = 0;
     qint64 m_first = -1;  // the cheapest bucket that may hold a state
     qint64 m_last = -1;   // the dearest bucket of the ring that may
+};
+
+// The lines of the grid across one axis, sorted, with an index a pitch wide: where a value falls among them is looked
+// for among the few lines of its stretch of the index.
+class Axis {
+public:
+    Axis() = default;
+    Axis(std::vector<double> lines, double pitch) : m_lines(std::move(lines)), m_pitch(pitch) {
+        if (m_lines.empty()) return;
+        const qint64 stretches = static_cast<qint64>(std::floor((m_lines.back() - m_lines.front()) / pitch)) + 1;
+        m_index.resize(size_t(stretches) + 1);
+        for (qint64 b = 0; b < stretches; ++b)
+            m_index[size_t(b)] =
+                static_cast<int>(std::lower_bound(m_lines.begin(), m_lines.end(), start(b)) - m_lines.begin());
+        m_index.back() = static_cast<int>(m_lines.size());
+    }
+    double operator[](size_t i) const { return m_lines[i]; }
+    size_t size() const { return m_lines.size(); }
+    const double* data() const { return m_lines.data(); }
+    // The first line not below v, and the first line above it (size() when there is none).
+    int lowerBound(double v) const {
+        if (m_lines.empty() || !(v > m_lines.front())) return 0;
+        if (v > m_lines.back()) return static_cast<int>(m_lines.size());
+        const auto [from, to] = stretch(v);
+        return static_cast<int>(std::lower_bound(from, to, v) - m_lines.begin());
+    }
+    int upperBound(double v) const {
+        if (m_lines.empty() || v < m_lines.front()) return 0;
+        if (!(v < m_lines.back())) return static_cast<int>(m_lines.size());
+        const auto [from, to] = stretch(v);
+        return static_cast<int>(std::upper_bound(from, to, v) - m_lines.begin());
+    }
+
+private:
+    double start(qint64 b) const { return m_lines.front() + double(b) * m_pitch; }
+    // The lines of the stretch of v, from the first not below its start to the first not below its end.
+    std::pair<std::vector<double>::const_iterator, std::vector<double>::const_iterator> stretch(double v) const {
+        const qint64 last = static_cast<qint64>(m_index.size()) - 2;
+        qint64 b = std::clamp(static_cast<qint64>((v - m_lines.front()) / m_pitch), qint64(0), last);
+        while (b > 0 && start(b) > v) --b;
+        while (b < last && start(b + 1) <= v) ++b;
+        return {m_lines.begin() + m_index[size_t(b)], m_lines.begin() + m_index[size_t(b + 1)]};
+    }
+    std::vector<double> m_lines;
+    double m_pitch = 1;
+    std::vector<int> m_index;  // per stretch, the first line not below its start; then the number of lines
 };
 
 // The ends of the label lines, sorted by row and by column, and the label lines sorted by row: what lines keep off
@@ -360,11 +468,15 @@ struct Router::Work {
     Scene scene;
     std::vector<Route> routes;
     Effort effort;
-    std::vector<Node> nodes;
+    std::vector<Cover> covers;  // per node
+    std::vector<Claims> claims;
     quint32 stamp = 0;
     Reached reached;
     Frontier queue;
     std::vector<quint8> quick;  // per node, what is open to every link (Quick)
+    // Per row a bit a column, per column a bit a row: whether the node is open to every link in every way (kOpen).
+    std::vector<quint64> openAcross;
+    std::vector<quint64> openDown;
     std::vector<int> edited;    // the nodes a routing changed
     std::vector<quint32> ends;  // per node, the mark of the search whose ends lie there
     std::vector<quint32> rows;  // per row, the mark of the search whose ends lie on it
@@ -386,21 +498,33 @@ public:
     Routing(Router::Work& work, const std::vector<Link>& links, const Scene& scene) : m_work(work), m_links(links) {
         if (links.size() >= size_t(kMostNets) || !grid(scene.area)) return;
         if (++m_work.stamp == 0) {
-            for (Node& n : m_work.nodes) n.stamp = 0;
+            for (Cover& n : m_work.covers) n.stamp = 0;
+            for (Claims& n : m_work.claims) n.stamp = 0;
             m_work.stamp = 1;
         }
         const size_t nodes = size_t(m_nx) * size_t(m_ny);
-        if (m_work.nodes.size() < nodes) m_work.nodes.resize(nodes);
+        if (m_work.covers.size() < nodes) m_work.covers.resize(nodes);
+        if (m_work.claims.size() < nodes) m_work.claims.resize(nodes);
         if (m_work.ends.size() < nodes) m_work.ends.resize(nodes, 0);
         // What the last routing changed is open again.
         for (const int n : m_work.edited) m_work.quick[size_t(n)] = kOpen;
         if (m_work.quick.size() < nodes) m_work.quick.resize(nodes, kOpen);
         m_work.edited.clear();
         if (m_work.rows.size() < size_t(m_ny)) m_work.rows.resize(size_t(m_ny), 0);
+        m_wordsAcross = (m_nx + 63) / 64;
+        m_wordsDown = (m_ny + 63) / 64;
+        m_noStops.assign(size_t(std::max(m_wordsAcross, m_wordsDown)), 0);
+        const auto allOpen = [](std::vector<quint64>& bits, int lines, int words, int count) {
+            bits.assign(size_t(lines) * size_t(words), ~quint64(0));
+            if (count % 64 != 0)
+                for (int l = 0; l < lines; ++l) bits[size_t(l) * size_t(words) + size_t(words - 1)] >>= 64 - count % 64;
+        };
+        allOpen(m_work.openAcross, m_ny, m_wordsAcross, m_nx);
+        allOpen(m_work.openDown, m_nx, m_wordsDown, m_ny);
         nets();
         obstacles(scene);
         labels(scene);
-        for (const int n : m_work.edited) refresh(n);
+        for (const int n : m_work.edited) refresh(n, coverAt(n), Claims());
         m_searching = true;
     }
 
@@ -523,13 +647,15 @@ private:
             const double columns = std::floor(m_bounds.width() / pitch) + 1;
             const double rows = std::floor(m_bounds.height() / pitch) + 1;
             if (columns * rows > double(kMostNodes)) continue;
-            m_x = lines(xs, m_bounds.left(), int(columns), pitch);
-            m_y = lines(ys, m_bounds.top(), int(rows), pitch);
-            m_nx = static_cast<int>(m_x.size());
-            m_ny = static_cast<int>(m_y.size());
-            if (qint64(m_nx) * m_ny > kMostNodes) continue;
-            m_columns = levels(m_x, xs, m_bounds.left(), pitch);
-            m_rows = levels(m_y, ys, m_bounds.top(), pitch);
+            std::vector<double> x = lines(xs, m_bounds.left(), int(columns), pitch);
+            std::vector<double> y = lines(ys, m_bounds.top(), int(rows), pitch);
+            if (qint64(x.size()) * qint64(y.size()) > kMostNodes) continue;
+            m_nx = static_cast<int>(x.size());
+            m_ny = static_cast<int>(y.size());
+            m_columns = levels(x, xs, m_bounds.left(), pitch);
+            m_rows = levels(y, ys, m_bounds.top(), pitch);
+            m_x = Axis(std::move(x), pitch);
+            m_y = Axis(std::move(y), pitch);
             return true;
         }
         return false;
@@ -566,53 +692,65 @@ private:
     }
 
     int node(int i, int j) const { return j * m_nx + i; }
-    int column(double x) const { return static_cast<int>(std::lower_bound(m_x.begin(), m_x.end(), x) - m_x.begin()); }
-    int row(double y) const { return static_cast<int>(std::lower_bound(m_y.begin(), m_y.end(), y) - m_y.begin()); }
+    int column(double x) const { return m_x.lowerBound(x); }
+    int row(double y) const { return m_y.lowerBound(y); }
     QPointF point(int n) const { return {m_x[size_t(n % m_nx)], m_y[size_t(n / m_nx)]}; }
 
     // The indexes of the lines strictly between a and b.
-    static std::pair<int, int> between(const std::vector<double>& lines, double a, double b) {
-        const auto first = std::upper_bound(lines.begin(), lines.end(), a) - lines.begin();
-        const auto end = std::lower_bound(lines.begin(), lines.end(), b) - lines.begin();
-        return {static_cast<int>(first), static_cast<int>(std::max(first, end))};
+    static std::pair<int, int> between(const Axis& lines, double a, double b) {
+        const int first = lines.upperBound(a);
+        return {first, std::max(first, lines.lowerBound(b))};
     }
     // The indexes of the lines nearer than kNear to v.
-    static std::pair<int, int> near(const std::vector<double>& lines, double v) {
-        return between(lines, v - kNear, v + kNear);
-    }
+    static std::pair<int, int> near(const Axis& lines, double v) { return between(lines, v - kNear, v + kNear); }
     // The indexes of the edges between neighbouring lines that meet the open span from a to b.
-    std::pair<int, int> spans(const std::vector<double>& lines, double a, double b) const {
-        const int first =
-            std::max(static_cast<int>(std::upper_bound(lines.begin(), lines.end(), a) - lines.begin()) - 1, 0);
-        const int end = static_cast<int>(std::lower_bound(lines.begin(), lines.end(), b) - lines.begin());
-        return {first, std::min(end, static_cast<int>(lines.size()) - 1)};
+    static std::pair<int, int> spans(const Axis& lines, double a, double b) {
+        return {std::max(lines.upperBound(a) - 1, 0),
+                std::min(lines.lowerBound(b), static_cast<int>(lines.size()) - 1)};
     }
 
     // A node's fields in this routing: as read, and to be changed.
-    const Node& at(int n) const {
-        static const Node empty;
-        const Node& node = m_work.nodes[size_t(n)];
-        return node.stamp == m_work.stamp ? node : empty;
+    template <class Fields>
+    const Fields& read(const std::vector<Fields>& all, int n) const {
+        static const Fields empty;
+        const Fields& fields = all[size_t(n)];
+        return fields.stamp == m_work.stamp ? fields : empty;
     }
-    Node& edit(int n) {
-        Node& node = m_work.nodes[size_t(n)];
-        if (node.stamp != m_work.stamp) {
-            node = Node();
-            node.stamp = m_work.stamp;
+    template <class Fields>
+    Fields& write(std::vector<Fields>& all, int n) {
+        Fields& fields = all[size_t(n)];
+        if (fields.stamp != m_work.stamp) {
+            fields = Fields();
+            fields.stamp = m_work.stamp;
             m_work.edited.push_back(n);
         }
-        return node;
+        return fields;
     }
+    const Cover& coverAt(int n) const { return read(m_work.covers, n); }
+    Cover& editCover(int n) { return write(m_work.covers, n); }
+    const Claims& claimsAt(int n) const { return read(m_work.claims, n); }
+    Claims& editClaims(int n) { return write(m_work.claims, n); }
 
     // Works out what of node n is open to every link.
-    void refresh(int n) {
-        const Node& d = at(n);
+    void refresh(int n) { refresh(n, coverAt(n), claimsAt(n)); }
+    void refresh(int n, const Cover& c, const Claims& l) {
         quint8 q = 0;
-        if (d.cover == 0 && d.touch == 0) q |= kFreeNode;
-        if (d.coverH == 0 && d.alongH == 0 && !(d.label & (kAlong | kBeside))) q |= kFreeRight;
-        if (d.coverV == 0 && d.alongV == 0) q |= kFreeDown;
-        if (d.passH == 0 && d.passV == 0 && !(d.label & (kAcrossNode | kAcrossDown))) q |= kPlain;
+        if (c.cover == 0 && l.touch == 0) q |= kFreeNode;
+        if (c.coverH == 0 && l.alongH == 0 && !(c.label & (kAlong | kBeside))) q |= kFreeRight;
+        if (c.coverV == 0 && l.alongV == 0) q |= kFreeDown;
+        if (l.passH == 0 && l.passV == 0 && !(c.label & (kAcrossNode | kAcrossDown))) q |= kPlain;
         m_work.quick[size_t(n)] = q;
+        const int i = n % m_nx;
+        const int j = n / m_nx;
+        quint64& across = m_work.openAcross[size_t(j) * size_t(m_wordsAcross) + size_t(i >> 6)];
+        quint64& down = m_work.openDown[size_t(i) * size_t(m_wordsDown) + size_t(j >> 6)];
+        if (q == kOpen) {
+            across |= quint64(1) << (i & 63);
+            down |= quint64(1) << (j & 63);
+        } else {
+            across &= ~(quint64(1) << (i & 63));
+            down &= ~(quint64(1) << (j & 63));
+        }
     }
 
     // ---- What is closed for good --------------------------------------------------------------------------------
@@ -636,7 +774,7 @@ private:
                     const bool inRow = j >= j0 && j < j1;
                     const bool inColumn = i >= i0 && i < i1;
                     if (!inRow && !(inColumn && j >= v0 && j < v1)) continue;
-                    Node& n = edit(node(i, j));
+                    Cover& n = editCover(node(i, j));
                     if (inRow && inColumn) {
                         more(n.cover);
                         n.boxed = n.boxed || box;
@@ -646,17 +784,27 @@ private:
                 }
             return o;
         };
-        QHash<QString, std::vector<int>> ends;  // the links of each element at an end
-        for (size_t k = 0; k < m_links.size(); ++k) {
-            ends[m_links[k].source].push_back(int(k));
-            if (m_links[k].destination != m_links[k].source) ends[m_links[k].destination].push_back(int(k));
-        }
+        // The links of each element at an end, by the element's number.
+        QHash<QString, int> elements;
+        elements.reserve(qsizetype(2 * m_links.size()));
+        std::vector<std::pair<int, int>> ends;
+        ends.reserve(2 * m_links.size());
+        for (size_t k = 0; k < m_links.size(); ++k)
+            for (const QString* element : {&m_links[k].source, &m_links[k].destination}) {
+                if (element == &m_links[k].destination && *element == m_links[k].source) continue;
+                auto e = elements.find(*element);
+                if (e == elements.end()) e = elements.insert(*element, static_cast<int>(elements.size()));
+                ends.emplace_back(*e, int(k));
+            }
+        std::sort(ends.begin(), ends.end());
         for (const Scene::Point& p : scene.points) {
             const int o =
                 add(p.zone.adjusted(-kPointClearance, -kPointClearance, kPointClearance, kPointClearance), false);
-            const auto own = ends.constFind(p.reference);
-            if (o >= 0 && own != ends.constEnd())
-                for (const int k : *own) m_open[size_t(k)].push_back(o);
+            const auto element = elements.constFind(p.reference);
+            if (o < 0 || element == elements.constEnd()) continue;
+            for (auto e = std::lower_bound(ends.begin(), ends.end(), std::make_pair(*element, 0));
+                 e != ends.end() && e->first == *element; ++e)
+                m_open[size_t(e->second)].push_back(o);
         }
         // The way out of a start and the way into an end, along their rows, are kept for the links there.
         std::map<std::pair<double, double>, int> reserved;
@@ -703,13 +851,21 @@ private:
                 out[i] = level[i] >= (lanes == kEvery ? 1 : lanes == kBetweenBlocks ? (beside[i] ? 2 : 1) : lanes);
             return out;
         };
+        const auto bits = [](const std::vector<char>& on) {
+            std::vector<quint64> out((on.size() + 63) / 64, 0);
+            for (size_t i = 0; i < on.size(); ++i)
+                if (on[i]) out[i >> 6] |= quint64(1) << (i & 63);
+            return out;
+        };
         for (const int lanes : {kEvery, kBetweenBlocks, kFourth, kEighth}) {
             m_columnsAt[lanes] = runs(m_columns, besideX, lanes);
             m_rowsAt[lanes] = runs(m_rows, besideY, lanes);
+            m_columnBitsAt[lanes] = bits(m_columnsAt[lanes]);
+            m_rowBitsAt[lanes] = bits(m_rowsAt[lanes]);
         }
         // A link with an end under a box, which hides it, is not searched for.
         m_hidden.assign(m_links.size(), true);
-        const auto boxed = [&](const QPointF& p) { return at(node(column(p.x()), row(p.y()))).boxed; };
+        const auto boxed = [&](const QPointF& p) { return coverAt(node(column(p.x()), row(p.y()))).boxed; };
         for (size_t k = 0; k < m_links.size(); ++k) {
             const Link& link = m_links[k];
             if (finite(link.start) && finite(link.end)) m_hidden[k] = boxed(link.start) || boxed(link.end);
@@ -748,12 +904,12 @@ private:
             const auto [j0, j1] = near(m_y, y);
             const auto [e0, e1] = spans(m_x, a, b);
             for (int j = j0; j < j1; ++j)
-                for (int i = e0; i < e1; ++i) edit(node(i, j)).label |= m_y[size_t(j)] == y ? kAlong : kBeside;
+                for (int i = e0; i < e1; ++i) editCover(node(i, j)).label |= m_y[size_t(j)] == y ? kAlong : kBeside;
             const auto [c0, c1] = between(m_x, a + kNear, b - kNear);
             const int on = row(y);
             for (int i = c0; i < c1; ++i) {
-                if (on < m_ny && m_y[size_t(on)] == y) edit(node(i, on)).label |= kAcrossNode;
-                else if (on > 0 && on < m_ny) edit(node(i, on - 1)).label |= kAcrossDown;
+                if (on < m_ny && m_y[size_t(on)] == y) editCover(node(i, on)).label |= kAcrossNode;
+                else if (on > 0 && on < m_ny) editCover(node(i, on - 1)).label |= kAcrossDown;
             }
         }
     }
@@ -764,8 +920,8 @@ private:
     // the nodes around them; where it runs straight through a node, another source's line may cross it.
     void lay(int k, const std::vector<int>& path, bool add) {
         const int net = m_net[size_t(k)];
-        const auto mark = [&](int n, Claim Node::*field) {
-            Claim& c = edit(n).*field;
+        const auto mark = [&](int n, Claim Claims::*field) {
+            Claim& c = editClaims(n).*field;
             add ? claim(c, net) : release(c, net);
             refresh(n);
         };
@@ -775,10 +931,10 @@ private:
             const int j = a / m_nx;
             if (isHorizontal(direction(path[t], path[t + 1]))) {
                 const auto [j0, j1] = near(m_y, m_y[size_t(j)]);
-                for (int r = j0; r < j1; ++r) mark(node(i, r), &Node::alongH);
+                for (int r = j0; r < j1; ++r) mark(node(i, r), &Claims::alongH);
             } else {
                 const auto [i0, i1] = near(m_x, m_x[size_t(i)]);
-                for (int c = i0; c < i1; ++c) mark(node(c, j), &Node::alongV);
+                for (int c = i0; c < i1; ++c) mark(node(c, j), &Claims::alongV);
             }
         }
         for (size_t t = 0; t < path.size(); ++t) {
@@ -788,11 +944,11 @@ private:
                 const auto [i0, i1] = near(m_x, p.x());
                 const auto [j0, j1] = near(m_y, p.y());
                 for (int j = j0; j < j1; ++j)
-                    for (int i = i0; i < i1; ++i) mark(node(i, j), &Node::touch);
+                    for (int i = i0; i < i1; ++i) mark(node(i, j), &Claims::touch);
             } else if (isHorizontal(direction(path[t - 1], path[t]))) {
-                mark(path[t], &Node::passH);
+                mark(path[t], &Claims::passH);
             } else {
-                mark(path[t], &Node::passV);
+                mark(path[t], &Claims::passV);
             }
         }
     }
@@ -816,7 +972,7 @@ private:
     // Whether a line of the source running straight through node n in direction d crosses another source's line.
     bool crossed(int n, int d, int net) const {
         if (m_work.quick[size_t(n)] & kPlain) return false;
-        const int other = owner(isHorizontal(d) ? at(n).passV : at(n).passH);
+        const int other = owner(isHorizontal(d) ? claimsAt(n).passV : claimsAt(n).passH);
         return other != kFree && other != net;
     }
 
@@ -825,20 +981,20 @@ private:
     // Whether node (i, j) is closed to who.
     bool nodeClosed(int i, int j, const Who& who) const {
         if (m_work.quick[size_t(node(i, j))] & kFreeNode) return false;
-        const Node& n = at(node(i, j));
+        const int touch = owner(claimsAt(node(i, j)).touch);
+        if (touch != kFree && touch != who.net) return true;
         const double x = m_x[size_t(i)];
         const double y = m_y[size_t(j)];
-        if (covered(n.cover, who, [&](const QRectF& r) { return strictlyInside(r, x, y); })) return true;
-        const int touch = owner(n.touch);
-        return touch != kFree && touch != who.net;
+        return covered(coverAt(node(i, j)).cover, who, [&](const QRectF& r) { return strictlyInside(r, x, y); });
     }
 
     // Whether the edge from node (i, j) rightwards or downwards is closed to who.
     bool edgeClosed(int i, int j, bool horizontal, const Who& who) const {
         if (m_work.quick[size_t(node(i, j))] & (horizontal ? kFreeRight : kFreeDown)) return false;
-        const Node& n = at(node(i, j));
-        const int along = owner(horizontal ? n.alongH : n.alongV);
+        const Claims& claims = claimsAt(node(i, j));
+        const int along = owner(horizontal ? claims.alongH : claims.alongV);
         if (along != kFree && along != who.net) return true;
+        const Cover& n = coverAt(node(i, j));
         const double x = m_x[size_t(i)];
         const double y = m_y[size_t(j)];
         if (!horizontal) {
@@ -871,13 +1027,27 @@ private:
         return !edgeClosed(std::min(i, i2), std::min(j, j2), isHorizontal(d), who) && !nodeClosed(i2, j2, who);
     }
 
+    // The farthest node from node (i, j) in direction d, no farther than limit (a column or row), that a line reaches
+    // through nodes open to every link in every way without passing those marked in stops (a bit a column or row):
+    // each step of the way is open to every link and costs its length alone.
+    int openRun(int i, int j, int d, int limit, const quint64* stops) const {
+        const bool horizontal = isHorizontal(d);
+        const quint64* open = horizontal ? m_work.openAcross.data() + size_t(j) * size_t(m_wordsAcross)
+                                         : m_work.openDown.data() + size_t(i) * size_t(m_wordsDown);
+        const int at = horizontal ? i : j;
+        if (d == Left || d == Up) return std::max(previousSet(open, stops, at) + 1, std::min(limit, at));
+        if (!(open[at >> 6] >> (at & 63) & 1)) return at;  // the edge onwards may be closed
+        return std::min(nextSet(open, stops, at, horizontal ? m_wordsAcross : m_wordsDown) - 1, std::max(limit, at));
+    }
+
     // What running straight through node n costs: a crossing of another source's line, of a label line.
     double passing(int n, int d, int net) const { return crossing(n, d, net) + labelCrossing(n, d); }
     double crossing(int n, int d, int net) const {
         return !(m_work.quick[size_t(n)] & kPlain) && crossed(n, d, net) ? kCross : 0;
     }
     double labelCrossing(int n, int d) const {
-        return !(m_work.quick[size_t(n)] & kPlain) && !isHorizontal(d) && (at(n).label & kAcrossNode) ? kLabelCross : 0;
+        return !(m_work.quick[size_t(n)] & kPlain) && !isHorizontal(d) && (coverAt(n).label & kAcrossNode) ? kLabelCross
+                                                                                                           : 0;
     }
 
     // What the edge from node n downwards or upwards costs beyond its length: a crossing of a label line.
@@ -885,7 +1055,7 @@ private:
         if (isHorizontal(d)) return 0;
         const int n = node(i, d == Down ? j : j - 1);
         if (m_work.quick[size_t(n)] & kPlain) return 0;
-        return (at(n).label & kAcrossDown) ? kLabelCross : 0;
+        return (coverAt(n).label & kAcrossDown) ? kLabelCross : 0;
     }
 
     // A line of link k, forward, that runs from its start along its row to a lane, along the lane to the row of its
@@ -905,8 +1075,13 @@ private:
         // How far the start's row reaches rightwards, the end's row leftwards: to the first node where going on
         // straight would cross a line, or (on two rows) to the farthest lane it may take.
         const int farthest = js == jg ? ig : std::min(ig - 1, column(middle + kBend / kPull + 1) - 1);
+        const quint64* none = m_noStops.data();
         int reach = is;
-        while (reach < farthest && stepOpen(reach, js, Right, who)) {
+        for (;;) {
+            const int run = openRun(reach, js, Right, farthest, none);
+            tried += run - reach;
+            reach = run;
+            if (!(reach < farthest && stepOpen(reach, js, Right, who))) break;
             ++reach;
             ++tried;
             if (reach < farthest && crossed(node(reach, js), Right, net)) break;
@@ -923,7 +1098,11 @@ private:
         }
         const int nearest = std::max({is + 1, column(middle - kBend / kPull), reach == is ? ig : 0});
         int back = ig;
-        while (back > nearest && stepOpen(back, jg, Left, who)) {
+        for (;;) {
+            const int run = openRun(back, jg, Left, nearest, none);
+            tried += back - run;
+            back = run;
+            if (!(back > nearest && stepOpen(back, jg, Left, who))) break;
             --back;
             ++tried;
             if (back > nearest && crossed(node(back, jg), Left, net)) break;
@@ -940,10 +1119,14 @@ private:
         for (const int i : lanes) {
             bool open = true;
             for (int j = js; open && j != jg; j += kStep[d][1]) {
+                const int run = openRun(i, j, d, jg, none);
+                tried += std::abs(run - j);
+                j = run;
+                if (j == jg) break;
                 ++tried;
                 const int j2 = j + kStep[d][1];
                 open = stepOpen(i, j, d, who) && across(i, j, d) == 0 &&
-                       (j2 == jg || (!crossed(node(i, j2), d, net) && !(at(node(i, j2)).label & kAcrossNode)));
+                       (j2 == jg || (!crossed(node(i, j2), d, net) && !(coverAt(node(i, j2)).label & kAcrossNode)));
             }
             if (open) {
                 lane = i;
@@ -1021,6 +1204,16 @@ private:
         const quint32* rowMarks = m_work.rows.data();
         const char* columns = m_columnsAt[m_lanes].data();
         const char* rows = m_rowsAt[m_lanes].data();
+        // Where a line may turn, or stops at an end: the columns of the search's lanes, and the rows of its lanes and
+        // ends (the ends lie on those rows: a line along another row meets none).
+        const quint64* stopColumns = m_columnBitsAt[m_lanes].data();
+        m_stopRows = m_rowBitsAt[m_lanes];
+        const auto stopAt = [&](int n) { m_stopRows[size_t(n / m_nx) >> 6] |= quint64(1) << ((n / m_nx) & 63); };
+        stopAt(start);
+        for (const int k : group) stopAt(node(column(m_links[size_t(k)].end.x()), row(m_links[size_t(k)].end.y())));
+        const quint64* stopRows = m_stopRows.data();
+        const quint64* openAcross = m_work.openAcross.data();
+        const quint64* openDown = m_work.openDown.data();
         const auto remaining = [&](int i, int j, bool across) {
             const double x = xs[i];
             const double y = ys[j];
@@ -1092,6 +1285,26 @@ private:
                     int m = n;
                     bool open = true;
                     for (;;) {
+                        // Through a run of nodes open to every link where the line neither turns nor ends, in one
+                        // go (the last node of the run may be open but for the edge onwards: taken step by step).
+                        // Along a row with ends of the search, step by step.
+                        if (horizontal && rowMarks[mj] != mark) {
+                            const quint64* row = openAcross + size_t(mj) * size_t(m_wordsAcross);
+                            int to = mi;
+                            if (di < 0) to = previousSet(row, stopColumns, mi) + 1;
+                            else if (row[mi >> 6] >> (mi & 63) & 1)
+                                to = nextSet(row, stopColumns, mi, m_wordsAcross) - 1;
+                            for (; mi != to && (di > 0) == (to > mi); mi += di) cost += std::abs(xs[mi + di] - xs[mi]);
+                            m = node(mi, mj);
+                        } else if (!horizontal) {
+                            const quint64* column = openDown + size_t(mi) * size_t(m_wordsDown);
+                            int to = mj;
+                            if (dj < 0) to = previousSet(column, stopRows, mj) + 1;
+                            else if (column[mj >> 6] >> (mj & 63) & 1)
+                                to = nextSet(column, stopRows, mj, m_wordsDown) - 1;
+                            for (; mj != to && (dj > 0) == (to > mj); mj += dj) cost += std::abs(ys[mj + dj] - ys[mj]);
+                            m = node(mi, mj);
+                        }
                         // Through open, plain nodes and edges a step costs its length alone.
                         const int ni = mi + di;
                         const int nj = mj + dj;
@@ -1298,13 +1511,19 @@ private:
     std::vector<int> m_net;
     std::vector<std::vector<int>> m_paths;  // per link, the nodes of its line as laid, or none
     QRectF m_bounds;
-    std::vector<double> m_x;
-    std::vector<double> m_y;
+    Axis m_x;
+    Axis m_y;
     std::vector<quint8> m_columns;  // per column and row, its level (levels())
     std::vector<quint8> m_rows;
     // Per search's lanes (Lanes), per column and row, whether lines run along it.
     std::vector<char> m_columnsAt[kEighth + 1];
     std::vector<char> m_rowsAt[kEighth + 1];
+    std::vector<quint64> m_columnBitsAt[kEighth + 1];  // the same, a bit a column or row
+    std::vector<quint64> m_rowBitsAt[kEighth + 1];
+    std::vector<quint64> m_stopRows;  // per row a bit: a search's line stops there (turns())
+    int m_wordsAcross = 0;            // words of a row of bits a column, of a column of bits a row
+    int m_wordsDown = 0;
+    std::vector<quint64> m_noStops;  // no bit set, as long as the longest
     int m_nx = 0;
     int m_ny = 0;
     std::vector<QRectF> m_obstacles;
