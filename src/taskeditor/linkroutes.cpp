@@ -14,18 +14,21 @@
 // ends in a bounded time whatever the coordinates: a link beyond its share, or with an end hidden under a box or too
 // far out, takes the lanes lines took before there was a search.
 //
-// The grid's arrays are kept from one routing to the next and emptied by a new stamp, not cleared: what a routing
-// costs grows with what it searches, not with the size of the view.
+// The grid's arrays are kept from one routing to the next. What the obstacles and labels make of the grid is laid anew
+// by each routing; what its lines claim is emptied by a new stamp, not cleared.
 #include "taskeditor/linkroutes.h"
 
-#include <QHash>
+#include <QStringView>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace linkroutes {
@@ -100,10 +103,8 @@ enum LabelFlag : quint8 {
     kAcrossDown = 8   // the edge downwards crosses a label line
 };
 
-// What the obstacles and labels make of a node of the grid and the edges from it rightwards and downwards. Its fields
-// hold for the routing whose stamp it bears, and are empty otherwise.
+// What the obstacles and labels make of a node of the grid and the edges from it rightwards and downwards.
 struct Cover {
-    quint32 stamp = 0;
     quint16 cover = 0;   // obstacles over the node
     quint16 coverH = 0;  // over the edge rightwards
     quint16 coverV = 0;  // over the edge downwards
@@ -111,7 +112,8 @@ struct Cover {
     bool boxed = false;  // under a box
 };
 
-// What the lines laid claim of a node and the edges from it rightwards and downwards; stamped likewise.
+// What the lines laid claim of a node and the edges from it rightwards and downwards. Its fields hold for the routing
+// whose stamp it bears, and are empty otherwise.
 struct Claims {
     quint32 stamp = 0;
     Claim alongH = 0;  // lines along the edge rightwards or near it
@@ -296,7 +298,11 @@ public:
 private:
     static constexpr double kBucket = 8;
     static constexpr int kRing = 4096;
-    static qint64 bucketOf(float estimate) { return static_cast<qint64>(std::floor(double(estimate) / kBucket)); }
+    static qint64 bucketOf(float estimate) {
+        const double v = double(estimate) / kBucket;
+        const qint64 b = static_cast<qint64>(v);
+        return double(b) > v ? b - 1 : b;  // floor
+    }
     void put(qint64 b, const Queued& q) {
         const int slot = int(b % kRing);
         m_ring[size_t(slot)].push_back(q);
@@ -341,7 +347,7 @@ private:
 class Axis {
 public:
     Axis() = default;
-    Axis(std::vector<double> lines, double pitch) : m_lines(std::move(lines)), m_pitch(pitch) {
+    Axis(std::vector<double> lines, double pitch) : m_lines(std::move(lines)), m_pitch(pitch), m_perPitch(1 / pitch) {
         if (m_lines.empty()) return;
         const qint64 stretches = static_cast<qint64>(std::floor((m_lines.back() - m_lines.front()) / pitch)) + 1;
         m_index.resize(size_t(stretches) + 1);
@@ -357,29 +363,69 @@ public:
     int lowerBound(double v) const {
         if (m_lines.empty() || !(v > m_lines.front())) return 0;
         if (v > m_lines.back()) return static_cast<int>(m_lines.size());
-        const auto [from, to] = stretch(v);
-        return static_cast<int>(std::lower_bound(from, to, v) - m_lines.begin());
+        auto [from, to] = stretch(v);
+        if (to - from > kScanned) return static_cast<int>(std::lower_bound(from, to, v) - m_lines.begin());
+        while (from != to && *from < v) ++from;
+        return static_cast<int>(from - m_lines.begin());
     }
     int upperBound(double v) const {
         if (m_lines.empty() || v < m_lines.front()) return 0;
         if (!(v < m_lines.back())) return static_cast<int>(m_lines.size());
-        const auto [from, to] = stretch(v);
-        return static_cast<int>(std::upper_bound(from, to, v) - m_lines.begin());
+        auto [from, to] = stretch(v);
+        if (to - from > kScanned) return static_cast<int>(std::upper_bound(from, to, v) - m_lines.begin());
+        while (from != to && !(v < *from)) ++from;
+        return static_cast<int>(from - m_lines.begin());
     }
 
 private:
+    static constexpr qint64 kScanned = 8;  // the lines of a stretch looked at one by one, at most
     double start(qint64 b) const { return m_lines.front() + double(b) * m_pitch; }
     // The lines of the stretch of v, from the first not below its start to the first not below its end.
     std::pair<std::vector<double>::const_iterator, std::vector<double>::const_iterator> stretch(double v) const {
         const qint64 last = static_cast<qint64>(m_index.size()) - 2;
-        qint64 b = std::clamp(static_cast<qint64>((v - m_lines.front()) / m_pitch), qint64(0), last);
+        qint64 b = std::clamp(static_cast<qint64>((v - m_lines.front()) * m_perPitch), qint64(0), last);
         while (b > 0 && start(b) > v) --b;
         while (b < last && start(b + 1) <= v) ++b;
         return {m_lines.begin() + m_index[size_t(b)], m_lines.begin() + m_index[size_t(b + 1)]};
     }
     std::vector<double> m_lines;
     double m_pitch = 1;
+    double m_perPitch = 1;
     std::vector<int> m_index;  // per stretch, the first line not below its start; then the number of lines
+};
+
+// The references of elements, each with a number: a table open-addressed by a hash of the reference, for at most
+// `most` of them.
+class Elements {
+public:
+    explicit Elements(size_t most)
+        : m_slots(std::bit_ceil(std::max<size_t>(2 * most, 16))), m_mask(m_slots.size() - 1) {}
+    // The number of an element, a new one for an element not numbered yet (when add; else -1).
+    int number(QStringView reference, bool add) {
+        for (size_t s = hash(reference) & m_mask;; s = (s + 1) & m_mask) {
+            Slot& slot = m_slots[s];
+            if (slot.number < 0) {
+                if (!add) return -1;
+                slot = {reference, m_count++};
+                return slot.number;
+            }
+            if (slot.reference == reference) return slot.number;
+        }
+    }
+
+private:
+    static size_t hash(QStringView reference) {
+        quint64 h = 14695981039346656037ull;
+        for (const QChar c : reference) h = (h ^ c.unicode()) * 1099511628211ull;
+        return size_t(h ^ (h >> 32));
+    }
+    struct Slot {
+        QStringView reference;
+        int number = -1;
+    };
+    std::vector<Slot> m_slots;
+    size_t m_mask;
+    int m_count = 0;
 };
 
 // The ends of the label lines, sorted by row and by column, and the label lines sorted by row: what lines keep off
@@ -398,10 +444,11 @@ struct LabelEnds {
             byRow.push_back(line.p1());
             byRow.push_back(line.p2());
         }
-        std::sort(byRow.begin(), byRow.end(), rowFirst);
+        std::sort(byRow.begin(), byRow.end(), [](const QPointF& a, const QPointF& b) { return rowFirst(a, b); });
         byRow.erase(std::unique(byRow.begin(), byRow.end()), byRow.end());
         byColumn = byRow;
-        std::sort(byColumn.begin(), byColumn.end(), columnFirst);
+        std::sort(byColumn.begin(), byColumn.end(),
+                  [](const QPointF& a, const QPointF& b) { return columnFirst(a, b); });
         std::sort(lines.begin(), lines.end(), [](const QLineF& a, const QLineF& b) { return a.y1() < b.y1(); });
     }
     static QRectF zone(const QPointF& end) {
@@ -477,7 +524,6 @@ struct Router::Work {
     // Per row a bit a column, per column a bit a row: whether the node is open to every link in every way (kOpen).
     std::vector<quint64> openAcross;
     std::vector<quint64> openDown;
-    std::vector<int> edited;    // the nodes a routing changed
     std::vector<quint32> ends;  // per node, the mark of the search whose ends lie there
     std::vector<quint32> rows;  // per row, the mark of the search whose ends lie on it
     quint32 mark = 0;
@@ -498,33 +544,24 @@ public:
     Routing(Router::Work& work, const std::vector<Link>& links, const Scene& scene) : m_work(work), m_links(links) {
         if (links.size() >= size_t(kMostNets) || !grid(scene.area)) return;
         if (++m_work.stamp == 0) {
-            for (Cover& n : m_work.covers) n.stamp = 0;
             for (Claims& n : m_work.claims) n.stamp = 0;
             m_work.stamp = 1;
         }
         const size_t nodes = size_t(m_nx) * size_t(m_ny);
         if (m_work.covers.size() < nodes) m_work.covers.resize(nodes);
+        static_assert(std::is_trivially_copyable_v<Cover>);
+        std::memset(static_cast<void*>(m_work.covers.data()), 0, nodes * sizeof(Cover));
         if (m_work.claims.size() < nodes) m_work.claims.resize(nodes);
         if (m_work.ends.size() < nodes) m_work.ends.resize(nodes, 0);
-        // What the last routing changed is open again.
-        for (const int n : m_work.edited) m_work.quick[size_t(n)] = kOpen;
-        if (m_work.quick.size() < nodes) m_work.quick.resize(nodes, kOpen);
-        m_work.edited.clear();
+        if (m_work.quick.size() < nodes) m_work.quick.resize(nodes);
         if (m_work.rows.size() < size_t(m_ny)) m_work.rows.resize(size_t(m_ny), 0);
         m_wordsAcross = (m_nx + 63) / 64;
         m_wordsDown = (m_ny + 63) / 64;
         m_noStops.assign(size_t(std::max(m_wordsAcross, m_wordsDown)), 0);
-        const auto allOpen = [](std::vector<quint64>& bits, int lines, int words, int count) {
-            bits.assign(size_t(lines) * size_t(words), ~quint64(0));
-            if (count % 64 != 0)
-                for (int l = 0; l < lines; ++l) bits[size_t(l) * size_t(words) + size_t(words - 1)] >>= 64 - count % 64;
-        };
-        allOpen(m_work.openAcross, m_ny, m_wordsAcross, m_nx);
-        allOpen(m_work.openDown, m_nx, m_wordsDown, m_ny);
         nets();
         obstacles(scene);
         labels(scene);
-        for (const int n : m_work.edited) refresh(n, coverAt(n), Claims());
+        opened();
         m_searching = true;
     }
 
@@ -710,35 +747,53 @@ private:
     }
 
     // A node's fields in this routing: as read, and to be changed.
-    template <class Fields>
-    const Fields& read(const std::vector<Fields>& all, int n) const {
-        static const Fields empty;
-        const Fields& fields = all[size_t(n)];
-        return fields.stamp == m_work.stamp ? fields : empty;
+    const Cover& coverAt(int n) const { return m_work.covers[size_t(n)]; }
+    Cover& editCover(int n) { return m_work.covers[size_t(n)]; }
+    const Claims& claimsAt(int n) const {
+        static const Claims none;
+        const Claims& claims = m_work.claims[size_t(n)];
+        return claims.stamp == m_work.stamp ? claims : none;
     }
-    template <class Fields>
-    Fields& write(std::vector<Fields>& all, int n) {
-        Fields& fields = all[size_t(n)];
-        if (fields.stamp != m_work.stamp) {
-            fields = Fields();
-            fields.stamp = m_work.stamp;
-            m_work.edited.push_back(n);
+    Claims& editClaims(int n) {
+        Claims& claims = m_work.claims[size_t(n)];
+        if (claims.stamp != m_work.stamp) {
+            claims = Claims();
+            claims.stamp = m_work.stamp;
         }
-        return fields;
+        return claims;
     }
-    const Cover& coverAt(int n) const { return read(m_work.covers, n); }
-    Cover& editCover(int n) { return write(m_work.covers, n); }
-    const Claims& claimsAt(int n) const { return read(m_work.claims, n); }
-    Claims& editClaims(int n) { return write(m_work.claims, n); }
 
-    // Works out what of node n is open to every link.
-    void refresh(int n) { refresh(n, coverAt(n), claimsAt(n)); }
-    void refresh(int n, const Cover& c, const Claims& l) {
+    // What of a node is open to every link (Quick).
+    static quint8 quickOf(const Cover& c, const Claims& l) {
         quint8 q = 0;
         if (c.cover == 0 && l.touch == 0) q |= kFreeNode;
         if (c.coverH == 0 && l.alongH == 0 && !(c.label & (kAlong | kBeside))) q |= kFreeRight;
         if (c.coverV == 0 && l.alongV == 0) q |= kFreeDown;
         if (l.passH == 0 && l.passV == 0 && !(c.label & (kAcrossNode | kAcrossDown))) q |= kPlain;
+        return q;
+    }
+
+    // Works out what of every node is open to every link, before any line is laid.
+    void opened() {
+        m_work.openAcross.assign(size_t(m_ny) * size_t(m_wordsAcross), 0);
+        m_work.openDown.assign(size_t(m_nx) * size_t(m_wordsDown), 0);
+        const Claims none;
+        for (int j = 0; j < m_ny; ++j) {
+            quint64* across = m_work.openAcross.data() + size_t(j) * size_t(m_wordsAcross);
+            for (int i = 0; i < m_nx; ++i) {
+                const int n = node(i, j);
+                const quint8 q = quickOf(m_work.covers[size_t(n)], none);
+                m_work.quick[size_t(n)] = q;
+                if (q != kOpen) continue;
+                across[i >> 6] |= quint64(1) << (i & 63);
+                m_work.openDown[size_t(i) * size_t(m_wordsDown) + size_t(j >> 6)] |= quint64(1) << (j & 63);
+            }
+        }
+    }
+
+    // Works out again what of node n is open to every link.
+    void refresh(int n) {
+        const quint8 q = quickOf(coverAt(n), claimsAt(n));
         m_work.quick[size_t(n)] = q;
         const int i = n % m_nx;
         const int j = n / m_nx;
@@ -765,10 +820,19 @@ private:
             if (!r.intersects(m_bounds)) return -1;
             const int o = static_cast<int>(m_obstacles.size());
             m_obstacles.push_back(r);
-            const auto [i0, i1] = between(m_x, r.left(), r.right());
-            const auto [j0, j1] = between(m_y, r.top(), r.bottom());
-            const auto [h0, h1] = spans(m_x, r.left(), r.right());
-            const auto [v0, v1] = spans(m_y, r.top(), r.bottom());
+            // The lines strictly inside, and the edges between lines that meet the inside.
+            const int afterLeft = m_x.upperBound(r.left());
+            const int toRight = m_x.lowerBound(r.right());
+            const int afterTop = m_y.upperBound(r.top());
+            const int toBottom = m_y.lowerBound(r.bottom());
+            const int i0 = afterLeft;
+            const int i1 = std::max(afterLeft, toRight);
+            const int j0 = afterTop;
+            const int j1 = std::max(afterTop, toBottom);
+            const int h0 = std::max(afterLeft - 1, 0);
+            const int h1 = std::min(toRight, m_nx - 1);
+            const int v0 = std::max(afterTop - 1, 0);
+            const int v1 = std::min(toBottom, m_ny - 1);
             for (int j = std::min(j0, v0); j < std::max(j1, v1); ++j)
                 for (int i = std::min(i0, h0); i < std::max(i1, h1); ++i) {
                     const bool inRow = j >= j0 && j < j1;
@@ -785,39 +849,40 @@ private:
             return o;
         };
         // The links of each element at an end, by the element's number.
-        QHash<QString, int> elements;
-        elements.reserve(qsizetype(2 * m_links.size()));
+        Elements elements(2 * m_links.size());
         std::vector<std::pair<int, int>> ends;
         ends.reserve(2 * m_links.size());
-        for (size_t k = 0; k < m_links.size(); ++k)
-            for (const QString* element : {&m_links[k].source, &m_links[k].destination}) {
-                if (element == &m_links[k].destination && *element == m_links[k].source) continue;
-                auto e = elements.find(*element);
-                if (e == elements.end()) e = elements.insert(*element, static_cast<int>(elements.size()));
-                ends.emplace_back(*e, int(k));
-            }
+        for (size_t k = 0; k < m_links.size(); ++k) {
+            ends.emplace_back(elements.number(m_links[k].source, true), int(k));
+            if (m_links[k].destination != m_links[k].source)
+                ends.emplace_back(elements.number(m_links[k].destination, true), int(k));
+        }
         std::sort(ends.begin(), ends.end());
         for (const Scene::Point& p : scene.points) {
             const int o =
                 add(p.zone.adjusted(-kPointClearance, -kPointClearance, kPointClearance, kPointClearance), false);
-            const auto element = elements.constFind(p.reference);
-            if (o < 0 || element == elements.constEnd()) continue;
-            for (auto e = std::lower_bound(ends.begin(), ends.end(), std::make_pair(*element, 0));
-                 e != ends.end() && e->first == *element; ++e)
+            const int element = o < 0 ? -1 : elements.number(p.reference, false);
+            if (element < 0) continue;
+            for (auto e = std::lower_bound(ends.begin(), ends.end(), std::make_pair(element, 0));
+                 e != ends.end() && e->first == element; ++e)
                 m_open[size_t(e->second)].push_back(o);
         }
-        // The way out of a start and the way into an end, along their rows, are kept for the links there.
-        std::map<std::pair<double, double>, int> reserved;
-        const auto keep = [&](int k, const QRectF& r) {
-            const auto [at, fresh] = reserved.emplace(std::make_pair(r.left(), r.top()), -1);
-            if (fresh) at->second = add(r, false);
-            if (at->second >= 0) m_open[size_t(k)].push_back(at->second);
-        };
+        // The way out of a start and the way into an end, along their rows, are kept for the links there: one obstacle
+        // a way (by its corner), open to the links that take it.
+        std::vector<std::tuple<double, double, int>> ways;
+        ways.reserve(2 * m_links.size());
         for (size_t k = 0; k < m_links.size(); ++k) {
             const Link& link = m_links[k];
             if (!finite(link.start) || !finite(link.end)) continue;
-            keep(int(k), QRectF(link.start.x(), link.start.y() - kNear, kApproach, 2 * kNear));
-            keep(int(k), QRectF(link.end.x() - kApproach, link.end.y() - kNear, kApproach, 2 * kNear));
+            ways.emplace_back(link.start.x(), link.start.y() - kNear, int(k));
+            ways.emplace_back(link.end.x() - kApproach, link.end.y() - kNear, int(k));
+        }
+        std::sort(ways.begin(), ways.end());
+        for (size_t w = 0; w < ways.size();) {
+            const auto [left, top, first] = ways[w];
+            const int o = add(QRectF(left, top, kApproach, 2 * kNear), false);
+            for (; w < ways.size() && std::get<0>(ways[w]) == left && std::get<1>(ways[w]) == top; ++w)
+                if (o >= 0) m_open[size_t(std::get<2>(ways[w]))].push_back(o);
         }
         // The ends of the label lines, open to the links with an end beside them (a line that passes one reads as
         // wired to its label).
