@@ -229,6 +229,7 @@ public:
     void clear() {
         for (int slot = nextFull(0); slot < kRing; slot = nextFull(slot + 1)) m_ring[size_t(slot)].clear();
         std::fill(std::begin(m_full), std::end(m_full), 0);
+        m_fullWords = 0;
         m_far.clear();
         m_size = 0;
         m_first = -1;
@@ -262,6 +263,7 @@ public:
         take(first, kRing);
         take(0, first);
         std::fill(std::begin(m_full), std::end(m_full), 0);
+        m_fullWords = 0;
         m_moved.insert(m_moved.end(), m_far.begin(), m_far.end());
         m_far.clear();
         m_size = 0;
@@ -289,7 +291,10 @@ public:
             std::vector<Queued>& bucket = m_ring[size_t(full)];
             const Queued q = bucket.back();
             bucket.pop_back();
-            if (bucket.empty()) m_full[full >> 6] &= ~(quint64(1) << (full & 63));
+            if (bucket.empty()) {
+                m_full[full >> 6] &= ~(quint64(1) << (full & 63));
+                if (m_full[full >> 6] == 0) m_fullWords &= ~(quint64(1) << (full >> 6));
+            }
             --m_size;
             return q;
         }
@@ -298,6 +303,7 @@ public:
 private:
     static constexpr double kBucket = 8;
     static constexpr int kRing = 4096;
+    static_assert(kRing == 64 * 64, "a word of bits for the words of bits of the ring");
     static qint64 bucketOf(float estimate) {
         const double v = double(estimate) / kBucket;
         const qint64 b = static_cast<qint64>(v);
@@ -307,17 +313,18 @@ private:
         const int slot = int(b % kRing);
         m_ring[size_t(slot)].push_back(q);
         m_full[slot >> 6] |= quint64(1) << (slot & 63);
+        m_fullWords |= quint64(1) << (slot >> 6);
     }
     // The first slot of the ring from slot on whose bucket holds any, or kRing.
     int nextFull(int slot) const {
         if (slot >= kRing) return kRing;
         int w = slot >> 6;
-        quint64 bits = m_full[w] & (~quint64(0) << (slot & 63));
-        while (bits == 0) {
-            if (++w == kRing / 64) return kRing;
-            bits = m_full[w];
-        }
-        return w * 64 + std::countr_zero(bits);
+        const quint64 bits = m_full[w] & (~quint64(0) << (slot & 63));
+        if (bits != 0) return w * 64 + std::countr_zero(bits);
+        const quint64 words = w + 1 < 64 ? m_fullWords & (~quint64(0) << (w + 1)) : 0;
+        if (words == 0) return kRing;
+        w = std::countr_zero(words);
+        return w * 64 + std::countr_zero(m_full[w]);
     }
     // Moves the far states that now fall within the ring into it.
     void refill() {
@@ -335,6 +342,7 @@ private:
     }
     std::vector<std::vector<Queued>> m_ring = std::vector<std::vector<Queued>>(kRing);
     quint64 m_full[kRing / 64] = {};
+    quint64 m_fullWords = 0;  // a bit a word of m_full: whether any of its bits is set
     std::vector<Queued> m_far;
     std::vector<Queued> m_moved;
     size_t m_size = 0;
@@ -558,6 +566,10 @@ public:
         m_wordsAcross = (m_nx + 63) / 64;
         m_wordsDown = (m_ny + 63) / 64;
         m_noStops.assign(size_t(std::max(m_wordsAcross, m_wordsDown)), 0);
+        m_nearColumns.resize(size_t(m_nx));
+        for (int i = 0; i < m_nx; ++i) m_nearColumns[size_t(i)] = near(m_x, m_x[size_t(i)]);
+        m_nearRows.resize(size_t(m_ny));
+        for (int j = 0; j < m_ny; ++j) m_nearRows[size_t(j)] = near(m_y, m_y[size_t(j)]);
         nets();
         obstacles(scene);
         labels(scene);
@@ -782,7 +794,10 @@ private:
             quint64* across = m_work.openAcross.data() + size_t(j) * size_t(m_wordsAcross);
             for (int i = 0; i < m_nx; ++i) {
                 const int n = node(i, j);
-                const quint8 q = quickOf(m_work.covers[size_t(n)], none);
+                const Cover& cover = m_work.covers[size_t(n)];
+                const quint8 q = cover.cover == 0 && cover.coverH == 0 && cover.coverV == 0 && cover.label == 0
+                                     ? quint8(kOpen)
+                                     : quickOf(cover, none);
                 m_work.quick[size_t(n)] = q;
                 if (q != kOpen) continue;
                 across[i >> 6] |= quint64(1) << (i & 63);
@@ -833,19 +848,18 @@ private:
             const int h1 = std::min(toRight, m_nx - 1);
             const int v0 = std::max(afterTop - 1, 0);
             const int v1 = std::min(toBottom, m_ny - 1);
-            for (int j = std::min(j0, v0); j < std::max(j1, v1); ++j)
-                for (int i = std::min(i0, h0); i < std::max(i1, h1); ++i) {
-                    const bool inRow = j >= j0 && j < j1;
-                    const bool inColumn = i >= i0 && i < i1;
-                    if (!inRow && !(inColumn && j >= v0 && j < v1)) continue;
-                    Cover& n = editCover(node(i, j));
-                    if (inRow && inColumn) {
-                        more(n.cover);
-                        n.boxed = n.boxed || box;
-                    }
-                    if (inRow && i >= h0 && i < h1) more(n.coverH);
-                    if (inColumn && j >= v0 && j < v1) more(n.coverV);
+            for (int j = j0; j < j1; ++j) {
+                Cover* row = m_work.covers.data() + size_t(node(0, j));
+                for (int i = i0; i < i1; ++i) {
+                    more(row[i].cover);
+                    row[i].boxed = row[i].boxed || box;
                 }
+                for (int i = h0; i < h1; ++i) more(row[i].coverH);
+            }
+            for (int j = v0; j < v1; ++j) {
+                Cover* row = m_work.covers.data() + size_t(node(0, j));
+                for (int i = i0; i < i1; ++i) more(row[i].coverV);
+            }
             return o;
         };
         // The links of each element at an end, by the element's number.
@@ -930,10 +944,14 @@ private:
         }
         // A link with an end under a box, which hides it, is not searched for.
         m_hidden.assign(m_links.size(), true);
-        const auto boxed = [&](const QPointF& p) { return coverAt(node(column(p.x()), row(p.y()))).boxed; };
+        m_starts.assign(m_links.size(), 0);
+        m_goals.assign(m_links.size(), 0);
         for (size_t k = 0; k < m_links.size(); ++k) {
             const Link& link = m_links[k];
-            if (finite(link.start) && finite(link.end)) m_hidden[k] = boxed(link.start) || boxed(link.end);
+            if (!finite(link.start) || !finite(link.end)) continue;
+            m_starts[k] = node(column(link.start.x()), row(link.start.y()));
+            m_goals[k] = node(column(link.end.x()), row(link.end.y()));
+            m_hidden[k] = coverAt(m_starts[k]).boxed || coverAt(m_goals[k]).boxed;
         }
     }
 
@@ -995,19 +1013,18 @@ private:
             const int i = a % m_nx;
             const int j = a / m_nx;
             if (isHorizontal(direction(path[t], path[t + 1]))) {
-                const auto [j0, j1] = near(m_y, m_y[size_t(j)]);
+                const auto [j0, j1] = m_nearRows[size_t(j)];
                 for (int r = j0; r < j1; ++r) mark(node(i, r), &Claims::alongH);
             } else {
-                const auto [i0, i1] = near(m_x, m_x[size_t(i)]);
+                const auto [i0, i1] = m_nearColumns[size_t(i)];
                 for (int c = i0; c < i1; ++c) mark(node(c, j), &Claims::alongV);
             }
         }
         for (size_t t = 0; t < path.size(); ++t) {
             const bool end = t == 0 || t + 1 == path.size();
             if (end || direction(path[t - 1], path[t]) != direction(path[t], path[t + 1])) {
-                const QPointF p = point(path[t]);
-                const auto [i0, i1] = near(m_x, p.x());
-                const auto [j0, j1] = near(m_y, p.y());
+                const auto [i0, i1] = m_nearColumns[size_t(path[t] % m_nx)];
+                const auto [j0, j1] = m_nearRows[size_t(path[t] / m_nx)];
                 for (int j = j0; j < j1; ++j)
                     for (int i = i0; i < i1; ++i) mark(node(i, j), &Claims::touch);
             } else if (isHorizontal(direction(path[t - 1], path[t]))) {
@@ -1130,10 +1147,10 @@ private:
         const Link& link = m_links[size_t(k)];
         const Who who = whoOf({k});
         const int net = who.net;
-        const int is = column(link.start.x());
-        const int js = row(link.start.y());
-        const int ig = column(link.end.x());
-        const int jg = row(link.end.y());
+        const int is = m_starts[size_t(k)] % m_nx;
+        const int js = m_starts[size_t(k)] / m_nx;
+        const int ig = m_goals[size_t(k)] % m_nx;
+        const int jg = m_goals[size_t(k)] / m_nx;
         if (ig <= is || m_steps >= kBudget || nodeClosed(ig, jg, who)) return {};
         const double middle = (link.start.x() + link.end.x()) / 2;
         int tried = 0;
@@ -1236,7 +1253,7 @@ private:
         const Who who = whoOf(group);
         const int net = who.net;
         const Link& first = m_links[size_t(group.front())];
-        const int start = node(column(first.start.x()), row(first.start.y()));
+        const int start = m_starts[size_t(group.front())];
         const double middle = (first.start.x() + first.end.x()) / 2;
         if (++m_work.mark == 0) {
             std::fill(m_work.ends.begin(), m_work.ends.end(), 0);
@@ -1249,8 +1266,7 @@ private:
         const bool crosses = m_lanes == kEvery;
         m_work.rows[size_t(start / m_nx)] = mark;
         for (const int k : group) {
-            const Link& link = m_links[size_t(k)];
-            const int goal = node(column(link.end.x()), row(link.end.y()));
+            const int goal = m_goals[size_t(k)];
             if (goal == start) continue;
             m_work.ends[size_t(goal)] = mark;
             m_work.rows[size_t(goal / m_nx)] = mark;
@@ -1275,7 +1291,7 @@ private:
         m_stopRows = m_rowBitsAt[m_lanes];
         const auto stopAt = [&](int n) { m_stopRows[size_t(n / m_nx) >> 6] |= quint64(1) << ((n / m_nx) & 63); };
         stopAt(start);
-        for (const int k : group) stopAt(node(column(m_links[size_t(k)].end.x()), row(m_links[size_t(k)].end.y())));
+        for (const int k : group) stopAt(m_goals[size_t(k)]);
         const quint64* stopRows = m_stopRows.data();
         const quint64* openAcross = m_work.openAcross.data();
         const quint64* openDown = m_work.openDown.data();
@@ -1301,9 +1317,9 @@ private:
         int expanded = 0;
         for (const int k : group) {
             const Link& link = m_links[size_t(k)];
-            const int goalColumn = column(link.end.x());
-            const int goalRow = row(link.end.y());
-            const int goal = node(goalColumn, goalRow);
+            const int goal = m_goals[size_t(k)];
+            const int goalColumn = goal % m_nx;
+            const int goalRow = goal / m_nx;
             if (goal == start) {
                 m_paths[size_t(k)] = {start};
                 continue;
@@ -1359,7 +1375,8 @@ private:
                             if (di < 0) to = previousSet(row, stopColumns, mi) + 1;
                             else if (row[mi >> 6] >> (mi & 63) & 1)
                                 to = nextSet(row, stopColumns, mi, m_wordsAcross) - 1;
-                            for (; mi != to && (di > 0) == (to > mi); mi += di) cost += std::abs(xs[mi + di] - xs[mi]);
+                            cost += std::abs(xs[to] - xs[mi]);
+                            mi = to;
                             m = node(mi, mj);
                         } else if (!horizontal) {
                             const quint64* column = openDown + size_t(mi) * size_t(m_wordsDown);
@@ -1367,7 +1384,8 @@ private:
                             if (dj < 0) to = previousSet(column, stopRows, mj) + 1;
                             else if (column[mj >> 6] >> (mj & 63) & 1)
                                 to = nextSet(column, stopRows, mj, m_wordsDown) - 1;
-                            for (; mj != to && (dj > 0) == (to > mj); mj += dj) cost += std::abs(ys[mj + dj] - ys[mj]);
+                            cost += std::abs(ys[to] - ys[mj]);
+                            mj = to;
                             m = node(mi, mj);
                         }
                         // Through open, plain nodes and edges a step costs its length alone.
@@ -1595,7 +1613,12 @@ private:
     LabelEnds m_labelEnds;
     std::vector<std::vector<int>> m_open;  // per link, the obstacles open to it
     std::vector<bool> m_hidden;            // per link, whether an end lies under a box (or too far out)
-    bool m_searching = false;              // false when the grid would be too large: every link takes its earlier lanes
+    std::vector<int> m_starts;             // per link (with finite ends), the nodes of its start and end
+    std::vector<int> m_goals;
+    // Per column and row, the columns (rows) nearer than kNear to it.
+    std::vector<std::pair<int, int>> m_nearColumns;
+    std::vector<std::pair<int, int>> m_nearRows;
+    bool m_searching = false;  // false when the grid would be too large: every link takes its earlier lanes
     int m_steps = 0;
     int m_lanes = kEvery;  // the lanes the search runs along
     Effort m_effort;
