@@ -21,6 +21,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -169,6 +170,17 @@ int previousSet(const quint64* open, const quint64* stop, int p) {
         bits = ~open[w] | stop[w];
     }
     return w * 64 + 63 - std::countl_zero(bits);
+}
+
+// Transposes a square of 64 by 64 bits: bit c of row r becomes bit r of row c.
+void transpose(quint64 rows[64]) {
+    quint64 mask = 0x00000000FFFFFFFFull;
+    for (int width = 32; width != 0; width >>= 1, mask ^= mask << width)
+        for (int k = 0; k < 64; k = (k + width + 1) & ~width) {
+            const quint64 t = ((rows[k] >> width) ^ rows[k + width]) & mask;
+            rows[k] ^= t << width;
+            rows[k + width] ^= t;
+        }
 }
 
 // The states a search reached, two a node (the line running across it or down through it), each with its cost and
@@ -532,8 +544,9 @@ struct Router::Work {
     // Per row a bit a column, per column a bit a row: whether the node is open to every link in every way (kOpen).
     std::vector<quint64> openAcross;
     std::vector<quint64> openDown;
-    std::vector<quint32> ends;  // per node, the mark of the search whose ends lie there
-    std::vector<quint32> rows;  // per row, the mark of the search whose ends lie on it
+    std::vector<quint32> ends;           // per node, the mark of the search whose ends lie there
+    std::vector<quint32> rows;           // per row, the mark of the search whose ends lie on it
+    std::vector<std::vector<int>> open;  // per link, the obstacles open to it
     quint32 mark = 0;
 };
 
@@ -557,7 +570,7 @@ public:
         }
         const size_t nodes = size_t(m_nx) * size_t(m_ny);
         if (m_work.covers.size() < nodes) m_work.covers.resize(nodes);
-        static_assert(std::is_trivially_copyable_v<Cover>);
+        static_assert(std::is_trivially_copyable_v<Cover> && sizeof(Cover) == sizeof(quint64));
         std::memset(static_cast<void*>(m_work.covers.data()), 0, nodes * sizeof(Cover));
         if (m_work.claims.size() < nodes) m_work.claims.resize(nodes);
         if (m_work.ends.size() < nodes) m_work.ends.resize(nodes, 0);
@@ -792,18 +805,28 @@ private:
         const Claims none;
         for (int j = 0; j < m_ny; ++j) {
             quint64* across = m_work.openAcross.data() + size_t(j) * size_t(m_wordsAcross);
+            const Cover* covers = m_work.covers.data() + size_t(node(0, j));
+            quint8* quick = m_work.quick.data() + size_t(node(0, j));
             for (int i = 0; i < m_nx; ++i) {
-                const int n = node(i, j);
-                const Cover& cover = m_work.covers[size_t(n)];
-                const quint8 q = cover.cover == 0 && cover.coverH == 0 && cover.coverV == 0 && cover.label == 0
-                                     ? quint8(kOpen)
-                                     : quickOf(cover, none);
-                m_work.quick[size_t(n)] = q;
-                if (q != kOpen) continue;
-                across[i >> 6] |= quint64(1) << (i & 63);
-                m_work.openDown[size_t(i) * size_t(m_wordsDown) + size_t(j >> 6)] |= quint64(1) << (j & 63);
+                quint64 raw;  // a node under nothing is all nought (a box's node is covered)
+                std::memcpy(&raw, &covers[i], sizeof raw);
+                const quint8 q = raw == 0 ? quint8(kOpen) : quickOf(covers[i], none);
+                quick[i] = q;
+                across[i >> 6] |= quint64(q == kOpen) << (i & 63);
             }
         }
+        // The columns' bits are the rows' bits transposed, 64 by 64.
+        quint64 block[64];
+        for (int jw = 0; jw < m_wordsDown; ++jw)
+            for (int iw = 0; iw < m_wordsAcross; ++iw) {
+                for (int r = 0; r < 64; ++r) {
+                    const int j = jw * 64 + r;
+                    block[r] = j < m_ny ? m_work.openAcross[size_t(j) * size_t(m_wordsAcross) + size_t(iw)] : 0;
+                }
+                transpose(block);
+                for (int c = 0; c < 64 && iw * 64 + c < m_nx; ++c)
+                    m_work.openDown[size_t(iw * 64 + c) * size_t(m_wordsDown) + size_t(jw)] = block[c];
+            }
     }
 
     // Works out again what of node n is open to every link.
@@ -828,7 +851,8 @@ private:
     // Obstacles close the nodes inside them and the edges that meet their inside; a connection point is open to
     // the links of its element.
     void obstacles(const Scene& scene) {
-        m_open.assign(m_links.size(), {});
+        m_work.open.resize(m_links.size());
+        for (std::vector<int>& open : m_work.open) open.clear();
         const auto more = [](quint16& count) { count = count == 0xFFFF ? count : quint16(count + 1); };
         // Adds an obstacle; the links it is open to take it next.
         const auto add = [&](const QRectF& r, bool box) {
@@ -879,7 +903,7 @@ private:
             if (element < 0) continue;
             for (auto e = std::lower_bound(ends.begin(), ends.end(), std::make_pair(element, 0));
                  e != ends.end() && e->first == element; ++e)
-                m_open[size_t(e->second)].push_back(o);
+                m_work.open[size_t(e->second)].push_back(o);
         }
         // The way out of a start and the way into an end, along their rows, are kept for the links there: one obstacle
         // a way (by its corner), open to the links that take it.
@@ -896,7 +920,7 @@ private:
             const auto [left, top, first] = ways[w];
             const int o = add(QRectF(left, top, kApproach, 2 * kNear), false);
             for (; w < ways.size() && std::get<0>(ways[w]) == left && std::get<1>(ways[w]) == top; ++w)
-                if (o >= 0) m_open[size_t(std::get<2>(ways[w]))].push_back(o);
+                if (o >= 0) m_work.open[size_t(std::get<2>(ways[w]))].push_back(o);
         }
         // The ends of the label lines, open to the links with an end beside them (a line that passes one reads as
         // wired to its label).
@@ -907,7 +931,7 @@ private:
         for (size_t k = 0; k < m_links.size(); ++k)
             for (const QPointF& p : {m_links[k].start, m_links[k].end})
                 m_labelEnds.beside(p, [&](size_t e) {
-                    if (endObstacle[e] >= 0) m_open[k].push_back(endObstacle[e]);
+                    if (endObstacle[e] >= 0) m_work.open[k].push_back(endObstacle[e]);
                 });
         for (const QRectF& name : scene.names)
             if (!name.isEmpty()) add(name.adjusted(-kNameClearance, -kNameClearance, kNameClearance, 0), false);
@@ -955,14 +979,18 @@ private:
         }
     }
 
-    // The links of who with what is open to them: the obstacles open to any of them.
-    Who whoOf(std::vector<int> links) const {
-        Who who;
-        who.net = m_net[size_t(links.front())];
-        for (const int k : links) who.open.insert(who.open.end(), m_open[size_t(k)].begin(), m_open[size_t(k)].end());
+    // The links with what is open to them: the obstacles open to any of them (in an array kept for the purpose: one
+    // for a link alone, one for the links of a search from one start).
+    const Who& whoOf(int k) { return whoOf(&k, 1, m_one); }
+    const Who& whoOf(const std::vector<int>& links) { return whoOf(links.data(), links.size(), m_some); }
+    const Who& whoOf(const int* links, size_t count, Who& who) const {
+        who.net = m_net[size_t(links[0])];
+        who.links.assign(links, links + count);
+        who.open.clear();
+        for (const int k : who.links)
+            who.open.insert(who.open.end(), m_work.open[size_t(k)].begin(), m_work.open[size_t(k)].end());
         std::sort(who.open.begin(), who.open.end());
         who.open.erase(std::unique(who.open.begin(), who.open.end()), who.open.end());
-        who.links = std::move(links);
         return who;
     }
 
@@ -1145,13 +1173,14 @@ private:
     // none (a lane farther off than kBend / kPull from the middle costs more than two more bends: the search decides).
     std::vector<int> twoBends(int k) {
         const Link& link = m_links[size_t(k)];
-        const Who who = whoOf({k});
-        const int net = who.net;
         const int is = m_starts[size_t(k)] % m_nx;
         const int js = m_starts[size_t(k)] / m_nx;
         const int ig = m_goals[size_t(k)] % m_nx;
         const int jg = m_goals[size_t(k)] / m_nx;
-        if (ig <= is || m_steps >= kBudget || nodeClosed(ig, jg, who)) return {};
+        if (ig <= is || m_steps >= kBudget) return {};
+        const Who& who = whoOf(k);
+        const int net = who.net;
+        if (nodeClosed(ig, jg, who)) return {};
         const double middle = (link.start.x() + link.end.x()) / 2;
         int tried = 0;
         // How far the start's row reaches rightwards, the end's row leftwards: to the first node where going on
@@ -1250,10 +1279,16 @@ private:
     // straight on from one lane or row of its ends to the next. A state of the search is a node and whether the line
     // runs across or down through it.
     void searchFrom(const std::vector<int>& group, int most) {
-        const Who who = whoOf(group);
+        const int start = m_starts[size_t(group.front())];
+        if (most <= 0 || m_steps >= kBudget) {
+            // No step to take: the links whose end is their start alone are found.
+            for (const int k : group)
+                if (m_goals[size_t(k)] == start) m_paths[size_t(k)] = {start};
+            return;
+        }
+        const Who& who = whoOf(group);
         const int net = who.net;
         const Link& first = m_links[size_t(group.front())];
-        const int start = m_starts[size_t(group.front())];
         const double middle = (first.start.x() + first.end.x()) / 2;
         if (++m_work.mark == 0) {
             std::fill(m_work.ends.begin(), m_work.ends.end(), 0);
@@ -1526,19 +1561,28 @@ private:
             return !m_labelEnds.touches(a, b, link);
         };
         // The lanes from first, 50 apart in the direction step, or both ways (step 0) nearest first.
+        struct Lanes {
+            std::array<double, 2 * kShifts + 1> at;
+            size_t count = 0;
+            double* begin() { return at.data(); }
+            double* end() { return at.data() + count; }
+            bool empty() const { return count == 0; }
+        };
         const auto lanes = [](double first, int step) {
-            std::vector<double> out;
+            Lanes out;
             for (int t = 0; t <= (step == 0 ? 2 : 1) * kShifts; ++t)
-                out.push_back(first + (step != 0 ? step * 50.0 * t : (t % 2 == 0 ? 1 : -1) * 50.0 * ((t + 1) / 2)));
+                out.at[out.count++] = first +
+                                      (step != 0 ? step * 50.0 * t : (t % 2 == 0 ? 1 : -1) * 50.0 * ((t + 1) / 2));
             return out;
         };
-        std::vector<QPointF> corners{s};
+        std::array<QPointF, 6> corners{s};
+        size_t count = 1;
         if (s.x() < e.x()) {
             double m = (s.x() + e.x()) / 2 - m_laneA;
             m_laneA += 50;
             // Where the lanes all lie on one side of an end, the row of the end meets on the way to the nearest of
             // them what it meets on the way to the others, and more: when that is not clear, no lane is.
-            const std::vector<double> xs = lanes(m, 0);
+            Lanes xs = lanes(m, 0);
             const auto [least, most] = std::minmax_element(xs.begin(), xs.end());
             const auto rowClear = [&](const QPointF& end) {
                 if (*least < end.x() && end.x() < *most) return true;
@@ -1550,7 +1594,8 @@ private:
                         m = x;
                         break;
                     }
-            corners.insert(corners.end(), {{m, s.y()}, {m, e.y()}});
+            corners[count++] = {m, s.y()};
+            corners[count++] = {m, e.y()};
         } else {
             double r = s.x() + m_laneA;
             m_laneA += 50;
@@ -1559,14 +1604,14 @@ private:
             double h = m_laneB + (s.y() + e.y()) / 2;
             m_laneB += 50;
             // The lanes the start's row reaches, and the end's (a longer stretch of a row only adds to what it meets).
-            std::vector<double> rights = lanes(r, 1);
-            std::vector<double> lefts = lanes(l, -1);
-            const auto reached = [](std::vector<double>& xs, auto open) {
-                xs.erase(std::find_if_not(xs.begin(), xs.end(), open), xs.end());
+            Lanes rights = lanes(r, 1);
+            Lanes lefts = lanes(l, -1);
+            const auto reached = [](Lanes& xs, auto open) {
+                xs.count = size_t(std::find_if_not(xs.begin(), xs.end(), open) - xs.begin());
             };
             reached(rights, [&](double x) { return clear(s, {x, s.y()}); });
             reached(lefts, [&](double x) { return clear({x, e.y()}, e); });
-            for (const double row : rights.empty() || lefts.empty() ? std::vector<double>() : lanes(h, 0)) {
+            for (const double row : rights.empty() || lefts.empty() ? Lanes() : lanes(h, 0)) {
                 const auto right = std::find_if(rights.begin(), rights.end(), [&](double x) {
                     return clear({x, s.y()}, {x, row});
                 });
@@ -1580,11 +1625,13 @@ private:
                 h = row;
                 break;
             }
-            corners.insert(corners.end(), {{r, s.y()}, {r, h}, {l, h}, {l, e.y()}});
+            for (const QPointF& corner : {QPointF(r, s.y()), QPointF(r, h), QPointF(l, h), QPointF(l, e.y())})
+                corners[count++] = corner;
         }
-        corners.push_back(e);
+        corners[count++] = e;
         Route route;
-        for (size_t t = 0; t + 1 < corners.size(); ++t)
+        route.reserve(count - 1);
+        for (size_t t = 0; t + 1 < count; ++t)
             if (corners[t] != corners[t + 1]) route.emplace_back(corners[t], corners[t + 1]);
         return route;
     }
@@ -1611,9 +1658,10 @@ private:
     int m_ny = 0;
     std::vector<QRectF> m_obstacles;
     LabelEnds m_labelEnds;
-    std::vector<std::vector<int>> m_open;  // per link, the obstacles open to it
-    std::vector<bool> m_hidden;            // per link, whether an end lies under a box (or too far out)
-    std::vector<int> m_starts;             // per link (with finite ends), the nodes of its start and end
+    std::vector<bool> m_hidden;  // per link, whether an end lies under a box (or too far out)
+    Who m_one;                   // whoOf()'s arrays
+    Who m_some;
+    std::vector<int> m_starts;  // per link (with finite ends), the nodes of its start and end
     std::vector<int> m_goals;
     // Per column and row, the columns (rows) nearer than kNear to it.
     std::vector<std::pair<int, int>> m_nearColumns;
