@@ -448,6 +448,29 @@ private:
     int m_count = 0;
 };
 
+// Sorts v by merging the runs of it in order, two by two: as fast as v is near its order.
+template <class T, class Less>
+void sortByRuns(std::vector<T>& v, Less less) {
+    std::vector<size_t> runs{0};  // where each run starts, then the end
+    for (size_t i = 1; i < v.size(); ++i)
+        if (less(v[i], v[i - 1])) runs.push_back(i);
+    runs.push_back(v.size());
+    std::vector<T> merged(v.size());
+    std::vector<size_t> next;
+    while (runs.size() > 2) {
+        next.assign(1, 0);
+        for (size_t r = 0; r + 1 < runs.size(); r += 2) {
+            const size_t to = r + 2 < runs.size() ? runs[r + 2] : runs[r + 1];
+            std::merge(v.begin() + qsizetype(runs[r]), v.begin() + qsizetype(runs[r + 1]),
+                       v.begin() + qsizetype(runs[r + 1]), v.begin() + qsizetype(to),
+                       merged.begin() + qsizetype(runs[r]), less);
+            next.push_back(to);
+        }
+        v.swap(merged);
+        runs.swap(next);
+    }
+}
+
 // The ends of the label lines, sorted by row and by column, and the label lines sorted by row: what lines keep off
 // (a line passing an end nearer than kEndClearance across its row, or kNear along it, reads as wired to its label).
 struct LabelEnds {
@@ -456,20 +479,22 @@ struct LabelEnds {
     std::vector<QLineF> lines;      // left to right, by row
 
     LabelEnds() = default;
+    // The label lines come as the view lays them out, mostly in order, left ends and right ends apart: sorted by
+    // merging the runs already in order.
     explicit LabelEnds(const std::vector<QLineF>& labels) {
         for (const QLineF& label : labels) {
             if (!finite(label.p1()) || !finite(label.p2())) continue;
-            const QLineF line = label.x1() <= label.x2() ? label : QLineF(label.p2(), label.p1());
-            lines.push_back(line);
-            byRow.push_back(line.p1());
-            byRow.push_back(line.p2());
+            lines.push_back(label.x1() <= label.x2() ? label : QLineF(label.p2(), label.p1()));
         }
-        std::sort(byRow.begin(), byRow.end(), [](const QPointF& a, const QPointF& b) { return rowFirst(a, b); });
-        byRow.erase(std::unique(byRow.begin(), byRow.end()), byRow.end());
+        byRow.reserve(2 * lines.size());
+        for (const QLineF& line : lines) byRow.push_back(line.p1());
+        for (const QLineF& line : lines) byRow.push_back(line.p2());
         byColumn = byRow;
-        std::sort(byColumn.begin(), byColumn.end(),
-                  [](const QPointF& a, const QPointF& b) { return columnFirst(a, b); });
-        std::sort(lines.begin(), lines.end(), [](const QLineF& a, const QLineF& b) { return a.y1() < b.y1(); });
+        sortByRuns(byRow, [](const QPointF& a, const QPointF& b) { return rowFirst(a, b); });
+        byRow.erase(std::unique(byRow.begin(), byRow.end()), byRow.end());
+        sortByRuns(byColumn, [](const QPointF& a, const QPointF& b) { return columnFirst(a, b); });
+        byColumn.erase(std::unique(byColumn.begin(), byColumn.end()), byColumn.end());
+        sortByRuns(lines, [](const QLineF& a, const QLineF& b) { return a.y1() < b.y1(); });
     }
     static QRectF zone(const QPointF& end) {
         return {end.x() - kEndClearance, end.y() - kNear, 2 * kEndClearance, 2 * kNear};
@@ -802,17 +827,20 @@ private:
     void opened() {
         m_work.openAcross.assign(size_t(m_ny) * size_t(m_wordsAcross), 0);
         m_work.openDown.assign(size_t(m_nx) * size_t(m_wordsDown), 0);
-        const Claims none;
         for (int j = 0; j < m_ny; ++j) {
             quint64* across = m_work.openAcross.data() + size_t(j) * size_t(m_wordsAcross);
             const Cover* covers = m_work.covers.data() + size_t(node(0, j));
             quint8* quick = m_work.quick.data() + size_t(node(0, j));
-            for (int i = 0; i < m_nx; ++i) {
-                quint64 raw;  // a node under nothing is all nought (a box's node is covered)
-                std::memcpy(&raw, &covers[i], sizeof raw);
-                const quint8 q = raw == 0 ? quint8(kOpen) : quickOf(covers[i], none);
-                quick[i] = q;
-                across[i >> 6] |= quint64(q == kOpen) << (i & 63);
+            for (int w = 0; w < m_wordsAcross; ++w) {
+                quint64 bits = 0;
+                for (int i = w * 64; i < std::min(m_nx, w * 64 + 64); ++i) {
+                    quint64 raw;  // a node under nothing is all nought (a box's node is covered)
+                    std::memcpy(&raw, &covers[i], sizeof raw);
+                    const quint8 q = raw == 0 ? quint8(kOpen) : quickOf(covers[i], Claims());
+                    quick[i] = q;
+                    bits |= quint64(q == kOpen) << (i & 63);
+                }
+                across[w] = bits;
             }
         }
         // The columns' bits are the rows' bits transposed, 64 by 64.
