@@ -881,7 +881,7 @@ private:
     void obstacles(const Scene& scene) {
         m_work.open.resize(m_links.size());
         for (std::vector<int>& open : m_work.open) open.clear();
-        const auto more = [](quint16& count) { count = count == 0xFFFF ? count : quint16(count + 1); };
+        const auto more = [](quint16& count) { count = quint16(count + (count != 0xFFFF)); };
         // Adds an obstacle; the links it is open to take it next.
         const auto add = [&](const QRectF& r, bool box) {
             if (!r.intersects(m_bounds)) return -1;
@@ -1246,16 +1246,21 @@ private:
             ++tried;
             if (back > nearest && crossed(node(back, jg), Left, net)) break;
         }
-        std::vector<int> lanes;
-        for (int i = std::max(is + 1, back); i <= reach; ++i)
-            if (std::abs(m_x[size_t(i)] - middle) <= kBend / kPull) lanes.push_back(i);
-        std::stable_sort(lanes.begin(), lanes.end(), [&](int a, int b) {
-            return std::abs(m_x[size_t(a)] - middle) < std::abs(m_x[size_t(b)] - middle);
-        });
-        if (lanes.size() > size_t(kLanesTried)) lanes.resize(size_t(kLanesTried));
+        // The kLanesTried lanes nearest the middle, the left first of two as near (kept in order by insertion).
+        std::array<int, kLanesTried + 1> lanes;
+        size_t count = 0;
+        const auto off = [&](int i) { return std::abs(m_x[size_t(i)] - middle); };
+        for (int i = std::max(is + 1, back); i <= reach; ++i) {
+            if (off(i) > kBend / kPull) continue;
+            size_t at = count;
+            for (; at > 0 && off(i) < off(lanes[at - 1]); --at) lanes[at] = lanes[at - 1];
+            lanes[at] = i;
+            count = std::min(count + 1, size_t(kLanesTried));
+        }
         const int d = jg > js ? Down : Up;
         int lane = -1;
-        for (const int i : lanes) {
+        for (size_t t = 0; t < count; ++t) {
+            const int i = lanes[t];
             bool open = true;
             for (int j = js; open && j != jg; j += kStep[d][1]) {
                 const int run = openRun(i, j, d, jg, none);
@@ -1774,7 +1779,11 @@ void Router::clear() {
     Work& w = *m_work;
     w.valid = false;
     w.links.clear();
-    w.scene = Scene();
+    w.scene.points.clear();
+    w.scene.boxes.clear();
+    w.scene.labels.clear();
+    w.scene.names.clear();
+    w.scene.area = QRectF();
     w.routes.clear();
     w.effort = Effort();
 }
