@@ -14,17 +14,22 @@
 // ends in a bounded time whatever the coordinates: a link beyond its share, or with an end hidden under a box or too
 // far out, takes the lanes lines took before there was a search.
 //
-// The grid's arrays are kept from one routing to the next and emptied by a new stamp, not cleared: what a routing
-// costs grows with what it searches, not with the size of the view.
+// The grid's arrays are kept from one routing to the next. What the obstacles and labels make of the grid is laid anew
+// by each routing; what its lines claim is emptied by a new stamp, not cleared.
 #include "taskeditor/linkroutes.h"
 
-#include <QHash>
+#include <QStringView>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace linkroutes {
@@ -99,16 +104,20 @@ enum LabelFlag : quint8 {
     kAcrossDown = 8   // the edge downwards crosses a label line
 };
 
-// A node of the grid with the edges from it rightwards and downwards: what the obstacles and labels make of them and
-// what the lines laid claim of them. Its fields hold for the routing whose stamp it bears, and are empty otherwise.
-struct Node {
-    quint32 stamp = 0;
+// What the obstacles and labels make of a node of the grid and the edges from it rightwards and downwards.
+struct Cover {
     quint16 cover = 0;   // obstacles over the node
     quint16 coverH = 0;  // over the edge rightwards
     quint16 coverV = 0;  // over the edge downwards
     quint8 label = 0;
     bool boxed = false;  // under a box
-    Claim alongH = 0;    // lines along the edge rightwards or near it
+};
+
+// What the lines laid claim of a node and the edges from it rightwards and downwards. Its fields hold for the routing
+// whose stamp it bears, and are empty otherwise.
+struct Claims {
+    quint32 stamp = 0;
+    Claim alongH = 0;  // lines along the edge rightwards or near it
     Claim alongV = 0;
     Claim touch = 0;  // bends and ends of lines at the node or near it
     Claim passH = 0;  // a line running straight across the node
@@ -136,6 +145,42 @@ bool meetsDown(const QRectF& r, double x, double y0, double y1) {
 
 bool finite(const QPointF& p) {
     return std::isfinite(p.x()) && std::isfinite(p.y()) && std::abs(p.x()) <= kFar && std::abs(p.y()) <= kFar;
+}
+
+// Rows of bits, 64 a word: the first set bit of (~open | stop) after p, or before p, in a row of words (words * 64
+// when there is none after it, -1 when there is none before it).
+int nextSet(const quint64* open, const quint64* stop, int p, int words) {
+    const int q = p + 1;
+    int w = q >> 6;
+    if (w >= words) return words * 64;
+    quint64 bits = (~open[w] | stop[w]) & (~quint64(0) << (q & 63));
+    while (bits == 0) {
+        if (++w == words) return words * 64;
+        bits = ~open[w] | stop[w];
+    }
+    return w * 64 + std::countr_zero(bits);
+}
+int previousSet(const quint64* open, const quint64* stop, int p) {
+    const int q = p - 1;
+    if (q < 0) return -1;
+    int w = q >> 6;
+    quint64 bits = (~open[w] | stop[w]) & (~quint64(0) >> (63 - (q & 63)));
+    while (bits == 0) {
+        if (--w < 0) return -1;
+        bits = ~open[w] | stop[w];
+    }
+    return w * 64 + 63 - std::countl_zero(bits);
+}
+
+// Transposes a square of 64 by 64 bits: bit c of row r becomes bit r of row c.
+void transpose(quint64 rows[64]) {
+    quint64 mask = 0x00000000FFFFFFFFull;
+    for (int width = 32; width != 0; width >>= 1, mask ^= mask << width)
+        for (int k = 0; k < 64; k = (k + width + 1) & ~width) {
+            const quint64 t = ((rows[k] >> width) ^ rows[k + width]) & mask;
+            rows[k] ^= t << width;
+            rows[k + width] ^= t;
+        }
 }
 
 // The states a search reached, two a node (the line running across it or down through it), each with its cost and
@@ -189,11 +234,14 @@ struct Queued {
 };
 
 // A search's queue: states in buckets of estimates kBucket twips wide, the cheapest bucket first, the last come first
-// within one. A ring of buckets holds the estimates up to kRing buckets above the cheapest, a list the farther ones.
+// within one. A ring of buckets holds the estimates up to kRing buckets above the cheapest, a list the farther ones; a
+// bit a bucket of the ring tells whether it holds any.
 class Frontier {
 public:
     void clear() {
-        for (qint64 b = m_first; m_size > 0 && b <= m_last; ++b) m_ring[size_t(b % kRing)].clear();
+        for (int slot = nextFull(0); slot < kRing; slot = nextFull(slot + 1)) m_ring[size_t(slot)].clear();
+        std::fill(std::begin(m_full), std::end(m_full), 0);
+        m_fullWords = 0;
         m_far.clear();
         m_size = 0;
         m_first = -1;
@@ -206,7 +254,7 @@ public:
         if (b - m_first >= kRing) {
             m_far.push_back(q);
         } else {
-            m_ring[size_t(std::max(b, m_first) % kRing)].push_back(q);
+            put(std::max(b, m_first), q);
             m_last = std::max(m_last, b);
         }
         ++m_size;
@@ -215,11 +263,19 @@ public:
     template <class Estimate>
     void rekey(Estimate estimate) {
         m_moved.clear();
-        for (qint64 b = m_first; m_size > 0 && b <= m_last; ++b) {
-            std::vector<Queued>& bucket = m_ring[size_t(b % kRing)];
-            m_moved.insert(m_moved.end(), bucket.begin(), bucket.end());
-            bucket.clear();
-        }
+        // The buckets from the cheapest on, round the ring.
+        const int first = m_size > 0 ? int(m_first % kRing) : 0;
+        const auto take = [&](int from, int to) {
+            for (int slot = nextFull(from); slot < to; slot = nextFull(slot + 1)) {
+                std::vector<Queued>& bucket = m_ring[size_t(slot)];
+                m_moved.insert(m_moved.end(), bucket.begin(), bucket.end());
+                bucket.clear();
+            }
+        };
+        take(first, kRing);
+        take(0, first);
+        std::fill(std::begin(m_full), std::end(m_full), 0);
+        m_fullWords = 0;
         m_moved.insert(m_moved.end(), m_far.begin(), m_far.end());
         m_far.clear();
         m_size = 0;
@@ -237,12 +293,20 @@ public:
             if (q.estimate >= 0) push(q);
     }
     Queued pop() {
-        for (;; ++m_first) {
+        for (;;) {
             if (m_first % kRing == 0 && !m_far.empty()) refill();
-            std::vector<Queued>& bucket = m_ring[size_t(m_first % kRing)];
-            if (bucket.empty()) continue;
+            // The first bucket that holds any up to the ring's end (where the far states are looked at again).
+            const int slot = int(m_first % kRing);
+            const int full = nextFull(slot);
+            m_first += full - slot;
+            if (full == kRing) continue;
+            std::vector<Queued>& bucket = m_ring[size_t(full)];
             const Queued q = bucket.back();
             bucket.pop_back();
+            if (bucket.empty()) {
+                m_full[full >> 6] &= ~(quint64(1) << (full & 63));
+                if (m_full[full >> 6] == 0) m_fullWords &= ~(quint64(1) << (full >> 6));
+            }
             --m_size;
             return q;
         }
@@ -250,8 +314,30 @@ public:
 
 private:
     static constexpr double kBucket = 8;
-    static constexpr qint64 kRing = 4096;
-    static qint64 bucketOf(float estimate) { return static_cast<qint64>(std::floor(double(estimate) / kBucket)); }
+    static constexpr int kRing = 4096;
+    static_assert(kRing == 64 * 64, "a word of bits for the words of bits of the ring");
+    static qint64 bucketOf(float estimate) {
+        const double v = double(estimate) / kBucket;
+        const qint64 b = static_cast<qint64>(v);
+        return double(b) > v ? b - 1 : b;  // floor
+    }
+    void put(qint64 b, const Queued& q) {
+        const int slot = int(b % kRing);
+        m_ring[size_t(slot)].push_back(q);
+        m_full[slot >> 6] |= quint64(1) << (slot & 63);
+        m_fullWords |= quint64(1) << (slot >> 6);
+    }
+    // The first slot of the ring from slot on whose bucket holds any, or kRing.
+    int nextFull(int slot) const {
+        if (slot >= kRing) return kRing;
+        int w = slot >> 6;
+        const quint64 bits = m_full[w] & (~quint64(0) << (slot & 63));
+        if (bits != 0) return w * 64 + std::countr_zero(bits);
+        const quint64 words = w + 1 < 64 ? m_fullWords & (~quint64(0) << (w + 1)) : 0;
+        if (words == 0) return kRing;
+        w = std::countr_zero(words);
+        return w * 64 + std::countr_zero(m_full[w]);
+    }
     // Moves the far states that now fall within the ring into it.
     void refill() {
         size_t kept = 0;
@@ -260,19 +346,130 @@ private:
             if (b - m_first >= kRing) {
                 m_far[kept++] = q;
             } else {
-                m_ring[size_t(std::max(b, m_first) % kRing)].push_back(q);
+                put(std::max(b, m_first), q);
                 m_last = std::max(m_last, b);
             }
         }
         m_far.resize(kept);
     }
     std::vector<std::vector<Queued>> m_ring = std::vector<std::vector<Queued>>(kRing);
+    quint64 m_full[kRing / 64] = {};
+    quint64 m_fullWords = 0;  // a bit a word of m_full: whether any of its bits is set
     std::vector<Queued> m_far;
     std::vector<Queued> m_moved;
     size_t m_size = 0;
     qint64 m_first = -1;  // the cheapest bucket that may hold a state
     qint64 m_last = -1;   // the dearest bucket of the ring that may
 };
+
+// The lines of the grid across one axis, sorted, with an index a pitch wide: where a value falls among them is looked
+// for among the few lines of its stretch of the index.
+class Axis {
+public:
+    Axis() = default;
+    Axis(std::vector<double> lines, double pitch) : m_lines(std::move(lines)), m_pitch(pitch), m_perPitch(1 / pitch) {
+        if (m_lines.empty()) return;
+        const qint64 stretches = static_cast<qint64>(std::floor((m_lines.back() - m_lines.front()) / pitch)) + 1;
+        m_index.resize(size_t(stretches) + 1);
+        for (qint64 b = 0; b < stretches; ++b)
+            m_index[size_t(b)] =
+                static_cast<int>(std::lower_bound(m_lines.begin(), m_lines.end(), start(b)) - m_lines.begin());
+        m_index.back() = static_cast<int>(m_lines.size());
+    }
+    double operator[](size_t i) const { return m_lines[i]; }
+    size_t size() const { return m_lines.size(); }
+    const double* data() const { return m_lines.data(); }
+    // The first line not below v, and the first line above it (size() when there is none).
+    int lowerBound(double v) const {
+        if (m_lines.empty() || !(v > m_lines.front())) return 0;
+        if (v > m_lines.back()) return static_cast<int>(m_lines.size());
+        auto [from, to] = stretch(v);
+        if (to - from > kScanned) return static_cast<int>(std::lower_bound(from, to, v) - m_lines.begin());
+        while (from != to && *from < v) ++from;
+        return static_cast<int>(from - m_lines.begin());
+    }
+    int upperBound(double v) const {
+        if (m_lines.empty() || v < m_lines.front()) return 0;
+        if (!(v < m_lines.back())) return static_cast<int>(m_lines.size());
+        auto [from, to] = stretch(v);
+        if (to - from > kScanned) return static_cast<int>(std::upper_bound(from, to, v) - m_lines.begin());
+        while (from != to && !(v < *from)) ++from;
+        return static_cast<int>(from - m_lines.begin());
+    }
+
+private:
+    static constexpr qint64 kScanned = 8;  // the lines of a stretch looked at one by one, at most
+    double start(qint64 b) const { return m_lines.front() + double(b) * m_pitch; }
+    // The lines of the stretch of v, from the first not below its start to the first not below its end.
+    std::pair<std::vector<double>::const_iterator, std::vector<double>::const_iterator> stretch(double v) const {
+        const qint64 last = static_cast<qint64>(m_index.size()) - 2;
+        qint64 b = std::clamp(static_cast<qint64>((v - m_lines.front()) * m_perPitch), qint64(0), last);
+        while (b > 0 && start(b) > v) --b;
+        while (b < last && start(b + 1) <= v) ++b;
+        return {m_lines.begin() + m_index[size_t(b)], m_lines.begin() + m_index[size_t(b + 1)]};
+    }
+    std::vector<double> m_lines;
+    double m_pitch = 1;
+    double m_perPitch = 1;
+    std::vector<int> m_index;  // per stretch, the first line not below its start; then the number of lines
+};
+
+// The references of elements, each with a number: a table open-addressed by a hash of the reference, for at most
+// `most` of them.
+class Elements {
+public:
+    explicit Elements(size_t most)
+        : m_slots(std::bit_ceil(std::max<size_t>(2 * most, 16))), m_mask(m_slots.size() - 1) {}
+    // The number of an element, a new one for an element not numbered yet (when add; else -1).
+    int number(QStringView reference, bool add) {
+        for (size_t s = hash(reference) & m_mask;; s = (s + 1) & m_mask) {
+            Slot& slot = m_slots[s];
+            if (slot.number < 0) {
+                if (!add) return -1;
+                slot = {reference, m_count++};
+                return slot.number;
+            }
+            if (slot.reference == reference) return slot.number;
+        }
+    }
+
+private:
+    static size_t hash(QStringView reference) {
+        quint64 h = 14695981039346656037ull;
+        for (const QChar c : reference) h = (h ^ c.unicode()) * 1099511628211ull;
+        return size_t(h ^ (h >> 32));
+    }
+    struct Slot {
+        QStringView reference;
+        int number = -1;
+    };
+    std::vector<Slot> m_slots;
+    size_t m_mask;
+    int m_count = 0;
+};
+
+// Sorts v by merging the runs of it in order, two by two: as fast as v is near its order.
+template <class T, class Less>
+void sortByRuns(std::vector<T>& v, Less less) {
+    std::vector<size_t> runs{0};  // where each run starts, then the end
+    for (size_t i = 1; i < v.size(); ++i)
+        if (less(v[i], v[i - 1])) runs.push_back(i);
+    runs.push_back(v.size());
+    std::vector<T> merged(v.size());
+    std::vector<size_t> next;
+    while (runs.size() > 2) {
+        next.assign(1, 0);
+        for (size_t r = 0; r + 1 < runs.size(); r += 2) {
+            const size_t to = r + 2 < runs.size() ? runs[r + 2] : runs[r + 1];
+            std::merge(v.begin() + qsizetype(runs[r]), v.begin() + qsizetype(runs[r + 1]),
+                       v.begin() + qsizetype(runs[r + 1]), v.begin() + qsizetype(to),
+                       merged.begin() + qsizetype(runs[r]), less);
+            next.push_back(to);
+        }
+        v.swap(merged);
+        runs.swap(next);
+    }
+}
 
 // The ends of the label lines, sorted by row and by column, and the label lines sorted by row: what lines keep off
 // (a line passing an end nearer than kEndClearance across its row, or kNear along it, reads as wired to its label).
@@ -282,19 +479,22 @@ struct LabelEnds {
     std::vector<QLineF> lines;      // left to right, by row
 
     LabelEnds() = default;
+    // The label lines come as the view lays them out, mostly in order, left ends and right ends apart: sorted by
+    // merging the runs already in order.
     explicit LabelEnds(const std::vector<QLineF>& labels) {
         for (const QLineF& label : labels) {
             if (!finite(label.p1()) || !finite(label.p2())) continue;
-            const QLineF line = label.x1() <= label.x2() ? label : QLineF(label.p2(), label.p1());
-            lines.push_back(line);
-            byRow.push_back(line.p1());
-            byRow.push_back(line.p2());
+            lines.push_back(label.x1() <= label.x2() ? label : QLineF(label.p2(), label.p1()));
         }
-        std::sort(byRow.begin(), byRow.end(), rowFirst);
-        byRow.erase(std::unique(byRow.begin(), byRow.end()), byRow.end());
+        byRow.reserve(2 * lines.size());
+        for (const QLineF& line : lines) byRow.push_back(line.p1());
+        for (const QLineF& line : lines) byRow.push_back(line.p2());
         byColumn = byRow;
-        std::sort(byColumn.begin(), byColumn.end(), columnFirst);
-        std::sort(lines.begin(), lines.end(), [](const QLineF& a, const QLineF& b) { return a.y1() < b.y1(); });
+        sortByRuns(byRow, [](const QPointF& a, const QPointF& b) { return rowFirst(a, b); });
+        byRow.erase(std::unique(byRow.begin(), byRow.end()), byRow.end());
+        sortByRuns(byColumn, [](const QPointF& a, const QPointF& b) { return columnFirst(a, b); });
+        byColumn.erase(std::unique(byColumn.begin(), byColumn.end()), byColumn.end());
+        sortByRuns(lines, [](const QLineF& a, const QLineF& b) { return a.y1() < b.y1(); });
     }
     static QRectF zone(const QPointF& end) {
         return {end.x() - kEndClearance, end.y() - kNear, 2 * kEndClearance, 2 * kNear};
@@ -360,14 +560,18 @@ struct Router::Work {
     Scene scene;
     std::vector<Route> routes;
     Effort effort;
-    std::vector<Node> nodes;
+    std::vector<Cover> covers;  // per node
+    std::vector<Claims> claims;
     quint32 stamp = 0;
     Reached reached;
     Frontier queue;
     std::vector<quint8> quick;  // per node, what is open to every link (Quick)
-    std::vector<int> edited;    // the nodes a routing changed
-    std::vector<quint32> ends;  // per node, the mark of the search whose ends lie there
-    std::vector<quint32> rows;  // per row, the mark of the search whose ends lie on it
+    // Per row a bit a column, per column a bit a row: whether the node is open to every link in every way (kOpen).
+    std::vector<quint64> openAcross;
+    std::vector<quint64> openDown;
+    std::vector<quint32> ends;           // per node, the mark of the search whose ends lie there
+    std::vector<quint32> rows;           // per row, the mark of the search whose ends lie on it
+    std::vector<std::vector<int>> open;  // per link, the obstacles open to it
     quint32 mark = 0;
 };
 
@@ -386,21 +590,28 @@ public:
     Routing(Router::Work& work, const std::vector<Link>& links, const Scene& scene) : m_work(work), m_links(links) {
         if (links.size() >= size_t(kMostNets) || !grid(scene.area)) return;
         if (++m_work.stamp == 0) {
-            for (Node& n : m_work.nodes) n.stamp = 0;
+            for (Claims& n : m_work.claims) n.stamp = 0;
             m_work.stamp = 1;
         }
         const size_t nodes = size_t(m_nx) * size_t(m_ny);
-        if (m_work.nodes.size() < nodes) m_work.nodes.resize(nodes);
+        if (m_work.covers.size() < nodes) m_work.covers.resize(nodes);
+        static_assert(std::is_trivially_copyable_v<Cover> && sizeof(Cover) == sizeof(quint64));
+        std::memset(static_cast<void*>(m_work.covers.data()), 0, nodes * sizeof(Cover));
+        if (m_work.claims.size() < nodes) m_work.claims.resize(nodes);
         if (m_work.ends.size() < nodes) m_work.ends.resize(nodes, 0);
-        // What the last routing changed is open again.
-        for (const int n : m_work.edited) m_work.quick[size_t(n)] = kOpen;
-        if (m_work.quick.size() < nodes) m_work.quick.resize(nodes, kOpen);
-        m_work.edited.clear();
+        if (m_work.quick.size() < nodes) m_work.quick.resize(nodes);
         if (m_work.rows.size() < size_t(m_ny)) m_work.rows.resize(size_t(m_ny), 0);
+        m_wordsAcross = (m_nx + 63) / 64;
+        m_wordsDown = (m_ny + 63) / 64;
+        m_noStops.assign(size_t(std::max(m_wordsAcross, m_wordsDown)), 0);
+        m_nearColumns.resize(size_t(m_nx));
+        for (int i = 0; i < m_nx; ++i) m_nearColumns[size_t(i)] = near(m_x, m_x[size_t(i)]);
+        m_nearRows.resize(size_t(m_ny));
+        for (int j = 0; j < m_ny; ++j) m_nearRows[size_t(j)] = near(m_y, m_y[size_t(j)]);
         nets();
         obstacles(scene);
         labels(scene);
-        for (const int n : m_work.edited) refresh(n);
+        opened();
         m_searching = true;
     }
 
@@ -523,13 +734,15 @@ private:
             const double columns = std::floor(m_bounds.width() / pitch) + 1;
             const double rows = std::floor(m_bounds.height() / pitch) + 1;
             if (columns * rows > double(kMostNodes)) continue;
-            m_x = lines(xs, m_bounds.left(), int(columns), pitch);
-            m_y = lines(ys, m_bounds.top(), int(rows), pitch);
-            m_nx = static_cast<int>(m_x.size());
-            m_ny = static_cast<int>(m_y.size());
-            if (qint64(m_nx) * m_ny > kMostNodes) continue;
-            m_columns = levels(m_x, xs, m_bounds.left(), pitch);
-            m_rows = levels(m_y, ys, m_bounds.top(), pitch);
+            std::vector<double> x = lines(xs, m_bounds.left(), int(columns), pitch);
+            std::vector<double> y = lines(ys, m_bounds.top(), int(rows), pitch);
+            if (qint64(x.size()) * qint64(y.size()) > kMostNodes) continue;
+            m_nx = static_cast<int>(x.size());
+            m_ny = static_cast<int>(y.size());
+            m_columns = levels(x, xs, m_bounds.left(), pitch);
+            m_rows = levels(y, ys, m_bounds.top(), pitch);
+            m_x = Axis(std::move(x), pitch);
+            m_y = Axis(std::move(y), pitch);
             return true;
         }
         return false;
@@ -566,53 +779,99 @@ private:
     }
 
     int node(int i, int j) const { return j * m_nx + i; }
-    int column(double x) const { return static_cast<int>(std::lower_bound(m_x.begin(), m_x.end(), x) - m_x.begin()); }
-    int row(double y) const { return static_cast<int>(std::lower_bound(m_y.begin(), m_y.end(), y) - m_y.begin()); }
+    int column(double x) const { return m_x.lowerBound(x); }
+    int row(double y) const { return m_y.lowerBound(y); }
     QPointF point(int n) const { return {m_x[size_t(n % m_nx)], m_y[size_t(n / m_nx)]}; }
 
     // The indexes of the lines strictly between a and b.
-    static std::pair<int, int> between(const std::vector<double>& lines, double a, double b) {
-        const auto first = std::upper_bound(lines.begin(), lines.end(), a) - lines.begin();
-        const auto end = std::lower_bound(lines.begin(), lines.end(), b) - lines.begin();
-        return {static_cast<int>(first), static_cast<int>(std::max(first, end))};
+    static std::pair<int, int> between(const Axis& lines, double a, double b) {
+        const int first = lines.upperBound(a);
+        return {first, std::max(first, lines.lowerBound(b))};
     }
     // The indexes of the lines nearer than kNear to v.
-    static std::pair<int, int> near(const std::vector<double>& lines, double v) {
-        return between(lines, v - kNear, v + kNear);
-    }
+    static std::pair<int, int> near(const Axis& lines, double v) { return between(lines, v - kNear, v + kNear); }
     // The indexes of the edges between neighbouring lines that meet the open span from a to b.
-    std::pair<int, int> spans(const std::vector<double>& lines, double a, double b) const {
-        const int first =
-            std::max(static_cast<int>(std::upper_bound(lines.begin(), lines.end(), a) - lines.begin()) - 1, 0);
-        const int end = static_cast<int>(std::lower_bound(lines.begin(), lines.end(), b) - lines.begin());
-        return {first, std::min(end, static_cast<int>(lines.size()) - 1)};
+    static std::pair<int, int> spans(const Axis& lines, double a, double b) {
+        return {std::max(lines.upperBound(a) - 1, 0),
+                std::min(lines.lowerBound(b), static_cast<int>(lines.size()) - 1)};
     }
 
     // A node's fields in this routing: as read, and to be changed.
-    const Node& at(int n) const {
-        static const Node empty;
-        const Node& node = m_work.nodes[size_t(n)];
-        return node.stamp == m_work.stamp ? node : empty;
+    const Cover& coverAt(int n) const { return m_work.covers[size_t(n)]; }
+    Cover& editCover(int n) { return m_work.covers[size_t(n)]; }
+    const Claims& claimsAt(int n) const {
+        static const Claims none;
+        const Claims& claims = m_work.claims[size_t(n)];
+        return claims.stamp == m_work.stamp ? claims : none;
     }
-    Node& edit(int n) {
-        Node& node = m_work.nodes[size_t(n)];
-        if (node.stamp != m_work.stamp) {
-            node = Node();
-            node.stamp = m_work.stamp;
-            m_work.edited.push_back(n);
+    Claims& editClaims(int n) {
+        Claims& claims = m_work.claims[size_t(n)];
+        if (claims.stamp != m_work.stamp) {
+            claims = Claims();
+            claims.stamp = m_work.stamp;
         }
-        return node;
+        return claims;
     }
 
-    // Works out what of node n is open to every link.
-    void refresh(int n) {
-        const Node& d = at(n);
+    // What of a node is open to every link (Quick).
+    static quint8 quickOf(const Cover& c, const Claims& l) {
         quint8 q = 0;
-        if (d.cover == 0 && d.touch == 0) q |= kFreeNode;
-        if (d.coverH == 0 && d.alongH == 0 && !(d.label & (kAlong | kBeside))) q |= kFreeRight;
-        if (d.coverV == 0 && d.alongV == 0) q |= kFreeDown;
-        if (d.passH == 0 && d.passV == 0 && !(d.label & (kAcrossNode | kAcrossDown))) q |= kPlain;
+        if (c.cover == 0 && l.touch == 0) q |= kFreeNode;
+        if (c.coverH == 0 && l.alongH == 0 && !(c.label & (kAlong | kBeside))) q |= kFreeRight;
+        if (c.coverV == 0 && l.alongV == 0) q |= kFreeDown;
+        if (l.passH == 0 && l.passV == 0 && !(c.label & (kAcrossNode | kAcrossDown))) q |= kPlain;
+        return q;
+    }
+
+    // Works out what of every node is open to every link, before any line is laid.
+    void opened() {
+        m_work.openAcross.assign(size_t(m_ny) * size_t(m_wordsAcross), 0);
+        m_work.openDown.assign(size_t(m_nx) * size_t(m_wordsDown), 0);
+        for (int j = 0; j < m_ny; ++j) {
+            quint64* across = m_work.openAcross.data() + size_t(j) * size_t(m_wordsAcross);
+            const Cover* covers = m_work.covers.data() + size_t(node(0, j));
+            quint8* quick = m_work.quick.data() + size_t(node(0, j));
+            for (int w = 0; w < m_wordsAcross; ++w) {
+                quint64 bits = 0;
+                for (int i = w * 64; i < std::min(m_nx, w * 64 + 64); ++i) {
+                    quint64 raw;  // a node under nothing is all nought (a box's node is covered)
+                    std::memcpy(&raw, &covers[i], sizeof raw);
+                    const quint8 q = raw == 0 ? quint8(kOpen) : quickOf(covers[i], Claims());
+                    quick[i] = q;
+                    bits |= quint64(q == kOpen) << (i & 63);
+                }
+                across[w] = bits;
+            }
+        }
+        // The columns' bits are the rows' bits transposed, 64 by 64.
+        quint64 block[64];
+        for (int jw = 0; jw < m_wordsDown; ++jw)
+            for (int iw = 0; iw < m_wordsAcross; ++iw) {
+                for (int r = 0; r < 64; ++r) {
+                    const int j = jw * 64 + r;
+                    block[r] = j < m_ny ? m_work.openAcross[size_t(j) * size_t(m_wordsAcross) + size_t(iw)] : 0;
+                }
+                transpose(block);
+                for (int c = 0; c < 64 && iw * 64 + c < m_nx; ++c)
+                    m_work.openDown[size_t(iw * 64 + c) * size_t(m_wordsDown) + size_t(jw)] = block[c];
+            }
+    }
+
+    // Works out again what of node n is open to every link.
+    void refresh(int n) {
+        const quint8 q = quickOf(coverAt(n), claimsAt(n));
         m_work.quick[size_t(n)] = q;
+        const int i = n % m_nx;
+        const int j = n / m_nx;
+        quint64& across = m_work.openAcross[size_t(j) * size_t(m_wordsAcross) + size_t(i >> 6)];
+        quint64& down = m_work.openDown[size_t(i) * size_t(m_wordsDown) + size_t(j >> 6)];
+        if (q == kOpen) {
+            across |= quint64(1) << (i & 63);
+            down |= quint64(1) << (j & 63);
+        } else {
+            across &= ~(quint64(1) << (i & 63));
+            down &= ~(quint64(1) << (j & 63));
+        }
     }
 
     // ---- What is closed for good --------------------------------------------------------------------------------
@@ -620,56 +879,76 @@ private:
     // Obstacles close the nodes inside them and the edges that meet their inside; a connection point is open to
     // the links of its element.
     void obstacles(const Scene& scene) {
-        m_open.assign(m_links.size(), {});
-        const auto more = [](quint16& count) { count = count == 0xFFFF ? count : quint16(count + 1); };
+        m_work.open.resize(m_links.size());
+        for (std::vector<int>& open : m_work.open) open.clear();
+        const auto more = [](quint16& count) { count = quint16(count + (count != 0xFFFF)); };
         // Adds an obstacle; the links it is open to take it next.
         const auto add = [&](const QRectF& r, bool box) {
             if (!r.intersects(m_bounds)) return -1;
             const int o = static_cast<int>(m_obstacles.size());
             m_obstacles.push_back(r);
-            const auto [i0, i1] = between(m_x, r.left(), r.right());
-            const auto [j0, j1] = between(m_y, r.top(), r.bottom());
-            const auto [h0, h1] = spans(m_x, r.left(), r.right());
-            const auto [v0, v1] = spans(m_y, r.top(), r.bottom());
-            for (int j = std::min(j0, v0); j < std::max(j1, v1); ++j)
-                for (int i = std::min(i0, h0); i < std::max(i1, h1); ++i) {
-                    const bool inRow = j >= j0 && j < j1;
-                    const bool inColumn = i >= i0 && i < i1;
-                    if (!inRow && !(inColumn && j >= v0 && j < v1)) continue;
-                    Node& n = edit(node(i, j));
-                    if (inRow && inColumn) {
-                        more(n.cover);
-                        n.boxed = n.boxed || box;
-                    }
-                    if (inRow && i >= h0 && i < h1) more(n.coverH);
-                    if (inColumn && j >= v0 && j < v1) more(n.coverV);
+            // The lines strictly inside, and the edges between lines that meet the inside.
+            const int afterLeft = m_x.upperBound(r.left());
+            const int toRight = m_x.lowerBound(r.right());
+            const int afterTop = m_y.upperBound(r.top());
+            const int toBottom = m_y.lowerBound(r.bottom());
+            const int i0 = afterLeft;
+            const int i1 = std::max(afterLeft, toRight);
+            const int j0 = afterTop;
+            const int j1 = std::max(afterTop, toBottom);
+            const int h0 = std::max(afterLeft - 1, 0);
+            const int h1 = std::min(toRight, m_nx - 1);
+            const int v0 = std::max(afterTop - 1, 0);
+            const int v1 = std::min(toBottom, m_ny - 1);
+            for (int j = j0; j < j1; ++j) {
+                Cover* row = m_work.covers.data() + size_t(node(0, j));
+                for (int i = i0; i < i1; ++i) {
+                    more(row[i].cover);
+                    row[i].boxed = row[i].boxed || box;
                 }
+                for (int i = h0; i < h1; ++i) more(row[i].coverH);
+            }
+            for (int j = v0; j < v1; ++j) {
+                Cover* row = m_work.covers.data() + size_t(node(0, j));
+                for (int i = i0; i < i1; ++i) more(row[i].coverV);
+            }
             return o;
         };
-        QHash<QString, std::vector<int>> ends;  // the links of each element at an end
+        // The links of each element at an end, by the element's number.
+        Elements elements(2 * m_links.size());
+        std::vector<std::pair<int, int>> ends;
+        ends.reserve(2 * m_links.size());
         for (size_t k = 0; k < m_links.size(); ++k) {
-            ends[m_links[k].source].push_back(int(k));
-            if (m_links[k].destination != m_links[k].source) ends[m_links[k].destination].push_back(int(k));
+            ends.emplace_back(elements.number(m_links[k].source, true), int(k));
+            if (m_links[k].destination != m_links[k].source)
+                ends.emplace_back(elements.number(m_links[k].destination, true), int(k));
         }
+        std::sort(ends.begin(), ends.end());
         for (const Scene::Point& p : scene.points) {
             const int o =
                 add(p.zone.adjusted(-kPointClearance, -kPointClearance, kPointClearance, kPointClearance), false);
-            const auto own = ends.constFind(p.reference);
-            if (o >= 0 && own != ends.constEnd())
-                for (const int k : *own) m_open[size_t(k)].push_back(o);
+            const int element = o < 0 ? -1 : elements.number(p.reference, false);
+            if (element < 0) continue;
+            for (auto e = std::lower_bound(ends.begin(), ends.end(), std::make_pair(element, 0));
+                 e != ends.end() && e->first == element; ++e)
+                m_work.open[size_t(e->second)].push_back(o);
         }
-        // The way out of a start and the way into an end, along their rows, are kept for the links there.
-        std::map<std::pair<double, double>, int> reserved;
-        const auto keep = [&](int k, const QRectF& r) {
-            const auto [at, fresh] = reserved.emplace(std::make_pair(r.left(), r.top()), -1);
-            if (fresh) at->second = add(r, false);
-            if (at->second >= 0) m_open[size_t(k)].push_back(at->second);
-        };
+        // The way out of a start and the way into an end, along their rows, are kept for the links there: one obstacle
+        // a way (by its corner), open to the links that take it.
+        std::vector<std::tuple<double, double, int>> ways;
+        ways.reserve(2 * m_links.size());
         for (size_t k = 0; k < m_links.size(); ++k) {
             const Link& link = m_links[k];
             if (!finite(link.start) || !finite(link.end)) continue;
-            keep(int(k), QRectF(link.start.x(), link.start.y() - kNear, kApproach, 2 * kNear));
-            keep(int(k), QRectF(link.end.x() - kApproach, link.end.y() - kNear, kApproach, 2 * kNear));
+            ways.emplace_back(link.start.x(), link.start.y() - kNear, int(k));
+            ways.emplace_back(link.end.x() - kApproach, link.end.y() - kNear, int(k));
+        }
+        std::sort(ways.begin(), ways.end());
+        for (size_t w = 0; w < ways.size();) {
+            const auto [left, top, first] = ways[w];
+            const int o = add(QRectF(left, top, kApproach, 2 * kNear), false);
+            for (; w < ways.size() && std::get<0>(ways[w]) == left && std::get<1>(ways[w]) == top; ++w)
+                if (o >= 0) m_work.open[size_t(std::get<2>(ways[w]))].push_back(o);
         }
         // The ends of the label lines, open to the links with an end beside them (a line that passes one reads as
         // wired to its label).
@@ -680,7 +959,7 @@ private:
         for (size_t k = 0; k < m_links.size(); ++k)
             for (const QPointF& p : {m_links[k].start, m_links[k].end})
                 m_labelEnds.beside(p, [&](size_t e) {
-                    if (endObstacle[e] >= 0) m_open[k].push_back(endObstacle[e]);
+                    if (endObstacle[e] >= 0) m_work.open[k].push_back(endObstacle[e]);
                 });
         for (const QRectF& name : scene.names)
             if (!name.isEmpty()) add(name.adjusted(-kNameClearance, -kNameClearance, kNameClearance, 0), false);
@@ -703,27 +982,43 @@ private:
                 out[i] = level[i] >= (lanes == kEvery ? 1 : lanes == kBetweenBlocks ? (beside[i] ? 2 : 1) : lanes);
             return out;
         };
+        const auto bits = [](const std::vector<char>& on) {
+            std::vector<quint64> out((on.size() + 63) / 64, 0);
+            for (size_t i = 0; i < on.size(); ++i)
+                if (on[i]) out[i >> 6] |= quint64(1) << (i & 63);
+            return out;
+        };
         for (const int lanes : {kEvery, kBetweenBlocks, kFourth, kEighth}) {
             m_columnsAt[lanes] = runs(m_columns, besideX, lanes);
             m_rowsAt[lanes] = runs(m_rows, besideY, lanes);
+            m_columnBitsAt[lanes] = bits(m_columnsAt[lanes]);
+            m_rowBitsAt[lanes] = bits(m_rowsAt[lanes]);
         }
         // A link with an end under a box, which hides it, is not searched for.
         m_hidden.assign(m_links.size(), true);
-        const auto boxed = [&](const QPointF& p) { return at(node(column(p.x()), row(p.y()))).boxed; };
+        m_starts.assign(m_links.size(), 0);
+        m_goals.assign(m_links.size(), 0);
         for (size_t k = 0; k < m_links.size(); ++k) {
             const Link& link = m_links[k];
-            if (finite(link.start) && finite(link.end)) m_hidden[k] = boxed(link.start) || boxed(link.end);
+            if (!finite(link.start) || !finite(link.end)) continue;
+            m_starts[k] = node(column(link.start.x()), row(link.start.y()));
+            m_goals[k] = node(column(link.end.x()), row(link.end.y()));
+            m_hidden[k] = coverAt(m_starts[k]).boxed || coverAt(m_goals[k]).boxed;
         }
     }
 
-    // The links of who with what is open to them: the obstacles open to any of them.
-    Who whoOf(std::vector<int> links) const {
-        Who who;
-        who.net = m_net[size_t(links.front())];
-        for (const int k : links) who.open.insert(who.open.end(), m_open[size_t(k)].begin(), m_open[size_t(k)].end());
+    // The links with what is open to them: the obstacles open to any of them (in an array kept for the purpose: one
+    // for a link alone, one for the links of a search from one start).
+    const Who& whoOf(int k) { return whoOf(&k, 1, m_one); }
+    const Who& whoOf(const std::vector<int>& links) { return whoOf(links.data(), links.size(), m_some); }
+    const Who& whoOf(const int* links, size_t count, Who& who) const {
+        who.net = m_net[size_t(links[0])];
+        who.links.assign(links, links + count);
+        who.open.clear();
+        for (const int k : who.links)
+            who.open.insert(who.open.end(), m_work.open[size_t(k)].begin(), m_work.open[size_t(k)].end());
         std::sort(who.open.begin(), who.open.end());
         who.open.erase(std::unique(who.open.begin(), who.open.end()), who.open.end());
-        who.links = std::move(links);
         return who;
     }
 
@@ -748,12 +1043,12 @@ private:
             const auto [j0, j1] = near(m_y, y);
             const auto [e0, e1] = spans(m_x, a, b);
             for (int j = j0; j < j1; ++j)
-                for (int i = e0; i < e1; ++i) edit(node(i, j)).label |= m_y[size_t(j)] == y ? kAlong : kBeside;
+                for (int i = e0; i < e1; ++i) editCover(node(i, j)).label |= m_y[size_t(j)] == y ? kAlong : kBeside;
             const auto [c0, c1] = between(m_x, a + kNear, b - kNear);
             const int on = row(y);
             for (int i = c0; i < c1; ++i) {
-                if (on < m_ny && m_y[size_t(on)] == y) edit(node(i, on)).label |= kAcrossNode;
-                else if (on > 0 && on < m_ny) edit(node(i, on - 1)).label |= kAcrossDown;
+                if (on < m_ny && m_y[size_t(on)] == y) editCover(node(i, on)).label |= kAcrossNode;
+                else if (on > 0 && on < m_ny) editCover(node(i, on - 1)).label |= kAcrossDown;
             }
         }
     }
@@ -764,8 +1059,8 @@ private:
     // the nodes around them; where it runs straight through a node, another source's line may cross it.
     void lay(int k, const std::vector<int>& path, bool add) {
         const int net = m_net[size_t(k)];
-        const auto mark = [&](int n, Claim Node::*field) {
-            Claim& c = edit(n).*field;
+        const auto mark = [&](int n, Claim Claims::*field) {
+            Claim& c = editClaims(n).*field;
             add ? claim(c, net) : release(c, net);
             refresh(n);
         };
@@ -774,25 +1069,24 @@ private:
             const int i = a % m_nx;
             const int j = a / m_nx;
             if (isHorizontal(direction(path[t], path[t + 1]))) {
-                const auto [j0, j1] = near(m_y, m_y[size_t(j)]);
-                for (int r = j0; r < j1; ++r) mark(node(i, r), &Node::alongH);
+                const auto [j0, j1] = m_nearRows[size_t(j)];
+                for (int r = j0; r < j1; ++r) mark(node(i, r), &Claims::alongH);
             } else {
-                const auto [i0, i1] = near(m_x, m_x[size_t(i)]);
-                for (int c = i0; c < i1; ++c) mark(node(c, j), &Node::alongV);
+                const auto [i0, i1] = m_nearColumns[size_t(i)];
+                for (int c = i0; c < i1; ++c) mark(node(c, j), &Claims::alongV);
             }
         }
         for (size_t t = 0; t < path.size(); ++t) {
             const bool end = t == 0 || t + 1 == path.size();
             if (end || direction(path[t - 1], path[t]) != direction(path[t], path[t + 1])) {
-                const QPointF p = point(path[t]);
-                const auto [i0, i1] = near(m_x, p.x());
-                const auto [j0, j1] = near(m_y, p.y());
+                const auto [i0, i1] = m_nearColumns[size_t(path[t] % m_nx)];
+                const auto [j0, j1] = m_nearRows[size_t(path[t] / m_nx)];
                 for (int j = j0; j < j1; ++j)
-                    for (int i = i0; i < i1; ++i) mark(node(i, j), &Node::touch);
+                    for (int i = i0; i < i1; ++i) mark(node(i, j), &Claims::touch);
             } else if (isHorizontal(direction(path[t - 1], path[t]))) {
-                mark(path[t], &Node::passH);
+                mark(path[t], &Claims::passH);
             } else {
-                mark(path[t], &Node::passV);
+                mark(path[t], &Claims::passV);
             }
         }
     }
@@ -816,7 +1110,7 @@ private:
     // Whether a line of the source running straight through node n in direction d crosses another source's line.
     bool crossed(int n, int d, int net) const {
         if (m_work.quick[size_t(n)] & kPlain) return false;
-        const int other = owner(isHorizontal(d) ? at(n).passV : at(n).passH);
+        const int other = owner(isHorizontal(d) ? claimsAt(n).passV : claimsAt(n).passH);
         return other != kFree && other != net;
     }
 
@@ -825,20 +1119,20 @@ private:
     // Whether node (i, j) is closed to who.
     bool nodeClosed(int i, int j, const Who& who) const {
         if (m_work.quick[size_t(node(i, j))] & kFreeNode) return false;
-        const Node& n = at(node(i, j));
+        const int touch = owner(claimsAt(node(i, j)).touch);
+        if (touch != kFree && touch != who.net) return true;
         const double x = m_x[size_t(i)];
         const double y = m_y[size_t(j)];
-        if (covered(n.cover, who, [&](const QRectF& r) { return strictlyInside(r, x, y); })) return true;
-        const int touch = owner(n.touch);
-        return touch != kFree && touch != who.net;
+        return covered(coverAt(node(i, j)).cover, who, [&](const QRectF& r) { return strictlyInside(r, x, y); });
     }
 
     // Whether the edge from node (i, j) rightwards or downwards is closed to who.
     bool edgeClosed(int i, int j, bool horizontal, const Who& who) const {
         if (m_work.quick[size_t(node(i, j))] & (horizontal ? kFreeRight : kFreeDown)) return false;
-        const Node& n = at(node(i, j));
-        const int along = owner(horizontal ? n.alongH : n.alongV);
+        const Claims& claims = claimsAt(node(i, j));
+        const int along = owner(horizontal ? claims.alongH : claims.alongV);
         if (along != kFree && along != who.net) return true;
+        const Cover& n = coverAt(node(i, j));
         const double x = m_x[size_t(i)];
         const double y = m_y[size_t(j)];
         if (!horizontal) {
@@ -871,13 +1165,27 @@ private:
         return !edgeClosed(std::min(i, i2), std::min(j, j2), isHorizontal(d), who) && !nodeClosed(i2, j2, who);
     }
 
+    // The farthest node from node (i, j) in direction d, no farther than limit (a column or row), that a line reaches
+    // through nodes open to every link in every way without passing those marked in stops (a bit a column or row):
+    // each step of the way is open to every link and costs its length alone.
+    int openRun(int i, int j, int d, int limit, const quint64* stops) const {
+        const bool horizontal = isHorizontal(d);
+        const quint64* open = horizontal ? m_work.openAcross.data() + size_t(j) * size_t(m_wordsAcross)
+                                         : m_work.openDown.data() + size_t(i) * size_t(m_wordsDown);
+        const int at = horizontal ? i : j;
+        if (d == Left || d == Up) return std::max(previousSet(open, stops, at) + 1, std::min(limit, at));
+        if (!(open[at >> 6] >> (at & 63) & 1)) return at;  // the edge onwards may be closed
+        return std::min(nextSet(open, stops, at, horizontal ? m_wordsAcross : m_wordsDown) - 1, std::max(limit, at));
+    }
+
     // What running straight through node n costs: a crossing of another source's line, of a label line.
     double passing(int n, int d, int net) const { return crossing(n, d, net) + labelCrossing(n, d); }
     double crossing(int n, int d, int net) const {
         return !(m_work.quick[size_t(n)] & kPlain) && crossed(n, d, net) ? kCross : 0;
     }
     double labelCrossing(int n, int d) const {
-        return !(m_work.quick[size_t(n)] & kPlain) && !isHorizontal(d) && (at(n).label & kAcrossNode) ? kLabelCross : 0;
+        return !(m_work.quick[size_t(n)] & kPlain) && !isHorizontal(d) && (coverAt(n).label & kAcrossNode) ? kLabelCross
+                                                                                                           : 0;
     }
 
     // What the edge from node n downwards or upwards costs beyond its length: a crossing of a label line.
@@ -885,7 +1193,7 @@ private:
         if (isHorizontal(d)) return 0;
         const int n = node(i, d == Down ? j : j - 1);
         if (m_work.quick[size_t(n)] & kPlain) return 0;
-        return (at(n).label & kAcrossDown) ? kLabelCross : 0;
+        return (coverAt(n).label & kAcrossDown) ? kLabelCross : 0;
     }
 
     // A line of link k, forward, that runs from its start along its row to a lane, along the lane to the row of its
@@ -893,20 +1201,26 @@ private:
     // none (a lane farther off than kBend / kPull from the middle costs more than two more bends: the search decides).
     std::vector<int> twoBends(int k) {
         const Link& link = m_links[size_t(k)];
-        const Who who = whoOf({k});
+        const int is = m_starts[size_t(k)] % m_nx;
+        const int js = m_starts[size_t(k)] / m_nx;
+        const int ig = m_goals[size_t(k)] % m_nx;
+        const int jg = m_goals[size_t(k)] / m_nx;
+        if (ig <= is || m_steps >= kBudget) return {};
+        const Who& who = whoOf(k);
         const int net = who.net;
-        const int is = column(link.start.x());
-        const int js = row(link.start.y());
-        const int ig = column(link.end.x());
-        const int jg = row(link.end.y());
-        if (ig <= is || m_steps >= kBudget || nodeClosed(ig, jg, who)) return {};
+        if (nodeClosed(ig, jg, who)) return {};
         const double middle = (link.start.x() + link.end.x()) / 2;
         int tried = 0;
         // How far the start's row reaches rightwards, the end's row leftwards: to the first node where going on
         // straight would cross a line, or (on two rows) to the farthest lane it may take.
         const int farthest = js == jg ? ig : std::min(ig - 1, column(middle + kBend / kPull + 1) - 1);
+        const quint64* none = m_noStops.data();
         int reach = is;
-        while (reach < farthest && stepOpen(reach, js, Right, who)) {
+        for (;;) {
+            const int run = openRun(reach, js, Right, farthest, none);
+            tried += run - reach;
+            reach = run;
+            if (!(reach < farthest && stepOpen(reach, js, Right, who))) break;
             ++reach;
             ++tried;
             if (reach < farthest && crossed(node(reach, js), Right, net)) break;
@@ -923,27 +1237,40 @@ private:
         }
         const int nearest = std::max({is + 1, column(middle - kBend / kPull), reach == is ? ig : 0});
         int back = ig;
-        while (back > nearest && stepOpen(back, jg, Left, who)) {
+        for (;;) {
+            const int run = openRun(back, jg, Left, nearest, none);
+            tried += back - run;
+            back = run;
+            if (!(back > nearest && stepOpen(back, jg, Left, who))) break;
             --back;
             ++tried;
             if (back > nearest && crossed(node(back, jg), Left, net)) break;
         }
-        std::vector<int> lanes;
-        for (int i = std::max(is + 1, back); i <= reach; ++i)
-            if (std::abs(m_x[size_t(i)] - middle) <= kBend / kPull) lanes.push_back(i);
-        std::stable_sort(lanes.begin(), lanes.end(), [&](int a, int b) {
-            return std::abs(m_x[size_t(a)] - middle) < std::abs(m_x[size_t(b)] - middle);
-        });
-        if (lanes.size() > size_t(kLanesTried)) lanes.resize(size_t(kLanesTried));
+        // The kLanesTried lanes nearest the middle, the left first of two as near (kept in order by insertion).
+        std::array<int, kLanesTried + 1> lanes;
+        size_t count = 0;
+        const auto off = [&](int i) { return std::abs(m_x[size_t(i)] - middle); };
+        for (int i = std::max(is + 1, back); i <= reach; ++i) {
+            if (off(i) > kBend / kPull) continue;
+            size_t at = count;
+            for (; at > 0 && off(i) < off(lanes[at - 1]); --at) lanes[at] = lanes[at - 1];
+            lanes[at] = i;
+            count = std::min(count + 1, size_t(kLanesTried));
+        }
         const int d = jg > js ? Down : Up;
         int lane = -1;
-        for (const int i : lanes) {
+        for (size_t t = 0; t < count; ++t) {
+            const int i = lanes[t];
             bool open = true;
             for (int j = js; open && j != jg; j += kStep[d][1]) {
+                const int run = openRun(i, j, d, jg, none);
+                tried += std::abs(run - j);
+                j = run;
+                if (j == jg) break;
                 ++tried;
                 const int j2 = j + kStep[d][1];
                 open = stepOpen(i, j, d, who) && across(i, j, d) == 0 &&
-                       (j2 == jg || (!crossed(node(i, j2), d, net) && !(at(node(i, j2)).label & kAcrossNode)));
+                       (j2 == jg || (!crossed(node(i, j2), d, net) && !(coverAt(node(i, j2)).label & kAcrossNode)));
             }
             if (open) {
                 lane = i;
@@ -985,10 +1312,16 @@ private:
     // straight on from one lane or row of its ends to the next. A state of the search is a node and whether the line
     // runs across or down through it.
     void searchFrom(const std::vector<int>& group, int most) {
-        const Who who = whoOf(group);
+        const int start = m_starts[size_t(group.front())];
+        if (most <= 0 || m_steps >= kBudget) {
+            // No step to take: the links whose end is their start alone are found.
+            for (const int k : group)
+                if (m_goals[size_t(k)] == start) m_paths[size_t(k)] = {start};
+            return;
+        }
+        const Who& who = whoOf(group);
         const int net = who.net;
         const Link& first = m_links[size_t(group.front())];
-        const int start = node(column(first.start.x()), row(first.start.y()));
         const double middle = (first.start.x() + first.end.x()) / 2;
         if (++m_work.mark == 0) {
             std::fill(m_work.ends.begin(), m_work.ends.end(), 0);
@@ -1001,8 +1334,7 @@ private:
         const bool crosses = m_lanes == kEvery;
         m_work.rows[size_t(start / m_nx)] = mark;
         for (const int k : group) {
-            const Link& link = m_links[size_t(k)];
-            const int goal = node(column(link.end.x()), row(link.end.y()));
+            const int goal = m_goals[size_t(k)];
             if (goal == start) continue;
             m_work.ends[size_t(goal)] = mark;
             m_work.rows[size_t(goal / m_nx)] = mark;
@@ -1021,6 +1353,16 @@ private:
         const quint32* rowMarks = m_work.rows.data();
         const char* columns = m_columnsAt[m_lanes].data();
         const char* rows = m_rowsAt[m_lanes].data();
+        // Where a line may turn, or stops at an end: the columns of the search's lanes, and the rows of its lanes and
+        // ends (the ends lie on those rows: a line along another row meets none).
+        const quint64* stopColumns = m_columnBitsAt[m_lanes].data();
+        m_stopRows = m_rowBitsAt[m_lanes];
+        const auto stopAt = [&](int n) { m_stopRows[size_t(n / m_nx) >> 6] |= quint64(1) << ((n / m_nx) & 63); };
+        stopAt(start);
+        for (const int k : group) stopAt(m_goals[size_t(k)]);
+        const quint64* stopRows = m_stopRows.data();
+        const quint64* openAcross = m_work.openAcross.data();
+        const quint64* openDown = m_work.openDown.data();
         const auto remaining = [&](int i, int j, bool across) {
             const double x = xs[i];
             const double y = ys[j];
@@ -1043,9 +1385,9 @@ private:
         int expanded = 0;
         for (const int k : group) {
             const Link& link = m_links[size_t(k)];
-            const int goalColumn = column(link.end.x());
-            const int goalRow = row(link.end.y());
-            const int goal = node(goalColumn, goalRow);
+            const int goal = m_goals[size_t(k)];
+            const int goalColumn = goal % m_nx;
+            const int goalRow = goal / m_nx;
             if (goal == start) {
                 m_paths[size_t(k)] = {start};
                 continue;
@@ -1092,6 +1434,28 @@ private:
                     int m = n;
                     bool open = true;
                     for (;;) {
+                        // Through a run of nodes open to every link where the line neither turns nor ends, in one
+                        // go (the last node of the run may be open but for the edge onwards: taken step by step).
+                        // Along a row with ends of the search, step by step.
+                        if (horizontal && rowMarks[mj] != mark) {
+                            const quint64* row = openAcross + size_t(mj) * size_t(m_wordsAcross);
+                            int to = mi;
+                            if (di < 0) to = previousSet(row, stopColumns, mi) + 1;
+                            else if (row[mi >> 6] >> (mi & 63) & 1)
+                                to = nextSet(row, stopColumns, mi, m_wordsAcross) - 1;
+                            cost += std::abs(xs[to] - xs[mi]);
+                            mi = to;
+                            m = node(mi, mj);
+                        } else if (!horizontal) {
+                            const quint64* column = openDown + size_t(mi) * size_t(m_wordsDown);
+                            int to = mj;
+                            if (dj < 0) to = previousSet(column, stopRows, mj) + 1;
+                            else if (column[mj >> 6] >> (mj & 63) & 1)
+                                to = nextSet(column, stopRows, mj, m_wordsDown) - 1;
+                            cost += std::abs(ys[to] - ys[mj]);
+                            mj = to;
+                            m = node(mi, mj);
+                        }
                         // Through open, plain nodes and edges a step costs its length alone.
                         const int ni = mi + di;
                         const int nj = mj + dj;
@@ -1230,19 +1594,28 @@ private:
             return !m_labelEnds.touches(a, b, link);
         };
         // The lanes from first, 50 apart in the direction step, or both ways (step 0) nearest first.
+        struct Lanes {
+            std::array<double, 2 * kShifts + 1> at;
+            size_t count = 0;
+            double* begin() { return at.data(); }
+            double* end() { return at.data() + count; }
+            bool empty() const { return count == 0; }
+        };
         const auto lanes = [](double first, int step) {
-            std::vector<double> out;
+            Lanes out;
             for (int t = 0; t <= (step == 0 ? 2 : 1) * kShifts; ++t)
-                out.push_back(first + (step != 0 ? step * 50.0 * t : (t % 2 == 0 ? 1 : -1) * 50.0 * ((t + 1) / 2)));
+                out.at[out.count++] = first +
+                                      (step != 0 ? step * 50.0 * t : (t % 2 == 0 ? 1 : -1) * 50.0 * ((t + 1) / 2));
             return out;
         };
-        std::vector<QPointF> corners{s};
+        std::array<QPointF, 6> corners{s};
+        size_t count = 1;
         if (s.x() < e.x()) {
             double m = (s.x() + e.x()) / 2 - m_laneA;
             m_laneA += 50;
             // Where the lanes all lie on one side of an end, the row of the end meets on the way to the nearest of
             // them what it meets on the way to the others, and more: when that is not clear, no lane is.
-            const std::vector<double> xs = lanes(m, 0);
+            Lanes xs = lanes(m, 0);
             const auto [least, most] = std::minmax_element(xs.begin(), xs.end());
             const auto rowClear = [&](const QPointF& end) {
                 if (*least < end.x() && end.x() < *most) return true;
@@ -1254,7 +1627,8 @@ private:
                         m = x;
                         break;
                     }
-            corners.insert(corners.end(), {{m, s.y()}, {m, e.y()}});
+            corners[count++] = {m, s.y()};
+            corners[count++] = {m, e.y()};
         } else {
             double r = s.x() + m_laneA;
             m_laneA += 50;
@@ -1263,14 +1637,14 @@ private:
             double h = m_laneB + (s.y() + e.y()) / 2;
             m_laneB += 50;
             // The lanes the start's row reaches, and the end's (a longer stretch of a row only adds to what it meets).
-            std::vector<double> rights = lanes(r, 1);
-            std::vector<double> lefts = lanes(l, -1);
-            const auto reached = [](std::vector<double>& xs, auto open) {
-                xs.erase(std::find_if_not(xs.begin(), xs.end(), open), xs.end());
+            Lanes rights = lanes(r, 1);
+            Lanes lefts = lanes(l, -1);
+            const auto reached = [](Lanes& xs, auto open) {
+                xs.count = size_t(std::find_if_not(xs.begin(), xs.end(), open) - xs.begin());
             };
             reached(rights, [&](double x) { return clear(s, {x, s.y()}); });
             reached(lefts, [&](double x) { return clear({x, e.y()}, e); });
-            for (const double row : rights.empty() || lefts.empty() ? std::vector<double>() : lanes(h, 0)) {
+            for (const double row : rights.empty() || lefts.empty() ? Lanes() : lanes(h, 0)) {
                 const auto right = std::find_if(rights.begin(), rights.end(), [&](double x) {
                     return clear({x, s.y()}, {x, row});
                 });
@@ -1284,11 +1658,13 @@ private:
                 h = row;
                 break;
             }
-            corners.insert(corners.end(), {{r, s.y()}, {r, h}, {l, h}, {l, e.y()}});
+            for (const QPointF& corner : {QPointF(r, s.y()), QPointF(r, h), QPointF(l, h), QPointF(l, e.y())})
+                corners[count++] = corner;
         }
-        corners.push_back(e);
+        corners[count++] = e;
         Route route;
-        for (size_t t = 0; t + 1 < corners.size(); ++t)
+        route.reserve(count - 1);
+        for (size_t t = 0; t + 1 < count; ++t)
             if (corners[t] != corners[t + 1]) route.emplace_back(corners[t], corners[t + 1]);
         return route;
     }
@@ -1298,20 +1674,32 @@ private:
     std::vector<int> m_net;
     std::vector<std::vector<int>> m_paths;  // per link, the nodes of its line as laid, or none
     QRectF m_bounds;
-    std::vector<double> m_x;
-    std::vector<double> m_y;
+    Axis m_x;
+    Axis m_y;
     std::vector<quint8> m_columns;  // per column and row, its level (levels())
     std::vector<quint8> m_rows;
     // Per search's lanes (Lanes), per column and row, whether lines run along it.
     std::vector<char> m_columnsAt[kEighth + 1];
     std::vector<char> m_rowsAt[kEighth + 1];
+    std::vector<quint64> m_columnBitsAt[kEighth + 1];  // the same, a bit a column or row
+    std::vector<quint64> m_rowBitsAt[kEighth + 1];
+    std::vector<quint64> m_stopRows;  // per row a bit: a search's line stops there (turns())
+    int m_wordsAcross = 0;            // words of a row of bits a column, of a column of bits a row
+    int m_wordsDown = 0;
+    std::vector<quint64> m_noStops;  // no bit set, as long as the longest
     int m_nx = 0;
     int m_ny = 0;
     std::vector<QRectF> m_obstacles;
     LabelEnds m_labelEnds;
-    std::vector<std::vector<int>> m_open;  // per link, the obstacles open to it
-    std::vector<bool> m_hidden;            // per link, whether an end lies under a box (or too far out)
-    bool m_searching = false;              // false when the grid would be too large: every link takes its earlier lanes
+    std::vector<bool> m_hidden;  // per link, whether an end lies under a box (or too far out)
+    Who m_one;                   // whoOf()'s arrays
+    Who m_some;
+    std::vector<int> m_starts;  // per link (with finite ends), the nodes of its start and end
+    std::vector<int> m_goals;
+    // Per column and row, the columns (rows) nearer than kNear to it.
+    std::vector<std::pair<int, int>> m_nearColumns;
+    std::vector<std::pair<int, int>> m_nearRows;
+    bool m_searching = false;  // false when the grid would be too large: every link takes its earlier lanes
     int m_steps = 0;
     int m_lanes = kEvery;  // the lanes the search runs along
     Effort m_effort;
@@ -1391,7 +1779,11 @@ void Router::clear() {
     Work& w = *m_work;
     w.valid = false;
     w.links.clear();
-    w.scene = Scene();
+    w.scene.points.clear();
+    w.scene.boxes.clear();
+    w.scene.labels.clear();
+    w.scene.names.clear();
+    w.scene.area = QRectF();
     w.routes.clear();
     w.effort = Effort();
 }
