@@ -1,0 +1,537 @@
+#pragma once
+// The grid a link routing works on: its tunings, what obstacles, labels and laid lines make of its nodes and edges,
+// the bit sets of what is open, the search's reached states and queue, the lanes' axes, the elements' numbers and the
+// ends of the label lines. Only the router includes it.
+#include <QPointF>
+#include <QRectF>
+#include <QStringView>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "taskeditor/linkroutes.h"
+
+namespace linkroutes::grid {
+
+constexpr double kPitch = 150;            // lanes 10 pixels apart
+constexpr double kNear = 40;              // lines closer than this read as one
+constexpr double kPointClearance = 5;     // the connection points of a column lie 10 apart
+constexpr double kBoxClearance = 75;      // a line beside a block's frame would read as part of it
+constexpr double kNameClearance = 15;     // a line may pass a name a pixel off (below it runs its label line)
+constexpr double kEndClearance = 120;     // a line nearer a label line's end, across its row, reads as wired to it
+constexpr double kMargin = 1500;          // room for detours around the links' ends
+constexpr double kOwnRow = 3 * kPitch;    // how far from its ends a line may run beside a label on its ends' rows
+constexpr double kApproach = 2 * kPitch;  // how far from its ends a line's row is its own
+constexpr double kBend = 300;             // a bend costs as much as this length of line
+constexpr double kCross = 2000;           // a crossing of another source's line
+constexpr double kLabelCross = 600;       // a crossing of a label line
+constexpr double kPull = 0.05;            // per twip a lane stands off the middle of its link
+constexpr double kBlock = 1000;           // a box at least this wide and high is a block: lines pass beside it
+constexpr double kFar = 1e7;              // a link with an end farther out than this is not searched for
+constexpr int kMostNets = 1 << 23;
+// Steps of a routing's searches: kBudget in all, each link searched for its even share and what the links before it
+// left over, at least kLeastSteps and at most kMostSteps. A line with two bends costs a step per kNodesPerStep nodes
+// it tries.
+constexpr int kBudget = 30000;
+constexpr int kMostSteps = 20000;
+constexpr int kLeastSteps = 50;
+constexpr int kNodesPerStep = 8;
+constexpr int kLanesTried = 6;       // the lanes nearest the middle a line with two bends tries
+constexpr int kRounds = 2;           // rounds of routing crossed links again
+constexpr int kMostRetries = 64;     // links routed again in all
+constexpr int kRetrySteps = 2000;    // steps of a search routing a link again
+constexpr int kShifts = 20;          // the most a lane of a link no search found a way for moves off a label's end
+constexpr int kShiftChecks = 20000;  // the segments a routing checks for where those lanes keep off labels
+// The lanes a search runs along: every lane, every lane between blocks and every fourth beside them, every fourth,
+// every eighth. A search along fewer lanes takes fewer steps; those it leaves out are there for the links it finds no
+// way for.
+enum Lanes { kEvery, kBetweenBlocks, kFourth, kEighth };
+
+// Who a node or an edge is closed to: nobody, every link but those of one source (its number), every link.
+constexpr int kFree = -1;
+constexpr int kAll = -2;
+
+// A claim on a node or an edge: none (0), of one source with a count of its lines (the count's top, 255, is kept for
+// good), or of several sources.
+using Claim = quint32;
+constexpr Claim kShared = 0xFFFFFFFF;
+constexpr quint32 kNetMask = 0xFFFFFF;
+constexpr quint32 kOne = 1u << 24;
+
+inline int owner(Claim c) {
+    if (c == 0) return kFree;
+    return c == kShared ? kAll : static_cast<int>(c & kNetMask) - 1;
+}
+inline void claim(Claim& c, int net) {
+    if (c == 0) c = kOne | quint32(net + 1);
+    else if (owner(c) != net) c = kShared;
+    else if ((c >> 24) < 255) c += kOne;
+}
+inline void release(Claim& c, int net) {
+    if (owner(c) != net || (c >> 24) == 255) return;
+    c -= kOne;
+    if ((c >> 24) == 0) c = 0;
+}
+
+// What label lines make of a node and the edges from it rightwards and downwards.
+enum LabelFlag : quint8 {
+    kAlong = 1,       // the edge rightwards runs on a label line
+    kBeside = 2,      // ... or near one
+    kAcrossNode = 4,  // the node lies on a label line, a line straight down through it crosses the label
+    kAcrossDown = 8   // the edge downwards crosses a label line
+};
+
+// What the obstacles and labels make of a node of the grid and the edges from it rightwards and downwards.
+struct Cover {
+    quint16 cover = 0;   // obstacles over the node
+    quint16 coverH = 0;  // over the edge rightwards
+    quint16 coverV = 0;  // over the edge downwards
+    quint8 label = 0;
+    bool boxed = false;  // under a box
+};
+
+// What the lines laid claim of a node and the edges from it rightwards and downwards. Its fields hold for the routing
+// whose stamp it bears, and are empty otherwise.
+struct Claims {
+    quint32 stamp = 0;
+    Claim alongH = 0;  // lines along the edge rightwards or near it
+    Claim alongV = 0;
+    Claim touch = 0;  // bends and ends of lines at the node or near it
+    Claim passH = 0;  // a line running straight across the node
+    Claim passV = 0;
+};
+
+// What of a node is open to every link, whatever its ends: the node, the edges from it rightwards and downwards, and
+// running straight through it costs nothing beyond its length.
+enum Quick : quint8 { kFreeNode = 1, kFreeRight = 2, kFreeDown = 4, kPlain = 8, kOpen = 15 };
+
+enum Dir { Right, Left, Down, Up };
+constexpr int kStep[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+bool isHorizontal(int d) { return d == Right || d == Left; }
+
+inline bool strictlyInside(const QRectF& r, double x, double y) {
+    return r.left() < x && x < r.right() && r.top() < y && y < r.bottom();
+}
+// Whether the open segment from (x0, y) to (x1, y), x0 < x1, meets the inside of r; the same with the axes swapped.
+inline bool meetsAcross(const QRectF& r, double x0, double x1, double y) {
+    return r.top() < y && y < r.bottom() && x0 < r.right() && x1 > r.left();
+}
+inline bool meetsDown(const QRectF& r, double x, double y0, double y1) {
+    return r.left() < x && x < r.right() && y0 < r.bottom() && y1 > r.top();
+}
+
+inline bool finite(const QPointF& p) {
+    return std::isfinite(p.x()) && std::isfinite(p.y()) && std::abs(p.x()) <= kFar && std::abs(p.y()) <= kFar;
+}
+
+// Rows of bits, 64 a word: the first set bit of (~open | stop) after p, or before p, in a row of words (words * 64
+// when there is none after it, -1 when there is none before it).
+inline int nextSet(const quint64* open, const quint64* stop, int p, int words) {
+    const int q = p + 1;
+    int w = q >> 6;
+    if (w >= words) return words * 64;
+    quint64 bits = (~open[w] | stop[w]) & (~quint64(0) << (q & 63));
+    while (bits == 0) {
+        if (++w == words) return words * 64;
+        bits = ~open[w] | stop[w];
+    }
+    return w * 64 + std::countr_zero(bits);
+}
+inline int previousSet(const quint64* open, const quint64* stop, int p) {
+    const int q = p - 1;
+    if (q < 0) return -1;
+    int w = q >> 6;
+    quint64 bits = (~open[w] | stop[w]) & (~quint64(0) >> (63 - (q & 63)));
+    while (bits == 0) {
+        if (--w < 0) return -1;
+        bits = ~open[w] | stop[w];
+    }
+    return w * 64 + 63 - std::countl_zero(bits);
+}
+
+// Transposes a square of 64 by 64 bits: bit c of row r becomes bit r of row c.
+inline void transpose(quint64 rows[64]) {
+    quint64 mask = 0x00000000FFFFFFFFull;
+    for (int width = 32; width != 0; width >>= 1, mask ^= mask << width)
+        for (int k = 0; k < 64; k = (k + width + 1) & ~width) {
+            const quint64 t = ((rows[k] >> width) ^ rows[k + width]) & mask;
+            rows[k] ^= t << width;
+            rows[k + width] ^= t;
+        }
+}
+
+// The states a search reached, two a node (the line running across it or down through it), each with its cost and
+// how it was reached: from which node, straight on in which direction, and whether the line ran down through that
+// node. An array over the grid, kept from one search to the next and emptied by a new mark; a state is closed once
+// expanded.
+class Reached {
+public:
+    static constexpr quint32 kDown = 4;     // the state before ran down
+    static constexpr quint32 kCame = 8;     // reached by a step (not where the search began)
+    static constexpr quint32 kClosed = 16;  // expanded
+    struct Slot {
+        float cost;
+        quint32 tag;  // the search's mark (above 8 bits), kClosed, kCame, kDown, the direction of the step (two bits)
+        qint32 from;
+    };
+    void reset(size_t states) {
+        if (m_slots.size() < states) m_slots.resize(states, Slot{0, 0, -1});
+        if (++m_mark >= (1u << 24)) {
+            for (Slot& slot : m_slots) slot.tag = 0;
+            m_mark = 1;
+        }
+    }
+    bool reached(int state) const { return m_slots[size_t(state)].tag >> 8 == m_mark; }
+    float cost(int state) const {
+        return reached(state) ? m_slots[size_t(state)].cost : std::numeric_limits<float>::infinity();
+    }
+    quint32 how(int state) const { return reached(state) ? m_slots[size_t(state)].tag & 0xFF : 0; }
+    int from(int state) const { return m_slots[size_t(state)].from; }
+    bool closed(int state) const { return how(state) & kClosed; }
+    // Records a cheaper way to a state not closed; false when there is none.
+    bool improve(int state, float cost, quint32 how, int from) {
+        Slot& slot = m_slots[size_t(state)];
+        if (slot.tag >> 8 == m_mark && ((slot.tag & kClosed) || slot.cost <= cost)) return false;
+        slot = {cost, m_mark << 8 | how, from};
+        return true;
+    }
+    void close(int state) { m_slots[size_t(state)].tag |= kClosed; }
+    int size() const { return static_cast<int>(m_slots.size()); }
+
+private:
+    std::vector<Slot> m_slots;
+    quint32 m_mark = 0;
+};
+
+// A state waiting in a search's queue.
+struct Queued {
+    float estimate;
+    float cost;
+    int state;
+};
+
+// A search's queue: states in buckets of estimates kBucket twips wide, the cheapest bucket first, the last come first
+// within one. A ring of buckets holds the estimates up to kRing buckets above the cheapest, a list the farther ones; a
+// bit a bucket of the ring tells whether it holds any.
+class Frontier {
+public:
+    void clear() {
+        for (int slot = nextFull(0); slot < kRing; slot = nextFull(slot + 1)) m_ring[size_t(slot)].clear();
+        std::fill(std::begin(m_full), std::end(m_full), 0);
+        m_fullWords = 0;
+        m_far.clear();
+        m_size = 0;
+        m_first = -1;
+        m_last = -1;
+    }
+    bool empty() const { return m_size == 0; }
+    void push(const Queued& q) {
+        const qint64 b = bucketOf(q.estimate);
+        if (m_first < 0) m_first = b;
+        if (b - m_first >= kRing) {
+            m_far.push_back(q);
+        } else {
+            put(std::max(b, m_first), q);
+            m_last = std::max(m_last, b);
+        }
+        ++m_size;
+    }
+    // Queues every state again by a new estimate, but those estimate() drops (a negative estimate).
+    template <class Estimate>
+    void rekey(Estimate estimate) {
+        m_moved.clear();
+        // The buckets from the cheapest on, round the ring.
+        const int first = m_size > 0 ? int(m_first % kRing) : 0;
+        const auto take = [&](int from, int to) {
+            for (int slot = nextFull(from); slot < to; slot = nextFull(slot + 1)) {
+                std::vector<Queued>& bucket = m_ring[size_t(slot)];
+                m_moved.insert(m_moved.end(), bucket.begin(), bucket.end());
+                bucket.clear();
+            }
+        };
+        take(first, kRing);
+        take(0, first);
+        std::fill(std::begin(m_full), std::end(m_full), 0);
+        m_fullWords = 0;
+        m_moved.insert(m_moved.end(), m_far.begin(), m_far.end());
+        m_far.clear();
+        m_size = 0;
+        m_first = -1;
+        m_last = -1;
+        // The ring starts at the least estimate.
+        float least = std::numeric_limits<float>::infinity();
+        for (Queued& q : m_moved) {
+            q.estimate = estimate(q);
+            if (q.estimate >= 0) least = std::min(least, q.estimate);
+        }
+        if (least == std::numeric_limits<float>::infinity()) return;
+        m_first = bucketOf(least);
+        for (const Queued& q : m_moved)
+            if (q.estimate >= 0) push(q);
+    }
+    Queued pop() {
+        for (;;) {
+            if (m_first % kRing == 0 && !m_far.empty()) refill();
+            // The first bucket that holds any up to the ring's end (where the far states are looked at again).
+            const int slot = int(m_first % kRing);
+            const int full = nextFull(slot);
+            m_first += full - slot;
+            if (full == kRing) continue;
+            std::vector<Queued>& bucket = m_ring[size_t(full)];
+            const Queued q = bucket.back();
+            bucket.pop_back();
+            if (bucket.empty()) {
+                m_full[full >> 6] &= ~(quint64(1) << (full & 63));
+                if (m_full[full >> 6] == 0) m_fullWords &= ~(quint64(1) << (full >> 6));
+            }
+            --m_size;
+            return q;
+        }
+    }
+
+private:
+    static constexpr double kBucket = 8;
+    static constexpr int kRing = 4096;
+    static_assert(kRing == 64 * 64, "a word of bits for the words of bits of the ring");
+    static qint64 bucketOf(float estimate) {
+        const double v = double(estimate) / kBucket;
+        const qint64 b = static_cast<qint64>(v);
+        return double(b) > v ? b - 1 : b;  // floor
+    }
+    void put(qint64 b, const Queued& q) {
+        const int slot = int(b % kRing);
+        m_ring[size_t(slot)].push_back(q);
+        m_full[slot >> 6] |= quint64(1) << (slot & 63);
+        m_fullWords |= quint64(1) << (slot >> 6);
+    }
+    // The first slot of the ring from slot on whose bucket holds any, or kRing.
+    int nextFull(int slot) const {
+        if (slot >= kRing) return kRing;
+        int w = slot >> 6;
+        const quint64 bits = m_full[w] & (~quint64(0) << (slot & 63));
+        if (bits != 0) return w * 64 + std::countr_zero(bits);
+        const quint64 words = w + 1 < 64 ? m_fullWords & (~quint64(0) << (w + 1)) : 0;
+        if (words == 0) return kRing;
+        w = std::countr_zero(words);
+        return w * 64 + std::countr_zero(m_full[w]);
+    }
+    // Moves the far states that now fall within the ring into it.
+    void refill() {
+        size_t kept = 0;
+        for (const Queued& q : m_far) {
+            const qint64 b = bucketOf(q.estimate);
+            if (b - m_first >= kRing) {
+                m_far[kept++] = q;
+            } else {
+                put(std::max(b, m_first), q);
+                m_last = std::max(m_last, b);
+            }
+        }
+        m_far.resize(kept);
+    }
+    std::vector<std::vector<Queued>> m_ring = std::vector<std::vector<Queued>>(kRing);
+    quint64 m_full[kRing / 64] = {};
+    quint64 m_fullWords = 0;  // a bit a word of m_full: whether any of its bits is set
+    std::vector<Queued> m_far;
+    std::vector<Queued> m_moved;
+    size_t m_size = 0;
+    qint64 m_first = -1;  // the cheapest bucket that may hold a state
+    qint64 m_last = -1;   // the dearest bucket of the ring that may
+};
+
+// The lines of the grid across one axis, sorted, with an index a pitch wide: where a value falls among them is looked
+// for among the few lines of its stretch of the index.
+class Axis {
+public:
+    Axis() = default;
+    Axis(std::vector<double> lines, double pitch) : m_lines(std::move(lines)), m_pitch(pitch), m_perPitch(1 / pitch) {
+        if (m_lines.empty()) return;
+        const qint64 stretches = static_cast<qint64>(std::floor((m_lines.back() - m_lines.front()) / pitch)) + 1;
+        m_index.resize(size_t(stretches) + 1);
+        for (qint64 b = 0; b < stretches; ++b)
+            m_index[size_t(b)] =
+                static_cast<int>(std::lower_bound(m_lines.begin(), m_lines.end(), start(b)) - m_lines.begin());
+        m_index.back() = static_cast<int>(m_lines.size());
+    }
+    double operator[](size_t i) const { return m_lines[i]; }
+    size_t size() const { return m_lines.size(); }
+    const double* data() const { return m_lines.data(); }
+    // The first line not below v, and the first line above it (size() when there is none).
+    int lowerBound(double v) const {
+        if (m_lines.empty() || !(v > m_lines.front())) return 0;
+        if (v > m_lines.back()) return static_cast<int>(m_lines.size());
+        auto [from, to] = stretch(v);
+        if (to - from > kScanned) return static_cast<int>(std::lower_bound(from, to, v) - m_lines.begin());
+        while (from != to && *from < v) ++from;
+        return static_cast<int>(from - m_lines.begin());
+    }
+    int upperBound(double v) const {
+        if (m_lines.empty() || v < m_lines.front()) return 0;
+        if (!(v < m_lines.back())) return static_cast<int>(m_lines.size());
+        auto [from, to] = stretch(v);
+        if (to - from > kScanned) return static_cast<int>(std::upper_bound(from, to, v) - m_lines.begin());
+        while (from != to && !(v < *from)) ++from;
+        return static_cast<int>(from - m_lines.begin());
+    }
+
+private:
+    static constexpr qint64 kScanned = 8;  // the lines of a stretch looked at one by one, at most
+    double start(qint64 b) const { return m_lines.front() + double(b) * m_pitch; }
+    // The lines of the stretch of v, from the first not below its start to the first not below its end.
+    std::pair<std::vector<double>::const_iterator, std::vector<double>::const_iterator> stretch(double v) const {
+        const qint64 last = static_cast<qint64>(m_index.size()) - 2;
+        qint64 b = std::clamp(static_cast<qint64>((v - m_lines.front()) * m_perPitch), qint64(0), last);
+        while (b > 0 && start(b) > v) --b;
+        while (b < last && start(b + 1) <= v) ++b;
+        return {m_lines.begin() + m_index[size_t(b)], m_lines.begin() + m_index[size_t(b + 1)]};
+    }
+    std::vector<double> m_lines;
+    double m_pitch = 1;
+    double m_perPitch = 1;
+    std::vector<int> m_index;  // per stretch, the first line not below its start; then the number of lines
+};
+
+// The references of elements, each with a number: a table open-addressed by a hash of the reference, for at most
+// `most` of them.
+class Elements {
+public:
+    explicit Elements(size_t most)
+        : m_slots(std::bit_ceil(std::max<size_t>(2 * most, 16))), m_mask(m_slots.size() - 1) {}
+    // The number of an element, a new one for an element not numbered yet (when add; else -1).
+    int number(QStringView reference, bool add) {
+        for (size_t s = hash(reference) & m_mask;; s = (s + 1) & m_mask) {
+            Slot& slot = m_slots[s];
+            if (slot.number < 0) {
+                if (!add) return -1;
+                slot = {reference, m_count++};
+                return slot.number;
+            }
+            if (slot.reference == reference) return slot.number;
+        }
+    }
+
+private:
+    static size_t hash(QStringView reference) {
+        quint64 h = 14695981039346656037ull;
+        for (const QChar c : reference) h = (h ^ c.unicode()) * 1099511628211ull;
+        return size_t(h ^ (h >> 32));
+    }
+    struct Slot {
+        QStringView reference;
+        int number = -1;
+    };
+    std::vector<Slot> m_slots;
+    size_t m_mask;
+    int m_count = 0;
+};
+
+// Sorts v by merging the runs of it in order, two by two: as fast as v is near its order.
+template <class T, class Less>
+inline void sortByRuns(std::vector<T>& v, Less less) {
+    std::vector<size_t> runs{0};  // where each run starts, then the end
+    for (size_t i = 1; i < v.size(); ++i)
+        if (less(v[i], v[i - 1])) runs.push_back(i);
+    runs.push_back(v.size());
+    std::vector<T> merged(v.size());
+    std::vector<size_t> next;
+    while (runs.size() > 2) {
+        next.assign(1, 0);
+        for (size_t r = 0; r + 1 < runs.size(); r += 2) {
+            const size_t to = r + 2 < runs.size() ? runs[r + 2] : runs[r + 1];
+            std::merge(v.begin() + qsizetype(runs[r]), v.begin() + qsizetype(runs[r + 1]),
+                       v.begin() + qsizetype(runs[r + 1]), v.begin() + qsizetype(to),
+                       merged.begin() + qsizetype(runs[r]), less);
+            next.push_back(to);
+        }
+        v.swap(merged);
+        runs.swap(next);
+    }
+}
+
+// The ends of the label lines, sorted by row and by column, and the label lines sorted by row: what lines keep off
+// (a line passing an end nearer than kEndClearance across its row, or kNear along it, reads as wired to its label).
+struct LabelEnds {
+    std::vector<QPointF> byRow;     // by row, then column
+    std::vector<QPointF> byColumn;  // by column, then row
+    std::vector<QLineF> lines;      // left to right, by row
+
+    LabelEnds() = default;
+    // The label lines come as the view lays them out, mostly in order, left ends and right ends apart: sorted by
+    // merging the runs already in order.
+    explicit LabelEnds(const std::vector<QLineF>& labels) {
+        for (const QLineF& label : labels) {
+            if (!finite(label.p1()) || !finite(label.p2())) continue;
+            lines.push_back(label.x1() <= label.x2() ? label : QLineF(label.p2(), label.p1()));
+        }
+        byRow.reserve(2 * lines.size());
+        for (const QLineF& line : lines) byRow.push_back(line.p1());
+        for (const QLineF& line : lines) byRow.push_back(line.p2());
+        byColumn = byRow;
+        sortByRuns(byRow, [](const QPointF& a, const QPointF& b) { return rowFirst(a, b); });
+        byRow.erase(std::unique(byRow.begin(), byRow.end()), byRow.end());
+        sortByRuns(byColumn, [](const QPointF& a, const QPointF& b) { return columnFirst(a, b); });
+        byColumn.erase(std::unique(byColumn.begin(), byColumn.end()), byColumn.end());
+        sortByRuns(lines, [](const QLineF& a, const QLineF& b) { return a.y1() < b.y1(); });
+    }
+    static QRectF zone(const QPointF& end) {
+        return {end.x() - kEndClearance, end.y() - kNear, 2 * kEndClearance, 2 * kNear};
+    }
+    // Calls f with the index (in byRow) of every end whose zone holds p.
+    template <class F>
+    void beside(const QPointF& p, F f) const {
+        auto e = std::lower_bound(byRow.begin(), byRow.end(), QPointF(-kFar - 1, p.y() - kNear), rowFirst);
+        for (; e != byRow.end() && e->y() <= p.y() + kNear; ++e)
+            if (zone(*e).contains(p)) f(size_t(e - byRow.begin()));
+    }
+    // Whether the segment from a to b, horizontal or vertical, runs along a label line or passes the end of one that
+    // is not the link's own (one beside either of its ends).
+    bool touches(const QPointF& a, const QPointF& b, const Link& link) const {
+        const auto foreign = [&](const QPointF& end) {
+            const QRectF z = zone(end);
+            return !z.contains(link.start) && !z.contains(link.end);
+        };
+        const bool horizontal = a.y() == b.y();
+        // The ends on the lines (rows or columns) near the segment's, each line's ends within its span searched for.
+        const std::vector<QPointF>& ends = horizontal ? byRow : byColumn;
+        const auto across = [horizontal](const QPointF& p) { return horizontal ? p.y() : p.x(); };
+        const auto along = [horizontal](const QPointF& p) { return horizontal ? p.x() : p.y(); };
+        const auto point = [horizontal](double on, double at) {
+            return horizontal ? QPointF(at, on) : QPointF(on, at);
+        };
+        const auto order = horizontal ? rowFirst : columnFirst;
+        const double reach = horizontal ? kNear : kEndClearance;   // across the segment
+        const double beyond = horizontal ? kEndClearance : kNear;  // along it
+        const double low = std::min(along(a), along(b)) - beyond;
+        const double high = std::max(along(a), along(b)) + beyond;
+        auto e = std::upper_bound(ends.begin(), ends.end(), point(across(a) - reach, kFar + 1), order);
+        while (e != ends.end() && across(*e) < across(a) + reach) {
+            const double on = across(*e);
+            const auto next = std::upper_bound(e, ends.end(), point(on, kFar + 1), order);
+            for (auto f = std::upper_bound(e, next, point(on, low), order); f != next && along(*f) < high; ++f)
+                if (foreign(*f)) return true;
+            e = next;
+        }
+        if (!horizontal) return false;
+        auto l = std::upper_bound(lines.begin(), lines.end(), a.y() - kNear,
+                                  [](double v, const QLineF& line) { return v < line.y1(); });
+        for (; l != lines.end() && l->y1() < a.y() + kNear; ++l)
+            if (std::min(a.x(), b.x()) < l->x2() && l->x1() < std::max(a.x(), b.x())) return true;
+        return false;
+    }
+
+private:
+    static bool rowFirst(const QPointF& a, const QPointF& b) {
+        return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x());
+    }
+    static bool columnFirst(const QPointF& a, const QPointF& b) {
+        return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
+    }
+};
+
+}  // namespace linkroutes::grid
