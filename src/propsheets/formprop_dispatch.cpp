@@ -118,13 +118,7 @@ bool FormpropLogic::commitEdits() {
         if (m_grids[i].grid.editor().open) Controlgrd(QStringLiteral("ASIGNA"), i, QString());
 
     const auto refuse = [this](const QString& label, const QString& fault) {
-        // The word's dialog takes the activation: the sheet stays open under it.
-        const BusyGuard telling(m_inSheetCall);
-        const QString name = label.trimmed();
-        dialogs().Presentamensajes(QStringLiteral("TIME=5000"),
-                                   (name.isEmpty() ? fault : name + QStringLiteral(": ") + fault) +
-                                       QStringLiteral(" No se aplicó ningún cambio."),
-                                   QStringLiteral("Ok"));
+        tellRefusal(label, fault + QStringLiteral(" No se aplicó ningún cambio."));
         return false;
     };
     for (const sheet::ValueRow& row : m_values)
@@ -217,8 +211,14 @@ void FormpropLogic::Titulohoja(const QString& title) {
 bool FormpropLogic::checkFieldText(const QString& label, const QString& text, const QString& extraForbidden) {
     const QString fault = sheet::fieldTextFault(text, extraForbidden);
     if (fault.isEmpty()) return true;
+    tellRefusal(label, fault);
+    return false;
+}
+
+void FormpropLogic::tellRefusal(const QString& label, const QString& fault) {
+    // The word's dialog takes the activation: the sheet stays open under it.
+    const BusyGuard telling(m_inSheetCall);
     const QString name = label.trimmed();
     dialogs().Presentamensajes(QStringLiteral("TIME=5000"),
                                name.isEmpty() ? fault : name + QStringLiteral(": ") + fault, QStringLiteral("Ok"));
-    return false;
 }

@@ -227,6 +227,8 @@ private:
     void valueChangedByUser(int index);
     // Ends the editing of every row; false (the user told why) when a row holds a number it refuses.
     bool commitEdits();
+    // Tells the user why a row's text is refused, naming the row by its label.
+    void tellRefusal(const QString& label, const QString& fault);
     void closeSheet(const QString& message);
     void openGridEditor(int index, const QString& argument);
 
