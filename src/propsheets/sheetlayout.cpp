@@ -29,11 +29,11 @@ int percentOf(double percent, int width) {
 
 // ---- Layout state ------------------------------------------------------------------------------------------------
 
-int LayoutState::store(double v) {
+int LayoutState::store(double v, int least, int most) {
     const qint64 n = std::isfinite(v) ? txt::RoundEven(v) : 0;
-    if (n < kLayoutMin || n > kLayoutMax) {
+    if (n < least || n > most) {
         Modulegral::Reportefallas(QStringLiteral("Formprop: Sub:Agregacontrol - 6 - %1").arg(n));
-        return n < kLayoutMin ? kLayoutMin : kLayoutMax;
+        return n < least ? least : most;
     }
     return static_cast<int>(n);
 }

@@ -73,8 +73,9 @@ public:
     // and 50 twips and leaves no open line; a shorter one leaves the line open at lineEnd.
     void flowLine(bool endsLine, int lineEndTwips);
 
-    // Brings a value into the layout range (logging a value that was beyond it).
-    static int store(double v);
+    // Brings a value, to the nearest whole number, into the layout range or the range given (logging a value that
+    // was beyond it).
+    static int store(double v, int least = kLayoutMin, int most = kLayoutMax);
 
 private:
     int m_page = 0;

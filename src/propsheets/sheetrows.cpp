@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 
 #include "platform/basictext.h"
-#include "store/modulegral.h"
 
 namespace sheet {
 
@@ -20,14 +19,7 @@ int boundedWhole(double v, int lo, int hi) {
 
 // A bound or step of a number row as a whole number a word holds; a value beyond is held at the word's limit and
 // logged.
-int storeBound(double v) {
-    const qint64 n = std::isfinite(v) ? txt::RoundEven(v) : 0;
-    if (n < kNumberRowMin || n > kNumberRowMax) {
-        Modulegral::Reportefallas(QStringLiteral("Formprop: Sub:Agregacontrol - 6 - %1").arg(n));
-        return n < kNumberRowMin ? kNumberRowMin : kNumberRowMax;
-    }
-    return static_cast<int>(n);
-}
+int storeBound(double v) { return LayoutState::store(v, kNumberRowMin, kNumberRowMax); }
 
 // Range of a number row: whole numbers, the maximum not below the minimum, a step of at least 1.
 void normaliseRange(double lo, double hi, double st, int& minimum, int& maximum, int& step) {

@@ -649,6 +649,8 @@ private:
         return !edgeClosed(std::min(i, i2), std::min(j, j2), isHorizontal(d), who) && !nodeClosed(i2, j2, who);
     }
 
+    // A limit of openRun rightwards or downwards that stops no run.
+    static constexpr int kNoLimit = std::numeric_limits<int>::max();
     // The farthest node from node (i, j) in direction d, no farther than limit (a column or row), that a line reaches
     // through nodes open to every link in every way without passing those marked in stops (a bit a column or row):
     // each step of the way is open to every link and costs its length alone.
@@ -845,8 +847,6 @@ private:
         stopAt(start);
         for (const int k : group) stopAt(m_goals[size_t(k)]);
         const quint64* stopRows = m_stopRows.data();
-        const quint64* openAcross = m_work.openAcross.data();
-        const quint64* openDown = m_work.openDown.data();
         const auto remaining = [&](int i, int j, bool across) {
             const double x = xs[i];
             const double y = ys[j];
@@ -921,23 +921,16 @@ private:
                         // Through a run of nodes open to every link where the line neither turns nor ends, in one
                         // go (the last node of the run may be open but for the edge onwards: taken step by step).
                         // Along a row with ends of the search, step by step.
-                        if (horizontal && rowMarks[mj] != mark) {
-                            const quint64* row = openAcross + size_t(mj) * size_t(m_wordsAcross);
-                            int to = mi;
-                            if (di < 0) to = previousSet(row, stopColumns, mi) + 1;
-                            else if (row[mi >> 6] >> (mi & 63) & 1)
-                                to = nextSet(row, stopColumns, mi, m_wordsAcross) - 1;
-                            cost += std::abs(xs[to] - xs[mi]);
-                            mi = to;
-                            m = node(mi, mj);
-                        } else if (!horizontal) {
-                            const quint64* column = openDown + size_t(mi) * size_t(m_wordsDown);
-                            int to = mj;
-                            if (dj < 0) to = previousSet(column, stopRows, mj) + 1;
-                            else if (column[mj >> 6] >> (mj & 63) & 1)
-                                to = nextSet(column, stopRows, mj, m_wordsDown) - 1;
-                            cost += std::abs(ys[to] - ys[mj]);
-                            mj = to;
+                        if (!horizontal || rowMarks[mj] != mark) {
+                            const int to = openRun(mi, mj, d, d == Left || d == Up ? 0 : kNoLimit,
+                                                   horizontal ? stopColumns : stopRows);
+                            if (horizontal) {
+                                cost += std::abs(xs[to] - xs[mi]);
+                                mi = to;
+                            } else {
+                                cost += std::abs(ys[to] - ys[mj]);
+                                mj = to;
+                            }
                             m = node(mi, mj);
                         }
                         // Through open, plain nodes and edges a step costs its length alone.

@@ -113,7 +113,7 @@ enum Quick : quint8 { kFreeNode = 1, kFreeRight = 2, kFreeDown = 4, kPlain = 8, 
 
 enum Dir { Right, Left, Down, Up };
 constexpr int kStep[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-bool isHorizontal(int d) { return d == Right || d == Left; }
+inline bool isHorizontal(int d) { return d == Right || d == Left; }
 
 inline bool strictlyInside(const QRectF& r, double x, double y) {
     return r.left() < x && x < r.right() && r.top() < y && y < r.bottom();
