@@ -24,6 +24,7 @@
 #include "simulator/ui/formcpuport.h"
 #include "taskeditor/ui/formedit.h"
 #include "tracer/ui/tracer_ports.h"
+#include "widgets/ui/pasteguard.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Varnok"));
     QApplication::setWindowIcon(imagelist::programIcon());
     qtspanish::install(&app);
+    // A paste with nothing to paste is ignored in every text box (Qt 6.4 ends the program on some).
+    PasteGuard pasteGuard;
 
     // Until the communications window is loaded, the serial link is a stand-in that opens no port.
     CommStandIn comm;

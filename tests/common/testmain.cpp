@@ -1,6 +1,6 @@
-// Test entry point: every test program runs headless, with HOME, the XDG folders and the settings store in
-// a temporary folder that is removed at exit, with a fixed C locale, and with the logic ports the program installs
-// at start-up.
+// Test entry point: every test program runs headless (or on the X server of tests/xvfbtest.sh), with HOME, the XDG
+// folders and the settings store in a temporary folder that is removed at exit, with a fixed C locale, and with the
+// logic ports the program installs at start-up.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -32,7 +32,9 @@ int main(int argc, char** argv) {
     setenv("XDG_DATA_HOME", data.constData(), 1);
     setenv("XDG_CACHE_HOME", cache.constData(), 1);
     setenv("XDG_DOCUMENTS_DIR", (root + "/Documents").constData(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Headless, unless the program runs on an X server of its own (tests/xvfbtest.sh).
+    const QByteArray platform = qgetenv("VARNOK_TEST_PLATFORM");
+    setenv("QT_QPA_PLATFORM", platform.isEmpty() ? "offscreen" : platform.constData(), 1);
     setenv("LC_ALL", "C", 1);
     std::setlocale(LC_ALL, "C");
 
