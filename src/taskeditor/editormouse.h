@@ -74,6 +74,11 @@ private:
 
     // Hover (editormouse_hover.cpp).
     void hover(double x, double y, int index, QString& request);
+    // The selection marker a zone sets: the maneuver list of its state for a maneuver, the condition itself for a
+    // condition, "" for any other zone.
+    static QString markerOf(const QString& kind, const QString& reference);
+    // Whether a zone is the box of the state whose maneuvers the selection marker expands.
+    bool onExpandedBox(const QString& kind, const QString& reference) const;
     void setPointer(int index, int pointer);
 
     // Drags (editormouse_drag.cpp).

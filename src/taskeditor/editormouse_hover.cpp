@@ -27,6 +27,18 @@ void EditorMouse::setPointer(int index, int pointer) {
         m_windowPointers[static_cast<size_t>(index)] = pointer;
 }
 
+QString EditorMouse::markerOf(const QString& kind, const QString& reference) {
+    if (kind != QLatin1String("MNB") && kind != QLatin1String("CND")) return QString();
+    // Any maneuver of a state marks the state's maneuver list as a whole.
+    return reference.startsWith(QLatin1String("MNB")) ? QStringLiteral("MNB000") + Mid(reference, 7) : reference;
+}
+
+bool EditorMouse::onExpandedBox(const QString& kind, const QString& reference) const {
+    const QString& marker = m_view.selection();
+    return marker.startsWith(QLatin1String("MNB")) && kind == QLatin1String("ETD") &&
+           QStringView(marker).mid(6) == reference;
+}
+
 void EditorMouse::hover(double x, double y, int index, QString& request) {
     HitRecord& hit = m_view.hit();
     m_view.zones().Buscazona(x, y, hit);
@@ -56,8 +68,7 @@ void EditorMouse::hover(double x, double y, int index, QString& request) {
     const QString& reference = hit.reference;
     const bool maneuverOrCondition = kind == QLatin1String("MNB") || kind == QLatin1String("CND");
     // Moving from a maneuver onto its state's box keeps the state expanded; any other zone collapses it.
-    if (!maneuverOrCondition &&
-        (!m_view.selection().startsWith(QLatin1String("MNB")) || kind != QLatin1String("ETD"))) {
+    if (!maneuverOrCondition && !onExpandedBox(kind, reference)) {
         if (!m_view.selection().isEmpty()) request = QStringLiteral("PINT");
         m_view.setSelection(QString());
     }
@@ -127,9 +138,7 @@ void EditorMouse::hover(double x, double y, int index, QString& request) {
         setPointer(index, kText);
         m_view.setCanvasTip(name);
         track(name);
-        // Any maneuver of a state marks the state's maneuver list as a whole.
-        const QString marker = reference.startsWith(QLatin1String("MNB")) ? QStringLiteral("MNB000") + Mid(reference, 7)
-                                                                          : reference;
+        const QString marker = markerOf(kind, reference);
         if (marker != m_view.selection()) request = QStringLiteral("PINT");
         m_view.setSelection(marker);
     } else {
