@@ -39,6 +39,22 @@ bool EditorMouse::onExpandedBox(const QString& kind, const QString& reference) c
            QStringView(marker).mid(6) == reference;
 }
 
+void EditorMouse::recheckPointer(bool onEditor, double x, double y) {
+    const QString before = m_view.selection();
+    if (before.isEmpty()) return;
+    ZoneMap& zones = m_view.zones();
+    const int under = onEditor ? zones.zoneAt(x, y) : -1;
+    if (under >= 0) {
+        const QString& key = zones.zone(under).key;
+        const QString kind = ZoneMap::keyItem(key, 3).toString();
+        const QString reference = ZoneMap::keyItem(key, 1).toString();
+        if (markerOf(kind, reference) == before || onExpandedBox(kind, reference)) return;
+    }
+    m_view.setSelection(QString());
+    m_view.repaintSelection(before);
+    zones.forgetLastHit();
+}
+
 void EditorMouse::hover(double x, double y, int index, QString& request) {
     HitRecord& hit = m_view.hit();
     m_view.zones().Buscazona(x, y, hit);

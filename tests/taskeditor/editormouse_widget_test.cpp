@@ -3,6 +3,8 @@
 // and connections made or cancelled by gesture through the event loop (a connection point then a pin; a state's
 // first button then another state).
 #include <QApplication>
+#include <QCursor>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -374,6 +376,41 @@ TEST_F(EditorWidgetTest, AWidenedBoxKeepsThePointerOnlyOnItsTextWhereItCoversOth
         const QStringList menus = controllers.of(QLatin1String(c.menu));
         ASSERT_EQ(menus.size(), 1) << controllers.calls.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(menus.first().contains(QLatin1String(c.names))) << menus.first().toStdString();
+    }
+}
+
+// A sheet that closes gives the editor back the pointer wherever it is then: a widened box the pointer left while the
+// sheet was open is at rest at once; the box the pointer still rests on stays widened.
+TEST_F(EditorWidgetTest, ASheetThatClosesPutsAWidenedBoxThePointerLeftToRest) {
+    const QPoint start = layOutBesideAWidenedBox();
+    QWidget* canvas = form->canvasWidget();
+    const struct {
+        const char* where;
+        QPoint global;
+        bool widened;
+    } cases[] = {
+        {"on the maneuver", canvas->mapToGlobal(start), true},
+        {"on the canvas", canvas->mapToGlobal(QPoint(300, 450)), false},
+        {"off the editor", form->mapToGlobal(QPoint(form->width() + 40, 20)), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        widenAndMoveTo(start);
+        QCursor::setPos(canvas->mapToGlobal(start));
+        QApplication::processEvents();
+        QDialog sheet;
+        sheet.setModal(true);
+        sheet.setGeometry(QRect(canvas->mapToGlobal(QPoint(400, 500)), QSize(200, 60)));
+        sheet.show();
+        QApplication::processEvents();
+        // The editor gets no moves while the sheet is open.
+        QCursor::setPos(c.global);
+        QApplication::processEvents();
+        EXPECT_TRUE(widened());
+        sheet.accept();
+        QApplication::processEvents();
+        EXPECT_EQ(widened(), c.widened);
+        EXPECT_EQ(form->overlay()->isVisible(), c.widened);
     }
 }
 
