@@ -82,7 +82,7 @@ private:
     // The selection marker a zone sets: the maneuver list of its state for a maneuver, the condition itself for a
     // condition, "" for any other zone.
     static QString markerOf(const QString& kind, const QString& reference);
-    // Whether a zone is the box of the state whose maneuvers the selection marker expands.
+    // Whether a zone is the box or the title of the state whose maneuvers the selection marker expands.
     bool onExpandedBox(const QString& kind, const QString& reference) const;
     void setPointer(int index, int pointer);
 

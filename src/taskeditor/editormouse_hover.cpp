@@ -35,7 +35,7 @@ QString EditorMouse::markerOf(const QString& kind, const QString& reference) {
 
 bool EditorMouse::onExpandedBox(const QString& kind, const QString& reference) const {
     const QString& marker = m_view.selection();
-    return marker.startsWith(QLatin1String("MNB")) && kind == QLatin1String("ETD") &&
+    return marker.startsWith(QLatin1String("MNB")) && (kind == QLatin1String("ETD") || kind == QLatin1String("NME")) &&
            QStringView(marker).mid(6) == reference;
 }
 
@@ -83,7 +83,7 @@ void EditorMouse::hover(double x, double y, int index, QString& request) {
     const QString& name = hit.name;
     const QString& reference = hit.reference;
     const bool maneuverOrCondition = kind == QLatin1String("MNB") || kind == QLatin1String("CND");
-    // Moving from a maneuver onto its state's box keeps the state expanded; any other zone collapses it.
+    // Moving from a maneuver onto its state's box or title keeps the state expanded; any other zone collapses it.
     if (!maneuverOrCondition && !onExpandedBox(kind, reference)) {
         if (!m_view.selection().isEmpty()) request = QStringLiteral("PINT");
         m_view.setSelection(QString());

@@ -313,7 +313,7 @@ TEST_F(EditorWidgetTest, AWidenedBoxReachesPastItsWindowOnTheOverlay) {
 // keeps the pointer only on the text it shows: the pointer moved in small steps from its maneuver onto a task block's
 // title or buttons, a pin, an output's label where a link ends, another window or another state that the box covers
 // leaves the box where it leaves the maneuver's text; from there on the box is at rest, and the element under the
-// pointer gets the hover and the right-click.
+// pointer gets the hover and the right-click. The box's title keeps the pointer as its maneuvers do.
 TEST_F(EditorWidgetTest, AWidenedBoxKeepsThePointerOnlyOnItsTextWhereItCoversOthers) {
     core.Regpropsave(QStringLiteral(";EST002TSK000"), QStringLiteral("|4000|1000"));  // under the box's last line
     const QPoint past = layOutBesideAWidenedBox();
@@ -377,6 +377,28 @@ TEST_F(EditorWidgetTest, AWidenedBoxKeepsThePointerOnlyOnItsTextWhereItCoversOth
         ASSERT_EQ(menus.size(), 1) << controllers.calls.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(menus.first().contains(QLatin1String(c.names))) << menus.first().toStdString();
     }
+
+    // The box's title, centred in the widened box and so past the window, keeps the pointer and the box widened.
+    widenAndMoveTo(past);
+    const ZoneMap& zones = form->view().zones();
+    QRectF title;
+    for (int i = 0; i < zones.count(); ++i) {
+        const Zone& z = zones.zone(i);
+        if (ZoneMap::keyItem(z.key, 3) == u"NME" && ZoneMap::keyItem(z.key, 1) == u"EST001TSK000" &&
+            z.reach.size() == 2)
+            title = z.reach.back();
+    }
+    const QPoint onTitle = pixelOf(title.center());
+    ASSERT_GT(onTitle.x(), form->taskWindow(0)->geometry().right());
+    hover(at(onTitle));
+    EXPECT_TRUE(widened());
+    EXPECT_EQ(hit().kind, QStringLiteral("NME"));
+    EXPECT_EQ(hit().reference, QStringLiteral("EST001TSK000"));
+    controllers.calls.clear();
+    press(at(onTitle), Qt::RightButton);
+    release(at(onTitle), QPoint(), Qt::RightButton);
+    EXPECT_EQ(controllers.of(QStringLiteral("MNUEST")).size(), 1)
+        << controllers.calls.join(QLatin1Char('\n')).toStdString();
 }
 
 // A sheet that closes gives the editor back the pointer wherever it is then: a widened box the pointer left while the
