@@ -233,6 +233,12 @@ private:
     // window n, placed over the box, with no zones: the window's own drawing has them. The window shows the parts
     // given.
     void drawOverlay(int n, const std::vector<DeferredItem>& widened, std::vector<QRectF> parts);
+    // Draws the widened box of a hovered state (its box and maneuver lines) over the window's other elements. Its
+    // zones take the pointer only on the resting box and on the texts they print: elsewhere the elements under it
+    // take the pointer, and the hover that reaches them puts the box back to rest.
+    void drawWidened(const std::vector<DeferredItem>& widened, const QRectF& resting);
+    // One item of the deferred drawing list.
+    void drawDeferred(const DeferredItem& d);
     void hideOverlay();
     void logTask(const QString& taskKey, int number);
     // Lineamaniobra near its window, from the line's whole zone key.
@@ -351,6 +357,8 @@ private:
     CanvasRecord m_canvasRecord;
     std::array<WindowRecord, kWindows> m_windowRecords;
     WindowRecord* m_recording = nullptr;  // the record of the window being drawn
+    // While set, where Imprimetarea prints each text (canvas twips) is added here.
+    std::vector<QRectF>* m_printed = nullptr;
 
     QString m_caption = QStringLiteral("Formedit");
     ZoneMap m_zones;

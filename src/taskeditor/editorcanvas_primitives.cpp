@@ -141,6 +141,7 @@ void EditorCanvas::Imprimelienzo(const QString& text, double x, double y) {
 
 void EditorCanvas::Imprimetarea(const QString& text, double x, double y, int n) {
     Surface& s = window(n);
+    if (m_printed) m_printed->emplace_back(x, y, s.textWidth(text), s.textHeight(text));
     s.currentX = x - s.left();
     s.currentY = y - s.top();
     s.print(text);
@@ -229,28 +230,29 @@ void EditorCanvas::Ayudaboton(const QString& strip, const QString& zoneKind, int
 void EditorCanvas::Dibujadiferidos() {
     const std::vector<DeferredItem> items = std::move(m_deferredItems);
     m_deferredItems.clear();
-    for (const DeferredItem& d : items) {
-        switch (d.kind) {
-        case DeferredItem::Block:
-            m_zones.addWindow(m_zones.count(), d.tag);
-            Cajabloque(d.text, d.kinds, d.x, d.y, d.width, d.height, d.colour, d.summary);
-            break;
-        case DeferredItem::State: Cajaestado(d.text, d.kinds, d.x, d.y, d.width, d.height, d.colour); break;
-        case DeferredItem::Maneuver:
-            if (windowIndexValid(d.window)) Lineamaniobra(d.x, d.y, d.width, d.colour, d.window, d.text);
-            break;
-        case DeferredItem::Condition:
-            if (windowIndexValid(d.window))
-                Etiquetacondicion(d.x, d.y, d.width, d.lineLimit, d.colour, d.window, d.text);
-            break;
-        case DeferredItem::OriginLabel:
-            if (windowIndexValid(d.window)) {
-                Surface& s = window(d.window);
-                s.box(d.x - s.left(), d.y - s.top(), d.width, d.height);
-                Imprimetarea(d.text, d.textAt.x(), d.textAt.y(), d.window);
-            }
-            break;
+    for (const DeferredItem& d : items) drawDeferred(d);
+}
+
+void EditorCanvas::drawDeferred(const DeferredItem& d) {
+    switch (d.kind) {
+    case DeferredItem::Block:
+        m_zones.addWindow(m_zones.count(), d.tag);
+        Cajabloque(d.text, d.kinds, d.x, d.y, d.width, d.height, d.colour, d.summary);
+        break;
+    case DeferredItem::State: Cajaestado(d.text, d.kinds, d.x, d.y, d.width, d.height, d.colour); break;
+    case DeferredItem::Maneuver:
+        if (windowIndexValid(d.window)) Lineamaniobra(d.x, d.y, d.width, d.colour, d.window, d.text);
+        break;
+    case DeferredItem::Condition:
+        if (windowIndexValid(d.window)) Etiquetacondicion(d.x, d.y, d.width, d.lineLimit, d.colour, d.window, d.text);
+        break;
+    case DeferredItem::OriginLabel:
+        if (windowIndexValid(d.window)) {
+            Surface& s = window(d.window);
+            s.box(d.x - s.left(), d.y - s.top(), d.width, d.height);
+            Imprimetarea(d.text, d.textAt.x(), d.textAt.y(), d.window);
         }
+        break;
     }
 }
 

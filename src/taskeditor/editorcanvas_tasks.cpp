@@ -210,6 +210,7 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
 
     // A hovered state's widened box: drawn over the states and under the labels of transitions and origins.
     std::vector<DeferredItem> widened;
+    QRectF resting;
     std::vector<QRectF> beyond;
 
     size_t next = 0;
@@ -252,6 +253,7 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
             expanded.width = lineWidth + 160;
             expanded.height = boxHeight + 100;
             expanded.colour = 16777215;
+            resting = QRectF(X, Y, stateWidth, kStateHeight);
             // Where a box that begins within the window reaches past its inside, the overlay shows it, one pixel
             // wider and taller for its outline.
             const double px = twips::kPerPixel;
@@ -279,7 +281,7 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
             }
         }
     }
-    m_deferredItems.insert(m_deferredItems.begin(), widened.begin(), widened.end());
+    drawWidened(widened, resting);
     Dibujadiferidos();
     if (!beyond.empty()) drawOverlay(n, widened, std::move(beyond));
     Marcoventana(windowKey, kinds, x, y, w, h);
@@ -315,13 +317,25 @@ void EditorCanvas::drawOverlay(int n, const std::vector<DeferredItem>& widened, 
             view.m_zones.truncate(zones);
         }
     } inPlace(*this, n);
-    for (const DeferredItem& d : widened) {
-        if (d.kind == DeferredItem::State) Cajaestado(d.text, d.kinds, d.x, d.y, d.width, d.height, d.colour);
-        else Lineamaniobra(d.x, d.y, d.width, d.colour, n, d.text);
-    }
+    for (const DeferredItem& d : widened) drawDeferred(d);
     o.setVisible(true);
     m_overlayWindow = n;
     m_overlayParts = std::move(parts);
+}
+
+void EditorCanvas::drawWidened(const std::vector<DeferredItem>& widened, const QRectF& resting) {
+    std::vector<QRectF> printed;
+    struct Printing {
+        std::vector<QRectF>*& into;
+        ~Printing() { into = nullptr; }
+    } printing{m_printed};
+    m_printed = &printed;
+    for (const DeferredItem& d : widened) {
+        const int first = m_zones.count();
+        printed.assign(1, resting);
+        drawDeferred(d);
+        m_zones.setReach(first, printed);
+    }
 }
 
 void EditorCanvas::hideOverlay() {

@@ -45,6 +45,11 @@ public:
     EditorMouse(EditorCanvas& view, EditorWindowHost& host);
 
     void Picturecontrol(const QString& word, int button, double x, double y, int index);
+    // The pointer is at (x, y) in canvas twips (onEditor false: off the editor) after moves that did not reach the
+    // editor (a sheet, dialog or window over it, the pointer left it): when it no longer rests on the maneuvers or
+    // the condition the selection marker expands, the marker is cleared and the windows drawn again, and the next
+    // hover counts as entering its zone. Tips, pointers and the hit record wait for that hover.
+    void recheckPointer(bool onEditor, double x, double y);
     // A key pressed on the canvas (surface -1) or on a task window: Escape cancels the pending connection gesture
     // of that view.
     void keyDown(int key, int surface);
@@ -74,6 +79,11 @@ private:
 
     // Hover (editormouse_hover.cpp).
     void hover(double x, double y, int index, QString& request);
+    // The selection marker a zone sets: the maneuver list of its state for a maneuver, the condition itself for a
+    // condition, "" for any other zone.
+    static QString markerOf(const QString& kind, const QString& reference);
+    // Whether a zone is the box or the title of the state whose maneuvers the selection marker expands.
+    bool onExpandedBox(const QString& kind, const QString& reference) const;
     void setPointer(int index, int pointer);
 
     // Drags (editormouse_drag.cpp).

@@ -27,6 +27,34 @@ void EditorMouse::setPointer(int index, int pointer) {
         m_windowPointers[static_cast<size_t>(index)] = pointer;
 }
 
+QString EditorMouse::markerOf(const QString& kind, const QString& reference) {
+    if (kind != QLatin1String("MNB") && kind != QLatin1String("CND")) return QString();
+    // Any maneuver of a state marks the state's maneuver list as a whole.
+    return reference.startsWith(QLatin1String("MNB")) ? QStringLiteral("MNB000") + Mid(reference, 7) : reference;
+}
+
+bool EditorMouse::onExpandedBox(const QString& kind, const QString& reference) const {
+    const QString& marker = m_view.selection();
+    return marker.startsWith(QLatin1String("MNB")) && (kind == QLatin1String("ETD") || kind == QLatin1String("NME")) &&
+           QStringView(marker).mid(6) == reference;
+}
+
+void EditorMouse::recheckPointer(bool onEditor, double x, double y) {
+    const QString before = m_view.selection();
+    if (before.isEmpty()) return;
+    ZoneMap& zones = m_view.zones();
+    const int under = onEditor ? zones.zoneAt(x, y) : -1;
+    if (under >= 0) {
+        const QString& key = zones.zone(under).key;
+        const QString kind = ZoneMap::keyItem(key, 3).toString();
+        const QString reference = ZoneMap::keyItem(key, 1).toString();
+        if (markerOf(kind, reference) == before || onExpandedBox(kind, reference)) return;
+    }
+    m_view.setSelection(QString());
+    m_view.repaintSelection(before);
+    zones.forgetLastHit();
+}
+
 void EditorMouse::hover(double x, double y, int index, QString& request) {
     HitRecord& hit = m_view.hit();
     m_view.zones().Buscazona(x, y, hit);
@@ -55,9 +83,8 @@ void EditorMouse::hover(double x, double y, int index, QString& request) {
     const QString& name = hit.name;
     const QString& reference = hit.reference;
     const bool maneuverOrCondition = kind == QLatin1String("MNB") || kind == QLatin1String("CND");
-    // Moving from a maneuver onto its state's box keeps the state expanded; any other zone collapses it.
-    if (!maneuverOrCondition &&
-        (!m_view.selection().startsWith(QLatin1String("MNB")) || kind != QLatin1String("ETD"))) {
+    // Moving from a maneuver onto its state's box or title keeps the state expanded; any other zone collapses it.
+    if (!maneuverOrCondition && !onExpandedBox(kind, reference)) {
         if (!m_view.selection().isEmpty()) request = QStringLiteral("PINT");
         m_view.setSelection(QString());
     }
@@ -127,9 +154,7 @@ void EditorMouse::hover(double x, double y, int index, QString& request) {
         setPointer(index, kText);
         m_view.setCanvasTip(name);
         track(name);
-        // Any maneuver of a state marks the state's maneuver list as a whole.
-        const QString marker = reference.startsWith(QLatin1String("MNB")) ? QStringLiteral("MNB000") + Mid(reference, 7)
-                                                                          : reference;
+        const QString marker = markerOf(kind, reference);
         if (marker != m_view.selection()) request = QStringLiteral("PINT");
         m_view.setSelection(marker);
     } else {

@@ -45,15 +45,28 @@ void ZoneMap::Agregazona(double x, double y, double width, double height, const 
     m_zones.push_back(Zone{x, y, x + width, y + height, key});
 }
 
+bool Zone::takes(double x, double y) const {
+    const auto within = [x, y](double left, double top, double right, double bottom) {
+        return left <= x && x <= right && top <= y && y <= bottom;
+    };
+    if (!within(x0, y0, x1, y1)) return false;
+    if (reach.empty()) return true;
+    return std::any_of(reach.begin(), reach.end(),
+                       [&](const QRectF& r) { return within(r.left(), r.top(), r.right(), r.bottom()); });
+}
+
+void ZoneMap::setReach(int from, const std::vector<QRectF>& parts) {
+    for (size_t i = static_cast<size_t>(qMax(from, 0)); i < m_zones.size(); ++i) m_zones[i].reach = parts;
+}
+
+int ZoneMap::zoneAt(double x, double y) const {
+    for (int i = count() - 1; i >= 0; --i)
+        if (m_zones[static_cast<size_t>(i)].takes(x, y)) return i;
+    return -1;
+}
+
 void ZoneMap::Buscazona(double x, double y, HitRecord& hit) {
-    int a = -1;
-    for (int i = count() - 1; i >= 0; --i) {
-        const Zone& z = m_zones[static_cast<size_t>(i)];
-        if (z.x0 <= x && x <= z.x1 && z.y0 <= y && y <= z.y1) {
-            a = i;
-            break;
-        }
-    }
+    int a = zoneAt(x, y);
     int found = a;
     int button = -1;
     if (a >= 0) {
@@ -107,7 +120,10 @@ QString ZoneMap::dump() const {
         const Zone& z = m_zones[static_cast<size_t>(i)];
         QString key = z.key;
         key.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
-        out += QStringLiteral("%1: %2,%3-%4,%5 %6\n").arg(i).arg(num(z.x0), num(z.y0), num(z.x1), num(z.y1), key);
+        out += QStringLiteral("%1: %2,%3-%4,%5 %6").arg(i).arg(num(z.x0), num(z.y0), num(z.x1), num(z.y1), key);
+        for (const QRectF& r : z.reach)
+            out += QStringLiteral(" [%1,%2-%3,%4]").arg(num(r.left()), num(r.top()), num(r.right()), num(r.bottom()));
+        out += QLatin1Char('\n');
     }
     return out;
 }

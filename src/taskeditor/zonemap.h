@@ -2,9 +2,11 @@
 // The editor's map of clickable zones: every drawn element that reacts to the mouse leaves a rectangle (canvas
 // twips) and a key text ("¦"-separated items: name, reference, link, zone kind, class, then the object's
 // rectangle for move and size handles, or "0", "0", "1", "1"). Zones are searched from the last added to the
-// first, so later zones lie on top. The map has no fixed capacity. It also keeps the label list and the window
-// list, which find the zone of a drawn label, task window, state or task block by its reference.
+// first, so later zones lie on top; a zone may take the pointer in parts of its rectangle only, and elsewhere the
+// zones under it take it. The map has no fixed capacity. It also keeps the label list and the window list, which
+// find the zone of a drawn label, task window, state or task block by its reference.
 #include <QHash>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,10 @@ struct Zone {
     double x1 = 0;
     double y1 = 0;
     QString key;
+    // The parts of the rectangle where the zone takes the pointer (bounds inclusive); empty: all of it.
+    std::vector<QRectF> reach;
+
+    bool takes(double x, double y) const;
 };
 
 // What the hit test found under a point.
@@ -45,13 +51,25 @@ public:
     // Empties the map and its lists and adds zone 0, the whole canvas, keyed by the caption.
     void Iniciazonas(double left, double top, double width, double height, const QString& caption);
     void Agregazona(double x, double y, double width, double height, const QString& key);
-    // The hit test: the last zone that holds the point (bounds inclusive). When none does, only the
+    // The zones from number `from` on take the pointer only within these parts of their rectangles: an element drawn
+    // over others that leaves them the pointer elsewhere.
+    void setReach(int from, const std::vector<QRectF>& parts);
+    // The hit test: the last zone that takes the point (bounds inclusive). When none does, only the
     // zone-change word changes.
     void Buscazona(double x, double y, HitRecord& hit);
+    // The number of the zone the hit test finds at the point, the hit record and the zone-change word left alone; -1
+    // when no zone takes the point.
+    int zoneAt(double x, double y) const;
+    // The next hit test gives "TRG", as when the pointer enters its zone.
+    void forgetLastHit() {
+        m_lastHit = -1;
+        m_lastKept = false;
+    }
 
     int count() const { return static_cast<int>(m_zones.size()); }
     const Zone& zone(int i) const { return m_zones.at(static_cast<size_t>(i)); }
-    // One line per zone, "n: x0,y0-x1,y1 key", numbers as shortest decimal text, line ends in keys shown as \r and \n.
+    // One line per zone, "n: x0,y0-x1,y1 key" and the parts it takes the pointer in as " [x0,y0-x1,y1]", numbers as
+    // shortest decimal text, line ends in keys shown as \r and \n.
     QString dump() const;
 
     // ---- Label list and window list ------------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 // and connections made or cancelled by gesture through the event loop (a connection point then a pin; a state's
 // first button then another state).
 #include <QApplication>
+#include <QCursor>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -84,6 +86,42 @@ protected:
     }
     static void release(const Spot& s, QPoint by = QPoint(), Qt::MouseButton b = Qt::LeftButton) {
         send(s.widget, QEvent::MouseButtonRelease, s.pixel + by, b, Qt::NoButton);
+    }
+    // The pointer on a pixel of the canvas, as the window system moves it: its events go to the widget under it (the
+    // overlay where the overlay shows, a task window or its title, the canvas).
+    Spot at(QPoint pixel) const {
+        QWidget* canvas = form->canvasWidget();
+        QWidget* w = canvas->childAt(pixel);
+        if (!w) w = canvas;
+        return Spot{w, w->mapFrom(canvas, pixel), QPointF(15 * pixel.x(), 15 * pixel.y())};
+    }
+    static QPoint pixelOf(QPointF twips) { return (twips / 15).toPoint(); }
+    const HitRecord& hit() const { return form->view().hit(); }
+    bool widened() const { return !form->view().selection().isEmpty(); }
+
+    // Task 0's window at the top, Estado_2 by its right edge with a long first maneuver: hovered, the state's box
+    // widens past the window over task 1's block (its title, buttons and input pin), the label of the output
+    // "Contador" and the top of task 1's window. The editor as wide as the offscreen screen, whose windows are found
+    // under a point within it only. Answers the pixel on that maneuver's text just past the window.
+    QPoint layOutBesideAWidenedBox() {
+        form->resize(800, 600);
+        core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("|||||||1500;0;6000;4000"));
+        core.Regpropsave(QStringLiteral(";EST001TSK000"), QStringLiteral("|5500|400"));
+        core.Regpropsave(QStringLiteral(":MNB000EST001TSK000"),
+                         QStringLiteral("|FLG.BHV000.All;VAR.OUT000.$Motor_Principal_del_Molino_de_la_Planta_Norte;"
+                                        "FNC.LET.=;CPL.SON000.$ON;XTN.NOV000.No_Var"));
+        core.Regpropsave(QStringLiteral(";TSK001"), QStringLiteral("||8000|1200||||10000;1100;2000;3000"));
+        form->Controledit(QStringLiteral("PAINT"), QString());
+        const Spot line = spot("MNB", "MNB000EST001TSK000");
+        return QPoint(form->taskWindow(0)->geometry().right() + 10, pixelOf(line.twips).y());
+    }
+    // Widens the box from its maneuver's line within the window, then puts the pointer on the pixel past the window.
+    void widenAndMoveTo(QPoint past) {
+        hover(spot("APP", "TSK"));
+        hover(spot("MNB", "MNB000EST001TSK000"));
+        hover(at(past));
+        ASSERT_TRUE(form->overlay()->isVisible());
+        ASSERT_EQ(hit().reference, QStringLiteral("MNB000EST001TSK000"));
     }
     QStringList shown() const { return indicatorFake.calls.filter(QStringLiteral("Muestraestado(")); }
 
@@ -269,6 +307,133 @@ TEST_F(EditorWidgetTest, AWidenedBoxReachesPastItsWindowOnTheOverlay) {
     // Off the box, the overlay goes.
     hover(spot("APP", "TSK"));
     EXPECT_FALSE(overlay->isVisible());
+}
+
+// Where a widened box covers other elements (past its resting box, within its window or past it on the overlay) it
+// keeps the pointer only on the text it shows: the pointer moved in small steps from its maneuver onto a task block's
+// title or buttons, a pin, an output's label where a link ends, another window or another state that the box covers
+// leaves the box where it leaves the maneuver's text; from there on the box is at rest, and the element under the
+// pointer gets the hover and the right-click. The box's title keeps the pointer as its maneuvers do.
+TEST_F(EditorWidgetTest, AWidenedBoxKeepsThePointerOnlyOnItsTextWhereItCoversOthers) {
+    core.Regpropsave(QStringLiteral(";EST002TSK000"), QStringLiteral("|4000|1000"));  // under the box's last line
+    const QPoint past = layOutBesideAWidenedBox();
+    const struct {
+        const char* kind;
+        const char* reference;
+        QPoint by;  // from the zone's first pixel that no other zone covers at rest
+        const char* menu;
+        const char* names;
+        const char* from;  // the maneuver whose text the pointer starts on: the first, past the window, by default
+    } cases[] = {
+        {"NMB", "FBK001", {}, "MNUBLK", "R:;TSK001|N:AUXILIAR|F:NAME_UCAS|", nullptr},  // the block's title
+        {"BTB", "FBK001", {}, "MNUBLK", "R:;TSK001|N:AUXILIAR|", nullptr},              // its buttons
+        {"VIN", "TIN000TSK001", {}, "MNULIN", "R::TIN000TSK001|", nullptr},             // its input pin
+        {"QIT", "MON000", {}, "MNUIFZ", "R::MON000|", nullptr},    // where the link from task 0 ends
+        {"CPS", "TSK001", {}, "MNUSEC", "R:ESTTSK001|", nullptr},  // task 1's window
+        // Another state of the window, from the last maneuver, which shows only in the widened box.
+        {"ETD", "EST002TSK000", {120, 8}, "MNUEST", "R:;EST002TSK000|", "MNB003EST001TSK000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.reference);
+        hover(spot("APP", "TSK"));
+        const QPoint target = pixelOf(spot(c.kind, c.reference).twips) + c.by;
+        widenAndMoveTo(past);
+        // The widened box and the line the pointer starts on.
+        const ZoneMap& zones = form->view().zones();
+        QRectF box;
+        QPoint start = past;
+        for (int i = 0; i < zones.count(); ++i) {
+            const Zone& z = zones.zone(i);
+            if (ZoneMap::keyItem(z.key, 1) == u"EST001TSK000" && ZoneMap::keyItem(z.key, 3) == u"ETD")
+                box = QRectF(QPointF(z.x0, z.y0), QPointF(z.x1, z.y1));
+            if (c.from && ZoneMap::keyItem(z.key, 1) == QLatin1String(c.from))
+                start = pixelOf(QPointF(z.x0 + 200, (z.y0 + z.y1) / 2));
+        }
+        ASSERT_TRUE(box.contains(15 * QPointF(target)));  // the widened box covers the target
+        hover(at(start));
+        ASSERT_TRUE(widened());
+        bool left = false;
+        const QPoint way = target - start;
+        const int steps = qMax(std::abs(way.x()), std::abs(way.y()));
+        for (int k = 1; k <= steps; ++k) {
+            const QPoint p = start + way * k / steps;
+            hover(at(p));
+            if (widened()) {
+                ASSERT_FALSE(left) << "widened again at " << p.x() << "," << p.y();
+                ASSERT_TRUE(hit().reference.startsWith(QLatin1String("MNB")) &&
+                            hit().reference.endsWith(QLatin1String("EST001TSK000")))
+                    << hit().reference.toStdString() << " at " << p.x() << "," << p.y();
+            }
+            left = left || !widened();
+            ASSERT_EQ(form->overlay()->isVisible(), !left) << "at " << p.x() << "," << p.y();
+        }
+        EXPECT_TRUE(left);
+        EXPECT_EQ(hit().kind.left(3), QLatin1String(c.kind));
+        EXPECT_EQ(hit().reference, QLatin1String(c.reference));
+        controllers.calls.clear();
+        press(at(target), Qt::RightButton);
+        release(at(target), QPoint(), Qt::RightButton);
+        const QStringList menus = controllers.of(QLatin1String(c.menu));
+        ASSERT_EQ(menus.size(), 1) << controllers.calls.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(menus.first().contains(QLatin1String(c.names))) << menus.first().toStdString();
+    }
+
+    // The box's title, centred in the widened box and so past the window, keeps the pointer and the box widened.
+    widenAndMoveTo(past);
+    const ZoneMap& zones = form->view().zones();
+    QRectF title;
+    for (int i = 0; i < zones.count(); ++i) {
+        const Zone& z = zones.zone(i);
+        if (ZoneMap::keyItem(z.key, 3) == u"NME" && ZoneMap::keyItem(z.key, 1) == u"EST001TSK000" &&
+            z.reach.size() == 2)
+            title = z.reach.back();
+    }
+    const QPoint onTitle = pixelOf(title.center());
+    ASSERT_GT(onTitle.x(), form->taskWindow(0)->geometry().right());
+    hover(at(onTitle));
+    EXPECT_TRUE(widened());
+    EXPECT_EQ(hit().kind, QStringLiteral("NME"));
+    EXPECT_EQ(hit().reference, QStringLiteral("EST001TSK000"));
+    controllers.calls.clear();
+    press(at(onTitle), Qt::RightButton);
+    release(at(onTitle), QPoint(), Qt::RightButton);
+    EXPECT_EQ(controllers.of(QStringLiteral("MNUEST")).size(), 1)
+        << controllers.calls.join(QLatin1Char('\n')).toStdString();
+}
+
+// A sheet that closes gives the editor back the pointer wherever it is then: a widened box the pointer left while the
+// sheet was open is at rest at once; the box the pointer still rests on stays widened.
+TEST_F(EditorWidgetTest, ASheetThatClosesPutsAWidenedBoxThePointerLeftToRest) {
+    const QPoint start = layOutBesideAWidenedBox();
+    QWidget* canvas = form->canvasWidget();
+    const struct {
+        const char* where;
+        QPoint global;
+        bool widened;
+    } cases[] = {
+        {"on the maneuver", canvas->mapToGlobal(start), true},
+        {"on the canvas", canvas->mapToGlobal(QPoint(300, 450)), false},
+        {"off the editor", form->mapToGlobal(QPoint(form->width() + 40, 20)), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        widenAndMoveTo(start);
+        QCursor::setPos(canvas->mapToGlobal(start));
+        QApplication::processEvents();
+        QDialog sheet;
+        sheet.setModal(true);
+        sheet.setGeometry(QRect(canvas->mapToGlobal(QPoint(400, 500)), QSize(200, 60)));
+        sheet.show();
+        QApplication::processEvents();
+        // The editor gets no moves while the sheet is open.
+        QCursor::setPos(c.global);
+        QApplication::processEvents();
+        EXPECT_TRUE(widened());
+        sheet.accept();
+        QApplication::processEvents();
+        EXPECT_EQ(widened(), c.widened);
+        EXPECT_EQ(form->overlay()->isVisible(), c.widened);
+    }
 }
 
 TEST_F(EditorWidgetTest, ABlocksSummaryStaysUntilTheNextPressAndItsRightClickOpensTheBlocksMenu) {

@@ -71,6 +71,35 @@ TEST(ZoneMap, HitTestFindsTheLastZoneAddedWithInclusiveBounds) {
     EXPECT_EQ(hit.klass, QStringLiteral("WIN"));
 }
 
+// A zone drawn over others may take the pointer in parts of its rectangle only: elsewhere the hit test finds the
+// zones under it. A part of the map kept and put back keeps those parts.
+TEST(ZoneMap, AZoneTakesThePointerOnlyWithinItsReach) {
+    ZoneMap m = mapWithZones();
+    const int first = m.count();
+    m.Agregazona(0, 0, 2000, 1000, QStringLiteral("E¦EST001TSK000¦NOLK¦ETD¦WIN¦0¦0¦1¦1"));
+    m.Agregazona(0, 400, 2000, 200, QStringLiteral("L¦MNB000EST001TSK000¦NOLK¦MNB¦ETD¦0¦0¦1¦1"));
+    m.setReach(first, {QRectF(0, 0, 500, 1000), QRectF(0, 400, 1200, 200)});
+    const struct {
+        double x, y;
+        const char* name;
+    } cases[] = {
+        {500, 200, "E"},                     // within the first part, on its edge
+        {1200, 450, "L"}, {1201, 450, "B"},  // the second part ends: the zone under it
+        {700, 200, "A"},  {1800, 900, "Editor"},
+    };
+    const ZoneMap::Tail kept = m.copy(first, m.count());
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& c : cases) {
+            HitRecord hit;
+            m.Buscazona(c.x, c.y, hit);
+            EXPECT_EQ(hit.name, QString::fromUtf8(c.name)) << pass << ": " << c.x << "," << c.y;
+            EXPECT_EQ(m.zoneAt(c.x, c.y), hit.zoneIndex);
+        }
+        m.truncate(first);
+        m.putBack(kept);
+    }
+}
+
 TEST(ZoneMap, ZoneChangeWord) {
     ZoneMap m = mapWithZones();
     HitRecord hit;

@@ -1,6 +1,8 @@
 #include "taskeditor/ui/formedit.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -126,6 +129,15 @@ protected:
         }
         const Surface& window = m_editor->view().window(index());
         m_editor->Picturecontrol(QStringLiteral("DBCK"), 1, window.left(), window.top(), index());
+    }
+    // The pointer entered or left the editor: a window over it opened or closed, or it moved in or out.
+    void enterEvent(QEnterEvent* e) override {
+        QWidget::enterEvent(e);
+        if (m_index < 0) m_editor->recheckPointerSoon();
+    }
+    void leaveEvent(QEvent* e) override {
+        QWidget::leaveEvent(e);
+        if (m_index < 0) m_editor->recheckPointerSoon();
     }
     // Only Escape is taken; a task window keeps it from reaching the canvas under it.
     void keyPressEvent(QKeyEvent* e) override {
@@ -334,6 +346,53 @@ void Formedit::pause(int ms) {
 }
 
 void Formedit::setMousePointer(int pointer) { setShape(this, pointer); }
+
+void Formedit::recheckPointerSoon() {
+    if (m_recheckQueued) return;
+    m_recheckQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_recheckQueued = false;
+        recheckPointer();
+    });
+}
+
+void Formedit::recheckPointer() {
+    // Nothing to put to rest without a selection marker. A popup menu, a sheet or a dialog stands over the editor for
+    // a while only: the editor looks again once it closes. A held button belongs to a drag or a press.
+    if (m_view.selection().isEmpty() || QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
+        QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    const QPoint global = QCursor::pos();
+    const QWidget* under = QApplication::widgetAt(global);
+    const auto within = [under](const QWidget* w) { return w == under || w->isAncestorOf(under); };
+    if (!under || !within(m_canvasWidget)) {
+        m_mouse.recheckPointer(false, 0, 0);
+        sync();
+        return;
+    }
+    // The point as the widget under the pointer hands it over: a task window and the overlay add their places.
+    const Surface* surface = nullptr;
+    const QWidget* widget = m_canvasWidget;
+    if (within(m_overlay)) {
+        surface = &m_view.overlay();
+        widget = m_overlay;
+    }
+    for (int n = 0; n < EditorCanvas::kWindows && !surface; ++n) {
+        if (!within(m_taskWidgets[static_cast<size_t>(n)])) continue;
+        surface = &m_view.window(n);
+        widget = m_taskWidgets[static_cast<size_t>(n)];
+    }
+    const QPoint at = widget->mapFromGlobal(global);
+    m_mouse.recheckPointer(true, twips::fromPx(at.x()) + (surface ? surface->left() : 0),
+                           twips::fromPx(at.y()) + (surface ? surface->top() : 0));
+    sync();
+}
+
+bool Formedit::event(QEvent* event) {
+    // A sheet, dialog or window that closes gives the editor back the pointer wherever it is now.
+    if (event->type() == QEvent::WindowUnblocked || event->type() == QEvent::WindowActivate) recheckPointerSoon();
+    return QWidget::event(event);
+}
 
 std::vector<QRect> Formedit::shownStates() {
     std::vector<QRect> states;

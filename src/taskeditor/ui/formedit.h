@@ -36,6 +36,10 @@ public:
     void Picturecontrol(const QString& word, int button, double x, double y, int index);
     // A key pressed on the canvas (index -1) or on task window index.
     void keyDown(int key, int index);
+    // Once the events under way are handled: tells the event procedure where the pointer is now (on the editor or
+    // off it), so that a widened box it no longer rests on goes back to rest. Asked for when the pointer enters or
+    // leaves the editor and when a sheet, dialog or window that kept the editor's moves away closes.
+    void recheckPointerSoon();
     // "SHOW" shows the summary of the task reference's documentation drawing at (x, y) and answers "OK" (""
     // when there is none); "HIDE" hides it.
     QString Presentaresumen(const QString& word, const QString& reference, double x, double y, double width) override;
@@ -64,12 +68,14 @@ public:
     QLabel* summaryLabel() const { return m_resume; }
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void initWindow() override;
     void pause(int ms) override;
+    void recheckPointer();
     void sync();
     void syncBands();
     void placeCanvas();
@@ -91,4 +97,5 @@ private:
     QLabel* m_resume = nullptr;
     int m_syncedPaint = -1;
     bool m_maximizing = false;
+    bool m_recheckQueued = false;
 };
