@@ -13,6 +13,9 @@ public:
 
     // Window placement and pointer.
     virtual void Ubicaforms() = 0;
+    // Hides the windows that show the application, as far as they are loaded: the property, drawing, text, events
+    // and CPU simulator windows and the Ladder view.
+    virtual void hideApplicationWindows() = 0;
     virtual void setMousePointer(int pointer) = 0;  // 11 hourglass, 0 default
     // The main window's Left, Top, Width and Height, and its client area (ScaleWidth, ScaleHeight), in twips.
     virtual QRect windowTwips() const = 0;
@@ -58,6 +61,7 @@ public:
 class SilentCommandHost : public CommandHost {
 public:
     void Ubicaforms() override {}
+    void hideApplicationWindows() override {}
     void setMousePointer(int) override {}
     QRect windowTwips() const override { return {}; }
     QRect clientTwips() const override { return {}; }

@@ -15,6 +15,7 @@ public:
     void setStatus(const QString&) override {}
     void setListing(const QString&) override {}
     void showWindow() override {}
+    void clearRun() override {}
 };
 
 }  // namespace

@@ -24,6 +24,9 @@ public:
     virtual void setListing(const QString& text) = 0;
     // Shows the window without waiting for it.
     virtual void showWindow() = 0;
+    // Empties the boxes that show the processor and its firmware (memory view, RAM dump, register line, assembled
+    // pseudo-code, status and listing); what the user typed stays. A window not yet created is not created.
+    virtual void clearRun() = 0;
 
     // Without the window the boxes read "" and what is written is dropped.
     static CpuWindowPort& nullImpl();

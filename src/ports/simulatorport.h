@@ -20,6 +20,9 @@ public:
     virtual void Cargamemoria(const QString& image) {}
     // The time the loaded firmware has run since the CPU simulator's last reset, in microseconds.
     virtual qint64 firmwareTimeUs() { return 0; }
+    // The firmware belongs to the application it was built from: the CPU simulator is left as at program start,
+    // without image, symbols or firmware time and with its registers at 0, and its window shows nothing of it.
+    virtual void forgetFirmware() {}
     // Shows a state list (";EST" nnn "TSK" nnn repeated) as the simulated current states: the editor gets
     // "SIMULA" with the first four characters of the mode followed by "SHOW" ("" gives "SHOW", "HIDE" stays
     // "HIDE"), ":" and the list. True when the editor answered a text.

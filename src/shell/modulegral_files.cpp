@@ -6,6 +6,7 @@
 #include "platform/basictext.h"
 #include "platform/waitcursor.h"
 #include "ports/buildport.h"
+#include "ports/commandhost.h"
 #include "ports/dialogport.h"
 #include "ports/editorport.h"
 #include "ports/filedialogport.h"
@@ -120,9 +121,19 @@ void Guardararchivo(const QString& complement, QString& fileName, const QString&
 
 namespace {
 
-// A task simulation marks the states of the application it started on: it ends when another one is shown.
-void endTaskSimulation() {
+// What the program shows of the application that a new or opened one replaces goes with it: the live trace, the task
+// simulation and the CPU debug link end (each marks the states of the application it started on), the simulators go
+// idle, the CPU simulator forgets the firmware built from it, the windows that show the application close, and the
+// build's error frame and the tracking box's text go.
+void leavePrevious() {
+    Controlherramientas(QStringLiteral("FIN_TRAZADO"), QString());
     if (!tools::state().Tareasimulada.isEmpty()) Controlherramientas(QStringLiteral("FIN_SIMULA"), QString());
+    Controlherramientas(QStringLiteral("FIN_DEBUG"), QString());
+    simulators().Fijamodosimula(QString());
+    simulators().forgetFirmware();
+    commandHost().hideApplicationWindows();
+    editor().Controledit(QStringLiteral("AVISO"), QStringLiteral("HIDE"));
+    indicators().Muestraseguimiento(QString());
 }
 
 }  // namespace
@@ -135,8 +146,7 @@ QString Nuevaaplicacion(const QString& plantilla) {
                                      QStringLiteral("ND:Plantillas Quorvane (*.Kvn)|*.Kvn"),
                                      QStringLiteral("Seleccione la Plantilla"));
     if (!tag.isEmpty()) {
-        endTaskSimulation();
-        simulators().Fijamodosimula(QString());
+        leavePrevious();
         if (tag == kVarnok) {
             if (plantilla.isEmpty()) {
                 mainWindow().SetAppName(QStringLiteral("CLEAR"), 0);
@@ -164,8 +174,7 @@ QString Abriraplicacion(const QString& mode, QString& folder, QString& filter, Q
     QString name = mode == QLatin1String("DIALOG") ? QString() : mainWindow().GetDirname() + mainWindow().GetAppname();
     const QString tag = Abrirarchivo(name, folder, filter, title);
     if (tag == kVarnok) {
-        endTaskSimulation();
-        simulators().Fijamodosimula(QString());
+        leavePrevious();
         if (!name.isEmpty()) {
             if (title.endsWith(QLatin1String("Plantilla"))) {
                 mainWindow().SetTemplateDir(name);

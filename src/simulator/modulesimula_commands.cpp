@@ -28,7 +28,10 @@ namespace {
 constexpr qint64 kTickUs = 1000000 / TaskSimulator::kTicksPerSecond;
 constexpr int kTimerMs = 10;
 constexpr qint64 kMostMadeUpUs = 1000000;
-constexpr qint32 kMessageColour = 0x104000;  // the status line's colour of messages
+// Owners of the task simulation's messages on the status line: what it does not run, a division by zero. Both go
+// when the simulation stops.
+const QString kLeftOutOwner = QStringLiteral("SNE");
+const QString kDivisionOwner = QStringLiteral("SIM");
 
 struct State {
     QString mode;
@@ -49,7 +52,7 @@ void wire(TaskSimulator& s) {
         [](const QString& status) { toolController().Controlherramientas(QStringLiteral("SIMULACION"), status); });
     s.setDivisionNote([] {
         indicators().Muestraprogreso(QStringLiteral("División por Cero en la Simulación: el Resultado es 0"),
-                                     QStringLiteral("MSG"), QStringLiteral("SIM"));
+                                     QStringLiteral("MSG"), kDivisionOwner);
     });
 }
 
@@ -170,7 +173,7 @@ QString startSimulation() {
                                  ? heading + leftOut.first()
                                  : QStringLiteral("La Simulación no Ejecuta %1 Elementos: ").arg(leftOut.size()) +
                                        leftOut.join(QStringLiteral("; "));
-        indicators().Muestraestado(line, kMessageColour, 0, false);
+        indicators().Muestraprogreso(line, QStringLiteral("MSG"), kLeftOutOwner);
         for (const QString& item : leftOut) Modulegral::Reportefallas(heading + item);
     }
     g_pace = std::make_unique<RunPacer>(Modulesimula::runClock(), kMostMadeUpUs);
@@ -199,6 +202,7 @@ public:
     void Ejecutacontinuo() override { Modulesimula::Ejecutacontinuo(); }
     void Cargamemoria(const QString& image) override { Modulesimula::Cargamemoria(image); }
     qint64 firmwareTimeUs() override { return Modulesimula::firmwareTimeUs(); }
+    void forgetFirmware() override { Modulesimula::forgetFirmware(); }
 };
 
 }  // namespace
@@ -284,6 +288,7 @@ QString Controlsimula(const QString& word, const QString& argument, const QStrin
     } else if (is("FIN_SIM")) {
         g_pace.reset();
         simulationTimer().setSimulationTimer(kTimerMs, false);
+        for (const QString& owner : {kLeftOutOwner, kDivisionOwner}) indicators().clearMessage(owner);
     }
     return QString();
 }

@@ -100,6 +100,12 @@ void Cargamemoria(const QString& imageText) {
     Reiniciacpu(QStringLiteral("RESET"));
 }
 
+void forgetFirmware() {
+    cpuCore() = Hc08Cpu();
+    g_debug = DebugState();
+    cpuWindow().clearRun();
+}
+
 // ---- Symbols --------------------------------------------------------------------------------------------------------
 
 void Cargasimbolos() {

@@ -25,6 +25,10 @@ constexpr int kPassInstructions = 30000;
 // memory, reads the symbols, snapshots the task state tables, assembles the pseudo-code and resets the processor.
 // A bad image leaves the memory without image; the failure is logged and shown in the window.
 void Cargamemoria(const QString& imageText);
+// Another application is opened: the processor goes back to its state at program start (no image, registers at 0),
+// the symbols, the debug key, the state tables and the firmware's time are forgotten, and the window's boxes that
+// showed them are emptied.
+void forgetFirmware();
 
 // ---- Symbols --------------------------------------------------------------------------------------------------------
 struct FirmwareSymbol {

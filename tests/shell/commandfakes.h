@@ -25,6 +25,7 @@ public:
     static QString at(const QString& array, int index) { return array + QLatin1Char(':') + QString::number(index); }
 
     void Ubicaforms() override { calls << QStringLiteral("Ubicaforms"); }
+    void hideApplicationWindows() override { calls << QStringLiteral("hideApplicationWindows"); }
     void setMousePointer(int p) override { calls << QStringLiteral("pointer|%1").arg(p); }
     QRect windowTwips() const override { return window; }
     QRect clientTwips() const override { return client; }

@@ -75,7 +75,7 @@ TEST_F(FileCommandsTest, NewFromAPickedTemplateLeavesTheApplicationUnnamedAndKee
     EXPECT_EQ(store.Regpropval(QStringLiteral(":DVC012"), QStringLiteral("5")), QStringLiteral("1"));
     EXPECT_EQ(simulator.calls, QStringList{QStringLiteral("Fijamodosimula()")});
     EXPECT_EQ(build.calls, (QStringList{"Controlcompila(CLRTEST,-1)", "Verificacompilar(OPEN)"}));
-    EXPECT_EQ(editor.calls, (QStringList{"TASK|", "SHOW|"}));
+    EXPECT_EQ(editor.calls, (QStringList{"AVISO|HIDE", "TASK|", "SHOW|"}));
     EXPECT_TRUE(questions().isEmpty());
 }
 

@@ -34,7 +34,7 @@ TEST_F(AppTest, AFreshHomeStartsOnTheDefaultTemplate) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Tzo-Modular 4.3.1"));
     EXPECT_EQ(w.GetAppname(), QString());
     EXPECT_EQ(w.textcompila()->text(), QString());
-    EXPECT_EQ(editor.calls, (QStringList{"TASK|", "SHOW|", "PAINT|"}));
+    EXPECT_EQ(editor.calls, (QStringList{"AVISO|HIDE", "TASK|", "SHOW|", "PAINT|"}));
     EXPECT_EQ(indicators().Estamodificado(), 0);
     EXPECT_EQ(indicators().Requierecompilar(), -1);
     EXPECT_EQ(w.toolButton(QStringLiteral("tbnCompilar"))->toolTip(), QStringLiteral("Compilar la Aplicación Editada"));
@@ -73,7 +73,7 @@ TEST_F(AppTest, TheStoredApplicationIsReopenedWithoutADialog) {
     EXPECT_EQ(w.GetAppname(), QStringLiteral("Planta.Kvr"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Tzo-Modular   [ ") + path + QStringLiteral(" ]"));
     EXPECT_TRUE(files.calls.isEmpty());
-    EXPECT_EQ(editor.calls, (QStringList{"SHOW|", "PAINT|"}));
+    EXPECT_EQ(editor.calls, (QStringList{"AVISO|HIDE", "SHOW|", "PAINT|"}));
     EXPECT_EQ(indicators().Estamodificado(), 0);
     EXPECT_EQ(indicators().Requierecompilar(), -1);
 }

@@ -33,6 +33,7 @@ public:
     void setStatus(const QString& t) override { status = t; }
     void setListing(const QString& t) override { listing = t; }
     void showWindow() override { ++shown; }
+    void clearRun() override { memoryView = ramDump = registers = assembled = status = listing = QString(); }
 };
 
 // The folder of a firmware built from tests/simulator/firmware/<name>.c: the image "xx", xx.rel, xx.map, xx.rst.

@@ -3,6 +3,7 @@
 #include "common/virtualrunclock.h"
 #include "ports/simulatorport.h"
 #include "ports/toolport.h"
+#include "shell/indicators.h"
 #include "simulator/modulesimula_debug.h"
 #include "simulator/tasksimtest.h"
 
@@ -311,14 +312,14 @@ TEST_F(Simulation, AStateBeyondTheStateByteIsToldAtTheStart) {
         setText(application(taskLines(0, {}, {}, {}, states)));
         tool("INI_SIMULA");
         EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("RUNNING"));
-        const QStringList told = indicatorFake.calls.filter(QStringLiteral("Muestraestado"));
+        const QStringList told = indicatorFake.calls.filter(QStringLiteral("La Simulación no Ejecuta"));
         const QStringList program = programLines(Modulesimula::taskSimulator().program());
         EXPECT_TRUE(program.contains(QStringLiteral("EST254TSK000")));
         if (*c.told) {
             EXPECT_EQ(told,
-                      QStringList{QStringLiteral("Muestraestado(La Simulación no Ejecuta: Tarea TAREA_1, Estado %1 "
+                      QStringList{QStringLiteral("Muestraprogreso(La Simulación no Ejecuta: Tarea TAREA_1, Estado %1 "
                                                  "(Número de Estado Fuera de Rango (Hasta 255 por Tarea): "
-                                                 "256),1064960,0,0)")
+                                                 "256),MSG,SNE)")
                                       .arg(QLatin1String(c.told))});
             EXPECT_FALSE(program.contains(QLatin1String(c.left)));
         } else {
@@ -338,8 +339,8 @@ TEST_F(Simulation, ATaskWithoutItsClosingLineIsToldAtTheStart) {
     tool("INI_SIMULA");
     EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("RUNNING"));
     const QString item = QStringLiteral("Tarea TAREA_1 (Falta la Línea de Cierre: </TSK000>)");
-    EXPECT_EQ(indicatorFake.calls.filter(QStringLiteral("Muestraestado")),
-              QStringList{QStringLiteral("Muestraestado(La Simulación no Ejecuta: %1,1064960,0,0)").arg(item)});
+    EXPECT_EQ(indicatorFake.calls.filter(QStringLiteral("La Simulación no Ejecuta")),
+              QStringList{QStringLiteral("Muestraprogreso(La Simulación no Ejecuta: %1,MSG,SNE)").arg(item)});
     EXPECT_EQ(errorLog().count(QStringLiteral("La Simulación no Ejecuta: ") + item), 1);
     for (int pass = 0; pass < 3; ++pass) tick();
     EXPECT_EQ(Modulesimula::taskSimulator().Leevariable(QStringLiteral("QT00")), 0);
@@ -392,14 +393,57 @@ TEST_F(Simulation, WhatTheSimulatorDoesNotRunIsToldOnceAtTheStart) {
     const QStringList told{"Tarea TAREA_1, Estado Estado_801, Maniobra Limita(Acumulador_A,Acumulador_B,0,100)",
                            "Tarea TAREA_1, Estado Estado_1, Maniobra Limita(Acumulador_A,Acumulador_B,0,100)",
                            "Tarea TAREA_1, Estado Estado_1, Transición 0 (Falta Asignar Variable)"};
-    EXPECT_EQ(indicatorFake.calls.filter(QStringLiteral("Muestraestado")),
-              QStringList{QStringLiteral("Muestraestado(La Simulación no Ejecuta 3 Elementos: %1; %2; %3,1064960,0,0)")
+    EXPECT_EQ(indicatorFake.calls.filter(QStringLiteral("La Simulación no Ejecuta")),
+              QStringList{QStringLiteral("Muestraprogreso(La Simulación no Ejecuta 3 Elementos: %1; %2; %3,MSG,SNE)")
                               .arg(told.at(0), told.at(1), told.at(2))});
     for (const QString& item : told)
         EXPECT_EQ(errorLog().count(QStringLiteral("La Simulación no Ejecuta: ") + item), 1) << item.toStdString();
     // The rest of the task runs; the transition never holds.
     EXPECT_EQ(Modulesimula::taskSimulator().Leevariable(QStringLiteral("QT00")), TaskSimulator::kOn);
     EXPECT_EQ(Modulesimula::taskSimulator().Leevariable(QStringLiteral("ST00")), 0);
+}
+
+// The status line as the main window keeps it.
+struct StatusLine final : IndicatorView {
+    QString text;
+    void showMark(Mark, qint32, int, const QString&) override {}
+    void writeStatus(const QString& t, qint32, qint32, bool) override { text = t; }
+    void selectStatus(int, bool) override {}
+    void writeTracking(const QString&) override {}
+};
+
+// What the simulation tells on the status line, what it does not run at its start or a division by zero when it
+// meets one, goes when it stops.
+TEST_F(Simulation, ItsMessagesLeaveTheStatusLineWhenItStops) {
+    const struct {
+        const char* what;
+        const char* maneuver;  // of the task's first state
+        const char* told;      // the message's beginning
+    } cases[] = {
+        {"a library routine it does not run",
+         "FLG.BHV000.All;VAR.SYS000.$Acumulador_A;FNC.ASG.=!Limita_4 (;CPL.SYS001.$Acumulador_B;XTN.CTE002.0;"
+         "XTP.CTE002.100;XTQ.NOV000.No_Var",
+         "La Simulación no Ejecuta: "},
+        {"a division by zero", "FLG.BHV000.All;VAR.SYS000.$Acumulador_A;FNC.ASG./=;CPL.CTE002.0;XTN.NOV000.No_Var",
+         "División por Cero en la Simulación"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StatusLine line;
+        Indicators shown(&line);
+        PortGuard<IndicatorPort> shownGuard(&shown);
+        setText(application(
+            taskLines(0, {}, {},
+                      {QStringLiteral(";EST000TSK000|6000|1200||") +
+                       timeCondition(QStringLiteral(">="), QStringLiteral("0")) + QStringLiteral("|Inicio|||")},
+                      {{0, {QString::fromUtf8(c.maneuver)}, {}}})));
+        tool("INI_SIMULA");
+        for (int pass = 0; pass < 3; ++pass) tick();
+        EXPECT_TRUE(line.text.startsWith(QString::fromUtf8(c.told))) << line.text.toStdString();
+
+        tool("FIN_SIMULA");
+        EXPECT_EQ(line.text, QString());
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // firmware's input buffers, and the stop ends the run.
 #include <QCoreApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -22,6 +24,7 @@
 #include "simulator/modulesimula_commands.h"
 #include "simulator/modulesimula_cpu.h"
 #include "simulator/modulesimula_debug.h"
+#include "simulator/modulesimula_window.h"
 #include "simulator/ui/formcpu.h"
 #include "simulator/ui/formcpuport.h"
 #include "store/modulegral.h"
@@ -178,6 +181,56 @@ TEST_F(ProcesarTest, LeavingTheProgramEndsTheRun) {
     EXPECT_TRUE(closedInside);
     EXPECT_LT(calls, 20);
     EXPECT_EQ(w.loadedWindow(QStringLiteral("Formcpu")), nullptr);
+}
+
+// Another application opened while the firmware runs: the run ends, and neither the editor nor the window shows
+// anything of it or of the firmware, which is not the new application's: the next run asks for a build.
+TEST_F(ProcesarTest, OpeningAnotherApplicationEndsTheRunAndEmptiesTheWindow) {
+    ASSERT_TRUE(start());
+    w.show();
+    openWithFirmware();
+    const QString other = sampleApplication(QStringLiteral("Otra.Kvr"));
+    Formcpu* window = cpu.window();
+    window->setListing(readText(firmwareDir("cruce") + QStringLiteral("/xx.rst")));  // as "Compilar" loads it
+
+    QString timeShown;  // the window's status when the user opened the other application
+    QString marksShown;
+    QTimer driver;
+    driver.setInterval(0);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (Modulesimula::Leemodosimula() != QLatin1String("DEBUGGING") || passes() < 5) return;
+        driver.stop();
+        Modulesimula::Comandosimulador(0);  // "Presenta"
+        timeShown = window->statusBox()->text();
+        marksShown = form->view().simulatedStates();
+        if (indicators().Estamodificado() == -1) dialogs.answers << QStringLiteral("NO");  // not saved
+        files.answers << other;
+        commands::Ejecutacomando(QStringLiteral("tbnAbrir"));
+    });
+    driver.start();
+    commands::Ejecutacomando(QStringLiteral("tbnProceso"));
+    driver.stop();
+    ASSERT_EQ(store.Filenme(), other);
+    ASSERT_TRUE(timeShown.startsWith(QLatin1String("Tiempo simulado "))) << timeShown.toStdString();
+    ASSERT_FALSE(marksShown.isEmpty());
+
+    EXPECT_EQ(Modulesimula::Leemodosimula(), QString());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(form->view().simulatedStates(), QString());
+    EXPECT_FALSE(Moduleedita::clockVisible());
+    for (QPlainTextEdit* box :
+         {window->memoryBox(), window->ramBox(), window->registerBox(), window->assembledBox(), window->listing()})
+        EXPECT_TRUE(box->toPlainText().isEmpty()) << box->objectName().toStdString();
+    EXPECT_EQ(window->statusBox()->text(), QString());
+    ASSERT_FALSE(Modulesimula::cpuCore().memory().hasImage());
+    EXPECT_EQ(Modulesimula::firmwareTimeUs(), 0);
+
+    Modulesimula::Comandosimulador(0);  // "Presenta" shows no memory
+    EXPECT_TRUE(window->memoryBox()->toPlainText().isEmpty());
+    dialogs.calls.clear();
+    commands::Ejecutacomando(QStringLiteral("tbnProceso"));
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QStringLiteral("No se Puede Procesar: no hay Firmware Cargado, Compile la Aplicación")});
 }
 
 TEST_F(ProcesarTest, FirmwareWithoutTheInputFlagsIsRefused) {

@@ -30,6 +30,7 @@ public:
 
     // ---- CommandHost ----
     void Ubicaforms() override { Modulegral::Ubicaforms(); }
+    void hideApplicationWindows() override { Modulegral::hideApplicationWindows(); }
     void setMousePointer(int pointer) override { m_main.setCursor(pointer == 11 ? Qt::WaitCursor : Qt::ArrowCursor); }
     QRect windowTwips() const override {
         const QRect g = m_main.geometry();

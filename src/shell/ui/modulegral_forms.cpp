@@ -72,6 +72,13 @@ void Ocultaforms() {
         if (QWidget* w = main->toolWindow(QLatin1String(name))) w->hide();
 }
 
+void hideApplicationWindows() {
+    Mformpal* main = Mformpal::instance();
+    if (!main) return;
+    for (const char* name : {"Formprop", "Formdraw", "Formtext", "Formeven", "Formcpu", "Formpict"})
+        if (QWidget* w = main->loadedWindow(QLatin1String(name))) w->hide();
+}
+
 void Descargaforms() {
     Mformpal* main = Mformpal::instance();
     if (!main) return;

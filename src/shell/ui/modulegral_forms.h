@@ -12,6 +12,9 @@ void Cargaforms();
 void Ubicaforms();
 // Hides the property, drawing, text, plotter, events, CPU and gateway windows (loading them when needed).
 void Ocultaforms();
+// Hides the loaded windows that show the application: the property, drawing, text, events and CPU windows and the
+// Ladder view. The plotter and the gateway window show the controller and stay.
+void hideApplicationWindows();
 // Unloads the communications, text, dialog, property, CPU, gateway, events, Ladder and plotter windows.
 void Descargaforms();
 // "S_COM": enables the download commands while a port is open; "P_SEC": enables the debugging popup's

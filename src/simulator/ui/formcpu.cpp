@@ -391,6 +391,12 @@ void Formcpu::placeStatus() {
 }
 void Formcpu::setListing(const QString& text) { m_listing->setPlainText(toLf(text)); }
 
+void Formcpu::clearRun() {
+    for (QPlainTextEdit* box : {m_textsim, m_textvarsim, m_textsimres, m_textsimcod, m_listing}) box->clear();
+    setStatus(QString());
+    m_history.clear();
+}
+
 // ---- Events ---------------------------------------------------------------------------------------------------------
 
 void Formcpu::closeEvent(QCloseEvent* event) {

@@ -45,6 +45,9 @@ public:
     void setAssembled(const QString& text);
     void setStatus(const QString& text);
     void setListing(const QString& text);
+    // Empties the boxes that show the processor and its firmware and forgets the finds in the listing; what the user
+    // typed stays.
+    void clearRun();
 
     // The button with the given index (0 to 6).
     QPushButton* button(int index) const;

@@ -222,6 +222,10 @@ void FormcpuPort::setListing(const QString& text) {
     if (Formcpu* w = window()) w->setListing(text);
 }
 
+void FormcpuPort::clearRun() {
+    if (auto* w = qobject_cast<Formcpu*>(m_main.loadedWindow(QStringLiteral("Formcpu")))) w->clearRun();
+}
+
 BesideView FormcpuPort::placement(Formcpu* window, const QMargins& frame) const {
     BesideView p;
     const QWidget* main = m_main.hostWindow();

@@ -55,6 +55,7 @@ public:
     void setStatus(const QString& text) override;
     void setListing(const QString& text) override;
     void showWindow() override;
+    void clearRun() override;
 
 private:
     // What the placement knows of the main window, the task editor and this window.

@@ -1,0 +1,143 @@
+// What New and Open leave of the application they replace, in the whole program offscreen with its own editor, build
+// and simulators, driven by its commands: nothing on the screen.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+
+#include "apptest.h"
+#include "compiler/modulecompila.h"
+#include "drawing/ui/formpict_ports.h"
+#include "ports/formtextport.h"
+#include "ports/indicatorport.h"
+#include "propsheets/ui/formprop_install.h"
+#include "propsheets/ui/settingsheets_install.h"
+#include "shell/commands.h"
+#include "shell/tools.h"
+#include "shell/ui/commands_host.h"
+#include "simulator/modulesimula_commands.h"
+#include "taskeditor/ui/formedit.h"
+
+namespace {
+
+class ReopenTest : public AppTest {
+protected:
+    ReopenTest() {
+        resetAll();
+        installSettingsSheets(properties);
+    }
+    ~ReopenTest() override { resetAll(); }
+    static void resetAll() {
+        Modulecompila::resetControlState();
+        Modulesimula::resetState();
+        tools::resetState();
+    }
+
+    void SetUp() override {
+        AppTest::SetUp();
+        ASSERT_TRUE(start());
+        w.show();
+    }
+    QString example(const char* name) const {
+        return work + QStringLiteral("/Kvr/Examples/") + QLatin1String(name) + QStringLiteral(".Kvr");
+    }
+    // The example Semaforo with a maneuver of its state Amarillo (EST001TSK000) that writes no variable's value: its
+    // build fails on that state.
+    QString faultySemaforo() {
+        const QString path = work + QStringLiteral("/Kvr/Semaforo.Kvr");
+        QString app = text(example("Semaforo"));
+        const QString maneuver =
+            QStringLiteral("<:MNB001EST001TSK000>|FLG.BHV000.All;VAR.TOT001.$Luz_Ambar;FNC.LET.=;");
+        EXPECT_EQ(app.count(maneuver + QStringLiteral("CPL.SON000.$ON;")), 1);
+        app.replace(maneuver + QStringLiteral("CPL.SON000.$ON;"), maneuver + QStringLiteral("CPL.NOV000.No_Var;"));
+        EXPECT_TRUE(ansi::writeFileAtomic(path, app));
+        return path;
+    }
+    // A toolbar button or menu command, as the user clicks it.
+    void command(const char* key) {
+        commands::Ejecutacomando(QLatin1String(key));
+        QCoreApplication::processEvents();
+    }
+    // Open with the file the user picks; "No" to the save question when it is asked.
+    void open(const QString& path) {
+        if (indicators().Estamodificado() == -1) dialogs.answers << QStringLiteral("NO");
+        files.answers << path;
+        command("tbnAbrir");
+        ASSERT_EQ(store.Filenme(), path);
+    }
+    void makeNew() {
+        if (indicators().Estamodificado() == -1) dialogs.answers << QStringLiteral("NO");
+        files.answers << work + QStringLiteral("/Kvn/Base.Kvn");
+        command("tbnNuevo");
+        ASSERT_EQ(store.Filenme(), work + QStringLiteral("/Kvn/Base.Kvn"));
+    }
+
+    Formedit* form = [this] {
+        auto* f = new Formedit;
+        w.setTaskEditor(f);  // the main window owns it
+        return f;
+    }();
+    PortGuard<EditorPort> formGuard{form};
+    PortGuard<BuildPort> realBuild{&Modulecompila::port()};
+    PortGuard<SimulatorPort> realSimulator{&Modulesimula::port()};
+    MformpalCommands commands{w};
+    FormpropInstall properties{w};
+    FormpictPorts pictures{w};
+};
+
+// A failed build frames its faulty state in red; the application opened or made next is not framed, not even its
+// state with the same number.
+TEST_F(ReopenTest, AFailedBuildsErrorFrameGoesWithItsApplication) {
+    const struct {
+        const char* what;
+        const char* example;  // "" a new application from the default template
+        const char* state;    // the name of the state EST001TSK000 there
+    } cases[] = {
+        {"Open Bomba", "Bomba", "Bombeo"},
+        {"Open Marcha_Paro", "Marcha_Paro", "Marcha"},
+        {"New", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(faultySemaforo());
+        command("tbnCompilar");
+        ASSERT_EQ(form->view().notice(), QStringLiteral("EST001TSK000"));
+
+        if (*c.example) {
+            open(example(c.example));
+            EXPECT_EQ(store.Regpropval(QStringLiteral(";EST001TSK000"), QStringLiteral("0")), QLatin1String(c.state));
+        } else {
+            makeNew();
+        }
+        EXPECT_EQ(form->view().notice(), QString());
+    }
+}
+
+// The windows that showed the application before close, and the tracking box loses its hover text: the build's output
+// in the text window, the application's property sheet and the Ladder view.
+TEST_F(ReopenTest, TheWindowsAndTextsOfTheApplicationBeforeGo) {
+    for (const bool make : {false, true}) {
+        SCOPED_TRACE(make ? "New" : "Open");
+        open(example("Semaforo"));
+        // The hover over the task window's title, the output of a build whose compile failed, and two windows the
+        // user opened.
+        indicators().Muestraseguimiento(QStringLiteral("SEMAFORO - Contexto_Normal = 50 Hz"));
+        textWindow().Presentacompila(QStringLiteral("ERROR: xx.c, línea 12: error 20: Undefined identifier"));
+        command("tbnLaddView");
+        command("tbnPropApp");
+        QList<QWidget*> shown;
+        for (const char* name : {"Formtext", "Formprop", "Formpict"}) {
+            QWidget* window = w.loadedWindow(QLatin1String(name));
+            ASSERT_TRUE(window && window->isVisible()) << name;
+            shown << window;
+        }
+
+        if (make) makeNew();
+        else open(example("Bomba"));
+        EXPECT_EQ(w.textsegumiento()->text(), QString());
+        for (QWidget* window : shown) EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+    }
+}
+
+}  // namespace
