@@ -21,13 +21,57 @@ qint64 wholeField(const QString& text, qint64 maximum) {
     return std::clamp<qint64>(txt::RoundEven(readNumber(text)), 0, maximum);
 }
 
-// The texts of time fields, hundredths to hours, in hundredths of a second.
-double timeHundredths(const TimeFields& f) {
+// The values of time fields, hundredths to hours.
+using TimeValues = std::array<qint64, 4>;
+
+// The time the texts of time fields give, in hundredths of a second.
+double hundredthsOf(const TimeFields& f) {
     double total = static_cast<double>(wholeField(f[3], std::numeric_limits<qint32>::max()));
     for (int i = 2; i >= 0; --i)
         total = total * (kTimeFieldMax[i] + 1) +
                 static_cast<double>(wholeField(f[i], std::numeric_limits<qint32>::max()));
     return total;
+}
+
+// The longest time the fields hold, 17:59:59.99, in hundredths of a second.
+double longestHundredths() {
+    TimeFields longest;
+    for (int i = 0; i < 4; ++i) longest[i] = QString::number(kTimeFieldMax[i]);
+    return hundredthsOf(longest);
+}
+
+// A time in hundredths as field values, each within its range: the longest the fields hold when it is longer.
+TimeValues timeValues(double hundredths) {
+    auto left = static_cast<qint64>(std::min(hundredths, longestHundredths()));
+    TimeValues v{};
+    for (int i = 0; i < 3; ++i) {
+        v[i] = left % (kTimeFieldMax[i] + 1);
+        left /= kTimeFieldMax[i] + 1;
+    }
+    v[3] = left;
+    return v;
+}
+
+TimeFields timeFields(const TimeValues& v) {
+    return {txt::ZeroFill(v[0], 2), QString::number(v[1]), QString::number(v[2]), QString::number(v[3])};
+}
+
+QString timeText(const TimeValues& v) {
+    QString r;
+    if (v[3] > 0) r = QString::number(v[3]) + QStringLiteral(":");
+    if (v[2] > 0) r += QString::number(v[2]) + QStringLiteral(":");
+    else if (!r.isEmpty()) r += QStringLiteral("0:");
+    r += QString::number(v[1]);
+    if (v[0] > 0) {
+        r += QStringLiteral(".") + txt::ZeroFill(v[0], 2);
+        if (r.endsWith(QLatin1Char('0'))) r.chop(1);
+    }
+    return r;
+}
+
+// The word of a value held at a bound of its range.
+QString beyondRangeWord(const QString& typed, const QString& minimum, const QString& maximum, const QString& kept) {
+    return QStringLiteral("%1 está fuera de los límites, de %2 a %3: queda %4.").arg(typed, minimum, maximum, kept);
 }
 
 }  // namespace
@@ -129,9 +173,8 @@ std::optional<HeldNumber> heldNumber(const QString& box, bool hex, const ValueRa
     const double v = readBox(box, hex);
     if (v >= range.minimum && v <= range.maximum) return std::nullopt;
     const QString bound = writeBox(v > range.maximum ? range.maximum : range.minimum, hex);
-    return HeldNumber{bound,
-                      QStringLiteral("%1 está fuera de los límites, de %2 a %3: queda %4.")
-                          .arg(box.trimmed(), writeBox(range.minimum, hex), writeBox(range.maximum, hex), bound)};
+    return HeldNumber{
+        bound, beyondRangeWord(box.trimmed(), writeBox(range.minimum, hex), writeBox(range.maximum, hex), bound)};
 }
 
 QString sliderAnswer(const QString& box) { return plainText(readNumber(box)); }
@@ -177,35 +220,25 @@ TimeFields splitTime(const QString& time) {
             text[2] = t;
         }
     }
-    // A field beyond its range carries into the next one ("75" is 1:15); a time longer than the fields hold shows
-    // as the longest they hold.
-    const TimeFields longest{QString::number(kTimeFieldMax[0]), QString::number(kTimeFieldMax[1]),
-                             QString::number(kTimeFieldMax[2]), QString::number(kTimeFieldMax[3])};
-    auto total = static_cast<qint64>(std::min(timeHundredths(text), timeHundredths(longest)));
-    TimeFields f;
-    for (int i = 0; i < 3; ++i) {
-        const qint64 radix = kTimeFieldMax[i] + 1;
-        f[i] = i == 0 ? txt::ZeroFill(total % radix, 2) : QString::number(total % radix);
-        total /= radix;
-    }
-    f[3] = QString::number(total);
-    return f;
+    return timeFields(timeValues(hundredthsOf(text)));
 }
 
-QString joinTime(const TimeFields& f) {
-    // Each field is held within its range, as typed values may lie outside it.
-    std::array<qint64, 4> v{};
-    for (int i = 0; i < 4; ++i) v[i] = wholeField(f[i], kTimeFieldMax[i]);
-    QString r;
-    if (v[3] > 0) r = QString::number(v[3]) + QStringLiteral(":");
-    if (v[2] > 0) r += QString::number(v[2]) + QStringLiteral(":");
-    else if (!r.isEmpty()) r += QStringLiteral("0:");
-    r += QString::number(v[1]);
-    if (v[0] > 0) {
-        r += QStringLiteral(".") + txt::ZeroFill(v[0], 2);
-        if (r.endsWith(QLatin1Char('0'))) r.chop(1);
-    }
-    return r;
+QString joinTime(const TimeFields& f) { return timeText(timeValues(hundredthsOf(f))); }
+
+std::optional<HeldTime> heldTime(const TimeFields& boxes) {
+    const double hundredths = hundredthsOf(boxes);
+    const TimeValues kept = timeValues(hundredths);
+    bool held = false;
+    for (int i = 0; i < 4; ++i) held = held || readNumber(boxes[i]) != static_cast<double>(kept[i]);
+    if (!held) return std::nullopt;
+    // The boxes as they stand, hours to hundredths.
+    const QString typed = QStringLiteral("%1:%2:%3.%4")
+                              .arg(boxes[3].trimmed(), boxes[2].trimmed(), boxes[1].trimmed(), boxes[0].trimmed());
+    const QString keptText = timeText(kept);
+    const QString word = hundredths > longestHundredths()
+                             ? beyondRangeWord(typed, timeText({}), keptText, keptText)
+                             : QStringLiteral("%1 tiene un campo fuera de sus límites: queda %2.").arg(typed, keptText);
+    return HeldTime{timeFields(kept), word};
 }
 
 DayTicks dayTicks(const QString& dayText) {

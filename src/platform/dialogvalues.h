@@ -70,10 +70,19 @@ QString previewGlyph(int code);
 // 0 hundredths, 1 seconds, 2 minutes, 3 hours.
 using TimeFields = std::array<QString, 4>;
 constexpr std::array<int, 4> kTimeFieldMax{99, 59, 59, 17};
-// Splitting keeps the time a text gives, up to the longest time the fields hold (17:59:59.99): a field beyond its
-// range carries into the next one. Joining holds each field within 0 and its maximum, never wraps it.
+// Splitting and joining keep the time the fields give, each read and made whole (below 0 as 0): a field beyond its
+// range carries into the next one ("75" seconds is 1:15), and a time longer than the fields hold is the longest they
+// hold, 17:59:59.99. Nothing wraps.
 TimeFields splitTime(const QString& time);
 QString joinTime(const TimeFields& fields);
+// A time editor accepted with fields that do not stand as the time they give (a field beyond its range or not whole)
+// is held at that time, with a word for the user, before it answers: the boxes' new texts and the word; nothing when
+// every field stands within its range.
+struct HeldTime {
+    TimeFields fields;
+    QString word;
+};
+std::optional<HeldTime> heldTime(const TimeFields& boxes);
 
 // Days: one character per day box, Monday to Sunday and special, "LMMJVSDE" with blanks for unticked days.
 constexpr int kDayCount = 8;

@@ -249,7 +249,7 @@ QString Commlink::downloadWord(const QString& word, const QString& argument) {
         if (!ok && m_downloadFailure.isEmpty()) m_downloadFailure = QStringLiteral("DISPOSITIVO NO PROGRAMADO");
     } else {
         m_downloadFailure = QStringLiteral("EL MÉTODO DE PROGRAMACIÓN DE LA LIBRERÍA NO DESCARGA POR EL PUERTO SERIAL");
-        Escribeconsola(m_downloadFailure + kCrLf, QStringLiteral("INI"));
+        startOperation(m_downloadFailure + kCrLf);
     }
     const QString answer = ok ? portStatus() : QStringLiteral("ERROR: ") + m_downloadFailure;
     if (show && ok) {

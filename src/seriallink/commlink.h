@@ -172,6 +172,9 @@ private:
     void selectRowQuiet(int index);
     void showPortBox();
     void setProgress(int minimum, int maximum, int value);
+    // A new operation of the window: the console emptied for its first text and the progress bar back at its
+    // start, so that nothing of the last operation shows as its progress.
+    void startOperation(const QString& text);
     void mirrorTick();
     // commlink_ports.cpp
     // Copies the port box's rows into the mirror box, "AUTO" as a blank.

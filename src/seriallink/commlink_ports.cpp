@@ -250,7 +250,7 @@ void Commlink::Conectapuerto(int open, const QString& mode) {
     }
     if (m_rows.size() <= kFixedRows) return;
     m_searchFailure.clear();
-    Escribeconsola(QStringLiteral("Buscando Puertos ... Espere por Favor"), QStringLiteral("INI"));
+    startOperation(QStringLiteral("Buscando Puertos ... Espere por Favor"));
     int first = 0;
     int last = -1;
     const bool all = UCase(m_boxText) == kAuto;

@@ -194,3 +194,8 @@ void Commlink::setProgress(int minimum, int maximum, int value) {
     m_progressValue = value;
     m_view.progressChanged(minimum, maximum, value, true);
 }
+
+void Commlink::startOperation(const QString& text) {
+    Escribeconsola(text, QStringLiteral("INI"));
+    setProgress(m_progressMin, m_progressMax, m_progressMin);
+}

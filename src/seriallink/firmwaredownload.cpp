@@ -40,8 +40,7 @@ char sumOf(const QByteArray& data) {
 
 int Commlink::download(const QString& word, const QString& mode) {
     m_downloadFailure.clear();
-    Escribeconsola(QString(), QStringLiteral("INI"));
-    setProgress(m_progressMin, m_progressMax, m_progressMin);
+    startOperation(QString());
     if (word == QLatin1String("FULL")) forgetPages();
     // The port control opens a closed port and writes its failure on the console.
     if (Controlpuerto(-1, QString()) == 0) {

@@ -71,6 +71,8 @@ QTimer* g_timerGeneral = nullptr;
 // ---- Error log --------------------------------------------------------------------------------------------------
 
 void Reportefallas(const QString& mensaje) {
+    // A message without a text would be an empty entry.
+    if (mensaje.trimmed().isEmpty()) return;
     const QString path = Rutatrabajo() + QStringLiteral("/Bin/AppErr.log");
     QString old;
     bool ok = true;
@@ -84,7 +86,10 @@ void Reportefallas(const QString& mensaje) {
             const int cut = InStr(old, kCrLf, 20000);
             if (cut > 0) old = Left(old, cut - 1);
         }
-        ok = ansi::writeFileAtomic(path, logStamp() + QStringLiteral(": ") + mensaje + kCrLf + old + kCrLf);
+        // The old log follows the new entry with one line break at its end, never one more at every entry.
+        while (old.endsWith(QLatin1Char('\r')) || old.endsWith(QLatin1Char('\n'))) old.chop(1);
+        const QString entry = logStamp() + QStringLiteral(": ") + mensaje + kCrLf;
+        ok = ansi::writeFileAtomic(path, old.isEmpty() ? entry : entry + old + kCrLf);
     }
     if (!ok) desktop().MsgBox(QStringLiteral("Reporte de Fallas. Pulse una Tecla para Continuar"));
 }

@@ -9,9 +9,10 @@
 namespace Modulegral {
 
 // ---- Error log ------------------------------------------------------------------------------------------------
-// Puts "date time: message" at the head of Rutatrabajo()/Bin/AppErr.log. An old log longer than 30000
-// characters is first cut before its first CR LF at or after character 20000. When the log cannot be written
-// the system message box "Reporte de Fallas. Pulse una Tecla para Continuar" is shown instead.
+// Puts "date time: message" at the head of Rutatrabajo()/Bin/AppErr.log, one line per entry and no empty line;
+// a message without a text writes nothing. An old log longer than 30000 characters is first cut before its first
+// CR LF at or after character 20000. When the log cannot be written the system message box "Reporte de Fallas.
+// Pulse una Tecla para Continuar" is shown instead.
 void Reportefallas(const QString& mensaje);
 
 // ---- Whole files (Windows-1252, CR LF) ----------------------------------------------------------------------------

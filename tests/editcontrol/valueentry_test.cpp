@@ -2,7 +2,13 @@
 // the keep rule of a cancelled dialog, for conditions and actions.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
 #include "editcontrol/editcontroltest.h"
+#include "widgets/ui/formdlg.h"
 
 namespace {
 
@@ -137,6 +143,49 @@ TEST_F(ValueEntry, ActionValues) {
     placedDialogs.answers << QStringLiteral("9");
     run(QStringLiteral("Valor del Complemento ..."), QStringLiteral("CPLMNB_03"), m, QStringLiteral("aSalida_1 = 250"));
     EXPECT_TRUE(field(m, 1).contains(QLatin1String(";CPL.CTE002.9;")));
+}
+
+// The program's time dialog in place of the recorded one, on a clock that never reaches its time-out.
+class ShownTimeDialog : public PlacedDialogs {
+public:
+    ShownTimeDialog() {
+        dlg.setClock([] { return qint64{0}; });
+    }
+    QString Editatiempo(const QString& m, const QString& t, const QString& c, const QString& d, double x, double y,
+                        double cx) override {
+        return dlg.Editatiempo(m, t, c, d, x, y, cx);
+    }
+    // Runs fn inside the dialog's wait as soon as its window shows.
+    void whenShown(QObject* owner, std::function<void()> fn) {
+        QTimer::singleShot(0, owner, [this, owner, fn] {
+            if (dlg.isVisible() && dlg.isBusy()) fn();
+            else whenShown(owner, fn);
+        });
+    }
+    QLineEdit* box(int i) { return dlg.findChild<QLineEdit*>(QStringLiteral("Texteditatiempo%1").arg(i)); }
+    Formdlg dlg;
+};
+
+TEST_F(ValueEntry, ATimeTypedBeyondTheDialogsFieldsIsKeptAtTheLongestWithAWord) {
+    ShownTimeDialog shown;
+    PortGuard<DialogPort> shownGuard{&shown};
+    QObject actions;
+    QString word;
+    shown.whenShown(&actions, [&] {
+        for (int i = 0; i < 4; ++i) shown.box(i)->setText(i == 3 ? QStringLiteral("20") : QStringLiteral("00"));
+        shown.dlg.button(Formdlg::OkButton)->click();
+        word = shown.dlg.findChild<QLabel*>(QStringLiteral("Textlabeltiempo"))->text();
+        shown.dlg.button(Formdlg::OkButton)->click();  // the time kept, accepted
+    });
+    pickNumber(20);  // "Valor Tiempo ..."
+    const QString timed = QStringLiteral(":TRN000EST001TSK000");
+    const QString tokens = core.Regpropval(timed, QStringLiteral("4"));
+    const QString before = conditionText(tokens);
+    event(QStringLiteral("MNUCND"), QStringLiteral("R:%1|N:%2|P:%3|X:0|Y:0|W:0").arg(timed, before, tokens),
+          QString::number(before.indexOf(QStringLiteral("2.5")) + 1));
+    EXPECT_EQ(word, QStringLiteral("20:00:00.00 está fuera de los límites, de 0 a 17:59:59.99: queda 17:59:59.99."));
+    const QString after = conditionText(field(timed, 4));
+    EXPECT_EQ(after, QString(before).replace(QStringLiteral("2.5"), QStringLiteral("17:59:59.99")));
 }
 
 TEST_F(ValueEntry, AWordBeyondTheElementAbandonsTheCommand) {

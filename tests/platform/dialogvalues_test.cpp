@@ -256,9 +256,10 @@ TEST(DialogValues, TimeFieldsJoinIntoTheShortestTimeText) {
         EXPECT_EQ(joinTime(splitTime(q(t))), q(t)) << t;
 }
 
-TEST(DialogValues, TypedTimeFieldsAreHeldWithinTheirRanges) {
-    // A typed field beyond its range stands at its limit, as a typed number stands at the number editor's maximum;
-    // it never wraps (24 hours gave 6, 18 hours gave no time at all).
+TEST(DialogValues, TypedTimeFieldsJoinAsTheTimeTheyGive) {
+    // A typed field beyond its range carries into the next one and a time longer than the fields hold is the longest
+    // they hold, as a split time text; nothing wraps (24 hours gave 6, 18 hours gave no time at all) and no field
+    // alone stands at its limit (20 hours gave 17:0:0).
     struct Case {
         const char* h;
         const char* s;
@@ -267,15 +268,45 @@ TEST(DialogValues, TypedTimeFieldsAreHeldWithinTheirRanges) {
         const char* expected;
     };
     const Case cases[] = {
-        {"0", "0", "0", "24", "17:0:0"},   {"0", "0", "0", "18", "17:0:0"},   {"0", "0", "75", "20", "17:59:0"},
-        {"0", "0", "0", "9999", "17:0:0"}, {"0", "0", "0", "1e30", "17:0:0"}, {"0", "0", "0", "17,6", "17:0:0"},
-        {"0", "75", "0", "0", "59"},       {"0", "60", "60", "0", "59:59"},   {"150", "0", "0", "0", "0.99"},
-        {"0", "-5", "0", "0", "0"},        {"-1", "5", "-2", "-3", "5"},      {"99", "99", "99", "99", "17:59:59.99"},
-        {"0", "0", "0", "17.4", "17:0:0"}, {"0", "59.6", "0", "0", "59"},
+        {"0", "0", "0", "24", "17:59:59.99"},   {"0", "0", "0", "18", "17:59:59.99"},
+        {"0", "0", "75", "20", "17:59:59.99"},  {"0", "0", "0", "9999", "17:59:59.99"},
+        {"0", "0", "0", "1e30", "17:59:59.99"}, {"0", "0", "0", "17,6", "17:59:59.99"},
+        {"0", "75", "0", "0", "1:15"},          {"0", "60", "60", "0", "1:1:0"},
+        {"150", "0", "0", "0", "1.5"},          {"0", "-5", "0", "0", "0"},
+        {"-1", "5", "-2", "-3", "5"},           {"99", "99", "99", "99", "17:59:59.99"},
+        {"0", "0", "0", "17.4", "17:0:0"},      {"0", "59.6", "0", "0", "1:0"},
+        {"0", "0", "75", "16", "17:15:0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(joinTime({q(c.h), q(c.s), q(c.m), q(c.hr)}), q(c.expected))
             << c.hr << " h " << c.m << " min " << c.s << " s " << c.h;
+}
+
+TEST(DialogValues, TimeFieldsThatDoNotStandAsTheirTimeAreHeldWithAWord) {
+    struct Case {
+        TimeFields boxes;  // hundredths to hours
+        const char* word;  // "": not held
+        TimeFields held;
+    };
+    const Case cases[] = {
+        {{"00", "0", "0", "20"},
+         "20:0:0.00 está fuera de los límites, de 0 a 17:59:59.99: queda 17:59:59.99.",
+         {"99", "59", "59", "17"}},
+        {{"0", "75", "0", "0"}, "0:0:75.0 tiene un campo fuera de sus límites: queda 1:15.", {"00", "15", "1", "0"}},
+        {{" 7 ", "3", "2", "0"}, "", {}},
+        {{"x", "", "0", "0"}, "", {}},
+        {{"99", "59", "59", "17"}, "", {}},
+        {{"99.6", "59", "59", "17"},
+         "17:59:59.99.6 está fuera de los límites, de 0 a 17:59:59.99: queda 17:59:59.99.",
+         {"99", "59", "59", "17"}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<HeldTime> held = heldTime(c.boxes);
+        EXPECT_EQ(held.has_value(), *c.word != 0) << c.word;
+        if (!held) continue;
+        EXPECT_EQ(held->word, q(c.word));
+        EXPECT_EQ(held->fields, c.held) << c.word;
+    }
 }
 
 TEST(DialogValues, DayTextTicksTheBoxesOfItsLetters) {

@@ -69,6 +69,9 @@ TEST(SerialLinkWords, PortWordsOnAClosedPortAnswerNothingAndLogTheFailure) {
     EXPECT_EQ(word(rig, "TXDCHK"), QString());
     EXPECT_EQ(word(rig, "RECIBE", QStringLiteral("1")), QString());
     EXPECT_EQ(errorLog().count(QStringLiteral("Formcom: Func:Commcontrol - 8012")), 3);
+    // One line each, and no empty line among or after them.
+    EXPECT_EQ(errorLog().count(QStringLiteral("\r\n")), 3);
+    EXPECT_FALSE(errorLog().contains(QStringLiteral("\r\n\r\n")));
     EXPECT_TRUE(rig.line.written.isEmpty());
 }
 

@@ -292,4 +292,59 @@ TEST(Download, AShownDownloadThatFailsStaysUpWithWhatToCheck) {
     }
 }
 
+// After a download that filled the progress bar, an operation that fails before it sends anything shows no progress,
+// whether the port is missing, taken or silent, or the library's method does not download.
+TEST(Download, AFailureThatSentNothingShowsNoProgress) {
+    struct Case {
+        const char* name;
+        std::function<void(DownloadRig&)> fail;
+        const char* line;  // the console's last line
+    };
+    const auto choosePort = [](DownloadRig& r) {
+        r.link->Commcontrol(QStringLiteral("COMBO_CLICK"), QString::number(r.rowOf(QStringLiteral("ttyUSB0"))));
+    };
+    const std::vector<Case> cases = {
+        {"port not found",
+         [&](DownloadRig& r) {
+             r.line.existing.clear();
+             choosePort(r);
+         },
+         "No se Encuentra el Puerto Serial ttyUSB0"},
+        {"port taken",
+         [&](DownloadRig& r) {
+             r.line.busy.insert(QStringLiteral("ttyUSB0"));
+             choosePort(r);
+         },
+         "Hay Otra Aplicación Utilizando el Puerto. Por Favor Desconéctela"},
+        {"nothing answers",
+         [&](DownloadRig& r) {
+             r.device().faults.silent = true;
+             choosePort(r);
+         },
+         "Revise el Cable y la Alimentación del Controlador, y Elija de Nuevo el Puerto"},
+        {"port gone before a download",
+         [](DownloadRig& r) {
+             r.line.close();
+             r.line.existing.clear();
+             r.run("PROGRAMA");
+         },
+         "Revise el Cable y el Adaptador del Puerto, y Elija de Nuevo el Puerto"},
+        {"method that does not download",
+         [](DownloadRig& r) {
+             r.link->Commcontrol(QStringLiteral("FIJATIPO"), QStringLiteral("FLDPROG"));
+             r.run("PROGRAMA");
+         },
+         "EL MÉTODO DE PROGRAMACIÓN DE LA LIBRERÍA NO DESCARGA POR EL PUERTO SERIAL"},
+    };
+    for (const Case& c : cases) {
+        DownloadRig rig;
+        rig.writeImage(program());
+        ASSERT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"));
+        ASSERT_EQ(rig.view.progressValue, rig.view.progressMax);
+        c.fail(rig);
+        EXPECT_EQ(rig.console().trimmed().split(QStringLiteral("\r\n")).last(), QString::fromUtf8(c.line)) << c.name;
+        EXPECT_EQ(rig.view.progressValue, 0) << c.name;
+    }
+}
+
 }  // namespace

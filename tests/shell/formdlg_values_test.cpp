@@ -303,16 +303,12 @@ TEST_F(FormdlgValuesTest, TimeEditorSplitsResetsAndJoinsItsFields) {
              lowerArrow(t.timeSpin(1));
          },
          "2:0.07"},
-        // Typed values beyond a field's range stand at its limit.
-        {"75 seconds typed", [](FormdlgValuesTest& t) { t.timeBox(1)->setText(q("75")); }, "2:59.07"},
-        {"24 hours typed", [](FormdlgValuesTest& t) { t.timeBox(3)->setText(q("24")); }, "17:2:3.07"},
-        {"18 hours typed", [](FormdlgValuesTest& t) { t.timeBox(3)->setText(q("18")); }, "17:2:3.07"},
-        {"20 hours 75 minutes typed",
+        {"typed within the ranges",
          [](FormdlgValuesTest& t) {
-             t.timeBox(3)->setText(q("20"));
-             t.timeBox(2)->setText(q("75"));
+             t.timeBox(3)->setText(q("17"));
+             t.timeBox(1)->setText(q("05"));
          },
-         "17:59:3.07"},
+         "17:2:5.07"},
         {"nothing", [](FormdlgValuesTest& t) {}, "2:3.07"},
     };
     for (const auto& c : cases) {
@@ -324,6 +320,89 @@ TEST_F(FormdlgValuesTest, TimeEditorSplitsResetsAndJoinsItsFields) {
             << c.name;
     }
     EXPECT_EQ(dlg.Campostiempo(q("OTRO"), q("1")), QString());
+}
+
+TEST_F(FormdlgValuesTest, ATimeBeyondItsFieldsIsHeldWithAWord) {
+    // Fields typed over the default 2:3.07; the first Enter holds the boxes at the time kept and says so, the second
+    // answers it.
+    struct Case {
+        const char* name;
+        std::array<const char*, 4> typed;  // hours, minutes, seconds, hundredths; nullptr leaves the box
+        const char* word;                  // "": answered at the first Enter
+        const char* boxes;                 // the boxes after the first Enter, hours to hundredths
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"20 hours",
+         {"20", "00", "00", "00"},
+         "20:00:00.00 está fuera de los límites, de 0 a 17:59:59.99: queda 17:59:59.99.",
+         "17 59 59 99",
+         "17:59:59.99"},
+        {"18 hours",
+         {"18", nullptr, nullptr, nullptr},
+         "18:2:3.07 está fuera de los límites, de 0 a 17:59:59.99: queda 17:59:59.99.",
+         "17 59 59 99",
+         "17:59:59.99"},
+        {"a carry past the longest",
+         {"17", "75", nullptr, nullptr},
+         "17:75:3.07 está fuera de los límites, de 0 a 17:59:59.99: queda 17:59:59.99.",
+         "17 59 59 99",
+         "17:59:59.99"},
+        {"75 seconds",
+         {nullptr, nullptr, "75", nullptr},
+         "0:2:75.07 tiene un campo fuera de sus límites: queda 3:15.07.",
+         "0 3 15 07",
+         "3:15.07"},
+        {"150 hundredths",
+         {nullptr, "0", "0", "150"},
+         "0:0:0.150 tiene un campo fuera de sus límites: queda 1.5.",
+         "0 0 1 50",
+         "1.5"},
+        {"a negative field",
+         {nullptr, "1", "-5", nullptr},
+         "0:1:-5.07 tiene un campo fuera de sus límites: queda 1:0.07.",
+         "0 1 0 07",
+         "1:0.07"},
+        {"seconds not whole",
+         {nullptr, nullptr, "5.5", nullptr},
+         "0:2:5.5.07 tiene un campo fuera de sus límites: queda 2:6.07.",
+         "0 2 6 07",
+         "2:6.07"},
+        {"the longest", {"17", "59", "59", "99"}, "", "", "17:59:59.99"},
+        {"leading zeros", {"01", "02", "03", "4"}, "", "", "1:2:3.04"},
+    };
+    for (const Case& c : cases) {
+        QString word;
+        QString boxes;
+        at(0, [&] {
+            for (int i = 0; i < 4; ++i)
+                if (c.typed[3 - i]) timeBox(i)->setText(q(c.typed[3 - i]));
+            enter(timeBox(0));
+            if (!unanswered()) return;
+            word = child<QLabel>(q("Textlabeltiempo"))->text();
+            boxes = times();
+            // Still waiting: the OK button accepts the time kept.
+            dlg.button(Formdlg::OkButton)->click();
+        });
+        EXPECT_EQ(dlg.Editatiempo(q(kValueMode), q("Tiempo"), q("Aceptar|Cancelar|Reponer"), q("2:3.07")), q(c.answer))
+            << c.name;
+        EXPECT_EQ(word, q(c.word)) << c.name;
+        EXPECT_EQ(boxes, q(c.boxes)) << c.name;
+    }
+
+    // Held, then cancelled: nothing is answered; the next call shows its own message.
+    at(0, [&] {
+        timeBox(3)->setText(q("24"));
+        enter(timeBox(3));
+        escape(timeBox(3));
+    });
+    EXPECT_EQ(dlg.Editatiempo(q(kValueMode), q("Tiempo"), q("Aceptar|Cancelar|Reponer"), q("2:3.07")), q(""));
+    at(0, [&] {
+        EXPECT_EQ(child<QLabel>(q("Textlabeltiempo"))->text(), q("Tiempo"));
+        EXPECT_EQ(times(), q("0 2 3 07"));
+        enter(focusHolder());
+    });
+    EXPECT_EQ(dlg.Editatiempo(q(kValueMode), q("Tiempo"), q("Aceptar|Cancelar|Reponer"), q("2:3.07")), q("2:3.07"));
 }
 
 TEST_F(FormdlgValuesTest, DayEditorTicksItsLettersAndTogglesAll) {

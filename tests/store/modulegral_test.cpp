@@ -305,10 +305,27 @@ TEST_F(BaseServices, ReportefallasPutsTheNewestEntryFirst) {
     Reportefallas(QStringLiteral("primero"));
     Reportefallas(QStringLiteral("segundo"));
     const QString log = errorLog();
-    const QRegularExpression entry(QStringLiteral(
-        "^[^\r\n]+ \\d\\d:\\d\\d:\\d\\d: segundo\r\n[^\r\n]+ \\d\\d:\\d\\d:\\d\\d: primero\r\n\r\n\r\n$"));
+    // One line per entry, and no empty line after them.
+    const QRegularExpression entry(
+        QStringLiteral("^[^\r\n]+ \\d\\d:\\d\\d:\\d\\d: segundo\r\n[^\r\n]+ \\d\\d:\\d\\d:\\d\\d: primero\r\n$"));
     EXPECT_TRUE(entry.match(log).hasMatch()) << log.toStdString();
     EXPECT_EQ(desktopFake.calls, QStringList());
+}
+
+TEST_F(BaseServices, ReportefallasWritesNoEmptyEntry) {
+    const QString path = work.path() + QStringLiteral("/Bin/AppErr.log");
+    // A message without a text writes nothing, not even a log.
+    for (const QString& nothing : {QString(), QStringLiteral("  "), QStringLiteral("\r\n")}) Reportefallas(nothing);
+    EXPECT_FALSE(QFile::exists(path));
+
+    // An old log that ends in empty lines (as earlier versions left it) loses them at the next entry.
+    ASSERT_TRUE(testenv::writeBytes(path, "01/02/26 10:00:00: viejo\r\n\r\n\r\n\r\n"));
+    Reportefallas(QString());
+    EXPECT_EQ(testenv::readBytes(path), QByteArray("01/02/26 10:00:00: viejo\r\n\r\n\r\n\r\n"));
+    Reportefallas(QStringLiteral("nuevo"));
+    const QString log = errorLog();
+    EXPECT_TRUE(log.endsWith(QStringLiteral(": nuevo\r\n01/02/26 10:00:00: viejo\r\n"))) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("\r\n")), 2);
 }
 
 TEST_F(BaseServices, ReportefallasCutsALongLogAtALineBreak) {

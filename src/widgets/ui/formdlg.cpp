@@ -398,7 +398,7 @@ void Formdlg::buttonClicked(int index) {
     case OkButton:
         if (mode.apl) {
             Reiniciatiempo();
-        } else if (!holdsNumber()) {
+        } else if (!holdsValue()) {
             if (frame) frame->accepting(currentKind());
             m_tags[OkButton] = QStringLiteral("OK");
         }
@@ -433,7 +433,7 @@ void Formdlg::buttonClicked(int index) {
 void Formdlg::Procesateclas(int key, const QString& option) {
     if (key == 13) {
         if (option.contains(QLatin1String("OK"))) {
-            if (!holdsNumber()) m_tags[OkButton] = QStringLiteral("OK");
+            if (!holdsValue()) m_tags[OkButton] = QStringLiteral("OK");
         } else if (option.contains(QLatin1String("ENT"))) {
             if (FormdlgFrame* frame = frameFor(m_kind)) frame->entering(currentKind());
         }

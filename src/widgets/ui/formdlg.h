@@ -146,9 +146,11 @@ private:
     void buildValueFrames();
     void prepareValue(Kind kind, const QString& message, const QStringList& items);
     QString acceptedValue(Kind kind, const dlgval::DialogMode& mode) const;
-    // Accepting the number editor with a number beyond its range holds the box at the bound, says so in the
-    // message and keeps the dialog waiting: true when it did.
-    bool holdsNumber();
+    // Accepting the number editor with a number beyond its range, or the time editor with a field beyond its
+    // range, holds the boxes at the value kept, says so in the message and keeps the dialog waiting: true when it
+    // did.
+    bool holdsValue();
+    dlgval::TimeFields timeBoxes() const;
     void clearNameValue();
     void valueBoxChanged();
     void valueSpin(int position);

@@ -218,9 +218,7 @@ QString Formdlg::acceptedValue(Kind kind, const dlgval::DialogMode& mode) const 
     switch (kind) {
     case Kind::VAL: return dlgval::numberAnswer(m_texteditavalor->text(), m_checkhexvalor->isChecked(), m_valueRange);
     case Kind::SLD: return dlgval::sliderAnswer(m_texteditavalslide->text());
-    case Kind::TIM:
-        return dlgval::joinTime({m_texteditatiempo[0]->text(), m_texteditatiempo[1]->text(),
-                                 m_texteditatiempo[2]->text(), m_texteditatiempo[3]->text()});
+    case Kind::TIM: return dlgval::joinTime(timeBoxes());
     case Kind::SEL: {
         dlgval::DayTicks ticks{};
         for (int i = 0; i < dlgval::kDayCount; ++i) ticks[i] = m_checkseldias[i]->isChecked();
@@ -230,17 +228,34 @@ QString Formdlg::acceptedValue(Kind kind, const dlgval::DialogMode& mode) const 
     }
 }
 
-bool Formdlg::holdsNumber() {
-    if (m_kind != Kind::VAL || !m_frameeditavalor->isVisibleTo(this)) return false;
-    const std::optional<dlgval::HeldNumber> held =
-        dlgval::heldNumber(m_texteditavalor->text(), m_checkhexvalor->isChecked(), m_valueRange);
-    if (!held) return false;
-    m_texteditavalor->setText(held->box);
-    m_textlabelvalor->setText(held->word);
-    m_texteditavalor->selectAll();
-    m_texteditavalor->setFocus();
+bool Formdlg::holdsValue() {
+    QLabel* message = nullptr;
+    QString word;
+    if (m_kind == Kind::VAL && m_frameeditavalor->isVisibleTo(this)) {
+        const std::optional<dlgval::HeldNumber> held =
+            dlgval::heldNumber(m_texteditavalor->text(), m_checkhexvalor->isChecked(), m_valueRange);
+        if (!held) return false;
+        m_texteditavalor->setText(held->box);
+        message = m_textlabelvalor;
+        word = held->word;
+    } else if (m_kind == Kind::TIM && m_frameeditatiempo->isVisibleTo(this)) {
+        const std::optional<dlgval::HeldTime> held = dlgval::heldTime(timeBoxes());
+        if (!held) return false;
+        for (int i = 0; i < 4; ++i) m_texteditatiempo[i]->setText(held->fields[i]);
+        message = m_textlabeltiempo;
+        word = held->word;
+    } else {
+        return false;
+    }
+    message->setText(word);
+    focusKind(m_kind);
     Reiniciatiempo();
     return true;
+}
+
+dlgval::TimeFields Formdlg::timeBoxes() const {
+    return {m_texteditatiempo[0]->text(), m_texteditatiempo[1]->text(), m_texteditatiempo[2]->text(),
+            m_texteditatiempo[3]->text()};
 }
 
 // ---- Handlers ----
@@ -304,9 +319,7 @@ QString Formdlg::Campostiempo(const QString& word, const QString& time) {
         for (int i = 0; i < 4; ++i) m_texteditatiempo[i]->setText(fields[i]);
         return QString();
     }
-    if (word == QLatin1String("JOIN"))
-        return dlgval::joinTime({m_texteditatiempo[0]->text(), m_texteditatiempo[1]->text(),
-                                 m_texteditatiempo[2]->text(), m_texteditatiempo[3]->text()});
+    if (word == QLatin1String("JOIN")) return dlgval::joinTime(timeBoxes());
     return QString();
 }
 
