@@ -1,6 +1,5 @@
 #include "drawing/laddercanvas.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 
@@ -69,6 +68,8 @@ void LadderCanvas::print(const QString& text) {
 }
 
 double LadderCanvas::lineHeight() const { return doLineHeight(); }
+
+double LadderCanvas::textWidth(const QString& text) const { return doTextWidth(text); }
 
 // ---- LadderImageCanvas -----------------------------------------------------------------------------------------
 
@@ -158,7 +159,7 @@ const LadderImageCanvas::Font& LadderImageCanvas::font() const {
         f.setHintingPreference(QFont::PreferNoHinting);
         f.setKerning(false);
         const QFontMetricsF fm(f);
-        m_font = std::make_unique<Font>(Font{pixels, fontBold, f, fm.ascent(), std::round(fm.height())});
+        m_font = std::make_unique<Font>(Font{pixels, fontBold, f, fm, fm.ascent(), std::round(fm.height())});
     }
     return *m_font;
 }
@@ -172,3 +173,7 @@ void LadderImageCanvas::doText(double x, double y, const QString& text, qint32 c
 }
 
 double LadderImageCanvas::doLineHeight() const { return font().lineHeight * twips::kPerPixel; }
+
+double LadderImageCanvas::doTextWidth(const QString& text) const {
+    return font().metrics.horizontalAdvance(text) * twips::kPerPixel;
+}

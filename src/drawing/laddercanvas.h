@@ -4,6 +4,7 @@
 // fore colour, font, print position) and a background picture that a clear leaves in place. Colours are numbers
 // written &H followed by blue, green and red.
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QString>
 
@@ -52,6 +53,8 @@ public:
     void print(const QString& text);
     // Height of one printed line in the current font.
     double lineHeight() const;
+    // Width of the text printed in the current font.
+    double textWidth(const QString& text) const;
 
 protected:
     virtual void doResize() {}
@@ -62,6 +65,7 @@ protected:
     virtual void doPoint(double x, double y, qint32 colour, int width) = 0;
     virtual void doText(double x, double y, const QString& text, qint32 colour) = 0;
     virtual double doLineHeight() const = 0;
+    virtual double doTextWidth(const QString& text) const = 0;
 
 private:
     double m_width = 0;
@@ -89,12 +93,14 @@ protected:
     void doPoint(double x, double y, qint32 colour, int width) override;
     void doText(double x, double y, const QString& text, qint32 colour) override;
     double doLineHeight() const override;
+    double doTextWidth(const QString& text) const override;
 
 private:
     struct Font {
         int pixels;
         bool bold;
         QFont font;
+        QFontMetricsF metrics;
         double ascent;
         double lineHeight;  // pixels
     };

@@ -36,6 +36,9 @@ constexpr double kOutput = 11600;
 constexpr double kOutputWidth = 2500;
 constexpr double kBranchX = 11600;
 constexpr double kLabelRise = 120;
+constexpr double kRailRight = kRailLeft + kRails;
+// What a name printed before the right rail keeps free of it.
+constexpr double kRailGap = 60;
 
 // A two-character tag ahead of a field or a name.
 QString tagged(const QString& tag, const QString& text) { return (tag + QStringLiteral("  ")).left(2) + text; }
@@ -46,6 +49,31 @@ QString operandLabel(const QString& text) { return Left(Mid(text, 5), 16); }
 QString nameLabel(const QString& text) { return Left(Mid(text, 3), 16); }
 
 }  // namespace
+
+void LadderDrawing::useTextFont(LadderCanvas& picture) {
+    picture.fontName = QStringLiteral("Arial Narrow");
+    picture.fontSize = 8;
+    picture.fontBold = true;
+}
+
+double LadderDrawing::printedWidth(LadderCanvas& picture, const QString& text) {
+    useTextFont(picture);
+    return picture.textWidth(text);
+}
+
+QString LadderDrawing::cutTo(LadderCanvas& picture, const QString& text, double room) {
+    if (printedWidth(picture, text) <= room) return text;
+    const QString ellipsis(QChar(0x2026));
+    QString cut = text;
+    while (!cut.isEmpty() && printedWidth(picture, cut + ellipsis) > room) cut.chop(1);
+    return cut + ellipsis;
+}
+
+LadderDrawing::Placed LadderDrawing::beforeRail(LadderCanvas& picture, const QString& label, double at, double most) {
+    const double room = kRailRight - kRailGap - at;
+    const double shift = qBound(0.0, printedWidth(picture, label) - room, most);
+    return {cutTo(picture, label, room + shift), shift};
+}
 
 void LadderDrawing::queueText(const QString& text, double x, double y) {
     m_textQueue += QLatin1Char('|') + text + QLatin1Char('|') + NumText(x) + QLatin1Char('|') + NumText(y);
@@ -215,16 +243,21 @@ void LadderDrawing::Dibujasimbolo(const QString& kind, LadderCanvas& picture, do
     } else if (kind == QLatin1String("NG")) {
         picture.line(x + 0.25 * w, y + 0.1 * h, x + 0.45 * w, y + 0.9 * h, kWire);
     } else if (kind == QLatin1String("QT")) {
-        wire(m_rungEnd, x);
+        // A name too long to end before the right rail moves the coil to the left, the wire after it running on to
+        // the rail, but not past the branches that join the rung before the coil.
+        const double shift =
+            beforeRail(picture, nameLabel(text), x + 0.35 * w, qMax(0.0, x - kBranchX - 0.1 * w)).shift;
+        wire(m_rungEnd, x - shift);
         double inner = y + h / 4;
-        Dibujasimbolo(QStringLiteral("CO"), picture, x, inner, w, h / 2, text);
+        Dibujasimbolo(QStringLiteral("CO"), picture, x - shift, inner, w, h / 2, text, shift);
     } else if (kind == QLatin1String("CO")) {
-        queueText(nameLabel(text), x + 0.35 * w, y - kLabelRise);
+        // extra: how far the wire after the coil runs on past x + w.
+        queueText(beforeRail(picture, nameLabel(text), x + 0.35 * w, 0).text, x + 0.35 * w, y - kLabelRise);
         queueText(Left(text, 1), x + 0.17 * w, y);
         wire(x, x + 0.1 * w);
         picture.arc(x + 0.2 * w, ym, 0.1 * w, 2.48, 3.8, kWire);
         picture.arc(x + 0.2 * w, ym, 0.1 * w, 5.62, 0.66, kWire);
-        wire(x + 0.3 * w, x + w);
+        wire(x + 0.3 * w, x + w + extra);
     } else if (kind == QLatin1String("OL")) {
         wire(m_rungEnd, x);
         picture.line(x, ym, x, ym - h, kBranch);
@@ -236,15 +269,24 @@ void LadderDrawing::Dibujasimbolo(const QString& kind, LadderCanvas& picture, do
         picture.box(xm, y + 0.25 * h, x - xm, (inputs - 0.5) * h, kWire, false);
         m_rungEnd = x;
     } else if (kind == QLatin1String("FB")) {
+        // The block widens to the left to hold its title whole; its right side stays where the output begins.
         const int inputs = ValInt(text);
-        queueText(Mid(text, 5), x + 0.1 * w, y + 0.25 * h);
-        for (int j = 0; j < inputs; ++j) picture.line(m_rungEnd, ym + j * h, x, ym + j * h, kWire);
-        picture.box(x, y + 0.25 * h, w, (inputs - 0.5) * h, kWire, false);
+        const double margin = 0.1 * w;
+        const double widest = x + w - m_rungEnd - margin;
+        const QString title = cutTo(picture, Mid(text, 5), widest - 2 * margin);
+        const double width = qMax(w, qMin(widest, printedWidth(picture, title) + 2 * margin));
+        const double left = x + w - width;
+        queueText(title, left + margin, y + 0.25 * h);
+        for (int j = 0; j < inputs; ++j) picture.line(m_rungEnd, ym + j * h, left, ym + j * h, kWire);
+        picture.box(left, y + 0.25 * h, width, (inputs - 0.5) * h, kWire, false);
     } else if (kind == QLatin1String("QV")) {
-        queueText(nameLabel(text), x + 0.61 * w, y + 0.25 * h - kLabelRise);
-        wire(x, x + 0.46 * w);
-        picture.box(x + 0.46 * w, y + 0.3 * h, 0.12 * w, 0.4 * h, kWire, false);
-        wire(x + 0.58 * w, x + w);
+        // A name too long to end before the right rail takes the output's box with it to the left.
+        const Placed label = beforeRail(picture, nameLabel(text), x + 0.61 * w, 0.4 * w);
+        const double b = x + 0.46 * w - label.shift;
+        queueText(label.text, b + 0.15 * w, y + 0.25 * h - kLabelRise);
+        wire(x, b);
+        picture.box(b, y + 0.3 * h, 0.12 * w, 0.4 * h, kWire, false);
+        wire(b + 0.12 * w, x + w);
     } else if (kind == QLatin1String("TXT")) {
         Escribetextos(m_textQueue, picture);
         m_textQueue.clear();
@@ -255,9 +297,7 @@ void LadderDrawing::Dibujasimbolo(const QString& kind, LadderCanvas& picture, do
 
 void LadderDrawing::Escribetextos(const QString& queue, LadderCanvas& picture) {
     if (queue.isEmpty()) return;
-    picture.fontName = QStringLiteral("Arial Narrow");
-    picture.fontSize = 8;
-    picture.fontBold = true;
+    useTextFont(picture);
     picture.foreColor = 0;
     const QStringList pieces = queue.split(QLatin1Char('|'));
     for (int i = 1; i + 2 < pieces.size(); i += 3) {

@@ -35,7 +35,9 @@ public:
                          const QString& pstrOpcion);
     // Draws one element by its kind at x, y of size w by h with its text (a two-character tag, then the listing's
     // operand mark and the name; for blocks the number of inputs and ":" as the tag). "AV", "LD" and "LV" move y
-    // down by h; "LD" and "LV" open a row and draw the rails (extra is the distance between them).
+    // down by h; "LD" and "LV" open a row and draw the rails (extra is the distance between them). Names fit: a
+    // function block widens to the left to hold its title, a coil or an output box moves left so that its name
+    // ends before the right rail.
     void Dibujasimbolo(const QString& kind, LadderCanvas& picture, double x, double& y, double w, double h,
                        const QString& text, double extra = 0);
     // Prints the queued texts ("|text|x|y" entries) in Arial Narrow 8 bold black, each at a white point that
@@ -46,6 +48,18 @@ public:
     const QString& textQueue() const { return m_textQueue; }
 
 private:
+    // A name printed before the right rail: the text (cut with "…" when even the shift leaves too little room) and
+    // how far its symbol moves left, at most `most`, for the text printed at `at` less the shift to end before the
+    // rail.
+    struct Placed {
+        QString text;
+        double shift = 0;
+    };
+    static Placed beforeRail(LadderCanvas& picture, const QString& label, double at, double most);
+    // The font of the queued texts; the width of a text printed in it; the text cut with "…" to the room.
+    static void useTextFont(LadderCanvas& picture);
+    static double printedWidth(LadderCanvas& picture, const QString& text);
+    static QString cutTo(LadderCanvas& picture, const QString& text, double room);
     // The rows a listing line takes, for a line under the picture: nothing of it is drawn, but an error title is
     // queued as the drawing of the line would queue it.
     int hiddenRows(QStringView line);

@@ -133,10 +133,10 @@ int callElement(const QString& list, int position) {
     const std::optional<CallText> call = callPieces(tokens);
     if (!call || targetKind == QLatin1String("NOQ") || targetKind == QLatin1String("VIS")) return -1;
     if (position <= 2) return 0;
-    // The function's name and the blank after it reach up to the head's "(": what stands inside the brackets is
-    // the arguments', "(" opening the first argument's zone as a "," opens the zone of the argument after it.
+    // The function's name ends before the head's " (": the blank counts as a separator, so it opens the first
+    // argument's zone as a "," opens the zone of the argument after it.
     const int head = Len(call->head);
-    if (position <= 2 + head - (call->head.endsWith(QLatin1Char('(')) ? 1 : 0)) return 1;
+    if (position <= 2 + head - (call->head.endsWith(QLatin1String(" (")) ? 2 : 0)) return 1;
     int last = 2 + head;  // the last position before the argument's text
     const int count = static_cast<int>(call->arguments.size());
     for (int j = 0; j < count; ++j) {

@@ -40,8 +40,8 @@ std::optional<CallText> callText(const QString& tokens);
 // The token a click on character position (from 1) of a library call's readable text opens, found by the place
 // of each argument in the text, so that names holding blanks, commas or brackets stay one zone: 0 the mark, 1 the
 // function's name, then 2 for the first argument (the target) and 3 to 6 for the complement and the extensions;
-// the blank between the name and its "(" is the name's, the "(" or "," before an argument the argument's, the
-// closing ")" and anything after it the last argument's.
+// the blank and "(" between the name and the first argument, and the "," before any other argument, are the
+// argument's; the closing ")" and anything after it the last argument's.
 // -1 when the tokens call no function, or the target is still unchosen ("NOQ") or a display item ("VIS"): their
 // clicks go by the separator count.
 int callElement(const QString& tokens, int position);

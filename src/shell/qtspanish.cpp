@@ -29,6 +29,7 @@ public:
 }  // namespace
 
 QTranslator* install(QObject* owner) {
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     QCoreApplication::installTranslator(new MissingTexts(owner));
     auto* translator = new QTranslator(owner);
     if (!translator->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),

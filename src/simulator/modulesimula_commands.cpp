@@ -32,6 +32,8 @@ constexpr qint64 kMostMadeUpUs = 1000000;
 // when the simulation stops.
 const QString kLeftOutOwner = QStringLiteral("SNE");
 const QString kDivisionOwner = QStringLiteral("SIM");
+// The longest status line the main window shows whole on the smallest screen (1024 pixels wide).
+constexpr int kStatusChars = 125;
 
 struct State {
     QString mode;
@@ -165,14 +167,17 @@ QString startSimulation() {
     }
     s.setProgram(program);
     // Every maneuver and condition the simulator does not run is told once, at the start: its results would differ
-    // from the firmware's, or the build refuses it.
+    // from the firmware's, or the build refuses it. The error log names each; the status line names them too, or,
+    // when they would not fit in it, counts them and points to the log.
     const QStringList& leftOut = s.leftOut();
     if (!leftOut.isEmpty()) {
         const QString heading = QStringLiteral("La Simulación no Ejecuta: ");
-        const QString line = leftOut.size() == 1
-                                 ? heading + leftOut.first()
-                                 : QStringLiteral("La Simulación no Ejecuta %1 Elementos: ").arg(leftOut.size()) +
-                                       leftOut.join(QStringLiteral("; "));
+        const QString count = leftOut.size() == 1
+                                  ? QStringLiteral("La Simulación no Ejecuta 1 Elemento")
+                                  : QStringLiteral("La Simulación no Ejecuta %1 Elementos").arg(leftOut.size());
+        QString line = leftOut.size() == 1 ? heading + leftOut.first()
+                                           : count + QStringLiteral(": ") + leftOut.join(QStringLiteral("; "));
+        if (line.size() > kStatusChars) line = count + QStringLiteral(": Vea el Registro de Fallas AppErr.log");
         indicators().Muestraprogreso(line, QStringLiteral("MSG"), kLeftOutOwner);
         for (const QString& item : leftOut) Modulegral::Reportefallas(heading + item);
     }

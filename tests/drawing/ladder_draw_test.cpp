@@ -2,10 +2,17 @@
 // the texts queued and printed at the end, the warnings under the last rung and the scroll rules.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QList>
+#include <QRectF>
+
+#include <algorithm>
+
 #include "drawing/laddercanvas.h"
 #include "drawing/ladderconvert.h"
 #include "drawing/ladderdraw.h"
 #include "laddertest.h"
+#include "platform/twips.h"
 
 using namespace laddertest;
 
@@ -241,6 +248,104 @@ TEST_F(LadderDrawTest, APictureShowsTheTopOfWhatTheWholeListingDraws) {
             EXPECT_EQ(bounded.ops.last(), unbounded.ops.last()) << value << " " << height;
             EXPECT_TRUE(bounded.ops.contains("text 600,200 Arial Narrow 8 bold|ERROR AL FINAL")) << value;
         }
+}
+
+// The picture as the window shows it, in the program's font, noting where each text is printed (with its width in
+// the font it is printed in), each box and each arc.
+class MeasuredCanvas : public LadderImageCanvas {
+public:
+    struct Text {
+        QString text;
+        QRectF place;  // from the print position, as wide as the text, one line high
+    };
+    QList<Text> texts;
+    QList<QRectF> boxes;
+    QList<QRectF> arcs;  // the circles they lie on
+
+    const Text* text(const QString& t) const {
+        for (const Text& p : texts)
+            if (p.text == t) return &p;
+        return nullptr;
+    }
+
+protected:
+    void doText(double x, double y, const QString& text, qint32 colour) override {
+        texts.append({text, QRectF(x, y, textWidth(text), lineHeight())});
+        LadderImageCanvas::doText(x, y, text, colour);
+    }
+    void doBox(double x, double y, double w, double h, qint32 colour, bool filled, int width) override {
+        boxes << QRectF(x, y, w, h).normalized();
+        LadderImageCanvas::doBox(x, y, w, h, colour, filled, width);
+    }
+    void doArc(double cx, double cy, double r, double start, double end, qint32 colour, int width) override {
+        arcs << QRectF(cx - r, cy - r, 2 * r, 2 * r);
+        LadderImageCanvas::doArc(cx, cy, r, start, end, colour, width);
+    }
+};
+
+// The long names of a display message with values, an edge counter and a task output: each function's name stays
+// inside its block, each output's and coil's name follows its symbol and ends before the right rail; a name too
+// wide for any place is cut with "…". Measured in the font the window prints them in.
+TEST_F(LadderDrawTest, NamesFitTheirBlocksAndEndBeforeTheRightRail) {
+    const QStringList lines = {
+        "FN;Cuenta (###), total (##);%%MENSAJE_VALORES_5;**E01T00;##Acumulador_A;##Nivel;##7;##0",
+        "FN;Pulsos_de_entrada;%%CUENTA_FLANCOS_2;**E02T00;##Pulsador",
+        "QT;Bomba_del_Molino;**E01T00",
+        "XQ;Bomba_del_Molino;**E02T00",
+        "QS;WWWWWWWWWWWWWWWWWWWW;**E03T00",
+        "FN;Luz;%%LOAD;**E04T00;##1",
+    };
+    MeasuredCanvas picture;
+    picture.setSize(14415, 7935);
+    drawing.Dibujaladder(lines.join(kCrLf) + kCrLf, picture, scroll, QStringLiteral("INIC"));
+    constexpr double kRightRail = 14100;
+
+    // The functions' names inside their blocks (the block's top is the title's); a short name keeps the block's
+    // own place.
+    const struct {
+        const char* name;
+        bool widened;
+    } functions[] = {{"MENSAJE_VALORES_5", true}, {"CUENTA_FLANCOS_2", true}, {"LOAD", false}};
+    for (const auto& f : functions) {
+        SCOPED_TRACE(f.name);
+        const MeasuredCanvas::Text* title = picture.text(QLatin1String(f.name));
+        ASSERT_NE(title, nullptr);
+        const auto block = std::find_if(picture.boxes.begin(), picture.boxes.end(), [&](const QRectF& b) {
+            return b.right() == 11600 && b.top() == title->place.top();
+        });
+        ASSERT_NE(block, picture.boxes.end());
+        EXPECT_LT(block->left(), title->place.left());
+        EXPECT_LT(title->place.right(), block->right());
+        EXPECT_EQ(block->left() < 9600, f.widened) << block->left();
+    }
+
+    // The outputs' and the coils' names after their symbols (the output's box, the coil's arcs of the same row),
+    // before the right rail.
+    for (const char* name : {"Cuenta (###), to", "Pulsos_de_entrad", "Bomba_del_Molino", "Luz"}) {
+        SCOPED_TRACE(name);
+        const MeasuredCanvas::Text* label = picture.text(QLatin1String(name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_LT(label->place.right(), kRightRail);
+        const QRectF row(0, label->place.top() + 100, kRightRail, 250);
+        for (const QRectF& symbol : picture.boxes + picture.arcs) {
+            if (symbol.left() > 11600 && row.contains(symbol.center())) {
+                EXPECT_LE(symbol.right(), label->place.left());
+            }
+        }
+    }
+    const auto cut = std::find_if(picture.texts.begin(), picture.texts.end(), [](const MeasuredCanvas::Text& t) {
+        return t.text.startsWith(QLatin1String("WWW"));
+    });
+    ASSERT_NE(cut, picture.texts.end());
+    EXPECT_TRUE(cut->text.endsWith(QChar(0x2026))) << cut->text.toStdString();
+    EXPECT_LT(cut->place.right(), kRightRail);
+
+    // Nothing is drawn past the right rail.
+    const QImage image = picture.image();
+    const int rail = twips::toPx(kRightRail);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = rail + 2; x < image.width(); ++x)
+            ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
 }
 
 TEST(LadderTexts, QueuedTextsArePrintedAtWhitePoints) {

@@ -21,7 +21,8 @@ inline QString hexColour(qint32 c) { return QStringLiteral("&H") + txt::HexPad(c
 
 // Records "line x1,y1,x2,y2 colour", "box x,y,w,h colour" (" filled"), "arc cx,cy,r,start,end colour",
 // "point x,y colour", "text x,y font size bold|text" (fore colour when not black) and "clear" (" picture" when it
-// shows one); pen widths other than 2 are noted on lines, arcs and outlined boxes. Every line of text is 200 high.
+// shows one); pen widths other than 2 are noted on lines, arcs and outlined boxes. Every line of text is 200 high,
+// every character 100 wide.
 class RecordingCanvas : public LadderCanvas {
 public:
     QStringList ops;
@@ -64,6 +65,7 @@ protected:
                    (c != 0 ? QLatin1Char(' ') + hexColour(c) : QString()) + QLatin1Char('|') + text;
     }
     double doLineHeight() const override { return 200; }
+    double doTextWidth(const QString& text) const override { return 100.0 * text.size(); }
 
 private:
     static QString pen(int w) { return w == 2 ? QString() : QStringLiteral(" pen%1").arg(w); }

@@ -93,6 +93,9 @@ TEST_F(ManeuverMenus, VariableMenus) {
     // A library call: its function's sheet.
     clickManeuver(kCall, QStringLiteral("Alfa"));
     EXPECT_TRUE(offers(QStringLiteral("20=Configurar Función")));
+    // The blank after the name is a separator: it opens the first argument's menu.
+    clickManeuver(kCall, QStringLiteral(" ("));
+    EXPECT_EQ(zone(), QStringLiteral("VRFMNB_01"));
 
     // A maneuver without a target opens its variable menu wherever it is clicked.
     for (int position : {1, 4, 12, 20}) {

@@ -63,21 +63,20 @@ TEST(ActionText, EveryCharacterOfAnOperandOpensItsToken) {
         {"library call",
          "FLG.BHV000.All;VAR.TOT000.$Motor;FNC.ASG.=!Alfa_2 (;CPL.TIN000.$Marcha;XTN.NOV000.No_Var",
          "a.!Alfa_2 ($Motor,$Marcha)",
-         {{"!Alfa_2 ", 1}, {"($Motor", 2}, {",$Marcha)", 3}}},
+         {{"!Alfa_2", 1}, {" ($Motor", 2}, {",$Marcha)", 3}}},
         {"library call with a message target",
          "FLG.BHV000.All;VAR.MSG001.$Hola;FNC.ASG.=!Beta_2 (;CPL.TIN000.$Marcha;XTN.NOV000.No_Var",
          "a.!Beta_2 ($Hola,$Marcha)",
-         {{"!Beta_2 ", 1}, {"($Hola", 2}, {",$Marcha)", 3}}},
+         {{"!Beta_2", 1}, {" ($Hola", 2}, {",$Marcha)", 3}}},
         // A message's name holds blanks, parentheses and commas: each argument is still a zone of its own, from the
-        // "(" or "," before it; the blank before the "(" is the function's name's, the closing ")" the last
-        // argument's.
+        // " (" or "," before it; the closing ")" is the last argument's.
         {"display message with values",
          "FLG.BHV000.All;VAR.MSG000.$Cuenta (###), total (##);FNC.ASG.=!Mensaje_Valores_5 (;CPL.SYS000.$Acumulador_A;"
          "XTN.TIN000.$Nivel;XTP.CTE002.7;XTQ.ROM000.$Tabla[KTE001.#Uno];XTR.NOV000.No_Var",
          "a.!Mensaje_Valores_5 ($Cuenta (###), total (##),$Acumulador_A,$Nivel,7,$Tabla[#Uno])",
          {{"a.", 0},
-          {"!Mensaje_Valores_5 ", 1},
-          {"($Cuenta (###), total (##)", 2},
+          {"!Mensaje_Valores_5", 1},
+          {" ($Cuenta (###), total (##)", 2},
           {",$Acumulador_A", 3},
           {",$Nivel", 4},
           {",7", 5},
@@ -87,7 +86,7 @@ TEST(ActionText, EveryCharacterOfAnOperandOpensItsToken) {
          "FLG.BHV000.All;VAR.MSG001.$Cuenta (####)                   ;FNC.ASG.=!Mensaje_Valores_5 (;CPL.TIN000."
          "$monitor_1;XTN.CTE002.0;XTP.CTE002.0;XTQ.CTE002.0;XTR.NOV000.No_Var",
          "a.!Mensaje_Valores_5 ($Cuenta (####),$monitor_1,0,0,0)",
-         {{"!Mensaje_Valores_5 ", 1}, {"($Cuenta (####)", 2}, {",$monitor_1", 3}, {",0", 4}, {",0", 5}, {",0)", 6}}},
+         {{"!Mensaje_Valores_5", 1}, {" ($Cuenta (####)", 2}, {",$monitor_1", 3}, {",0", 4}, {",0", 5}, {",0)", 6}}},
         {"message",
          "FLG.BHV000.All;VAR.MSG001.Hola mundo;FNC.MSG;CPL.NOV000.No_Var;XTN.NOV000.No_Var",
          "a.Hola mundo",

@@ -2,13 +2,24 @@
 // shut-down question; saves that write nothing never count as saved.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListView>
+#include <QLocale>
+#include <QMap>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
+
+#include <string>
 
 #include "apptest.h"
 #include "drawing/moduledraw_store.h"
@@ -17,8 +28,11 @@
 #include "ports/filedialogport.h"
 #include "ports/indicatorport.h"
 #include "shell/modulegral_files.h"
+#include "shell/qtspanish.h"
+#include "shell/textroom.h"
 #include "shell/tools.h"
 #include "store/modulegral.h"
+#include "widgets/ui/windowplace.h"
 
 namespace {
 
@@ -403,6 +417,97 @@ TEST(FileDialogSave, ANameWithoutAnExtensionGetsTheChosenFiltersOne) {
     EXPECT_EQ(Modulegral::filterExtension(QStringLiteral("Trazas (*.trz *.TRZ)")), QStringLiteral("trz"));
     EXPECT_EQ(Modulegral::filterExtension(QStringLiteral("Todos (*)")), QString());
     EXPECT_EQ(Modulegral::filterExtension(QStringLiteral("Sin patrón")), QString());
+}
+
+// The main window's open dialog in its detail view, on the smallest and on common screens: it stays within the
+// screen and every name, size, kind and date shows whole, the dates, sizes and kinds in Spanish, and so do the
+// places beside the view.
+TEST(FileDialogColumns, TheDetailViewShowsEveryTextWhole) {
+    QTemporaryDir folder;
+    const QDateTime stamp(QDate(2026, 12, 15), QTime(21, 14, 15));
+    const struct {
+        const char* name;
+        int bytes;
+    } files[] = {{"Semaforo.Kvr", 13800}, {"programa.c", 40}, {"notas.txt", 12}, {"Ayuda del programa.htm", 60}};
+    for (const auto& f : files) {
+        QFile file(folder.filePath(QLatin1String(f.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(f.bytes, 'x'));
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    QDir(folder.path()).mkdir(QStringLiteral("Ejemplos"));
+    const QLocale before;
+    QObject translations;
+    qtspanish::install(&translations);
+
+    for (const QSize& screen : {QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+        windowplace::AreaOverride area(QRect(QPoint(0, 0), screen));
+        Mformpal main;
+        MformpalPorts ports(main);
+        main.resize(screen);
+        QMap<QString, QStringList> rows;  // each row's texts by its name
+        QStringList faults;
+        QTimer::singleShot(0, &main, [&] {
+            auto* dialog = main.findChild<QFileDialog*>();
+            ASSERT_NE(dialog, nullptr);
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            if (!view) dialog->reject();
+            ASSERT_NE(view, nullptr);
+            const QAbstractItemModel* model = view->model();
+            // The names come first, their kinds and dates as the model gathers them.
+            const auto text = [&](int row, int column) {
+                return model->index(row, column, view->rootIndex()).data().toString();
+            };
+            const bool loaded = QTest::qWaitFor(
+                [&] {
+                    if (model->rowCount(view->rootIndex()) != 5) return false;
+                    for (int r = 0; r < 5; ++r)
+                        if (text(r, 2).isEmpty() || text(r, 3).isEmpty()) return false;
+                    return true;
+                },
+                60000);
+            EXPECT_TRUE(loaded);
+            QApplication::processEvents();
+            EXPECT_LE(dialog->frameGeometry().width(), screen.width());
+            QStyleOptionViewItem option;
+            option.initFrom(view);
+            option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(16, 16);
+            for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
+                for (int c = 0; c < model->columnCount(view->rootIndex()); ++c) {
+                    const QModelIndex index = model->index(r, c, view->rootIndex());
+                    rows[text(r, 0)] << text(r, c);
+                    const int need = view->itemDelegateForIndex(index)->sizeHint(option, index).width();
+                    if (need > view->columnWidth(c))
+                        faults << QStringLiteral("\"%1\" needs %2, has %3")
+                                      .arg(text(r, c))
+                                      .arg(need)
+                                      .arg(view->columnWidth(c));
+                }
+            }
+            faults << textroom::faults(view);
+            // The places beside the view: the computer and the home folder.
+            auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+            for (int r = 0; places && r < places->model()->rowCount(); ++r) {
+                const QModelIndex index = places->model()->index(r, 0);
+                const int need = places->sizeHintForIndex(index).width();
+                if (need > places->viewport()->width())
+                    faults << QStringLiteral("place \"%1\" needs %2, has %3")
+                                  .arg(index.data().toString())
+                                  .arg(need)
+                                  .arg(places->viewport()->width());
+            }
+            dialog->reject();
+        });
+        fileDialogs().Dialogoabrir(QString(), folder.path(), QStringLiteral("Todos|*"), QStringLiteral("Abrir"));
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(rows.value(QStringLiteral("Semaforo.Kvr")).mid(1),
+                  QStringList({"13,48 KiB", "documento de texto sencillo", "15/12/26 21:14"}));
+        EXPECT_EQ(rows.value(QStringLiteral("programa.c")).value(2), QStringLiteral("código fuente en C"));
+        EXPECT_EQ(rows.value(QStringLiteral("Ejemplos")).value(2), QStringLiteral("Carpeta"));
+    }
+    QLocale::setDefault(before);
 }
 
 // ---- Shut-down --------------------------------------------------------------------------------------------------

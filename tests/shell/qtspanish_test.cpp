@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPushButton>
 #include <QTranslator>
 
@@ -16,8 +17,12 @@ namespace {
 TEST(QtSpanish, QtsOwnTextsSpeakSpanishWhenTheTranslationIsInstalled) {
     const QString file = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_es.qm");
     if (!QFileInfo::exists(file)) GTEST_SKIP() << "Qt's Spanish translation is not installed: " << file.toStdString();
+    const QLocale before;
     QObject owner;
     QTranslator* translator = qtspanish::install(&owner);
+    const QLocale locale;
+    QLocale::setDefault(before);
+    EXPECT_EQ(locale.language(), QLocale::Spanish);
     ASSERT_NE(translator, nullptr);
     QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
     QString cancel = box.button(QDialogButtonBox::Cancel)->text();

@@ -490,6 +490,10 @@ QStringList mainMessages(const Program& p) {
         QStringLiteral(" Se Ha Realizado la Reposición de la tasa de Baudios del Bus Externo"),
         QStringLiteral("División por Cero en la Simulación: el Resultado es 0"),
         QStringLiteral("La Simulación no Ejecuta 2 Maniobras: Tarea_1.Estado_1: Fija; Tarea_1.Estado_2: Limita"),
+        // The longest the simulation names whole, and its count of what it does not name.
+        QStringLiteral("La Simulación no Ejecuta: Tarea TAREA_1, Estado Estado_256 (Número de Estado Fuera de Rango "
+                       "(Hasta 255 por Tarea): 256)"),
+        QStringLiteral("La Simulación no Ejecuta 999 Elementos: Vea el Registro de Fallas AppErr.log"),
         QStringLiteral(" No se Puede Procesar: no hay Firmware Cargado, Compile la Aplicación"),
         QStringLiteral("No hay diagrama para este modelo de autómata programable"),
         QStringLiteral("No se puede agregar: el límite es de 1000 elementos"),

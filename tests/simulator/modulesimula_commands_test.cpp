@@ -393,9 +393,10 @@ TEST_F(Simulation, WhatTheSimulatorDoesNotRunIsToldOnceAtTheStart) {
     const QStringList told{"Tarea TAREA_1, Estado Estado_801, Maniobra Limita(Acumulador_A,Acumulador_B,0,100)",
                            "Tarea TAREA_1, Estado Estado_1, Maniobra Limita(Acumulador_A,Acumulador_B,0,100)",
                            "Tarea TAREA_1, Estado Estado_1, Transición 0 (Falta Asignar Variable)"};
+    // Too many for the status line to name whole: it counts them, the error log names each.
     EXPECT_EQ(indicatorFake.calls.filter(QStringLiteral("La Simulación no Ejecuta")),
-              QStringList{QStringLiteral("Muestraprogreso(La Simulación no Ejecuta 3 Elementos: %1; %2; %3,MSG,SNE)")
-                              .arg(told.at(0), told.at(1), told.at(2))});
+              QStringList{QStringLiteral("Muestraprogreso(La Simulación no Ejecuta 3 Elementos: Vea el Registro de "
+                                         "Fallas AppErr.log,MSG,SNE)")});
     for (const QString& item : told)
         EXPECT_EQ(errorLog().count(QStringLiteral("La Simulación no Ejecuta: ") + item), 1) << item.toStdString();
     // The rest of the task runs; the transition never holds.
@@ -444,6 +445,22 @@ TEST_F(Simulation, ItsMessagesLeaveTheStatusLineWhenItStops) {
         tool("FIN_SIMULA");
         EXPECT_EQ(line.text, QString());
     }
+}
+
+// One library call whose line would not fit in the status line either: it is counted there, named in the log.
+TEST_F(Simulation, OneElementTooLongForTheStatusLineIsCountedThere) {
+    const QString call = QStringLiteral(
+        "FLG.BHV000.All;VAR.MSG000.$Cuenta de piezas (####), total del turno (####);FNC.ASG.=!Mensaje_Valores_5 (;"
+        "CPL.SYS000.$Acumulador_A;XTN.SYS001.$Acumulador_B;XTP.CTE002.0;XTQ.CTE002.0;XTR.NOV000.No_Var");
+    setText(application(taskLines(0, {}, {}, {}, {{0, {call}, {}}})));
+    tool("INI_SIMULA");
+    EXPECT_EQ(indicatorFake.calls.filter(QStringLiteral("La Simulación no Ejecuta")),
+              QStringList{QStringLiteral("Muestraprogreso(La Simulación no Ejecuta 1 Elemento: Vea el Registro de "
+                                         "Fallas AppErr.log,MSG,SNE)")});
+    const QStringList logged =
+        errorLog().split(QStringLiteral("\r\n")).filter(QStringLiteral("La Simulación no Ejecuta: Tarea TAREA_1"));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_GT(logged.first().size(), 125);
 }
 
 }  // namespace

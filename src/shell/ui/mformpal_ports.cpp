@@ -14,6 +14,7 @@
 #include "ports/undocontrolport.h"
 #include "shell/mainsettings.h"
 #include "shell/modulegral_files.h"
+#include "shell/ui/filedialogs.h"
 #include "shell/ui/mformpal.h"
 #include "shell/ui/systemdesktop.h"
 #include "widgets/ui/formdlg.h"
@@ -140,6 +141,7 @@ private:
             });
         }
         if (!fileName.isEmpty()) dialog.selectFile(fileName);
+        filedialogs::fitColumns(dialog);
         if (dialog.exec() != QDialog::Accepted) return QString();
         return dialog.selectedFiles().value(0);
     }
