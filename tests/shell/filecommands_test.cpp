@@ -421,7 +421,7 @@ TEST(FileDialogSave, ANameWithoutAnExtensionGetsTheChosenFiltersOne) {
 
 // The main window's open dialog in its detail view, on the smallest and on common screens: it stays within the
 // screen and every name, size, kind and date shows whole, the dates, sizes and kinds in Spanish, and so do the
-// places beside the view.
+// places beside the view. An application is of the kind its filter names, not the C its first comment suggests.
 TEST(FileDialogColumns, TheDetailViewShowsEveryTextWhole) {
     QTemporaryDir folder;
     const QDateTime stamp(QDate(2026, 12, 15), QTime(21, 14, 15));
@@ -432,7 +432,9 @@ TEST(FileDialogColumns, TheDetailViewShowsEveryTextWhole) {
     for (const auto& f : files) {
         QFile file(folder.filePath(QLatin1String(f.name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(f.bytes, 'x'));
+        // An application starts with a comment, which the system's file types take for C.
+        const QByteArray start = QFileInfo(QLatin1String(f.name)).suffix() == QLatin1String("Kvr") ? "// " : "";
+        file.write(start + QByteArray(f.bytes - start.size(), 'x'));
         ASSERT_TRUE(file.flush());
         ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
     }
@@ -500,10 +502,12 @@ TEST(FileDialogColumns, TheDetailViewShowsEveryTextWhole) {
             }
             dialog->reject();
         });
-        fileDialogs().Dialogoabrir(QString(), folder.path(), QStringLiteral("Todos|*"), QStringLiteral("Abrir"));
+        fileDialogs().Dialogoabrir(QString(), folder.path(),
+                                   QStringLiteral("Todos|*|Aplicaciones Quorvane (*.Kvr)|*.Kvr"),
+                                   QStringLiteral("Abrir"));
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
         EXPECT_EQ(rows.value(QStringLiteral("Semaforo.Kvr")).mid(1),
-                  QStringList({"13,48 KiB", "documento de texto sencillo", "15/12/26 21:14"}));
+                  QStringList({"13,48 KiB", "Aplicaciones Quorvane", "15/12/26 21:14"}));
         EXPECT_EQ(rows.value(QStringLiteral("programa.c")).value(2), QStringLiteral("código fuente en C"));
         EXPECT_EQ(rows.value(QStringLiteral("Ejemplos")).value(2), QStringLiteral("Carpeta"));
     }

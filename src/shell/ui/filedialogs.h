@@ -1,6 +1,7 @@
 #pragma once
 // The program's file dialogs, Qt's own: their detail view shows each column whole, the dates and sizes written in
-// the program's locale (Spanish, as Qt's texts are) rather than the system's.
+// the program's locale (Spanish, as Qt's texts are) rather than the system's, and the program's own files named by
+// the dialog's filters.
 class QFileDialog;
 
 namespace filedialogs {
