@@ -9,6 +9,7 @@ public:
     QString Editadocumentos(const QString&, const QString&, const QString&) override { return {}; }
     QString Presentalistado(const QString&, const QString&) override { return {}; }
     void AdminTxtmenu(const QString&, int) override {}
+    void keepEdits() override {}
 };
 
 }  // namespace

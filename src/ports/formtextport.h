@@ -15,6 +15,9 @@ public:
     virtual QString Presentalistado(const QString& pstrDocumento, const QString& pstrTitulo) = 0;
     // A click on item pnumIndex of the pick list ("Opciones").
     virtual void AdminTxtmenu(const QString& pstrOpcion, int pnumIndex) = 0;
+    // Writes a textual function or documentation text being edited back into the application and closes the
+    // window; nothing while the window shows no such edit.
+    virtual void keepEdits() = 0;
 
     // Without the text window nothing is shown and nothing is edited.
     static TextWindowPort& nullImpl();

@@ -10,6 +10,7 @@
 #include "ports/dialogport.h"
 #include "ports/editorport.h"
 #include "ports/filedialogport.h"
+#include "ports/formtextport.h"
 #include "ports/indicatorport.h"
 #include "ports/mainwindowport.h"
 #include "ports/simulatorport.h"
@@ -33,6 +34,8 @@ void showIncompatible() {
 // The save question of New and Open. Answers false when the command is abandoned: "Cancelar", no answer, or a
 // save that was asked for but wrote nothing (so unsaved work is never replaced).
 bool saveQuestion() {
+    // A function or a text being edited in the text window belongs to the application it was opened in.
+    textWindow().keepEdits();
     if (indicators().Estamodificado() != -1) return true;
     const QString answer = dialogs().Confirmaopcion(QStringLiteral("OK_ESC_NO_WAIT_TIME=5000"), kSaveQuestion,
                                                     QStringLiteral("Sí|No|Cancelar"), QString(), 0);

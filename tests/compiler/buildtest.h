@@ -52,6 +52,7 @@ public:
     QString Editadocumentos(const QString&, const QString&, const QString&) override { return QString(); }
     QString Presentalistado(const QString&, const QString&) override { return QString(); }
     void AdminTxtmenu(const QString&, int) override {}
+    void keepEdits() override {}
 };
 
 // The main window with its "Ver Compilación" box.

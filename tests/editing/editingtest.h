@@ -107,6 +107,7 @@ public:
     QString Editadocumentos(const QString&, const QString&, const QString&) override { return QString(); }
     QString Presentalistado(const QString&, const QString&) override { return QString(); }
     void AdminTxtmenu(const QString&, int) override {}
+    void keepEdits() override {}
 };
 
 // An application text from lines: every line preceded by CR LF.

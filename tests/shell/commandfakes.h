@@ -121,4 +121,5 @@ public:
         return {};
     }
     void AdminTxtmenu(const QString& o, int i) override { calls << QStringLiteral("AdminTxtmenu|%1|%2").arg(o).arg(i); }
+    void keepEdits() override {}
 };

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "apptest.h"
 #include "compiler/modulecompila.h"
@@ -16,6 +17,7 @@
 #include "shell/commands.h"
 #include "shell/tools.h"
 #include "shell/ui/commands_host.h"
+#include "shell/ui/formtext.h"
 #include "simulator/modulesimula_commands.h"
 #include "taskeditor/ui/formedit.h"
 
@@ -137,6 +139,43 @@ TEST_F(ReopenTest, TheWindowsAndTextsOfTheApplicationBeforeGo) {
         else open(example("Bomba"));
         EXPECT_EQ(w.textsegumiento()->text(), QString());
         for (QWidget* window : shown) EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+    }
+}
+
+// A textual function being edited in the text window when another application is opened, or the program is left,
+// belongs to the application it was opened in: it is written back there before the save question, which then asks
+// for it, and nothing of it is lost or reaches the application opened next.
+TEST_F(ReopenTest, AFunctionBeingEditedStaysWithItsApplication) {
+    const QString typed = QStringLiteral("Acumulador_A = 1234;");
+    const struct {
+        const char* what;
+        bool open;  // else the program is left
+        bool save;
+    } cases[] = {{"Open, saved", true, true}, {"Open, not saved", true, false}, {"Exit, saved", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = work + QStringLiteral("/Kvr/Mio.Kvr");
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(example("Semaforo"), path));
+        open(path);
+        dialogs.calls.clear();
+        textWindow().Editatextual(QStringLiteral("COD000.Temporal"), QStringLiteral("Código de la Función Textual"));
+        auto* text = qobject_cast<Formtext*>(w.loadedWindow(QStringLiteral("Formtext")));
+        ASSERT_TRUE(text && text->isVisible());
+        text->box()->setPlainText(typed);
+
+        dialogs.answers << QLatin1String(c.save ? "OK" : "NO");
+        if (c.open) {
+            files.answers << example("Bomba");
+            command("tbnAbrir");
+            ASSERT_EQ(store.Filenme(), example("Bomba"));
+            EXPECT_FALSE(store.coreText().contains(typed));
+            EXPECT_FALSE(text->isVisible());
+        } else {
+            EXPECT_EQ(w.QueryUnload(), 0);
+        }
+        EXPECT_EQ(questions().size(), 1);
+        EXPECT_EQ(this->text(path).contains(typed), c.save);
     }
 }
 

@@ -102,6 +102,9 @@ public:
     void AdminTxtmenu(const QString& o, int i) override {
         if (Formtext* t = text()) t->AdminTxtmenu(o, i);
     }
+    void keepEdits() override {
+        if (auto* t = qobject_cast<Formtext*>(m_main.loadedWindow(QStringLiteral("Formtext")))) t->keepEdits();
+    }
 
 private:
     Formtext* text() { return qobject_cast<Formtext*>(m_main.toolWindow(QStringLiteral("Formtext"))); }

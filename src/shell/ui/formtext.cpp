@@ -144,6 +144,11 @@ void Formtext::TxtPrueba(const QString& pstrMode, const QString& pstrMensaje, in
     }
 }
 
+void Formtext::keepEdits() {
+    const QString mode = m_logic.Modotexto();
+    if (isVisible() && (mode == QLatin1String("FUNCIONAL") || mode == QLatin1String("DOCUMENTO"))) Cierratexto(0);
+}
+
 void Formtext::closeEvent(QCloseEvent* event) {
     if (m_terminar && m_terminar() != 0) {
         event->accept();

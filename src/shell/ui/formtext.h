@@ -34,6 +34,7 @@ public:
     void AdminTxtmenu(const QString& pstrOpcion, int pnumIndex) override {
         m_logic.AdminTxtmenu(pstrOpcion, pnumIndex);
     }
+    void keepEdits() override;
     void Cierratexto(int pbolInmediato) { m_logic.Cierratexto(pbolInmediato); }
     // Test output: "SHOW" places the window (twips) and shows the message.
     void TxtPrueba(const QString& pstrMode, const QString& pstrMensaje, int pnumPosX, int pnumPosY, int pnumPosW,

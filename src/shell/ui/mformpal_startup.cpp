@@ -12,6 +12,7 @@
 #include "ports/desktopport.h"
 #include "ports/dialogport.h"
 #include "ports/editorport.h"
+#include "ports/formtextport.h"
 #include "ports/indicatorport.h"
 #include "shell/modulegral_files.h"
 #include "shell/ui/mformpal.h"
@@ -101,6 +102,8 @@ bool Mformpal::openDefaultTemplate() {
 int Mformpal::QueryUnload() {
     m_closing = 0;
     int cancel = 0;
+    // A function or a text being edited in the text window is part of what the question saves.
+    textWindow().keepEdits();
     // While the question waits other windows go on; whatever they mark, a cancelled exit leaves an application
     // whose text did not change as unchanged as it was.
     const bool wasModified = indicators().Estamodificado() == -1;
