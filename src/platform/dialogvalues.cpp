@@ -69,9 +69,17 @@ QString timeText(const TimeValues& v) {
     return r;
 }
 
+// What was typed, as a word about it quotes it: its start, when it is longer than the dialog's two lines hold
+// beside the rest of the word.
+QString typedShown(const QString& typed) {
+    constexpr int kShown = 16;
+    return typed.size() <= kShown ? typed : typed.left(kShown - 1) + QChar(0x2026);
+}
+
 // The word of a value held at a bound of its range.
 QString beyondRangeWord(const QString& typed, const QString& minimum, const QString& maximum, const QString& kept) {
-    return QStringLiteral("%1 está fuera de los límites, de %2 a %3: queda %4.").arg(typed, minimum, maximum, kept);
+    return QStringLiteral("%1 está fuera de los límites, de %2 a %3: queda %4.")
+        .arg(typedShown(typed), minimum, maximum, kept);
 }
 
 }  // namespace
@@ -235,9 +243,10 @@ std::optional<HeldTime> heldTime(const TimeFields& boxes) {
     const QString typed = QStringLiteral("%1:%2:%3.%4")
                               .arg(boxes[3].trimmed(), boxes[2].trimmed(), boxes[1].trimmed(), boxes[0].trimmed());
     const QString keptText = timeText(kept);
-    const QString word = hundredths > longestHundredths()
-                             ? beyondRangeWord(typed, timeText({}), keptText, keptText)
-                             : QStringLiteral("%1 tiene un campo fuera de sus límites: queda %2.").arg(typed, keptText);
+    const QString word =
+        hundredths > longestHundredths()
+            ? beyondRangeWord(typed, timeText({}), keptText, keptText)
+            : QStringLiteral("%1 tiene un campo fuera de sus límites: queda %2.").arg(typedShown(typed), keptText);
     return HeldTime{timeFields(kept), word};
 }
 

@@ -9,6 +9,7 @@
 #include <QSlider>
 
 #include "shell/formdlg_fixture.h"
+#include "shell/textroom.h"
 
 namespace {
 
@@ -143,6 +144,47 @@ TEST_F(FormdlgValuesTest, ANumberBeyondTheRangeIsHeldAtItsBoundWithAWord) {
         enter(numberBox());
     });
     EXPECT_EQ(dlg.Editavalor(q(kValueMode), q("Registro"), q(kValueCaptions), q("7|1|0|65535")), q("7"));
+}
+
+// However long what was typed, the word that holds it shows whole in the dialog.
+TEST_F(FormdlgValuesTest, TheWordOfALongTypedValueShowsWhole) {
+    const QString typed = q("1234567890123456789012345678901234567890");
+    const struct {
+        const char* name;
+        std::function<void(FormdlgValuesTest&)> type;
+        std::function<QString(Formdlg&)> run;
+    } cases[] = {
+        {"number",
+         [&](FormdlgValuesTest& t) {
+             t.numberBox()->setText(typed);
+             t.enter(t.numberBox());
+         },
+         [](Formdlg& d) {
+             return d.Editavalor(q(kValueMode), q("Editar Valor de Extensión ..."), q(kValueCaptions),
+                                 q("7|1|0|65535"));
+         }},
+        {"time",
+         [&](FormdlgValuesTest& t) {
+             for (int i = 0; i < 4; ++i) t.timeBox(i)->setText(typed);
+             t.enter(t.timeBox(0));
+         },
+         [](Formdlg& d) {
+             return d.Editatiempo(q(kValueMode), q("Tiempo"), q("Aceptar|Cancelar|Reponer"), q("2:3.07"));
+         }},
+    };
+    for (const auto& c : cases) {
+        QStringList faults;
+        bool held = false;
+        at(0, [&] {
+            c.type(*this);
+            held = unanswered();
+            faults = textroom::faults(&dlg);
+            escape(dlg.focusWidget());
+        });
+        c.run(dlg);
+        EXPECT_TRUE(held) << c.name;
+        EXPECT_TRUE(faults.isEmpty()) << c.name << ": " << faults.join(q("\n")).toStdString();
+    }
 }
 
 TEST_F(FormdlgValuesTest, HexViewShowsAndStepsTheNumberInHex) {
