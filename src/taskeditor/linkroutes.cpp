@@ -1093,10 +1093,11 @@ private:
             // Where the lanes all lie on one side of an end, the row of the end meets on the way to the nearest of
             // them what it meets on the way to the others, and more: when that is not clear, no lane is.
             Lanes xs = lanes(m, 0);
-            const auto [least, most] = std::minmax_element(xs.begin(), xs.end());
+            const double least = *std::min_element(xs.begin(), xs.end());
+            const double most = *std::max_element(xs.begin(), xs.end());
             const auto rowClear = [&](const QPointF& end) {
-                if (*least < end.x() && end.x() < *most) return true;
-                return clear(end, {*least >= end.x() ? *least : *most, end.y()});
+                if (least < end.x() && end.x() < most) return true;
+                return clear(end, {least >= end.x() ? least : most, end.y()});
             };
             if (rowClear(s) && rowClear(e))
                 for (const double x : xs)
