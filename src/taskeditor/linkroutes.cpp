@@ -73,7 +73,12 @@ struct Who {
 class Routing {
 public:
     Routing(Router::Work& work, const std::vector<Link>& links, const Scene& scene)
-        : m_work(work), m_links(links), m_area(scene.area), m_labelEnds(scene.labels), m_laid(work.laid) {
+        : m_work(work),
+          m_links(links),
+          m_area(scene.area),
+          m_labelEnds(scene.labels),
+          m_boxes(scene.boxes),
+          m_laid(work.laid) {
         m_laid.clear();
         nets();
         if (links.size() >= size_t(kMostNets) || !grid(scene.area)) return;
@@ -1070,8 +1075,8 @@ private:
     // each lane 50 from the previous one. Where those would pass the end of a label line not the link's own, or run
     // along a label line, the line takes the nearest lanes, 50 apart, that keep off them: forward across one lane,
     // or else around what is in the way by a row beyond it (as backward). Where room allows, the lanes also keep
-    // off the lines of other sources laid before. A routing works out at most kShiftChecks spans of lanes for that;
-    // a line that finds no lanes clear within them takes those it came with.
+    // off the lines of other sources laid before, and off task blocks and column boxes. A routing works out at most
+    // kShiftChecks spans of lanes for that; a line that finds no lanes clear within them takes those it came with.
     Route fallback(int k) {
         const Link& link = m_links[size_t(k)];
         const QPointF s = link.start;
@@ -1092,20 +1097,25 @@ private:
         }
         bool found = false;
         if (finite(s) && finite(e)) {
-            // The rows of its ends, then its even share of the spans left, half of it for lanes apart from other
-            // lines.
+            // The rows of its ends; then lanes that keep off the lines of other sources, first off boxes too (within
+            // half its even share of the spans left), then lanes that keep off boxes (within half its even share of
+            // what is left then), then any (within its even share of what is left then).
             m_checksLeft = std::min(m_shiftChecks + 2, kShiftChecks);
-            const Span out = acrossFrom(k, s.x(), s.y(), false);
-            const Span in = acrossFrom(k, e.x(), e.y(), false);
-            for (const bool apart : {true, false}) {
-                const int share = (kShiftChecks - m_shiftChecks) / std::max(m_fallbacksLeft, 1);
-                m_checksLeft = m_shiftChecks + (apart ? share / 2 : share);
-                const Span from = apart ? keptApart(k, out, false, s.x(), s.y()) : out;
-                const Span to = apart ? keptApart(k, in, false, e.x(), e.y()) : in;
-                found = (forward && straight(k, lane.across, from, to, apart, corners)) ||
-                        around(k, lane, from, to, apart, corners);
-                if (found) break;
-            }
+            const Span out = acrossFrom(k, s.x(), s.y(), Pass{false, false});
+            const Span in = acrossFrom(k, e.x(), e.y(), Pass{false, false});
+            m_boxes.lineOf(link);
+            const int first = m_shiftChecks;
+            if (first < kShiftChecks)
+                for (const Pass pass : {Pass{true, true}, Pass{true, false}, Pass{false, true}, Pass{false, false}}) {
+                    const int since = pass.apart ? first : m_shiftChecks;
+                    const int share = (kShiftChecks - since) / std::max(m_fallbacksLeft, 1);
+                    m_checksLeft = since + (pass.apart || pass.boxed ? share / 2 : share);
+                    const Span from = narrowed(k, out, false, s.x(), s.y(), pass);
+                    const Span to = narrowed(k, in, false, e.x(), e.y(), pass);
+                    found = (forward && straight(k, lane.across, from, to, pass, corners)) ||
+                            around(k, lane, from, to, pass, corners);
+                    if (found) break;
+                }
         }
         if (!found) {
             if (forward) {
@@ -1144,21 +1154,21 @@ private:
         }
     };
     // Up to kShifts lanes each way from first, 50 apart, within the span (a span without any: none), nearest first:
-    // each next() the next of them, while there is one.
+    // each next() the next of them, while there is one. A first that has moved beyond the span the way lanes move on
+    // from one line to the next (wraps: down -1, up 1) comes round from its other end.
     class Shifts {
     public:
-        Shifts(double first, const Span& span) : m_span(span) {
+        Shifts(double first, const Span& span, int wraps = 0) : m_span(span) {
             if (!(span.low <= span.high)) {
                 m_up = m_down = kShifts + 1;
                 return;
             }
-            // The lane of the span nearest first, or for a first beyond a span of lanes, the lane as far in from its
-            // other end, round the span; and the lanes round it.
+            // The lane of the span nearest first, or as far in from its other end as first lies beyond it.
             double from = std::clamp(first, span.low, span.high);
             const double width = span.high - span.low + 50;
-            if (from != first && std::isfinite(width)) {
+            if (std::isfinite(width) && ((wraps < 0 && first < span.low) || (wraps > 0 && first > span.high))) {
                 const double beyond = std::fmod(std::abs(first - from), width);
-                from = first < from ? span.high - beyond : span.low + beyond;
+                from = wraps < 0 ? span.high - beyond : span.low + beyond;
             }
             m_base = first + 50 * std::round((from - first) / 50);
         }
@@ -1180,14 +1190,22 @@ private:
         int m_down = 1;
     };
 
+    // What the lanes of a pass keep off beyond label lines and their ends: the lines of other sources laid before,
+    // task blocks and column boxes.
+    struct Pass {
+        bool apart;
+        bool boxed;
+    };
     // The spans a line of link k reaches along a column or a row from a point: off the ends of label lines not its
-    // own (and, along a row, off label lines), within the area but to reach an end beyond it, and, apart, off the
-    // lines of other sources laid before. Nothing but the point once the routing has worked out kShiftChecks spans.
-    // A span that must hold a point (needs) to be of use is not narrowed further once it does not.
-    Span downFrom(int k, double x, double y, bool apart, double needs) { return spanFrom(k, true, x, y, apart, needs); }
-    Span downFrom(int k, double x, double y, bool apart) { return spanFrom(k, true, x, y, apart, y); }
-    Span acrossFrom(int k, double x, double y, bool apart) { return spanFrom(k, false, x, y, apart, x); }
-    Span spanFrom(int k, bool down, double x, double y, bool apart, double needs) {
+    // own (and, along a row, off label lines), within the area but to reach an end beyond it, and off what the pass
+    // keeps off. Nothing but the point once the routing has worked out kShiftChecks spans. A span that must hold a
+    // point (needs) to be of use is not narrowed further once it does not.
+    Span downFrom(int k, double x, double y, const Pass& pass, double needs) {
+        return spanFrom(k, true, x, y, pass, needs);
+    }
+    Span downFrom(int k, double x, double y, const Pass& pass) { return spanFrom(k, true, x, y, pass, y); }
+    Span acrossFrom(int k, double x, double y, const Pass& pass) { return spanFrom(k, false, x, y, pass, x); }
+    Span spanFrom(int k, bool down, double x, double y, const Pass& pass, double needs) {
         const double at = down ? y : x;
         if (m_shiftChecks >= m_checksLeft) return {at, at};
         ++m_shiftChecks;
@@ -1195,11 +1213,14 @@ private:
         Span span = down ? m_labelEnds.down(x, y, link) : m_labelEnds.across(x, y, link);
         if (down) within(span, y, m_area.top(), m_area.bottom(), link.start.y(), link.end.y());
         else within(span, x, m_area.left(), m_area.right(), link.start.x(), link.end.x());
-        return apart && span.holds(needs) ? keptApart(k, span, down, x, y) : span;
+        return span.holds(needs) ? narrowed(k, span, down, x, y, pass) : span;
     }
-    // A span of link k from (x, y), narrowed by the lines of other sources laid before.
-    Span keptApart(int k, Span span, bool down, double x, double y) const {
-        m_laid.keepOff(span, down, down ? x : y, down ? y : x, m_net[size_t(k)]);
+    // A span of link k from (x, y) narrowed by what the pass keeps off beyond labels.
+    Span narrowed(int k, Span span, bool down, double x, double y, const Pass& pass) const {
+        const double on = down ? x : y;
+        const double at = down ? y : x;
+        if (pass.boxed) m_boxes.keepOff(span, down, on, at);
+        if (pass.apart) m_laid.keepOff(span, down, on, at, m_net[size_t(k)]);
         return span;
     }
     // Narrows a span from at to the area from low to high, or kMargin beyond an end that lies beyond it.
@@ -1212,11 +1233,11 @@ private:
     }
 
     // A forward line of link k across the lane nearest first that keeps clear.
-    bool straight(int k, double first, const Span& out, const Span& in, bool apart, Corners& corners) {
+    bool straight(int k, double first, const Span& out, const Span& in, const Pass& pass, Corners& corners) {
         const Link& link = m_links[size_t(k)];
-        Shifts lanes(first, {std::max(link.start.x() + kStub, in.low), std::min(link.end.x() - kStub, out.high)});
-        for (double x; lanes.next(x);)
-            if (downFrom(k, x, link.start.y(), apart, link.end.y()).holds(link.end.y())) {
+        Shifts lanes(first, {std::max(link.start.x() + kStub, in.low), std::min(link.end.x() - kStub, out.high)}, -1);
+        for (double x; m_shiftChecks < m_checksLeft && lanes.next(x);)
+            if (downFrom(k, x, link.start.y(), pass, link.end.y()).holds(link.end.y())) {
                 corners.add({x, link.start.y()});
                 corners.add({x, link.end.y()});
                 return true;
@@ -1227,26 +1248,30 @@ private:
     // A line of link k right of its start to a row, along it to a lane left of its end and on to the end: the lanes
     // nearest those given that keep clear, the row nearest the one given that the lane right of the start reaches
     // (beyond what stands in its way), or that it and one of the lanes left of the end nearest theirs both reach.
-    bool around(int k, const Lane& lane, const Span& out, const Span& in, bool apart, Corners& corners) {
+    bool around(int k, const Lane& lane, const Span& out, const Span& in, const Pass& pass, Corners& corners) {
         const Link& link = m_links[size_t(k)];
         const QPointF s = link.start;
         const QPointF e = link.end;
-        std::array<double, 2 * kShifts + 1> lefts;
+        const bool forward = s.x() < e.x();
+        if (m_shiftChecks >= m_checksLeft) return false;
+        std::array<double, 2 * kShifts + 1>& lefts = m_lefts;
         size_t count = 0;
-        for (Shifts l(lane.left, {in.low, e.x() - kStub}); count < lefts.size() && l.next(lefts[count]);) ++count;
+        for (Shifts l(lane.left, {in.low, e.x() - kStub}, forward ? 0 : -1);
+             count < lefts.size() && l.next(lefts[count]);)
+            ++count;
         if (count == 0) return false;
         // Per lane left of the end, the rows it reaches from the end's, worked out when first asked for.
-        std::array<Span, 2 * kShifts + 1> reached;
+        std::array<Span, 2 * kShifts + 1>& reached = m_reached;
         quint64 known = 0;  // a bit a lane
         static_assert(2 * kShifts + 1 <= 64);
         const auto reach = [&](size_t i) -> const Span& {
-            if (!(known >> i & 1)) reached[i] = downFrom(k, lefts[i], e.y(), apart);
+            if (!(known >> i & 1)) reached[i] = downFrom(k, lefts[i], e.y(), pass);
             known |= quint64(1) << i;
             return reached[i];
         };
-        Shifts rights(lane.right, {s.x() + kStub, out.high});
-        for (double r; rights.next(r);) {
-            const Span from = downFrom(k, r, s.y(), apart);
+        Shifts rights(lane.right, {s.x() + kStub, out.high}, forward ? 0 : 1);
+        for (double r; m_shiftChecks < m_checksLeft && rights.next(r);) {
+            const Span from = downFrom(k, r, s.y(), pass);
             if (from.low == from.high) continue;  // along the start's row alone: as a forward line
             // The rows nearest the one given that the lane right of the start reaches; then, where it and a lane left
             // of the end nearest theirs both reach rows farther off only, the rows of both nearest the one given.
@@ -1258,7 +1283,7 @@ private:
                 if (t > 0 && std::abs(nearest - lane.row) <= 50 * kShifts) continue;
                 Shifts shifts(nearest, rows);
                 for (double row; shifts.next(row);) {
-                    const Span along = acrossFrom(k, r, row, apart);
+                    const Span along = acrossFrom(k, r, row, pass);
                     for (size_t i = 0; i < count; ++i)
                         if (along.holds(lefts[i]) && !folds(k, r, row, lefts[i]) && reach(i).holds(row)) {
                             corners.add({r, s.y()});
@@ -1274,14 +1299,14 @@ private:
         return false;
     }
 
-    // Whether a line of link k around by lanes r and l and the row between would run back along itself (or turn
-    // nearer than kNear off one of its rows).
+    // Whether a line of link k around by lanes r and l and the row between would run back along itself, turn nearer
+    // than kNear off one of its rows, or run back over its start nearer than kEndClearance (it would read as a loop).
     bool folds(int k, double r, double row, double l) const {
         const double s = m_links[size_t(k)].start.y();
         const double e = m_links[size_t(k)].end.y();
         const auto beside = [](double a, double b) { return a != b && std::abs(a - b) < kNear; };
         if (beside(row, s) || beside(row, e)) return true;
-        if (l < r && (row == s || row == e)) return true;
+        if (l < r && (std::abs(row - s) < kEndClearance || row == e)) return true;
         const bool beyond = (row - s) * (row - e) > 0;  // both lanes on one side of the row
         return beyond && std::abs(r - l) < kNear;
     }
@@ -1309,6 +1334,7 @@ private:
     int m_ny = 0;
     std::vector<QRectF> m_obstacles;
     LabelEnds m_labelEnds;
+    Boxes m_boxes;
     Laid& m_laid;                // the lines found and taken, for the lanes of the links left
     std::vector<bool> m_hidden;  // per link, whether an end lies under a box (or too far out)
     Who m_one;                   // whoOf()'s arrays
@@ -1322,6 +1348,8 @@ private:
     int m_steps = 0;
     int m_lanes = kEvery;  // the lanes the search runs along
     Effort m_effort;
+    std::array<double, 2 * kShifts + 1> m_lefts;  // around()'s lanes left of the end and the rows they reach
+    std::array<Span, 2 * kShifts + 1> m_reached;
     int m_shiftChecks = 0;    // spans worked out for the lanes of links no search found a way for
     int m_checksLeft = 0;     // ... the most the link being taken may have reached
     int m_fallbacksLeft = 0;  // the links no search found a way for still to take

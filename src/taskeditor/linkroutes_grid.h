@@ -52,7 +52,7 @@ constexpr int kRetrySteps = 2000;  // steps of a search routing a link again
 constexpr double kStub = 25;
 constexpr int kShifts = 20;
 constexpr int kLanesAround = 6;
-constexpr int kShiftChecks = 10000;
+constexpr int kShiftChecks = 8000;
 // The lanes a search runs along: every lane, every lane between blocks and every fourth beside them, every fourth,
 // every eighth. A search along fewer lanes takes fewer steps; those it leaves out are there for the links it finds no
 // way for.
@@ -594,6 +594,91 @@ private:
     }
     EndLines m_rows;
     EndLines m_columns;
+};
+
+// The boxes lines keep off (task blocks and column boxes, kBoxClearance about them), listed per stretch of columns
+// and of rows they cover.
+class Boxes {
+public:
+    Boxes() = default;
+    explicit Boxes(const std::vector<QRectF>& boxes) {
+        for (const QRectF& box : boxes)
+            if (finite(box.topLeft()) && finite(box.bottomRight()) && !box.isEmpty())
+                m_boxes.push_back(box.adjusted(-kBoxClearance, -kBoxClearance, kBoxClearance, kBoxClearance));
+        m_columns = Stretches(m_boxes, true);
+        m_rows = Stretches(m_boxes, false);
+    }
+    // The boxes the lines of a link keep off from now on: all but those that hold one of its ends (which it leaves or
+    // reaches inside them).
+    void lineOf(const Link& link) {
+        m_open.clear();
+        for (const QPointF& end : {link.start, link.end}) {
+            const int s = m_columns.of(end.x());
+            if (s < 0) continue;
+            for (int b = m_columns.first[size_t(s)]; b < m_columns.first[size_t(s) + 1]; ++b)
+                if (m_boxes[size_t(m_columns.boxes[size_t(b)])].contains(end))
+                    m_open.push_back(m_columns.boxes[size_t(b)]);
+        }
+    }
+    // Narrows the span a line of that link along a column (down) or a row `on` reaches from `at` by the boxes it
+    // would enter.
+    void keepOff(Span& span, bool down, double on, double at) const {
+        const Stretches& stretches = down ? m_columns : m_rows;
+        const int s = stretches.of(on);
+        if (s < 0) return;
+        for (int b = stretches.first[size_t(s)]; b < stretches.first[size_t(s) + 1]; ++b) {
+            const int n = stretches.boxes[size_t(b)];
+            const QRectF& box = m_boxes[size_t(n)];
+            const bool across = down ? box.left() < on && on < box.right() : box.top() < on && on < box.bottom();
+            if (!across || std::find(m_open.begin(), m_open.end(), n) != m_open.end()) continue;
+            span.keepOff(at, down ? box.top() : box.left(), down ? box.bottom() : box.right());
+        }
+    }
+
+private:
+    // The boxes over each stretch of one axis, at most kMost stretches from the least of the boxes to the most.
+    struct Stretches {
+        static constexpr int kMost = 1024;
+        double least = 0;
+        double width = 1;
+        std::vector<int> first;  // per stretch, where its boxes start; then their number
+        std::vector<int> boxes;
+        Stretches() = default;
+        Stretches(const std::vector<QRectF>& all, bool columns) {
+            if (all.empty()) return;
+            const auto low = [columns](const QRectF& r) { return columns ? r.left() : r.top(); };
+            const auto high = [columns](const QRectF& r) { return columns ? r.right() : r.bottom(); };
+            least = low(all.front());
+            double most = high(all.front());
+            for (const QRectF& r : all) {
+                least = std::min(least, low(r));
+                most = std::max(most, high(r));
+            }
+            width = std::max(1000.0, (most - least) / (kMost - 1));
+            const int count = static_cast<int>(std::floor((most - least) / width)) + 1;
+            first.assign(size_t(count) + 1, 0);
+            const auto each = [&](auto f) {
+                for (size_t b = 0; b < all.size(); ++b)
+                    for (int s = index(low(all[b])); s <= index(high(all[b])); ++s) f(s, int(b));
+            };
+            each([&](int s, int) { ++first[size_t(s) + 1]; });
+            for (size_t s = 1; s < first.size(); ++s) first[s] += first[s - 1];
+            boxes.resize(size_t(first.back()));
+            std::vector<int> at(first.begin(), first.end() - 1);
+            each([&](int s, int b) { boxes[size_t(at[size_t(s)]++)] = b; });
+        }
+        int index(double v) const { return static_cast<int>(std::floor((v - least) / width)); }
+        // The stretch of v, or -1 beyond every box.
+        int of(double v) const {
+            if (first.empty() || !(v >= least)) return -1;
+            const double s = std::floor((v - least) / width);
+            return s < double(first.size() - 1) ? static_cast<int>(s) : -1;
+        }
+    };
+    std::vector<QRectF> m_boxes;
+    Stretches m_columns;
+    Stretches m_rows;
+    std::vector<int> m_open;  // the boxes that hold an end of the link whose line is taken
 };
 
 // The lines laid, by the row (or column) they run along, each with its source: what a line of another source keeps
