@@ -57,6 +57,7 @@ struct Router::Work {
     std::vector<quint32> rows;           // per row, the mark of the search whose ends lie on it
     std::vector<std::vector<int>> open;  // per link, the obstacles open to it
     quint32 mark = 0;
+    Laid laid;
 };
 
 namespace {
@@ -71,7 +72,15 @@ struct Who {
 // One routing over the router's arrays.
 class Routing {
 public:
-    Routing(Router::Work& work, const std::vector<Link>& links, const Scene& scene) : m_work(work), m_links(links) {
+    Routing(Router::Work& work, const std::vector<Link>& links, const Scene& scene)
+        : m_work(work),
+          m_links(links),
+          m_area(scene.area),
+          m_labelEnds(scene.labels),
+          m_boxes(scene.boxes),
+          m_laid(work.laid) {
+        m_laid.clear();
+        nets();
         if (links.size() >= size_t(kMostNets) || !grid(scene.area)) return;
         if (++m_work.stamp == 0) {
             for (Claims& n : m_work.claims) n.stamp = 0;
@@ -92,7 +101,6 @@ public:
         for (int i = 0; i < m_nx; ++i) m_nearColumns[size_t(i)] = near(m_x, m_x[size_t(i)]);
         m_nearRows.resize(size_t(m_ny));
         for (int j = 0; j < m_ny; ++j) m_nearRows[size_t(j)] = near(m_y, m_y[size_t(j)]);
-        nets();
         obstacles(scene);
         labels(scene);
         opened();
@@ -142,14 +150,21 @@ public:
             }
             improve();
         }
+        // The lines found, then those of the links left, which keep off them and off one another.
         std::vector<Route> out(n);
         for (size_t k = 0; k < n; ++k) {
-            if (m_paths[k].empty()) {
-                out[k] = fallback(m_links[k]);
-            } else {
-                out[k] = segments(m_paths[k]);
-                ++m_effort.found;
-            }
+            if (m_paths[k].empty()) continue;
+            out[k] = segments(m_paths[k]);
+            m_laid.add(out[k], m_net[k]);
+            ++m_effort.found;
+        }
+        m_fallbacksLeft = static_cast<int>(
+            std::count_if(m_paths.begin(), m_paths.end(), [](const std::vector<int>& p) { return p.empty(); }));
+        for (size_t k = 0; k < n; ++k) {
+            if (!m_paths[k].empty()) continue;
+            out[k] = fallback(int(k));
+            --m_fallbacksLeft;
+            m_laid.add(out[k], m_net[k]);
         }
         m_effort.steps = std::min(m_steps, kBudget);
         effort = m_effort;
@@ -436,7 +451,6 @@ private:
         }
         // The ends of the label lines, open to the links with an end beside them (a line that passes one reads as
         // wired to its label).
-        m_labelEnds = LabelEnds(scene.labels);
         std::vector<int> endObstacle(m_labelEnds.byRow.size(), -1);
         for (size_t e = 0; e < m_labelEnds.byRow.size(); ++e)
             endObstacle[e] = add(LabelEnds::zone(m_labelEnds.byRow[e]), false);
@@ -1058,98 +1072,250 @@ private:
 
     // A link the search found no way for takes the lanes lines took before there was a search: forward across a
     // lane left of the middle, backward right of its start, left of its end and across a lane below the middle,
-    // each lane 50 from the previous one. A lane that would run along a label line or pass the end of one not the
-    // link's own moves over by 50 at a time, up to kShifts times, to the nearest one that does not; a routing checks
-    // at most kShiftChecks segments for that, lanes past them stay where they come.
-    Route fallback(const Link& link) {
+    // each lane 50 from the previous one. Where those would pass the end of a label line not the link's own, or run
+    // along a label line, the line takes the nearest lanes, 50 apart, that keep off them: forward across one lane,
+    // or else around what is in the way by a row beyond it (as backward). Where room allows, the lanes also keep
+    // off the lines of other sources laid before, and off task blocks and column boxes. A routing works out at most
+    // kShiftChecks spans of lanes for that; a line that finds no lanes clear within them takes those it came with.
+    Route fallback(int k) {
+        const Link& link = m_links[size_t(k)];
         const QPointF s = link.start;
         const QPointF e = link.end;
-        const auto clear = [&](const QPointF& a, const QPointF& b) {
-            if (a == b) return true;
-            if (m_shiftChecks >= kShiftChecks) return false;
-            ++m_shiftChecks;
-            return !m_labelEnds.touches(a, b, link);
-        };
-        // The lanes from first, 50 apart in the direction step, or both ways (step 0) nearest first.
-        struct Lanes {
-            std::array<double, 2 * kShifts + 1> at;
-            size_t count = 0;
-            double* begin() { return at.data(); }
-            double* end() { return at.data() + count; }
-            bool empty() const { return count == 0; }
-        };
-        const auto lanes = [](double first, int step) {
-            Lanes out;
-            for (int t = 0; t <= (step == 0 ? 2 : 1) * kShifts; ++t)
-                out.at[out.count++] = first +
-                                      (step != 0 ? step * 50.0 * t : (t % 2 == 0 ? 1 : -1) * 50.0 * ((t + 1) / 2));
-            return out;
-        };
-        std::array<QPointF, 6> corners{s};
-        size_t count = 1;
-        if (s.x() < e.x()) {
-            double m = (s.x() + e.x()) / 2 - m_laneA;
-            m_laneA += 50;
-            // Where the lanes all lie on one side of an end, the row of the end meets on the way to the nearest of
-            // them what it meets on the way to the others, and more: when that is not clear, no lane is.
-            Lanes xs = lanes(m, 0);
-            const auto [least, most] = std::minmax_element(xs.begin(), xs.end());
-            const auto rowClear = [&](const QPointF& end) {
-                if (*least < end.x() && end.x() < *most) return true;
-                return clear(end, {*least >= end.x() ? *least : *most, end.y()});
-            };
-            if (rowClear(s) && rowClear(e))
-                for (const double x : xs)
-                    if (clear(s, {x, s.y()}) && clear({x, s.y()}, {x, e.y()}) && clear({x, e.y()}, e)) {
-                        m = x;
-                        break;
-                    }
-            corners[count++] = {m, s.y()};
-            corners[count++] = {m, e.y()};
-        } else {
-            double r = s.x() + m_laneA;
-            m_laneA += 50;
-            double l = e.x() - m_laneC;
-            m_laneC += 50;
-            double h = m_laneB + (s.y() + e.y()) / 2;
+        const bool forward = s.x() < e.x();
+        const double middle = (s.y() + e.y()) / 2;
+        Corners corners;
+        corners.add(s);
+        // A forward line around what is in its way takes lanes near its ends, a lane farther off than the line
+        // before, round a stretch kShifts lanes wide.
+        const double off = forward ? std::fmod(m_laneA, 50 * kShifts) : 0;
+        const Lane lane{(s.x() + e.x()) / 2 - m_laneA, forward ? s.x() + 50 + off : s.x() + m_laneA,
+                        forward ? e.x() - 100 - off : e.x() - m_laneC, m_laneB + middle};
+        m_laneA += 50;
+        if (!forward) {
             m_laneB += 50;
-            // The lanes the start's row reaches, and the end's (a longer stretch of a row only adds to what it meets).
-            Lanes rights = lanes(r, 1);
-            Lanes lefts = lanes(l, -1);
-            const auto reached = [](Lanes& xs, auto open) {
-                xs.count = size_t(std::find_if_not(xs.begin(), xs.end(), open) - xs.begin());
-            };
-            reached(rights, [&](double x) { return clear(s, {x, s.y()}); });
-            reached(lefts, [&](double x) { return clear({x, e.y()}, e); });
-            for (const double row : rights.empty() || lefts.empty() ? Lanes() : lanes(h, 0)) {
-                const auto right = std::find_if(rights.begin(), rights.end(), [&](double x) {
-                    return clear({x, s.y()}, {x, row});
-                });
-                if (right == rights.end()) continue;
-                const auto left = std::find_if(lefts.begin(), lefts.end(), [&](double x) {
-                    return clear({x, row}, {x, e.y()});
-                });
-                if (left == lefts.end() || !clear({*right, row}, {*left, row})) continue;
-                r = *right;
-                l = *left;
-                h = row;
-                break;
-            }
-            for (const QPointF& corner : {QPointF(r, s.y()), QPointF(r, h), QPointF(l, h), QPointF(l, e.y())})
-                corners[count++] = corner;
+            m_laneC += 50;
         }
-        corners[count++] = e;
-        Route route;
-        route.reserve(count - 1);
-        for (size_t t = 0; t + 1 < count; ++t)
-            if (corners[t] != corners[t + 1]) route.emplace_back(corners[t], corners[t + 1]);
-        return route;
+        bool found = false;
+        if (finite(s) && finite(e)) {
+            // The rows of its ends; then lanes that keep off the lines of other sources, first off boxes too (within
+            // half its even share of the spans left), then lanes that keep off boxes (within half its even share of
+            // what is left then), then any (within its even share of what is left then).
+            m_checksLeft = std::min(m_shiftChecks + 2, kShiftChecks);
+            const Span out = acrossFrom(k, s.x(), s.y(), Pass{false, false});
+            const Span in = acrossFrom(k, e.x(), e.y(), Pass{false, false});
+            m_boxes.lineOf(link);
+            const int first = m_shiftChecks;
+            if (first < kShiftChecks)
+                for (const Pass pass : {Pass{true, true}, Pass{true, false}, Pass{false, true}, Pass{false, false}}) {
+                    const int since = pass.apart ? first : m_shiftChecks;
+                    const int share = (kShiftChecks - since) / std::max(m_fallbacksLeft, 1);
+                    m_checksLeft = since + (pass.apart || pass.boxed ? share / 2 : share);
+                    const Span from = narrowed(k, out, false, s.x(), s.y(), pass);
+                    const Span to = narrowed(k, in, false, e.x(), e.y(), pass);
+                    found = (forward && straight(k, lane.across, from, to, pass, corners)) ||
+                            around(k, lane, from, to, pass, corners);
+                    if (found) break;
+                }
+        }
+        if (!found) {
+            if (forward) {
+                corners.add({lane.across, s.y()});
+                corners.add({lane.across, e.y()});
+            } else {
+                corners.add({lane.right, s.y()});
+                corners.add({lane.right, lane.row});
+                corners.add({lane.left, lane.row});
+                corners.add({lane.left, e.y()});
+            }
+        }
+        corners.add(e);
+        return corners.route();
+    }
+
+    // The lanes a line without a search takes: across (forward), right of its start, left of its end and the row
+    // between.
+    struct Lane {
+        double across;
+        double right;
+        double left;
+        double row;
+    };
+    // The corners of such a line, at most six.
+    struct Corners {
+        std::array<QPointF, 6> at;
+        size_t count = 0;
+        void add(const QPointF& p) { at[count++] = p; }
+        Route route() const {
+            Route out;
+            out.reserve(count - 1);
+            for (size_t t = 0; t + 1 < count; ++t)
+                if (at[t] != at[t + 1]) out.emplace_back(at[t], at[t + 1]);
+            return out;
+        }
+    };
+    // Up to kShifts lanes each way from first, 50 apart, within the span (a span without any: none), nearest first:
+    // each next() the next of them, while there is one. A first that has moved beyond the span the way lanes move on
+    // from one line to the next (wraps: down -1, up 1) comes round from its other end.
+    class Shifts {
+    public:
+        Shifts(double first, const Span& span, int wraps = 0) : m_span(span) {
+            if (!(span.low <= span.high)) {
+                m_up = m_down = kShifts + 1;
+                return;
+            }
+            // The lane of the span nearest first, or as far in from its other end as first lies beyond it.
+            double from = std::clamp(first, span.low, span.high);
+            const double width = span.high - span.low + 50;
+            if (std::isfinite(width) && ((wraps < 0 && first < span.low) || (wraps > 0 && first > span.high))) {
+                const double beyond = std::fmod(std::abs(first - from), width);
+                from = wraps < 0 ? span.high - beyond : span.low + beyond;
+            }
+            m_base = first + 50 * std::round((from - first) / 50);
+        }
+        bool next(double& lane) {
+            while (m_up <= kShifts || m_down <= kShifts) {
+                const bool upward = m_up <= kShifts && (m_down > kShifts || m_up < m_down);
+                const int t = upward ? m_up++ : -m_down++;
+                lane = m_base + 50 * t;
+                if (m_span.holds(lane)) return true;
+                (upward ? m_up : m_down) = kShifts + 1;
+            }
+            return false;
+        }
+
+    private:
+        Span m_span;
+        double m_base = 0;
+        int m_up = 0;
+        int m_down = 1;
+    };
+
+    // What the lanes of a pass keep off beyond label lines and their ends: the lines of other sources laid before,
+    // task blocks and column boxes.
+    struct Pass {
+        bool apart;
+        bool boxed;
+    };
+    // The spans a line of link k reaches along a column or a row from a point: off the ends of label lines not its
+    // own (and, along a row, off label lines), within the area but to reach an end beyond it, and off what the pass
+    // keeps off. Nothing but the point once the routing has worked out kShiftChecks spans. A span that must hold a
+    // point (needs) to be of use is not narrowed further once it does not.
+    Span downFrom(int k, double x, double y, const Pass& pass, double needs) {
+        return spanFrom(k, true, x, y, pass, needs);
+    }
+    Span downFrom(int k, double x, double y, const Pass& pass) { return spanFrom(k, true, x, y, pass, y); }
+    Span acrossFrom(int k, double x, double y, const Pass& pass) { return spanFrom(k, false, x, y, pass, x); }
+    Span spanFrom(int k, bool down, double x, double y, const Pass& pass, double needs) {
+        const double at = down ? y : x;
+        if (m_shiftChecks >= m_checksLeft) return {at, at};
+        ++m_shiftChecks;
+        const Link& link = m_links[size_t(k)];
+        Span span = down ? m_labelEnds.down(x, y, link) : m_labelEnds.across(x, y, link);
+        if (down) within(span, y, m_area.top(), m_area.bottom(), link.start.y(), link.end.y());
+        else within(span, x, m_area.left(), m_area.right(), link.start.x(), link.end.x());
+        return span.holds(needs) ? narrowed(k, span, down, x, y, pass) : span;
+    }
+    // A span of link k from (x, y) narrowed by what the pass keeps off beyond labels.
+    Span narrowed(int k, Span span, bool down, double x, double y, const Pass& pass) const {
+        const double on = down ? x : y;
+        const double at = down ? y : x;
+        if (pass.boxed) m_boxes.keepOff(span, down, on, at);
+        if (pass.apart) m_laid.keepOff(span, down, on, at, m_net[size_t(k)]);
+        return span;
+    }
+    // Narrows a span from at to the area from low to high, or kMargin beyond an end that lies beyond it.
+    void within(Span& span, double at, double low, double high, double a, double b) const {
+        if (m_area.isEmpty()) return;
+        if (std::min(a, b) < low) low = std::min(a, b) - kMargin;
+        if (std::max(a, b) > high) high = std::max(a, b) + kMargin;
+        span.low = std::max(span.low, std::min(low, at));
+        span.high = std::min(span.high, std::max(high, at));
+    }
+
+    // A forward line of link k across the lane nearest first that keeps clear.
+    bool straight(int k, double first, const Span& out, const Span& in, const Pass& pass, Corners& corners) {
+        const Link& link = m_links[size_t(k)];
+        Shifts lanes(first, {std::max(link.start.x() + kStub, in.low), std::min(link.end.x() - kStub, out.high)}, -1);
+        for (double x; m_shiftChecks < m_checksLeft && lanes.next(x);)
+            if (downFrom(k, x, link.start.y(), pass, link.end.y()).holds(link.end.y())) {
+                corners.add({x, link.start.y()});
+                corners.add({x, link.end.y()});
+                return true;
+            }
+        return false;
+    }
+
+    // A line of link k right of its start to a row, along it to a lane left of its end and on to the end: the lanes
+    // nearest those given that keep clear, the row nearest the one given that the lane right of the start reaches
+    // (beyond what stands in its way), or that it and one of the lanes left of the end nearest theirs both reach.
+    bool around(int k, const Lane& lane, const Span& out, const Span& in, const Pass& pass, Corners& corners) {
+        const Link& link = m_links[size_t(k)];
+        const QPointF s = link.start;
+        const QPointF e = link.end;
+        const bool forward = s.x() < e.x();
+        if (m_shiftChecks >= m_checksLeft) return false;
+        std::array<double, 2 * kShifts + 1>& lefts = m_lefts;
+        size_t count = 0;
+        for (Shifts l(lane.left, {in.low, e.x() - kStub}, forward ? 0 : -1);
+             count < lefts.size() && l.next(lefts[count]);)
+            ++count;
+        if (count == 0) return false;
+        // Per lane left of the end, the rows it reaches from the end's, worked out when first asked for.
+        std::array<Span, 2 * kShifts + 1>& reached = m_reached;
+        quint64 known = 0;  // a bit a lane
+        static_assert(2 * kShifts + 1 <= 64);
+        const auto reach = [&](size_t i) -> const Span& {
+            if (!(known >> i & 1)) reached[i] = downFrom(k, lefts[i], e.y(), pass);
+            known |= quint64(1) << i;
+            return reached[i];
+        };
+        Shifts rights(lane.right, {s.x() + kStub, out.high}, forward ? 0 : 1);
+        for (double r; m_shiftChecks < m_checksLeft && rights.next(r);) {
+            const Span from = downFrom(k, r, s.y(), pass);
+            if (from.low == from.high) continue;  // along the start's row alone: as a forward line
+            // The rows nearest the one given that the lane right of the start reaches; then, where it and a lane left
+            // of the end nearest theirs both reach rows farther off only, the rows of both nearest the one given.
+            for (size_t t = 0; t <= std::min(count, size_t(kLanesAround)); ++t) {
+                const Span rows =
+                    t == 0 ? from : Span{std::max(from.low, reach(t - 1).low), std::min(from.high, reach(t - 1).high)};
+                if (rows.low > rows.high) continue;
+                const double nearest = std::clamp(lane.row, rows.low, rows.high);
+                if (t > 0 && std::abs(nearest - lane.row) <= 50 * kShifts) continue;
+                Shifts shifts(nearest, rows);
+                for (double row; shifts.next(row);) {
+                    const Span along = acrossFrom(k, r, row, pass);
+                    for (size_t i = 0; i < count; ++i)
+                        if (along.holds(lefts[i]) && !folds(k, r, row, lefts[i]) && reach(i).holds(row)) {
+                            corners.add({r, s.y()});
+                            corners.add({r, row});
+                            corners.add({lefts[i], row});
+                            corners.add({lefts[i], e.y()});
+                            return true;
+                        }
+                    if (m_shiftChecks >= m_checksLeft) return false;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Whether a line of link k around by lanes r and l and the row between would run back along itself, turn nearer
+    // than kNear off one of its rows, or run back over its start nearer than kEndClearance (it would read as a loop).
+    bool folds(int k, double r, double row, double l) const {
+        const double s = m_links[size_t(k)].start.y();
+        const double e = m_links[size_t(k)].end.y();
+        const auto beside = [](double a, double b) { return a != b && std::abs(a - b) < kNear; };
+        if (beside(row, s) || beside(row, e)) return true;
+        if (l < r && (std::abs(row - s) < kEndClearance || row == e)) return true;
+        const bool beyond = (row - s) * (row - e) > 0;  // both lanes on one side of the row
+        return beyond && std::abs(r - l) < kNear;
     }
 
     Router::Work& m_work;
     const std::vector<Link>& m_links;
     std::vector<int> m_net;
     std::vector<std::vector<int>> m_paths;  // per link, the nodes of its line as laid, or none
+    QRectF m_area;
     QRectF m_bounds;
     Axis m_x;
     Axis m_y;
@@ -1168,6 +1334,8 @@ private:
     int m_ny = 0;
     std::vector<QRectF> m_obstacles;
     LabelEnds m_labelEnds;
+    Boxes m_boxes;
+    Laid& m_laid;                // the lines found and taken, for the lanes of the links left
     std::vector<bool> m_hidden;  // per link, whether an end lies under a box (or too far out)
     Who m_one;                   // whoOf()'s arrays
     Who m_some;
@@ -1180,7 +1348,11 @@ private:
     int m_steps = 0;
     int m_lanes = kEvery;  // the lanes the search runs along
     Effort m_effort;
-    int m_shiftChecks = 0;  // segments the lanes of links no search found a way for were checked for
+    std::array<double, 2 * kShifts + 1> m_lefts;  // around()'s lanes left of the end and the rows they reach
+    std::array<Span, 2 * kShifts + 1> m_reached;
+    int m_shiftChecks = 0;    // spans worked out for the lanes of links no search found a way for
+    int m_checksLeft = 0;     // ... the most the link being taken may have reached
+    int m_fallbacksLeft = 0;  // the links no search found a way for still to take
     double m_laneA = 0;
     double m_laneB = 0;
     double m_laneC = 100;

@@ -7,7 +7,9 @@
 // their own ends (they would read as wired to it), and cross one another and label lines as little as they can. The
 // search for them is bounded: a link it finds no way for within its bound, or whose end a block or box hides, takes
 // the lanes the lines took before (forward across the middle, backward around both ends, each lane 50 twips from the
-// last), each moved over to the nearest that keeps off label lines and their ends.
+// last), each moved over, 50 twips at a time, to the nearest that keeps off label lines and their ends and, where
+// room allows, off the other lines, blocks and boxes; a forward line no lane keeps clear for goes around what stands
+// in its way, by a row beyond it, as a backward one.
 #include <QLineF>
 #include <QPointF>
 #include <QRectF>

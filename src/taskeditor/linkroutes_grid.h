@@ -42,12 +42,17 @@ constexpr int kBudget = 30000;
 constexpr int kMostSteps = 20000;
 constexpr int kLeastSteps = 50;
 constexpr int kNodesPerStep = 8;
-constexpr int kLanesTried = 6;       // the lanes nearest the middle a line with two bends tries
-constexpr int kRounds = 2;           // rounds of routing crossed links again
-constexpr int kMostRetries = 64;     // links routed again in all
-constexpr int kRetrySteps = 2000;    // steps of a search routing a link again
-constexpr int kShifts = 20;          // the most a lane of a link no search found a way for moves off a label's end
-constexpr int kShiftChecks = 20000;  // the segments a routing checks for where those lanes keep off labels
+constexpr int kLanesTried = 6;     // the lanes nearest the middle a line with two bends tries
+constexpr int kRounds = 2;         // rounds of routing crossed links again
+constexpr int kMostRetries = 64;   // links routed again in all
+constexpr int kRetrySteps = 2000;  // steps of a search routing a link again
+// A link no search found a way for: the least its line runs along the row of an end, the most its lanes move over
+// (50 at a time), the lanes left of its end whose rows a line around what is in its way tries as well, and the spans
+// a routing works out for where such lanes keep clear.
+constexpr double kStub = 25;
+constexpr int kShifts = 20;
+constexpr int kLanesAround = 6;
+constexpr int kShiftChecks = 8000;
 // The lanes a search runs along: every lane, every lane between blocks and every fourth beside them, every fourth,
 // every eighth. A search along fewer lanes takes fewer steps; those it leaves out are there for the links it finds no
 // way for.
@@ -454,12 +459,29 @@ inline void sortByRuns(std::vector<T>& v, Less less) {
     }
 }
 
-// The ends of the label lines, sorted by row and by column, and the label lines sorted by row: what lines keep off
-// (a line passing an end nearer than kEndClearance across its row, or kNear along it, reads as wired to its label).
+// A stretch of a row or a column a line reaches from a point on it, both ends included.
+struct Span {
+    double low = -std::numeric_limits<double>::infinity();
+    double high = std::numeric_limits<double>::infinity();
+    bool holds(double v) const { return low <= v && v <= high; }
+    // Narrows the span reached from at so that the line overlaps nothing of the open stretch from a to b.
+    void keepOff(double at, double a, double b) {
+        if (a < at && at < b) {
+            low = high = at;
+        } else if (b <= at) {
+            low = std::max(low, b);
+        } else {
+            high = std::min(high, a);
+        }
+    }
+};
+
+// The ends of the label lines, sorted by row, and by the row and the column they lie on, and the label lines sorted
+// by row: what lines keep off (a line passing an end nearer than kEndClearance across its row, or kNear along it,
+// reads as wired to its label).
 struct LabelEnds {
-    std::vector<QPointF> byRow;     // by row, then column
-    std::vector<QPointF> byColumn;  // by column, then row
-    std::vector<QLineF> lines;      // left to right, by row
+    std::vector<QPointF> byRow;  // by row, then column
+    std::vector<QLineF> lines;   // left to right, by row
 
     LabelEnds() = default;
     // The label lines come as the view lays them out, mostly in order, left ends and right ends apart: sorted by
@@ -472,12 +494,14 @@ struct LabelEnds {
         byRow.reserve(2 * lines.size());
         for (const QLineF& line : lines) byRow.push_back(line.p1());
         for (const QLineF& line : lines) byRow.push_back(line.p2());
-        byColumn = byRow;
+        std::vector<QPointF> byColumn = byRow;
         sortByRuns(byRow, [](const QPointF& a, const QPointF& b) { return rowFirst(a, b); });
         byRow.erase(std::unique(byRow.begin(), byRow.end()), byRow.end());
         sortByRuns(byColumn, [](const QPointF& a, const QPointF& b) { return columnFirst(a, b); });
         byColumn.erase(std::unique(byColumn.begin(), byColumn.end()), byColumn.end());
         sortByRuns(lines, [](const QLineF& a, const QLineF& b) { return a.y1() < b.y1(); });
+        m_rows = EndLines(byRow, false);
+        m_columns = EndLines(byColumn, true);
     }
     static QRectF zone(const QPointF& end) {
         return {end.x() - kEndClearance, end.y() - kNear, 2 * kEndClearance, 2 * kNear};
@@ -489,49 +513,249 @@ struct LabelEnds {
         for (; e != byRow.end() && e->y() <= p.y() + kNear; ++e)
             if (zone(*e).contains(p)) f(size_t(e - byRow.begin()));
     }
-    // Whether the segment from a to b, horizontal or vertical, runs along a label line or passes the end of one that
-    // is not the link's own (one beside either of its ends).
-    bool touches(const QPointF& a, const QPointF& b, const Link& link) const {
-        const auto foreign = [&](const QPointF& end) {
-            const QRectF z = zone(end);
-            return !z.contains(link.start) && !z.contains(link.end);
-        };
-        const bool horizontal = a.y() == b.y();
-        // The ends on the lines (rows or columns) near the segment's, each line's ends within its span searched for.
-        const std::vector<QPointF>& ends = horizontal ? byRow : byColumn;
-        const auto across = [horizontal](const QPointF& p) { return horizontal ? p.y() : p.x(); };
-        const auto along = [horizontal](const QPointF& p) { return horizontal ? p.x() : p.y(); };
-        const auto point = [horizontal](double on, double at) {
-            return horizontal ? QPointF(at, on) : QPointF(on, at);
-        };
-        const auto order = horizontal ? rowFirst : columnFirst;
-        const double reach = horizontal ? kNear : kEndClearance;   // across the segment
-        const double beyond = horizontal ? kEndClearance : kNear;  // along it
-        const double low = std::min(along(a), along(b)) - beyond;
-        const double high = std::max(along(a), along(b)) + beyond;
-        auto e = std::upper_bound(ends.begin(), ends.end(), point(across(a) - reach, kFar + 1), order);
-        while (e != ends.end() && across(*e) < across(a) + reach) {
-            const double on = across(*e);
-            const auto next = std::upper_bound(e, ends.end(), point(on, kFar + 1), order);
-            for (auto f = std::upper_bound(e, next, point(on, low), order); f != next && along(*f) < high; ++f)
-                if (foreign(*f)) return true;
-            e = next;
-        }
-        if (!horizontal) return false;
-        auto l = std::upper_bound(lines.begin(), lines.end(), a.y() - kNear,
+    // The span of rows a vertical line at x reaches from row y, and of columns a line along row y reaches from x,
+    // without passing the end of a label line not the link's own (one beside either of its ends) nor, along a row,
+    // running along a label line.
+    Span down(double x, double y, const Link& link) const {
+        Span span;
+        keepOffEnds<true>(span, x, y, link);
+        return span;
+    }
+    Span across(double x, double y, const Link& link) const {
+        Span span;
+        keepOffEnds<false>(span, y, x, link);
+        auto l = std::upper_bound(lines.begin(), lines.end(), y - kNear,
                                   [](double v, const QLineF& line) { return v < line.y1(); });
-        for (; l != lines.end() && l->y1() < a.y() + kNear; ++l)
-            if (std::min(a.x(), b.x()) < l->x2() && l->x1() < std::max(a.x(), b.x())) return true;
-        return false;
+        for (; l != lines.end() && l->y1() < y + kNear; ++l) span.keepOff(x, l->x1(), l->x2());
+        return span;
     }
 
 private:
+    // The ends on each line (column or row) they lie on: the lines in order, where each line's ends start, and how
+    // far along it each end lies, in order.
+    struct EndLines {
+        std::vector<double> at;
+        std::vector<int> first;  // then the number of ends
+        std::vector<double> along;
+        EndLines() = default;
+        EndLines(const std::vector<QPointF>& ends, bool down) {
+            along.reserve(ends.size());
+            for (size_t e = 0; e < ends.size(); ++e) {
+                const double on = down ? ends[e].x() : ends[e].y();
+                if (at.empty() || at.back() != on) {
+                    at.push_back(on);
+                    first.push_back(static_cast<int>(e));
+                }
+                along.push_back(down ? ends[e].y() : ends[e].x());
+            }
+            first.push_back(static_cast<int>(ends.size()));
+        }
+    };
+
+    // Narrows the span a line along a column (down) or a row `on` reaches from `at` by the ends of label lines not
+    // the link's own nearer than kEndClearance across a column or kNear across a row, each reaching kNear along a
+    // column or kEndClearance along a row: the nearest each way on each line of ends.
+    template <bool down>
+    void keepOffEnds(Span& span, double on, double at, const Link& link) const {
+        const EndLines& ends = down ? m_columns : m_rows;
+        const double reach = down ? kEndClearance : kNear;
+        const double beyond = down ? kNear : kEndClearance;
+        const auto foreign = [&](double line, double at) {
+            const QPointF end = down ? QPointF(line, at) : QPointF(at, line);
+            const auto beside = [&](const QPointF& p) {
+                return std::abs(p.x() - end.x()) <= kEndClearance && std::abs(p.y() - end.y()) <= kNear;
+            };
+            return !beside(link.start) && !beside(link.end);
+        };
+        const double* along = ends.along.data();
+        for (auto l = std::upper_bound(ends.at.begin(), ends.at.end(), on - reach);
+             l != ends.at.end() && *l < on + reach; ++l) {
+            const size_t i = size_t(l - ends.at.begin());
+            const double* begin = along + ends.first[i];
+            const double* end = along + ends.first[i + 1];
+            // The first end whose stretch reaches past at from after it, and the last from before it.
+            for (const double* f = std::upper_bound(begin, end, at - beyond); f != end; ++f)
+                if (foreign(*l, *f)) {
+                    span.keepOff(at, *f - beyond, *f + beyond);
+                    break;
+                }
+            for (const double* f = std::lower_bound(begin, end, at + beyond); f != begin;)
+                if (foreign(*l, *--f)) {
+                    span.keepOff(at, *f - beyond, *f + beyond);
+                    break;
+                }
+        }
+    }
     static bool rowFirst(const QPointF& a, const QPointF& b) {
         return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x());
     }
     static bool columnFirst(const QPointF& a, const QPointF& b) {
         return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
     }
+    EndLines m_rows;
+    EndLines m_columns;
+};
+
+// The boxes lines keep off (task blocks and column boxes, kBoxClearance about them), listed per stretch of columns
+// and of rows they cover.
+class Boxes {
+public:
+    Boxes() = default;
+    explicit Boxes(const std::vector<QRectF>& boxes) {
+        for (const QRectF& box : boxes)
+            if (finite(box.topLeft()) && finite(box.bottomRight()) && !box.isEmpty())
+                m_boxes.push_back(box.adjusted(-kBoxClearance, -kBoxClearance, kBoxClearance, kBoxClearance));
+        m_columns = Stretches(m_boxes, true);
+        m_rows = Stretches(m_boxes, false);
+    }
+    // The boxes the lines of a link keep off from now on: all but those that hold one of its ends (which it leaves or
+    // reaches inside them).
+    void lineOf(const Link& link) {
+        m_open.clear();
+        for (const QPointF& end : {link.start, link.end}) {
+            const int s = m_columns.of(end.x());
+            if (s < 0) continue;
+            for (int b = m_columns.first[size_t(s)]; b < m_columns.first[size_t(s) + 1]; ++b)
+                if (m_boxes[size_t(m_columns.boxes[size_t(b)])].contains(end))
+                    m_open.push_back(m_columns.boxes[size_t(b)]);
+        }
+    }
+    // Narrows the span a line of that link along a column (down) or a row `on` reaches from `at` by the boxes it
+    // would enter.
+    void keepOff(Span& span, bool down, double on, double at) const {
+        const Stretches& stretches = down ? m_columns : m_rows;
+        const int s = stretches.of(on);
+        if (s < 0) return;
+        for (int b = stretches.first[size_t(s)]; b < stretches.first[size_t(s) + 1]; ++b) {
+            const int n = stretches.boxes[size_t(b)];
+            const QRectF& box = m_boxes[size_t(n)];
+            const bool across = down ? box.left() < on && on < box.right() : box.top() < on && on < box.bottom();
+            if (!across || std::find(m_open.begin(), m_open.end(), n) != m_open.end()) continue;
+            span.keepOff(at, down ? box.top() : box.left(), down ? box.bottom() : box.right());
+        }
+    }
+
+private:
+    // The boxes over each stretch of one axis, at most kMost stretches from the least of the boxes to the most.
+    struct Stretches {
+        static constexpr int kMost = 1024;
+        double least = 0;
+        double width = 1;
+        std::vector<int> first;  // per stretch, where its boxes start; then their number
+        std::vector<int> boxes;
+        Stretches() = default;
+        Stretches(const std::vector<QRectF>& all, bool columns) {
+            if (all.empty()) return;
+            const auto low = [columns](const QRectF& r) { return columns ? r.left() : r.top(); };
+            const auto high = [columns](const QRectF& r) { return columns ? r.right() : r.bottom(); };
+            least = low(all.front());
+            double most = high(all.front());
+            for (const QRectF& r : all) {
+                least = std::min(least, low(r));
+                most = std::max(most, high(r));
+            }
+            width = std::max(1000.0, (most - least) / (kMost - 1));
+            const int count = static_cast<int>(std::floor((most - least) / width)) + 1;
+            first.assign(size_t(count) + 1, 0);
+            const auto each = [&](auto f) {
+                for (size_t b = 0; b < all.size(); ++b)
+                    for (int s = index(low(all[b])); s <= index(high(all[b])); ++s) f(s, int(b));
+            };
+            each([&](int s, int) { ++first[size_t(s) + 1]; });
+            for (size_t s = 1; s < first.size(); ++s) first[s] += first[s - 1];
+            boxes.resize(size_t(first.back()));
+            std::vector<int> at(first.begin(), first.end() - 1);
+            each([&](int s, int b) { boxes[size_t(at[size_t(s)]++)] = b; });
+        }
+        int index(double v) const { return static_cast<int>(std::floor((v - least) / width)); }
+        // The stretch of v, or -1 beyond every box.
+        int of(double v) const {
+            if (first.empty() || !(v >= least)) return -1;
+            const double s = std::floor((v - least) / width);
+            return s < double(first.size() - 1) ? static_cast<int>(s) : -1;
+        }
+    };
+    std::vector<QRectF> m_boxes;
+    Stretches m_columns;
+    Stretches m_rows;
+    std::vector<int> m_open;  // the boxes that hold an end of the link whose line is taken
+};
+
+// The lines laid, by the row (or column) they run along, each with its source: what a line of another source keeps
+// off, kNear across. Kept in buckets kNear wide, each a list through a table open-addressed by the bucket's number;
+// its arrays are kept from one routing to the next.
+class Laid {
+public:
+    void clear() {
+        std::fill(m_keys.begin(), m_keys.end(), kEmpty);
+        m_lines.clear();
+        m_used = 0;
+    }
+    void add(const Route& route, int net) {
+        for (const QLineF& segment : route) {
+            if (!finite(segment.p1()) || !finite(segment.p2()) || segment.p1() == segment.p2()) continue;
+            const bool down = segment.x1() == segment.x2();
+            const double on = down ? segment.x1() : segment.y1();
+            const double a = down ? segment.y1() : segment.x1();
+            const double b = down ? segment.y2() : segment.x2();
+            if (2 * (m_used + 1) > m_keys.size()) grow();
+            const size_t slot = find(key(down, bucket(on)));
+            if (m_keys[slot] == kEmpty) {
+                m_keys[slot] = key(down, bucket(on));
+                m_heads[slot] = -1;
+                ++m_used;
+            }
+            m_lines.push_back({on, std::min(a, b), std::max(a, b), net, m_heads[slot]});
+            m_heads[slot] = static_cast<int>(m_lines.size()) - 1;
+        }
+    }
+    // Narrows the span a line of source net along column (down) or row `on` reaches from `at` by the lines of other
+    // sources laid along it nearer than kNear.
+    void keepOff(Span& span, bool down, double on, double at, int net) const {
+        if (m_used == 0) return;
+        const qint64 b = bucket(on);
+        for (qint64 n = b - 1; n <= b + 1; ++n) {
+            const size_t slot = find(key(down, n));
+            if (m_keys[slot] == kEmpty) continue;
+            for (int l = m_heads[slot]; l >= 0; l = m_lines[size_t(l)].next) {
+                const Stretch& line = m_lines[size_t(l)];
+                if (line.net != net && std::abs(line.on - on) < kNear) span.keepOff(at, line.from, line.to);
+            }
+        }
+    }
+
+private:
+    struct Stretch {
+        double on;
+        double from;
+        double to;
+        int net;
+        int next;  // the line before it in its bucket, or -1
+    };
+    static constexpr quint64 kEmpty = ~quint64(0);
+    static qint64 bucket(double v) { return static_cast<qint64>(std::floor(v / kNear)); }
+    static quint64 key(bool down, qint64 bucket) { return (quint64(bucket) << 1) | (down ? 1 : 0); }
+    size_t find(quint64 k) const {
+        const size_t mask = m_keys.size() - 1;
+        for (size_t s = size_t((k * 0x9E3779B97F4A7C15ull) >> 20) & mask;; s = (s + 1) & mask)
+            if (m_keys[s] == k || m_keys[s] == kEmpty) return s;
+    }
+    void grow() {
+        std::vector<quint64> keys = std::move(m_keys);
+        std::vector<int> heads = std::move(m_heads);
+        m_keys.assign(std::max<size_t>(64, 2 * keys.size()), kEmpty);
+        m_heads.assign(m_keys.size(), -1);
+        for (size_t s = 0; s < keys.size(); ++s)
+            if (keys[s] != kEmpty) {
+                const size_t slot = find(keys[s]);
+                m_keys[slot] = keys[s];
+                m_heads[slot] = heads[s];
+            }
+    }
+    std::vector<quint64> m_keys;
+    std::vector<int> m_heads;
+    std::vector<Stretch> m_lines;
+    size_t m_used = 0;
 };
 
 }  // namespace linkroutes::grid

@@ -109,100 +109,157 @@ public:
     }
 };
 
-// What the application view's connection lines must be, checked against the editor's own zones after a paint: every
-// link's line runs within the view (below its top, as it is scrolled; beyond its right edge only when an end lies
-// there) from its start to its end in horizontal and vertical segments; no two lines of different sources (links from
-// one start, or into one end, are of one source) run along one another closer than 40 twips (they would read as one);
-// no line passes through the connection point or the name of an element but those at its two ends, nor runs along a
-// label line or across one (unless the layout leaves no way round: LabelLines::Crossed), nor passes the end of a label
-// line of an element but those of its source's links closer than 120 twips (eight pixels) across the label's row or 40
-// along it (it would read as wired to the label); and no label covers the connection point of another element.
-enum class LabelLines { Kept, Crossed };
-inline void expectLinesApart(EditorCanvas& view, LabelLines labelLines = LabelLines::Kept) {
-    const std::vector<linkroutes::Link>& links = view.links();
-    const std::vector<linkroutes::Route>& routes = view.routes();
-    ASSERT_EQ(routes.size(), links.size());
-    const auto name = [&](size_t k) {
-        return (links[k].source + QStringLiteral(" -> ") + links[k].destination).toStdString();
-    };
-    const auto horizontal = [](const QLineF& s) { return s.y1() == s.y2(); };
-    for (size_t k = 0; k < links.size(); ++k) {
-        const linkroutes::Route& route = routes[k];
-        ASSERT_FALSE(route.empty()) << name(k);
-        EXPECT_EQ(route.front().p1(), links[k].start) << name(k);
-        EXPECT_EQ(route.back().p2(), links[k].end) << name(k);
-        const bool endBeyond = qMax(links[k].start.x(), links[k].end.x()) > view.canvas().width();
-        for (size_t t = 0; t < route.size(); ++t) {
-            EXPECT_TRUE(horizontal(route[t]) || route[t].x1() == route[t].x2()) << name(k);
-            if (t > 0) EXPECT_EQ(route[t].p1(), route[t - 1].p2()) << name(k);
-            for (const QPointF& p : {route[t].p1(), route[t].p2()})
-                EXPECT_TRUE(p.y() >= view.verticalOffset() && p.x() >= 0 &&
-                            (p.x() <= view.canvas().width() || endBeyond))
-                    << name(k) << " out of the view";
-        }
-    }
-    // The stretch along which two parallel segments run closer than 40 twips.
-    const auto alongside = [&](const QLineF& a, const QLineF& b) {
-        if (horizontal(a) != horizontal(b)) return 0.0;
-        const bool h = horizontal(a);
-        if (qAbs(h ? a.y1() - b.y1() : a.x1() - b.x1()) >= 40) return 0.0;
-        const auto low = [h](const QLineF& s) { return h ? qMin(s.x1(), s.x2()) : qMin(s.y1(), s.y2()); };
-        const auto high = [h](const QLineF& s) { return h ? qMax(s.x1(), s.x2()) : qMax(s.y1(), s.y2()); };
-        return qMin(high(a), high(b)) - qMax(low(a), low(b));
-    };
-    // Links from one start, or into one end (two pins driving one variable), are of one source and may share their
-    // lines.
-    std::vector<size_t> source(links.size());
-    for (size_t k = 0; k < links.size(); ++k) source[k] = k;
-    const auto sourceOf = [&](size_t k) {
-        while (source[k] != k) k = source[k];
-        return k;
-    };
-    for (size_t k = 0; k < links.size(); ++k)
-        for (size_t o = k + 1; o < links.size(); ++o)
-            if (links[k].start == links[o].start || links[k].end == links[o].end)
-                source[std::max(sourceOf(k), sourceOf(o))] = std::min(sourceOf(k), sourceOf(o));
-    for (size_t k = 0; k < links.size(); ++k)
-        for (size_t o = k + 1; o < links.size(); ++o) {
-            if (sourceOf(k) == sourceOf(o)) continue;
-            for (const QLineF& a : routes[k])
-                for (const QLineF& b : routes[o]) EXPECT_LE(alongside(a, b), 0) << name(k) << " / " << name(o);
-        }
-    // Whether the insides of two rectangles (or a rectangle and a segment) meet.
-    const auto meet = [](const QRectF& r, const QRectF& s) {
-        return s.left() < r.right() && r.left() < s.right() && s.top() < r.bottom() && r.top() < s.bottom();
-    };
-    const auto box = [](const QLineF& s) { return QRectF(s.p1(), s.p2()).normalized(); };
-    // What is drawn of the connection points (a circle of 50 in the middle of its zone) and of the labels: a line along
-    // the zone's bottom and the name over it, 60 from the line's end the zone starts from (a label drawn rightwards,
-    // whose zone reaches 100 beyond its line over its connection point and 30 below it) or ends at.
+// What the application view's connection lines are checked against, read from the editor's own zones after a paint:
+// the links and their routes, which links are of one source (links from one start, or into one end: two pins driving
+// one variable), and what is drawn of the connection points (a circle of 50 in the middle of its zone) and of the
+// labels: a line along the zone's bottom and the name over it, 60 from the line's end the zone starts from (a label
+// drawn rightwards, whose zone reaches 100 beyond its line over its connection point and 30 below it) or ends at.
+struct DrawnLines {
     struct Drawn {
         QRectF point;
         QLineF line;
         QRectF name;
         QString element;
     };
+    std::vector<linkroutes::Link> links;
+    std::vector<linkroutes::Route> routes;
+    std::vector<size_t> source;  // per link, the least link of its source
     QList<Drawn> points;
     QList<Drawn> labels;
-    for (int z = 0; z < view.zones().count(); ++z) {
-        const Zone& zone = view.zones().zone(z);
-        const QStringView kind = ZoneMap::keyItem(zone.key, 3);
-        const QString element = ZoneMap::keyItem(zone.key, 1).toString();
-        if (kind == u"CON") {
-            const QPointF middle((zone.x0 + zone.x1) / 2, (zone.y0 + zone.y1) / 2);
-            points.append({QRectF(middle - QPointF(50, 50), QSizeF(100, 100)), {}, {}, element});
-            continue;
+
+    explicit DrawnLines(EditorCanvas& view) : links(view.links()), routes(view.routes()), source(links.size()) {
+        for (size_t k = 0; k < links.size(); ++k) source[k] = k;
+        const auto root = [&](size_t k) {
+            while (source[k] != k) k = source[k];
+            return k;
+        };
+        for (size_t k = 0; k < links.size(); ++k)
+            for (size_t o = k + 1; o < links.size(); ++o)
+                if (links[k].start == links[o].start || links[k].end == links[o].end)
+                    source[std::max(root(k), root(o))] = std::min(root(k), root(o));
+        for (size_t k = 0; k < links.size(); ++k) source[k] = root(k);
+        for (int z = 0; z < view.zones().count(); ++z) {
+            const Zone& zone = view.zones().zone(z);
+            const QStringView kind = ZoneMap::keyItem(zone.key, 3);
+            const QString element = ZoneMap::keyItem(zone.key, 1).toString();
+            if (kind == u"CON") {
+                const QPointF middle((zone.x0 + zone.x1) / 2, (zone.y0 + zone.y1) / 2);
+                points.append({QRectF(middle - QPointF(50, 50), QSizeF(100, 100)), {}, {}, element});
+                continue;
+            }
+            const bool rightwards = kind == u"ENT" || kind == u"VOT";
+            if (!rightwards && kind != u"QIT" && kind != u"VIN") continue;
+            const QLineF line = rightwards ? QLineF(zone.x0, zone.y1 - 30, zone.x1 - 100, zone.y1 - 30)
+                                           : QLineF(zone.x0, zone.y1, zone.x1, zone.y1);
+            const double width = view.canvas().textWidth(
+                view.Ajustatexto(ZoneMap::keyItem(zone.key, 0).toString(), line.length() - 100));
+            const double left = rightwards ? line.x1() + 60 : line.x2() - 60 - width;
+            labels.append({{}, line, QRectF(left, zone.y0, width, line.y1() - zone.y0), element});
         }
-        const bool rightwards = kind == u"ENT" || kind == u"VOT";
-        if (!rightwards && kind != u"QIT" && kind != u"VIN") continue;
-        const QLineF line = rightwards ? QLineF(zone.x0, zone.y1 - 30, zone.x1 - 100, zone.y1 - 30)
-                                       : QLineF(zone.x0, zone.y1, zone.x1, zone.y1);
-        const double width =
-            view.canvas().textWidth(view.Ajustatexto(ZoneMap::keyItem(zone.key, 0).toString(), line.length() - 100));
-        const double left = rightwards ? line.x1() + 60 : line.x2() - 60 - width;
-        labels.append({{}, line, QRectF(left, zone.y0, width, line.y1() - zone.y0), element});
     }
-    for (const Drawn& point : points) {
+    std::string name(size_t k) const {
+        return (links[k].source + QStringLiteral(" -> ") + links[k].destination).toStdString();
+    }
+    static bool horizontal(const QLineF& s) { return s.y1() == s.y2(); }
+    static QRectF box(const QLineF& s) { return QRectF(s.p1(), s.p2()).normalized(); }
+};
+
+// Every link's line runs from its start to its end in horizontal and vertical segments.
+inline void expectLinesJoinTheirEnds(const DrawnLines& drawn) {
+    ASSERT_EQ(drawn.routes.size(), drawn.links.size());
+    for (size_t k = 0; k < drawn.links.size(); ++k) {
+        const linkroutes::Route& route = drawn.routes[k];
+        ASSERT_FALSE(route.empty()) << drawn.name(k);
+        EXPECT_EQ(route.front().p1(), drawn.links[k].start) << drawn.name(k);
+        EXPECT_EQ(route.back().p2(), drawn.links[k].end) << drawn.name(k);
+        for (size_t t = 0; t < route.size(); ++t) {
+            EXPECT_TRUE(DrawnLines::horizontal(route[t]) || route[t].x1() == route[t].x2()) << drawn.name(k);
+            if (t > 0) {
+                EXPECT_EQ(route[t].p1(), route[t - 1].p2()) << drawn.name(k);
+            }
+        }
+    }
+}
+
+// No line passes the end of a label line of an element but those of its source's links closer than 120 twips (eight
+// pixels) across the label's row or 40 along it: it would read as wired to the label.
+inline void expectLinesOffOtherLabelEnds(const DrawnLines& drawn) {
+    // The sources whose links end at each element.
+    QMultiHash<QString, size_t> sourcesAt;
+    for (size_t k = 0; k < drawn.links.size(); ++k) {
+        sourcesAt.insert(drawn.links[k].source, drawn.source[k]);
+        sourcesAt.insert(drawn.links[k].destination, drawn.source[k]);
+    }
+    for (const DrawnLines::Drawn& label : drawn.labels)
+        for (size_t k = 0; k < drawn.links.size(); ++k) {
+            if (sourcesAt.contains(label.element, drawn.source[k])) continue;
+            for (const QPointF& end : {label.line.p1(), label.line.p2()}) {
+                const QRectF zone(end.x() - 120, end.y() - 40, 240, 80);
+                for (const QLineF& s : drawn.routes[k]) {
+                    const QRectF r = DrawnLines::box(s);
+                    const bool passes = DrawnLines::horizontal(s)
+                                            ? zone.top() < r.top() && r.top() < zone.bottom() &&
+                                                  r.left() < zone.right() && zone.left() < r.right()
+                                            : zone.left() < r.left() && r.left() < zone.right() &&
+                                                  r.top() < zone.bottom() && zone.top() < r.bottom();
+                    EXPECT_FALSE(passes) << drawn.name(k) << " by the end of the label line of "
+                                         << label.element.toStdString() << " at " << end.x() << "," << end.y();
+                }
+            }
+        }
+}
+
+// No two lines of different sources run along one another closer than 40 twips: they would read as one.
+inline void expectLinesOfSourcesApart(const DrawnLines& drawn) {
+    // The stretch along which two parallel segments run closer than 40 twips.
+    const auto alongside = [](const QLineF& a, const QLineF& b) {
+        if (DrawnLines::horizontal(a) != DrawnLines::horizontal(b)) return 0.0;
+        const bool h = DrawnLines::horizontal(a);
+        if (qAbs(h ? a.y1() - b.y1() : a.x1() - b.x1()) >= 40) return 0.0;
+        const auto low = [h](const QLineF& s) { return h ? qMin(s.x1(), s.x2()) : qMin(s.y1(), s.y2()); };
+        const auto high = [h](const QLineF& s) { return h ? qMax(s.x1(), s.x2()) : qMax(s.y1(), s.y2()); };
+        return qMin(high(a), high(b)) - qMax(low(a), low(b));
+    };
+    for (size_t k = 0; k < drawn.links.size(); ++k)
+        for (size_t o = k + 1; o < drawn.links.size(); ++o) {
+            if (drawn.source[k] == drawn.source[o]) continue;
+            for (const QLineF& a : drawn.routes[k])
+                for (const QLineF& b : drawn.routes[o])
+                    EXPECT_LE(alongside(a, b), 0) << drawn.name(k) << " / " << drawn.name(o);
+        }
+}
+
+// What the application view's connection lines must be, checked against the editor's own zones after a paint: every
+// link's line runs within the view (below its top, as it is scrolled; beyond its right edge only when an end lies
+// there) from its start to its end in horizontal and vertical segments; lines of different sources keep apart
+// (expectLinesOfSourcesApart); no line passes through the connection point or the name of an element but those at its
+// two ends, nor runs along a label line or across one (unless the layout leaves no way round: LabelLines::Crossed),
+// nor passes the end of another element's label line (expectLinesOffOtherLabelEnds); and no label covers the
+// connection point of another element.
+enum class LabelLines { Kept, Crossed };
+inline void expectLinesApart(EditorCanvas& view, LabelLines labelLines = LabelLines::Kept) {
+    const DrawnLines drawn(view);
+    const std::vector<linkroutes::Link>& links = drawn.links;
+    const std::vector<linkroutes::Route>& routes = drawn.routes;
+    const auto name = [&](size_t k) { return drawn.name(k); };
+    const auto horizontal = DrawnLines::horizontal;
+    const auto box = DrawnLines::box;
+    expectLinesJoinTheirEnds(drawn);
+    for (size_t k = 0; k < links.size(); ++k) {
+        const bool endBeyond = qMax(links[k].start.x(), links[k].end.x()) > view.canvas().width();
+        for (const QLineF& segment : routes[k]) {
+            for (const QPointF& p : {segment.p1(), segment.p2()})
+                EXPECT_TRUE(p.y() >= view.verticalOffset() && p.x() >= 0 &&
+                            (p.x() <= view.canvas().width() || endBeyond))
+                    << name(k) << " out of the view";
+        }
+    }
+    expectLinesOfSourcesApart(drawn);
+    // Whether the insides of two rectangles (or a rectangle and a segment) meet.
+    const auto meet = [](const QRectF& r, const QRectF& s) {
+        return s.left() < r.right() && r.left() < s.right() && s.top() < r.bottom() && r.top() < s.bottom();
+    };
+    for (const DrawnLines::Drawn& point : drawn.points) {
         for (size_t k = 0; k < links.size(); ++k) {
             if (point.element == links[k].source || point.element == links[k].destination) continue;
             for (const QLineF& s : routes[k]) {
@@ -212,33 +269,15 @@ inline void expectLinesApart(EditorCanvas& view, LabelLines labelLines = LabelLi
                 EXPECT_FALSE(through) << name(k) << " through the connection point of " << point.element.toStdString();
             }
         }
-        for (const Drawn& label : labels)
+        for (const DrawnLines::Drawn& label : drawn.labels)
             EXPECT_TRUE(label.element == point.element ||
                         (!meet(point.point, label.name) && !meet(point.point, box(label.line).adjusted(0, -1, 0, 1))))
                 << "the label of " << label.element.toStdString() << " over the connection point of "
                 << point.element.toStdString();
     }
-    // The sources whose links end at each element.
-    QMultiHash<QString, size_t> sourcesAt;
-    for (size_t k = 0; k < links.size(); ++k) {
-        sourcesAt.insert(links[k].source, sourceOf(k));
-        sourcesAt.insert(links[k].destination, sourceOf(k));
-    }
-    for (const Drawn& label : labels)
+    expectLinesOffOtherLabelEnds(drawn);
+    for (const DrawnLines::Drawn& label : drawn.labels)
         for (size_t k = 0; k < links.size(); ++k) {
-            if (!sourcesAt.contains(label.element, sourceOf(k)))
-                for (const QPointF& end : {label.line.p1(), label.line.p2()}) {
-                    const QRectF zone(end.x() - 120, end.y() - 40, 240, 80);
-                    for (const QLineF& s : routes[k]) {
-                        const QRectF r = box(s);
-                        const bool passes = horizontal(s) ? zone.top() < r.top() && r.top() < zone.bottom() &&
-                                                                r.left() < zone.right() && zone.left() < r.right()
-                                                          : zone.left() < r.left() && r.left() < zone.right() &&
-                                                                r.top() < zone.bottom() && zone.top() < r.bottom();
-                        EXPECT_FALSE(passes) << name(k) << " by the end of the label line of "
-                                             << label.element.toStdString() << " at " << end.x() << "," << end.y();
-                    }
-                }
             if (label.element == links[k].source || label.element == links[k].destination) continue;
             const double y = label.line.y1();
             const double a = qMin(label.line.x1(), label.line.x2());

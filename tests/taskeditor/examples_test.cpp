@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include "../../bench/appgen.h"  // the benchmarks' generated application
 #include "store/filestest.h"
@@ -505,6 +507,18 @@ TEST_F(DrawnViews, EveryLinkOfTheLargestViewThatHasAWayIsFound) {
     editortest::expectLinesApart(view, editortest::LabelLines::Crossed);
 }
 
+// The same view with every pin linked (896 links, most of which no search finds a way for within the router's
+// budget): every line, searched for or not, keeps off the ends of the label lines but its own.
+TEST_F(DrawnViews, EveryLineOfTheLargestViewKeepsOffTheEndsOfOtherLabels) {
+    setText(appgen::largestView());
+    view.Controledit(QStringLiteral("LOAD"), QString());
+    view.canvas().setGeometry(0, 0, 28800, 15000);
+    view.Controledit(QStringLiteral("PAINT"), QString());
+    ASSERT_EQ(view.links().size(), 896u);
+    const editortest::DrawnLines drawn(view);
+    editortest::expectLinesJoinTheirEnds(drawn);
+    editortest::expectLinesOffOtherLabelEnds(drawn);
+}
 
 // A new application (the default template) with a second task block placed at the lower right of the view, its
 // output pin linked to SALIDA_1 by the gesture, on a small, a middle and a large screen: its line, searched for or on
@@ -533,6 +547,59 @@ TEST_F(DrawnViews, ALineFromTheLowerRightKeepsOffTheEndsOfOtherLabels) {
             ASSERT_EQ(view.links().size(), 1u);
             EXPECT_EQ(view.links().front().destination, QStringLiteral("OUT000"));
             editortest::expectLinesApart(view);
+        }
+}
+
+// The default template with its task block against or over a column, at an edge of the view or beyond it (as a
+// damaged file may place it), three input pins linked to ENTRA_1 to ENTRA_3 and three output pins to SALIDA_1 to
+// SALIDA_3 by the gesture, on a small, a middle and a large screen: every line, searched for or on the lanes lines took
+// before, keeps off the ends of the label lines but its own, and the lines of different pins keep lanes of their own.
+TEST_F(DrawnViews, LinesOfABlockAgainstOrOverAColumnKeepOffOtherLabelEndsAndApart) {
+    struct Place {
+        const char* what;
+        double fromLeft;   // the block's left edge from the view's left edge, or
+        double fromRight;  // ... its right edge from the view's right edge (when fromLeft is not a number)
+        double top;
+    };
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const Place places[] = {
+        {"against the inputs", 3400, none, 300},     {"against the inputs, lower", 3400, none, 1500},
+        {"over the inputs", 1500, none, 300},        {"over the inputs, lower", 700, none, 1200},
+        {"against the outputs", none, 3500, 1800},   {"against the outputs, higher", none, 3500, 300},
+        {"over the outputs", none, 500, 300},        {"over the outputs, lower", none, 1500, 1500},
+        {"at the top edge", 8000, none, 0},          {"beyond the left edge", -3000, none, 600},
+        {"beyond the right edge", none, -3000, 600}, {"far below", 8000, none, 99999},
+    };
+    for (const double width : {15360.0, 20490.0, 28800.0})
+        for (const Place& place : places) {
+            const double x = std::isnan(place.fromLeft) ? width - place.fromRight - 2000 : place.fromLeft;
+            SCOPED_TRACE(std::string(place.what) + " " + std::to_string(width) + " at " + std::to_string(x));
+            open(QStringLiteral("Base.Kvn"));
+            core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("||%1|%2").arg(x).arg(place.top));
+            for (int p = 0; p < 3; ++p) {
+                const QString number = QStringLiteral("00") + QString::number(p);
+                for (const bool input : {true, false}) {
+                    const QString kind = input ? QStringLiteral("TIN") : QStringLiteral("TOT");
+                    QString name;
+                    ASSERT_FALSE(core.Agregaregistro(QLatin1Char(':') + kind + QStringLiteral("000TSK000"),
+                                                     kind + QStringLiteral("TSK000"), name, 0, QString(), 0)
+                                     .isEmpty());
+                    const QString pin = QLatin1Char(':') + kind + number + QStringLiteral("TSK000");
+                    const QString variable = (input ? QStringLiteral(":INP") : QStringLiteral(":OUT")) + number;
+                    DropOn drop(core, input ? pin : variable);
+                    core.setConnectionWait(&drop);
+                    core.Inicioconexion(input ? variable : pin, QString(), QString(), QString());
+                    core.setConnectionWait(nullptr);
+                }
+            }
+            view.Controledit(QStringLiteral("LOAD"), QString());
+            view.canvas().setGeometry(0, 0, width, 8895);
+            view.Controledit(QStringLiteral("PAINT"), QString());
+            ASSERT_EQ(view.links().size(), 6u);
+            const editortest::DrawnLines drawn(view);
+            editortest::expectLinesJoinTheirEnds(drawn);
+            editortest::expectLinesOffOtherLabelEnds(drawn);
+            editortest::expectLinesOfSourcesApart(drawn);
         }
 }
 
