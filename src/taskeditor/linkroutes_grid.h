@@ -561,11 +561,8 @@ private:
         const double reach = down ? kEndClearance : kNear;
         const double beyond = down ? kNear : kEndClearance;
         const auto foreign = [&](double line, double at) {
-            const QPointF end = down ? QPointF(line, at) : QPointF(at, line);
-            const auto beside = [&](const QPointF& p) {
-                return std::abs(p.x() - end.x()) <= kEndClearance && std::abs(p.y() - end.y()) <= kNear;
-            };
-            return !beside(link.start) && !beside(link.end);
+            const QRectF z = zone(down ? QPointF(line, at) : QPointF(at, line));
+            return !z.contains(link.start) && !z.contains(link.end);
         };
         const double* along = ends.along.data();
         for (auto l = std::upper_bound(ends.at.begin(), ends.at.end(), on - reach);
