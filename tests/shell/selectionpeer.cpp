@@ -10,10 +10,10 @@
 
 namespace {
 
-const char* const kAtomNames[] = {"CLIPBOARD",    "TARGETS",        "UTF8_STRING",      "text/plain;charset=utf-8",
-                                  "text/plain",   "XdndSelection",  "XdndAware",        "XdndEnter",
-                                  "XdndPosition", "XdndStatus",     "XdndDrop",         "XdndFinished",
-                                  "XdndLeave",    "XdndActionCopy", "_VARNOK_PEER_STOP"};
+const char* const kAtomNames[] = {"CLIPBOARD",      "TARGETS",          "UTF8_STRING",  "text/plain;charset=utf-8",
+                                  "text/plain",     "XdndSelection",    "XdndEnter",    "XdndPosition",
+                                  "XdndStatus",     "XdndDrop",         "XdndFinished", "XdndLeave",
+                                  "XdndActionCopy", "_VARNOK_PEER_STOP"};
 
 // The text formats the peer offers, the first the one it names first.
 const char* const kTextFormats[] = {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain"};
@@ -39,8 +39,6 @@ SelectionPeer::SelectionPeer() {
     m_window = xcb_generate_id(connection);
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    const std::uint32_t version = 5;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, m_window, atom("XdndAware"), XCB_ATOM_ATOM, 32, 1, &version);
     xcb_flush(connection);
     m_thread = std::thread([this] { run(); });
 }
