@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Varnok"));
     QApplication::setWindowIcon(imagelist::programIcon());
     qtspanish::install(&app);
-    // A paste with nothing to paste is ignored in every text box (Qt 6.4 ends the program on some).
+    // Every paste into a text box is done from one read of what is offered (Qt 6.4 reads twice and ends the program
+    // when the second read finds nothing).
     PasteGuard pasteGuard;
 
     // Until the communications window is loaded, the serial link is a stand-in that opens no port.

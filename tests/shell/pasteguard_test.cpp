@@ -1,9 +1,10 @@
-// Pasting into the program's text boxes on a real X server on which nothing owns the clipboard or the selection
-// (tests/xvfbtest.sh runs these tests; on the offscreen platform they are skipped). There Debian's Qt 6.4 ends the
-// program when a QPlainTextEdit pastes, by a paste key, by the middle button or by its context menu, and a line edit
-// pasting nothing loses its selected text. With the paste guard, installed as the program installs it, every editable
-// box of every kind the windows show ignores such a paste; with text on the clipboard and the selection every box
-// pastes it as before.
+// Pasting into the program's text boxes on a real X server (tests/xvfbtest.sh runs these tests; on the offscreen
+// platform they are skipped). Qt reads the clipboard or the selection twice for one paste, and Debian's Qt 6.4 ends
+// the program when a QPlainTextEdit finds no format at the second read: when nothing owns what the paste reads, or its
+// owner quits between the reads. A line edit that reads nothing loses its selected text. With the paste guard,
+// installed as the program installs it, every way to paste into every editable box of every kind the windows show
+// pastes from one read of the source it reads and does nothing when that read offers no text; the source is another
+// program on the X server (SelectionPeer) or the program itself.
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
@@ -20,7 +21,9 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -31,6 +34,7 @@
 #include "shell/apptest.h"
 #include "shell/commands.h"
 #include "shell/qtspanish.h"
+#include "shell/selectionpeer.h"
 #include "shell/ui/commands_host.h"
 #include "simulator/modulesimula_commands.h"
 #include "simulator/modulesimula_debug.h"
@@ -96,7 +100,7 @@ public:
     }
 
     Spanish spanish;
-    PasteGuard guard;
+    std::optional<PasteGuard> guard{std::in_place};
     Mformpal main;
     MformpalPorts ports{main};
     MformpalCommands commands{main};
@@ -160,10 +164,35 @@ void selectAll(QWidget* w) {
     else if (auto* box = qobject_cast<QLineEdit*>(w)) box->selectAll();
 }
 
+void deselect(QWidget* w) {
+    if (auto* box = qobject_cast<QPlainTextEdit*>(w)) box->moveCursor(QTextCursor::End);
+    else if (auto* box = qobject_cast<QTextEdit*>(w)) box->moveCursor(QTextCursor::End);
+    else if (auto* box = qobject_cast<QLineEdit*>(w)) box->end(false);
+}
+
+// Whether the text after a paste is the text before with the pasted text inserted at one place.
+bool insertedOnce(const QString& before, const QString& after, const QString& pasted) {
+    for (qsizetype at = 0; at <= before.size(); ++at)
+        if (after == before.left(at) + pasted + before.mid(at)) return true;
+    return false;
+}
+
 // The box's own surface, which takes its mouse events and its context menu: a scroll area's viewport.
 QWidget* surfaceOf(QWidget* w) {
     if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) return area->viewport();
     return w;
+}
+
+// A point of the box's surface that the pointer reaches (no other widget of its window is on top of it there), in
+// global coordinates; none when other widgets cover the whole box.
+std::optional<QPoint> reachablePoint(QWidget* w) {
+    QWidget* surface = surfaceOf(w);
+    QWidget* window = surface->window();
+    for (const QRect& rect : surface->visibleRegion()) {
+        const QPoint at = rect.center();
+        if (window->childAt(surface->mapTo(window, at)) == surface) return surface->mapToGlobal(at);
+    }
+    return std::nullopt;
 }
 
 // The context menu's paste item, "Pegar" as the program speaks.
@@ -192,26 +221,41 @@ void choose(QMenu* menu, QAction* item) {
 
 // ---- Ways to paste --------------------------------------------------------------------------------------------------
 
-enum class Way { CtrlV, ShiftInsert, MiddleButton, ContextMenu };
+enum class Kind { Key, MiddleButton, ContextMenu };
 
-const struct {
-    Way way;
-    const char* name;
-} kWays[] = {{Way::CtrlV, "Ctrl+V"},
-             {Way::ShiftInsert, "Shift+Insert"},
-             {Way::MiddleButton, "middle button"},
-             {Way::ContextMenu, "context menu"}};
+// A way to paste and the source it reads.
+struct Way {
+    Kind kind;
+    QKeyCombination key;
+    std::string name;
+    QClipboard::Mode source;
+};
+
+// Every way to paste: each key Qt maps to a paste here (Ctrl+Shift+Insert pastes the selection, the others the
+// clipboard), the middle button (the selection) and the context menu's paste item (the clipboard).
+std::vector<Way> everyWay() {
+    std::vector<Way> ways;
+    for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Paste)) {
+        const QKeyCombination key = keys[0];
+        const bool selection = key == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Insert);
+        ways.push_back(
+            {Kind::Key, key, keys.toString().toStdString(), selection ? QClipboard::Selection : QClipboard::Clipboard});
+    }
+    ways.push_back({Kind::MiddleButton, {}, "middle button", QClipboard::Selection});
+    ways.push_back({Kind::ContextMenu, {}, "context menu", QClipboard::Clipboard});
+    return ways;
+}
 
 // Pastes into the box as a user does: the box holds its window's focus and the keys go to the window; the middle
-// button clicks near the box's top left corner; the context menu's paste item is chosen, enabled or not.
-void paste(QWidget* w, Way way) {
+// button clicks near the box's top left corner; the context menu's paste item is chosen, enabled or not, after
+// beforeChoosing has run with the menu open.
+void paste(QWidget* w, const Way& way, const std::function<void()>& beforeChoosing = nullptr) {
     w->setFocus(Qt::OtherFocusReason);
     QWindow* window = w->window()->windowHandle();
     ASSERT_NE(window, nullptr);
-    switch (way) {
-    case Way::CtrlV: QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier); break;
-    case Way::ShiftInsert: QTest::keyClick(window, Qt::Key_Insert, Qt::ShiftModifier); break;
-    case Way::MiddleButton: {
+    switch (way.kind) {
+    case Kind::Key: QTest::keyClick(window, way.key.key(), way.key.keyboardModifiers()); break;
+    case Kind::MiddleButton: {
         const QPointF at(4, 4);
         QWidget* surface = surfaceOf(w);
         QMouseEvent press(QEvent::MouseButtonPress, at, surface->mapToGlobal(at), Qt::MiddleButton, Qt::MiddleButton,
@@ -222,11 +266,12 @@ void paste(QWidget* w, Way way) {
         QApplication::sendEvent(surface, &release);
         break;
     }
-    case Way::ContextMenu: {
+    case Kind::ContextMenu: {
         QMenu* menu = openMenu(w);
         ASSERT_NE(menu, nullptr);
         QAction* item = pasteItem(menu);
         ASSERT_NE(item, nullptr);
+        if (beforeChoosing) beforeChoosing();
         choose(menu, item);
         break;
     }
@@ -250,6 +295,8 @@ protected:
         }
         program = std::make_unique<Program>();
         ASSERT_TRUE(program->started);
+        peer = std::make_unique<SelectionPeer>();
+        ASSERT_TRUE(peer->connected());
     }
 
     // Every editable box of the program's windows, with the kinds met.
@@ -269,7 +316,20 @@ protected:
         return boxes;
     }
 
+    // The other program takes the clipboard or the selection, first giving up what it held of it; returns once the
+    // program has seen the change, so that nothing it read of an earlier owner is kept.
+    void offer(QClipboard::Mode mode, const QByteArray& text, int dataReads) {
+        int changes = 0;
+        QObject context;
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, &context,
+                         [&](QClipboard::Mode changed) { changes += changed == mode; });
+        peer->disown(mode);
+        ASSERT_TRUE(peer->own(mode, text, dataReads));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, 60000));
+    }
+
     std::unique_ptr<Program> program;
+    std::unique_ptr<SelectionPeer> peer;
 };
 
 // The steps end at the Simulador's first text box; every box of every window, its text selected, takes every
@@ -279,12 +339,12 @@ TEST_F(PasteX11, WithNothingToPasteEveryBoxIgnoresThePaste) {
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.front().widget->window()->windowTitle(), QStringLiteral("Simulador"));
     for (const Box& box : boxes) {
-        for (const auto& way : kWays) {
+        for (const Way& way : everyWay()) {
             SCOPED_TRACE(box.name.toStdString() + ", " + way.name);
             const QString before = textOf(box.widget);
             box.widget->setFocus(Qt::OtherFocusReason);
             selectAll(box.widget);
-            paste(box.widget, way.way);
+            paste(box.widget, way);
             EXPECT_EQ(textOf(box.widget), before);
         }
     }
@@ -297,12 +357,13 @@ TEST_F(PasteX11, WithTextToPasteEveryBoxPastesIt) {
     QGuiApplication::clipboard()->setText(copied, QClipboard::Clipboard);
     QGuiApplication::clipboard()->setText(selected, QClipboard::Selection);
     for (const Box& box : everyBox()) {
-        for (const auto& way : kWays) {
+        for (const Way& way : everyWay()) {
             SCOPED_TRACE(box.name.toStdString() + ", " + way.name);
-            const QString& pasted = way.way == Way::MiddleButton ? selected : copied;
-            const qsizetype before = textOf(box.widget).count(pasted);
-            paste(box.widget, way.way);
-            EXPECT_EQ(textOf(box.widget).count(pasted), before + 1) << textOf(box.widget).toStdString();
+            const QString& pasted = way.source == QClipboard::Selection ? selected : copied;
+            const QString before = textOf(box.widget);
+            deselect(box.widget);
+            paste(box.widget, way);
+            EXPECT_TRUE(insertedOnce(before, textOf(box.widget), pasted)) << textOf(box.widget).toStdString();
         }
     }
 }
@@ -326,6 +387,144 @@ TEST_F(PasteX11, PegarOfAMenuOpenedOnTextDoesNothingOnceTheClipboardEmpties) {
         const QString before = textOf(box.widget);
         choose(menu, item);
         EXPECT_EQ(textOf(box.widget), before);
+    }
+}
+
+// What another program holds of the clipboard or the selection in a row of the table below.
+enum class Holding { Text, Nothing, Leaving };
+
+// Every way to paste into every box reads its own source once: with the clipboard full and the selection empty, with
+// the selection full and the clipboard empty, and with an owner of both that names its formats and quits before
+// giving the data. Only a read that gives text pastes; otherwise the box, its text selected, keeps it. Before, the
+// paste keys were let through on the clipboard alone (Ctrl+Shift+Insert pastes the selection), and Qt read again
+// after the guard's read: a rich text box ended the program, a line edit lost its selected text.
+TEST_F(PasteX11, EveryWayPastesFromOneReadOfItsSource) {
+    const QByteArray texts[] = {"4711", "0815"};  // the clipboard's, the selection's
+    const struct {
+        const char* name;
+        Holding clipboard;
+        Holding selection;
+    } rows[] = {{"clipboard full, selection empty", Holding::Text, Holding::Nothing},
+                {"clipboard empty, selection full", Holding::Nothing, Holding::Text},
+                {"an owner that quits between the offer and the data", Holding::Leaving, Holding::Leaving}};
+    std::set<std::string> keys;
+    for (const Way& way : everyWay())
+        if (way.kind == Kind::Key) keys.insert(way.name);
+    for (const char* key : {"Ctrl+V", "Shift+Ins", "Ctrl+Shift+Ins", "F18"}) EXPECT_TRUE(keys.count(key)) << key;
+    const std::vector<Box> boxes = everyBox();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Holding holdings[] = {row.clipboard, row.selection};
+        for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+            if (holdings[mode] == Holding::Text) offer(mode, texts[mode], SelectionPeer::kAlways);
+            else peer->disown(mode);
+        }
+        for (const Box& box : boxes) {
+            for (const Way& way : everyWay()) {
+                SCOPED_TRACE(box.name.toStdString() + ", " + way.name);
+                const QString pasted = QString::fromLatin1(texts[way.source]);
+                const bool pastes = holdings[way.source] == Holding::Text;
+                std::function<void()> beforeChoosing;
+                if (holdings[way.source] == Holding::Leaving) {
+                    // The menu opens while the clipboard holds text, so that its "Pegar" is enabled.
+                    const bool menu = way.kind == Kind::ContextMenu;
+                    offer(way.source, texts[way.source], menu ? SelectionPeer::kAlways : 0);
+                    if (menu) beforeChoosing = [&] { offer(way.source, texts[way.source], 0); };
+                }
+                const QString before = textOf(box.widget);
+                box.widget->setFocus(Qt::OtherFocusReason);
+                if (pastes) deselect(box.widget);
+                else selectAll(box.widget);
+                paste(box.widget, way, beforeChoosing);
+                if (pastes) {
+                    EXPECT_TRUE(insertedOnce(before, textOf(box.widget), pasted)) << textOf(box.widget).toStdString();
+                } else {
+                    EXPECT_EQ(textOf(box.widget), before);
+                }
+            }
+        }
+    }
+}
+
+// A drop of text from another program onto every box the pointer reaches reads the text once: a source that gives
+// its text once after the drop and quits is pasted as one that stays, and a source that gives none is refused.
+// Before, a rich text box read the text twice, took the drop and pasted nothing.
+TEST_F(PasteX11, ADropFromAnotherProgramIsPastedFromOneRead) {
+    const QByteArray text = "4711";
+    const struct {
+        const char* name;
+        QByteArray text;
+        int readsAfterDrop;
+        bool taken;
+    } rows[] = {{"a source that gives its text", text, SelectionPeer::kAlways, true},
+                {"a source that gives its text once and quits", text, 1, true},
+                {"a source that offers text and gives none", QByteArray(), SelectionPeer::kAlways, false}};
+    std::set<QString> kinds;
+    for (const auto& row : rows) {
+        for (const Box& box : everyBox()) {
+            SCOPED_TRACE(std::string(row.name) + ", " + box.name.toStdString());
+            const std::optional<QPoint> at = reachablePoint(box.widget);
+            if (!at) continue;
+            kinds.insert(box.kind);
+            const QString before = textOf(box.widget);
+            const bool taken = peer->dragAndDrop(static_cast<std::uint32_t>(box.widget->window()->winId()), *at,
+                                                 row.text, row.readsAfterDrop);
+            EXPECT_EQ(taken, row.taken);
+            if (row.taken) {
+                EXPECT_TRUE(insertedOnce(before, textOf(box.widget), QLatin1String(text)))
+                    << textOf(box.widget).toStdString();
+            } else {
+                EXPECT_EQ(textOf(box.widget), before);
+            }
+        }
+    }
+    for (const char* kind : {"QPlainTextEdit", "QLineEdit", "QComboBox"})
+        EXPECT_TRUE(kinds.count(QLatin1String(kind))) << kind;
+}
+
+// The texts a box shows while it is typed into, pasted into the way given, typed into again and undone step by step.
+QStringList undoSteps(QWidget* w, const Way& way) {
+    QStringList steps;
+    if (auto* box = qobject_cast<QLineEdit*>(w)) box->end(false);
+    else if (auto* box = qobject_cast<QPlainTextEdit*>(w)) box->moveCursor(QTextCursor::End);
+    w->setFocus(Qt::OtherFocusReason);
+    QWindow* window = w->window()->windowHandle();
+    QTest::keyClick(window, '1');
+    QTest::keyClick(window, '2');
+    paste(w, way);
+    QTest::keyClick(window, '3');
+    steps << textOf(w);
+    for (int i = 0; i < 3; ++i) {
+        if (auto* box = qobject_cast<QLineEdit*>(w)) box->undo();
+        else if (auto* box = qobject_cast<QPlainTextEdit*>(w)) box->undo();
+        steps << textOf(w);
+    }
+    return steps;
+}
+
+// A paste is undone as Qt's own paste is, in every box and every way: the undo steps of typing, pasting and typing
+// again are those Qt makes when it pastes itself (without the guard, from an owner that stays).
+TEST_F(PasteX11, EveryPasteIsUndoneAsQtUndoesItsOwn) {
+    offer(QClipboard::Clipboard, "4711", SelectionPeer::kAlways);
+    offer(QClipboard::Selection, "0815", SelectionPeer::kAlways);
+    for (const Box& box : everyBox()) {
+        for (const Way& way : everyWay()) {
+            SCOPED_TRACE(box.name.toStdString() + ", " + way.name);
+            const QString start = textOf(box.widget);
+            const auto restart = [&] {
+                if (auto* line = qobject_cast<QLineEdit*>(box.widget)) line->setText(start);
+                else if (auto* plain = qobject_cast<QPlainTextEdit*>(box.widget)) plain->setPlainText(start);
+            };
+            restart();
+            program->guard.reset();
+            const QStringList qt = undoSteps(box.widget, way);
+            program->guard.emplace();
+            EXPECT_TRUE(qt.front().contains(QLatin1String(way.source == QClipboard::Selection ? "0815" : "4711")))
+                << qt.front().toStdString();
+            restart();
+            EXPECT_EQ(undoSteps(box.widget, way), qt);
+            restart();
+        }
     }
 }
 
