@@ -140,13 +140,15 @@ QString textWord(const QString& opcode, FormdrawView& view, const QString& argum
 QString Cargaimagen() {
     QByteArray bytes;
     bool fromFile = true;
-    if (desktop().clipboardHasImage()) {
+    // One read of the clipboard: the picture offered is the one asked about and the one taken.
+    const QImage offered = desktop().clipboardImage();
+    if (!offered.isNull()) {
         const QString answer = desktop().askYesNoCancel(QStringLiteral("Desea cargar imagen desde el portapapeles?") +
                                                         kCrLf +
                                                         QStringLiteral("Seleccione \"No\" para abrir un archivo"));
         if (answer == QLatin1String("CANCEL")) return QString();
         if (answer == QLatin1String("YES")) {
-            bytes = pngOf(desktop().clipboardImage());
+            bytes = pngOf(offered);
             fromFile = false;
         }
     }

@@ -23,12 +23,11 @@ public:
     // A modal system message box with Yes, No and Cancel buttons and no title of its own: "YES", "NO" or "CANCEL".
     virtual QString askYesNoCancel(const QString& text) { return QStringLiteral("CANCEL"); }
 
-    // The system clipboard: emptied, its plain text, whether it holds a bitmap and the bitmap, and putting either on
-    // it (what was there goes).
+    // The system clipboard: emptied, its plain text, its bitmap (null when it holds none), and putting either on it
+    // (what was there goes).
     virtual void clearClipboard() {}
     virtual QString clipboardText() { return QString(); }
     virtual void setClipboardText(const QString& text) {}
-    virtual bool clipboardHasImage() { return false; }
     virtual QImage clipboardImage() { return QImage(); }
     virtual void setClipboardImage(const QImage& image) {}
     // The pointer of the whole screen, over every window of the program: 13 arrow with hourglass, 0 the default

@@ -221,6 +221,7 @@ class FakeDrawingDesktop : public DesktopPort {
 public:
     QString text;
     QImage image;
+    bool imageOnce = false;
     QStringList answers;  // "YES", "NO" or "CANCEL" for the questions, in order ("CANCEL" when none is left)
     QStringList questions;
     int clears = 0;
@@ -241,8 +242,12 @@ public:
         text = t;
         image = QImage();
     }
-    bool clipboardHasImage() override { return !image.isNull(); }
-    QImage clipboardImage() override { return image; }
+    // An owner that hands its bitmap over once and quits, when imageOnce is set.
+    QImage clipboardImage() override {
+        const QImage offered = image;
+        if (imageOnce) image = QImage();
+        return offered;
+    }
     void setClipboardImage(const QImage& i) override {
         image = i;
         text.clear();

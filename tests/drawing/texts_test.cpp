@@ -202,6 +202,14 @@ TEST_F(TextsAndPictures, PicturesComeFromTheClipboardOrAFile) {
     EXPECT_EQ(openDialog.calls.size(), dialogs);
     EXPECT_EQ(engine(QStringLiteral("GET_IMAG"), record), QString());
     EXPECT_EQ(openDialog.calls.size(), dialogs + 1);
+
+    // An owner that hands its bitmap over once and quits while the question is open: the bitmap asked about is the
+    // one taken.
+    desktopFake.image = image;
+    desktopFake.imageOnce = true;
+    desktopFake.answers = {QStringLiteral("YES")};
+    EXPECT_FALSE(engine(QStringLiteral("GET_IMAG"), record).isEmpty());
+    EXPECT_EQ(openDialog.calls.size(), dialogs + 1);
 }
 
 TEST_F(TextsAndPictures, CopiarImagenPutsTheDrawingOnTheClipboard) {

@@ -5,7 +5,6 @@
 #include <QDesktopServices>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -121,11 +120,6 @@ void SystemDesktop::clearClipboard() { QApplication::clipboard()->clear(); }
 QString SystemDesktop::clipboardText() { return QApplication::clipboard()->text(); }
 
 void SystemDesktop::setClipboardText(const QString& text) { QApplication::clipboard()->setText(text); }
-
-bool SystemDesktop::clipboardHasImage() {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    return data && data->hasImage();
-}
 
 QImage SystemDesktop::clipboardImage() { return QApplication::clipboard()->image(); }
 

@@ -22,7 +22,6 @@ public:
     void clearClipboard() override;
     QString clipboardText() override;
     void setClipboardText(const QString& text) override;
-    bool clipboardHasImage() override;
     QImage clipboardImage() override;
     void setClipboardImage(const QImage& image) override;
     void setScreenPointer(int pointer) override;
