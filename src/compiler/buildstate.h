@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "compiler/cnames.h"
+
 namespace Modulecompila {
 
 // A fault of the build that names the model element at fault (a record key) and says what is wrong.
@@ -122,9 +124,13 @@ struct BuildState {
     // of a task are looked for from there.
     QList<int> taskLines;
 
+    // The C names of the tasks, states and maneuver blocks.
+    BuildNames names;
+
     // The task compiled last, for the definitions call and the multiply macros.
     QString taskId;
     QString stateList;
+    QHash<QString, QString> stateSymbols;  // state code -> symbol
     double taskFrequency = 0;
 
     // Tag values read during the build.

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "compiler/cnames.h"
 #include "compiler/maneuver.h"
 #include "compiler/modulecompila.h"
 #include "platform/basictext.h"
@@ -126,8 +127,10 @@ bool Call::argument(int k) {
     const QString kindOf = kind(t);
     if (oneOf(mode, {"10", "4", "20"})) {
         c[k] = pinConstant(pin);
-    } else if (kindOf == QLatin1String("COD") || kindOf == QLatin1String("EST")) {
+    } else if (kindOf == QLatin1String("COD")) {
         c[k] = Mid(t, 13);
+    } else if (kindOf == QLatin1String("EST")) {
+        c[k] = blockFunction(Mid(t, 5, 6), m_m.suffix, Mid(t, 13));
     } else if (kindOf == QLatin1String("VOD")) {
         c[k].clear();
     } else {

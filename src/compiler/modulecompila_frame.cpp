@@ -7,6 +7,7 @@
 #include <QHash>
 #include <functional>
 
+#include "compiler/cnames.h"
 #include "compiler/generator.h"
 #include "compiler/modulecompila.h"
 #include "compiler/sourcelines.h"
@@ -104,7 +105,7 @@ private:
     QString m_suffix;
     QString m_taskId;
     QString m_stateList;
-    QHash<QString, QString> m_names;
+    QHash<QString, QString> m_symbols;  // state code -> its symbol
     int m_taskLine = 0;
     double m_frequency = 0;
 
@@ -140,10 +141,12 @@ bool TaskCompiler::prepare() {
     BuildState& s = state();
     const QString number = ZeroFill(m_task, 3);
     m_suffix = QStringLiteral("TSK") + number;
-    m_taskId = c.Taskname(m_task) + QLatin1Char('_') + m_label;
+    const SectionNames names = sectionNames(m_task, m_label);
+    m_taskId = names.taskId;
+    m_symbols = names.symbols;
     // Where the task's record stands: its blocks are looked for from there.
     m_taskLine = s.taskLines.value(m_task);
-    // The state list: code "." name of every state in text order, and the names by code.
+    // The state list: code "." name of every state in text order.
     m_stateList = QStringLiteral("|");
     QStringList codes;
     c.visitBlockRecords(u";EST", QString(QStringLiteral("EST") + m_suffix), m_taskLine,
@@ -152,13 +155,13 @@ bool TaskCompiler::prepare() {
                             const QStringView name = f.isEmpty() ? QStringView() : f.at(0);
                             m_stateList += code + QLatin1Char('.') + name + QLatin1Char('|');
                             codes.append(code);
-                            if (!m_names.contains(code)) m_names.insert(code, name.toString());
                             return true;
                         });
     const QString frequency = c.TaskFrec(m_task);
     m_frequency = static_cast<double>(RoundEven(Val(frequency)));
     s.taskId = m_taskId;
     s.stateList = m_stateList;
+    s.stateSymbols = m_symbols;
     s.taskFrequency = m_frequency;
     if (m_frequency < 1 || m_frequency > 32767)
         return fail(QString(QStringLiteral(";TSK") + number), msg::kFrequency + frequency);
@@ -225,10 +228,7 @@ bool TaskCompiler::startCase() {
     return true;
 }
 
-QString TaskCompiler::symbol(const QString& code) const {
-    const QString name = m_names.value(code);
-    return name.isEmpty() ? QString() : UCase(name) + QLatin1Char('_') + m_label;
-}
+QString TaskCompiler::symbol(const QString& code) const { return m_symbols.value(code); }
 
 bool TaskCompiler::states() {
     BuildState& s = state();
@@ -257,7 +257,10 @@ bool TaskCompiler::states() {
             m_afterOpen = true;
             afterFrom = m_after.size();
         } else if (n >= 600 && n <= 699) {
-            s.blockFunctions += kCrLf + QStringLiteral("void ") + st.field(0) + QStringLiteral("(void){") + kCrLf;
+            const QString name = st.field(0).toString();
+            s.blockFunctions += kCrLf + QStringLiteral("void ") +
+                                blockFunction(st.key.mid(1, 6).toString(), m_suffix, name) + QStringLiteral("(void){") +
+                                kCrLf;
         } else if (ordinary) {
             const QString own = symbol(st.key.mid(1, 6).toString());
             if (!m_startCase.isEmpty()) {
@@ -424,8 +427,12 @@ QString TaskCompiler::finish() {
         deflt = core().Regpropval(reference, QStringLiteral("0"), QString(), start);
     }
     if (deflt.isEmpty()) deflt = QStringLiteral("SEQ_START");
-    m_machine += QStringLiteral("    default:") + kCrLf + QStringLiteral("      ") +
-                 transition(UCase(deflt) + QLatin1Char('_') + m_label) + kCrLf + QStringLiteral("  }") + kCrLf;
+    // A state of the task has its own symbol.
+    QString target = UCase(deflt) + QLatin1Char('_') + m_label;
+    if (reference == QLatin1Char(';') + Mid(reference, 2, 6) + m_suffix && !symbol(Mid(reference, 2, 6)).isEmpty())
+        target = symbol(Mid(reference, 2, 6));
+    m_machine += QStringLiteral("    default:") + kCrLf + QStringLiteral("      ") + transition(target) + kCrLf +
+                 QStringLiteral("  }") + kCrLf;
 
     if (Len(m_copies) > 5) m_after += m_copies;
     if (Len(m_after) > 5) {
@@ -458,15 +465,13 @@ QString definitions(const QString& name, const QString& label) {
     out += QStringLiteral("#define SEQ_START_") + label + QStringLiteral(" 0") + kCrLf;
     // The states are numbered as the debug link reads the firmware's state bytes back.
     QStringList codes;
-    QHash<QString, QString> names;
-    for (const QString& item : items) {
-        codes.append(Left(item, 6));
-        if (!names.contains(Left(item, 6))) names.insert(Left(item, 6), Mid(item, 8));
-    }
+    for (const QString& item : items) codes.append(Left(item, 6));
     const QStringList numbered = taskstates::numberedStates(codes);
-    for (qsizetype n = 0; n < numbered.size(); ++n)
-        out += QStringLiteral("#define ") + UCase(names.value(numbered.at(n))) + QLatin1Char('_') + label +
-               QLatin1Char(' ') + QString::number(n + 1) + kCrLf;
+    for (qsizetype n = 0; n < numbered.size(); ++n) {
+        QString symbol = s.stateSymbols.value(numbered.at(n));
+        if (symbol.isEmpty()) symbol = QLatin1Char('_') + label;  // a state without a name
+        out += QStringLiteral("#define ") + symbol + QLatin1Char(' ') + QString::number(n + 1) + kCrLf;
+    }
     return out + QStringLiteral("</") + name + QLatin1Char('>') + kCrLf;
 }
 

@@ -106,6 +106,26 @@ QString byteList(const QList<int>& bytes) {
     return out;
 }
 
+// Every display message's item ("MSG" nnn "." text) with the C name of its template: the one the symbol list gives
+// the message (field 1 and field 2), else "plantilla_" and its number.
+QList<std::pair<QString, QString>> messageItems() {
+    Classcore& c = core();
+    QHash<QString, QString> names;
+    for (const QString& item :
+         Split(c.Listavariables(QStringLiteral(":MSG"), QStringLiteral("M")), QStringLiteral("|"))) {
+        const qsizetype eq = item.indexOf(QStringLiteral("=#"));
+        if (eq > 0) names.insert(item.left(eq), item.mid(eq + 2));
+    }
+    QList<std::pair<QString, QString>> items;
+    for (const QString& item : Split(c.Listavariables(QStringLiteral(":MSG"), QString()), QStringLiteral("|"))) {
+        if (!item.startsWith(QLatin1String("MSG"))) continue;
+        QString name = names.value(QLatin1Char(':') + Left(item, 6));
+        if (name.isEmpty()) name = QStringLiteral("plantilla_") + NumText(Val(Mid(item, 4, 3)));
+        items.append({item, name});
+    }
+    return items;
+}
+
 }  // namespace
 
 namespace Moduleedita {
@@ -115,20 +135,9 @@ QString Codificamensajes(const QString& word) {
     if (word == QLatin1String("ONLYREAD")) return e.listing;
     e.listing.clear();
     e.index = QStringLiteral("|");
-    Classcore& c = core();
-    // The C name of each template is the one the symbol list gives the message (field 1 and field 2).
-    QHash<QString, QString> names;
-    for (const QString& item :
-         Split(c.Listavariables(QStringLiteral(":MSG"), QStringLiteral("M")), QStringLiteral("|"))) {
-        const qsizetype eq = item.indexOf(QStringLiteral("=#"));
-        if (eq > 0) names.insert(item.left(eq), item.mid(eq + 2));
-    }
     int place = 0;
-    for (const QString& item : Split(c.Listavariables(QStringLiteral(":MSG"), QString()), QStringLiteral("|"))) {
-        if (!item.startsWith(QLatin1String("MSG"))) continue;
+    for (const auto& [item, name] : messageItems()) {
         if (e.index.contains(QLatin1Char('=') + item + QLatin1Char('|'))) continue;
-        QString name = names.value(QLatin1Char(':') + Left(item, 6));
-        if (name.isEmpty()) name = QStringLiteral("plantilla_") + NumText(Val(Mid(item, 4, 3)));
         e.listing += kCrLf + QStringLiteral("const unsigned char ") + name + QStringLiteral("[] = { ") +
                      byteList(encode(Mid(item, 8))) + QStringLiteral(" };");
         e.index += Modulegral::Rellenatres(QString::number(++place)) + QLatin1Char('=') + item + QLatin1Char('|');
@@ -146,6 +155,12 @@ QString Buscaplantilla(const QString& item) {
 }  // namespace Moduleedita
 
 namespace Modulecompila {
+
+QStringList messageNames() {
+    QStringList names;
+    for (const auto& item : messageItems()) names.append(item.second);
+    return names;
+}
 
 QString Listamensajes(const QString& name) {
     return QLatin1Char('<') + name + QLatin1Char('>') + kCrLf +

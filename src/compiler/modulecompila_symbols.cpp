@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "compiler/cnames.h"
 #include "compiler/generator.h"
 #include "compiler/modulecompila.h"
 #include "platform/basictext.h"
@@ -119,6 +120,7 @@ int Preparasimbolos() {
     s.usedFunctions.clear();
     s.taskLines = taskLines();
     buildSymbols(s.symbols, s.taskLines);
+    nameApplication();
     return 0;
 }
 

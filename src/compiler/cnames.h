@@ -1,0 +1,79 @@
+#pragma once
+// The C names the generator gives the elements of an application. A task's section defines macros of its own: the
+// task's identifier (its name as written) and the symbols of its numbered states (their names in upper case), each
+// followed by "_" and the section label; each maneuver block becomes a function named as written. Names given
+// alike (states Rapido and RAPIDO, a task VENTANA with a state Ventana, blocks of one name in two tasks, a block
+// named like a textual function or like a name of the library's C) would meet in the C text: the first keeps its
+// name, each later one takes "_" and the first free number from 2 (before the label in a section). The names of an
+// application in which nothing meets are the ones the generator always wrote.
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+namespace Modulecompila {
+
+// Names a given name must not take: whole names, and families of names that the library's template makes in a
+// loop (a prefix, the loop's counter, a suffix: m_refresca0_ to m_refresca7_).
+class TakenNames {
+public:
+    void add(const QString& name) { m_names.insert(name); }
+    void addFamily(const QString& prefix, const QString& suffix) { m_families.append({prefix, suffix}); }
+    bool contains(const QString& name) const;
+
+private:
+    QSet<QString> m_names;
+    QList<std::pair<QString, QString>> m_families;
+};
+
+// The names of the library's C template at file scope (functions, variables, macros, the assembler's global symbols
+// without their "_"), without what the template expander takes out or replaces, comments and literals.
+void addTemplateNames(const QString& text, TakenNames& taken);
+
+// A state or maneuver block of a task: its code ("EST" and three digits) and name.
+struct NamedState {
+    QString code;
+    QString name;
+};
+
+// The macros of one task's section.
+struct SectionNames {
+    QString label;
+    QString taskId;
+    QHash<QString, QString> symbols;  // state code -> symbol, for every state with a name
+    QStringList defined;              // the macros the section defines: the start, the task, its numbered states
+};
+// The task's identifier comes first, then the numbered states (up to 300) in the order given; a state beyond them
+// keeps its own symbol, which no given name takes. The start symbol "SEQ_START_" label is the generator's own.
+SectionNames nameSection(const QString& taskName, const QList<NamedState>& states, const QString& label,
+                         const TakenNames& fixed);
+
+// The maneuver blocks (600 to 699) of one task.
+struct TaskBlocks {
+    QString suffix;  // "TSK" and three digits
+    QList<NamedState> blocks;
+};
+// The function of every block, by code and task suffix ("EST601TSK000"), in task order, then block order.
+QHash<QString, QString> nameBlocks(const QList<TaskBlocks>& tasks, const TakenNames& taken);
+
+// The C names of a build.
+struct BuildNames {
+    TakenNames fixed;                    // names of the library and of the textual functions and messages
+    QList<SectionNames> sections;        // by task, for the labels "S1", "S2", ... the build script gives them
+    QHash<QString, QString> blocks;      // code and task suffix -> function
+    QHash<QString, QString> blockNames;  // code and task suffix -> the block's name
+    QHash<QString, QString> written;     // a block's name -> the function of the first block of that name
+};
+
+// Names the open application's tasks, states and blocks for a new build (Preparasimbolos).
+void nameApplication();
+// The macros of a task's section with the label, as the build named them.
+SectionNames sectionNames(int task, const QString& label);
+// The function a call of the block with the code (written so in the call) reaches from the task of the suffix: the
+// task's own block of that name, else the first block of the name; the written name when no block has it.
+QString blockFunction(const QString& code, const QString& suffix, const QString& written);
+
+}  // namespace Modulecompila
