@@ -210,8 +210,13 @@ TimeFields splitTime(const QString& time) {
     QString t = txt::Replace(time, QStringLiteral(","), QStringLiteral("."));
     const int p = txt::InStrRev(t, QStringLiteral("."));
     if (p > 0) {
-        // A single digit after the point counts as tenths.
-        text[0] = txt::Mid(t + QStringLiteral("0"), p + 1, 2);
+        // The first two digits after the point, a single one counting as tenths; what follows the digits is none
+        // of them.
+        QString digits;
+        for (qsizetype i = p;
+             i < t.size() && digits.size() < 2 && t.at(i) >= QLatin1Char('0') && t.at(i) <= QLatin1Char('9'); ++i)
+            digits += t.at(i);
+        text[0] = (digits + QStringLiteral("00")).left(2);
         t = txt::Replace(txt::Left(t, p), QStringLiteral("."), QStringLiteral(" "));
     }
     const int q = txt::InStrRev(t, QStringLiteral(":"));
