@@ -11,7 +11,9 @@
 #include "compiler/generator.h"
 #include "compiler/modulecompila.h"
 #include "compiler/sourcelines.h"
+#include "editing/modeltime.h"
 #include "platform/basictext.h"
+#include "platform/dialogvalues.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
 #include "store/taskstates.h"
@@ -219,9 +221,14 @@ bool TaskCompiler::startCase() {
     const Translation delay = translate({QStringLiteral(":CTI001"), QStringLiteral("RDD"), m_startDelay, m_suffix,
                                          QString(), QStringLiteral("0"), QString()});
     if (!delay.found || delay.text.isEmpty()) return fail(key, msg::kUntranslatable + QStringLiteral("CTI001"));
-    // The time in the state stops at 65535 passes: a longer delay would never end.
+    // The time in the state stops at its counter's top: a longer delay would never end. The refusal names the
+    // longest delay the task takes, at the frequency its ticks were counted at.
     bool number = false;
-    if (Trim(delay.text).toDouble(&number) > 65535 && number) return fail(key, msg::kStartDelay + Trim(delay.text));
+    if (Trim(delay.text).toDouble(&number) > modeltime::kMaxTicks && number) {
+        const qint64 longest = modeltime::longestHundredths(Val(core().TaskFrec(m_task)));
+        return fail(
+            key, msg::kStartDelay + Trim(delay.text) + QStringLiteral(". Máximo: ") + dlgval::hundredthsText(longest));
+    }
     m_startCase = QStringLiteral("    ") + frag("$ESTADO") + QStringLiteral("(SEQ_START_") + m_label +
                   QStringLiteral("):") + kCrLf + QStringLiteral("      if(") + time.text + QStringLiteral(" >= ") +
                   delay.text + QLatin1Char(')') + kCrLf;

@@ -128,6 +128,8 @@ QString dispatchEvent(const QString& event, const QString& reference, const QStr
         taskWindowMenu(reference);
     } else if (is("MNUCORE")) {
         Escribecontexto(reference);
+        // A command run without a menu: no element of an earlier menu (its zone code) reaches it.
+        Escribemenu(QStringLiteral("CLS"));
         Comandotarea(Leeargumento(QStringLiteral("O")), Leeargumento(QStringLiteral("C")), QString());
     } else if (is("MNUEST")) {
         Escribecontexto(reference);

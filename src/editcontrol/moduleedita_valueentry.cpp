@@ -1,8 +1,11 @@
-// The value and time entry of conditions and actions: the clicked token's current value, read from the element's
-// displayed words, becomes the dialog's starting value; the answer is written into the token.
+// The value and time entry of conditions and actions: the clicked token's current value becomes the dialog's
+// starting value (a value read from the element's displayed words, a time from the condition's tokens); the answer
+// is written into the token.
 #include "editcontrol/moduleedita.h"
 #include "editcontrol/moduleedita_commands.h"
+#include "editing/modeltime.h"
 #include "platform/basictext.h"
+#include "platform/dialogvalues.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
 
@@ -41,22 +44,41 @@ Placement placement() {
     return {d.x, d.y - 750.0};
 }
 
-Outcome stateTime(const Command& c) {
-    const int k = ValInt(Mid(kWordIndex, 3 * c.tokenIndex() + 1, 2));
+// What a time dialog on the condition's token k starts from: the time the token holds (its stored text, wherever
+// the label was clicked); a plain number, taken as seconds, when the token holds one; else nothing, which the time
+// dialog shows as one second. A token beyond the condition abandons the command.
+QString timeStart(int k) {
+    const QStringList tokens = core().Regpropval(reference(), QStringLiteral("4")).split(QLatin1Char(';'));
+    if (k < 0 || k >= tokens.size()) throw Abandoned{};
+    const QString& token = tokens.at(k);
+    const QString kind = Mid(token, 5, 6);
+    return Mid(kind, 1, 3) == QLatin1String("CTI") || kind == QLatin1String("CTE002") ? Mid(token, 12) : QString();
+}
+
+// The longest time the time dialog takes for the condition's token k: for the start origin's delay, the longest the
+// build takes at the task's frequency (the time in the state stops at its counter's top); no other limit than the
+// dialog's own for any other time.
+QString longestTime(int k) {
+    const QString r = reference();
+    if (!r.startsWith(QLatin1String(":ORG000")) || k != 3) return QString();
+    return dlgval::hundredthsText(modeltime::longestHundredths(Val(core().TaskFrec(ValInt(Right(r, 3))))));
+}
+
+Outcome editTime(int k, const QString& format, const QString& prompt) {
     const Placement at = placement();
-    core().Editatransicion(
-        reference(),
-        QStringLiteral("TIM:ARGTRN_") + Modulegral::Rellenados(QString::number(k)) + QStringLiteral(";CTI001"),
-        c.word(k), QStringLiteral("Digite el Tiempo del Estado"), QString(), at.x, at.y, 0, -1);
+    core().Editatransicion(reference(), QStringLiteral("TIM:") + format + QStringLiteral(";CTI001"), timeStart(k),
+                           prompt, longestTime(k), at.x, at.y, 0, -1);
     return {};
 }
 
+Outcome stateTime(const Command& c) {
+    const int k = ValInt(Mid(kWordIndex, 3 * c.tokenIndex() + 1, 2));
+    return editTime(k, QStringLiteral("ARGTRN_") + Modulegral::Rellenados(QString::number(k)),
+                    QStringLiteral("Digite el Tiempo del Estado"));
+}
+
 Outcome argumentTime(const Command& c) {
-    const Placement at = placement();
-    core().Editatransicion(reference(), QStringLiteral("TIM:") + c.zone + QStringLiteral(";CTI001"),
-                           c.word(c.tokenIndex()), QStringLiteral("Digite el Tiempo Deseado"), QString(), at.x, at.y, 0,
-                           -1);
-    return {};
+    return editTime(c.tokenIndex(), c.zone, QStringLiteral("Digite el Tiempo Deseado"));
 }
 
 Outcome conditionValue(const Command& c) {

@@ -7,6 +7,7 @@
 
 #include "editing/tokenlist.h"
 #include "platform/basictext.h"
+#include "platform/dialogvalues.h"
 #include "ports/dialogport.h"
 #include "store/coretext.h"
 
@@ -28,6 +29,15 @@ QString withIndex(const QString& element, const QString& text) {
     if (open == 0 || close <= open) return text;
     if (text.contains(QLatin1Char('['))) return Mid(element, 5);
     return Mid(element, 5, open - 4) + text + Mid(element, close);
+}
+
+// Whether the element of a condition (its token list) that the format addresses already holds the time a time dialog
+// answered: the dialog shows and answers the element's time in its own writing (0.20 as 0.2, 90 as 1:30), so the
+// element keeps its own.
+bool holdsTime(const QString& list, const QString& format, const QString& answer) {
+    const QString token = Split(list, QStringLiteral(";")).value(ValInt(Mid(format, 8, 2)));
+    if (Mid(token, 5, 3) != QLatin1String("CTI")) return false;
+    return dlgval::joinTime(dlgval::splitTime(Mid(token, 12))) == dlgval::joinTime(dlgval::splitTime(answer));
 }
 
 }  // namespace
@@ -156,6 +166,10 @@ QString Classcore::Editatransicion(const QString& pstrReftitulo, const QString& 
                                           QStringLiteral("Aceptar|Cancelar|"), shown, pnumDlgXpos, pnumDlgYpos,
                                           pnumCorrX);
         if (answer.isEmpty() && pbolConserva == 0) answer = Replace(deflt, QStringLiteral(","), QStringLiteral("."));
+        if (time && !answer.isEmpty() &&
+            holdsTime(Leeregistrobloque(pstrReftitulo, Bloquedeclave(pstrReftitulo), QStringLiteral("4")), format,
+                      answer))
+            return QString();
         const QString reference = Mid(format, 11, 6);
         if (!answer.isEmpty() && !reference.isEmpty() && reference != QLatin1String("******"))
             answer = reference + QLatin1Char('.') + answer;

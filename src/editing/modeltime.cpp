@@ -1,9 +1,11 @@
 #include "editing/modeltime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "platform/basictext.h"
+#include "platform/dialogvalues.h"
 
 using namespace txt;
 
@@ -28,8 +30,18 @@ qint64 ticks(double seconds, double rate) {
 
 bool countsSeconds(const QStringList& times, double frequency) {
     for (const QString& time : times)
-        if (!time.isEmpty() && ticks(seconds(time), frequency) > 65535) return true;
+        if (!time.isEmpty() && ticks(seconds(time), frequency) > kMaxTicks) return true;
     return false;
+}
+
+qint64 longestHundredths(double rate) {
+    rate = std::isfinite(rate) ? std::max(rate, 1.0) : 1.0;
+    const auto fits = [rate](qint64 h) { return ticks(seconds(dlgval::hundredthsText(h)), rate) <= kMaxTicks; };
+    // From the nearest whole hundredth, as far as a rounding error moves the last one that fits.
+    qint64 h = static_cast<qint64>(std::floor(static_cast<double>(kMaxTicks) * 100 / rate));
+    while (h > 0 && !fits(h)) --h;
+    while (fits(h + 1)) ++h;
+    return h;
 }
 
 }  // namespace modeltime

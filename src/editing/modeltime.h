@@ -16,8 +16,15 @@ double seconds(const QString& time);
 // enters its state. A product that falls short of a whole number by a rounding error counts as that number.
 qint64 ticks(double seconds, double rate);
 
+// The most ticks a state's 16-bit time counter holds; it stops there.
+constexpr qint64 kMaxTicks = 65535;
+
 // Whether a state whose time constants are these texts counts its time in seconds rather than in ticks at the
-// frequency: the longest of them needs more ticks than the state's 16-bit time counter holds.
+// frequency: the longest of them needs more ticks than the state's time counter holds.
 bool countsSeconds(const QStringList& times, double frequency);
+
+// The longest time, in whole hundredths of a second, whose ticks at the rate (at least 1) the time counter holds,
+// the time read from the text the time dialog writes for it ("21:50.71" at 50 ticks a second).
+qint64 longestHundredths(double rate);
 
 }  // namespace modeltime

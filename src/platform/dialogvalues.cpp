@@ -40,9 +40,9 @@ double longestHundredths() {
     return hundredthsOf(longest);
 }
 
-// A time in hundredths as field values, each within its range: the longest the fields hold when it is longer.
-TimeValues timeValues(double hundredths) {
-    auto left = static_cast<qint64>(std::min(hundredths, longestHundredths()));
+// A time in hundredths as field values, the hours not limited.
+TimeValues fieldValues(qint64 hundredths) {
+    qint64 left = std::max<qint64>(hundredths, 0);
     TimeValues v{};
     for (int i = 0; i < 3; ++i) {
         v[i] = left % (kTimeFieldMax[i] + 1);
@@ -50,6 +50,12 @@ TimeValues timeValues(double hundredths) {
     }
     v[3] = left;
     return v;
+}
+
+// A time in hundredths as field values, each within its range: the longest time taken (at most the longest the
+// fields hold) when it is longer.
+TimeValues timeValues(double hundredths, double longest = longestHundredths()) {
+    return fieldValues(static_cast<qint64>(std::min({hundredths, longest, longestHundredths()})));
 }
 
 TimeFields timeFields(const TimeValues& v) {
@@ -210,8 +216,13 @@ TimeFields splitTime(const QString& time) {
     QString t = txt::Replace(time, QStringLiteral(","), QStringLiteral("."));
     const int p = txt::InStrRev(t, QStringLiteral("."));
     if (p > 0) {
-        // A single digit after the point counts as tenths.
-        text[0] = txt::Mid(t + QStringLiteral("0"), p + 1, 2);
+        // The first two digits after the point, a single one counting as tenths; what follows the digits is none
+        // of them.
+        QString digits;
+        for (qsizetype i = p;
+             i < t.size() && digits.size() < 2 && t.at(i) >= QLatin1Char('0') && t.at(i) <= QLatin1Char('9'); ++i)
+            digits += t.at(i);
+        text[0] = (digits + QStringLiteral("00")).left(2);
         t = txt::Replace(txt::Left(t, p), QStringLiteral("."), QStringLiteral(" "));
     }
     const int q = txt::InStrRev(t, QStringLiteral(":"));
@@ -233,9 +244,12 @@ TimeFields splitTime(const QString& time) {
 
 QString joinTime(const TimeFields& f) { return timeText(timeValues(hundredthsOf(f))); }
 
-std::optional<HeldTime> heldTime(const TimeFields& boxes) {
+QString hundredthsText(qint64 hundredths) { return timeText(fieldValues(hundredths)); }
+
+std::optional<HeldTime> heldTime(const TimeFields& boxes, const QString& longest) {
     const double hundredths = hundredthsOf(boxes);
-    const TimeValues kept = timeValues(hundredths);
+    const double most = longest.isEmpty() ? longestHundredths() : hundredthsOf(splitTime(longest));
+    const TimeValues kept = timeValues(hundredths, most);
     bool held = false;
     for (int i = 0; i < 4; ++i) held = held || readNumber(boxes[i]) != static_cast<double>(kept[i]);
     if (!held) return std::nullopt;
@@ -244,7 +258,7 @@ std::optional<HeldTime> heldTime(const TimeFields& boxes) {
                               .arg(boxes[3].trimmed(), boxes[2].trimmed(), boxes[1].trimmed(), boxes[0].trimmed());
     const QString keptText = timeText(kept);
     const QString word =
-        hundredths > longestHundredths()
+        hundredths > most
             ? beyondRangeWord(typed, timeText({}), keptText, keptText)
             : QStringLiteral("%1 tiene un campo fuera de sus límites: queda %2.").arg(typedShown(typed), keptText);
     return HeldTime{timeFields(kept), word};

@@ -77,12 +77,16 @@ TimeFields splitTime(const QString& time);
 QString joinTime(const TimeFields& fields);
 // A time editor accepted with fields that do not stand as the time they give (a field beyond its range or not whole)
 // is held at that time, with a word for the user, before it answers: the boxes' new texts and the word; nothing when
-// every field stands within its range.
+// every field stands within its range. A time longer than the longest the editor takes (a time text; the longest
+// the fields hold when it is empty) is held at that longest.
 struct HeldTime {
     TimeFields fields;
     QString word;
 };
-std::optional<HeldTime> heldTime(const TimeFields& boxes);
+std::optional<HeldTime> heldTime(const TimeFields& boxes, const QString& longest = QString());
+// The time text of a length in whole hundredths of a second, written as the time editor joins its fields, the hours
+// not limited ("21:50.71", "18:12:15").
+QString hundredthsText(qint64 hundredths);
 
 // Days: one character per day box, Monday to Sunday and special, "LMMJVSDE" with blanks for unticked days.
 constexpr int kDayCount = 8;

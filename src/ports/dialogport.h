@@ -21,6 +21,7 @@ public:
                                const QString& deflt, double posX = 0, double posY = 0, double corrX = 0) = 0;
     virtual QString Editaslide(const QString& mode, const QString& mensaje, const QString& caption,
                                const QString& deflt, double posX = 0, double posY = 0, double corrX = 0) = 0;
+    // deflt: the time shown, then "|" and the longest time taken ("" for the longest the time fields hold).
     virtual QString Editatiempo(const QString& mode, const QString& mensaje, const QString& caption,
                                 const QString& deflt, double posX = 0, double posY = 0, double corrX = 0) = 0;
     virtual QString Editadias(const QString& mode, const QString& mensaje, const QString& caption, const QString& deflt,

@@ -100,10 +100,11 @@ TEST_F(Generations, FaultsAreBuildErrorsThatNameTheElement) {
          msg::kFrequency + QStringLiteral("40000")},
         {"Dos", "BOMBA||3000|1500|Secuencial|100|", "BOMBA||3000|1500|Secuencial|6000|", ":TRN001EST002TSK000",
          msg::kFrequency + QStringLiteral("6000")},
-        // A start delay the time in the state (16 bits, held at its top) never reaches: 700 s at 100 Hz.
+        // A start delay the time in the state (16 bits, held at its top) never reaches: 700 s at 100 Hz; the refusal
+        // names the longest delay the task takes.
         {"Dos", "<:ORG000TSK000>;EST000TSK000|6000|1200||(;OPR.TST000.Tiempo;CND.CMP.>=;ARG.CTI001.0.2;",
          "<:ORG000TSK000>;EST000TSK000|6000|1200||(;OPR.TST000.Tiempo;CND.CMP.>=;ARG.CTI001.700;", ":ORG000TSK000",
-         msg::kStartDelay + QStringLiteral("70000")},
+         msg::kStartDelay + QStringLiteral("70000. Máximo: 10:55.35")},
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.to);
@@ -120,6 +121,39 @@ TEST_F(Generations, FaultsAreBuildErrorsThatNameTheElement) {
         if (f.message == msg::kUntranslatable)
             EXPECT_TRUE(e.startsWith(errorText(f.key, f.message))) << e.toStdString();
         else EXPECT_EQ(e, errorText(f.key, f.message));
+    }
+}
+
+TEST_F(Generations, AStartDelayBuildsUpToTheLongestTheTaskTakes) {
+    using namespace Modulecompila;
+    const struct {
+        const char* frequency;
+        const char* delay;
+        const char* refused;  // after the refusal's start; "" when it builds
+    } cases[] = {
+        {"50", "21:50.71", ""},
+        {"50", "21:50.72", "65536. Máximo: 21:50.71"},
+        {"50", "22:00", "66000. Máximo: 21:50.71"},
+        {"100", "10:55.35", ""},
+        {"100", "10:55.36", "65536. Máximo: 10:55.35"},
+        {"20", "54:36.79", ""},
+        {"20", "17:59:59.99", "1295999. Máximo: 54:36.79"},
+    };
+    const QString origin =
+        QStringLiteral("<:ORG000TSK000>;EST000TSK000|6000|1200||(;OPR.TST000.Tiempo;CND.CMP.>=;ARG.CTI001.0.2;");
+    const QString task = QStringLiteral("BOMBA||3000|1500|Secuencial|100|");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.delay) + " at " + c.frequency);
+        open(QStringLiteral("Dos.Kvr"));
+        QString changed = text();
+        ASSERT_EQ(changed.count(origin), 1);
+        ASSERT_EQ(changed.count(task), 1);
+        changed.replace(origin, QString(origin).replace(QStringLiteral("0.2;"), QLatin1String(c.delay) + ';'));
+        changed.replace(task, QString(task).replace(QStringLiteral("100"), QLatin1String(c.frequency)));
+        setApplication(changed);
+        const QString e = firstError(Generation::run(cursor, count));
+        if (*c.refused) EXPECT_EQ(e, errorText(":ORG000TSK000", msg::kStartDelay + QString::fromUtf8(c.refused)));
+        else EXPECT_EQ(e, QString());
     }
 }
 

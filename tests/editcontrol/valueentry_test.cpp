@@ -98,12 +98,13 @@ TEST_F(ValueEntry, TimesThroughTheMenus) {
     EXPECT_EQ(text(), before);
     EXPECT_EQ(undoPoints(), 1);
 
-    // The editor's direct command on an origin, before any menu: the first group's argument.
+    // The editor's direct command on an origin, before any menu: the first group's argument, with the longest
+    // delay the build takes at the task's 50 Hz.
     placedDialogs.answers << QStringLiteral("1:30");
     event(QStringLiteral("MNUCORE"), QStringLiteral("R::ORG000TSK000|N:If (Tiempo >= 1) \r\n__|O:Tiempo Estado ...|C:"),
           QStringLiteral("100|900"));
     EXPECT_EQ(lastDialog(), QStringLiteral("TIM|OK_NO_ESC_WAIT_TIME=20000|Digite el Tiempo del Estado|Aceptar|Cancelar|"
-                                           "Reponer|1|"));
+                                           "Reponer|1|21:50.71"));
     EXPECT_EQ(placedDialogs.placed.last(), QStringLiteral("100|150|0"));
     EXPECT_EQ(field(QStringLiteral(":ORG000TSK000"), 4),
               QStringLiteral("(;OPR.TST000.Tiempo;CND.CMP.>=;ARG.CTI001.1:30;); __"));

@@ -146,6 +146,43 @@ TEST_F(Conditions, EditingATimeAsksTheTimeDialogAndStoresADecimalPoint) {
     EXPECT_TRUE(indicatorFake.needsCompile);
 }
 
+TEST_F(Conditions, ATimeAnsweredAsTheConditionHoldsItIsLeftAsStored) {
+    const struct {
+        const char* stored;   // the argument
+        const char* answer;   // the time dialog's
+        const char* written;  // nullptr: nothing written
+    } cases[] = {
+        {"ARG.CTI001.0.2", "0.2", nullptr},
+        {"ARG.CTI001.0.20", "0.2", nullptr},
+        {"ARG.CTI001.90", "1:30", nullptr},
+        {"ARG.CTI001.1:5", "1:5", nullptr},
+        {"ARG.CTI001.0:30:00", "30:0", nullptr},
+        {"ARG.CTI001.20:00:00", "17:59:59.99",
+         nullptr},  // a time longer than the dialog's fields, shown as the longest
+        {"ARG.CTI001.0.2", "0.21", "ARG.CTI001.0.21"},
+        {"ARG.CTI001.90", "1:31", "ARG.CTI001.1:31"},
+        // An argument that holds no time becomes the time answered.
+        {"ARG.CTE002.1", "1", "ARG.CTI001.1"},
+        {"ARG.ONN000.ON", "1", "ARG.CTI001.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        setText(conditionApp(QStringLiteral("(;OPR.TST000.Tiempo;CND.CMP.<=;") + QLatin1String(c.stored) +
+                             QStringLiteral(";); __")));
+        const QString before = text();
+        indicatorFake.calls.clear();
+        dialogFake.answers = QStringList{QString::fromUtf8(c.answer)};
+        core.Editatransicion(kTransition, QStringLiteral("TIM:ARGTRN_03;CTI001"), QStringLiteral("1"),
+                             QStringLiteral("Tiempo"), QString(), 0, 0, 0, -1);
+        if (c.written) {
+            EXPECT_EQ(txt::Item(condition(), 3, QStringLiteral(";")), QString::fromUtf8(c.written));
+        } else {
+            EXPECT_EQ(text(), before);
+            EXPECT_EQ(marks(), 0);
+        }
+    }
+}
+
 TEST_F(Conditions, DialogAnswersAndDefaults) {
     struct Case {
         const char* format;

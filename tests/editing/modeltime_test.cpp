@@ -40,4 +40,23 @@ TEST(ModelTime, AStateCountsSecondsWhenATimeNeedsMoreTicksThanItsCounterHolds) {
     EXPECT_FALSE(modeltime::countsSeconds({}, 50));
 }
 
+TEST(ModelTime, TheLongestTimeWhoseTicksTheCounterHolds) {
+    const struct {
+        double rate;
+        qint64 hundredths;  // the longest time
+        const char* text;   // as the time dialog writes it
+    } cases[] = {
+        {50, 131071, "21:50.71"},    {100, 65535, "10:55.35"}, {20, 327679, "54:36.79"}, {10, 655359, "1:49:13.59"},
+        {1, 6553599, "18:12:15.99"}, {1000, 6553, "1:5.53"},   {32767, 200, "2"},        {33.3, 196804, "32:48.04"},
+    };
+    for (const auto& c : cases) {
+        const qint64 longest = modeltime::longestHundredths(c.rate);
+        EXPECT_EQ(longest, c.hundredths) << c.rate;
+        // The text of the longest fits; a hundredth more does not.
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_LE(modeltime::ticks(modeltime::seconds(text), c.rate), modeltime::kMaxTicks) << c.text;
+        EXPECT_GT(modeltime::ticks((longest + 1) / 100.0, c.rate), modeltime::kMaxTicks) << c.text;
+    }
+}
+
 }  // namespace

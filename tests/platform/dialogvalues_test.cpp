@@ -211,6 +211,17 @@ TEST(DialogValues, TimeTextSplitsIntoTheFourFields) {
         {"", "00", "0", "0", "0"},
         {"3.999", "99", "3", "0", "0"},
         {".5", "50", "0", "0", "0"},
+        // The fraction is the digits after the point: one digit is tenths, whatever follows it.
+        {"1.5", "50", "1", "0", "0"},
+        {"1.5)", "50", "1", "0", "0"},
+        {"0.2) ", "20", "0", "0", "0"},
+        {"0.2 x", "20", "0", "0", "0"},
+        {"1:0:5.5)", "50", "5", "0", "1"},
+        {"0.05", "05", "0", "0", "0"},
+        {"0.05)", "05", "0", "0", "0"},
+        {"2.35)", "35", "2", "0", "0"},
+        {"2.)", "00", "2", "0", "0"},
+        {"1.7x8", "70", "1", "0", "0"},
         // A field beyond its range carries into the next one; nothing wraps.
         {"75", "00", "15", "1", "0"},
         {"0:90", "00", "30", "1", "0"},
@@ -307,6 +318,60 @@ TEST(DialogValues, TimeFieldsThatDoNotStandAsTheirTimeAreHeldWithAWord) {
         EXPECT_EQ(held->word, q(c.word));
         EXPECT_EQ(held->fields, c.held) << c.word;
     }
+}
+
+TEST(DialogValues, ATimeLongerThanTheLongestTakenIsHeldThere) {
+    struct Case {
+        TimeFields boxes;  // hundredths to hours
+        const char* longest;
+        const char* word;  // "": not held
+        TimeFields held;
+    };
+    const Case cases[] = {
+        {{"00", "0", "22", "0"},
+         "21:50.71",
+         "0:22:0.00 está fuera de los límites, de 0 a 21:50.71: queda 21:50.71.",
+         {"71", "50", "21", "0"}},
+        {{"72", "50", "21", "0"},
+         "21:50.71",
+         "0:21:50.72 está fuera de los límites, de 0 a 21:50.71: queda 21:50.71.",
+         {"71", "50", "21", "0"}},
+        {{"71", "50", "21", "0"}, "21:50.71", "", {}},
+        {{"0", "0", "0", "1"},
+         "21:50.71",
+         "1:0:0.0 está fuera de los límites, de 0 a 21:50.71: queda 21:50.71.",
+         {"71", "50", "21", "0"}},
+        // A field beyond its range within the longest: held at the time it gives.
+        {{"0", "75", "0", "0"},
+         "21:50.71",
+         "0:0:75.0 tiene un campo fuera de sus límites: queda 1:15.",
+         {"00", "15", "1", "0"}},
+        // No longest, or one beyond the fields: the longest the fields hold.
+        {{"99", "59", "59", "17"}, "", "", {}},
+        {{"99", "59", "59", "17"}, "18:12:15", "", {}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<HeldTime> held = heldTime(c.boxes, q(c.longest));
+        EXPECT_EQ(held.has_value(), *c.word != 0) << c.word;
+        if (!held) continue;
+        EXPECT_EQ(held->word, q(c.word));
+        EXPECT_EQ(held->fields, c.held) << c.word;
+    }
+}
+
+TEST(DialogValues, ALengthInHundredthsIsWrittenAsATimeOfAnyLength) {
+    const struct {
+        qint64 hundredths;
+        const char* text;
+    } cases[] = {{0, "0"},
+                 {20, "0.2"},
+                 {150, "1.5"},
+                 {7500, "1:15"},
+                 {131071, "21:50.71"},
+                 {6479999, "17:59:59.99"},
+                 {6553500, "18:12:15"},
+                 {-5, "0"}};
+    for (const auto& c : cases) EXPECT_EQ(hundredthsText(c.hundredths), q(c.text)) << c.text;
 }
 
 TEST(DialogValues, DayTextTicksTheBoxesOfItsLetters) {

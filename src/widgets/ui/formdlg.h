@@ -215,6 +215,7 @@ private:
     std::array<QLineEdit*, 4> m_texteditatiempo{};
     std::array<QScrollBar*, 4> m_vscrolleditatiempo{};
     QCheckBox* m_checktiemvalor = nullptr;
+    QString m_longestTime;  // the longest time taken (item 1 of the default), "" for the longest the fields hold
 
     // Days frame.
     QFrame* m_frameseldias = nullptr;

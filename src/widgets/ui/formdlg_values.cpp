@@ -199,6 +199,7 @@ void Formdlg::prepareValue(Kind kind, const QString& message, const QStringList&
         m_frameeditatiempo->show();
         setHeightTwips(2000);
         m_checktiemvalor->setChecked(false);
+        m_longestTime = items.value(1);
         Campostiempo(QStringLiteral("SPLIT"), items.value(0));
         break;
     case Kind::SEL: {
@@ -239,7 +240,7 @@ bool Formdlg::holdsValue() {
         message = m_textlabelvalor;
         word = held->word;
     } else if (m_kind == Kind::TIM && m_frameeditatiempo->isVisibleTo(this)) {
-        const std::optional<dlgval::HeldTime> held = dlgval::heldTime(timeBoxes());
+        const std::optional<dlgval::HeldTime> held = dlgval::heldTime(timeBoxes(), m_longestTime);
         if (!held) return false;
         for (int i = 0; i < 4; ++i) m_texteditatiempo[i]->setText(held->fields[i]);
         message = m_textlabeltiempo;
