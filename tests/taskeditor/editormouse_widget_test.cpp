@@ -29,6 +29,11 @@ using namespace editortest;
 
 namespace {
 
+// A task window's frame and title strip, and how far below its top a state stands at least, in twips.
+constexpr double kFrame = 30;
+constexpr double kTitleStrip = 315;
+constexpr double kStateTop = 450;
+
 // The offscreen platform cannot raise a tip's window and says so at every tip shown: that warning is left out.
 class QuietTipRaise {
 public:
@@ -59,7 +64,7 @@ protected:
     }
 
     // Where the widgets get an event for a point of the zone: the canvas or the zone's task window, and a pixel
-    // whose canvas twips lie inside the zone with no later zone over them.
+    // whose canvas twips the hit test finds in the zone.
     struct Spot {
         QWidget* widget = nullptr;
         QPoint pixel;
@@ -81,12 +86,7 @@ protected:
                 for (int px = static_cast<int>(std::ceil((z.x0 + dx - left) / 15)) + 1; left + 15 * px < z.x1; ++px) {
                     const double x = left + 15 * px;
                     const double y = top + 15 * py;
-                    bool covered = false;
-                    for (int j = zones.count() - 1; j > i && !covered; --j) {
-                        const Zone& o = zones.zone(j);
-                        covered = o.x0 <= x && x <= o.x1 && o.y0 <= y && y <= o.y1;
-                    }
-                    if (!covered)
+                    if (zones.zoneAt(x, y) == i)
                         return Spot{onWindow ? form->taskWindow(n) : form->canvasWidget(), QPoint(px, py),
                                     QPointF(x, y)};
                 }
@@ -151,6 +151,51 @@ protected:
         ASSERT_EQ(hit().reference, QStringLiteral("MNB000EST001TSK000"));
     }
     QStringList shown() const { return indicatorFake.calls.filter(QStringLiteral("Muestraestado(")); }
+
+    // The last zone of that kind and reference (-1 when there is none) and its rectangle.
+    int zoneOf(const char* kind, const QString& reference) const {
+        const ZoneMap& zones = form->view().zones();
+        for (int i = zones.count() - 1; i >= 0; --i)
+            if (ZoneMap::keyItem(zones.zone(i).key, 3) == QLatin1String(kind) &&
+                ZoneMap::keyItem(zones.zone(i).key, 1) == reference)
+                return i;
+        return -1;
+    }
+    QRectF rectOf(int zone) const {
+        const Zone& z = form->view().zones().zone(zone);
+        return QRectF(QPointF(z.x0, z.y0), QPointF(z.x1, z.y1));
+    }
+    // How much of its rectangle a zone takes the pointer in, on a grid of 10 twips (0 to 1; 0 for no zone), whatever
+    // lies over it.
+    double taken(int zone) const {
+        if (zone < 0) return 0;
+        const Zone& z = form->view().zones().zone(zone);
+        int points = 0;
+        int takes = 0;
+        for (double y = z.y0; y <= z.y1; y += 10)
+            for (double x = z.x0; x <= z.x1; x += 10, ++points)
+                if (z.takes(x, y)) ++takes;
+        return points ? static_cast<double>(takes) / points : 0;
+    }
+    // A state's place as its record holds it.
+    QPointF storedPlace(const QString& state) {
+        const QString record = QLatin1Char(';') + state;
+        return QPointF(txt::Val(core.Regpropval(record, QStringLiteral("1"))),
+                       txt::Val(core.Regpropval(record, QStringLiteral("2"))));
+    }
+    // Task 0's view panned by an offset ("dx;dy;"), painted.
+    QPointF panTask0(const QString& offset) {
+        core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("|||||||||||||") + offset);
+        form->Controledit(QStringLiteral("PAINT"), QString());
+        return QPointF(txt::Val(txt::Item(offset, 0, QStringLiteral(";"))),
+                       txt::Val(txt::Item(offset, 1, QStringLiteral(";"))));
+    }
+    // What task window 0 shows its contents in: inside its frame, below its title strip.
+    QRectF insideOfTask0() {
+        const Surface& w = form->view().window(0);
+        return QRectF(w.left() + kFrame, w.top() + kTitleStrip, w.width() - 2 * kFrame,
+                      w.height() - kTitleStrip - kFrame);
+    }
 
     // The tip the widget under the pointer on a pixel of the canvas offers: its own or the first up its parents, as Qt
     // finds it when the pointer rests.
@@ -275,7 +320,8 @@ TEST_F(EditorWidgetTest, ABlockDragShowsItsRubberBandUntilTheRelease) {
 
 // In panned views the elements land where they were dropped: their stored places move by the distance dragged.
 TEST_F(EditorWidgetTest, DragsInPannedViewsStoreWhereTheElementWasDropped) {
-    core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("|||||||||||||-1000;-500;"));
+    // The task view panned so that the state stays below the window's title strip.
+    core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("|||||||||||||-1000;-200;"));
     form->view().setVerticalOffset(-1000);
     form->Controledit(QStringLiteral("PAINT"), QString());
     struct Case {
@@ -306,6 +352,125 @@ TEST_F(EditorWidgetTest, DragsInPannedViewsStoreWhereTheElementWasDropped) {
         release(handle, QPoint(20, 10));
         EXPECT_EQ(place(), QLatin1String(c.after));
         EXPECT_EQ(Moduleedita::Leemodo(), QStringLiteral("EDIT"));
+    }
+}
+
+// The default state dragged by its handle and dropped all over and around its task window, in steps over the window
+// and past each of its sides and corners, stands within the window's inside (within the frame, far enough below the
+// title strip for its start origin's condition) where the band showed it while it was dragged, its box and its handle
+// shown and taking the pointer there, and its start origin's condition too where the state leaves it room on its left.
+// The view may be panned: the state stands where it was dropped in the view, no further up or left than the view's
+// first corner (where the view at rest shows its first state at the earliest).
+TEST_F(EditorWidgetTest, AStateDroppedAnywhereStandsWithinItsWindowWhereTheBandShowedIt) {
+    const QString state = QStringLiteral("EST000TSK000");
+    // The other states and the state's transition handle far out of view, so that nothing covers the state.
+    for (const char* other : {";EST001TSK000", ";EST002TSK000", ":TRN000EST000TSK000"})
+        core.Regpropsave(QLatin1String(other), QStringLiteral("|40000|40000"));
+    for (const char* offset : {"0;0;", "600;400;", "-1500;-700;"}) {
+        SCOPED_TRACE(offset);
+        const QPointF pan = panTask0(QLatin1String(offset));
+        const QRectF inside = insideOfTask0();
+        const Surface& window = form->view().window(0);
+        const QPointF corner(window.left(), window.top());
+        const QPointF first = corner + pan + QPointF(kFrame, kStateTop);
+        const QRect shown = form->taskWindow(0)->geometry();
+        for (int ty = shown.top() - 60; ty <= shown.bottom() + 60; ty += 40) {
+            for (int tx = shown.left() - 60; tx <= shown.right() + 60; tx += 40) {
+                const std::string where = std::to_string(tx) + "," + std::to_string(ty);
+                const Spot handle = spot("MVE", "EST000TSK000");
+                const QPoint by = QPoint(tx, ty) - (shown.topLeft() + handle.pixel);
+                hover(handle);
+                press(handle);
+                drag(handle, by);
+                const Outline band = form->mouse().bands().single();
+                release(handle, by);
+                const int box = zoneOf("ETD", state);
+                ASSERT_GE(box, 0) << where;
+                const QRectF drawn = rectOf(box);
+                EXPECT_TRUE(inside.contains(drawn)) << where;
+                EXPECT_GE(drawn.top(), corner.y() + kStateTop) << where;
+                EXPECT_GE(drawn.left(), first.x()) << where;
+                EXPECT_GE(drawn.top(), first.y()) << where;
+                // Shown where its record places it, and where the band was.
+                EXPECT_EQ(drawn.topLeft(), corner + pan + storedPlace(state)) << where;
+                EXPECT_EQ(drawn.topLeft(), corner + QPointF(band.x + 50, band.y + 50)) << where;
+                EXPECT_EQ(taken(zoneOf("MVE", state)), 1) << where;
+                // The start origin's label stands some 2600 left of the state's centre.
+                if (drawn.left() >= inside.left() + 3000) {
+                    EXPECT_EQ(taken(zoneOf("CND", "ORG000TSK000")), 1) << where;
+                }
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
+
+// A state whose record places it where its window cannot show it (above or under the title strip, left of the window,
+// far away: a damaged file or an older version) is shown and taken up at the nearest place where it may stand, within
+// the window's inside, with its start origin's condition; none of its zones takes the pointer past the window's
+// inside.
+// The record keeps its place while the state is only shown, hovered or clicked, until the state is moved.
+TEST_F(EditorWidgetTest, AStateStoredOutsideItsWindowIsShownWithinItAndKeptUntilMoved) {
+    const QString state = QStringLiteral("EST000TSK000");
+    const struct {
+        const char* place;
+        const char* offset;
+        QPointF shown;  // in the view, from the window's top-left corner before the pan
+    } cases[] = {
+        {"5500|-300", "0;0;", {5500, 450}},       // above the window
+        {"5500|100", "0;0;", {5500, 450}},        // under the title strip
+        {"-3000|600", "0;0;", {30, 600}},         // left of the window
+        {"-500|-800", "0;0;", {30, 450}},         // above its top-left corner
+        {"5500|-10000000", "0;0;", {5500, 450}},  // far above
+        {"5500|-300",
+         "-1500;-1000;",
+         {5500, 450}},                          // in a view panned right and down: out of view, in reach by panning
+        {"5500|-300", "0;1000;", {5500, 450}},  // in a view panned up
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.place) + " " + c.offset);
+        core.Regpropsave(QLatin1Char(';') + state, QLatin1Char('|') + QLatin1String(c.place));
+        const QPointF pan = panTask0(QLatin1String(c.offset));
+        const QRectF inside = insideOfTask0();
+        const Surface& window = form->view().window(0);
+        const QPointF at = QPointF(window.left(), window.top()) + pan + c.shown;
+        const int box = zoneOf("ETD", state);
+        ASSERT_GE(box, 0) << form->view().zones().dump().toStdString();
+        EXPECT_EQ(rectOf(box).topLeft(), at);
+        // Only within the inside its zones take the pointer.
+        const ZoneMap& zones = form->view().zones();
+        for (int i = 0; i < zones.count(); ++i) {
+            if (ZoneMap::keyItem(zones.zone(i).key, 1) != state) continue;
+            const QRectF r = rectOf(i);
+            for (double y = r.top(); y <= r.bottom(); y += 10)
+                for (double x = r.left(); x <= r.right(); x += 10)
+                    if (!inside.contains(QPointF(x, y))) {
+                        EXPECT_NE(zones.zoneAt(x, y), i) << x << "," << y;
+                    }
+        }
+        if (!inside.contains(rectOf(box))) continue;  // panned out of view
+        EXPECT_EQ(taken(zoneOf("MVE", state)), 1);
+        if (c.shown.x() >= 3000) {
+            EXPECT_EQ(taken(zoneOf("CND", "ORG000TSK000")), 1);
+        }
+        // Hovered and clicked: kept.
+        const Spot handle = spot("MVE", "EST000TSK000");
+        hover(handle);
+        EXPECT_EQ(form->taskWindow(0)->toolTip(), QStringLiteral("Mover  Estado_1"));
+        press(handle);
+        release(handle);
+        const Spot title = spot("NME", "EST000TSK000");
+        hover(title);
+        press(title, Qt::RightButton);
+        release(title, QPoint(), Qt::RightButton);
+        EXPECT_EQ(core.Regpropval(QLatin1Char(';') + state, QStringLiteral("2")),
+                  txt::Item(QLatin1String(c.place), 1, QStringLiteral("|")));
+        // Moved: stored where it was dropped.
+        hover(handle);
+        press(handle);
+        drag(handle, QPoint(20, 10));
+        release(handle, QPoint(20, 10));
+        EXPECT_EQ(storedPlace(state), c.shown + QPointF(300, 150));
     }
 }
 
