@@ -49,6 +49,10 @@ EditorCanvas::EditorCanvas(const TextMetrics& metrics, SurfaceFactory factory) :
 
 EditorCanvas::~EditorCanvas() = default;
 
+QPointF EditorCanvas::statePlace(const QPointF& stored) {
+    return QPointF(qMax(stored.x(), kWindowFrame), qMax(stored.y(), kStateTop));
+}
+
 QString EditorCanvas::Controledit(const QString& word, const QString& args) {
     QString answer;
     try {

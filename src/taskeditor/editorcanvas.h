@@ -151,8 +151,19 @@ public:
     static QRectF fitWindow(const QRectF& stored, const QSizeF& room);
     // The height of the coordinates strip the editor window shows at the canvas's foot.
     static constexpr double kCoordinatesStrip = 285;
-    // A task window's rounded frame, inside which what the window shows stays.
+    // A task window's rounded frame, inside which what the window shows stays, and its title strip.
     static constexpr double kWindowFrame = 30;
+    static constexpr double kTitleHeight = 315;
+    // How far below a task window's top a state stands at least: its start origin's condition, which reaches 80 above
+    // the state's box (110 with its frame when hovered), shows below the title strip, as a new task shows its first
+    // state.
+    static constexpr double kStateTop = 450;
+    // Where a state may stand in its task view: its place relative to the window's top-left corner before the view is
+    // panned lies right of the frame and kStateTop or more below the window's top, where the view at rest shows them;
+    // right and down the view reaches as far as panning takes it. A state stored elsewhere (by a damaged file or an
+    // older version) is shown and hit at the nearest such place, and its record keeps what it holds until the state is
+    // moved.
+    static QPointF statePlace(const QPointF& stored);
     void Dibujatarea(const QString& taskKey);
     void TskPrint(const QString& windowKey, const QString& kinds, double x, double y, double w, double h);
     void Marcoventana(const QString& windowKey, const QString& kinds, double x, double y, double w, double h);

@@ -19,7 +19,6 @@ using namespace txt;
 namespace {
 
 const QString kBar = QString(QChar(0xA6));
-constexpr double kTitleHeight = 315;
 // What follows a maneuver line's text in its zone key.
 const QString kManeuverZone = QStringLiteral("¦ETD¦0¦0¦1¦1");
 // A state's box, and the width of its inline maneuver lines, unless their texts or its title need more; the margins
@@ -117,6 +116,9 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
         m_recording->boxes.reserve(segments.size());
     }
     TskPrint(windowKey, kinds, x, y, w, h);
+    // The window's contents take the pointer where the window shows them: within its inside, and a widened box also
+    // where the overlay shows it past the inside.
+    const int contents = m_zones.count();
 
     const QStringView flags = header.at(7);
 
@@ -131,6 +133,7 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
         double width = 0;
         double natural = 0;   // the width its title and inline maneuvers need
         bool within = false;  // it begins within the window's inside
+        QPointF stored;       // a state's place as its record holds it
         qint32 colour = 0xF0F0F0;
         QStringList inlineTexts;
     };
@@ -168,8 +171,11 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
                 row += 1100;
             }
         } else {
-            box.x = dx + x + numbertext::value(items.at(0));
-            box.y = dy + y + numbertext::value(items.at(1));
+            const QPointF stored(numbertext::value(items.at(0)), numbertext::value(items.at(1)));
+            const QPointF place = statePlace(stored);
+            box.stored = QPointF(dx + x + stored.x(), dy + y + stored.y());
+            box.x = dx + x + place.x();
+            box.y = dy + y + place.y();
             box.kinds = QStringLiteral("ETD:BTE:NME:NOT:NOT:MVE");
             if (box.key == defaultState) box.colour = 0xF0E0F0;
         }
@@ -189,15 +195,14 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
         box.within = box.x > 0 && inside.contains(QPointF(box.x, box.y));
         // A state whose box begins within the window shows its title and its maneuvers' first characters within it:
         // narrowed to the window's inside, though no narrower than its title and its button strip need, and moved
-        // left and up as little as it must. Its transitions meet it where it is drawn.
+        // left and up as little as it must. Its transitions meet a state where it is drawn.
         if (number < 600 && box.within) {
-            const QPointF stored(box.x, box.y);
             box.width = qMax(titled, qMin(box.width, inside.right() - box.x));
             box.x = qMax(qMin(box.x, inside.right() - box.width), inside.left());
             box.y = qMax(qMin(box.y, inside.bottom() - kStateHeight), inside.top());
-            const QPointF drawn(box.x, box.y);
-            if (drawn != stored) m_boxShifts.insert(ViewKey{box.key.mid(1)}, drawn - stored);
         }
+        const QPointF drawn(box.x, box.y);
+        if (number < 600 && drawn != box.stored) m_boxShifts.insert(ViewKey{box.key.mid(1)}, drawn - box.stored);
         boxes.push_back(std::move(box));
     }
 
@@ -281,8 +286,15 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
             }
         }
     }
+    const int widenedFrom = m_zones.count();
     drawWidened(widened, resting);
+    const int widenedTo = m_zones.count();
     Dibujadiferidos();
+    std::vector<QRectF> shown{inside};
+    m_zones.clipReach(contents, widenedFrom, shown);
+    m_zones.clipReach(widenedTo, m_zones.count(), shown);
+    shown.insert(shown.end(), beyond.begin(), beyond.end());
+    m_zones.clipReach(widenedFrom, widenedTo, shown);
     if (!beyond.empty()) drawOverlay(n, widened, std::move(beyond));
     Marcoventana(windowKey, kinds, x, y, w, h);
     return true;

@@ -17,7 +17,32 @@ QString num(double v) { return NumText(v); }
 
 bool isTaskWindow(int n) { return n >= 0 && n < EditorCanvas::kWindows; }
 
+// The distance from the move rubber band's corner to a state's box, and to a transition handle's place.
+constexpr double kStateBand = 50;
+constexpr double kHandleBandX = 170;
+constexpr double kHandleBandY = 330;
+
 }  // namespace
+
+QPointF EditorMouse::viewOffset(int task) {
+    return QPointF(Val(m_view.offsets().Leedesplazamiento(0, task)), Val(m_view.offsets().Leedesplazamiento(1, task)));
+}
+
+QPointF EditorMouse::stateDrop(double x, double y) {
+    const HitRecord& hit = m_view.hit();
+    const int task = ZoneMap::Numerotarea(hit.reference);
+    const QPointF band(x - m_bands.grabX + kStateBand, y - m_bands.grabY + kStateBand);
+    if (!isTaskWindow(task)) return band;
+    // Within the window's inside as the window shows it now, no closer to its top than a state stands (the left and
+    // the top come first where the box is larger), and where a state may stand in its view.
+    const Surface& window = m_view.window(task);
+    const double left =
+        qMax(qMin(band.x(), window.width() - EditorCanvas::kWindowFrame - hit.width), EditorCanvas::kWindowFrame);
+    const double top =
+        qMax(qMin(band.y(), window.height() - EditorCanvas::kWindowFrame - hit.height), EditorCanvas::kStateTop);
+    const QPointF offset = viewOffset(task);
+    return EditorCanvas::statePlace(QPointF(left, top) - offset) + offset;
+}
 
 void EditorMouse::clampWindow(double& left, double& top, double& width, double& height) {
     width = qMax(width, kMinWindowWidth);
@@ -89,6 +114,11 @@ void EditorMouse::dragStep(double x, double y) {
         double height = window.height();
         clampWindow(left, top, width, height);
         window.setGeometry(left, top, width, height);
+    } else if (mode == QLatin1String("DRAG_BLOK_MVE")) {
+        // The band shows where the state will stand.
+        const QPointF box = stateDrop(x, y);
+        m_bands.CtrlShape(QStringLiteral("MOVE_MOV"), box.x() - kStateBand + m_bands.grabX,
+                          box.y() - kStateBand + m_bands.grabY, 0, QString(), m_bands.grabX, m_bands.grabY);
     } else if (Left(mode, 9) == QLatin1String("DRAG_BLOK")) {
         m_bands.CtrlShape(QStringLiteral("MOVE_MOV"), x, y, 0, QString(), m_bands.grabX, m_bands.grabY);
     } else if (Left(mode, 9) == QLatin1String("SIZE_BLOK")) {
@@ -114,10 +144,6 @@ void EditorMouse::endDrag(double x, double y, QString& request) {
     const QString& reference = hit.reference;
     const double gx = m_bands.grabX;
     const double gy = m_bands.grabY;
-    const auto viewOffset = [&](int w, double& ox, double& oy) {
-        ox = Val(m_view.offsets().Leedesplazamiento(0, w));
-        oy = Val(m_view.offsets().Leedesplazamiento(1, w));
-    };
     // A release where the press was moved and sized nothing: nothing is written (no mark, no undo point).
     const bool still = QPointF(x, y) == m_press;
 
@@ -135,17 +161,14 @@ void EditorMouse::endDrag(double x, double y, QString& request) {
         request = QStringLiteral("UPDT");
     } else if (mode == QLatin1String("DRAG_BLOK_MVC") || mode == QLatin1String("DRAG_BLOK_MVE")) {
         if (still) return;
-        // The band lies in the task window; the view offset comes off, and the handle's or the state's distance
-        // from the band's corner goes on.
+        // The band lies in the task window; the handle's distance from the band's corner goes on, or the state
+        // stands where the band showed it, and the view offset comes off.
         const bool handle = mode == QLatin1String("DRAG_BLOK_MVC");
         const int task = ZoneMap::Numerotarea(reference);
-        double ox = 0;
-        double oy = 0;
-        viewOffset(task, ox, oy);
-        const double dx = handle ? 170 : 50;
-        const double dy = handle ? 330 : 50;
+        const QPointF place = (handle ? QPointF(x - gx + kHandleBandX, y - gy + kHandleBandY) : stateDrop(x, y)) -
+                              viewOffset(task);
         Moduleedita::MsecAdmon(QStringLiteral("PRPSAVE"), task, QStringLiteral("EDIT"),
-                               QLatin1Char('|') + num(x - ox - gx + dx) + QLatin1Char('|') + num(y - oy - gy + dy),
+                               QLatin1Char('|') + num(place.x()) + QLatin1Char('|') + num(place.y()),
                                (handle ? QLatin1Char(':') : QLatin1Char(';')) + reference);
         request = QStringLiteral("UPDT");
     } else if (mode == QLatin1String("DRAG_BLOK_MVS") || mode == QLatin1String("SIZE_BLOK_TSK")) {
@@ -178,11 +201,9 @@ void EditorMouse::endDrag(double x, double y, QString& request) {
         m_canvasPointer = kDefault;
         if (still) return;
         const int w = static_cast<int>(Val(Mid(reference, 4, 3)));
-        double ox = 0;
-        double oy = 0;
-        viewOffset(w, ox, oy);
+        const QPointF offset = viewOffset(w);
         m_view.offsets().Guardadesplazamiento(
-            num(x - gx - hit.left + ox) + QLatin1Char(';') + num(y - gy - hit.top + oy), w);
+            num(x - gx - hit.left + offset.x()) + QLatin1Char(';') + num(y - gy - hit.top + offset.y()), w);
         request = QStringLiteral("PINT");
     }
 }

@@ -92,11 +92,17 @@ void EditorMouse::hover(double x, double y, int index, QString& request) {
     const auto windowTip = [&](const QString& tip) {
         if (index >= 0 && index < EditorCanvas::kWindows) m_view.setWindowTip(index, tip);
     };
+    // A tip of the canvas shows through the task window (or the widened box over it) the pointer is on: a tip the
+    // window kept from another element would hide it.
+    const auto canvasTip = [&](const QString& tip) {
+        m_view.setCanvasTip(tip);
+        windowTip(QString());
+    };
     const auto track = [](const QString& text) { Modulegral::Muestraseguimiento(text); };
     const auto both = [&](int pointer, const QString& tip, bool onWindow) {
         setPointer(index, pointer);
         if (onWindow) windowTip(tip);
-        else m_view.setCanvasTip(tip);
+        else canvasTip(tip);
         track(tip);
     };
 
@@ -129,13 +135,14 @@ void EditorMouse::hover(double x, double y, int index, QString& request) {
     } else if (kind == QLatin1String("VOT")) {
         both(hit.link.startsWith(QLatin1String("VRI")) ? kText : kDefault, QStringLiteral("V.OUT:   ") + name, false);
     } else if (kind == QLatin1String("VIN")) {
-        m_view.setCanvasTip(QStringLiteral("V.INP:   ") + name);
+        canvasTip(QStringLiteral("V.INP:   ") + name);
         track(m_view.canvasTip());
     } else if (kind == QLatin1String("CON")) {
         setPointer(index, kCross);
-        m_view.setCanvasTip(QStringLiteral("Agregar conexión a ") + name);
+        canvasTip(QStringLiteral("Agregar conexión a ") + name);
     } else if (kind.startsWith(QLatin1String("BT"))) {
         setPointer(index, kDefault);
+        if (kind.startsWith(QLatin1String("BTB"))) windowTip(QString());  // a task block's tip is the canvas's
         m_view.Ayudaboton(Left(kind, 3), kind, static_cast<int>(Val(Right(reference, 3))));
     } else if (kind == QLatin1String("CM1")) {
         both(kDefault, QStringLiteral("Ocultar la Tarea  ") + taskName(reference), true);
@@ -144,15 +151,15 @@ void EditorMouse::hover(double x, double y, int index, QString& request) {
     } else if (kind == QLatin1String("LBL")) {
         const QString tip =
             Moduleedita::MenuAdmon(QStringLiteral("LBLPRS"), Moduleedita::Leemodo(), reference, QString());
-        m_view.setCanvasTip(tip);
+        canvasTip(tip);
         track(name + QStringLiteral("   (") + tip + QStringLiteral(")   [") + core().Libreria() + QLatin1Char(']'));
     } else if (kind == QLatin1String("APP")) {
         setPointer(index, kDefault);
-        m_view.setCanvasTip(QString());
+        canvasTip(QString());
         track(name + QStringLiteral("   [") + core().Libreria() + QLatin1Char(']'));
     } else if (maneuverOrCondition) {
         setPointer(index, kText);
-        m_view.setCanvasTip(name);
+        canvasTip(name);
         track(name);
         const QString marker = markerOf(kind, reference);
         if (marker != m_view.selection()) request = QStringLiteral("PINT");

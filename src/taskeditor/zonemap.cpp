@@ -49,7 +49,7 @@ bool Zone::takes(double x, double y) const {
     const auto within = [x, y](double left, double top, double right, double bottom) {
         return left <= x && x <= right && top <= y && y <= bottom;
     };
-    if (!within(x0, y0, x1, y1)) return false;
+    if (nowhere || !within(x0, y0, x1, y1)) return false;
     if (reach.empty()) return true;
     return std::any_of(reach.begin(), reach.end(),
                        [&](const QRectF& r) { return within(r.left(), r.top(), r.right(), r.bottom()); });
@@ -57,6 +57,34 @@ bool Zone::takes(double x, double y) const {
 
 void ZoneMap::setReach(int from, const std::vector<QRectF>& parts) {
     for (size_t i = static_cast<size_t>(qMax(from, 0)); i < m_zones.size(); ++i) m_zones[i].reach = parts;
+}
+
+void ZoneMap::clipReach(int from, int to, const std::vector<QRectF>& shown) {
+    // Rectangles with their bounds inclusive: one that meets another at an edge keeps that edge.
+    const auto inside = [](const QRectF& r, const QRectF& s) {
+        return s.left() <= r.left() && r.right() <= s.right() && s.top() <= r.top() && r.bottom() <= s.bottom();
+    };
+    const size_t end = static_cast<size_t>(qBound(0, to, count()));
+    for (size_t i = static_cast<size_t>(qMax(from, 0)); i < end; ++i) {
+        Zone& z = m_zones[i];
+        if (z.nowhere) continue;
+        const QRectF whole(QPointF(z.x0, z.y0), QPointF(z.x1, z.y1));
+        const auto kept = [&](const QRectF& r) {
+            return std::any_of(shown.begin(), shown.end(), [&](const QRectF& s) { return inside(r, s); });
+        };
+        if (z.reach.empty() ? kept(whole) : std::all_of(z.reach.begin(), z.reach.end(), kept)) continue;
+        const std::vector<QRectF> parts = z.reach.empty() ? std::vector<QRectF>{whole} : std::move(z.reach);
+        std::vector<QRectF> met;
+        for (const QRectF& r : parts)
+            for (const QRectF& s : shown) {
+                const QPointF topLeft(qMax(r.left(), s.left()), qMax(r.top(), s.top()));
+                const QPointF bottomRight(qMin(r.right(), s.right()), qMin(r.bottom(), s.bottom()));
+                if (topLeft.x() <= bottomRight.x() && topLeft.y() <= bottomRight.y())
+                    met.emplace_back(topLeft, bottomRight);
+            }
+        z.nowhere = met.empty();
+        z.reach = std::move(met);
+    }
 }
 
 int ZoneMap::zoneAt(double x, double y) const {
@@ -121,6 +149,7 @@ QString ZoneMap::dump() const {
         QString key = z.key;
         key.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
         out += QStringLiteral("%1: %2,%3-%4,%5 %6").arg(i).arg(num(z.x0), num(z.y0), num(z.x1), num(z.y1), key);
+        if (z.nowhere) out += QStringLiteral(" []");
         for (const QRectF& r : z.reach)
             out += QStringLiteral(" [%1,%2-%3,%4]").arg(num(r.left()), num(r.top()), num(r.right()), num(r.bottom()));
         out += QLatin1Char('\n');

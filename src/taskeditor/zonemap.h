@@ -19,8 +19,10 @@ struct Zone {
     double x1 = 0;
     double y1 = 0;
     QString key;
-    // The parts of the rectangle where the zone takes the pointer (bounds inclusive); empty: all of it.
+    // The parts of the rectangle where the zone takes the pointer (bounds inclusive); empty: all of it, unless the
+    // zone takes it nowhere.
     std::vector<QRectF> reach;
+    bool nowhere = false;
 
     bool takes(double x, double y) const;
 };
@@ -54,6 +56,10 @@ public:
     // The zones from number `from` on take the pointer only within these parts of their rectangles: an element drawn
     // over others that leaves them the pointer elsewhere.
     void setReach(int from, const std::vector<QRectF>& parts);
+    // The zones from number `from` up to `to` (excluded) take the pointer only where they meet these parts (bounds
+    // inclusive), as far as they took it before: what a task window shows of its contents. A zone that meets none
+    // takes it nowhere.
+    void clipReach(int from, int to, const std::vector<QRectF>& shown);
     // The hit test: the last zone that takes the point (bounds inclusive). When none does, only the
     // zone-change word changes.
     void Buscazona(double x, double y, HitRecord& hit);
@@ -68,8 +74,8 @@ public:
 
     int count() const { return static_cast<int>(m_zones.size()); }
     const Zone& zone(int i) const { return m_zones.at(static_cast<size_t>(i)); }
-    // One line per zone, "n: x0,y0-x1,y1 key" and the parts it takes the pointer in as " [x0,y0-x1,y1]", numbers as
-    // shortest decimal text, line ends in keys shown as \r and \n.
+    // One line per zone, "n: x0,y0-x1,y1 key" and the parts it takes the pointer in as " [x0,y0-x1,y1]" (" []" for
+    // none), numbers as shortest decimal text, line ends in keys shown as \r and \n.
     QString dump() const;
 
     // ---- Label list and window list ------------------------------------------------------------------------------

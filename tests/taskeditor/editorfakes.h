@@ -133,23 +133,16 @@ public:
     }
 };
 
-// A point inside the zone of that kind and reference that the hit test finds (no later zone covers it); the
-// kind as the zone key has it ("BTB", not "BTB3"). (-1, -1) when there is none.
+// A point inside the zone of that kind and reference that the hit test finds (the zone takes it and no later zone
+// does); the kind as the zone key has it ("BTB", not "BTB3"). (-1, -1) when there is none.
 inline QPointF pointIn(const ZoneMap& zones, const QString& kind, const QString& reference) {
     const QString bar(QChar(0xA6));
     for (int i = zones.count() - 1; i >= 0; --i) {
         const Zone& z = zones.zone(i);
         if (txt::Item(z.key, 3, bar) != kind || txt::Item(z.key, 1, bar) != reference) continue;
-        for (double y = z.y0 + 5; y < z.y1; y += 20) {
-            for (double x = z.x0 + 5; x < z.x1; x += 20) {
-                bool covered = false;
-                for (int j = zones.count() - 1; j > i && !covered; --j) {
-                    const Zone& o = zones.zone(j);
-                    covered = o.x0 <= x && x <= o.x1 && o.y0 <= y && y <= o.y1;
-                }
-                if (!covered) return QPointF(x, y);
-            }
-        }
+        for (double y = z.y0 + 5; y < z.y1; y += 20)
+            for (double x = z.x0 + 5; x < z.x1; x += 20)
+                if (zones.zoneAt(x, y) == i) return QPointF(x, y);
     }
     return QPointF(-1, -1);
 }

@@ -79,34 +79,34 @@ TEST_F(MouseTest, HoverGivesEachZoneKindItsPointerTipAndTrackingText) {
         const char* reference;
         int pointer;            // -1: unchanged
         const char* canvasTip;  // nullptr: unchanged
-        const char* windowTip;  // nullptr: unchanged
+        const char* windowTip;  // nullptr: unchanged; "" where the canvas's tip shows through the window
         const char* tracking;   // nullptr: not written
     };
     const Case cases[] = {
         {"MVC", "TRN000EST000TSK001", 15, nullptr, "Doble click cambia curvatura", "Doble click cambia curvatura"},
-        {"MVB", "FBK000", 15, "Mover  Tarea  de  PRINCIPAL", nullptr, "Mover  Tarea  de  PRINCIPAL"},
+        {"MVB", "FBK000", 15, "Mover  Tarea  de  PRINCIPAL", "", "Mover  Tarea  de  PRINCIPAL"},
         {"MVE", "EST000TSK001", 15, nullptr, "Mover  Espera", "Mover  Espera"},
         {"MVS", "TSK001", 15, nullptr, "Mover  AUXILIAR - Base = 10 Hz", "Mover  AUXILIAR - Base = 10 Hz"},
         {"SZS", "TSK001", 8, nullptr, nullptr, nullptr},
-        {"ENT", "INP000", 3, "INP:  Marcha", nullptr, "INP:  Marcha"},
-        {"QIT", "ATR000", 3, "MEM:  Memoria", nullptr, "MEM:  Memoria"},
-        {"ENT", "AJS000", 3, "AJS= :  Tiempo", nullptr, "AJS= :  Tiempo"},
-        {"NMB", "FBK000", 3, "TAREA  de  PRINCIPAL", nullptr, "TAREA  de  PRINCIPAL"},
+        {"ENT", "INP000", 3, "INP:  Marcha", "", "INP:  Marcha"},
+        {"QIT", "ATR000", 3, "MEM:  Memoria", "", "MEM:  Memoria"},
+        {"ENT", "AJS000", 3, "AJS= :  Tiempo", "", "AJS= :  Tiempo"},
+        {"NMB", "FBK000", 3, "TAREA  de  PRINCIPAL", "", "TAREA  de  PRINCIPAL"},
         {"NME", "EST000TSK001", 3, nullptr, "ESTADO: Espera  de  la  Tarea  AUXILIAR",
          "ESTADO: Espera  de  la  Tarea  AUXILIAR"},
         {"NME", "EST700TSK000", 3, nullptr, "Encendido  de  la  Tarea  PRINCIPAL",
          "Encendido  de  la  Tarea  PRINCIPAL"},
-        {"VOT", "TOT000TSK000", 0, "V.OUT:   Salida", nullptr, "V.OUT:   Salida"},
-        {"VOT", "TOT001TSK000", 3, "V.OUT:   Cuenta", nullptr, "V.OUT:   Cuenta"},  // an intermediate variable
-        {"VIN", "TIN000TSK000", -1, "V.INP:   Arranque", nullptr, "V.INP:   Arranque"},
-        {"CON", "INP000", 2, "Agregar conexión a Marcha", nullptr, nullptr},
-        {"BTB", "FBK000", 0, "BOTÓN: Agregar Entrada", nullptr, "BOTÓN: Agregar Entrada"},
+        {"VOT", "TOT000TSK000", 0, "V.OUT:   Salida", "", "V.OUT:   Salida"},
+        {"VOT", "TOT001TSK000", 3, "V.OUT:   Cuenta", "", "V.OUT:   Cuenta"},  // an intermediate variable
+        {"VIN", "TIN000TSK000", -1, "V.INP:   Arranque", "", "V.INP:   Arranque"},
+        {"CON", "INP000", 2, "Agregar conexión a Marcha", "", nullptr},
+        {"BTB", "FBK000", 0, "BOTÓN: Agregar Entrada", "", "BOTÓN: Agregar Entrada"},
         {"BTE", "EST000TSK001", 0, nullptr, "BOTÓN: Agregar Transición", "BOTÓN: Agregar Transición"},
         {"CM1", "TSK001", 0, nullptr, "Ocultar la Tarea  AUXILIAR", "Ocultar la Tarea  AUXILIAR"},
         {"CM2", "TSK001", 0, nullptr, "Hacer visibles los Estados de la Tarea  AUXILIAR",
          "Hacer visibles los Estados de la Tarea  AUXILIAR"},
-        {"LBL", "INP000", -1, "Entrada digital", nullptr, "INP_0   (Entrada digital)   []"},
-        {"MNB", "MNB000EST000TSK001", 3, "a.$Motor = $ON", nullptr, "a.$Motor = $ON"},
+        {"LBL", "INP000", -1, "Entrada digital", "", "INP_0   (Entrada digital)   []"},
+        {"MNB", "MNB000EST000TSK001", 3, "a.$Motor = $ON", "", "a.$Motor = $ON"},
         {"CPS", "TSK001", 0, "", "", "AUXILIAR - Base = 10 Hz"},
     };
     hover(at("NMB", "FBK001"));
@@ -429,7 +429,7 @@ TEST_F(MouseTest, MovingStatesAndTransitionHandlesInAPannedTaskView) {
         double extraWidth;
     };
     const Case cases[] = {
-        {"MVC", "TRN000EST000TSK000", "MsecAdmon|PRPSAVE|0|EDIT||4170|2830|:TRN000EST000TSK000", 350},
+        {"MVC", "TRN000EST001TSK000", "MsecAdmon|PRPSAVE|0|EDIT||4170|2830|:TRN000EST001TSK000", 350},
         {"MVE", "EST000TSK000", "MsecAdmon|PRPSAVE|0|EDIT||4050|2550|;EST000TSK000", 100},
     };
     for (const Case& c : cases) {

@@ -1,16 +1,23 @@
-// The editor window driven with real mouse and key events, offscreen: hover tips and pointers on the widgets,
-// drags that move a task window and a rubber band, drags and pans in panned views, a context menu, a double click,
-// and connections made or cancelled by gesture through the event loop (a connection point then a pin; a state's
-// first button then another state).
+// The editor window driven with real mouse and key events, offscreen: hover tips and pointers on the widgets, tips
+// that name what a click acts on and follow the pointer, drags that move a task window and a rubber band, drags and
+// pans in panned views, a context menu, a double click, and connections made or cancelled by gesture through the event
+// loop (a connection point then a pin; a state's first button then another state).
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QEventLoop>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTimer>
+#include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 #include "editcontrol/editcontrollers.h"
 #include "platform/twips.h"
@@ -21,6 +28,28 @@
 using namespace editortest;
 
 namespace {
+
+// A task window's frame and title strip, and how far below its top a state stands at least, in twips.
+constexpr double kFrame = 30;
+constexpr double kTitleStrip = 315;
+constexpr double kStateTop = 450;
+
+// The offscreen platform cannot raise a tip's window and says so at every tip shown: that warning is left out.
+class QuietTipRaise {
+public:
+    QuietTipRaise() { s_previous = qInstallMessageHandler(&handle); }
+    ~QuietTipRaise() { qInstallMessageHandler(s_previous); }
+    QuietTipRaise(const QuietTipRaise&) = delete;
+    QuietTipRaise& operator=(const QuietTipRaise&) = delete;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (text == QLatin1String("This plugin does not support raise()")) return;
+        if (s_previous) s_previous(type, context, text);
+        else fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+};
 
 class EditorWidgetTest : public EditorTest {
 protected:
@@ -35,7 +64,7 @@ protected:
     }
 
     // Where the widgets get an event for a point of the zone: the canvas or the zone's task window, and a pixel
-    // whose canvas twips lie inside the zone with no later zone over them.
+    // whose canvas twips the hit test finds in the zone.
     struct Spot {
         QWidget* widget = nullptr;
         QPoint pixel;
@@ -57,12 +86,7 @@ protected:
                 for (int px = static_cast<int>(std::ceil((z.x0 + dx - left) / 15)) + 1; left + 15 * px < z.x1; ++px) {
                     const double x = left + 15 * px;
                     const double y = top + 15 * py;
-                    bool covered = false;
-                    for (int j = zones.count() - 1; j > i && !covered; --j) {
-                        const Zone& o = zones.zone(j);
-                        covered = o.x0 <= x && x <= o.x1 && o.y0 <= y && y <= o.y1;
-                    }
-                    if (!covered)
+                    if (zones.zoneAt(x, y) == i)
                         return Spot{onWindow ? form->taskWindow(n) : form->canvasWidget(), QPoint(px, py),
                                     QPointF(x, y)};
                 }
@@ -115,9 +139,12 @@ protected:
         const Spot line = spot("MNB", "MNB000EST001TSK000");
         return QPoint(form->taskWindow(0)->geometry().right() + 10, pixelOf(line.twips).y());
     }
-    // Widens the box from its maneuver's line within the window, then puts the pointer on the pixel past the window.
+    // Widens the box from its maneuver's line within the window, come to from the state's button "Documentación
+    // Aplica", then puts the pointer on the pixel past the window.
     void widenAndMoveTo(QPoint past) {
         hover(spot("APP", "TSK"));
+        hover(spot("BTE", "EST001TSK000", 3 * 260));
+        ASSERT_EQ(hit().kind, QStringLiteral("BTE3"));
         hover(spot("MNB", "MNB000EST001TSK000"));
         hover(at(past));
         ASSERT_TRUE(form->overlay()->isVisible());
@@ -125,6 +152,118 @@ protected:
     }
     QStringList shown() const { return indicatorFake.calls.filter(QStringLiteral("Muestraestado(")); }
 
+    // The last zone of that kind and reference (-1 when there is none) and its rectangle.
+    int zoneOf(const char* kind, const QString& reference) const {
+        const ZoneMap& zones = form->view().zones();
+        for (int i = zones.count() - 1; i >= 0; --i)
+            if (ZoneMap::keyItem(zones.zone(i).key, 3) == QLatin1String(kind) &&
+                ZoneMap::keyItem(zones.zone(i).key, 1) == reference)
+                return i;
+        return -1;
+    }
+    QRectF rectOf(int zone) const {
+        const Zone& z = form->view().zones().zone(zone);
+        return QRectF(QPointF(z.x0, z.y0), QPointF(z.x1, z.y1));
+    }
+    // How much of its rectangle a zone takes the pointer in, on a grid of 10 twips (0 to 1; 0 for no zone), whatever
+    // lies over it.
+    double taken(int zone) const {
+        if (zone < 0) return 0;
+        const Zone& z = form->view().zones().zone(zone);
+        int points = 0;
+        int takes = 0;
+        for (double y = z.y0; y <= z.y1; y += 10)
+            for (double x = z.x0; x <= z.x1; x += 10, ++points)
+                if (z.takes(x, y)) ++takes;
+        return points ? static_cast<double>(takes) / points : 0;
+    }
+    // A state's place as its record holds it.
+    QPointF storedPlace(const QString& state) {
+        const QString record = QLatin1Char(';') + state;
+        return QPointF(txt::Val(core.Regpropval(record, QStringLiteral("1"))),
+                       txt::Val(core.Regpropval(record, QStringLiteral("2"))));
+    }
+    // Task 0's view panned by an offset ("dx;dy;"), painted.
+    QPointF panTask0(const QString& offset) {
+        core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("|||||||||||||") + offset);
+        form->Controledit(QStringLiteral("PAINT"), QString());
+        return QPointF(txt::Val(txt::Item(offset, 0, QStringLiteral(";"))),
+                       txt::Val(txt::Item(offset, 1, QStringLiteral(";"))));
+    }
+    // What task window 0 shows its contents in: inside its frame, below its title strip.
+    QRectF insideOfTask0() {
+        const Surface& w = form->view().window(0);
+        return QRectF(w.left() + kFrame, w.top() + kTitleStrip, w.width() - 2 * kFrame,
+                      w.height() - kTitleStrip - kFrame);
+    }
+
+    // The tip the widget under the pointer on a pixel of the canvas offers: its own or the first up its parents, as Qt
+    // finds it when the pointer rests.
+    QString tipAt(QPoint pixel) const {
+        for (const QWidget* w = at(pixel).widget; w; w = w->parentWidget())
+            if (!w->toolTip().isEmpty()) return w->toolTip();
+        return QString();
+    }
+    // The last tracking text.
+    QString tracking() {
+        const QStringList& calls = indicatorFake.calls;
+        const QString word = QStringLiteral("Muestraseguimiento(");
+        if (m_readCalls > calls.size()) m_readCalls = 0;
+        for (; m_readCalls < calls.size(); ++m_readCalls)
+            if (calls.at(m_readCalls).startsWith(word)) m_tracking = calls.at(m_readCalls).mid(word.size()).chopped(1);
+        return m_tracking;
+    }
+    // The pointer moved onto a pixel, then a right click there (and a left click on a button): the tip that shows there
+    // and the tracking text name the element the click acts on.
+    void expectTheTipNamesWhatTheClickActsOn(QPoint pixel) {
+        const Spot s = at(pixel);
+        hover(s);
+        const QString tip = tipAt(pixel);
+        const QString track = tracking();
+        const std::string where = std::to_string(pixel.x()) + "," + std::to_string(pixel.y()) + " (" +
+                                  hit().kind.toStdString() + " " + hit().reference.toStdString() + "): tip " +
+                                  tip.toStdString() + ", tracking " + track.toStdString();
+        // The tip reads as the tracking text, or as a part of it.
+        EXPECT_TRUE(track.contains(tip)) << where;
+        controllers.calls.clear();
+        press(s, Qt::RightButton);
+        release(s, QPoint(), Qt::RightButton);
+        const QStringList menus = controllers.calls.filter(QStringLiteral("|MNU"));
+        ASSERT_EQ(menus.size(), 1) << controllers.calls.join(QLatin1Char('\n')).toStdString() << " at " << where;
+        const QString& menu = menus.first();
+        if (track.startsWith(QStringLiteral("BOTÓN: "))) {
+            // A button names the action its left click runs.
+            static const QStringList blocks = QStringLiteral(
+                                                  "Agregar Entrada;Propiedades Aplica;Propiedades Tarea;Documentación "
+                                                  "Aplica;Documentación Tarea;Editar la Tarea;Clonar la Tarea;Agregar "
+                                                  "Salida")
+                                                  .split(QLatin1Char(';'));
+            static const QStringList states = QStringLiteral(
+                                                  "Agregar Transición;Propiedades Aplicación;Propiedades Tarea;"
+                                                  "Documentación Aplica;Documentación Tarea;Documentación estado;"
+                                                  "Clonar Estado;Agregar Maniobra")
+                                                  .split(QLatin1Char(';'));
+            controllers.calls.clear();
+            hover(s);
+            press(s);
+            release(s);
+            const QStringList runs = controllers.calls.filter(QStringLiteral("FNC|"));
+            ASSERT_EQ(runs.size(), 1) << controllers.calls.join(QLatin1Char('\n')).toStdString() << " at " << where;
+            const bool block = runs.first().contains(QStringLiteral("|BTBFNC|"));
+            const QString button = runs.first().section(QLatin1Char('|'), block ? 3 : 4, block ? 3 : 4);
+            EXPECT_EQ(track, QStringLiteral("BOTÓN: ") + (block ? blocks : states).value(button.mid(3).toInt()))
+                << where;
+        } else if (menu.contains(QStringLiteral("|MNUTRN|"))) {
+            EXPECT_EQ(track, QStringLiteral("Doble click cambia curvatura")) << where;  // a transition's handle
+        } else {
+            const QString name = menu.section(QStringLiteral("|N:"), 1).section(QLatin1Char('|'), 0, 0);
+            EXPECT_TRUE(!name.isEmpty() && track.contains(name)) << menu.toStdString() << " at " << where;
+        }
+    }
+
+    qsizetype m_readCalls = 0;
+    QString m_tracking;
+    QuietTipRaise quietTips;
     RecordingControllers controllers;
     PortGuard<EditControllerPort> controllersGuard{&controllers};
     FakeSimulators simulatorFake;
@@ -181,7 +320,8 @@ TEST_F(EditorWidgetTest, ABlockDragShowsItsRubberBandUntilTheRelease) {
 
 // In panned views the elements land where they were dropped: their stored places move by the distance dragged.
 TEST_F(EditorWidgetTest, DragsInPannedViewsStoreWhereTheElementWasDropped) {
-    core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("|||||||||||||-1000;-500;"));
+    // The task view panned so that the state stays below the window's title strip.
+    core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("|||||||||||||-1000;-200;"));
     form->view().setVerticalOffset(-1000);
     form->Controledit(QStringLiteral("PAINT"), QString());
     struct Case {
@@ -212,6 +352,125 @@ TEST_F(EditorWidgetTest, DragsInPannedViewsStoreWhereTheElementWasDropped) {
         release(handle, QPoint(20, 10));
         EXPECT_EQ(place(), QLatin1String(c.after));
         EXPECT_EQ(Moduleedita::Leemodo(), QStringLiteral("EDIT"));
+    }
+}
+
+// The default state dragged by its handle and dropped all over and around its task window, in steps over the window
+// and past each of its sides and corners, stands within the window's inside (within the frame, far enough below the
+// title strip for its start origin's condition) where the band showed it while it was dragged, its box and its handle
+// shown and taking the pointer there, and its start origin's condition too where the state leaves it room on its left.
+// The view may be panned: the state stands where it was dropped in the view, no further up or left than the view's
+// first corner (where the view at rest shows its first state at the earliest).
+TEST_F(EditorWidgetTest, AStateDroppedAnywhereStandsWithinItsWindowWhereTheBandShowedIt) {
+    const QString state = QStringLiteral("EST000TSK000");
+    // The other states and the state's transition handle far out of view, so that nothing covers the state.
+    for (const char* other : {";EST001TSK000", ";EST002TSK000", ":TRN000EST000TSK000"})
+        core.Regpropsave(QLatin1String(other), QStringLiteral("|40000|40000"));
+    for (const char* offset : {"0;0;", "600;400;", "-1500;-700;"}) {
+        SCOPED_TRACE(offset);
+        const QPointF pan = panTask0(QLatin1String(offset));
+        const QRectF inside = insideOfTask0();
+        const Surface& window = form->view().window(0);
+        const QPointF corner(window.left(), window.top());
+        const QPointF first = corner + pan + QPointF(kFrame, kStateTop);
+        const QRect shown = form->taskWindow(0)->geometry();
+        for (int ty = shown.top() - 60; ty <= shown.bottom() + 60; ty += 40) {
+            for (int tx = shown.left() - 60; tx <= shown.right() + 60; tx += 40) {
+                const std::string where = std::to_string(tx) + "," + std::to_string(ty);
+                const Spot handle = spot("MVE", "EST000TSK000");
+                const QPoint by = QPoint(tx, ty) - (shown.topLeft() + handle.pixel);
+                hover(handle);
+                press(handle);
+                drag(handle, by);
+                const Outline band = form->mouse().bands().single();
+                release(handle, by);
+                const int box = zoneOf("ETD", state);
+                ASSERT_GE(box, 0) << where;
+                const QRectF drawn = rectOf(box);
+                EXPECT_TRUE(inside.contains(drawn)) << where;
+                EXPECT_GE(drawn.top(), corner.y() + kStateTop) << where;
+                EXPECT_GE(drawn.left(), first.x()) << where;
+                EXPECT_GE(drawn.top(), first.y()) << where;
+                // Shown where its record places it, and where the band was.
+                EXPECT_EQ(drawn.topLeft(), corner + pan + storedPlace(state)) << where;
+                EXPECT_EQ(drawn.topLeft(), corner + QPointF(band.x + 50, band.y + 50)) << where;
+                EXPECT_EQ(taken(zoneOf("MVE", state)), 1) << where;
+                // The start origin's label stands some 2600 left of the state's centre.
+                if (drawn.left() >= inside.left() + 3000) {
+                    EXPECT_EQ(taken(zoneOf("CND", "ORG000TSK000")), 1) << where;
+                }
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
+
+// A state whose record places it where its window cannot show it (above or under the title strip, left of the window,
+// far away: a damaged file or an older version) is shown and taken up at the nearest place where it may stand, within
+// the window's inside, with its start origin's condition; none of its zones takes the pointer past the window's
+// inside.
+// The record keeps its place while the state is only shown, hovered or clicked, until the state is moved.
+TEST_F(EditorWidgetTest, AStateStoredOutsideItsWindowIsShownWithinItAndKeptUntilMoved) {
+    const QString state = QStringLiteral("EST000TSK000");
+    const struct {
+        const char* place;
+        const char* offset;
+        QPointF shown;  // in the view, from the window's top-left corner before the pan
+    } cases[] = {
+        {"5500|-300", "0;0;", {5500, 450}},       // above the window
+        {"5500|100", "0;0;", {5500, 450}},        // under the title strip
+        {"-3000|600", "0;0;", {30, 600}},         // left of the window
+        {"-500|-800", "0;0;", {30, 450}},         // above its top-left corner
+        {"5500|-10000000", "0;0;", {5500, 450}},  // far above
+        {"5500|-300",
+         "-1500;-1000;",
+         {5500, 450}},                          // in a view panned right and down: out of view, in reach by panning
+        {"5500|-300", "0;1000;", {5500, 450}},  // in a view panned up
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.place) + " " + c.offset);
+        core.Regpropsave(QLatin1Char(';') + state, QLatin1Char('|') + QLatin1String(c.place));
+        const QPointF pan = panTask0(QLatin1String(c.offset));
+        const QRectF inside = insideOfTask0();
+        const Surface& window = form->view().window(0);
+        const QPointF at = QPointF(window.left(), window.top()) + pan + c.shown;
+        const int box = zoneOf("ETD", state);
+        ASSERT_GE(box, 0) << form->view().zones().dump().toStdString();
+        EXPECT_EQ(rectOf(box).topLeft(), at);
+        // Only within the inside its zones take the pointer.
+        const ZoneMap& zones = form->view().zones();
+        for (int i = 0; i < zones.count(); ++i) {
+            if (ZoneMap::keyItem(zones.zone(i).key, 1) != state) continue;
+            const QRectF r = rectOf(i);
+            for (double y = r.top(); y <= r.bottom(); y += 10)
+                for (double x = r.left(); x <= r.right(); x += 10)
+                    if (!inside.contains(QPointF(x, y))) {
+                        EXPECT_NE(zones.zoneAt(x, y), i) << x << "," << y;
+                    }
+        }
+        if (!inside.contains(rectOf(box))) continue;  // panned out of view
+        EXPECT_EQ(taken(zoneOf("MVE", state)), 1);
+        if (c.shown.x() >= 3000) {
+            EXPECT_EQ(taken(zoneOf("CND", "ORG000TSK000")), 1);
+        }
+        // Hovered and clicked: kept.
+        const Spot handle = spot("MVE", "EST000TSK000");
+        hover(handle);
+        EXPECT_EQ(form->taskWindow(0)->toolTip(), QStringLiteral("Mover  Estado_1"));
+        press(handle);
+        release(handle);
+        const Spot title = spot("NME", "EST000TSK000");
+        hover(title);
+        press(title, Qt::RightButton);
+        release(title, QPoint(), Qt::RightButton);
+        EXPECT_EQ(core.Regpropval(QLatin1Char(';') + state, QStringLiteral("2")),
+                  txt::Item(QLatin1String(c.place), 1, QStringLiteral("|")));
+        // Moved: stored where it was dropped.
+        hover(handle);
+        press(handle);
+        drag(handle, QPoint(20, 10));
+        release(handle, QPoint(20, 10));
+        EXPECT_EQ(storedPlace(state), c.shown + QPointF(300, 150));
     }
 }
 
@@ -313,8 +572,10 @@ TEST_F(EditorWidgetTest, AWidenedBoxReachesPastItsWindowOnTheOverlay) {
 // keeps the pointer only on the text it shows: the pointer moved in small steps from its maneuver onto a task block's
 // title or buttons, a pin, an output's label where a link ends, another window or another state that the box covers
 // leaves the box where it leaves the maneuver's text; from there on the box is at rest, and the element under the
-// pointer gets the hover and the right-click. The box's title keeps the pointer as its maneuvers do.
+// pointer gets the hover and the right-click. At every step the tip and the tracking text name what a click there acts
+// on. The box's title keeps the pointer as its maneuvers do.
 TEST_F(EditorWidgetTest, AWidenedBoxKeepsThePointerOnlyOnItsTextWhereItCoversOthers) {
+    controllers.acting = false;
     core.Regpropsave(QStringLiteral(";EST002TSK000"), QStringLiteral("|4000|1000"));  // under the box's last line
     const QPoint past = layOutBesideAWidenedBox();
     const struct {
@@ -357,7 +618,7 @@ TEST_F(EditorWidgetTest, AWidenedBoxKeepsThePointerOnlyOnItsTextWhereItCoversOth
         const int steps = qMax(std::abs(way.x()), std::abs(way.y()));
         for (int k = 1; k <= steps; ++k) {
             const QPoint p = start + way * k / steps;
-            hover(at(p));
+            expectTheTipNamesWhatTheClickActsOn(p);
             if (widened()) {
                 ASSERT_FALSE(left) << "widened again at " << p.x() << "," << p.y();
                 ASSERT_TRUE(hit().reference.startsWith(QLatin1String("MNB")) &&
@@ -399,6 +660,108 @@ TEST_F(EditorWidgetTest, AWidenedBoxKeepsThePointerOnlyOnItsTextWhereItCoversOth
     release(at(onTitle), QPoint(), Qt::RightButton);
     EXPECT_EQ(controllers.of(QStringLiteral("MNUEST")).size(), 1)
         << controllers.calls.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every pixel of a widened box's texts and of its resting box, hovered and clicked: the tip that shows there and the
+// tracking text name what the click acts on (a maneuver, the state's title, box, handle or buttons, or what lies
+// over the box), however the pointer came there.
+TEST_F(EditorWidgetTest, OnAWidenedBoxTheTipNamesWhatTheClickActsOnAtEveryPixel) {
+    controllers.acting = false;
+    const QPoint past = layOutBesideAWidenedBox();
+    const QPoint onManeuver = pixelOf(spot("MNB", "MNB000EST001TSK000").twips);
+    widenAndMoveTo(past);
+    // The parts the widened box's zones take the pointer in: its resting box and the texts it prints.
+    std::vector<QPoint> pixels;
+    QRect resting;
+    {
+        // The pixels whose canvas twips lie within a part.
+        const auto within = [](const QRectF& r) {
+            return QRect(
+                QPoint(static_cast<int>(std::ceil(r.left() / 15)), static_cast<int>(std::ceil(r.top() / 15))),
+                QPoint(static_cast<int>(std::floor(r.right() / 15)), static_cast<int>(std::floor(r.bottom() / 15))));
+        };
+        const ZoneMap& zones = form->view().zones();
+        QSet<std::pair<int, int>> seen;
+        for (int i = 0; i < zones.count(); ++i) {
+            const Zone& z = zones.zone(i);
+            if (z.reach.empty() || !ZoneMap::keyItem(z.key, 1).endsWith(u"EST001TSK000")) continue;
+            resting = within(z.reach.front());
+            for (const QRectF& r : z.reach) {
+                const QRect part = within(r);
+                for (int py = part.top(); py <= part.bottom(); ++py)
+                    for (int px = part.left(); px <= part.right(); ++px)
+                        if (!seen.contains({py, px})) {
+                            seen.insert({py, px});
+                            pixels.emplace_back(px, py);
+                        }
+            }
+        }
+    }
+    std::sort(pixels.begin(), pixels.end(),
+              [](QPoint a, QPoint b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
+    ASSERT_GT(pixels.size(), 1000u);
+    // Row by row as the pointer moves: where it rests on the state's buttons or handle, or on what lies over the box,
+    // the box goes to rest, and it is widened again (from its first maneuver) for the next row and for its texts past
+    // the resting box, which show only while it is widened.
+    const QString marker = QStringLiteral("MNB000EST001TSK000");
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const QPoint p = pixels[i];
+        const bool rowStart = i == 0 || pixels[i - 1].y() != p.y();
+        if ((rowStart || !resting.contains(p)) && form->view().selection() != marker) hover(at(onManeuver));
+        ASSERT_TRUE(form->view().selection() == marker || resting.contains(p));
+        expectTheTipNamesWhatTheClickActsOn(p);
+        if (HasFailure()) return;
+    }
+}
+
+// A tip that shows follows the pointer from element to element at once, and goes where the pointer reaches an element
+// that has none, within the task window, from it to the canvas and on the canvas.
+TEST_F(EditorWidgetTest, AShownTipFollowsThePointerAndGoesWhereThereIsNone) {
+    // The tip Qt shows once the pointer rests on the spot.
+    const auto rest = [](const Spot& s) {
+        QHelpEvent e(QEvent::ToolTip, s.pixel, s.widget->mapToGlobal(s.pixel));
+        QApplication::sendEvent(s.widget, &e);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // Whether a shown tip goes within a generous while (a tip is put away in a fraction of a second).
+    const auto goes = [] {
+        for (int k = 0; k < 150 && QToolTip::isVisible(); ++k) {
+            QEventLoop wait;
+            QTimer::singleShot(20, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+        return !QToolTip::isVisible();
+    };
+    struct Place {
+        const char* kind;
+        const char* reference;
+        double dx;  // into the zone, as spot() takes it
+    };
+    const Place button{"BTE", "EST001TSK000", 3 * 260};
+    const struct {
+        Place from;
+        const char* shown;
+        Place to;
+        const char* then;  // nullptr: no tip
+    } cases[] = {
+        {{"NME", "EST001TSK000", 0},
+         "ESTADO: Estado_2  de  la  Tarea  PRINCIPAL",
+         button,
+         "BOTÓN: Documentación Aplica"},
+        {button, "BOTÓN: Documentación Aplica", {"ETD", "EST001TSK000", 0}, nullptr},
+        {button, "BOTÓN: Documentación Aplica", {"MNB", "MNB000EST001TSK000", 0}, "a.$Motor = $ON"},
+        {{"MVS", "TSK000", 0}, "Mover  PRINCIPAL - Base = 10 Hz", {"APP", "TSK", 0}, nullptr},
+        {{"NMB", "FBK000", 0}, "TAREA  de  PRINCIPAL", {"APP", "TSK", 0}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from.kind) + " to " + c.to.kind);
+        const Spot from = spot(c.from.kind, c.from.reference, c.from.dx);
+        hover(from);
+        ASSERT_EQ(rest(from), QString::fromUtf8(c.shown));
+        hover(spot(c.to.kind, c.to.reference, c.to.dx));
+        if (c.then) EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), QString::fromUtf8(c.then));
+        else EXPECT_TRUE(goes()) << QToolTip::text().toStdString();
+    }
 }
 
 // A sheet that closes gives the editor back the pointer wherever it is then: a widened box the pointer left while the

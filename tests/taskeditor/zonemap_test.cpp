@@ -100,6 +100,35 @@ TEST(ZoneMap, AZoneTakesThePointerOnlyWithinItsReach) {
     }
 }
 
+// What a task window shows of its contents: zones clipped to it take the pointer only where they meet what it shows,
+// and only where they took it before; one within it stays whole, one that meets nothing takes it nowhere.
+TEST(ZoneMap, AClippedZoneTakesThePointerOnlyWhereItMeetsWhatIsShown) {
+    ZoneMap m;
+    m.Iniciazonas(0, 0, 19335, 8895, kCaption);
+    const int first = m.count();
+    m.Agregazona(1000, 1000, 1000, 500, QStringLiteral("W¦EST000TSK000¦NOLK¦ETD¦WIN¦0¦0¦1¦1"));
+    m.Agregazona(2500, 800, 1000, 500, QStringLiteral("R¦EST001TSK000¦NOLK¦ETD¦WIN¦0¦0¦1¦1"));
+    m.Agregazona(1000, 200, 500, 300, QStringLiteral("U¦EST002TSK000¦NOLK¦ETD¦WIN¦0¦0¦1¦1"));
+    m.Agregazona(600, 2400, 3000, 400, QStringLiteral("X¦EST003TSK000¦NOLK¦ETD¦WIN¦0¦0¦1¦1"));
+    m.setReach(m.count() - 1, {QRectF(600, 2400, 400, 400), QRectF(2800, 2400, 800, 100)});
+    m.clipReach(first, m.count(), {QRectF(500, 600, 2500, 2000)});
+    const struct {
+        double x, y;
+        const char* name;
+    } cases[] = {
+        {1500, 1200, "W"},      {2900, 1000, "R"},      {3000, 1000, "R"},
+        {3001, 1000, "Editor"}, {1200, 300, "Editor"},  // above what is shown
+        {800, 2600, "X"},       {800, 2601, "Editor"},  {2900, 2450, "X"},
+        {3200, 2450, "Editor"}, {1500, 2450, "Editor"},  // where it did not take the pointer before
+    };
+    for (const auto& c : cases) {
+        const int z = m.zoneAt(c.x, c.y);
+        EXPECT_EQ(ZoneMap::Primeritem(m.zone(z).key), QString::fromUtf8(c.name)) << c.x << "," << c.y;
+    }
+    EXPECT_TRUE(m.zone(first).reach.empty());
+    EXPECT_TRUE(m.dump().split(QLatin1Char('\n')).at(first + 2).endsWith(QStringLiteral(" []")));
+}
+
 TEST(ZoneMap, ZoneChangeWord) {
     ZoneMap m = mapWithZones();
     HitRecord hit;

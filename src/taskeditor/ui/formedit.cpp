@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -121,6 +122,7 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent* e) override {
         m_editor->Picturecontrol(QStringLiteral("MOVE"), buttonCode(e->buttons()), tx(e), ty(e), index());
+        m_editor->followTip(e->globalPosition().toPoint());
     }
     void mouseDoubleClickEvent(QMouseEvent*) override {
         if (m_index < 0) {
@@ -181,6 +183,7 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent* e) override {
         m_editor->Picturecontrol(QStringLiteral("MOVE"), buttonCode(e->buttons()), tx(e), ty(e), m_index);
+        m_editor->followTip(e->globalPosition().toPoint());
     }
 
     Formedit* m_editor;
@@ -386,6 +389,20 @@ void Formedit::recheckPointer() {
     m_mouse.recheckPointer(true, twips::fromPx(at.x()) + (surface ? surface->left() : 0),
                            twips::fromPx(at.y()) + (surface ? surface->top() : 0));
     sync();
+}
+
+void Formedit::followTip(const QPoint& global) {
+    if (!QToolTip::isVisible()) return;
+    // The widget the pointer is on now (the hover may have shown or hidden the overlay), and the first tip up its
+    // parents, as Qt finds it.
+    QWidget* under = m_canvasWidget->childAt(m_canvasWidget->mapFromGlobal(global));
+    if (!under) under = m_canvasWidget;
+    QWidget* owner = under;
+    while (owner != m_canvasWidget && owner->toolTip().isEmpty()) owner = owner->parentWidget();
+    const QString tip = owner->toolTip();
+    if (tip == QToolTip::text()) return;
+    if (tip.isEmpty()) QToolTip::hideText();
+    else QToolTip::showText(global, tip, owner);
 }
 
 bool Formedit::event(QEvent* event) {

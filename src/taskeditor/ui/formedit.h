@@ -40,6 +40,10 @@ public:
     // off it), so that a widened box it no longer rests on goes back to rest. Asked for when the pointer enters or
     // leaves the editor and when a sheet, dialog or window that kept the editor's moves away closes.
     void recheckPointerSoon();
+    // After a move of the pointer (global, on the screen) over the editor: a tip that shows names the element now under
+    // the pointer, or goes where that element has none. Qt would show another widget's tip only once the pointer
+    // rests, and would leave the last one showing where no widget has a tip.
+    void followTip(const QPoint& global);
     // "SHOW" shows the summary of the task reference's documentation drawing at (x, y) and answers "OK" (""
     // when there is none); "HIDE" hides it.
     QString Presentaresumen(const QString& word, const QString& reference, double x, double y, double width) override;
