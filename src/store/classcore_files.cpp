@@ -169,9 +169,9 @@ bool Classcore::readDocument(const QString& path, QString& drawings, QString& fi
     m_filenme = path;
     drawings.clear();
     const QString text = Modulegral::Retrieve(path);
-    if (text.isEmpty() || text == QLatin1String("ERROR")) return false;
+    if (text == QLatin1String("ERROR")) return false;
     // The application's block is the one Extraemarcado finds: the first opening line and the first closing line
-    // after it.
+    // after it. An empty file is no application either.
     if (!isApplicationFile(text, m_corefile)) {
         showRefusal(kNotApplication + path);
         return false;

@@ -1,5 +1,5 @@
-// Files that are not whole applications, opened by the Open command and as the stored application at start-up:
-// refused without a library question, and never written over by a later save.
+// Files that are not whole applications, an empty file among them, opened by the Open command and as the stored
+// application at start-up: refused without a library question, and never written over by a later save.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -14,11 +14,11 @@ namespace {
 
 const QString kRefused = QStringLiteral("El Archivo No es una Aplicación Válida  ");
 
-// A plain text renamed as an application and an application cut before its closing lines.
+// A plain text renamed as an application, an application cut before its closing lines and an empty file.
 QList<QByteArray> damagedContents() {
     const QByteArray base = testenv::readBytes(testenv::programDir() + QStringLiteral("/Kvn/Base.Kvn"));
     return {testenv::readBytes(testenv::fixture(QStringLiteral("files/damaged/Notas.Kvr"))),
-            base.left(base.indexOf("\r\n</PRG>") + 2)};
+            base.left(base.indexOf("\r\n</PRG>") + 2), QByteArray()};
 }
 
 TEST_F(AppTest, OpeningADamagedFileKeepsTheApplicationAndASaveNeverWritesOverTheFile) {
@@ -81,5 +81,7 @@ protected:
 TEST_F(DamagedStartTest, AStoredTextFileGivesTheDefaultTemplate) { startOn(damagedContents().at(0)); }
 
 TEST_F(DamagedStartTest, AStoredApplicationCutShortGivesTheDefaultTemplate) { startOn(damagedContents().at(1)); }
+
+TEST_F(DamagedStartTest, AStoredEmptyFileGivesTheDefaultTemplate) { startOn(damagedContents().at(2)); }
 
 }  // namespace

@@ -202,10 +202,8 @@ TEST_F(SmallFiles, FilesThatAreNotWholeApplicationsAreRefusedAndNeverWrittenBack
 
         EXPECT_EQ(core.Leerarchivo(path), 0) << r.what.toStdString();
         EXPECT_TRUE(fileDialogFake.calls.isEmpty()) << r.what.toStdString();
-        const QStringList shown = r.bytes.isEmpty()
-                                      ? QStringList()
-                                      : QStringList{QStringLiteral("El Archivo No es una Aplicación Válida  ") + path};
-        EXPECT_EQ(dialogFake.messages(), shown) << r.what.toStdString();
+        EXPECT_EQ(dialogFake.messages(), QStringList{QStringLiteral("El Archivo No es una Aplicación Válida  ") + path})
+            << r.what.toStdString();
         EXPECT_EQ(text(), before) << r.what.toStdString();
         EXPECT_EQ(core.Filenme(), mini) << r.what.toStdString();
 
@@ -235,7 +233,7 @@ TEST_F(SmallFiles, FailedOpenKeepsThePreviousApplication) {
                                                                        QStringLiteral("\r\nOtro.Kvl\r\n"))));
     const Row rows[] = {
         {"unreadable file", missing, QStringLiteral("Error al Recuperar el Archivo  ") + missing},
-        {"empty file", empty, QString()},
+        {"empty file", empty, QStringLiteral("El Archivo No es una Aplicación Válida  ") + empty},
         {"missing library", noLibrary,
          QStringLiteral("Error al Recuperar el Archivo  ") + programPath(QStringLiteral("Kvl/Falta.Kvl"))},
         {"library of another type", otherType,
