@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "drawing/moduledraw_store.h"
+#include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
 #include "platform/waitcursor.h"
 #include "ports/buildport.h"
@@ -44,8 +45,9 @@ bool saveQuestion() {
 }
 
 // Puts the indicators clean and the build out of test mode after a load; an old message (a failed open) leaves
-// the status line.
+// the status line, and the current state is the new application's own.
 void afterLoad(const QString& caption) {
+    Moduleedita::resetCurrentState();
     indicators().Muestraestado(QString(), 0, 0, false);
     indicators().Marcamodificado(QStringLiteral("RESET"), 0);
     buildPort().Controlcompila(QStringLiteral("CLRTEST"), -1);
