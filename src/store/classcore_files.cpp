@@ -4,6 +4,7 @@
 
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
+#include "platform/longwork.h"
 #include "ports/buildport.h"
 #include "ports/dialogport.h"
 #include "ports/filedialogport.h"
@@ -240,6 +241,13 @@ void Classcore::setLibreria(const QString& name) {
 // ---- Change of library -----------------------------------------------------------------------------------------
 
 void Classcore::Cambiarlibreria() {
+    // The application is written and read back: not while a long work waits, nor with another open or change inside.
+    const QString work = LongWork::running();
+    if (!work.isEmpty()) {
+        indicators().Muestraprogreso(work, QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
+        return;
+    }
+    const LongWork changing(QStringLiteral("Espere: Hay un Cambio de Librería en Curso"), LongWork::Replaces);
     // Only a saved application with a file of its own can be written and read back under the new library.
     if (indicators().Estamodificado() == -1 || mainWindow().GetAppname().isEmpty()) {
         showRefusal(QStringLiteral("Debe Salvar el Programa Antes de Cambiar de Librería"));
