@@ -213,6 +213,8 @@ QString Abriraplicacion(const QString& mode, QString& folder, QString& filter, Q
 }
 
 bool Guardaraplicacion(const QString& mode) {
+    // An application being read in the place of another is not yet one to write.
+    if (LongWork::replacing() && refusedWhile(LongWork::running())) return false;
     const QString complement = Moduledraw::Textodibujos();
     QString name;
     QString filter;
