@@ -1,7 +1,7 @@
 // Commands that would replace or close the application, given while a connection search, a build or a download waits
 // in its loop, in the whole program offscreen with its own build (SDCC) and its serial link on a pseudo-terminal whose
 // other end is the emulated controller: none of them runs inside the work, each is refused with the work's word on
-// the status line, and the work ends on the application it began on.
+// the status line, and the work ends on the application it began on. A CPU run is ended by them instead.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "apptest.h"
+#include "common/virtualrunclock.h"
 #include "compiler/modulecompila.h"
 #include "compiler/sdccdriver.h"
 #include "peers/ptylink.h"
@@ -23,6 +24,7 @@
 #include "shell/ui/commands_host.h"
 #include "simulator/modulesimula_commands.h"
 #include "simulator/modulesimula_cpu.h"
+#include "simulator/modulesimula_debug.h"
 #include "simulator/modulesimula_window.h"
 #include "taskeditor/ui/formedit.h"
 
@@ -161,6 +163,62 @@ TEST_F(WaitingWorkTest, NothingReplacesOrClosesTheApplicationWhileASearchABuildO
     EXPECT_EQ(indicators().Requierecompilar(), -1);
     EXPECT_FALSE(status().contains(QStringLiteral("Aplicación Compilada")));
     EXPECT_FALSE(status().contains(QStringLiteral("Programación Terminada")));
+}
+
+// A CPU run is the user's own simulation, with no end of its own: an open given while it runs ends it first, so that
+// no pass of its firmware runs on the application opened; leaving ends it too.
+TEST_F(WaitingWorkTest, AnOpenOrLeavingEndsACpuRunFirst) {
+    VirtualRunClock clock;
+    Modulesimula::setRunClock(&clock);
+    const struct {
+        const char* what;
+        bool leave;
+    } cases[] = {{"Open", false}, {"Leave", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        commands::Ejecutacomando(QStringLiteral("tbnCompilar"));
+        ASSERT_TRUE(Modulesimula::cpuCore().memory().hasImage()) << status().toStdString();
+        const QString opened = store.Filenme();
+
+        // After some passes of the run, the user's command; the marks the run shows on the editor are looked at
+        // after it at every pass that follows.
+        int passes = 0;
+        bool given = false;
+        QString marksAfter;
+        QTimer driver;
+        driver.setInterval(0);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (given) {
+                marksAfter += form->view().simulatedStates();
+                return;
+            }
+            if (Modulesimula::Leemodosimula() != QLatin1String("DEBUGGING") || ++passes < 20) return;
+            given = true;
+            if (c.leave) {
+                dialogs.answers << QStringLiteral("OK");
+                w.close();
+            } else {
+                files.answers = {example("Semaforo")};
+                commands::Ejecutacomando(QStringLiteral("tbnAbrir"));
+            }
+        });
+        driver.start();
+        commands::Ejecutacomando(QStringLiteral("tbnProceso"));
+        driver.stop();
+
+        ASSERT_TRUE(given);
+        EXPECT_NE(Modulesimula::Leemodosimula(), QStringLiteral("DEBUGGING"));
+        EXPECT_EQ(form->view().simulatedStates(), QString());
+        EXPECT_EQ(marksAfter, QString());
+        if (c.leave) {
+            EXPECT_EQ(w.Terminar(), -1);
+            EXPECT_EQ(store.Filenme(), opened);
+        } else {
+            EXPECT_EQ(store.Filenme(), example("Semaforo"));
+            EXPECT_FALSE(Modulesimula::cpuCore().memory().hasImage());
+        }
+    }
+    Modulesimula::setRunClock(nullptr);
 }
 
 }  // namespace
