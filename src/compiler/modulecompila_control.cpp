@@ -4,6 +4,7 @@
 #include "compiler/modulecompila.h"
 #include "compiler/sdccdriver.h"
 #include "platform/busyguard.h"
+#include "platform/longwork.h"
 #include "ports/buildport.h"
 #include "ports/commport.h"
 #include "ports/dialogport.h"
@@ -24,6 +25,8 @@ ControlState& control() {
     static ControlState s;
     return s;
 }
+
+const QString kBusy = QStringLiteral("Espere: Hay una Compilación o una Programación en Curso");
 
 void tell(const QString& time, const QString& message) {
     dialogs().Presentamensajes(time, message, QStringLiteral("Ok"), 0, QStringLiteral("CPL"));
@@ -137,11 +140,20 @@ void Controlcompila(const QString& word, int flag) {
         return;
     }
     if (!is("COMPILAR") && !is("QUEMAR") && !is("ACTUAL") && !is("KORTEST") && !is("KORINIC")) return;
+    // One build or download at a time, and none inside another long work (an open, a connection search, a download
+    // from the communications window), whose word the status line then gives.
     if (control().busy) {
-        tell(QStringLiteral("TIME=2000"), QStringLiteral("Espere: Hay una Compilación o una Programación en Curso"));
+        tell(QStringLiteral("TIME=2000"), kBusy);
+        return;
+    }
+    const QString work = LongWork::running();
+    if (!work.isEmpty()) {
+        status(work);
         return;
     }
     BusyGuard busy(control().busy);
+    // Nothing replaces or closes the application while the build or the download waits.
+    const LongWork building(kBusy);
     if (is("COMPILAR")) compileWord(flag);
     else if (is("QUEMAR") || is("ACTUAL")) downloadWord(word);
     else if (is("KORTEST")) testWord();

@@ -24,6 +24,9 @@ QString Leeestado();
 // The current state after it was brought into the focus task: "EST000" and the focus task's key when it
 // belonged to another task; "" when no task window is open.
 QString Estadoenfoque();
+// The current state of an application just read in the place of another: the first state of its focus task, as
+// opening that task makes it, or "" when no task window is open. No state of the application before stays current.
+void resetCurrentState();
 // The task key formed by the reference's last six characters ("TSK" nnn), or "".
 QString Clavetarea(const QString& reference);
 // n <= 0: the whole open-task list, blanks trimmed; n >= 1: the key ("TSK" nnn) of the n-th entry from the

@@ -57,6 +57,12 @@ QString Estadoenfoque() {
     return st().state;
 }
 
+void resetCurrentState() {
+    const QString k = Tareasabiertas(1);
+    if (k.isEmpty()) st().state.clear();
+    else st().state = QStringLiteral("EST000") + k;
+}
+
 QString Clavetarea(const QString& reference) {
     const QString k = Right(reference, 6);
     return Len(k) == 6 && k.startsWith(QLatin1String("TSK")) ? k : QString();

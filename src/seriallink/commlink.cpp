@@ -3,6 +3,7 @@
 
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
+#include "platform/longwork.h"
 #include "platform/settingsstore.h"
 #include "ports/indicatorport.h"
 #include "seriallink/commview.h"
@@ -55,6 +56,8 @@ QString Commlink::commcontrol(const QString& word, const QString& argument, QObj
         return QString();
     }
     if (word == QLatin1String("CONECTA")) {
+        // Nothing replaces or closes the application while the search waits for the ports' answers.
+        const LongWork searching(kBuscando);
         if (m_linkMode == QLatin1String("BOOT")) {
             // The library's programming method decides what the search probes for: it is taken before the search,
             // or the first search of a run would probe by the method the settings kept from the last run.
@@ -239,6 +242,8 @@ void Commlink::setTypes(const QString& method) {
 // the console's failure line, so that the caller can tell the user what happened. A shown window hides after a
 // download that went through; after a failure it stays with the console until the user closes it.
 QString Commlink::downloadWord(const QString& word, const QString& argument) {
+    // Nothing replaces or closes the application while the download waits for the controller.
+    const LongWork downloading(kProgramando);
     const bool show = argument == QLatin1String("SHOW");
     if (show) Showcomdialog(QStringLiteral("PROGRAMA"));
     const QString mode = word == QLatin1String("ACTUALIZA") ? QStringLiteral("UPDATE") : QStringLiteral("FULL");

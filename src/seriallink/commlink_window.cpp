@@ -4,6 +4,7 @@
 
 #include "platform/basictext.h"
 #include "platform/busyguard.h"
+#include "platform/longwork.h"
 #include "ports/dialogport.h"
 #include "ports/indicatorport.h"
 #include "ports/mainwindowport.h"
@@ -156,6 +157,13 @@ void Commlink::Comboport_Click() {
 }
 
 void Commlink::Commandcom_Click(int index) {
+    // The window's own downloads do not start inside another long work (a build, a download, an open): the status
+    // line says which.
+    const QString work = LongWork::running();
+    if (!work.isEmpty() && (index == 2 || index == 3)) {
+        indicators().Muestraprogreso(work, QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
+        return;
+    }
     switch (index) {
     case 0: Commcontrol(QStringLiteral("CONECTA"), QString()); break;
     case 1: Instaladriver(QStringLiteral("Iniciar")); break;

@@ -33,6 +33,10 @@ inline const QString kRevisePuerto =
 inline const QString kReviseControlador =
     QStringLiteral("Revise el Cable y la Alimentación del Controlador, y Programe de Nuevo");
 
+// The words of the link's long works, for a command refused while one waits (platform/longwork.h).
+inline const QString kBuscando = QStringLiteral("Espere: Hay una Búsqueda de Puertos en Curso");
+inline const QString kProgramando = QStringLiteral("Espere: Hay una Compilación o una Programación en Curso");
+
 inline const QString kOtraAplicacion =
     QStringLiteral("Hay Otra Aplicación Utilizando el Puerto. Por Favor Desconéctela");
 

@@ -7,6 +7,7 @@
 #include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
 #include "platform/busyguard.h"
+#include "platform/longwork.h"
 #include "ports/buildport.h"
 #include "ports/commport.h"
 #include "ports/dialogport.h"
@@ -338,8 +339,14 @@ void Ejecutacomando(const QString& Clavecomando) {
     prologue(Clavecomando);
     const Command* command = findCommand(Clavecomando);
     const bool exclusive = command && command->mode == Run::Exclusive;
-    // A click that arrives while a build, download, trace or CPU run is still running is not run inside it.
-    if (exclusive && g_exclusiveRunning) return;
+    // A click that arrives while a build, download, trace or CPU run is still running is not run inside it; while a
+    // long work waits (an open, a connection search, a download from the communications window) the status line
+    // says which.
+    if (exclusive) {
+        const QString work = LongWork::running();
+        if (!work.isEmpty()) indicators().Muestraprogreso(work, QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
+        if (!work.isEmpty() || g_exclusiveRunning) return;
+    }
     CommandHost& host = commandHost();
     host.setMousePointer(11);
     const BusyGuard running(g_exclusiveRunning, exclusive);

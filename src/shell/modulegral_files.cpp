@@ -3,7 +3,9 @@
 #include <QFileInfo>
 
 #include "drawing/moduledraw_store.h"
+#include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
+#include "platform/longwork.h"
 #include "platform/waitcursor.h"
 #include "ports/buildport.h"
 #include "ports/commandhost.h"
@@ -25,6 +27,15 @@ namespace {
 const QString kVarnok = QStringLiteral("VARNOK");
 const QString kIncompatible = QStringLiteral("Archivo No Compatible con la presente Versión de Quorvane");
 const QString kSaveQuestion = QStringLiteral("Desea Guardar los Cambios Realizados al Programa ?");
+const QString kOpening = QStringLiteral("Espere: Se Está Abriendo una Aplicación");
+
+// A command that would replace or write the application while a long work waits (a build, a download, a connection
+// search, another open) is not run: the status line gives the work's word. Answers true when it was refused.
+bool refusedWhile(const QString& work) {
+    if (work.isEmpty()) return false;
+    indicators().Muestraprogreso(work, QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
+    return true;
+}
 
 void showIncompatible() {
     dialogs().Presentamensajes(QStringLiteral("TIME=3000"), kIncompatible, QStringLiteral("Ok"), 0,
@@ -44,8 +55,9 @@ bool saveQuestion() {
 }
 
 // Puts the indicators clean and the build out of test mode after a load; an old message (a failed open) leaves
-// the status line.
+// the status line, and the current state is the new application's own.
 void afterLoad(const QString& caption) {
+    Moduleedita::resetCurrentState();
     indicators().Muestraestado(QString(), 0, 0, false);
     indicators().Marcamodificado(QStringLiteral("RESET"), 0);
     buildPort().Controlcompila(QStringLiteral("CLRTEST"), -1);
@@ -142,8 +154,10 @@ void leavePrevious() {
 }  // namespace
 
 QString Nuevaaplicacion(const QString& plantilla) {
+    if (refusedWhile(LongWork::running())) return QString();
     const QString sendClock = core().Regpropval(QStringLiteral(":DVC012"), QStringLiteral("5"), QString());
     if (!saveQuestion()) return QString();
+    const LongWork opening(kOpening, LongWork::Replaces);
     QString name = plantilla;
     const QString tag = Abrirarchivo(name, mainWindow().GetNewfileDir(),
                                      QStringLiteral("ND:Plantillas Quorvane (*.Kvn)|*.Kvn"),
@@ -173,7 +187,9 @@ QString Abriraplicacion(const QString& mode, QString& folder, QString& filter, Q
     if (folder.isEmpty()) folder = mainWindow().GetDirname();
     if (filter.isEmpty()) filter = QStringLiteral("ND:Aplicaciones Quorvane (*.Kvr)|*.Kvr");
     if (title.isEmpty()) title = QStringLiteral("Abrir una Aplicación");
+    if (refusedWhile(LongWork::running())) return QString();
     if (!saveQuestion()) return QString();
+    const LongWork opening(kOpening, LongWork::Replaces);
     QString name = mode == QLatin1String("DIALOG") ? QString() : mainWindow().GetDirname() + mainWindow().GetAppname();
     const QString tag = Abrirarchivo(name, folder, filter, title);
     if (tag == kVarnok) {
@@ -197,6 +213,8 @@ QString Abriraplicacion(const QString& mode, QString& folder, QString& filter, Q
 }
 
 bool Guardaraplicacion(const QString& mode) {
+    // An application being read in the place of another is not yet one to write.
+    if (LongWork::replacing() && refusedWhile(LongWork::running())) return false;
     const QString complement = Moduledraw::Textodibujos();
     QString name;
     QString filter;

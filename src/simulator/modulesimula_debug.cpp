@@ -252,7 +252,7 @@ void Ejecutacontinuo() {
     RunPacer pacer(runClock());
     pacer.start();
     do {
-        if (paced && !pacer.awaitPass(stopped)) return;
+        if (paced && !pacer.awaitPass(stopped)) break;
         if (!runPass()) {
             tell(cpuCore().fault().text());
             Presentaregistros();
@@ -269,6 +269,8 @@ void Ejecutacontinuo() {
         if (paced) Mensajesimulador(QStringLiteral("Tiempo simulado ") + RunPacer::timeText(g_debug.firmwareUs));
         toolController().Controlherramientas(QStringLiteral("PROC_DEBUG"), QString());
     } while (!stopped());
+    // A run that leaving the program ended takes the debug link and its display with it.
+    leaveDebugging();
 }
 
 void Ejecutaavance() {

@@ -4,6 +4,7 @@
 
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
+#include "platform/longwork.h"
 #include "ports/buildport.h"
 #include "ports/dialogport.h"
 #include "ports/filedialogport.h"
@@ -169,9 +170,9 @@ bool Classcore::readDocument(const QString& path, QString& drawings, QString& fi
     m_filenme = path;
     drawings.clear();
     const QString text = Modulegral::Retrieve(path);
-    if (text.isEmpty() || text == QLatin1String("ERROR")) return false;
+    if (text == QLatin1String("ERROR")) return false;
     // The application's block is the one Extraemarcado finds: the first opening line and the first closing line
-    // after it.
+    // after it. An empty file is no application either.
     if (!isApplicationFile(text, m_corefile)) {
         showRefusal(kNotApplication + path);
         return false;
@@ -240,6 +241,13 @@ void Classcore::setLibreria(const QString& name) {
 // ---- Change of library -----------------------------------------------------------------------------------------
 
 void Classcore::Cambiarlibreria() {
+    // The application is written and read back: not while a long work waits, nor with another open or change inside.
+    const QString work = LongWork::running();
+    if (!work.isEmpty()) {
+        indicators().Muestraprogreso(work, QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
+        return;
+    }
+    const LongWork changing(QStringLiteral("Espere: Hay un Cambio de Librería en Curso"), LongWork::Replaces);
     // Only a saved application with a file of its own can be written and read back under the new library.
     if (indicators().Estamodificado() == -1 || mainWindow().GetAppname().isEmpty()) {
         showRefusal(QStringLiteral("Debe Salvar el Programa Antes de Cambiar de Librería"));

@@ -10,6 +10,7 @@
 #include "apptest.h"
 #include "compiler/modulecompila.h"
 #include "drawing/ui/formpict_ports.h"
+#include "editcontrol/moduleedita.h"
 #include "ports/formtextport.h"
 #include "ports/indicatorport.h"
 #include "propsheets/ui/formprop_install.h"
@@ -139,6 +140,26 @@ TEST_F(ReopenTest, TheWindowsAndTextsOfTheApplicationBeforeGo) {
         else open(example("Bomba"));
         EXPECT_EQ(w.textsegumiento()->text(), QString());
         for (QWidget* window : shown) EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+    }
+}
+
+// The state the user picked last is the current one, drawn bold; an application opened or made next starts on its
+// focus task's first state, not on the state of the same reference that the one before had current.
+TEST_F(ReopenTest, TheCurrentStateIsTheNewApplicationsOwn) {
+    const struct {
+        const char* what;
+        const char* example;  // "" a new application from the default template
+    } cases[] = {{"Open Bomba", "Bomba"}, {"Open Semaforo", "Semaforo"}, {"New", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(example("Marcha_Paro"));
+        // A click on Marcha (EST001TSK000) makes it current, as the editor does.
+        Moduleedita::Fijaestado(QStringLiteral("EST001TSK000"));
+        ASSERT_EQ(Moduleedita::Leeestado(), QStringLiteral("EST001TSK000"));
+
+        if (*c.example) open(example(c.example));
+        else makeNew();
+        EXPECT_EQ(Moduleedita::Leeestado(), QStringLiteral("EST000TSK000"));
     }
 }
 

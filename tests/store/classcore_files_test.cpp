@@ -2,6 +2,10 @@
 // name, refused opens that keep the previous application, the system file and its include lines.
 #include "filestest.h"
 
+#include <functional>
+
+#include "shell/modulegral_files.h"
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -202,10 +206,8 @@ TEST_F(SmallFiles, FilesThatAreNotWholeApplicationsAreRefusedAndNeverWrittenBack
 
         EXPECT_EQ(core.Leerarchivo(path), 0) << r.what.toStdString();
         EXPECT_TRUE(fileDialogFake.calls.isEmpty()) << r.what.toStdString();
-        const QStringList shown = r.bytes.isEmpty()
-                                      ? QStringList()
-                                      : QStringList{QStringLiteral("El Archivo No es una Aplicación Válida  ") + path};
-        EXPECT_EQ(dialogFake.messages(), shown) << r.what.toStdString();
+        EXPECT_EQ(dialogFake.messages(), QStringList{QStringLiteral("El Archivo No es una Aplicación Válida  ") + path})
+            << r.what.toStdString();
         EXPECT_EQ(text(), before) << r.what.toStdString();
         EXPECT_EQ(core.Filenme(), mini) << r.what.toStdString();
 
@@ -235,7 +237,7 @@ TEST_F(SmallFiles, FailedOpenKeepsThePreviousApplication) {
                                                                        QStringLiteral("\r\nOtro.Kvl\r\n"))));
     const Row rows[] = {
         {"unreadable file", missing, QStringLiteral("Error al Recuperar el Archivo  ") + missing},
-        {"empty file", empty, QString()},
+        {"empty file", empty, QStringLiteral("El Archivo No es una Aplicación Válida  ") + empty},
         {"missing library", noLibrary,
          QStringLiteral("Error al Recuperar el Archivo  ") + programPath(QStringLiteral("Kvl/Falta.Kvl"))},
         {"library of another type", otherType,
@@ -510,6 +512,41 @@ TEST_F(LibraryChange, RefusedChangesLeaveApplicationAndFileAsTheyWere) {
             EXPECT_TRUE(fileDialogFake.calls.isEmpty()) << r.what;
         }
     }
+}
+
+// The application is written and read back around a wait of a second, in which window events go on: an open given
+// then does not run (the change would read its own file back over the application opened, under that one's name),
+// the status line says why, and the change goes through.
+TEST_F(LibraryChange, AnOpenGivenWhileTheChangeWaitsDoesNotRun) {
+    class WaitingWindow : public FakeMainWindow {
+    public:
+        std::function<void()> meanwhile;
+        void RetardoCore(int ms) override {
+            FakeMainWindow::RetardoCore(ms);
+            if (meanwhile) meanwhile();
+        }
+        void SetAppName(const QString& name, int) override { appName = name; }
+    } window;
+    window.appName = mainWindowFake.appName;
+    window.dirName = mainWindowFake.dirName;
+    PortGuard<MainWindowPort> windowGuard(&window);
+    const QString other = workPath(QStringLiteral("Otra.Kvr"));
+    testenv::writeBytes(other, original);
+    window.meanwhile = [] {
+        QString folder, filter, title;
+        Modulegral::Abriraplicacion(QStringLiteral("DIALOG"), folder, filter, title);
+    };
+    fileDialogFake.answers << programPath(QStringLiteral("Kvl/Mini2.Kvl")) << other;
+
+    core.Cambiarlibreria();
+    EXPECT_EQ(fileDialogFake.calls.size(), 1);  // the library's, no open dialog
+    EXPECT_EQ(window.appName, QStringLiteral("Mini.Kvr"));
+    EXPECT_EQ(core.Filenme(), path);
+    EXPECT_EQ(core.Libreria(), QStringLiteral("Mini2.Kvl"));
+    EXPECT_EQ(testenv::readBytes(other), original);
+    EXPECT_FALSE(
+        indicatorFake.calls.filter(QStringLiteral("Espere: Hay un Cambio de Librería en Curso,NO_FOCUS")).isEmpty())
+        << indicatorFake.calls.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(LibraryChange, FailedSaveKeepsTheOldLibrary) {

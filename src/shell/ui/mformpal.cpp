@@ -22,8 +22,10 @@
 
 #include "platform/basictext.h"
 #include "platform/busyguard.h"
+#include "platform/longwork.h"
 #include "platform/twips.h"
 #include "platform/wait.h"
+#include "ports/indicatorport.h"
 #include "ports/menus_tables.h"
 #include "ports/simulatorport.h"
 #include "shell/modulegral_tools.h"
@@ -417,6 +419,14 @@ void Mformpal::setTaskEditor(QWidget* editor) {
 // ---- Events ------------------------------------------------------------------------------------------------------
 
 void Mformpal::closeEvent(QCloseEvent* event) {
+    // Leaving waits for a build, a download, a connection search or an open under way: the program would end under
+    // it. The status line gives the work's word.
+    const QString work = LongWork::running();
+    if (!work.isEmpty()) {
+        indicators().Muestraprogreso(work, QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
+        event->ignore();
+        return;
+    }
     // A pending connection gesture ends before the shut-down question (and before a save).
     core().cancelConnection();
     if (QueryUnload() != 0) event->ignore();

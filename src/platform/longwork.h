@@ -1,0 +1,30 @@
+#pragma once
+// The long work under way: a build, a download to the controller, a connection search, or the reading of an
+// application in the place of another. Such work waits in loops of its own while window events go on, so that
+// menu commands, toolbar buttons and the main window's close button can arrive meanwhile; what would replace or
+// close the application, or start another such work, asks here first and is refused with the work's word.
+#include <QString>
+
+class LongWork {
+public:
+    // What the work does to the application: uses it (a build reads it, a download sends what was built of it,
+    // a search needs nothing of it) or replaces it (an open, a change of library). A half-read application is
+    // never saved.
+    enum Kind { Uses, Replaces };
+
+    // Marks the work for the length of the scope; word is what a refused command tells the user. A work inside
+    // another (the download after a build) gives its word while it runs, then the outer one's is back.
+    explicit LongWork(const QString& word, Kind kind = Uses);
+    ~LongWork();
+    LongWork(const LongWork&) = delete;
+    LongWork& operator=(const LongWork&) = delete;
+
+    // The word of the work under way, "" while none is.
+    static QString running();
+    // True while a work that replaces the application is under way.
+    static bool replacing();
+
+private:
+    QString m_outerWord;
+    int m_outerReplacing;
+};

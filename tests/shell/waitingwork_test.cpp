@@ -1,0 +1,224 @@
+// Commands that would replace or close the application, given while a connection search, a build or a download waits
+// in its loop, in the whole program offscreen with its own build (SDCC) and its serial link on a pseudo-terminal whose
+// other end is the emulated controller: none of them runs inside the work, each is refused with the work's word on
+// the status line, and the work ends on the application it began on. A CPU run is ended by them instead.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+#include "apptest.h"
+#include "common/virtualrunclock.h"
+#include "compiler/modulecompila.h"
+#include "compiler/sdccdriver.h"
+#include "peers/ptylink.h"
+#include "ports/indicatorport.h"
+#include "shell/commands.h"
+#include "shell/tools.h"
+#include "shell/ui/commands_host.h"
+#include "simulator/modulesimula_commands.h"
+#include "simulator/modulesimula_cpu.h"
+#include "simulator/modulesimula_debug.h"
+#include "simulator/modulesimula_window.h"
+#include "taskeditor/ui/formedit.h"
+
+namespace {
+
+const QString kBuilding = QStringLiteral("Espere: Hay una Compilación o una Programación en Curso");
+const QString kSearching = QStringLiteral("Espere: Hay una Búsqueda de Puertos en Curso");
+
+class WaitingWorkTest : public AppTest, public PtyLink {
+protected:
+    WaitingWorkTest() { resetAll(); }
+    ~WaitingWorkTest() override { resetAll(); }
+    static void resetAll() {
+        sdccdriver::resetState();
+        Modulecompila::resetControlState();
+        Modulesimula::resetState();
+        tools::resetState();
+    }
+
+    void SetUp() override {
+        AppTest::SetUp();
+        if (QStandardPaths::findExecutable(QStringLiteral("sdcc")).isEmpty()) GTEST_SKIP() << "sdcc is not installed";
+        ASSERT_TRUE(controller.ok());
+        // The pseudo-terminal is the only port; a BREAK would not reach the controller through it.
+        settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Lista_Puertos"), controller.slavePath());
+        settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Habilita_Break"), QStringLiteral(" 0"));
+        link.Commcontrol(QStringLiteral("INICIO"), QString());
+        ASSERT_TRUE(start());
+        w.show();
+        // Marcha_Paro as an application of the work folder, opened as the user opens it: it has a name and a file.
+        marchaParo = work + QStringLiteral("/Kvr/Marcha_Paro.Kvr");
+        ASSERT_TRUE(QFile::copy(example("Marcha_Paro"), marchaParo));
+        files.answers << marchaParo;
+        commands::Ejecutacomando(QStringLiteral("tbnAbrir"));
+        ASSERT_EQ(store.Filenme(), marchaParo);
+    }
+
+    QString example(const char* name) const {
+        return work + QStringLiteral("/Kvr/Examples/") + QLatin1String(name) + QStringLiteral(".Kvr");
+    }
+    QString status() const { return w.textcompila()->text(); }
+
+    // Runs a work while, at every pass of the event loop, the user gives every command that would replace or close
+    // the application (with the file each one's dialog would pick) or start another such work, the communications
+    // window's download buttons and the CPU window's build among them; answers the passes. Each command must be refused
+    // with the work's word: nothing may have asked a question or shown a file dialog, and the application is the one
+    // the work began on.
+    int whileWaiting(const QString& word, const std::function<void()>& task) {
+        files.calls.clear();
+        dialogs.calls.clear();
+        const std::vector<std::function<void()>> attempts = [this] {
+            std::vector<std::function<void()>> a;
+            for (const char* key : {"tbnAbrir", "tbnEjemplo", "tbnPlantilla", "tbnNuevo", "tbnCamblib", "tbnCompilar",
+                                    "tbnQuemar", "tbnProceso", "tbnTrazar"})
+                a.push_back([key] { commands::Ejecutacomando(QLatin1String(key)); });
+            for (const int button : {2, 3}) a.push_back([this, button] { link.Commandcom_Click(button); });
+            a.push_back([] { Modulesimula::Comandosimulador(4); });  // the CPU window's "Compilar"
+            a.push_back([this] { w.close(); });
+            return a;
+        }();
+        int passes = 0;
+        int refused = 0;
+        QTimer pass;
+        pass.setSingleShot(true);
+        pass.setInterval(0);
+        QObject::connect(&pass, &QTimer::timeout, [&] {
+            ++passes;
+            files.answers = {example("Semaforo"), example("Semaforo"), example("Semaforo"),
+                             work + QStringLiteral("/Kvn/Base.Kvn"),
+                             testenv::programDir() + QStringLiteral("/Kvl/S08SH32.Kvl")};
+            for (const std::function<void()>& attempt : attempts) {
+                w.textcompila()->clear();
+                const qsizetype shown = dialogs.calls.size();
+                attempt();
+                // A second build inside a build is refused by a message, as before.
+                if (status().contains(word) || dialogs.calls.mid(shown).join(QString()).contains(word)) ++refused;
+            }
+            pass.start();
+        });
+        pass.start();
+        task();
+        pass.stop();
+        EXPECT_EQ(refused, int(attempts.size()) * passes) << word.toStdString();
+        EXPECT_TRUE(files.calls.isEmpty()) << files.calls.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(questions().isEmpty()) << questions().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(store.Filenme(), marchaParo);
+        EXPECT_EQ(w.GetAppname(), QStringLiteral("Marcha_Paro.Kvr"));
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.Terminar(), 0);
+        return passes;
+    }
+
+    Formedit* form = [this] {
+        auto* f = new Formedit;
+        w.setTaskEditor(f);  // the main window owns it
+        return f;
+    }();
+    PortGuard<EditorPort> formGuard{form};
+    PortGuard<BuildPort> realBuild{&Modulecompila::port()};
+    PortGuard<SimulatorPort> realSimulator{&Modulesimula::port()};
+    MformpalCommands commands{w};
+    QString marchaParo;
+};
+
+// The user connects to the controller, builds and programs it, and tries to open, make, change or leave the
+// application at every pass of each of the three waits.
+TEST_F(WaitingWorkTest, NothingReplacesOrClosesTheApplicationWhileASearchABuildOrADownloadWaits) {
+    const QString port = QStringLiteral("COM") + controller.slavePath();
+    const int row = int(link.portRows().indexOf(port));
+    ASSERT_GE(row, 6) << "the pseudo-terminal did not open";
+
+    // The port menu's choice: the search for the controller's micro-bootloader.
+    EXPECT_GT(whileWaiting(kSearching, [&] { commands::itemClicked(QStringLiteral("mnvPuertos"), row); }), 5);
+    ASSERT_EQ(link.Commcontrol(QStringLiteral("ESTADO"), QString()), port);
+
+    // "Compilar": the C text, SDCC and the image are all Marcha_Paro's, and so is the firmware the CPU simulator holds.
+    EXPECT_GT(whileWaiting(kBuilding, [] { commands::Ejecutacomando(QStringLiteral("tbnCompilar")); }), 5);
+    EXPECT_TRUE(status().contains(QStringLiteral("Aplicación Compilada"))) << status().toStdString();
+    EXPECT_EQ(indicators().Requierecompilar(), 0);
+    const QString source = text(work + QStringLiteral("/Bin/xx.c"));
+    EXPECT_TRUE(source.contains(QStringLiteral("MOTOR")));
+    EXPECT_FALSE(source.contains(QStringLiteral("SEMAFORO")));
+    EXPECT_TRUE(Modulesimula::cpuCore().memory().hasImage());
+
+    // "Enviar Secuencia al Autómata": the built image goes to the controller whole.
+    EXPECT_GT(whileWaiting(kBuilding, [] { commands::Ejecutacomando(QStringLiteral("tbnQuemar")); }), 5);
+    EXPECT_TRUE(link.consoleText().endsWith(QStringLiteral("DISPOSITIVO PROGRAMADO EN MODO USUARIO\r\n")))
+        << link.consoleText().toStdString();
+    EXPECT_TRUE(status().contains(QStringLiteral("Programación Terminada"))) << status().toStdString();
+
+    // Now the open runs, and nothing of that work stays with the application it opens.
+    files.answers = {example("Semaforo")};
+    commands::Ejecutacomando(QStringLiteral("tbnAbrir"));
+    ASSERT_EQ(store.Filenme(), example("Semaforo"));
+    EXPECT_FALSE(Modulesimula::cpuCore().memory().hasImage());
+    EXPECT_EQ(indicators().Requierecompilar(), -1);
+    EXPECT_FALSE(status().contains(QStringLiteral("Aplicación Compilada")));
+    EXPECT_FALSE(status().contains(QStringLiteral("Programación Terminada")));
+}
+
+// A CPU run is the user's own simulation, with no end of its own: an open given while it runs ends it first, so that
+// no pass of its firmware runs on the application opened; leaving ends it too.
+TEST_F(WaitingWorkTest, AnOpenOrLeavingEndsACpuRunFirst) {
+    VirtualRunClock clock;
+    Modulesimula::setRunClock(&clock);
+    const struct {
+        const char* what;
+        bool leave;
+    } cases[] = {{"Open", false}, {"Leave", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        commands::Ejecutacomando(QStringLiteral("tbnCompilar"));
+        ASSERT_TRUE(Modulesimula::cpuCore().memory().hasImage()) << status().toStdString();
+        const QString opened = store.Filenme();
+
+        // After some passes of the run, the user's command; the marks the run shows on the editor are looked at
+        // after it at every pass that follows.
+        int passes = 0;
+        bool given = false;
+        QString marksAfter;
+        QTimer driver;
+        driver.setInterval(0);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (given) {
+                marksAfter += form->view().simulatedStates();
+                return;
+            }
+            if (Modulesimula::Leemodosimula() != QLatin1String("DEBUGGING") || ++passes < 20) return;
+            given = true;
+            if (c.leave) {
+                dialogs.answers << QStringLiteral("OK");
+                w.close();
+            } else {
+                files.answers = {example("Semaforo")};
+                commands::Ejecutacomando(QStringLiteral("tbnAbrir"));
+            }
+        });
+        driver.start();
+        commands::Ejecutacomando(QStringLiteral("tbnProceso"));
+        driver.stop();
+
+        ASSERT_TRUE(given);
+        EXPECT_NE(Modulesimula::Leemodosimula(), QStringLiteral("DEBUGGING"));
+        EXPECT_EQ(form->view().simulatedStates(), QString());
+        EXPECT_EQ(marksAfter, QString());
+        if (c.leave) {
+            EXPECT_EQ(w.Terminar(), -1);
+            EXPECT_EQ(store.Filenme(), opened);
+        } else {
+            EXPECT_EQ(store.Filenme(), example("Semaforo"));
+            EXPECT_FALSE(Modulesimula::cpuCore().memory().hasImage());
+        }
+    }
+    Modulesimula::setRunClock(nullptr);
+}
+
+}  // namespace
