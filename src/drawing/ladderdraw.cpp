@@ -380,7 +380,7 @@ void LadderDrawing::Dibujasimbolo(const QString& kind, LadderCanvas& picture, do
         Escribetextos(m_textQueue, picture);
         m_textQueue.clear();
     } else if (kind == QLatin1String("MSG")) {
-        m_converter.Avisosladder(QStringLiteral("MSG"), &picture, x, y);
+        m_converter.Avisosladder(QStringLiteral("MSG"), &picture, x, y, kRailRight - kRailGap);
     }
 }
 

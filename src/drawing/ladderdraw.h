@@ -1,7 +1,8 @@
 #pragma once
 // The Ladder drawing of the Ladder and plan window: draws a Ladder listing as rungs between two power rails,
 // from the listing line at the scroll position to the end, with the names above the symbols and the warnings
-// text under the last rung. Rows are 400 twips apart; the left rail stands at x 600 and the right one at 14100.
+// text under the last rung, its lines ending before the right rail. Rows are 400 twips apart; the left rail stands
+// at x 600 and the right one at 14100.
 // On a picture of known height only the rows that reach into it are drawn.
 #include <QList>
 #include <QString>

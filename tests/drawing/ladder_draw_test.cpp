@@ -542,6 +542,63 @@ TEST_F(LadderDrawTest, ComparisonAndEdgeBlocksKeepClearOfTheLabelBeforeThem) {
         }
 }
 
+// The warnings under the diagram end before the right rail: the banner keeps its one line, losing blanks from its
+// runs of blanks; a longer warning is broken at its blanks into lines, none lost.
+TEST_F(LadderDrawTest, WarningsEndBeforeTheRightRail) {
+    const QString listing = converter.Convierteladder(applicationBody(QStringLiteral("basic")));
+    const QString banner = converter.warnings().section(kCrLf, 0, 0);
+    QString words;
+    for (int i = 1; i <= 40; ++i) words += QStringLiteral(" Contacto_%1").arg(i);
+    converter.Avisosladder(QStringLiteral("ADD:Aviso ... La transición 001 tiene una rama de su condición (") +
+                           words.mid(1) + QStringLiteral(") que se omite"));
+    ShapeCanvas picture;
+    picture.setSize(14415, 7935);
+    drawing.Dibujaladder(listing, picture, scroll, QStringLiteral("INIC"));
+    const QList<ShapeCanvas::Text> printed = picture.printed(10);
+    ASSERT_GE(printed.size(), 3);
+    for (const ShapeCanvas::Text& t : printed) {
+        EXPECT_EQ(t.place.left(), 600);
+        EXPECT_LE(t.place.right(), 14100 - 30) << t.text.toStdString();  // before the rail's two pixels
+    }
+    EXPECT_EQ(printed.first().text.simplified(), banner.simplified());
+    EXPECT_TRUE(printed.first().text.startsWith(QLatin1String("********  ")));
+    EXPECT_TRUE(printed.first().text.endsWith(QLatin1String("  ********")));
+    QStringList shown;
+    for (const ShapeCanvas::Text& t : printed) shown << t.text;
+    EXPECT_EQ(shown.join(QLatin1Char(' ')).simplified(),
+              QString(converter.warnings()).replace(kCrLf, " ").simplified());
+}
+
+// Whatever room the warnings have, every printed line ends within it and the text keeps its words in order; a word
+// wider than the room is broken where the room ends.
+TEST(LadderWarnings, PrintedLinesEndWithinTheirRoom) {
+    LadderConverter converter;
+    converter.Avisosladder(
+        QStringLiteral("NEW:********        La conversión cubre sólamente las funciones soportadas "
+                       "en forma directa por el Lenguaje LADDER        ********"));
+    converter.Avisosladder(QStringLiteral("ADD:Aviso ... El renglón ST;E01T01 no admite más de 64 ramas"));
+    converter.Avisosladder(QStringLiteral("ADD:"));
+    converter.Avisosladder(QStringLiteral("ADD:Nombre_muy_largo_sin_blancos_WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
+    ShapeCanvas picture;
+    picture.setSize(14415, 7935);
+    for (double right = 2600; right <= 15000; right += 400) {
+        picture.reset();
+        converter.Avisosladder(QStringLiteral("MSG"), &picture, 600, 100, right);
+        QStringList shown;
+        for (const ShapeCanvas::Text& t : picture.texts) {
+            EXPECT_LE(t.place.right(), right) << right << " " << t.text.toStdString();
+            shown << t.text;
+        }
+        QString all = shown.join(QLatin1Char(' ')).simplified();
+        EXPECT_EQ(all.remove(QLatin1Char(' ')), QString(converter.warnings()).remove(QLatin1Char(' ')).remove(kCrLf))
+            << right;
+        // Lines that fit are printed as they stand.
+        if (right >= 15000) {
+            EXPECT_EQ(shown.join(kCrLf), converter.warnings());
+        }
+    }
+}
+
 TEST(LadderTexts, QueuedTextsArePrintedAtWhitePoints) {
     RecordingCanvas canvas;
     canvas.foreColor = 0x606060;
