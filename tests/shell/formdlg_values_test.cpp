@@ -97,7 +97,9 @@ TEST_F(FormdlgValuesTest, NumberEditorStepsWithinItsRangeAndLimitsTheAnswer) {
         EXPECT_EQ(shown, q(c.shown)) << c.name;
         EXPECT_TRUE(selected) << c.name;
         EXPECT_EQ(word, q(c.held)) << c.name;
-        if (*c.held) EXPECT_EQ(heldBox, q(c.answer)) << c.name;
+        if (*c.held) {
+            EXPECT_EQ(heldBox, q(c.answer)) << c.name;
+        }
     }
 }
 
@@ -128,8 +130,9 @@ TEST_F(FormdlgValuesTest, ANumberBeyondTheRangeIsHeldAtItsBoundWithAWord) {
             q(c.answer))
             << c.typed;
         EXPECT_EQ(!word.isEmpty(), c.held) << c.typed;
-        if (c.held)
+        if (c.held) {
             EXPECT_EQ(word, q(c.typed) + q(" está fuera de los límites, de 0 a 65535: queda ") + q(c.answer) + q("."));
+        }
     }
 
     // Held, then cancelled: nothing is answered; the next call shows its own message.
