@@ -55,12 +55,14 @@ QString timeStart(int k) {
     return Mid(kind, 1, 3) == QLatin1String("CTI") || kind == QLatin1String("CTE002") ? Mid(token, 12) : QString();
 }
 
-// The longest time the time dialog takes for the condition's token k: for the start origin's delay, the longest the
-// build takes at the task's frequency (the time in the state stops at its counter's top); no other limit than the
-// dialog's own for any other time.
+// The longest time the time dialog takes for the condition's token k: for the start origin's delay and for every time
+// of another origin, the longest the time in the state counts in ticks of the task's frequency (it stops at its
+// counter's top, and an origin's time is never counted in seconds); no other limit than the dialog's own for a
+// transition's time (its state counts seconds when its times need more ticks) or for another group of the start
+// origin (the build reads only the first).
 QString longestTime(int k) {
     const QString r = reference();
-    if (!r.startsWith(QLatin1String(":ORG000")) || k != 3) return QString();
+    if (!r.startsWith(QLatin1String(":ORG")) || (r.startsWith(QLatin1String(":ORG000")) && k != 3)) return QString();
     return dlgval::hundredthsText(modeltime::longestHundredths(Val(core().TaskFrec(ValInt(Right(r, 3))))));
 }
 
