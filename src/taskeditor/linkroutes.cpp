@@ -12,7 +12,9 @@
 // fewer steps. Links left crossing others are then routed again, one at a time, while that crosses less. A routing's
 // searches take at most kBudget steps, each link its even share and what those before it left over, so that a routing
 // ends in a bounded time whatever the coordinates: a link beyond its share, or with an end hidden under a box or too
-// far out, takes the lanes lines took before there was a search.
+// far out, takes the lanes lines took before there was a search; a line of such lanes that breaks the rule (passes the
+// end of another label line, or runs through what lines keep off) takes a way built to keep it, a search in its
+// corridor (linkroutes_fallback.cpp).
 //
 // The grid's arrays are kept from one routing to the next. What the obstacles and labels make of the grid is laid anew
 // by each routing; what its lines claim is emptied by a new stamp, not cleared.
@@ -82,6 +84,8 @@ std::vector<Route> Routing::run(Effort& effort) {
     }
     m_fallbacksLeft = static_cast<int>(
         std::count_if(m_paths.begin(), m_paths.end(), [](const std::vector<int>& p) { return p.empty(); }));
+    m_fallbacks = m_fallbacksLeft;
+    m_shiftBudget = std::min(kShiftChecks, kLeastShiftChecks + kShiftChecksEach * m_fallbacks);
     for (size_t k = 0; k < n; ++k) {
         if (!m_paths[k].empty()) continue;
         out[k] = fallback(int(k));

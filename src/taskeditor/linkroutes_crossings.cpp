@@ -5,7 +5,6 @@
 
 namespace linkroutes::grid {
 
-// How many lines of other sources than net, as laid, a path of the source crosses where it runs straight.
 int Routing::crossingsOf(const std::vector<int>& path, int net) const {
     int crossings = 0;
     for (size_t t = 1; t + 1 < path.size(); ++t) {
@@ -15,8 +14,6 @@ int Routing::crossingsOf(const std::vector<int>& path, int net) const {
     return crossings;
 }
 
-// Routes links left crossing others again, one at a time with all others laid, while that crosses less: each
-// search at most kRetrySteps steps.
 void Routing::improve() {
     int retries = 0;
     for (int round = 0; round < kRounds; ++round) {

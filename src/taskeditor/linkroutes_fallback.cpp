@@ -1,18 +1,20 @@
 // The ways of the links no search found a way for: the lanes lines took before there was a search, each moved over to
-// the nearest that keeps the rule and, where room allows, keeps off other lines, blocks and boxes.
+// the nearest that keeps off label ends and lines and, where room allows, off other lines, blocks and boxes; then the
+// rule's check of the line, and, where it breaks the rule, a way built to keep it (linkroutes_corridor.h).
 #include "taskeditor/linkroutes_routing.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace linkroutes::grid {
 
 namespace {
 
-// Up to kShifts lanes each way from first, 50 apart, within the span (a span without any: none), nearest first:
-// each next() the next of them, while there is one. A first that has moved beyond the span the way lanes move on
-// from one line to the next (wraps: down -1, up 1) comes round from its other end.
+// Up to kShifts lanes each way from the lane of the span nearest first, 50 apart (a span without any: none), nearest
+// first: each next() the next of them, while there is one. A first that has moved beyond the span the way lanes move
+// on from one line to the next (wraps: down -1, up 1) comes round from its other end.
 class Shifts {
 public:
     Shifts(double first, const Span& span, int wraps = 0) : m_span(span) {
@@ -27,7 +29,11 @@ public:
             const double beyond = std::fmod(std::abs(first - from), width);
             from = wraps < 0 ? span.high - beyond : span.low + beyond;
         }
+        // The lane 50 apart from first on nearest that, within the span; none when the span holds none.
         m_base = first + 50 * std::round((from - first) / 50);
+        if (m_base < span.low) m_base += 50;
+        else if (m_base > span.high) m_base -= 50;
+        if (!span.holds(m_base)) m_up = m_down = kShifts + 1;
     }
     bool next(double& lane) {
         while (m_up <= kShifts || m_down <= kShifts) {
@@ -49,13 +55,6 @@ private:
 
 }  // namespace
 
-// A link the search found no way for takes the lanes lines took before there was a search: forward across a
-// lane left of the middle, backward right of its start, left of its end and across a lane below the middle,
-// each lane 50 from the previous one. Where those would pass the end of a label line not the link's own, or run
-// along a label line, the line takes the nearest lanes, 50 apart, that keep off them: forward across one lane,
-// or else around what is in the way by a row beyond it (as backward). Where room allows, the lanes also keep
-// off the lines of other sources laid before, and off task blocks and column boxes. A routing works out at most
-// kShiftChecks spans of lanes for that; a line that finds no lanes clear within them takes those it came with.
 Route Routing::fallback(int k) {
     const Link& link = m_links[size_t(k)];
     const QPointF s = link.start;
@@ -79,18 +78,23 @@ Route Routing::fallback(int k) {
         // The rows of its ends; then lanes that keep off the lines of other sources, first off boxes too (within
         // half its even share of the spans left), then lanes that keep off boxes (within half its even share of
         // what is left then), then any (within its even share of what is left then).
-        m_checksLeft = std::min(m_shiftChecks + 2, kShiftChecks);
-        const Span out = acrossFrom(k, s.x(), s.y(), Pass{false, false});
-        const Span in = acrossFrom(k, e.x(), e.y(), Pass{false, false});
+        if (m_spans.empty()) m_spans.resize(kSpansKept);
+        if (++m_spansStamp == 0) {
+            for (Spans& spans : m_spans) spans.stamp = 0;
+            m_spansStamp = 1;
+        }
+        m_checksLeft = std::min(m_shiftChecks + 2, m_shiftBudget);
+        acrossFrom(k, s.x(), s.y(), Pass{false, false});
+        acrossFrom(k, e.x(), e.y(), Pass{false, false});
         m_boxes.lineOf(link);
         const int first = m_shiftChecks;
-        if (first < kShiftChecks)
+        if (first < m_shiftBudget)
             for (const Pass pass : {Pass{true, true}, Pass{true, false}, Pass{false, true}, Pass{false, false}}) {
                 const int since = pass.apart ? first : m_shiftChecks;
-                const int share = (kShiftChecks - since) / std::max(m_fallbacksLeft, 1);
+                const int share = (m_shiftBudget - since) / std::max(m_fallbacksLeft, 1);
                 m_checksLeft = since + (pass.apart || pass.boxed ? share / 2 : share);
-                const Span from = narrowed(k, out, false, s.x(), s.y(), pass);
-                const Span to = narrowed(k, in, false, e.x(), e.y(), pass);
+                const Span from = narrowed(k, false, s.x(), s.y(), pass);
+                const Span to = narrowed(k, false, e.x(), e.y(), pass);
                 found = (forward && straight(k, lane.across, from, to, pass, corners)) ||
                         around(k, lane, from, to, pass, corners);
                 if (found) break;
@@ -108,30 +112,112 @@ Route Routing::fallback(int k) {
         }
     }
     corners.add(e);
-    return corners.route();
+    return keepingTheRule(k, corners.route());
+}
+
+Route Routing::keepingTheRule(int k, Route lanes) {
+    // Each line takes an even share of the routing's corridor steps; where too many share them for any to be of use,
+    // every line takes its lanes.
+    int most = kCorridorSteps / std::max(m_fallbacks, 1);
+    if (most < kLeastCorridorSteps) return lanes;
+    const Link& link = m_links[size_t(k)];
+    const unsigned broken = rule().breaches(link, lanes);
+    const double along = alongOthers(k, lanes);
+    for (const unsigned kinds : {unsigned(kKept), unsigned(kEnd | kPoint), unsigned(kEnd)}) {
+        // A line that keeps all the rule keeps off takes a way apart from the lines of other sources it runs along,
+        // where there is one.
+        const bool apart = kinds == kKept && along > 0;
+        if (!(broken & kinds) && !apart) break;
+        for (const bool whole : {false, true}) {
+            Route way =
+                m_work.corridor.find(link, m_net[size_t(k)], rule(), kinds, corridor(link, whole), m_laid, most);
+            if (!way.empty() && ((broken & kinds) || alongOthers(k, way) < along)) return way;
+        }
+    }
+    return lanes;
+}
+
+double Routing::alongOthers(int k, const Route& route) const {
+    double shared = 0;
+    for (const QLineF& s : route) {
+        const bool down = s.x1() == s.x2();
+        const double a = down ? std::min(s.y1(), s.y2()) : std::min(s.x1(), s.x2());
+        const double b = down ? std::max(s.y1(), s.y2()) : std::max(s.x1(), s.x2());
+        m_laid.each(down, down ? s.x1() : s.y1(), kNear, m_net[size_t(k)],
+                    [&](double from, double to) { shared += std::max(0.0, std::min(b, to) - std::max(a, from)); });
+    }
+    return shared;
+}
+
+QRectF Routing::corridor(const Link& link, bool whole) {
+    QRectF around = QRectF(link.start, link.end).normalized();
+    if (whole) around |= rule().bounds();
+    around.adjust(-kMargin, -kMargin, kMargin, kMargin);
+    if (m_area.isEmpty()) return around;
+    // Within the area, kNear off its edges, but to reach an end beyond them.
+    const QRectF ends = QRectF(link.start, link.end).normalized();
+    const QRectF in = m_area.adjusted(kNear, kNear, -kNear, -kNear);
+    QRectF region(
+        QPointF(std::min(in.left(), ends.left() - kMargin), std::min(in.top(), ends.top() - kMargin)),
+        QPointF(std::max(in.right(), ends.right() + kMargin), std::max(in.bottom(), ends.bottom() + kMargin)));
+    return around & region;
 }
 
 Span Routing::spanFrom(int k, bool down, double x, double y, const Pass& pass, double needs) {
     const double at = down ? y : x;
     if (m_shiftChecks >= m_checksLeft) return {at, at};
     ++m_shiftChecks;
-    const Link& link = m_links[size_t(k)];
-    Span span = down ? m_labelEnds.down(x, y, link) : m_labelEnds.across(x, y, link);
-    if (down) within(span, y, m_area.top(), m_area.bottom(), link.start.y(), link.end.y());
-    else within(span, x, m_area.left(), m_area.right(), link.start.x(), link.end.x());
-    return span.holds(needs) ? narrowed(k, span, down, x, y, pass) : span;
+    const Span& labels = spansAt(k, down, x, y).labels;
+    return labels.holds(needs) ? narrowed(k, down, x, y, pass) : labels;
 }
 
-// A span of link k from (x, y) narrowed by what the pass keeps off beyond labels.
-Span Routing::narrowed(int k, Span span, bool down, double x, double y, const Pass& pass) const {
+Routing::Spans& Routing::spansAt(int k, bool down, double x, double y) {
+    const auto make = [&](Spans& s) -> Spans& {
+        const Link& link = m_links[size_t(k)];
+        s = Spans{};
+        s.x = x;
+        s.y = y;
+        s.down = down;
+        s.stamp = m_spansStamp;
+        s.labels = down ? m_labelEnds.down(x, y, link) : m_labelEnds.across(x, y, link);
+        if (down) within(s.labels, y, m_area.top(), m_area.bottom(), link.start.y(), link.end.y());
+        else within(s.labels, x, m_area.left(), m_area.right(), link.start.x(), link.end.x());
+        return s;
+    };
+    quint64 bits[2];
+    std::memcpy(&bits[0], &x, sizeof x);
+    std::memcpy(&bits[1], &y, sizeof y);
+    const quint64 h = (bits[0] * 0x9E3779B97F4A7C15ull) ^ (bits[1] * 0xC2B2AE3D27D4EB4Full) ^ (down ? 1 : 0);
+    for (size_t probe = 0; probe < 8; ++probe) {
+        Spans& s = m_spans[(size_t(h >> 40) + probe) & (kSpansKept - 1)];
+        if (s.stamp != m_spansStamp) return make(s);
+        if (s.x == x && s.y == y && s.down == down) return s;
+    }
+    return make(m_spare);
+}
+
+Span Routing::narrowed(int k, bool down, double x, double y, const Pass& pass) {
+    Spans& s = spansAt(k, down, x, y);
     const double on = down ? x : y;
     const double at = down ? y : x;
-    if (pass.boxed) m_boxes.keepOff(span, down, on, at);
-    if (pass.apart) m_laid.keepOff(span, down, on, at, m_net[size_t(k)]);
+    Span span = s.labels;
+    const auto overlap = [&](const Span& other) {
+        span.low = std::max(span.low, other.low);
+        span.high = std::min(span.high, other.high);
+    };
+    if (pass.boxed) {
+        if (!s.boxed) m_boxes.keepOff(s.boxes, down, on, at);
+        s.boxed = true;
+        overlap(s.boxes);
+    }
+    if (pass.apart) {
+        if (!s.apart) m_laid.keepOff(s.lines, down, on, at, m_net[size_t(k)]);
+        s.apart = true;
+        overlap(s.lines);
+    }
     return span;
 }
 
-// Narrows a span from at to the area from low to high, or kMargin beyond an end that lies beyond it.
 void Routing::within(Span& span, double at, double low, double high, double a, double b) const {
     if (m_area.isEmpty()) return;
     if (std::min(a, b) < low) low = std::min(a, b) - kMargin;
@@ -140,7 +226,6 @@ void Routing::within(Span& span, double at, double low, double high, double a, d
     span.high = std::min(span.high, std::max(high, at));
 }
 
-// A forward line of link k across the lane nearest first that keeps clear.
 bool Routing::straight(int k, double first, const Span& out, const Span& in, const Pass& pass, Corners& corners) {
     const Link& link = m_links[size_t(k)];
     Shifts lanes(first, {std::max(link.start.x() + kStub, in.low), std::min(link.end.x() - kStub, out.high)}, -1);
@@ -153,9 +238,6 @@ bool Routing::straight(int k, double first, const Span& out, const Span& in, con
     return false;
 }
 
-// A line of link k right of its start to a row, along it to a lane left of its end and on to the end: the lanes
-// nearest those given that keep clear, the row nearest the one given that the lane right of the start reaches
-// (beyond what stands in its way), or that it and one of the lanes left of the end nearest theirs both reach.
 bool Routing::around(int k, const Lane& lane, const Span& out, const Span& in, const Pass& pass, Corners& corners) {
     const Link& link = m_links[size_t(k)];
     const QPointF s = link.start;
@@ -206,8 +288,6 @@ bool Routing::around(int k, const Lane& lane, const Span& out, const Span& in, c
     return false;
 }
 
-// Whether a line of link k around by lanes r and l and the row between would run back along itself, turn nearer
-// than kNear off one of its rows, or run back over its start nearer than kEndClearance (it would read as a loop).
 bool Routing::folds(int k, double r, double row, double l) const {
     const double s = m_links[size_t(k)].start.y();
     const double e = m_links[size_t(k)].end.y();

@@ -19,6 +19,7 @@ Routing::Routing(Router::Work& work, const std::vector<Link>& links, const Scene
       m_links(links),
       m_area(scene.area),
       m_labelEnds(scene.labels),
+      m_scene(scene),
       m_boxes(scene.boxes),
       m_laid(work.laid) {
     m_laid.clear();
@@ -49,8 +50,6 @@ Routing::Routing(Router::Work& work, const std::vector<Link>& links, const Scene
     m_searching = true;
 }
 
-// Links that leave one start, or reach one end (two pins driving one variable), are of one source: their lines
-// may share their way. A source's number is the least of its links'.
 void Routing::nets() {
     std::vector<int> parent(m_links.size());
     const auto find = [&](int k) {
@@ -73,9 +72,6 @@ void Routing::nets() {
     for (size_t k = 0; k < m_links.size(); ++k) m_net[k] = find(int(k));
 }
 
-// Lays out the grid over the links that can be searched for, with room around them within the area, with lanes
-// from its top-left corner so far apart that it holds at most kMostNodes nodes; false when even the widest lanes
-// make it larger.
 bool Routing::grid(const QRectF& area) {
     std::vector<double> xs;
     std::vector<double> ys;
@@ -125,7 +121,6 @@ std::vector<double> Routing::distinct(std::vector<double> v) {
     return v;
 }
 
-// The lines of the ends and count lanes from first, pitch apart, but those nearer than kNear to an end's line.
 std::vector<double> Routing::lines(const std::vector<double>& ends, double first, int count, double pitch) {
     std::vector<double> out = ends;
     for (int i = 0; i < count; ++i) {
@@ -137,7 +132,6 @@ std::vector<double> Routing::lines(const std::vector<double>& ends, double first
     return distinct(std::move(out));
 }
 
-// Per line, 0 for the line of an end, else 1 for a lane, 2 for every fourth lane, 3 for every eighth.
 std::vector<quint8> Routing::levels(const std::vector<double>& lines, const std::vector<double>& ends, double first,
                                     double pitch) {
     std::vector<quint8> out(lines.size(), 0);
@@ -149,7 +143,6 @@ std::vector<quint8> Routing::levels(const std::vector<double>& lines, const std:
     return out;
 }
 
-// Works out what of every node is open to every link, before any line is laid.
 void Routing::opened() {
     m_work.openAcross.assign(size_t(m_ny) * size_t(m_wordsAcross), 0);
     m_work.openDown.assign(size_t(m_nx) * size_t(m_wordsDown), 0);
@@ -183,7 +176,6 @@ void Routing::opened() {
         }
 }
 
-// Works out again what of node n is open to every link.
 void Routing::refresh(int n) {
     const quint8 q = quickOf(coverAt(n), claimsAt(n));
     m_work.quick[size_t(n)] = q;
@@ -200,15 +192,15 @@ void Routing::refresh(int n) {
     }
 }
 
-// Obstacles close the nodes inside them and the edges that meet their inside; a connection point is open to
-// the links of its element.
 void Routing::obstacles(const Scene& scene) {
     m_work.open.resize(m_links.size());
     for (std::vector<int>& open : m_work.open) open.clear();
     const auto more = [](quint16& count) { count = quint16(count + (count != 0xFFFF)); };
     // Adds an obstacle; the links it is open to take it next.
     const auto add = [&](const QRectF& r, bool box) {
-        if (!r.intersects(m_bounds)) return -1;
+        if (r.isEmpty() || !(r.left() < m_bounds.right() && m_bounds.left() < r.right() &&
+                             r.top() < m_bounds.bottom() && m_bounds.top() < r.bottom()))
+            return -1;
         const int o = static_cast<int>(m_obstacles.size());
         m_obstacles.push_back(r);
         // The lines strictly inside, and the edges between lines that meet the inside.
@@ -340,9 +332,6 @@ const Who& Routing::whoOf(const int* links, size_t count, Who& who) const {
     return who;
 }
 
-// A label line closes the edges along it and near it, those beside it but on the rows of a link's own ends next
-// to them only to other links, as the way out may leave no other way, and a line crossing it elsewhere pays (its
-// ends are obstacles: obstacles()).
 void Routing::labels(const Scene& scene) {
     for (const QLineF& label : scene.labels) {
         const double y = label.y1();
@@ -362,8 +351,6 @@ void Routing::labels(const Scene& scene) {
     }
 }
 
-// Lays link k's path, or takes it away: its edges claim the edges along them and near them, its bends and ends
-// the nodes around them; where it runs straight through a node, another source's line may cross it.
 void Routing::lay(int k, const std::vector<int>& path, bool add) {
     const int net = m_net[size_t(k)];
     const auto mark = [&](int n, Claim Claims::*field) {

@@ -48,11 +48,18 @@ constexpr int kMostRetries = 64;   // links routed again in all
 constexpr int kRetrySteps = 2000;  // steps of a search routing a link again
 // A link no search found a way for: the least its line runs along the row of an end, the most its lanes move over
 // (50 at a time), the lanes left of its end whose rows a line around what is in its way tries as well, and the spans
-// a routing works out for where such lanes keep clear.
+// a routing works out for where such lanes keep clear: kLeastShiftChecks and kShiftChecksEach a link, at most
+// kShiftChecks.
 constexpr double kStub = 25;
 constexpr int kShifts = 20;
 constexpr int kLanesAround = 6;
 constexpr int kShiftChecks = 8000;
+constexpr int kLeastShiftChecks = 1600;
+constexpr int kShiftChecksEach = 8;
+// The steps of a routing's corridor searches (ways built to keep the rule), each such link its even share; a link
+// whose share is below kLeastCorridorSteps takes its lanes as they are.
+constexpr int kCorridorSteps = 200000;
+constexpr int kLeastCorridorSteps = 4000;
 // The lanes a search runs along: every lane, every lane between blocks and every fourth beside them, every fourth,
 // every eighth. A search along fewer lanes takes fewer steps; those it leaves out are there for the links it finds no
 // way for.
@@ -585,7 +592,7 @@ public:
                 m_heads[slot] = -1;
                 ++m_used;
             }
-            m_lines.push_back({on, std::min(a, b), std::max(a, b), net, m_heads[slot]});
+            m_lines.push_back({on, std::min(a, b), std::max(a, b), net, down, m_heads[slot]});
             m_heads[slot] = static_cast<int>(m_lines.size()) - 1;
         }
     }
@@ -604,12 +611,34 @@ public:
         }
     }
 
+    // Calls f(down, on, from, to) for every line of another source than net laid.
+    template <class F>
+    void each(int net, F f) const {
+        for (const Stretch& line : m_lines)
+            if (line.net != net) f(line.down, line.on, line.from, line.to);
+    }
+    // Calls f(from, to) for every line of another source than net laid along a column (down) or a row nearer than
+    // within to `on`.
+    template <class F>
+    void each(bool down, double on, double within, int net, F f) const {
+        if (m_used == 0) return;
+        for (qint64 n = bucket(on - within); n <= bucket(on + within); ++n) {
+            const size_t slot = find(key(down, n));
+            if (m_keys[slot] == kEmpty) continue;
+            for (int l = m_heads[slot]; l >= 0; l = m_lines[size_t(l)].next) {
+                const Stretch& line = m_lines[size_t(l)];
+                if (line.net != net && std::abs(line.on - on) < within) f(line.from, line.to);
+            }
+        }
+    }
+
 private:
     struct Stretch {
         double on;
         double from;
         double to;
         int net;
+        bool down;
         int next;  // the line before it in its bucket, or -1
     };
     static constexpr quint64 kEmpty = ~quint64(0);

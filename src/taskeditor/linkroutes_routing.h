@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "taskeditor/linkroutes.h"
+#include "taskeditor/linkroutes_corridor.h"
 #include "taskeditor/linkroutes_grid.h"
 #include "taskeditor/linkroutes_rule.h"
 
@@ -39,6 +41,7 @@ struct Router::Work {
     std::vector<std::vector<int>> open;  // per link, the obstacles open to it
     quint32 mark = 0;
     grid::Laid laid;
+    grid::Corridor corridor;
 };
 
 namespace grid {
@@ -303,8 +306,25 @@ private:
     // along a label line, the line takes the nearest lanes, 50 apart, that keep off them: forward across one lane,
     // or else around what is in the way by a row beyond it (as backward). Where room allows, the lanes also keep
     // off the lines of other sources laid before, and off task blocks and column boxes. A routing works out at most
-    // kShiftChecks spans of lanes for that; a line that finds no lanes clear within them takes those it came with.
+    // m_shiftBudget spans of lanes for that; a line that finds no lanes clear within them takes those it came with.
+    // Then the line keeps the rule (keepingTheRule).
     Route fallback(int k);
+    // The rule's check over the scene.
+    const Rule& rule() {
+        if (!m_rule) m_rule.emplace(m_scene);
+        return *m_rule;
+    }
+    // The line of link k as the lanes take it, or, where it breaks the rule, a way built to keep it: the way of the
+    // corridor search that keeps off all the rule keeps lines off, or else off the ends of label lines and other
+    // elements' connection points, or else off the ends alone; near the link, or else anywhere within the view. A line
+    // that keeps the rule but runs along the lines of other sources takes the way that keeps off all, where it runs
+    // along them less.
+    Route keepingTheRule(int k, Route lanes);
+    // How far a line of link k runs along lines of other sources laid, nearer than kNear.
+    double alongOthers(int k, const Route& route) const;
+    // The corridor of link k's way: its ends with room about them (whole: with all the rule's areas), within the area
+    // but to reach an end beyond it.
+    QRectF corridor(const Link& link, bool whole);
 
     // The lanes a line without a search takes: across (forward), right of its start, left of its end and the row
     // between.
@@ -344,8 +364,24 @@ private:
     Span downFrom(int k, double x, double y, const Pass& pass) { return spanFrom(k, true, x, y, pass, y); }
     Span acrossFrom(int k, double x, double y, const Pass& pass) { return spanFrom(k, false, x, y, pass, x); }
     Span spanFrom(int k, bool down, double x, double y, const Pass& pass, double needs);
-    // A span of link k from (x, y) narrowed by what the pass keeps off beyond labels.
-    Span narrowed(int k, Span span, bool down, double x, double y, const Pass& pass) const;
+    // The spans of the link being taken from a point along a column (down) or a row: off the ends of label lines
+    // within the area, and, once asked for, off boxes and off the lines of other sources. Kept while the link is
+    // taken: the passes ask for the same lanes again.
+    struct Spans {
+        double x = 0;
+        double y = 0;
+        bool down = false;
+        quint32 stamp = 0;  // of the link taken
+        Span labels;
+        Span boxes;  // once boxed
+        Span lines;  // once apart
+        bool boxed = false;
+        bool apart = false;
+    };
+    static constexpr size_t kSpansKept = 1024;
+    Spans& spansAt(int k, bool down, double x, double y);
+    // The span of link k from (x, y) off label ends narrowed by what the pass keeps off beyond them.
+    Span narrowed(int k, bool down, double x, double y, const Pass& pass);
     // Narrows a span from at to the area from low to high, or kMargin beyond an end that lies beyond it.
     void within(Span& span, double at, double low, double high, double a, double b) const;
 
@@ -384,6 +420,8 @@ private:
     int m_ny = 0;
     std::vector<QRectF> m_obstacles;
     LabelEnds m_labelEnds;
+    const Scene& m_scene;
+    std::optional<Rule> m_rule;  // the rule's check, worked out when a line is first checked
     Boxes m_boxes;
     Laid& m_laid;                // the lines found and taken, for the lanes of the links left
     std::vector<bool> m_hidden;  // per link, whether an end lies under a box (or too far out)
@@ -400,9 +438,14 @@ private:
     Effort m_effort;
     std::array<double, 2 * kShifts + 1> m_lefts;  // around()'s lanes left of the end and the rows they reach
     std::array<Span, 2 * kShifts + 1> m_reached;
+    std::vector<Spans> m_spans;  // spansAt()'s, by a hash of the point
+    Spans m_spare;
+    quint32 m_spansStamp = 0;
+    int m_shiftBudget = 0;    // the spans a routing works out at most for them
     int m_shiftChecks = 0;    // spans worked out for the lanes of links no search found a way for
     int m_checksLeft = 0;     // ... the most the link being taken may have reached
     int m_fallbacksLeft = 0;  // the links no search found a way for still to take
+    int m_fallbacks = 0;      // the links no search found a way for
     double m_laneA = 0;
     double m_laneB = 0;
     double m_laneC = 100;

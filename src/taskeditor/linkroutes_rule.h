@@ -1,11 +1,13 @@
 #pragma once
 // The rule a connection line keeps: it passes no end of a label line but those beside its own ends nearer than
-// kEndClearance across the label's row or kNear along it (it would read as wired to that label). The ends of the label
-// lines, and the spans of a row or a column a line reaches from a point without passing one. Only the router includes
-// it.
+// kEndClearance across the label's row or kNear along it (it would read as wired to that label); and, where a way
+// exists, no connection point of another element, no name of a label, no box and no label line it would run along.
+// The ends of the label lines with the spans of a row or a column a line reaches from a point without passing one,
+// and the rule's check of a line. Only the router includes it.
 #include <QLineF>
 #include <QPointF>
 #include <QRectF>
+#include <QStringView>
 
 #include <algorithm>
 #include <vector>
@@ -45,16 +47,20 @@ struct LabelEnds {
     static QRectF zone(const QPointF& end) {
         return {end.x() - kEndClearance, end.y() - kNear, 2 * kEndClearance, 2 * kNear};
     }
+    // Whether the zone of an end holds p, edges included.
+    static bool inZone(const QPointF& end, const QPointF& p) {
+        return std::abs(p.x() - end.x()) <= kEndClearance && std::abs(p.y() - end.y()) <= kNear;
+    }
     // Calls f with the index (in byRow) of every end whose zone holds p.
     template <class F>
     void beside(const QPointF& p, F f) const {
         auto e = std::lower_bound(byRow.begin(), byRow.end(), QPointF(-kFar - 1, p.y() - kNear), rowFirst);
         for (; e != byRow.end() && e->y() <= p.y() + kNear; ++e)
-            if (zone(*e).contains(p)) f(size_t(e - byRow.begin()));
+            if (inZone(*e, p)) f(size_t(e - byRow.begin()));
     }
     // The span of rows a vertical line at x reaches from row y, and of columns a line along row y reaches from x,
     // without passing the end of a label line not the link's own (one beside either of its ends) nor, along a row,
-    // running along a label line.
+    // running along a label line not its own.
     Span down(double x, double y, const Link& link) const {
         Span span;
         keepOffEnds<true>(span, x, y, link);
@@ -65,7 +71,13 @@ struct LabelEnds {
         keepOffEnds<false>(span, y, x, link);
         auto l = std::upper_bound(lines.begin(), lines.end(), y - kNear,
                                   [](double v, const QLineF& line) { return v < line.y1(); });
-        for (; l != lines.end() && l->y1() < y + kNear; ++l) span.keepOff(x, l->x1(), l->x2());
+        for (; l != lines.end() && l->y1() < y + kNear; ++l) {
+            // A label line beside one of the link's ends is its own: every line there runs along it.
+            const auto beside = [&](const QPointF& p) {
+                return l->x1() <= p.x() && p.x() <= l->x2() && std::abs(p.y() - l->y1()) <= kNear;
+            };
+            if (!beside(link.start) && !beside(link.end)) span.keepOff(x, l->x1(), l->x2());
+        }
         return span;
     }
 
@@ -100,8 +112,8 @@ private:
         const double reach = down ? kEndClearance : kNear;
         const double beyond = down ? kNear : kEndClearance;
         const auto foreign = [&](double line, double at) {
-            const QRectF z = zone(down ? QPointF(line, at) : QPointF(at, line));
-            return !z.contains(link.start) && !z.contains(link.end);
+            const QPointF end = down ? QPointF(line, at) : QPointF(at, line);
+            return !inZone(end, link.start) && !inZone(end, link.end);
         };
         const double* along = ends.along.data();
         for (auto l = std::upper_bound(ends.at.begin(), ends.at.end(), on - reach);
@@ -130,6 +142,91 @@ private:
     }
     EndLines m_rows;
     EndLines m_columns;
+};
+
+// What a line breaks, a bit each: the end of a label line not its own (the rule), and what it keeps off where a way
+// exists: a connection point of another element, the name of a label, a box (a task block or a column's box), a label
+// line it runs along.
+enum Breach : unsigned {
+    kEnd = 1,
+    kPoint = 2,
+    kName = 4,
+    kBox = 8,
+    kAlongLabel = 16,
+    kBlockBreach = 32,
+    kKept = kEnd | kPoint | kName | kBox | kAlongLabel,  // what lines keep off where a way exists
+    kAnyBreach = 63
+};
+
+// What lines keep off, each an open rectangle with its kind of breach, indexed by the cells of a coarse grid they
+// meet: the zones of the label lines' ends, the connection points (their drawn circles), the names, the boxes and the
+// bands along the label lines (which only lines along them break). Those that hold an end of the link (an element's
+// own point, a label line or box its line leaves or reaches inside) are the link's own.
+class Rule {
+public:
+    explicit Rule(const Scene& scene);
+    // What all the areas cover.
+    const QRectF& bounds() const { return m_bounds; }
+    // At least as many as the areas that meet a rectangle: those of the cells it meets.
+    int atMost(const QRectF& within) const;
+    // What a route of link breaks (Breach bits).
+    unsigned breaches(const Link& link, const Route& route) const;
+    // What a segment of link from a to b breaks, of the kinds given.
+    unsigned breaches(const Link& link, const QPointF& a, const QPointF& b, unsigned kinds = kAnyBreach) const;
+    // Calls f(rect, kind) for every area of the kinds given that meets the rectangle within and is not the link's
+    // own.
+    template <class F>
+    void each(const Link& link, const QRectF& within, unsigned kinds, F f) const {
+        if (m_areas.empty()) return;
+        if (++m_stamp == 0) {
+            std::fill(m_seen.begin(), m_seen.end(), 0);
+            m_stamp = 1;
+        }
+        const int c0 = cellColumn(within.left());
+        const int c1 = cellColumn(within.right());
+        const int r0 = cellRow(within.top());
+        const int r1 = cellRow(within.bottom());
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                for (int i = m_first[cell(c, r)]; i < m_first[cell(c, r) + 1]; ++i) {
+                    const int a = m_members[size_t(i)];
+                    if (m_seen[size_t(a)] == m_stamp) continue;
+                    m_seen[size_t(a)] = m_stamp;
+                    const Area& area = m_areas[size_t(a)];
+                    if (!(area.kind & kinds) || !meets(area.rect, within) || own(area, link)) continue;
+                    f(area.rect, area.kind);
+                }
+    }
+
+    // Whether the insides of two rectangles meet; a rectangle without height or width (a segment) meets one whose
+    // inside it passes through.
+    static bool meets(const QRectF& r, const QRectF& s) {
+        return r.left() < s.right() && s.left() < r.right() && r.top() < s.bottom() && s.top() < r.bottom();
+    }
+
+private:
+    struct Area {
+        QRectF rect;
+        unsigned kind;
+        QStringView reference;  // a connection point's element
+    };
+    static constexpr double kCell = 600;
+    static constexpr int kMostCells = 1 << 16;
+    bool own(const Area& area, const Link& link) const;
+    int cellColumn(double x) const;
+    int cellRow(double y) const;
+    size_t cell(int c, int r) const { return size_t(r) * size_t(m_columns) + size_t(c); }
+    std::vector<Area> m_areas;
+    QRectF m_bounds;
+    QPointF m_origin;
+    double m_cell = kCell;
+    int m_columns = 0;
+    int m_rows = 0;
+    std::vector<int> m_first;             // per cell, where its areas start in m_members; then their number
+    std::vector<int> m_members;           // the areas of each cell
+    std::vector<int> m_sums;              // per cell, the areas of the cells up to it across and down, counted in each
+    mutable std::vector<quint32> m_seen;  // per area, the stamp of the last query that met it
+    mutable quint32 m_stamp = 0;
 };
 
 }  // namespace linkroutes::grid

@@ -8,9 +8,6 @@
 
 namespace linkroutes::grid {
 
-// A line of link k, forward, that runs from its start along its row to a lane, along the lane to the row of its
-// end and along it to the end, and crosses nothing: the lane nearest the middle of the link. Empty when there is
-// none (a lane farther off than kBend / kPull from the middle costs more than two more bends: the search decides).
 std::vector<int> Routing::twoBends(int k) {
     const Link& link = m_links[size_t(k)];
     const int is = m_starts[size_t(k)] % m_nx;
@@ -98,9 +95,6 @@ std::vector<int> Routing::twoBends(int k) {
     return path;
 }
 
-// Routes the links of one start that no line with two bends joins, within most steps: first along every eighth
-// lane, then those left along every fourth, then along every lane between blocks and every fourth beside them,
-// then along every lane.
 void Routing::search(const std::vector<int>& group, int most) {
     std::vector<int> left = group;
     const int before = m_steps;
@@ -112,12 +106,6 @@ void Routing::search(const std::vector<int>& group, int most) {
     m_lanes = kEvery;
 }
 
-// Routes the links of one start (group, nearest first) within most steps by one search from the start along the
-// search's lanes (m_lanes): it goes on towards the end of each link in turn from what it reached before, and a
-// link's line is the way it reached its end, laid before the search goes on (the lines of one source do not
-// close the way to one another). A line leaves its start rightwards and reaches its end rightwards, and goes
-// straight on from one lane or row of its ends to the next. A state of the search is a node and whether the line
-// runs across or down through it.
 void Routing::searchFrom(const std::vector<int>& group, int most) {
     const int start = m_starts[size_t(group.front())];
     if (most <= 0 || m_steps >= kBudget) {
@@ -305,7 +293,6 @@ void Routing::searchFrom(const std::vector<int>& group, int most) {
     m_effort.table = std::max(m_effort.table, reached.size());
 }
 
-// The nodes of the way the search reached a state by, from where it began.
 std::vector<int> Routing::pathTo(int state) const {
     std::vector<int> nodes;
     for (int s = state;;) {
