@@ -17,7 +17,7 @@ constexpr double kAlongOne = 8;
 constexpr double kApart = 75;
 // How much more than its length and bends the way left from a state counts in the order states are expanded in: the
 // search goes first where the end lies, and finds a way with few steps that is near the shortest.
-constexpr double kGreed = 1.5;
+constexpr double kGreed = 1.0;
 
 int lineOf(const std::vector<double>& lines, double v) {
     return static_cast<int>(std::lower_bound(lines.begin(), lines.end(), v) - lines.begin());

@@ -157,9 +157,10 @@ QRectF Routing::corridor(const Link& link, bool whole) {
     // Within the area, kNear off its edges, but to reach an end beyond them.
     const QRectF ends = QRectF(link.start, link.end).normalized();
     const QRectF in = m_area.adjusted(kNear, kNear, -kNear, -kNear);
-    QRectF region(
-        QPointF(std::min(in.left(), ends.left() - kMargin), std::min(in.top(), ends.top() - kMargin)),
-        QPointF(std::max(in.right(), ends.right() + kMargin), std::max(in.bottom(), ends.bottom() + kMargin)));
+    const QRectF region(QPointF(ends.left() < in.left() ? ends.left() - kMargin : in.left(),
+                                ends.top() < in.top() ? ends.top() - kMargin : in.top()),
+                        QPointF(ends.right() > in.right() ? ends.right() + kMargin : in.right(),
+                                ends.bottom() > in.bottom() ? ends.bottom() + kMargin : in.bottom()));
     return around & region;
 }
 

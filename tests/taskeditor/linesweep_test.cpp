@@ -207,9 +207,10 @@ std::vector<std::string> breaches(const DrawnLines& drawn, const QRectF& view) {
         for (const QRectF& r : areas) all |= r;
         const QRectF in = view.adjusted(40, 40, -40, -40);
         const QRectF ends = QRectF(link.start, link.end).normalized();
-        const QRectF region(
-            QPointF(std::min(in.left(), ends.left() - 1500), std::min(in.top(), ends.top() - 1500)),
-            QPointF(std::max(in.right(), ends.right() + 1500), std::max(in.bottom(), ends.bottom() + 1500)));
+        const QRectF region(QPointF(ends.left() < in.left() ? ends.left() - 1500 : in.left(),
+                                    ends.top() < in.top() ? ends.top() - 1500 : in.top()),
+                            QPointF(ends.right() > in.right() ? ends.right() + 1500 : in.right(),
+                                    ends.bottom() > in.bottom() ? ends.bottom() + 1500 : in.bottom()));
         if (!wayExists(link, areas, bands, all.adjusted(-1500, -1500, 1500, 1500) & region)) continue;
         for (const std::vector<std::string>* found : {&pastEnds, &through})
             for (const std::string& f : *found)
