@@ -112,6 +112,20 @@ public:
     }
 };
 
+// The ports an editor works through, faked, with the application object given.
+struct FakePorts {
+    explicit FakePorts(Classcore* core) : coreGuard(core) {}
+    PortGuard<Classcore> coreGuard;
+    FakeOpener opener;
+    PortGuard<EditStatePort> openerGuard{&opener};
+    FakeOptions optionFake;
+    PortGuard<OptionPort> optionGuard{&optionFake};
+    FakeSummary summaryFake;
+    PortGuard<DrawingSummaryPort> summaryGuard{&summaryFake};
+    FakeEditor editorFake;
+    PortGuard<EditorPort> editorGuard{&editorFake};
+};
+
 // What the application view's connection lines are checked against, read from the editor's own zones after a paint:
 // the links and their routes, which links are of one source (links from one start, or into one end: two pins driving
 // one variable), and what is drawn of the connection points (a circle of 50 in the middle of its zone), of the column

@@ -228,6 +228,11 @@ struct Linking {
     std::vector<double> widths;  // of the canvases it is swept on
 };
 
+// Three inputs and three outputs, each linked to the block's pin of its number.
+const std::vector<std::pair<const char*, const char*>> kThreeInOrder{
+    {":INP000", ":TIN000TSK000"}, {":INP001", ":TIN001TSK000"}, {":INP002", ":TIN002TSK000"},
+    {":TOT000TSK000", ":OUT000"}, {":TOT001TSK000", ":OUT001"}, {":TOT002TSK000", ":OUT002"}};
+
 class SweptBlock : public FilesTest {
 protected:
     // The default template with its block's pins added and linked, the view without its task window.
@@ -255,15 +260,7 @@ protected:
         return {view.links(), view.routeScene(), DrawnLines(view)};
     }
 
-    PortGuard<Classcore> coreGuard{&core};
-    editortest::FakeOpener opener;
-    PortGuard<EditStatePort> openerGuard{&opener};
-    editortest::FakeOptions optionFake;
-    PortGuard<OptionPort> optionGuard{&optionFake};
-    editortest::FakeSummary summaryFake;
-    PortGuard<DrawingSummaryPort> summaryGuard{&summaryFake};
-    FakeEditor editorFake;
-    PortGuard<EditorPort> editorGuard{&editorFake};
+    editortest::FakePorts ports{&core};
     EditorCanvas view{TextMetrics::canvasFont()};
 };
 
@@ -291,15 +288,7 @@ std::vector<double> columns(double width) {
 TEST_F(SweptBlock, NoLinePassesAnotherElementsLabelEndPointNameOrBox) {
     const Linking linkings[] = {
         {"one input, one output", 1, {{":INP000", ":TIN000TSK000"}, {":TOT000TSK000", ":OUT000"}}, {15360, 28800}},
-        {"three inputs and outputs in order",
-         3,
-         {{":INP000", ":TIN000TSK000"},
-          {":INP001", ":TIN001TSK000"},
-          {":INP002", ":TIN002TSK000"},
-          {":TOT000TSK000", ":OUT000"},
-          {":TOT001TSK000", ":OUT001"},
-          {":TOT002TSK000", ":OUT002"}},
-         {20490, 28800}},
+        {"three inputs and outputs in order", 3, kThreeInOrder, {20490, 28800}},
         {"three inputs and outputs crossed, one input to two pins",
          3,
          {{":INP007", ":TIN000TSK000"},
@@ -386,15 +375,7 @@ TEST_F(SweptBlock, NoLinePassesAnotherElementsLabelEndPointNameOrBox) {
 // three outputs linked, saved, and opened on a 1024 pixels wide screen, where the block lies beyond the view's right
 // edge: no line passes the end of another element's label line or runs through another element's point, name or box.
 TEST_F(SweptBlock, AViewSavedWideAndOpenedNarrowKeepsItsLinesOffOtherLabels) {
-    const Linking linking{"three inputs and outputs",
-                          3,
-                          {{":INP000", ":TIN000TSK000"},
-                           {":INP001", ":TIN001TSK000"},
-                           {":INP002", ":TIN002TSK000"},
-                           {":TOT000TSK000", ":OUT000"},
-                           {":TOT001TSK000", ":OUT001"},
-                           {":TOT002TSK000", ":OUT002"}},
-                          {}};
+    const Linking linking{"three inputs and outputs", 3, kThreeInOrder, {}};
     for (const QPointF at : {QPointF(23800, 600), QPointF(25800, 300), QPointF(25800, 1500), QPointF(26800, 900)}) {
         SCOPED_TRACE(std::to_string(int(at.x())) + "," + std::to_string(int(at.y())));
         link(linking);
