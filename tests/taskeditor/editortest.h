@@ -411,15 +411,10 @@ protected:
         return out;
     }
 
-    PortGuard<Classcore> coreGuard{&core};
-    FakeOpener opener;
-    PortGuard<EditStatePort> openerGuard{&opener};
-    FakeOptions optionFake;
-    PortGuard<OptionPort> optionGuard{&optionFake};
-    FakeSummary summaryFake;
-    PortGuard<DrawingSummaryPort> summaryGuard{&summaryFake};
-    FakeEditor editorFake;
-    PortGuard<EditorPort> editorGuard{&editorFake};
+    FakePorts ports{&core};
+    FakeOpener& opener = ports.opener;
+    FakeOptions& optionFake = ports.optionFake;
+    FakeSummary& summaryFake = ports.summaryFake;
     EditorCanvas view;
 };
 
