@@ -1,6 +1,7 @@
 // The ways of the links no search found a way for: the lanes lines took before there was a search, each moved over to
-// the nearest that keeps off label ends and lines and, where room allows, off other lines, blocks and boxes; then the
-// rule's check of the line, and, where it breaks the rule, a way built to keep it (linkroutes_corridor.h).
+// the nearest that keeps off label ends and lines and, where room allows, off other lines, blocks and boxes (a
+// forward line where none keeps off other lines: the lane they run along the least); then the rule's check of the
+// line, and, where it breaks the rule, a way built to keep it (linkroutes_corridor.h).
 #include "taskeditor/linkroutes_routing.h"
 
 #include <algorithm>
@@ -229,14 +230,46 @@ void Routing::within(Span& span, double at, double low, double high, double a, d
 
 bool Routing::straight(int k, double first, const Span& out, const Span& in, const Pass& pass, Corners& corners) {
     const Link& link = m_links[size_t(k)];
-    Shifts lanes(first, {std::max(link.start.x() + kStub, in.low), std::min(link.end.x() - kStub, out.high)}, -1);
-    for (double x; m_shiftChecks < m_checksLeft && lanes.next(x);)
-        if (downFrom(k, x, link.start.y(), pass, link.end.y()).holds(link.end.y())) {
-            corners.add({x, link.start.y()});
-            corners.add({x, link.end.y()});
-            return true;
+    const double a = std::min(link.start.y(), link.end.y());
+    const double b = std::max(link.start.y(), link.end.y());
+    const auto clear = [&](double x) {
+        if (!downFrom(k, x, link.start.y(), pass, link.end.y()).holds(link.end.y())) return false;
+        corners.add({x, link.start.y()});
+        corners.add({x, link.end.y()});
+        return true;
+    };
+    // The lanes nearest first that no line of another source runs along; then, but in a pass that keeps apart, those
+    // along which they run the least first.
+    std::array<std::pair<double, double>, 2 * kShifts + 1>& taken = m_shared;
+    size_t count = 0;
+    Shifts shifts(first, {std::max(link.start.x() + kStub, in.low), std::min(link.end.x() - kStub, out.high)}, -1);
+    for (double x; m_shiftChecks < m_checksLeft && shifts.next(x);) {
+        if (pass.apart) {
+            if (!m_laid.along(true, x, a, b, m_net[size_t(k)]) && clear(x)) return true;
+            continue;
         }
+        const double shared = sharedAlong(k, first, x, a, b);
+        if (shared == 0) {
+            if (clear(x)) return true;
+        } else if (count < taken.size()) {
+            taken[count++] = {shared, x};
+        }
+    }
+    while (count > 0 && m_shiftChecks < m_checksLeft) {
+        const auto least = std::min_element(taken.begin(), taken.begin() + std::ptrdiff_t(count));
+        if (clear(least->second)) return true;
+        *least = taken[--count];
+    }
     return false;
+}
+
+double Routing::sharedAlong(int k, double first, double x, double a, double b) {
+    const double at = std::round((x - first) / 50) + kSharedKept / 2;
+    const int net = m_net[size_t(k)];
+    if (!(at >= 0 && at < kSharedKept)) return m_laid.shared(true, x, a, b, net);
+    std::pair<quint32, double>& kept = m_sharedAt[size_t(at)];
+    if (kept.first != m_spansStamp) kept = {m_spansStamp, m_laid.shared(true, x, a, b, net)};
+    return kept.second;
 }
 
 bool Routing::around(int k, const Lane& lane, const Span& out, const Span& in, const Pass& pass, Corners& corners) {

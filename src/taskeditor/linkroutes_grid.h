@@ -611,6 +611,40 @@ public:
         }
     }
 
+    // Whether a line of another source than net laid along column (down) or row `on`, nearer than kNear, overlaps the
+    // open stretch from a to b.
+    bool along(bool down, double on, double a, double b, int net) const {
+        if (m_used == 0) return false;
+        const qint64 n = bucket(on);
+        for (qint64 m = n - 1; m <= n + 1; ++m) {
+            const size_t slot = find(key(down, m));
+            if (m_keys[slot] == kEmpty) continue;
+            for (int l = m_heads[slot]; l >= 0; l = m_lines[size_t(l)].next) {
+                const Stretch& line = m_lines[size_t(l)];
+                if (line.net != net && std::abs(line.on - on) < kNear && line.from < b && a < line.to) return true;
+            }
+        }
+        return false;
+    }
+
+    // How far lines of another source than net laid along column (down) or row `on`, nearer than kNear, run along
+    // the stretch from a to b.
+    double shared(bool down, double on, double a, double b, int net) const {
+        double out = 0;
+        if (m_used == 0) return out;
+        const qint64 n = bucket(on);
+        for (qint64 m = n - 1; m <= n + 1; ++m) {
+            const size_t slot = find(key(down, m));
+            if (m_keys[slot] == kEmpty) continue;
+            for (int l = m_heads[slot]; l >= 0; l = m_lines[size_t(l)].next) {
+                const Stretch& line = m_lines[size_t(l)];
+                if (line.net == net || !(std::abs(line.on - on) < kNear)) continue;
+                out += std::max(0.0, std::min(b, line.to) - std::max(a, line.from));
+            }
+        }
+        return out;
+    }
+
     // Calls f(down, on, from, to) for every line of another source than net laid.
     template <class F>
     void each(int net, F f) const {

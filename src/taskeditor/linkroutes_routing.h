@@ -385,8 +385,12 @@ private:
     // Narrows a span from at to the area from low to high, or kMargin beyond an end that lies beyond it.
     void within(Span& span, double at, double low, double high, double a, double b) const;
 
-    // A forward line of link k across the lane nearest first that keeps clear.
+    // A forward line of link k across the lane nearest first that keeps clear; in a pass that does not keep apart from
+    // the lines of other sources, the lane nearest first along which they run the least.
     bool straight(int k, double first, const Span& out, const Span& in, const Pass& pass, Corners& corners);
+    // How far lines of other sources than link k's run along column x from a to b (Laid::shared), x a lane 50 apart
+    // from first: worked out once for the link taken.
+    double sharedAlong(int k, double first, double x, double a, double b);
 
     // A line of link k right of its start to a row, along it to a lane left of its end and on to the end: the lanes
     // nearest those given that keep clear, the row nearest the one given that the lane right of the start reaches
@@ -438,6 +442,10 @@ private:
     Effort m_effort;
     std::array<double, 2 * kShifts + 1> m_lefts;  // around()'s lanes left of the end and the rows they reach
     std::array<Span, 2 * kShifts + 1> m_reached;
+    std::array<std::pair<double, double>, 2 * kShifts + 1> m_shared;  // straight()'s lanes other lines run along
+    // sharedAlong()'s, per lane from the first: the link taken (its stamp) and what runs along the lane
+    static constexpr int kSharedKept = 256;
+    std::array<std::pair<quint32, double>, kSharedKept> m_sharedAt{};
     std::vector<Spans> m_spans;  // spansAt()'s, by a hash of the point
     Spans m_spare;
     quint32 m_spansStamp = 0;

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+#include "../../bench/linepairs.h"
+
 namespace {
 
 using linkroutes::Link;
@@ -117,6 +119,36 @@ TEST(LinkRoutes, NoRoutingDependsOnTheOneBefore) {
     EXPECT_EQ(router.route(moved.links, moved.scene), linkroutes::route(moved.links, moved.scene));
     EXPECT_EQ(router.effort().kept, 0);
     EXPECT_EQ(router.route(first.links, first.scene), before);
+}
+
+// Inputs, each linked to a pin its block's box hides, so that no line is searched for: each line runs down a lane
+// between the column and the block, 4600 twips, along the lines of forty other inputs, twenty at a time, with room for
+// thirty lanes. Lines of different sources keep lanes of their own, also where so many lines leave each line few lanes
+// to try (400 inputs): no two run closer than kNear along one another.
+TEST(LinkRoutes, LinesWithoutASearchKeepLanesApartWhereThereIsRoom) {
+    for (const int inputs : {60, 400}) {
+        SCOPED_TRACE(inputs);
+        View v;
+        for (int i = 0; i < inputs; ++i) {
+            const QString input = QStringLiteral("INP%1").arg(i, 3, 10, QLatin1Char('0'));
+            const double row = 350 + 230 * i;
+            const double pinRow = row + 4600;
+            v.scene.points.push_back({QRectF(2040, row - 110, 220, 220), input});
+            v.scene.labels.push_back(QLineF(1000, row, 2100, row));
+            v.scene.names.push_back(QRectF(1060, row - 200, 600, 200));
+            v.scene.boxes.push_back(QRectF(350, row - 100, 650, 200));
+            v.links.push_back({QPointF(2200, row + 5), QPointF(4000, pinRow), input,
+                               QStringLiteral("TIN%1TSK000").arg(i, 3, 10, QLatin1Char('0'))});
+        }
+        v.scene.boxes.push_back(QRectF(3950, 0, 2000, 230 * inputs + 6000));
+        linkroutes::Router router;
+        const std::vector<Route>& routes = router.route(v.links, v.scene);
+        EXPECT_EQ(router.effort().searched, 0);
+        for (size_t k = 0; k < routes.size(); ++k) ASSERT_TRUE(joinsItsEnds(routes[k], v.links[k])) << k;
+        const linepairs::Alongside along = linepairs::alongside(v.links, routes, linepairs::kNear);
+        EXPECT_EQ(along.pairs, 0) << along.longestAt.x1() << "," << along.longestAt.y1() << " " << along.longest;
+        EXPECT_LE(along.mostOnOne, 1) << along.mostOnOneAt;
+    }
 }
 
 }  // namespace
