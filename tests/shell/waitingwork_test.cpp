@@ -18,6 +18,7 @@
 #include "compiler/modulecompila.h"
 #include "compiler/sdccdriver.h"
 #include "peers/ptylink.h"
+#include "platform/settingsstore.h"
 #include "ports/indicatorport.h"
 #include "shell/commands.h"
 #include "shell/tools.h"
@@ -26,7 +27,11 @@
 #include "simulator/modulesimula_cpu.h"
 #include "simulator/modulesimula_debug.h"
 #include "simulator/modulesimula_window.h"
+#include "taskeditor/surface.h"
+#include "taskeditor/textmetrics.h"
 #include "taskeditor/ui/formedit.h"
+#include "tracer/formplot_logic.h"
+#include "tracer/formremoto_logic.h"
 
 namespace {
 
@@ -67,24 +72,28 @@ protected:
     }
     QString status() const { return w.textcompila()->text(); }
 
-    // Runs a work while, at every pass of the event loop, the user gives every command that would replace or close
-    // the application (with the file each one's dialog would pick) or start another such work, the communications
-    // window's download buttons and the CPU window's build among them; answers the passes. Each command must be refused
-    // with the work's word: nothing may have asked a question or shown a file dialog, and the application is the one
-    // the work began on.
-    int whileWaiting(const QString& word, const std::function<void()>& task) {
+    // Every command that would replace or close the application (with the file each one's dialog would pick) or
+    // start another such work, the communications window's download buttons and the CPU window's build among them.
+    std::vector<std::function<void()>> replacingCommands() {
+        std::vector<std::function<void()>> a;
+        for (const char* key : {"tbnAbrir", "tbnEjemplo", "tbnPlantilla", "tbnNuevo", "tbnCamblib", "tbnCompilar",
+                                "tbnQuemar", "tbnProceso", "tbnTrazar"})
+            a.push_back([key] { commands::Ejecutacomando(QLatin1String(key)); });
+        for (const int button : {2, 3}) a.push_back([this, button] { link.Commandcom_Click(button); });
+        a.push_back([] { Modulesimula::Comandosimulador(4); });  // the CPU window's "Compilar"
+        a.push_back([this] { w.close(); });
+        return a;
+    }
+
+    // Runs a work while, at every pass of the event loop, the user tries each of the attempts; answers the passes.
+    // Each attempt must be refused with the work's word: nothing may have asked a question or shown a file dialog,
+    // and the application is the one the work began on. Events that are no command of the user's (a window going
+    // behind) come at every eighth pass, as they take long, and have nothing to say.
+    int whileWaiting(const QString& word, const std::function<void()>& task,
+                     const std::vector<std::function<void()>>& attempts,
+                     const std::vector<std::function<void()>>& events = {}) {
         files.calls.clear();
         dialogs.calls.clear();
-        const std::vector<std::function<void()>> attempts = [this] {
-            std::vector<std::function<void()>> a;
-            for (const char* key : {"tbnAbrir", "tbnEjemplo", "tbnPlantilla", "tbnNuevo", "tbnCamblib", "tbnCompilar",
-                                    "tbnQuemar", "tbnProceso", "tbnTrazar"})
-                a.push_back([key] { commands::Ejecutacomando(QLatin1String(key)); });
-            for (const int button : {2, 3}) a.push_back([this, button] { link.Commandcom_Click(button); });
-            a.push_back([] { Modulesimula::Comandosimulador(4); });  // the CPU window's "Compilar"
-            a.push_back([this] { w.close(); });
-            return a;
-        }();
         int passes = 0;
         int refused = 0;
         QTimer pass;
@@ -102,6 +111,8 @@ protected:
                 // A second build inside a build is refused by a message, as before.
                 if (status().contains(word) || dialogs.calls.mid(shown).join(QString()).contains(word)) ++refused;
             }
+            if (passes % 8 == 1)
+                for (const std::function<void()>& event : events) event();
             pass.start();
         });
         pass.start();
@@ -137,11 +148,15 @@ TEST_F(WaitingWorkTest, NothingReplacesOrClosesTheApplicationWhileASearchABuildO
     ASSERT_GE(row, 6) << "the pseudo-terminal did not open";
 
     // The port menu's choice: the search for the controller's micro-bootloader.
-    EXPECT_GT(whileWaiting(kSearching, [&] { commands::itemClicked(QStringLiteral("mnvPuertos"), row); }), 5);
+    EXPECT_GT(whileWaiting(
+                  kSearching, [&] { commands::itemClicked(QStringLiteral("mnvPuertos"), row); }, replacingCommands()),
+              5);
     ASSERT_EQ(link.Commcontrol(QStringLiteral("ESTADO"), QString()), port);
 
     // "Compilar": the C text, SDCC and the image are all Marcha_Paro's, and so is the firmware the CPU simulator holds.
-    EXPECT_GT(whileWaiting(kBuilding, [] { commands::Ejecutacomando(QStringLiteral("tbnCompilar")); }), 5);
+    EXPECT_GT(whileWaiting(
+                  kBuilding, [] { commands::Ejecutacomando(QStringLiteral("tbnCompilar")); }, replacingCommands()),
+              5);
     EXPECT_TRUE(status().contains(QStringLiteral("Aplicación Compilada"))) << status().toStdString();
     EXPECT_EQ(indicators().Requierecompilar(), 0);
     const QString source = text(work + QStringLiteral("/Bin/xx.c"));
@@ -150,7 +165,9 @@ TEST_F(WaitingWorkTest, NothingReplacesOrClosesTheApplicationWhileASearchABuildO
     EXPECT_TRUE(Modulesimula::cpuCore().memory().hasImage());
 
     // "Enviar Secuencia al Autómata": the built image goes to the controller whole.
-    EXPECT_GT(whileWaiting(kBuilding, [] { commands::Ejecutacomando(QStringLiteral("tbnQuemar")); }), 5);
+    EXPECT_GT(whileWaiting(
+                  kBuilding, [] { commands::Ejecutacomando(QStringLiteral("tbnQuemar")); }, replacingCommands()),
+              5);
     EXPECT_TRUE(link.consoleText().endsWith(QStringLiteral("DISPOSITIVO PROGRAMADO EN MODO USUARIO\r\n")))
         << link.consoleText().toStdString();
     EXPECT_TRUE(status().contains(QStringLiteral("Programación Terminada"))) << status().toStdString();
@@ -163,6 +180,74 @@ TEST_F(WaitingWorkTest, NothingReplacesOrClosesTheApplicationWhileASearchABuildO
     EXPECT_EQ(indicators().Requierecompilar(), -1);
     EXPECT_FALSE(status().contains(QStringLiteral("Aplicación Compilada")));
     EXPECT_FALSE(status().contains(QStringLiteral("Programación Terminada")));
+}
+
+// The user connects to the controller and programs it, and at every pass of the search and of the download chooses
+// each row of each port box (the main window's port menu, the communications window's box, the plotter's and the
+// gateway window's boxes), and brings those two windows in front and sends them back, which opens and closes the port
+// they hold: no choice closes, reopens or searches the port under the work, and the work ends as it would alone.
+TEST_F(WaitingWorkTest, NoPortIsChosenWhileASearchOrADownloadWaits) {
+    class NoSurface final : public Surface {
+    public:
+        NoSurface() : Surface(TextMetrics::canvasFont()) {}
+        void doClear(qint32) override {}
+        void doLine(double, double, double, double, qint32, int) override {}
+        void doBox(const QRectF&, qint32, bool, int) override {}
+        void doArc(double, double, double, double, double, double, bool, qint32, int) override {}
+        void doText(double, double, const QString&, qint32, bool) override {}
+    } surface;
+    // The tracer windows' boxes list the link's rows.
+    class PlotView final : public FormplotView {
+    public:
+        explicit PlotView(const Commlink& l) : link(l) {}
+        QStringList portRows() const override { return link.portRows(); }
+        const Commlink& link;
+    } plotView(link);
+    class RemoteView final : public FormremotoView {
+    public:
+        explicit RemoteView(const Commlink& l) : link(l) {}
+        QStringList portRows() const override { return link.portRows(); }
+        const Commlink& link;
+    } remoteView(link);
+    FormplotLogic plot(plotView, clock, surface);
+    FormremotoLogic remote(remoteView, clock);
+    remote.Formload();
+
+    const QString port = QStringLiteral("COM") + controller.slavePath();
+    const int row = int(link.portRows().indexOf(port));
+    ASSERT_EQ(row, 6) << "the pseudo-terminal did not open";
+    const QString candidates = settingsstore::GetSetting(QStringLiteral("Options"), QStringLiteral("Lista_Puertos"));
+    std::vector<std::function<void()>> choices;
+    for (int r = 0; r <= row; ++r) {
+        choices.push_back([r] { commands::itemClicked(QStringLiteral("mnvPuertos"), r); });
+        choices.push_back([this, r] { link.chooseRow(r); });
+        choices.push_back([&plot, r] { plot.comboportChosen(r); });
+        choices.push_back([&remote, r] { remote.comboportChosen(r); });
+    }
+
+    EXPECT_GT(whileWaiting(
+                  kSearching, [&] { commands::itemClicked(QStringLiteral("mnvPuertos"), row); }, choices),
+              5);
+    EXPECT_EQ(link.Commcontrol(QStringLiteral("ESTADO"), QString()), port);
+    EXPECT_TRUE(link.consoleText().endsWith(QStringLiteral("Conectado a Puerto  ") + port))
+        << link.consoleText().toStdString();
+
+    commands::Ejecutacomando(QStringLiteral("tbnCompilar"));
+    ASSERT_TRUE(status().contains(QStringLiteral("Aplicación Compilada"))) << status().toStdString();
+    // The port held by the plotter, which the tracer windows close when they go behind and open again in front.
+    plot.comboportChosen(row);
+    ASSERT_EQ(link.Commcontrol(QStringLiteral("COM_MODE"), QString()), QStringLiteral("PLOT:") + port);
+    const std::vector<std::function<void()>> behindAndFront = {
+        [&plot] { plot.deactivated(); }, [&plot] { plot.activated(); }, [&remote] { remote.deactivated(); },
+        [&remote] { remote.activated(); }};
+    EXPECT_GT(whileWaiting(
+                  kBuilding, [] { commands::Ejecutacomando(QStringLiteral("tbnQuemar")); }, choices, behindAndFront),
+              5);
+    EXPECT_TRUE(link.consoleText().endsWith(QStringLiteral("DISPOSITIVO PROGRAMADO EN MODO USUARIO\r\n")))
+        << link.consoleText().toStdString();
+    EXPECT_TRUE(status().contains(QStringLiteral("Programación Terminada"))) << status().toStdString();
+    EXPECT_EQ(link.Commcontrol(QStringLiteral("ESTADO"), QString()), port);
+    EXPECT_EQ(settingsstore::GetSetting(QStringLiteral("Options"), QStringLiteral("Lista_Puertos")), candidates);
 }
 
 // A CPU run is the user's own simulation, with no end of its own: an open given while it runs ends it first, so that
