@@ -250,6 +250,53 @@ TEST_F(WaitingWorkTest, NoPortIsChosenWhileASearchOrADownloadWaits) {
     EXPECT_EQ(settingsstore::GetSetting(QStringLiteral("Options"), QStringLiteral("Lista_Puertos")), candidates);
 }
 
+// The user renames a state while the build waits, once the build has written the C text: what the build compiled is
+// the application from before the rename, so after it the application still needs a build, and "Programar
+// controlador" builds it before the download. The same for the build that a download makes first.
+TEST_F(WaitingWorkTest, AnEditMadeWhileABuildWaitsStillNeedsABuild) {
+    const QString port = QStringLiteral("COM") + controller.slavePath();
+    commands::itemClicked(QStringLiteral("mnvPuertos"), int(link.portRows().indexOf(port)));
+    ASSERT_EQ(link.Commcontrol(QStringLiteral("ESTADO"), QString()), port);
+    const QString source = work + QStringLiteral("/Bin/xx.c");
+    const QString state = QStringLiteral(";EST000TSK000");
+    // The state's symbol in the C text.
+    const auto symbol = [](const char* name) {
+        return QLatin1String(name).toString().toUpper() + QStringLiteral("_S1");
+    };
+    const struct {
+        const char* command;
+        const char* before;
+        const char* after;
+    } cases[] = {{"tbnCompilar", "Parado", "Detenido"}, {"tbnQuemar", "Detenido", "Quieto"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_EQ(store.Regpropval(state, QStringLiteral("0")), QLatin1String(c.before));
+        indicators().Marcacompilar(QStringLiteral("SAVE"));  // as any edit leaves it: the download builds first
+        QFile::remove(source);
+        QTimer pass;
+        pass.setInterval(0);
+        bool renamed = false;
+        QObject::connect(&pass, &QTimer::timeout, [&] {
+            if (renamed || !QFile::exists(source)) return;
+            renamed = true;
+            store.Editanombre(state, QLatin1String(c.after), QString(), QString(), 0, 0, 0, 0, 0);
+        });
+        pass.start();
+        commands::Ejecutacomando(QLatin1String(c.command));
+        pass.stop();
+        ASSERT_TRUE(renamed);
+        EXPECT_TRUE(text(source).contains(symbol(c.before)));
+        EXPECT_EQ(indicators().Requierecompilar(), -1);
+
+        // The next download builds the renamed state.
+        commands::Ejecutacomando(QStringLiteral("tbnQuemar"));
+        EXPECT_TRUE(text(source).contains(symbol(c.after)));
+        EXPECT_FALSE(text(source).contains(symbol(c.before)));
+        EXPECT_EQ(indicators().Requierecompilar(), 0);
+        EXPECT_TRUE(status().contains(QStringLiteral("Programación Terminada"))) << status().toStdString();
+    }
+}
+
 // A CPU run is the user's own simulation, with no end of its own: an open given while it runs ends it first, so that
 // no pass of its firmware runs on the application opened; leaving ends it too.
 TEST_F(WaitingWorkTest, AnOpenOrLeavingEndsACpuRunFirst) {
