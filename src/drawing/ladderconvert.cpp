@@ -363,11 +363,66 @@ void convertCondition(ConversionState& c, const QStringList& cond, const QString
     if (unknown) warn(QStringLiteral("tiene un enlace desconocido en su condición: se omite lo que le sigue"));
 }
 
+// A text with one blank less in each of its runs of `length` blanks.
+QString shortenRuns(const QString& text, qsizetype length) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype run = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text.at(i) == QLatin1Char(' ')) {
+            ++run;
+            continue;
+        }
+        out += QString(run == length ? run - 1 : run, QLatin1Char(' '));
+        run = 0;
+        if (i < text.size()) out += text.at(i);
+    }
+    return out;
+}
+
+// A warnings line as printed within `room` in the picture's font: whole when it fits; else with its runs of blanks
+// shortened, the longest first, when that is enough; else broken at its blanks into lines that fit, a word wider
+// than the room broken where the room ends.
+QStringList fitted(const LadderCanvas& picture, const QString& line, double room) {
+    if (picture.textWidth(line) <= room) return {line};
+    QString squeezed = line;
+    for (;;) {
+        qsizetype longest = 0;
+        for (qsizetype i = 0, run = 0; i < squeezed.size(); ++i) {
+            run = squeezed.at(i) == QLatin1Char(' ') ? run + 1 : 0;
+            longest = qMax(longest, run);
+        }
+        if (longest < 2) break;
+        squeezed = shortenRuns(squeezed, longest);
+        if (picture.textWidth(squeezed) <= room) return {squeezed};
+    }
+    QStringList lines;
+    QString current;
+    for (QString word : squeezed.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString joined = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+        if (picture.textWidth(joined) <= room) {
+            current = joined;
+            continue;
+        }
+        if (!current.isEmpty()) lines << current;
+        while (word.size() > 1 && picture.textWidth(word) > room) {
+            qsizetype cut = word.size() - 1;
+            while (cut > 1 && picture.textWidth(word.left(cut)) > room) --cut;
+            lines << word.left(cut);
+            word.remove(0, cut);
+        }
+        current = word;
+    }
+    if (!current.isEmpty()) lines << current;
+    return lines;
+}
+
 }  // namespace
 
 // ---- Warnings --------------------------------------------------------------------------------------------------
 
-void LadderConverter::Avisosladder(const QString& pstrComando, LadderCanvas* picture, double x, double y) {
+void LadderConverter::Avisosladder(const QString& pstrComando, LadderCanvas* picture, double x, double y,
+                                   double right) {
     const QString command = Left(pstrComando, 3);
     const QString text = Mid(pstrComando, 5);
     if (command == QLatin1String("NEW")) {
@@ -385,8 +440,12 @@ void LadderConverter::Avisosladder(const QString& pstrComando, LadderCanvas* pic
         picture->currentY = y;
         if (m_warnings.isEmpty()) return;
         for (const QString& line : m_warnings.split(kCrLf)) {
-            picture->currentX = x;
-            picture->print(line);
+            // Lines under a picture of known height show nothing: they are printed as they stand.
+            const bool shows = right > x && (picture->height() <= 0 || picture->currentY < picture->height());
+            for (const QString& part : shows ? fitted(*picture, line, right - x) : QStringList{line}) {
+                picture->currentX = x;
+                picture->print(part);
+            }
         }
     }
 }

@@ -42,8 +42,11 @@ public:
     static QString Getnewedge(QString& pstrEdges, const QString& pstrContact, QString& pstrFlags);
     // The warnings text: the command's first three characters choose, its text starts at the fifth. "NEW"
     // replaces the text, "LNK" appends to its last line, "ADD" adds a line, "MSG" prints it on the picture at
-    // x, y (Arial Narrow 10 bold, one line under the other); other commands do nothing.
-    void Avisosladder(const QString& pstrComando, LadderCanvas* picture = nullptr, double x = 0, double y = 0);
+    // x, y (Arial Narrow 10 bold, one line under the other); other commands do nothing. With a `right` past x the
+    // printed lines end there: a line too wide loses blanks from its longest runs of blanks, and when that is not
+    // enough is broken at blanks into further lines.
+    void Avisosladder(const QString& pstrComando, LadderCanvas* picture = nullptr, double x = 0, double y = 0,
+                      double right = 0);
 
     const QString& warnings() const { return m_warnings; }
 

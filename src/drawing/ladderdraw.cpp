@@ -1,13 +1,17 @@
 #include "drawing/ladderdraw.h"
 
+#include <QList>
 #include <QStringList>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "drawing/laddercanvas.h"
 #include "drawing/ladderconvert.h"
 #include "platform/basictext.h"
+#include "platform/twips.h"
 
 using namespace txt;
 
@@ -26,7 +30,6 @@ constexpr double kRailLeft = 600;
 constexpr double kRails = 13500;  // from the left rail to the right one
 constexpr double kRow = 400;
 constexpr double kContact = 1000;
-constexpr double kSeries = 1600;
 constexpr double kBlockEnd = 3600;
 constexpr double kCoil = 12600;
 constexpr double kCoilWidth = 1500;
@@ -39,6 +42,27 @@ constexpr double kLabelRise = 120;
 constexpr double kRailRight = kRailLeft + kRails;
 // What a name printed before the right rail keeps free of it.
 constexpr double kRailGap = 60;
+// Where a contact's label begins, from the contact's left.
+constexpr double kLabelAt = 0.45 * kContact;
+
+// A length rounded up to whole pixels.
+double wholePixels(double twips) { return std::ceil(twips / twips::kPerPixel - 1e-9) * twips::kPerPixel; }
+// What a label keeps free of the symbol after it.
+constexpr double kLabelGap = 30;
+// Where the label before a contact in series ends at the latest, from the contact's left: a gap before the first of
+// the contact's parts to reach the label's height, its negation slash or its first bar. The field is the contact's
+// mark and name.
+double labelLimit(const QString& field) {
+    return (Mid(field, 2, 1) == QLatin1String("~") ? 0.25 * kContact : 0.3 * kContact) - kLabelGap;
+}
+// How far the next contact in series, before which a label ends at `next`, stands from one whose label is `label`
+// wide: one contact's width, or more so that the label ends in time.
+double seriesStep(double label, double next) {
+    const double need = kLabelAt + label - next;
+    return need > kContact ? wholePixels(need) : kContact;
+}
+// What the last contact of a row takes: its width, or its label up to the branches less the gap.
+double lastContact(double label) { return qMax(kContact, kLabelAt + label + kRailGap); }
 
 // A two-character tag ahead of a field or a name.
 QString tagged(const QString& tag, const QString& text) { return (tag + QStringLiteral("  ")).left(2) + text; }
@@ -75,6 +99,11 @@ LadderDrawing::Placed LadderDrawing::beforeRail(LadderCanvas& picture, const QSt
     return {cutTo(picture, label, room + shift), shift};
 }
 
+void LadderDrawing::label(LadderCanvas& picture, const QString& text, double x, double y) {
+    queueText(text, x, y);
+    m_labelEnd = x + printedWidth(picture, text);
+}
+
 void LadderDrawing::queueText(const QString& text, double x, double y) {
     m_textQueue += QLatin1Char('|') + text + QLatin1Char('|') + NumText(x) + QLatin1Char('|') + NumText(y);
 }
@@ -85,11 +114,68 @@ void LadderDrawing::openRow(LadderCanvas& picture, double& y, const QString& fie
                   tagged(QString(), field), kRails);
 }
 
-void LadderDrawing::series(LadderCanvas& picture, double& y, const QStringList& fields, int count) {
-    const int last = qMin(count, 2 + LadderConverter::kMaxContacts);
-    for (int k = 3; k < last; ++k)
-        Dibujasimbolo(QStringLiteral("AL"), picture, kSeries + (k - 3) * kContact, y, kContact, kRow,
-                      tagged(QString(), fields.at(k)));
+LadderDrawing::Series LadderDrawing::placeSeries(LadderCanvas& picture, const QStringList& fields) {
+    const qsizetype count = fields.size();
+    QStringList labels;
+    QList<double> widths;
+    for (const QString& field : fields) {
+        const QString name = Mid(field, 3);
+        labels << (name == kAlwaysTrue ? QString() : Left(name, 16));
+        widths << (labels.last().isEmpty() ? 0 : printedWidth(picture, labels.last()));
+    }
+    // Where each label ends at the latest, from the next contact's left.
+    QList<double> next;
+    for (qsizetype k = 1; k < count; ++k) next << labelLimit(fields.at(k));
+    // The room of a label with `extra` over what it takes without moving the next contact.
+    const auto room = [&](qsizetype k, double extra) {
+        return (k + 1 < count ? kContact - kLabelAt + next.at(k) : kContact - kLabelAt - kRailGap) + extra;
+    };
+    const auto length = [&](double extra) {
+        double total = 0;
+        for (qsizetype k = 0; k < count; ++k) {
+            const double width = qMin(widths.at(k), room(k, extra));
+            total += k + 1 < count ? seriesStep(width, next.at(k)) : lastContact(width);
+        }
+        return total;
+    };
+    // Labels the row cannot hold whole up to the branches are cut, the widest first, to the most extra room that
+    // every label can have.
+    constexpr double kRoom = kBranchX - kRailLeft;
+    double extra = *std::max_element(widths.cbegin(), widths.cend());
+    if (length(extra) > kRoom) {
+        double fits = 0;
+        for (int i = 0; i < 40 && extra - fits > 1; ++i) {
+            const double middle = (fits + extra) / 2;
+            if (length(middle) <= kRoom) fits = middle;
+            else extra = middle;
+        }
+        extra = fits;
+    }
+    Series series;
+    double x = kRailLeft;
+    for (qsizetype k = 0; k < count; ++k) {
+        QString field = fields.at(k);
+        double width = widths.at(k);
+        if (width > room(k, extra)) {
+            const QString cut = cutTo(picture, labels.at(k), room(k, extra));
+            field = Left(field, 2) + cut;
+            width = printedWidth(picture, cut);
+        }
+        series.at << x;
+        series.fields << field;
+        if (k + 1 < count) x += seriesStep(width, next.at(k));
+    }
+    return series;
+}
+
+void LadderDrawing::contacts(LadderCanvas& picture, double& y, const QStringList& fields, int count) {
+    QStringList row{fields.at(2)};
+    for (int k = 3; k < qMin(count, 2 + LadderConverter::kMaxContacts); ++k) row << fields.at(k);
+    const Series series = placeSeries(picture, row);
+    openRow(picture, y, series.fields.at(0), false);
+    for (qsizetype k = 1; k < series.fields.size(); ++k)
+        Dibujasimbolo(QStringLiteral("AL"), picture, series.at.at(k), y, kContact, kRow,
+                      tagged(QString(), series.fields.at(k)));
 }
 
 QString LadderDrawing::Dibujaladder(const QString& pstrListado, LadderCanvas& picture, LadderScroll& scroll,
@@ -152,13 +238,11 @@ QString LadderDrawing::Dibujaladder(const QString& pstrListado, LadderCanvas& pi
             Dibujasimbolo(QStringLiteral("QT"), picture, kCoil, y, kCoilWidth, kRow, tagged(QString(), f1));
         } else if (code == QLatin1String("ST") || code == QLatin1String("RS")) {
             if (f2.isEmpty()) continue;
-            openRow(picture, y, f2, false);
-            series(picture, y, f, n);
+            contacts(picture, y, f, n);
             Dibujasimbolo(QStringLiteral("QT"), picture, kCoil, y, kCoilWidth, kRow,
                           tagged(code == QLatin1String("ST") ? QStringLiteral("S") : QStringLiteral("R"), f1));
         } else if (code == QLatin1String("XS") || code == QLatin1String("XR")) {
-            openRow(picture, y, f2, false);
-            series(picture, y, f, n);
+            contacts(picture, y, f, n);
             Dibujasimbolo(QStringLiteral("OL"), picture, kBranchX, y, 0, kRow, QString());
         } else if (code == QLatin1String("TM")) {
             openRow(picture, y, f2, false);
@@ -212,6 +296,7 @@ void LadderDrawing::Dibujasimbolo(const QString& kind, LadderCanvas& picture, do
         queueText(text, x + w, y - h);
     } else if (kind == QLatin1String("LD") || kind == QLatin1String("LV")) {
         y += h;
+        m_labelEnd = 0;
         const double bottom = y + h;
         m_railsTo = qMax(m_railsTo, bottom);
         picture.line(x, 0, x, bottom, kLeftRail);
@@ -229,14 +314,14 @@ void LadderDrawing::Dibujasimbolo(const QString& kind, LadderCanvas& picture, do
             wire(x, x + w);
             return;
         }
-        queueText(operandLabel(text), x + 0.45 * w, y - kLabelRise);
+        label(picture, operandLabel(text), x + 0.45 * w, y - kLabelRise);
         if (Mid(text, 4, 1) == QLatin1String("~")) Dibujasimbolo(QStringLiteral("NG"), picture, x, y, w, h, text);
         wire(x, x + 0.3 * w);
         picture.line(x + 0.3 * w, y, x + 0.3 * w, y + h, kWire);
         picture.line(x + 0.4 * w, y, x + 0.4 * w, y + h, kWire);
         wire(x + 0.4 * w, x + w);
     } else if (kind == QLatin1String("VR")) {
-        queueText(operandLabel(text), x + 0.45 * w, y - kLabelRise);
+        label(picture, operandLabel(text), x + 0.45 * w, y - kLabelRise);
         wire(x, x + 0.3 * w);
         picture.box(x + 0.3 * w, y + 0.2 * h, 0.1 * w, 0.6 * h, kWire, false);
         wire(x + 0.4 * w, x + w);
@@ -262,7 +347,11 @@ void LadderDrawing::Dibujasimbolo(const QString& kind, LadderCanvas& picture, do
         wire(m_rungEnd, x);
         picture.line(x, ym, x, ym - h, kBranch);
     } else if (kind == QLatin1String("BK")) {
-        const double xm = (m_rungEnd + x) / 2;
+        // The block moves right, its width kept, when the label over the row's contact reaches its left side.
+        double xm = (m_rungEnd + x) / 2;
+        const double shift = qMax(0.0, wholePixels(m_labelEnd + kLabelGap - xm));
+        xm += shift;
+        x += shift;
         const int inputs = ValInt(text);
         queueText(Mid(text, 5), xm + 0.1 * w, y + 0.25 * h);
         for (int j = 0; j < inputs; ++j) picture.line(m_rungEnd, ym + j * h, xm, ym + j * h, kWire);
@@ -291,7 +380,7 @@ void LadderDrawing::Dibujasimbolo(const QString& kind, LadderCanvas& picture, do
         Escribetextos(m_textQueue, picture);
         m_textQueue.clear();
     } else if (kind == QLatin1String("MSG")) {
-        m_converter.Avisosladder(QStringLiteral("MSG"), &picture, x, y);
+        m_converter.Avisosladder(QStringLiteral("MSG"), &picture, x, y, kRailRight - kRailGap);
     }
 }
 

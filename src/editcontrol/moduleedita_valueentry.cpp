@@ -1,6 +1,6 @@
-// The value and time entry of conditions and actions: the clicked token's current value becomes the dialog's
-// starting value (a value read from the element's displayed words, a time from the condition's tokens); the answer
-// is written into the token.
+// The value and time entry of conditions and actions: the dialog starts from the value or the time the clicked token
+// holds (read from the stored token, wherever its label was clicked); the answer is written into the token, and an
+// answer the token holds already changes nothing.
 #include "editcontrol/moduleedita.h"
 #include "editcontrol/moduleedita_commands.h"
 #include "editing/modeltime.h"
@@ -19,19 +19,6 @@ const QString kWordIndex = QStringLiteral(
     "03:03:03:03:03:03:03:09:09:09:09:09:09:15:15:15:15:15:15:21:21:21:21:21:21:27:27:27:27:27:27:33:33:33:33:33:33:"
     "39:39:39:39:39:39:45:45:45:45:45:45");
 
-// The number a text begins with, written back as text with a decimal comma (the element editors write a point).
-QString numberText(const QString& text) {
-    return Replace(NumText(Val(text)), QStringLiteral("."), QStringLiteral(","));
-}
-
-// The current value of a named constant (field 1 of the record with that name), "0" when there is none.
-QString constantValue(const QString& name) {
-    int position = 0;
-    int start = 0;
-    const QString key = core().GetRefName(name, position, start, 0, QString(), QString());
-    return numberText(key.isEmpty() ? QString() : core().Regpropval(key, QStringLiteral("1")));
-}
-
 QString reference() { return Leeargumento(QStringLiteral("R")); }
 
 struct Placement {
@@ -44,23 +31,38 @@ Placement placement() {
     return {d.x, d.y - 750.0};
 }
 
+// Token k of the clicked element's stored token list (field 4 of a condition, field 1 of a maneuver). A token beyond
+// the list abandons the command.
+QString storedToken(const char* field, int k) {
+    const QStringList tokens = core().Regpropval(reference(), QLatin1String(field)).split(QLatin1Char(';'));
+    if (k < 0 || k >= tokens.size()) throw Abandoned{};
+    return tokens.at(k);
+}
+
+// What a value dialog starts from: the number the element holds (a typed number, a named constant's value); 0 when it
+// holds none.
+QString valueStart(const QString& token, bool index) {
+    const std::optional<double> held = core().heldNumber(token, index);
+    return dlgval::plainText(held.value_or(0));
+}
+
 // What a time dialog on the condition's token k starts from: the time the token holds (its stored text, wherever
 // the label was clicked); a plain number, taken as seconds, when the token holds one; else nothing, which the time
-// dialog shows as one second. A token beyond the condition abandons the command.
+// dialog shows as one second.
 QString timeStart(int k) {
-    const QStringList tokens = core().Regpropval(reference(), QStringLiteral("4")).split(QLatin1Char(';'));
-    if (k < 0 || k >= tokens.size()) throw Abandoned{};
-    const QString& token = tokens.at(k);
+    const QString token = storedToken("4", k);
     const QString kind = Mid(token, 5, 6);
     return Mid(kind, 1, 3) == QLatin1String("CTI") || kind == QLatin1String("CTE002") ? Mid(token, 12) : QString();
 }
 
-// The longest time the time dialog takes for the condition's token k: for the start origin's delay, the longest the
-// build takes at the task's frequency (the time in the state stops at its counter's top); no other limit than the
-// dialog's own for any other time.
+// The longest time the time dialog takes for the condition's token k: for the start origin's delay and for every time
+// of another origin, the longest the time in the state counts in ticks of the task's frequency (it stops at its
+// counter's top, and an origin's time is never counted in seconds); no other limit than the dialog's own for a
+// transition's time (its state counts seconds when its times need more ticks) or for another group of the start
+// origin (the build reads only the first).
 QString longestTime(int k) {
     const QString r = reference();
-    if (!r.startsWith(QLatin1String(":ORG000")) || k != 3) return QString();
+    if (!r.startsWith(QLatin1String(":ORG")) || (r.startsWith(QLatin1String(":ORG000")) && k != 3)) return QString();
     return dlgval::hundredthsText(modeltime::longestHundredths(Val(core().TaskFrec(ValInt(Right(r, 3))))));
 }
 
@@ -81,72 +83,32 @@ Outcome argumentTime(const Command& c) {
     return editTime(c.tokenIndex(), c.zone, QStringLiteral("Digite el Tiempo Deseado"));
 }
 
+// "Valor Condición" on an argument, "Valor Indicador" on the index of an operand or an argument ("~").
 Outcome conditionValue(const Command& c) {
-    const QString& w = c.word(c.tokenIndex());
-    const int p = InStr(w, QStringLiteral("["));
-    QString start;
-    int keep = -1;
-    if (p > 0 && InStr(Mid(w, p + 1, 5), QStringLiteral("]")) > 0) {
-        if (Mid(w, p + 1, 1) == QLatin1String("#")) {
-            start = constantValue(Mid(w, p + 2, Len(w) - p - 2));
-        } else {
-            start = numberText(Mid(w, p + 1));
-            keep = 0;
-        }
-    } else if (Left(w, 1) == QLatin1String("#")) {
-        start = constantValue(Mid(w, p + 2, Len(w) - p - 1));
-    } else {
-        start = numberText(w);
-    }
+    const QString token = storedToken("4", c.tokenIndex());
     const Placement at = placement();
-    core().Editatransicion(reference(), c.zone + QStringLiteral(";CTE002"), start,
-                           QStringLiteral("Editar ") + c.command, QStringLiteral("1|0|65535"), at.x, at.y, 0, keep);
+    core().Editatransicion(reference(), c.zone + QStringLiteral(";CTE002"),
+                           valueStart(token, c.variant() == QLatin1String("~")), QStringLiteral("Editar ") + c.command,
+                           QStringLiteral("1|0|65535"), at.x, at.y, 0, -1);
     return {};
 }
 
+// The value commands of an action's token: the number between its brackets (an index, clicked inside them or named
+// by the command; a display item's mode or place), or the token itself.
 Outcome actionValue(const Command& c) {
-    int k = c.tokenIndex();
-    if (k > 1 && Left(c.word(1), 1) == QLatin1String("!")) --k;
-    const bool mark = c.variant() == QLatin1String("~");
-    const QString& w = c.word(k);
-    const int j = mark && Left(w, 2) == QLatin1String(".!") ? k + 1 : k;
-    const int p = InStr(c.word(j), QStringLiteral("["));
-    const bool bracket = mark || (p > 0 && InStr(Mid(w, p + 1), QStringLiteral("]")) > 0);
-
-    QString format = c.zone + QStringLiteral(";CTE002");
-    QString start;
-    QString prefix;
-    QString limits = QStringLiteral("1|0|65535");
-    int keep = 0;
-    if (bracket) {
-        prefix = Left(w, 7);
-        if (Left(w, 6) == QLatin1String("VISMOD") || Left(w, 6) == QLatin1String("VISPOS")) {
-            format = Left(c.zone, 6) + QLatin1Char('~') + Mid(c.zone, 8) + QStringLiteral(";CTE004");
-            start = numberText(Mid(w, 8));
-            limits = QStringLiteral("1|0|7");
-        } else {
-            format = c.zone + QStringLiteral(";CTE004");
-            limits = QStringLiteral("1|0|128");
-            if (Mid(w, p + 1, 1) == QLatin1String("#")) {
-                start = constantValue(Mid(w, p + 2, Len(w) - p - 2));
-                keep = -1;
-            } else {
-                start = numberText(Mid(w, p + 1));
-            }
-        }
-    } else if (Left(w, 1) == QLatin1String("#")) {
-        start = constantValue(Mid(w, p + 2, Len(w) - p - 1));
-        prefix = Left(w, 7);
-        keep = -1;
-    } else if (Left(w, 2) == QLatin1String(".!")) {
-        const QString& v = c.word(k + 1);
-        start = Left(v, 1) == QLatin1String("#") ? constantValue(Mid(v, 2)) : v;
-    } else {
-        start = w;
-    }
+    const QString token = storedToken("1", c.tokenIndex());
+    const QString text = Mid(token, 12);
+    const bool display = text.startsWith(QLatin1String("VISMOD")) || text.startsWith(QLatin1String("VISPOS"));
+    const bool index = display || c.variant() == QLatin1String("~") ||
+                       c.command == QStringLiteral("Valor del Indice ...");
+    const QString format = index ? Left(c.zone, 6) + QLatin1Char('~') + Mid(c.zone, 8) + QStringLiteral(";CTE004")
+                                 : c.zone + QStringLiteral(";CTE002");
+    const QString limits = display ? QStringLiteral("1|0|7")
+                           : index ? QStringLiteral("1|0|128")
+                                   : QStringLiteral("1|0|65535");
     const Placement at = placement();
-    core().Editamaniobra(reference(), format, start, QStringLiteral("Editar ") + c.command, QStringLiteral("ASG"),
-                         prefix, limits, at.x, at.y, 0, keep);
+    core().Editamaniobra(reference(), format, valueStart(token, index), QStringLiteral("Editar ") + c.command,
+                         QStringLiteral("ASG"), index ? Left(text, 7) : QString(), limits, at.x, at.y, 0, -1);
     return {};
 }
 

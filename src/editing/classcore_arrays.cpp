@@ -103,6 +103,8 @@ QString Classcore::Adminarreglo(const QString& pstrOpcion, const QString& pstrRe
                                                     pnumDlgYpos, pnumCorrX);
         if (answer.isEmpty()) return QString();
         const qint64 v = qBound(qint64(0), RoundEven(Val(answer)), qint64(65535));
+        // The value it holds: the table keeps its own writing.
+        if (v == value) return QString();
         entries[static_cast<int>(i)] = QString::number((v / 256) & 255);
         entries[static_cast<int>(i + 1)] = QString::number(v % 256);
         Regpropsave(table, QStringLiteral("|||") + entries.join(QLatin1Char(';')));

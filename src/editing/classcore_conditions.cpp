@@ -42,6 +42,34 @@ bool holdsTime(const QString& list, const QString& format, const QString& answer
 
 }  // namespace
 
+std::optional<double> Classcore::heldNumber(const QString& token, bool index) {
+    QString held = Mid(token, 5);
+    if (index) {
+        const int open = InStr(held, QStringLiteral("["));
+        const int close = open > 0 ? InStr(held, QStringLiteral("]"), open + 1) : 0;
+        if (open == 0 || close <= open) return std::nullopt;
+        held = Mid(held, open + 1, close - open - 1);
+        // A number written between the brackets without a reference (a display item's mode).
+        if (IsNumeric(held)) return Val(held);
+    }
+    const QString kind = Left(held, 3);
+    const QString text = Mid(held, 8);
+    // Read as the build reads a number, a decimal comma as a point.
+    const auto number = [](const QString& t) { return Val(Replace(t, QStringLiteral(","), QStringLiteral("."))); };
+    if (kind == QLatin1String("CTE")) return number(text);
+    if (kind != QLatin1String("KTE") || !text.startsWith(QLatin1Char('#'))) return std::nullopt;
+    int position = 0;
+    int start = 0;
+    const QString key = GetRefName(Mid(text, 2), position, start, 0, QString(), QStringLiteral("KTE"));
+    return key.isEmpty() ? 0.0 : number(Regpropval(key, QStringLiteral("1")));
+}
+
+bool Classcore::holdsNumber(const QString& list, const QString& format, const QString& answer) {
+    const QString token = Split(list, QStringLiteral(";")).value(ValInt(Mid(format, 8, 2)));
+    const std::optional<double> held = heldNumber(token, Mid(format, 7, 1) == QLatin1String("~"));
+    return held && dlgval::plainText(*held) == dlgval::plainText(dlgval::readNumber(answer));
+}
+
 QString Classcore::Presentacondiciones(const QString& pstrExpresion, const QString& pstrFormato) {
     if (pstrExpresion.isEmpty()) return QString();
     QString s;
@@ -166,10 +194,11 @@ QString Classcore::Editatransicion(const QString& pstrReftitulo, const QString& 
                                           QStringLiteral("Aceptar|Cancelar|"), shown, pnumDlgXpos, pnumDlgYpos,
                                           pnumCorrX);
         if (answer.isEmpty() && pbolConserva == 0) answer = Replace(deflt, QStringLiteral(","), QStringLiteral("."));
-        if (time && !answer.isEmpty() &&
-            holdsTime(Leeregistrobloque(pstrReftitulo, Bloquedeclave(pstrReftitulo), QStringLiteral("4")), format,
-                      answer))
-            return QString();
+        if (!answer.isEmpty()) {
+            // An answer the element holds already (the dialog accepted as it started) leaves it as it is.
+            const QString held = Leeregistrobloque(pstrReftitulo, Bloquedeclave(pstrReftitulo), QStringLiteral("4"));
+            if (time ? holdsTime(held, format, answer) : holdsNumber(held, format, answer)) return QString();
+        }
         const QString reference = Mid(format, 11, 6);
         if (!answer.isEmpty() && !reference.isEmpty() && reference != QLatin1String("******"))
             answer = reference + QLatin1Char('.') + answer;

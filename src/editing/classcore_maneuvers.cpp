@@ -84,6 +84,11 @@ QString Classcore::Editamaniobra(const QString& pstrReftitulo, const QString& ps
             Replace(pstrNombre, comma, point) + QLatin1Char('|') + pstrVarmode, pnumDlgXpos, pnumDlgYpos, mnumCorrX);
         if (v.isEmpty() && pbolConserva == 0)
             v = Replace(Replace(pstrNombre, comma, point), QStringLiteral(";"), QString());
+        // An answer the token holds already (the dialog accepted as it started) leaves it as it is.
+        if (!v.isEmpty() &&
+            holdsNumber(Leeregistrobloque(pstrReftitulo, Bloquedeclave(pstrReftitulo), QStringLiteral("1")),
+                        pstrFormato, v))
+            return QString();
         if (!v.isEmpty() && pstrPrefijo.endsWith(QLatin1Char('<'))) v = pstrPrefijo + v + QLatin1Char('>');
         const QString reference = Mid(pstrFormato, 11, 6);
         if (!reference.isEmpty() && reference != QLatin1String("******") && !v.isEmpty())

@@ -176,16 +176,18 @@ ValueRange parseRange(const QString& step, const QString& minimum, const QString
     return r;
 }
 
-QString numberAnswer(const QString& box, bool hex, const ValueRange& range) {
+QString numberAnswer(const QString& box, bool hex, const ValueRange& range, std::optional<double> start) {
     double v = readBox(box, hex);
+    if (start && v == *start) return plainText(v);
     if (v > range.maximum) v = range.maximum;
     else if (v < range.minimum) v = range.minimum;
     return plainText(v);
 }
 
-std::optional<HeldNumber> heldNumber(const QString& box, bool hex, const ValueRange& range) {
+std::optional<HeldNumber> heldNumber(const QString& box, bool hex, const ValueRange& range,
+                                     std::optional<double> start) {
     const double v = readBox(box, hex);
-    if (v >= range.minimum && v <= range.maximum) return std::nullopt;
+    if ((v >= range.minimum && v <= range.maximum) || (start && v == *start)) return std::nullopt;
     const QString bound = writeBox(v > range.maximum ? range.maximum : range.minimum, hex);
     return HeldNumber{
         bound, beyondRangeWord(box.trimmed(), writeBox(range.minimum, hex), writeBox(range.maximum, hex), bound)};

@@ -47,19 +47,22 @@ struct ValueRange {
 };
 ValueRange parseRange(const QString& step, const QString& minimum, const QString& maximum);
 
-// Answers of accepted editors.
-QString numberAnswer(const QString& box, bool hex, const ValueRange& range);  // limited to the range
-QString sliderAnswer(const QString& box);                                     // not limited
-QString textAnswer(const DialogMode& mode, const QString& text);              // UCAS, else TITL
+// Answers of accepted editors. A number editor's answer is limited to the range, except the number it started from
+// (start): accepted unchanged, it answers what it was given, also beyond the range.
+QString numberAnswer(const QString& box, bool hex, const ValueRange& range, std::optional<double> start = std::nullopt);
+QString sliderAnswer(const QString& box);                         // not limited
+QString textAnswer(const DialogMode& mode, const QString& text);  // UCAS, else TITL
 // Answer of a number or slider editor that was not accepted: "<.CLR.>" after the "Borrar" button, else "".
 QString cancelledNumberAnswer(const QString& joinedAnswer);
 // A number editor accepted with a number beyond its range is held at the bound it passed, with a word for the user,
-// before it answers: the box's new text and the word; nothing for a number within the range.
+// before it answers: the box's new text and the word; nothing for a number within the range, nor for the number it
+// started from.
 struct HeldNumber {
     QString box;
     QString word;
 };
-std::optional<HeldNumber> heldNumber(const QString& box, bool hex, const ValueRange& range);
+std::optional<HeldNumber> heldNumber(const QString& box, bool hex, const ValueRange& range,
+                                     std::optional<double> start = std::nullopt);
 
 // Character code shown by the number editor's preview: the number when 32 <= it < 128 (made whole), else 3.
 int previewCode(const QString& box, bool hex);

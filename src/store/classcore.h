@@ -49,6 +49,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "ports/port.h"
 #include "store/textsnapshot.h"
@@ -173,6 +174,10 @@ public:
     QString Admincondicion(QString& pstrOpcion, const QString& pstrReftitulo);
     // Removes a maneuver; an opening or closing line takes the other lines of its block with it.
     void Quitamaniobra(const QString& pstrReftitulo, const QString& pstrLimitador);
+    // The number a value dialog starts from for a token of a condition or an action, or with index for the element
+    // between its brackets: a typed number as the build reads it, or the value of the named constant it names (0
+    // for one that no longer exists); none when the element holds no number (a variable, an unset argument).
+    std::optional<double> heldNumber(const QString& token, bool index);
 
     // ---- Model editing: clipboard, moves, clones, names, textual functions, constants, special blocks ----------
     // (editing/classcore_clipboard.cpp, classcore_clones.cpp, classcore_rename.cpp, classcore_textual.cpp,
@@ -585,6 +590,9 @@ private:
     // "DEL_MNB:" and a link token, or "FULL_MNB:" when no link number is left for a new block.
     QString Armaaccion(const QString& list, const QString& format, const QString& value, const QString& mode,
                        QString& request);
+    // Whether the element of a token list that a format addresses (its position, "~" for its index) holds the number
+    // a value dialog answered: the dialog answered what it started from, the element keeps its own writing.
+    bool holdsNumber(const QString& list, const QString& format, const QString& answer);
     // Removes the maneuvers holding token as a whole token, except keep, at most limit of them.
     void removeTokenHolders(const QString& token, const QString& keep, int limit);
     // The lowest block link number from 0 to 99 whose link token occurs nowhere; -1 when none is free.

@@ -38,11 +38,11 @@ void ZoneMap::Iniciazonas(double left, double top, double width, double height, 
     const QString key = caption + kBar + QStringLiteral("TSK") + kBar + QStringLiteral("NOLK") + kBar +
                         QStringLiteral("APP") + kBar + QStringLiteral("APP") + kBar + num(left) + kBar + num(top) +
                         kBar + num(width) + kBar + num(height);
-    m_zones.push_back(Zone{left, top, width, height, key});
+    m_zones.push_back(Zone{left, top, width, height, key, {}});
 }
 
 void ZoneMap::Agregazona(double x, double y, double width, double height, const QString& key) {
-    m_zones.push_back(Zone{x, y, x + width, y + height, key});
+    m_zones.push_back(Zone{x, y, x + width, y + height, key, {}});
 }
 
 bool Zone::takes(double x, double y) const {

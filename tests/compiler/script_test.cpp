@@ -293,8 +293,9 @@ TEST_F(ScriptTest, ACompilerErrorNamesTheElementOfItsLine) {
         EXPECT_EQ(lastStatus(), QStringLiteral("Muestraprogreso(Compilación Fallida,NO_FOCUS, )"));
         EXPECT_EQ(editorFake.calls.mid(editorFake.calls.size() - 2),
                   (QStringList{QStringLiteral("AVISO|SHOW:;") + QLatin1String(c.state), QStringLiteral("PAINT|")}));
-        if (element.endsWith(QLatin1String("Tarea AVISO")))
+        if (element.endsWith(QLatin1String("Tarea AVISO"))) {
             EXPECT_EQ(Moduleedita::Tareasabiertas(1), QStringLiteral("TSK001"));
+        }
     }
     // An error in another file is told as before.
     batch(QStringLiteral("echo 'cabecera.h:3: error 20: Undefined identifier'\nfalse\n") + done);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLineF>
 #include <QList>
 #include <QRectF>
 
@@ -346,6 +347,256 @@ TEST_F(LadderDrawTest, NamesFitTheirBlocksAndEndBeforeTheRightRail) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = rail + 2; x < image.width(); ++x)
             ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+}
+
+// The shapes of a drawing in the program's font, nothing painted: each text's place (from its print position, as
+// wide as the text, one line high), each line, box and arc (the box of its circle).
+class ShapeCanvas : public LadderImageCanvas {
+public:
+    struct Text {
+        QString text;
+        QRectF place;
+        double size;
+    };
+    QList<Text> texts;
+    QList<QLineF> lines;
+    QList<QRectF> shapes;  // boxes and arcs
+
+    void reset() {
+        texts.clear();
+        lines.clear();
+        shapes.clear();
+        clear();
+    }
+    // The texts printed in the font size.
+    QList<Text> printed(double size) const {
+        QList<Text> r;
+        for (const Text& t : texts)
+            if (t.size == size) r << t;
+        return r;
+    }
+    // The first text that meets another text, a line or a symbol it does not lie wholly inside (a block's title,
+    // a coil's tag), or a rail (the lines from the top at x 600 and 14100, the right one two pixels wide),
+    // described; "" when none does.
+    std::string clash() const {
+        const auto show = [](const QRectF& r) {
+            return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+        };
+        const auto meet = [](const QRectF& a, const QRectF& b) {
+            return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+        };
+        // The texts by their tops; those that may reach into a band of y.
+        QList<Text> sorted = texts;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const Text& a, const Text& b) { return a.place.top() < b.place.top(); });
+        constexpr double kTallest = 300;
+        const auto near = [&](double top, double bottom) {
+            const auto from = std::lower_bound(sorted.cbegin(), sorted.cend(), top - kTallest,
+                                               [](const Text& t, double y) { return t.place.top() < y; });
+            const auto to = std::upper_bound(from, sorted.cend(), bottom,
+                                             [](double y, const Text& t) { return y < t.place.top(); });
+            return std::pair{from, to};
+        };
+        for (auto t = sorted.cbegin(); t != sorted.cend(); ++t) {
+            if (t->place.left() <= 600 || t->place.right() > 14100 - 15)
+                return t->text.toStdString() + " meets a rail " + show(t->place);
+            for (auto u = t + 1; u != near(0, t->place.bottom()).second; ++u)
+                if (meet(t->place, u->place))
+                    return t->text.toStdString() + " meets " + u->text.toStdString() + " " + show(t->place);
+        }
+        for (const QLineF& l : lines) {
+            if (l.x1() == l.x2() && qMin(l.y1(), l.y2()) == 0) continue;  // a rail
+            // A line's ends and the points between.
+            QRectF span = QRectF(l.p1(), l.p2()).normalized();
+            span.adjust(0, 0, span.width() == 0 ? 0.001 : 0, span.height() == 0 ? 0.001 : 0);
+            const auto [from, to] = near(span.top(), span.bottom());
+            for (auto t = from; t != to; ++t)
+                if (meet(t->place, span))
+                    return t->text.toStdString() + " meets a line " + show(span) + " " + show(t->place);
+        }
+        for (const QRectF& r : shapes) {
+            const auto [from, to] = near(r.top(), r.bottom());
+            for (auto t = from; t != to; ++t)
+                if (meet(t->place, r) && !r.contains(t->place))
+                    return t->text.toStdString() + " meets a symbol " + show(r) + " " + show(t->place);
+        }
+        return std::string();
+    }
+
+protected:
+    void doClear(const QImage&) override {}
+    void doLine(double x1, double y1, double x2, double y2, qint32, int) override { lines << QLineF(x1, y1, x2, y2); }
+    void doBox(double x, double y, double w, double h, qint32, bool, int) override {
+        shapes << QRectF(x, y, w, h).normalized();
+    }
+    void doArc(double cx, double cy, double r, double, double, qint32, int) override {
+        shapes << QRectF(cx - r, cy - r, 2 * r, 2 * r);
+    }
+    void doPoint(double, double, qint32, int) override {}
+    void doText(double x, double y, const QString& text, qint32) override {
+        texts.append({text, QRectF(x, y, textWidth(text), lineHeight()), fontSize});
+    }
+};
+
+// Names of every length up to the label's 16 characters, in wide, narrow and ordinary letters.
+QStringList sweptNames() {
+    QStringList names;
+    for (const QString& letters :
+         {QStringLiteral("WWWWWWWWWWWWWWWW"), QStringLiteral("iiiiiiiiiiiiiiii"), QStringLiteral("Nivel_BajoE00T00")})
+        for (int length = 1; length <= 16; ++length) names << letters.left(length);
+    return names;
+}
+
+// Contacts in series keep their labels apart and clear of every symbol, whatever the names: two contacts of any
+// two names and rungs of up to the most contacts in series, on a set rung and on a branch of it, negated or not.
+// Up to three contacts every name is read whole; more share the rung up to its branches, the widest names cut
+// with "…". The contacts and their labels end before the branches join at 11600.
+TEST_F(LadderDrawTest, LabelsOfContactsInSeriesNeverMeet) {
+    // Draws the rungs as the rows of one listing, each a set rung or a branch, its contacts after the first negated
+    // or not; the rows are 400 apart from the top, the labels over them 20 above.
+    const auto check = [&](const QList<QStringList>& rungs, bool branch, bool negated) {
+        QStringList lines;
+        for (const QStringList& names : rungs) {
+            QString line = (branch ? QStringLiteral("XS;E01T00;**") : QStringLiteral("ST;E01T00;**")) + names.first();
+            for (qsizetype k = 1; k < names.size(); ++k)
+                line += (negated ? QStringLiteral(";&~") : QStringLiteral(";&&")) + names.at(k);
+            lines << line;
+        }
+        ShapeCanvas picture;  // of no height: every row drawn
+        drawing.Dibujaladder(lines.join(kCrLf) + kCrLf, picture, scroll, QStringLiteral("INIC"));
+        ASSERT_EQ(picture.clash(), std::string()) << branch << negated;
+        for (qsizetype r = 0; r < rungs.size(); ++r) {
+            const QStringList& names = rungs.at(r);
+            const std::string trace = lines.at(r).toStdString();
+            QStringList labels;  // the contacts', not the coil's
+            for (const ShapeCanvas::Text& t : picture.texts) {
+                if (t.place.top() != r * 400 - 20 || t.place.left() >= 11600) continue;
+                labels << t.text;
+                EXPECT_LE(t.place.right(), 11600) << trace;
+            }
+            ASSERT_EQ(labels.size(), names.size()) << trace;
+            for (qsizetype k = 0; k < names.size(); ++k) {
+                const bool whole = labels.at(k) == names.at(k);
+                const bool cut = labels.at(k).endsWith(QChar(0x2026)) &&
+                                 names.at(k).startsWith(labels.at(k).chopped(1));
+                EXPECT_TRUE(whole || (cut && names.size() > 3)) << trace << " " << labels.at(k).toStdString();
+            }
+        }
+        // The contacts' bars, each 600 before its contact's end.
+        for (const QLineF& l : picture.lines) {
+            if (l.x1() == l.x2() && l.y2() - l.y1() == 200) {
+                EXPECT_LE(l.x1(), 11000);
+            }
+        }
+    };
+    const QStringList names = sweptNames();
+    for (const bool negated : {false, true})
+        for (const QString& first : names) {
+            QList<QStringList> pairs;
+            for (const QString& second : names) pairs.append({first, second});
+            check(pairs, false, negated);
+        }
+    // A set rung of plain contacts and a branch of negated ones.
+    for (const bool branch : {false, true})
+        for (int count = 3; count <= LadderConverter::kMaxContacts; ++count) {
+            QList<QStringList> rungs;
+            for (const QString& name : names) {
+                rungs.append(QStringList(count, name));
+                QStringList mixed(count, QStringLiteral("A"));
+                mixed[count / 2] = name;
+                rungs.append(mixed);
+            }
+            check(rungs, branch, branch);
+        }
+}
+
+// Names whose labels end before the next contact's bars leave the contacts a contact's width apart, as always.
+TEST_F(LadderDrawTest, ContactsWithShortNamesKeepTheirPlaces) {
+    ShapeCanvas picture;
+    picture.setSize(14415, 7935);
+    drawing.Dibujaladder(QStringLiteral("ST;E01T00;**Pulsador;&&F.INICIO;&~Nivel_Ba;&&E00T00") + kCrLf, picture, scroll,
+                         QStringLiteral("INIC"));
+    QList<double> bars;
+    for (const QLineF& l : picture.lines)
+        if (l.x1() == l.x2() && l.y1() == 100) bars << l.x1();
+    EXPECT_EQ(bars, (QList<double>{900, 1000, 1900, 2000, 2900, 3000, 3900, 4000}));
+}
+
+// The label over the contact or value box before a comparison or an edge block ends before the block, which
+// moves right, as wide as before, when the label needs it.
+TEST_F(LadderDrawTest, ComparisonAndEdgeBlocksKeepClearOfTheLabelBeforeThem) {
+    ShapeCanvas picture;
+    picture.setSize(14415, 7935);
+    for (const QString& name : sweptNames())
+        for (const QString& line : {QStringLiteral("EG;F0001;**") + name,
+                                    QStringLiteral("EP;F0001;%%>=;##") + name + QStringLiteral(";##") + name}) {
+            picture.reset();
+            drawing.Dibujaladder(line + kCrLf, picture, scroll, QStringLiteral("INIC"));
+            ASSERT_EQ(picture.clash(), std::string()) << line.toStdString();
+            const auto block = std::find_if(picture.shapes.begin(), picture.shapes.end(),
+                                            [](const QRectF& r) { return r.width() == 1000; });
+            ASSERT_NE(block, picture.shapes.end()) << line.toStdString();
+            if (name.size() <= 5) {
+                EXPECT_EQ(block->left(), 2600) << line.toStdString();
+            }
+        }
+}
+
+// The warnings under the diagram end before the right rail: the banner keeps its one line, losing blanks from its
+// runs of blanks; a longer warning is broken at its blanks into lines, none lost.
+TEST_F(LadderDrawTest, WarningsEndBeforeTheRightRail) {
+    const QString listing = converter.Convierteladder(applicationBody(QStringLiteral("basic")));
+    const QString banner = converter.warnings().section(kCrLf, 0, 0);
+    QString words;
+    for (int i = 1; i <= 40; ++i) words += QStringLiteral(" Contacto_%1").arg(i);
+    converter.Avisosladder(QStringLiteral("ADD:Aviso ... La transición 001 tiene una rama de su condición (") +
+                           words.mid(1) + QStringLiteral(") que se omite"));
+    ShapeCanvas picture;
+    picture.setSize(14415, 7935);
+    drawing.Dibujaladder(listing, picture, scroll, QStringLiteral("INIC"));
+    const QList<ShapeCanvas::Text> printed = picture.printed(10);
+    ASSERT_GE(printed.size(), 3);
+    for (const ShapeCanvas::Text& t : printed) {
+        EXPECT_EQ(t.place.left(), 600);
+        EXPECT_LE(t.place.right(), 14100 - 30) << t.text.toStdString();  // before the rail's two pixels
+    }
+    EXPECT_EQ(printed.first().text.simplified(), banner.simplified());
+    EXPECT_TRUE(printed.first().text.startsWith(QLatin1String("********  ")));
+    EXPECT_TRUE(printed.first().text.endsWith(QLatin1String("  ********")));
+    QStringList shown;
+    for (const ShapeCanvas::Text& t : printed) shown << t.text;
+    EXPECT_EQ(shown.join(QLatin1Char(' ')).simplified(),
+              QString(converter.warnings()).replace(kCrLf, " ").simplified());
+}
+
+// Whatever room the warnings have, every printed line ends within it and the text keeps its words in order; a word
+// wider than the room is broken where the room ends.
+TEST(LadderWarnings, PrintedLinesEndWithinTheirRoom) {
+    LadderConverter converter;
+    converter.Avisosladder(
+        QStringLiteral("NEW:********        La conversión cubre sólamente las funciones soportadas "
+                       "en forma directa por el Lenguaje LADDER        ********"));
+    converter.Avisosladder(QStringLiteral("ADD:Aviso ... El renglón ST;E01T01 no admite más de 64 ramas"));
+    converter.Avisosladder(QStringLiteral("ADD:"));
+    converter.Avisosladder(QStringLiteral("ADD:Nombre_muy_largo_sin_blancos_WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
+    ShapeCanvas picture;
+    picture.setSize(14415, 7935);
+    for (double right = 2600; right <= 15000; right += 400) {
+        picture.reset();
+        converter.Avisosladder(QStringLiteral("MSG"), &picture, 600, 100, right);
+        QStringList shown;
+        for (const ShapeCanvas::Text& t : picture.texts) {
+            EXPECT_LE(t.place.right(), right) << right << " " << t.text.toStdString();
+            shown << t.text;
+        }
+        QString all = shown.join(QLatin1Char(' ')).simplified();
+        EXPECT_EQ(all.remove(QLatin1Char(' ')), QString(converter.warnings()).remove(QLatin1Char(' ')).remove(kCrLf))
+            << right;
+        // Lines that fit are printed as they stand.
+        if (right >= 15000) {
+            EXPECT_EQ(shown.join(kCrLf), converter.warnings());
+        }
+    }
 }
 
 TEST(LadderTexts, QueuedTextsArePrintedAtWhitePoints) {

@@ -1,6 +1,6 @@
 // Time dialogs of conditions: every one starts from the time the element holds, wherever its label was clicked and
 // whatever menu came before, and "Aceptar" with nothing changed leaves the application as it was; the start origin's
-// delay is held at the longest the build takes for its task.
+// delay and the times of the other origins are held at the longest their task's time counts.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -141,13 +141,15 @@ const struct {
 };
 
 TEST_F(TimeEntry, EveryPlaceOnAConditionsLabelStartsItsTimeDialogFromTheStoredTime) {
-    // The conditions and their time token: the second group's, of a condition whose first group is no time.
+    // The conditions, their time token (the second group's, of a condition whose first group is no time) and the
+    // longest time their dialog takes: an origin's, the longest the task counts at its 50 Hz.
     const struct {
         const char* key;
         int time;
-    } conditions[] = {{":TRN000EST001TSK000", 3}, {":TRN000EST000TSK000", 9}, {":ORG002TSK000", 3}};
+        const char* longest;
+    } conditions[] = {{":TRN000EST001TSK000", 3, ""}, {":TRN000EST000TSK000", 9, ""}, {":ORG002TSK000", 3, "21:50.71"}};
     accepted.window = false;
-    for (const auto& [condition, time] : conditions) {
+    for (const auto& [condition, time, longest] : conditions) {
         const QString key = QLatin1String(condition);
         for (const auto& t : kStoredTimes) {
             SCOPED_TRACE(std::string(condition) + " " + t.stored);
@@ -163,7 +165,9 @@ TEST_F(TimeEntry, EveryPlaceOnAConditionsLabelStartsItsTimeDialogFromTheStoredTi
                 clickCondition(key, position);
                 if (accepted.defaults.isEmpty()) continue;  // a place whose menu offers no time
                 ++opened;
-                EXPECT_EQ(accepted.defaults, QStringList{QLatin1String(t.stored) + QLatin1Char('|')}) << position;
+                EXPECT_EQ(accepted.defaults,
+                          QStringList{QLatin1String(t.stored) + QLatin1Char('|') + QLatin1String(longest)})
+                    << position;
                 EXPECT_EQ(text(), before) << position;
             }
             EXPECT_GE(opened, 10);
@@ -216,7 +220,7 @@ TEST_F(TimeEntry, TheStartOriginsDelayStartsFromTheStoredTimeWhateverMenuCameBef
     }
 }
 
-TEST_F(TimeEntry, TheStartOriginsDelayIsHeldAtTheLongestTheBuildTakesForItsTask) {
+TEST_F(TimeEntry, AnOriginsTimeIsHeldAtTheLongestItsTaskCounts) {
     const struct {
         const char* key;
         const char* frequency;
@@ -257,8 +261,28 @@ TEST_F(TimeEntry, TheStartOriginsDelayIsHeldAtTheLongestTheBuildTakesForItsTask)
          {},
          "0:30:0.00 está fuera de los límites, de 0 a 21:50.71: queda 21:50.71.",
          "21:50.71"},
-        // Another origin's time has no such limit.
-        {":ORG002TSK000", "50", "0.2", {"0", "22", "0", "00"}, "", "22:0"},
+        // Another origin compares the time at its task's frequency too: a longer time would never pass.
+        {":ORG002TSK000",
+         "50",
+         "0.2",
+         {"0", "22", "0", "00"},
+         "0:22:0.00 está fuera de los límites, de 0 a 21:50.71: queda 21:50.71.",
+         "21:50.71"},
+        {":ORG002TSK000", "50", "0.2", {"0", "21", "50", "71"}, "", "21:50.71"},
+        {":ORG002TSK000",
+         "100",
+         "1",
+         {"17", "59", "59", "99"},
+         "17:59:59.99 está fuera de los límites, de 0 a 10:55.35: queda 10:55.35.",
+         "10:55.35"},
+        {":ORG002TSK000",
+         "50",
+         "30:00",
+         {},
+         "0:30:0.00 está fuera de los límites, de 0 a 21:50.71: queda 21:50.71.",
+         "21:50.71"},
+        // A transition's time has no such limit: its state counts seconds when its times need more ticks.
+        {":TRN000EST001TSK000", "50", "0.2", {"0", "22", "0", "00"}, "", "22:0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + c.frequency + " " + c.stored);

@@ -1,5 +1,5 @@
-// Value and time entry: the starting value taken from the element's words, the dialog's limits and placement, and
-// the keep rule of a cancelled dialog, for conditions and actions.
+// Value and time entry: the starting value taken from the element's stored token, the dialog's limits and
+// placement, and a cancelled dialog, for conditions and actions.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -31,35 +31,44 @@ protected:
 
 TEST_F(ValueEntry, ConditionValues) {
     struct Case {
-        const char* word;   // the clicked argument as displayed
+        const char* command;
+        const char* zone;
+        const char* group;  // the stored comparison: operand, operator and argument tokens
         const char* start;  // the dialog's default: starting value and limits
-        bool writtenBack;   // a cancelled dialog writes the starting value (keep 0)
     };
     const Case cases[] = {
-        {"Tabla[3]", "3|1|0|65535", true},              // the number inside a short index
-        {"Tabla[#K1]", "5|1|0|65535", false},           // a named constant inside the index
-        {"Tabla[#Constante_7]", "0|1|0|65535", false},  // "]" more than five characters after "[": not an index
-        {"#Limite", "250|1|0|65535", false},            // a named constant
-        {"#Ajuste", "12.5|1|0|65535", false},           // shown with a decimal point
-        {"#Nada", "0|1|0|65535", false},                // a constant that no longer exists
-        {"12.5", "12.5|1|0|65535", false},
-        {"abc", "0|1|0|65535", false},
+        {"Valor Indicador", "ARGTRN~03", "OPR.TIN001.Pedido;CND.CMP.==;ARG.ROM000.$Tabla[CTE004.3]", "3|1|0|65535"},
+        {"Valor Indicador", "ARGTRN~03", "OPR.TIN001.Pedido;CND.CMP.==;ARG.ROM000.$Tabla[KTE001.#K1]", "5|1|0|65535"},
+        {"Valor Indicador", "OPRTRN~01", "OPR.ROM000.Tabla[KTE001.#K1];CND.CMP.==;ARG.CTE002.1", "5|1|0|65535"},
+        // However long the constant's name.
+        {"Valor Indicador", "ARGTRN~03", "OPR.TIN001.Pedido;CND.CMP.==;ARG.ROM000.$Tabla[KTE003.#Constante_7]",
+         "7|1|0|65535"},
+        // The argument, not the index of the table it names: it holds no number.
+        {"Valor Condición", "ARGTRN_03", "OPR.TIN001.Pedido;CND.CMP.==;ARG.ROM000.$Tabla[CTE004.3]", "0|1|0|65535"},
+        {"Valor Condición", "ARGTRN_03", "OPR.TIN001.Pedido;CND.CMP.>=;ARG.KTE000.#Limite", "250|1|0|65535"},
+        {"Valor Condición", "ARGTRN_03", "OPR.TIN001.Pedido;CND.CMP.>=;ARG.KTE002.#Ajuste", "12.5|1|0|65535"},
+        {"Valor Condición", "ARGTRN_03", "OPR.TIN001.Pedido;CND.CMP.>=;ARG.KTE009.#Nada", "0|1|0|65535"},
+        {"Valor Condición", "ARGTRN_03", "OPR.TIN001.Pedido;CND.CMP.>=;ARG.CTE002.12,5", "12.5|1|0|65535"},
+        {"Valor Condición", "ARGTRN_03", "OPR.TIN000.Arranque;CND.LOG.?;ARG.ONN000.ON", "0|1|0|65535"},
     };
+    setText(QString(text()).replace(QStringLiteral("\r\n</KTE>"),
+                                    QStringLiteral("\r\n<:KTE003>Constante_7|7|Fix|||||||||\r\n</KTE>")));
     const QString t = QStringLiteral(":TRN000EST000TSK000");
     for (const Case& c : cases) {
+        core.Regpropsave(t, QStringLiteral("||||(;") + QLatin1String(c.group) + QStringLiteral(";); __"));
         const QString before = text();
-        run(QStringLiteral("Valor Condición"), QStringLiteral("ARGTRN_03"), t,
-            QStringLiteral("If (Arranque ? %1) \r\n__").arg(QLatin1String(c.word)));
-        EXPECT_EQ(lastDialog(), QStringLiteral("VAL|OK_NO_WAIT_TIME=20000|Editar Valor Condición|Aceptar|Cancelar||") +
-                                    QLatin1String(c.start))
-            << c.word;
-        EXPECT_EQ(text() != before, c.writtenBack) << c.word;
-        setText(before);
+        // The displayed words say otherwise: the dialog starts from the stored token.
+        run(QString::fromUtf8(c.command), QLatin1String(c.zone), t, QStringLiteral("If (Mezcla[99] ? 77) \r\n__"));
+        EXPECT_EQ(lastDialog(), QStringLiteral("VAL|OK_NO_WAIT_TIME=20000|Editar ") + QString::fromUtf8(c.command) +
+                                    QStringLiteral("|Aceptar|Cancelar||") + QLatin1String(c.start))
+            << c.group;
+        EXPECT_EQ(text(), before) << c.group;  // cancelled
     }
     EXPECT_EQ(placedDialogs.placed.value(0), QStringLiteral("3000|1250|0"));
-    EXPECT_EQ(undoPoints(), 1);
+    EXPECT_EQ(undoPoints(), 0);
 
     // An answer with a decimal comma is written with a point.
+    setText(fixtureText());
     placedDialogs.answers << QStringLiteral("2,5");
     run(QStringLiteral("Valor Indicador"), QStringLiteral("ARGTRN_09"), t,
         conditionText(core.Regpropval(t, QStringLiteral("4"))));
@@ -67,7 +76,7 @@ TEST_F(ValueEntry, ConditionValues) {
               QStringLiteral("VAL|OK_NO_WAIT_TIME=20000|Editar Valor Indicador|Aceptar|Cancelar||12.5|1|0|"
                              "65535"));
     EXPECT_TRUE(field(t, 4).contains(QLatin1String(";ARG.CTE002.2.5;")));
-    EXPECT_EQ(undoPoints(), 2);
+    EXPECT_EQ(undoPoints(), 1);
 }
 
 TEST_F(ValueEntry, TimesThroughTheMenus) {
@@ -115,35 +124,71 @@ TEST_F(ValueEntry, ActionValues) {
     struct Case {
         const char* command;
         const char* zone;
-        const char* shown;  // the maneuver's displayed text
-        const char* start;  // the dialog's default: starting value and limits
-        bool writtenBack;
+        const char* tokens;  // the maneuver's tokens after its behaviour
+        const char* start;   // the dialog's default: starting value and limits
     };
     const Case cases[] = {
-        {"Valor de Salida ...", "VARMNB~01", "aVISMOD[3] = 5", "3|1|0|7", true},
-        {"Valor de Salida ...", "VARMNB_01", "aSalida_1 = 5", "Salida_1|1|0|65535", true},
-        {"Valor del Complemento ...", "CPLMNB_03", "aSalida_1 = 250", "250|1|0|65535", true},
-        {"Valor del Complemento ...", "CPLMNB_03", "aSalida_1 = .! #Ajuste", "12.5|1|0|65535", true},
-        {"Valor del Complemento ...", "CPLMNB_03", "aSalida_1 = #Limite", "250|1|0|65535", false},
-        {"Valor del Complemento ...", "CPLMNB_03", "a!Sal 42 = 7", "42|1|0|65535", true},  // "!" shifts a word back
-        {"Valor de Extensión ...", "XTNMNB~04", "aX = Y Tabla[#K1]", "5|1|0|128", false},
-        {"Valor de Extensión ...", "XTNMNB_04", "aX = Y Tabla[7]", "7|1|0|128", true},
+        {"Valor de Salida ...", "VARMNB~01", "VAR.TOT000.$Motor[KTE001.#K1];FNC.LET.=;CPL.CTE002.5;XTN.OPC000.__",
+         "5|1|0|128"},
+        {"Valor del Complemento ...", "CPLMNB_03", "VAR.NOV000.No_Var;FNC.ASG.=!LcdVis_3 (;CPL.CTE002.VISMOD[3]",
+         "3|1|0|7"},
+        {"Valor del Indice ...", "CPLMNB~03", "VAR.NOV000.No_Var;FNC.ASG.=!LcdVis_3 (;CPL.CTE002.VISMOD[3]", "3|1|0|7"},
+        {"Valor de Extensión ...", "XTNMNB_04",
+         "VAR.NOV000.No_Var;FNC.ASG.=!LcdVis_3 (;CPL.CTE002.VISMOD[3];XTN.CTE002.VISPOS[CTE004.12]", "12|1|0|7"},
+        {"Valor de Salida ...", "CPLMNB_03", "VAR.TOT000.$Motor;FNC.ASG.=;CPL.CTE002.250;XTN.OPC000.__",
+         "250|1|0|65535"},
+        {"Valor de Salida ...", "CPLMNB_03", "VAR.TOT000.$Motor;FNC.LET.=;CPL.KTE000.#Limite;XTN.OPC000.__",
+         "250|1|0|65535"},
+        {"Valor del Complemento ...", "CPLMNB_03", "VAR.TOT000.$Motor;FNC.ASG.=!Alfa_2 (;CPL.KTE002.#Ajuste",
+         "12.5|1|0|65535"},
+        // A variable holds no number.
+        {"Valor de Salida ...", "CPLMNB_03", "VAR.TOT000.$Motor;FNC.LET.=;CPL.TIN000.$Arranque;XTN.OPC000.__",
+         "0|1|0|65535"},
+        {"Valor de Salida ...", "VRFMNB_01", "VAR.TOT000.$Motor;FNC.ASG.=!Alfa_2 (;CPL.TIN000.$Arranque",
+         "0|1|0|65535"},
+        // The index the command names; the token as a whole when clicked beside its brackets.
+        {"Valor del Indice ...", "VRFMNB_01",
+         "VAR.AJS001.$Tabla_Ajuste[CTE004.2];FNC.ASG.=!Guarda_3 (;CPL.NOV000.No_Var", "2|1|0|128"},
+        {"Valor de Extensión ...", "XTNMNB_04",
+         "VAR.TOT000.$Motor;FNC.ASG.=!Compara_3 (;CPL.CTE002.1;XTN.ROM000.$Tabla[CTE004.7]", "0|1|0|65535"},
+        {"Valor de Extensión ...", "XTNMNB~04",
+         "VAR.TOT000.$Motor;FNC.ASG.=!Compara_3 (;CPL.CTE002.1;XTN.ROM000.$Tabla[CTE004.7]", "7|1|0|128"},
     };
     const QString m = QStringLiteral(":MNB000EST000TSK000");
     for (const Case& c : cases) {
+        setText(fixtureText());
+        core.Regpropsave(m, QStringLiteral("|FLG.BHV000.All;") + QString::fromUtf8(c.tokens));
         const QString before = text();
-        run(QString::fromUtf8(c.command), QLatin1String(c.zone), m, QString::fromUtf8(c.shown));
+        // The displayed words say otherwise: the dialog starts from the stored token.
+        run(QString::fromUtf8(c.command), QLatin1String(c.zone), m, QStringLiteral("a.!Sal 42 = [99] 7 8 9 10"));
         EXPECT_EQ(lastDialog(), QStringLiteral("VAL|OK_NO_WAIT_TIME=20000|Editar ") + QString::fromUtf8(c.command) +
                                     QStringLiteral("|Aceptar|Cancelar||") + QLatin1String(c.start))
-            << c.shown;
-        EXPECT_EQ(text() != before, c.writtenBack) << c.shown;
-        setText(before);
+            << c.tokens;
+        EXPECT_EQ(text(), before) << c.tokens;  // cancelled
     }
+    EXPECT_EQ(undoPoints(), 0);
 
-    // The bracket case writes a bracket constant; a plain value a plain one.
-    placedDialogs.answers << QStringLiteral("9");
-    run(QStringLiteral("Valor del Complemento ..."), QStringLiteral("CPLMNB_03"), m, QStringLiteral("aSalida_1 = 250"));
-    EXPECT_TRUE(field(m, 1).contains(QLatin1String(";CPL.CTE002.9;")));
+    // An index is written as a bracket constant, a display item's mode in its brackets, a plain value as a plain one.
+    const struct {
+        const char* command;
+        const char* zone;
+        const char* tokens;
+        const char* written;
+    } answered[] = {
+        {"Valor de Salida ...", "VARMNB~01", "VAR.TOT000.$Motor[KTE001.#K1];FNC.LET.=;CPL.CTE002.5;XTN.OPC000.__",
+         ";VAR.TOT000.$Motor[CTE004.6];"},
+        {"Valor del Complemento ...", "CPLMNB_03", "VAR.NOV000.No_Var;FNC.ASG.=!LcdVis_3 (;CPL.CTE002.VISMOD[3]",
+         ";CPL.CTE002.VISMOD[CTE004.6]"},
+        {"Valor de Salida ...", "CPLMNB_03", "VAR.TOT000.$Motor;FNC.LET.=;CPL.TIN000.$Arranque;XTN.OPC000.__",
+         ";CPL.CTE002.6;"},
+    };
+    for (const auto& c : answered) {
+        setText(fixtureText());
+        core.Regpropsave(m, QStringLiteral("|FLG.BHV000.All;") + QString::fromUtf8(c.tokens));
+        placedDialogs.answers << QStringLiteral("6");
+        run(QString::fromUtf8(c.command), QLatin1String(c.zone), m, core.Presentaaccion(field(m, 1)));
+        EXPECT_TRUE(field(m, 1).contains(QLatin1String(c.written))) << field(m, 1).toStdString();
+    }
 }
 
 // The program's time dialog in place of the recorded one, on a clock that never reaches its time-out.

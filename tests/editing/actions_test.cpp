@@ -319,6 +319,46 @@ TEST_F(Actions, DialogValuesAndPrefixes) {
     }
 }
 
+TEST_F(Actions, ANumberAnsweredAsTheManeuverHoldsItIsLeftAsStored) {
+    const struct {
+        const char* stored;   // the maneuver's tokens after its behaviour
+        const char* format;   // the token the value dialog edits
+        const char* answer;   // the value dialog's
+        const char* written;  // the token afterwards; nullptr: nothing written
+    } cases[] = {
+        {"VAR.ATR000.$x;FNC.ASG.=;CPL.CTE002.250;XTN.OPC000.__", "CPLMNB_03;CTE002", "250", nullptr},
+        {"VAR.ATR000.$x;FNC.ASG.=;CPL.CTE002.-5;XTN.OPC000.__", "CPLMNB_03;CTE002", "-5", nullptr},
+        {"VAR.ATR000.$x;FNC.ASG.=;CPL.KTE000.#Limite;XTN.OPC000.__", "CPLMNB_03;CTE002", "250", nullptr},
+        {"VAR.ATR000.$x[KTE001.#K1];FNC.ASG.=;CPL.CTE002.1;XTN.OPC000.__", "VARMNB~01;CTE004", "5", nullptr},
+        {"VAR.NOV000.No_Var;FNC.ASG.=!Vis_3 (;CPL.CTE002.VISMOD[12]", "CPLMNB~03;CTE004", "12", nullptr},
+        {"VAR.NOV000.No_Var;FNC.ASG.=!Vis_3 (;CPL.CTE002.1;XTN.CTE002.VISPOS[CTE004.5]", "XTNMNB~04;CTE004", "5",
+         nullptr},
+        // Another number is written; the constant's value given as a number in its place.
+        {"VAR.ATR000.$x;FNC.ASG.=;CPL.KTE000.#Limite;XTN.OPC000.__", "CPLMNB_03;CTE002", "251", "CPL.CTE002.251"},
+        {"VAR.ATR000.$x[KTE001.#K1];FNC.ASG.=;CPL.CTE002.1;XTN.OPC000.__", "VARMNB~01;CTE004", "6",
+         "VAR.ATR000.$x[CTE004.6]"},
+        // A token that holds no number takes the number answered.
+        {"VAR.ATR000.$x;FNC.LET.=;CPL.ATR002.$a;XTN.OPC000.__", "CPLMNB_03;CTE002", "0", "CPL.CTE002.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " " + c.format + " " + c.answer);
+        setText(actionsApp(QStringLiteral("FLG.BHV000.All;") + QLatin1String(c.stored)) +
+                appText({QStringLiteral("<KTE>Constantes"), rec(":KTE000", "Limite|250|Fix", 12),
+                         rec(":KTE001", "K1|5|Fix", 12), QStringLiteral("</KTE>")}));
+        const QString before = text();
+        dialogFake.answers = QStringList{QString::fromUtf8(c.answer)};
+        core.Editamaniobra(kManeuver, QLatin1String(c.format), QStringLiteral("1"), QStringLiteral("Editar Valor"),
+                           QStringLiteral("ASG"), QString(), QStringLiteral("1|0|65535"), 0, 0, 0, -1);
+        if (c.written) {
+            const int position = txt::ValInt(QString::fromUtf8(c.format).mid(7, 2));
+            EXPECT_EQ(txt::Item(action(), position, QStringLiteral(";")), QString::fromUtf8(c.written));
+        } else {
+            EXPECT_EQ(text(), before);
+            EXPECT_EQ(marks(), 0);
+        }
+    }
+}
+
 TEST_F(Actions, NothingIsWrittenWithoutAValueOrAnAction) {
     const QString before = text();
     core.Editamaniobra(kManeuver, QStringLiteral("CPLMNB_03"), QString(), QString(), QString(), QString(), QString(), 0,

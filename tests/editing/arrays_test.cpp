@@ -94,6 +94,16 @@ TEST_F(Arrays, InitialValuesAreTwoBytesPerElement) {
     // Cancelled: nothing is written.
     array("VALUE", ":AJS001", "Medio[2]");
     EXPECT_EQ(table(), QStringLiteral("0;0;0;0;0;0;3;232;0;0;0;0;0;0;0;0;0;0;0;0"));
+    // Accepted as it started, also from entries written otherwise: nothing is written.
+    for (const char* stored : {"0;0;0;0;0;0;1;44;0;0", "0;0;0;0;0;0;01;044;0;0"}) {
+        setText(arraysApp(stored));
+        const QString before = text();
+        const int marked = marks();
+        dialogFake.answers = QStringList{QStringLiteral("300")};
+        array("VALUE", ":AJS001", "Medio[2]");
+        EXPECT_EQ(text(), before) << stored;
+        EXPECT_EQ(marks(), marked) << stored;
+    }
 
     // A table too short for the variable, or no table record: no dialog, no value.
     for (const QString& app : {arraysApp("0;0;0;0;0;0;1"), arraysApp().remove(QStringLiteral("FIND=>AJS"))}) {

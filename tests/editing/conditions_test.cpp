@@ -183,6 +183,50 @@ TEST_F(Conditions, ATimeAnsweredAsTheConditionHoldsItIsLeftAsStored) {
     }
 }
 
+TEST_F(Conditions, ANumberAnsweredAsTheConditionHoldsItIsLeftAsStored) {
+    const struct {
+        const char* stored;   // the comparison's operand and argument
+        const char* format;   // the element the value dialog edits
+        const char* answer;   // the value dialog's
+        const char* written;  // the comparison afterwards; nullptr: nothing written
+    } cases[] = {
+        {"OPR.AJS000.Consigna;CND.CMP.>=;ARG.CTE002.250", "ARGTRN_03", "250", nullptr},
+        {"OPR.AJS000.Consigna;CND.CMP.>=;ARG.CTE002.12,5", "ARGTRN_03", "12.5", nullptr},
+        {"OPR.AJS000.Consigna;CND.CMP.>=;ARG.CTE002.-5", "ARGTRN_03", "-5", nullptr},
+        {"OPR.AJS000.Consigna;CND.CMP.>=;ARG.CTE002.&HFF", "ARGTRN_03", "255", nullptr},
+        {"OPR.AJS000.Consigna;CND.CMP.>=;ARG.KTE000.#Limite", "ARGTRN_03", "250", nullptr},
+        {"OPR.AJS000.Consigna;CND.CMP.>=;ARG.KTE009.#Nada", "ARGTRN_03", "0", nullptr},
+        {"OPR.AJS000.Consigna[KTE001.#K1];CND.CMP.>=;ARG.CTE002.1", "OPRTRN~01", "5", nullptr},
+        {"OPR.AJS000.Consigna[CTE004.3];CND.CMP.>=;ARG.CTE002.1", "OPRTRN~01", "3", nullptr},
+        // Another number is written; the constant's value given as a number in its place.
+        {"OPR.AJS000.Consigna;CND.CMP.>=;ARG.KTE000.#Limite", "ARGTRN_03", "251",
+         "OPR.AJS000.Consigna;CND.CMP.>=;ARG.CTE002.251"},
+        {"OPR.AJS000.Consigna[KTE001.#K1];CND.CMP.>=;ARG.CTE002.1", "OPRTRN~01", "6",
+         "OPR.AJS000.Consigna[CTE002.6];CND.CMP.>=;ARG.CTE002.1"},
+        // An element that holds no number takes the number answered: the argument, not the index it names.
+        {"OPR.AJS000.Consigna;CND.CMP.>=;ARG.AJS000.$Consigna[KTE001.#K1]", "ARGTRN_03", "5",
+         "OPR.AJS000.Consigna;CND.CMP.>=;ARG.CTE002.5"},
+        {"OPR.TIN000.Marcha;CND.LOG.?;ARG.ONN000.ON", "ARGTRN_03", "0", "OPR.TIN000.Marcha;CND.CMP.==;ARG.CTE002.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " " + c.format + " " + c.answer);
+        setText(conditionApp(QStringLiteral("(;") + QLatin1String(c.stored) + QStringLiteral(";); __")) +
+                appText({QStringLiteral("<KTE>Constantes"), rec(":KTE000", "Limite|250|Fix", 12),
+                         rec(":KTE001", "K1|5|Fix", 12), QStringLiteral("</KTE>")}));
+        const QString before = text();
+        indicatorFake.calls.clear();
+        dialogFake.answers = QStringList{QString::fromUtf8(c.answer)};
+        core.Editatransicion(kTransition, QLatin1String(c.format) + QStringLiteral(";CTE002"), QStringLiteral("1"),
+                             QStringLiteral("Valor"), QStringLiteral("1|0|65535"), 0, 0, 0, -1);
+        if (c.written) {
+            EXPECT_EQ(condition(), QStringLiteral("(;") + QLatin1String(c.written) + QStringLiteral(";); __"));
+        } else {
+            EXPECT_EQ(text(), before);
+            EXPECT_EQ(marks(), 0);
+        }
+    }
+}
+
 TEST_F(Conditions, DialogAnswersAndDefaults) {
     struct Case {
         const char* format;

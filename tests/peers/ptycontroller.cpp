@@ -33,7 +33,7 @@ void PtyController::readable() {
         }
         break;
     }
-    if (!bytes.isEmpty()) m_core.receive(bytes, m_clock.elapsed());
+    if (!bytes.isEmpty()) m_core.receive(bytes, m_clock.elapsed() / m_timeScale);
 }
 
 void PtyController::write(const QByteArray& bytes) {

@@ -21,6 +21,8 @@ public:
     bool ok() const { return m_pty.ok(); }
     QString slavePath() const { return m_pty.slavePath(); }
     ControllerCore& core() { return m_core; }
+    // Time runs slower for the controller by the factor (1: as on the wall): its gaps and time-outs stretch with it.
+    void setTimeScale(int factor) { m_timeScale = factor > 0 ? factor : 1; }
 
 private:
     void readable();
@@ -29,5 +31,6 @@ private:
     PtyPair m_pty;
     ControllerCore m_core;
     QElapsedTimer m_clock;
+    int m_timeScale = 1;
     std::unique_ptr<QSocketNotifier> m_notifier;
 };

@@ -146,6 +146,18 @@ TEST(DialogValues, AcceptedNumberIsLimitedToItsRange) {
     EXPECT_EQ(hex->box, q("FFFF"));
     EXPECT_EQ(hex->word, q("10000 está fuera de los límites, de 0 a FFFF: queda FFFF."));
 
+    // The number the editor started from is answered as it is, also beyond the range; any other is held.
+    for (const double start : {-5.0, 70000.0, 12.0}) {
+        const QString box = plainText(start);
+        EXPECT_EQ(numberAnswer(box, false, word, start), box);
+        EXPECT_FALSE(heldNumber(box, false, word, start)) << start;
+    }
+    EXPECT_EQ(numberAnswer(q("11170"), true, word, 70000.0), q("70000"));  // in the hexadecimal view
+    EXPECT_EQ(numberAnswer(q("-4"), false, word, -5.0), q("0"));
+    ASSERT_TRUE(heldNumber(q("-4"), false, word, -5.0));
+    EXPECT_EQ(heldNumber(q("-4"), false, word, -5.0)->word, q("-4 está fuera de los límites, de 0 a 65535: queda 0."));
+    EXPECT_TRUE(heldNumber(q("70001"), false, word, 70000.0));
+
     // A default without step, minimum or maximum steps by 1 and limits nothing.
     const ValueRange open = parseRange(QString(), QString(), QString());
     EXPECT_EQ(open.step, 1);

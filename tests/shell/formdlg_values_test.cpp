@@ -97,7 +97,9 @@ TEST_F(FormdlgValuesTest, NumberEditorStepsWithinItsRangeAndLimitsTheAnswer) {
         EXPECT_EQ(shown, q(c.shown)) << c.name;
         EXPECT_TRUE(selected) << c.name;
         EXPECT_EQ(word, q(c.held)) << c.name;
-        if (*c.held) EXPECT_EQ(heldBox, q(c.answer)) << c.name;
+        if (*c.held) {
+            EXPECT_EQ(heldBox, q(c.answer)) << c.name;
+        }
     }
 }
 
@@ -128,8 +130,9 @@ TEST_F(FormdlgValuesTest, ANumberBeyondTheRangeIsHeldAtItsBoundWithAWord) {
             q(c.answer))
             << c.typed;
         EXPECT_EQ(!word.isEmpty(), c.held) << c.typed;
-        if (c.held)
+        if (c.held) {
             EXPECT_EQ(word, q(c.typed) + q(" está fuera de los límites, de 0 a 65535: queda ") + q(c.answer) + q("."));
+        }
     }
 
     // Held, then cancelled: nothing is answered; the next call shows its own message.
@@ -144,6 +147,41 @@ TEST_F(FormdlgValuesTest, ANumberBeyondTheRangeIsHeldAtItsBoundWithAWord) {
         enter(numberBox());
     });
     EXPECT_EQ(dlg.Editavalor(q(kValueMode), q("Registro"), q(kValueCaptions), q("7|1|0|65535")), q("7"));
+}
+
+TEST_F(FormdlgValuesTest, TheNumberItStartedFromIsAnsweredAsItIsBeyondTheRange) {
+    struct Case {
+        const char* start;
+        const char* typed;   // nullptr: accepted as it shows
+        const char* word;    // the word of a number held ("": none)
+        const char* answer;  // accepted (again after the word)
+    };
+    const Case cases[] = {
+        {"-5", nullptr, "", "-5"},
+        {"70000", nullptr, "", "70000"},
+        {"12", nullptr, "", "12"},  // within the range, as ever
+        {"-5", "-4", "-4 está fuera de los límites, de 0 a 65535: queda 0.", "0"},
+        {"-5", "-5", "", "-5"},  // typed again as it was
+        {"70000", "70001", "70001 está fuera de los límites, de 0 a 65535: queda 65535.", "65535"},
+    };
+    for (const Case& c : cases) {
+        QString shown;
+        QString word;
+        at(0, [&] {
+            shown = numberBox()->text();
+            if (c.typed) numberBox()->setText(q(c.typed));
+            enter(numberBox());
+            if (!unanswered()) return;
+            word = child<QLabel>(q("Textlabelvalor"))->text();
+            enter(numberBox());
+        });
+        EXPECT_EQ(
+            dlg.Editavalor(q(kValueMode), q("Editar Valor Condición"), q(kValueCaptions), q(c.start) + q("|1|0|65535")),
+            q(c.answer))
+            << c.start << " " << (c.typed ? c.typed : "");
+        EXPECT_EQ(shown, q(c.start));
+        EXPECT_EQ(word, q(c.word)) << c.start << " " << (c.typed ? c.typed : "");
+    }
 }
 
 // However long what was typed, the word that holds it shows whole in the dialog.

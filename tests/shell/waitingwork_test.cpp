@@ -40,7 +40,9 @@ const QString kSearching = QStringLiteral("Espere: Hay una Búsqueda de Puertos 
 
 class WaitingWorkTest : public AppTest, public PtyLink {
 protected:
-    WaitingWorkTest() { resetAll(); }
+    // The commands given at every pass of the loop slow it down: the link's time-outs are stretched to match, so that a
+    // busy machine does not time the emulated controller out.
+    WaitingWorkTest() : PtyLink(8) { resetAll(); }
     ~WaitingWorkTest() override { resetAll(); }
     static void resetAll() {
         sdccdriver::resetState();

@@ -348,9 +348,10 @@ TEST_F(FormcpuTest, ThePanelsFollowTheWindowsSize) {
         if (c.size.width() >= designed.width()) {
             // The status line ends with the listing.
             for (int i = 0; i < fixed.size(); ++i)
-                if (fixed[i] != f->statusBox())
+                if (fixed[i] != f->statusBox()) {
                     EXPECT_EQ(fixed[i]->geometry(), designedPlaces[i])
                         << c.what << " " << fixed[i]->objectName().toStdString();
+                }
             EXPECT_EQ(f->statusBox()->geometry().right(), f->listing()->geometry().right()) << c.what;
         } else {
             // The buttons up to "Continuo" are as designed; all of the top row stays within the window.

@@ -277,9 +277,12 @@ TEST_F(Simulation, ASecondOfTheModelTakesASecondOfTheRunClock) {
             EXPECT_LE(shown[i].second, changes[i].second + longestGap + 1e-9) << "change " << i;
             if (i + 1 == shown.size()) continue;
             const double lasted = shown[i + 1].second - shown[i].second;
-            if (shown[i].first == kRojo) EXPECT_NEAR(lasted, 12, longestGap + 0.05) << "red from " << shown[i].second;
-            if (shown[i].first == kAmarillo)
+            if (shown[i].first == kRojo) {
+                EXPECT_NEAR(lasted, 12, longestGap + 0.05) << "red from " << shown[i].second;
+            }
+            if (shown[i].first == kAmarillo) {
                 EXPECT_NEAR(lasted, 3, longestGap + 0.05) << "amber from " << shown[i].second;
+            }
         }
         tool("FIN_SIMULA");
     }

@@ -198,8 +198,10 @@ TEST_F(ShippedExamples, TitlesShowWholeAndTheStartOriginKeepsClearOfTheBlocks) {
             const Zone& z = recorded.zones().zone(i);
             const QStringList items = z.key.split(kBar);
             if (items.value(3) != QLatin1String("CND") || items.value(1) != QLatin1String("ORG000TSK000")) continue;
-            const Area condition{QRectF(QPointF(z.x0, z.y0), QPointF(z.x1, z.y1)), items.value(0)};
-            if (c.whole) EXPECT_EQ(condition.rect.width(), condition.shownWidth()) << condition.text();
+            const Area condition{QRectF(QPointF(z.x0, z.y0), QPointF(z.x1, z.y1)), items.value(0), {}, {}};
+            if (c.whole) {
+                EXPECT_EQ(condition.rect.width(), condition.shownWidth()) << condition.text();
+            }
             EXPECT_GT(condition.rect.width(), 0);
             parts << condition.rect;
         }

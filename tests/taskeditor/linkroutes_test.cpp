@@ -81,8 +81,9 @@ TEST(LinkRoutes, EveryRoutingEndsWithinItsBudgetWhateverTheCoordinates) {
         EXPECT_GT(effort.budget, 0);
         EXPECT_LE(effort.steps, effort.budget);
         EXPECT_LE(effort.table, 2 * linkroutes::kMostNodes);
-        if (c.joined)
+        if (c.joined) {
             for (size_t k = 0; k < routes.size(); ++k) EXPECT_TRUE(joinsItsEnds(routes[k], c.links[k])) << k;
+        }
     }
 }
 

@@ -63,8 +63,10 @@ public:
             if (index.column() == kDate) return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
             if (!files->isDir(source)) {
                 if (index.column() == kSize) return QLocale().formattedDataSize(files->size(source));
-                const QString kind = ownKind(files->fileName(source.siblingAtColumn(0)));
-                if (!kind.isEmpty()) return kind;
+                if (index.column() == kKind) {
+                    const QString kind = ownKind(files->fileName(source.siblingAtColumn(kName)));
+                    if (!kind.isEmpty()) return kind;
+                }
             }
         }
         return QIdentityProxyModel::data(index, role);

@@ -198,6 +198,7 @@ private:
     QCheckBox* m_checkhexvalor = nullptr;
     QLabel* m_textascval = nullptr;
     dlgval::ValueRange m_valueRange;
+    double m_valueStart = 0;  // the number the number editor started from
 
     // Slider frame.
     QFrame* m_frameeditvalslide = nullptr;

@@ -179,7 +179,8 @@ void Formdlg::prepareValue(Kind kind, const QString& message, const QStringList&
         m_frameeditavalor->show();
         setHeightTwips(2000);
         m_checkhexvalor->setChecked(false);
-        m_texteditavalor->setText(dlgval::plainText(dlgval::readNumber(items.value(0))));
+        m_valueStart = dlgval::readNumber(items.value(0));
+        m_texteditavalor->setText(dlgval::plainText(m_valueStart));
         m_valueRange = dlgval::parseRange(items.value(1), items.value(2), items.value(3));
         break;
     case Kind::SLD: {
@@ -217,7 +218,8 @@ void Formdlg::prepareValue(Kind kind, const QString& message, const QStringList&
 QString Formdlg::acceptedValue(Kind kind, const dlgval::DialogMode& mode) const {
     (void)mode;
     switch (kind) {
-    case Kind::VAL: return dlgval::numberAnswer(m_texteditavalor->text(), m_checkhexvalor->isChecked(), m_valueRange);
+    case Kind::VAL:
+        return dlgval::numberAnswer(m_texteditavalor->text(), m_checkhexvalor->isChecked(), m_valueRange, m_valueStart);
     case Kind::SLD: return dlgval::sliderAnswer(m_texteditavalslide->text());
     case Kind::TIM: return dlgval::joinTime(timeBoxes());
     case Kind::SEL: {
@@ -234,7 +236,7 @@ bool Formdlg::holdsValue() {
     QString word;
     if (m_kind == Kind::VAL && m_frameeditavalor->isVisibleTo(this)) {
         const std::optional<dlgval::HeldNumber> held =
-            dlgval::heldNumber(m_texteditavalor->text(), m_checkhexvalor->isChecked(), m_valueRange);
+            dlgval::heldNumber(m_texteditavalor->text(), m_checkhexvalor->isChecked(), m_valueRange, m_valueStart);
         if (!held) return false;
         m_texteditavalor->setText(held->box);
         message = m_textlabelvalor;
