@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -20,6 +22,7 @@
 #include "peers/ptylink.h"
 #include "platform/settingsstore.h"
 #include "ports/indicatorport.h"
+#include "ports/toolport.h"
 #include "shell/commands.h"
 #include "shell/tools.h"
 #include "shell/ui/commands_host.h"
@@ -27,6 +30,8 @@
 #include "simulator/modulesimula_cpu.h"
 #include "simulator/modulesimula_debug.h"
 #include "simulator/modulesimula_window.h"
+#include "simulator/ui/formcpu.h"
+#include "simulator/ui/formcpuport.h"
 #include "taskeditor/surface.h"
 #include "taskeditor/textmetrics.h"
 #include "taskeditor/ui/formedit.h"
@@ -354,5 +359,79 @@ TEST_F(WaitingWorkTest, AnOpenOrLeavingEndsACpuRunFirst) {
     }
     Modulesimula::setRunClock(nullptr);
 }
+
+// During a CPU run the user presses one of the CPU window's buttons ("Continuo" runs inside the run) or closes the
+// window, and then leaves the program: the runs end, the program ends, and nothing of the window is used after the
+// shut-down has unloaded it (ASan).
+struct CpuWindowAct {
+    const char* what;
+    int button;  // -1: the window's close
+};
+
+class CpuWindowDuringARunTest : public WaitingWorkTest, public ::testing::WithParamInterface<CpuWindowAct> {};
+
+TEST_P(CpuWindowDuringARunTest, LeavingAfterItEndsTheRun) {
+    FormcpuPort cpu(w);
+    VirtualRunClock runClock;
+    Modulesimula::setRunClock(&runClock);
+    commands::Ejecutacomando(QStringLiteral("tbnCompilar"));
+    ASSERT_TRUE(Modulesimula::cpuCore().memory().hasImage()) << status().toStdString();
+
+    // The button at the tenth pass of the run; leaving twenty passes of whatever runs after it. Each is given from its
+    // own timer: a timer is not served again inside its own handler, where "Continuo" runs.
+    int passes = 0;
+    bool inside = false;  // within the button's handler
+    bool left = false;
+    bool leftInside = false;
+    QTimer leave;
+    leave.setSingleShot(true);
+    QObject::connect(&leave, &QTimer::timeout, [&] {
+        if (Modulesimula::Leemodosimula() == QLatin1String("DEBUGGING") && ++passes < 30) {
+            leave.start(0);
+            return;
+        }
+        // Leaving is refused while the window's build waits: the user leaves again.
+        if (dialogs.answers.isEmpty()) dialogs.answers << QStringLiteral("OK");
+        w.close();
+        left = w.Terminar() == -1;
+        leftInside = inside;
+        if (!left) leave.start(0);
+    });
+    QTimer press;
+    press.setSingleShot(true);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (Modulesimula::Leemodosimula() != QLatin1String("DEBUGGING") || ++passes < 10) {
+            press.start(0);
+            return;
+        }
+        Formcpu* window = cpu.window();
+        ASSERT_TRUE(window && window->isVisible());
+        leave.start(0);
+        inside = true;
+        if (GetParam().button < 0) window->close();
+        else QTest::mouseClick(window->button(GetParam().button), Qt::LeftButton);
+        inside = false;
+    });
+    press.start(0);
+    commands::Ejecutacomando(QStringLiteral("tbnProceso"));
+    // The window's close and its "Compilar" end the run themselves: the user leaves after it.
+    while (!left) QCoreApplication::processEvents();
+    press.stop();
+    Modulesimula::setRunClock(nullptr);
+
+    EXPECT_TRUE(left);
+    // "Continuo" runs until the program is left inside it.
+    EXPECT_EQ(leftInside, GetParam().button == 2);
+    EXPECT_NE(Modulesimula::Leemodosimula(), QStringLiteral("DEBUGGING"));
+    EXPECT_EQ(w.Terminar(), -1);
+    EXPECT_EQ(w.loadedWindow(QStringLiteral("Formcpu")), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, CpuWindowDuringARunTest,
+                         ::testing::Values(CpuWindowAct{"Presenta", 0}, CpuWindowAct{"Reset", 1},
+                                           CpuWindowAct{"Continuo", 2}, CpuWindowAct{"Avance", 3},
+                                           CpuWindowAct{"Compilar", 4}, CpuWindowAct{"Escribir", 5},
+                                           CpuWindowAct{"Ensamble", 6}, CpuWindowAct{"Close", -1}),
+                         [](const ::testing::TestParamInfo<CpuWindowAct>& info) { return info.param.what; });
 
 }  // namespace
