@@ -20,6 +20,7 @@
 #include "compiler/modulecompila.h"
 #include "compiler/sdccdriver.h"
 #include "peers/ptylink.h"
+#include "platform/longwork.h"
 #include "platform/settingsstore.h"
 #include "ports/indicatorport.h"
 #include "ports/toolport.h"
@@ -356,6 +357,70 @@ TEST_F(WaitingWorkTest, AnOpenOrLeavingEndsACpuRunFirst) {
             EXPECT_EQ(store.Filenme(), example("Semaforo"));
             EXPECT_FALSE(Modulesimula::cpuCore().memory().hasImage());
         }
+    }
+    Modulesimula::setRunClock(nullptr);
+}
+
+// The CPU window's "Compilar" pressed during a CPU run: the run ends before the build, which loads its firmware on
+// no running loop; no pass of the run follows on the firmware loaded, whether the build succeeds or leaves the
+// simulator without firmware.
+TEST_F(WaitingWorkTest, TheCpuWindowsBuildEndsACpuRunFirst) {
+    FormcpuPort cpu(w);
+    VirtualRunClock runClock;
+    Modulesimula::setRunClock(&runClock);
+    const struct {
+        const char* what;
+        bool fails;
+    } cases[] = {{"Built", false}, {"Failed", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        commands::Ejecutacomando(QStringLiteral("tbnCompilar"));
+        ASSERT_TRUE(Modulesimula::cpuCore().memory().hasImage()) << status().toStdString();
+        // A build that fails: SDCC is not found.
+        const QByteArray path = qgetenv("PATH");
+        if (c.fails) qputenv("PATH", QByteArrayLiteral("/nonexistent"));
+
+        // One timer, started again at every firing so that it also fires inside the build's waits: the button at the
+        // tenth pass of the run, the mode the build's waits find, and the passes of the run after the build, up to a
+        // test's end.
+        int passes = 0;
+        bool pressed = false;
+        bool built = false;
+        int passesAfter = 0;
+        QString modeInBuild;
+        QTimer press;
+        press.setSingleShot(true);
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            press.start(0);
+            if (built) {
+                if (++passesAfter == 20) toolController().Controlherramientas(QStringLiteral("FIN_DEBUG"), QString());
+                return;
+            }
+            if (pressed) {
+                if (modeInBuild.isEmpty() && !LongWork::running().isEmpty())
+                    modeInBuild = Modulesimula::Leemodosimula();
+                return;
+            }
+            if (Modulesimula::Leemodosimula() != QLatin1String("DEBUGGING") || ++passes < 10) return;
+            Formcpu* window = cpu.window();
+            ASSERT_TRUE(window && window->isVisible());
+            pressed = true;
+            QTest::mouseClick(window->button(4), Qt::LeftButton);
+            built = true;
+        });
+        press.start(0);
+        commands::Ejecutacomando(QStringLiteral("tbnProceso"));
+        press.stop();
+        qputenv("PATH", path);
+
+        EXPECT_EQ(passesAfter, 0);
+        EXPECT_EQ(modeInBuild, QStringLiteral("STOPED"));
+        EXPECT_NE(Modulesimula::Leemodosimula(), QStringLiteral("DEBUGGING"));
+        EXPECT_EQ(Modulesimula::cpuCore().memory().hasImage(), !c.fails);
+        EXPECT_EQ(Modulesimula::firmwareTimeUs(), 0);
+        EXPECT_TRUE(
+            status().contains(c.fails ? QStringLiteral("Compilación Fallida") : QStringLiteral("Aplicación Compilada")))
+            << status().toStdString();
     }
     Modulesimula::setRunClock(nullptr);
 }
