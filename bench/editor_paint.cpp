@@ -7,7 +7,8 @@
 // tasks of 32 input and 32 output pins, their blocks three in a row on a large screen, every pin linked as the editor
 // links them (896 links: an output variable takes one pin), or one pin of each block (32 long links). Routing every
 // connection line of each anew (after a change) takes one frame at most (16 ms); the counters say how many links the
-// searches found a way for within the router's budget (the others take the lanes lines took before there was a search).
+// searches found a way for within the router's budget (the others take the lanes lines took before there was a search),
+// and how many lines of different sources run along one another (linepairs.h).
 // The paints are timed by the clock on the wall: their pictures are drawn on several threads.
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 
 #include "appgen.h"
 #include "benchsupport.h"
+#include "linepairs.h"
 #include "ports/editstateport.h"
 #include "store/classcore.h"
 #include "taskeditor/editorcanvas.h"
@@ -138,6 +140,14 @@ void BM_ConnectionsRouted(benchmark::State& state) {
     state.counters["found"] = effort.found;
     state.counters["steps"] = effort.steps;
     state.counters["budget"] = effort.budget;
+    // Lines of different sources along one another: pairs of lines within a lane, pairs of sources within kNear (they
+    // read as one), the longest stretch two such share and the most sources on one row or column.
+    const linepairs::Alongside lane = linepairs::alongside(links, router.routes(), linepairs::kLane);
+    const linepairs::Alongside near = linepairs::alongside(links, router.routes(), linepairs::kNear);
+    state.counters["alongside"] = lane.pairs;
+    state.counters["alongside_as_one"] = near.sourcePairs;
+    state.counters["longest_as_one"] = near.longest;
+    state.counters["most_on_one"] = lane.mostOnOne;
 }
 
 // The display texts alone: what the application object composes for one paint.

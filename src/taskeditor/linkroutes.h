@@ -9,7 +9,11 @@
 // the lanes the lines took before (forward across the middle, backward around both ends, each lane 50 twips from the
 // last), each moved over, 50 twips at a time, to the nearest that keeps off label lines and their ends and, where
 // room allows, off the other lines, blocks and boxes; a forward line no lane keeps clear for goes around what stands
-// in its way, by a row beyond it, as a backward one.
+// in its way, by a row beyond it, as a backward one. Each such line is checked against the rule: one that passes the
+// end of another label line, or runs through another element's connection point, a name or a column's box, or along
+// a label line or another source's line, takes a way searched for within its corridor that keeps off them where one
+// exists, as long as the routing's corridor steps give it a share of use (in a view crowded with such lines they keep
+// their lanes).
 #include <QLineF>
 #include <QPointF>
 #include <QRectF>

@@ -1,7 +1,7 @@
 #pragma once
 // The grid a link routing works on: its tunings, what obstacles, labels and laid lines make of its nodes and edges,
-// the bit sets of what is open, the search's reached states and queue, the lanes' axes, the elements' numbers and the
-// ends of the label lines. Only the router includes it.
+// the bit sets of what is open, the search's reached states and queue, the lanes' axes and the elements' numbers.
+// Only the router includes it.
 #include <QPointF>
 #include <QRectF>
 #include <QStringView>
@@ -48,11 +48,18 @@ constexpr int kMostRetries = 64;   // links routed again in all
 constexpr int kRetrySteps = 2000;  // steps of a search routing a link again
 // A link no search found a way for: the least its line runs along the row of an end, the most its lanes move over
 // (50 at a time), the lanes left of its end whose rows a line around what is in its way tries as well, and the spans
-// a routing works out for where such lanes keep clear.
+// a routing works out for where such lanes keep clear: kLeastShiftChecks and kShiftChecksEach a link, at most
+// kShiftChecks.
 constexpr double kStub = 25;
 constexpr int kShifts = 20;
 constexpr int kLanesAround = 6;
 constexpr int kShiftChecks = 8000;
+constexpr int kLeastShiftChecks = 1600;
+constexpr int kShiftChecksEach = 8;
+// The steps of a routing's corridor searches (ways built to keep the rule), each such link its even share; a link
+// whose share is below kLeastCorridorSteps takes its lanes as they are.
+constexpr int kCorridorSteps = 200000;
+constexpr int kLeastCorridorSteps = 4000;
 // The lanes a search runs along: every lane, every lane between blocks and every fourth beside them, every fourth,
 // every eighth. A search along fewer lanes takes fewer steps; those it leaves out are there for the links it finds no
 // way for.
@@ -476,123 +483,6 @@ struct Span {
     }
 };
 
-// The ends of the label lines, sorted by row, and by the row and the column they lie on, and the label lines sorted
-// by row: what lines keep off (a line passing an end nearer than kEndClearance across its row, or kNear along it,
-// reads as wired to its label).
-struct LabelEnds {
-    std::vector<QPointF> byRow;  // by row, then column
-    std::vector<QLineF> lines;   // left to right, by row
-
-    LabelEnds() = default;
-    // The label lines come as the view lays them out, mostly in order, left ends and right ends apart: sorted by
-    // merging the runs already in order.
-    explicit LabelEnds(const std::vector<QLineF>& labels) {
-        for (const QLineF& label : labels) {
-            if (!finite(label.p1()) || !finite(label.p2())) continue;
-            lines.push_back(label.x1() <= label.x2() ? label : QLineF(label.p2(), label.p1()));
-        }
-        byRow.reserve(2 * lines.size());
-        for (const QLineF& line : lines) byRow.push_back(line.p1());
-        for (const QLineF& line : lines) byRow.push_back(line.p2());
-        std::vector<QPointF> byColumn = byRow;
-        sortByRuns(byRow, [](const QPointF& a, const QPointF& b) { return rowFirst(a, b); });
-        byRow.erase(std::unique(byRow.begin(), byRow.end()), byRow.end());
-        sortByRuns(byColumn, [](const QPointF& a, const QPointF& b) { return columnFirst(a, b); });
-        byColumn.erase(std::unique(byColumn.begin(), byColumn.end()), byColumn.end());
-        sortByRuns(lines, [](const QLineF& a, const QLineF& b) { return a.y1() < b.y1(); });
-        m_rows = EndLines(byRow, false);
-        m_columns = EndLines(byColumn, true);
-    }
-    static QRectF zone(const QPointF& end) {
-        return {end.x() - kEndClearance, end.y() - kNear, 2 * kEndClearance, 2 * kNear};
-    }
-    // Calls f with the index (in byRow) of every end whose zone holds p.
-    template <class F>
-    void beside(const QPointF& p, F f) const {
-        auto e = std::lower_bound(byRow.begin(), byRow.end(), QPointF(-kFar - 1, p.y() - kNear), rowFirst);
-        for (; e != byRow.end() && e->y() <= p.y() + kNear; ++e)
-            if (zone(*e).contains(p)) f(size_t(e - byRow.begin()));
-    }
-    // The span of rows a vertical line at x reaches from row y, and of columns a line along row y reaches from x,
-    // without passing the end of a label line not the link's own (one beside either of its ends) nor, along a row,
-    // running along a label line.
-    Span down(double x, double y, const Link& link) const {
-        Span span;
-        keepOffEnds<true>(span, x, y, link);
-        return span;
-    }
-    Span across(double x, double y, const Link& link) const {
-        Span span;
-        keepOffEnds<false>(span, y, x, link);
-        auto l = std::upper_bound(lines.begin(), lines.end(), y - kNear,
-                                  [](double v, const QLineF& line) { return v < line.y1(); });
-        for (; l != lines.end() && l->y1() < y + kNear; ++l) span.keepOff(x, l->x1(), l->x2());
-        return span;
-    }
-
-private:
-    // The ends on each line (column or row) they lie on: the lines in order, where each line's ends start, and how
-    // far along it each end lies, in order.
-    struct EndLines {
-        std::vector<double> at;
-        std::vector<int> first;  // then the number of ends
-        std::vector<double> along;
-        EndLines() = default;
-        EndLines(const std::vector<QPointF>& ends, bool down) {
-            along.reserve(ends.size());
-            for (size_t e = 0; e < ends.size(); ++e) {
-                const double on = down ? ends[e].x() : ends[e].y();
-                if (at.empty() || at.back() != on) {
-                    at.push_back(on);
-                    first.push_back(static_cast<int>(e));
-                }
-                along.push_back(down ? ends[e].y() : ends[e].x());
-            }
-            first.push_back(static_cast<int>(ends.size()));
-        }
-    };
-
-    // Narrows the span a line along a column (down) or a row `on` reaches from `at` by the ends of label lines not
-    // the link's own nearer than kEndClearance across a column or kNear across a row, each reaching kNear along a
-    // column or kEndClearance along a row: the nearest each way on each line of ends.
-    template <bool down>
-    void keepOffEnds(Span& span, double on, double at, const Link& link) const {
-        const EndLines& ends = down ? m_columns : m_rows;
-        const double reach = down ? kEndClearance : kNear;
-        const double beyond = down ? kNear : kEndClearance;
-        const auto foreign = [&](double line, double at) {
-            const QRectF z = zone(down ? QPointF(line, at) : QPointF(at, line));
-            return !z.contains(link.start) && !z.contains(link.end);
-        };
-        const double* along = ends.along.data();
-        for (auto l = std::upper_bound(ends.at.begin(), ends.at.end(), on - reach);
-             l != ends.at.end() && *l < on + reach; ++l) {
-            const size_t i = size_t(l - ends.at.begin());
-            const double* begin = along + ends.first[i];
-            const double* end = along + ends.first[i + 1];
-            // The first end whose stretch reaches past at from after it, and the last from before it.
-            for (const double* f = std::upper_bound(begin, end, at - beyond); f != end; ++f)
-                if (foreign(*l, *f)) {
-                    span.keepOff(at, *f - beyond, *f + beyond);
-                    break;
-                }
-            for (const double* f = std::lower_bound(begin, end, at + beyond); f != begin;)
-                if (foreign(*l, *--f)) {
-                    span.keepOff(at, *f - beyond, *f + beyond);
-                    break;
-                }
-        }
-    }
-    static bool rowFirst(const QPointF& a, const QPointF& b) {
-        return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x());
-    }
-    static bool columnFirst(const QPointF& a, const QPointF& b) {
-        return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
-    }
-    EndLines m_rows;
-    EndLines m_columns;
-};
-
 // The boxes lines keep off (task blocks and column boxes, kBoxClearance about them), listed per stretch of columns
 // and of rows they cover.
 class Boxes {
@@ -702,7 +592,7 @@ public:
                 m_heads[slot] = -1;
                 ++m_used;
             }
-            m_lines.push_back({on, std::min(a, b), std::max(a, b), net, m_heads[slot]});
+            m_lines.push_back({on, std::min(a, b), std::max(a, b), net, down, m_heads[slot]});
             m_heads[slot] = static_cast<int>(m_lines.size()) - 1;
         }
     }
@@ -721,12 +611,34 @@ public:
         }
     }
 
+    // Calls f(down, on, from, to) for every line of another source than net laid.
+    template <class F>
+    void each(int net, F f) const {
+        for (const Stretch& line : m_lines)
+            if (line.net != net) f(line.down, line.on, line.from, line.to);
+    }
+    // Calls f(from, to) for every line of another source than net laid along a column (down) or a row nearer than
+    // within to `on`.
+    template <class F>
+    void each(bool down, double on, double within, int net, F f) const {
+        if (m_used == 0) return;
+        for (qint64 n = bucket(on - within); n <= bucket(on + within); ++n) {
+            const size_t slot = find(key(down, n));
+            if (m_keys[slot] == kEmpty) continue;
+            for (int l = m_heads[slot]; l >= 0; l = m_lines[size_t(l)].next) {
+                const Stretch& line = m_lines[size_t(l)];
+                if (line.net != net && std::abs(line.on - on) < within) f(line.from, line.to);
+            }
+        }
+    }
+
 private:
     struct Stretch {
         double on;
         double from;
         double to;
         int net;
+        bool down;
         int next;  // the line before it in its bucket, or -1
     };
     static constexpr quint64 kEmpty = ~quint64(0);

@@ -129,7 +129,7 @@ TEST(CNames, TheLibrarysNamesAreTheNamesAtFileScopeOfItsC) {
 
 // A task of a generated application: its ordinary states (numbered from 000) each call a block of the task and go
 // on to the next state; its blocks (numbered from 601) each switch on an output.
-struct TaskSpec {
+struct TaskShape {
     QString name;
     QStringList states;
     QStringList blocks;
@@ -138,11 +138,11 @@ struct TaskSpec {
 
 QString n3(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 
-QString taskText(int t, const TaskSpec& spec) {
+QString taskText(int t, const TaskShape& shape) {
     const QString task = QStringLiteral("TSK") + n3(t);
     QStringList l{
         QStringLiteral("<;%1>%2||3000|1500|Secuencial|50|||;EST%3%1||0|Contexto_Normal = 50 Hz|0;0;0;0||")
-            .arg(task, spec.name, n3(spec.deflt)),
+            .arg(task, shape.name, n3(shape.deflt)),
         QStringLiteral("<TIN%1>Entradas").arg(task),
         QStringLiteral("</TIN%1>").arg(task),
         QStringLiteral("<TOT%1>Salidas").arg(task),
@@ -170,29 +170,29 @@ QString taskText(int t, const TaskSpec& spec) {
         }
         l << QStringLiteral("</%1>").arg(k);
     };
-    for (int b = 0; b < spec.blocks.size(); ++b)
-        block(601 + b, spec.blocks.at(b),
+    for (int b = 0; b < shape.blocks.size(); ++b)
+        block(601 + b, shape.blocks.at(b),
               {QStringLiteral("FLG.BHV000.All;VAR.OUT00%1.$SALIDA_%2;FNC.LET.=;CPL.SON000.$ON;XTN.NOV000.No_Var")
                    .arg((t + b) % 8)
                    .arg((t + b) % 8 + 1)},
               {});
-    for (int s = 0; s < spec.states.size(); ++s) {
+    for (int s = 0; s < shape.states.size(); ++s) {
         QStringList calls;
-        if (!spec.blocks.isEmpty()) {
-            const int b = s % spec.blocks.size();
+        if (!shape.blocks.isEmpty()) {
+            const int b = s % shape.blocks.size();
             calls << QStringLiteral(
                          "FLG.BHV000.All;VAR.EST%1.$%2;FNC.ASG.=!Llama_Bloque_1 (;CPL.NOV000.No_Var;"
                          "XTN.NOV000.No_Var")
-                         .arg(n3(601 + b), spec.blocks.at(b));
+                         .arg(n3(601 + b), shape.blocks.at(b));
         }
-        block(s, spec.states.at(s), calls, {QStringLiteral(";EST%1%2").arg(n3((s + 1) % spec.states.size()), task)});
+        block(s, shape.states.at(s), calls, {QStringLiteral(";EST%1%2").arg(n3((s + 1) % shape.states.size()), task)});
     }
     l << QStringLiteral("</EST%1>").arg(task) << QStringLiteral("</%1>").arg(task);
     return l.join(QStringLiteral("\r\n"));
 }
 
 // The textual functions, then the tasks, in the place of Una's, with one display message.
-QString applicationText(const QString& una, const QStringList& textual, const QList<TaskSpec>& tasks) {
+QString applicationText(const QString& una, const QStringList& textual, const QList<TaskShape>& tasks) {
     QString code = QStringLiteral("<COD>");
     for (int f = 0; f < textual.size(); ++f)
         code += QStringLiteral(
@@ -273,7 +273,7 @@ protected:
 
     // The generation of an application, and the checks that hold for every one: no two names of its C text are
     // alike, and each state, transition and call reaches the element it stands for.
-    Names generate(const QStringList& textual, const QList<TaskSpec>& tasks) {
+    Names generate(const QStringList& textual, const QList<TaskShape>& tasks) {
         setApplication(applicationText(una, textual, tasks));
         const QString generation = Generation::run(cursor, count);
         EXPECT_EQ(firstError(generation), QString());
@@ -287,25 +287,26 @@ protected:
             << (n.macros + n.textual + n.blocks).join(QLatin1Char(' ')).toStdString();
         int block = 0;
         for (int t = 0; t < tasks.size(); ++t) {
-            const TaskSpec& spec = tasks.at(t);
+            const TaskShape& shape = tasks.at(t);
             const QString section = QStringLiteral("S%1 ").arg(t + 1);
             // The task's identifier is its section's number; the k-th state's label is defined as k.
             EXPECT_EQ(n.values.value(section + n.tasks.at(t)), t + 1) << n.tasks.at(t).toStdString();
-            EXPECT_EQ(n.cases.at(t).size(), spec.states.size());
+            EXPECT_EQ(n.cases.at(t).size(), shape.states.size());
             for (int k = 0; k < n.cases.at(t).size(); ++k)
                 EXPECT_EQ(n.values.value(section + n.cases.at(t).at(k), -1), k + 1)
                     << n.cases.at(t).at(k).toStdString();
             // Each state goes on to the next, the start to the first, the default case to the default state.
             QStringList expected{n.cases.at(t).value(0)};
-            for (int k = 0; k < spec.states.size(); ++k) expected << n.cases.at(t).value((k + 1) % spec.states.size());
-            expected << n.cases.at(t).value(spec.deflt);
+            for (int k = 0; k < shape.states.size(); ++k)
+                expected << n.cases.at(t).value((k + 1) % shape.states.size());
+            expected << n.cases.at(t).value(shape.deflt);
             EXPECT_EQ(n.targets.at(t), expected);
             // Each state calls the block of its own task that it names.
             QStringList calls;
-            for (int k = 0; k < spec.states.size() && !spec.blocks.isEmpty(); ++k)
-                calls << n.blocks.value(block + k % spec.blocks.size());
+            for (int k = 0; k < shape.states.size() && !shape.blocks.isEmpty(); ++k)
+                calls << n.blocks.value(block + k % shape.blocks.size());
             EXPECT_EQ(n.calls.at(t), calls);
-            block += static_cast<int>(spec.blocks.size());
+            block += static_cast<int>(shape.blocks.size());
         }
         EXPECT_EQ(n.blocks.size(), block);
         return n;
@@ -316,7 +317,7 @@ protected:
 
 // Every kind of meeting at once, and the build of its C text with SDCC.
 TEST_F(CNamesOfApplications, NamesAlikeAreKeptApartAndBuild) {
-    const QList<TaskSpec> tasks{
+    const QList<TaskShape> tasks{
         {"VENTANA", {"Espera", "Ventana", "Rapido", "RAPIDO", "rapido", "Seq_Start"}, {"Mezcla", "main", "Ok"}, 1},
         {"SEQ_START", {"A", "a", "A_2"}, {"Mezcla", "Temporal", "ESTADO", "m_refresca0_", "plantilla_0"}, 2},
         {"A_2", {"A", "a", "Ventana_S3"}, {"Mezcla_2", "VENTANA_S1", "SALIDA_DIG0_0", "FNC_RUTINA0", "STKADR_"}, 0},
@@ -370,16 +371,16 @@ TEST_F(CNamesOfApplications, NoTwoNamesOfGeneratedApplicationsMeet) {
     for (int a = 0; a < kApplications; ++a) {
         SCOPED_TRACE(a);
         QStringList taskNames;
-        QList<TaskSpec> tasks;
+        QList<TaskShape> tasks;
         const int taskCount = 1 + pick(3);
         for (int t = 0; t < taskCount; ++t) {
             QStringList used;
-            TaskSpec spec;
-            spec.name = draw(1, taskNames, true, pool).first();
-            spec.states = draw(1 + pick(5), used, true, pool);
-            spec.blocks = draw(pick(4), used, false, pool);
-            spec.deflt = pick(static_cast<int>(spec.states.size()));
-            tasks << spec;
+            TaskShape shape;
+            shape.name = draw(1, taskNames, true, pool).first();
+            shape.states = draw(1 + pick(5), used, true, pool);
+            shape.blocks = draw(pick(4), used, false, pool);
+            shape.deflt = pick(static_cast<int>(shape.states.size()));
+            tasks << shape;
         }
         QStringList textualUsed;
         const QStringList textual = draw(pick(3), textualUsed, false, textualPool);

@@ -9,9 +9,9 @@
 #include "common/virtualrunclock.h"
 #include "compiler/modulecompila.h"
 #include "compiler/sdccdriver.h"
-#include "shell/apptest.h"
 #include "shell/commands.h"
 #include "shell/modulegral_files.h"
+#include "shell/realworktest.h"
 #include "shell/tools.h"
 #include "shell/ui/commands_host.h"
 #include "simulator/modulesimula_commands.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-class CompilarTest : public AppTest {
+class CompilarTest : public RealWorkTest {
 protected:
     CompilarTest() { resetAll(); }
     ~CompilarTest() override { resetAll(); }
@@ -45,15 +45,6 @@ protected:
         commands::Ejecutacomando(QStringLiteral("tbnCompilar"));
         QCoreApplication::processEvents();
     }
-    Formedit* form = [this] {
-        auto* f = new Formedit;
-        w.setTaskEditor(f);  // the main window owns it
-        return f;
-    }();
-    PortGuard<EditorPort> formGuard{form};
-    PortGuard<BuildPort> realBuild{&Modulecompila::port()};
-    PortGuard<SimulatorPort> realSimulator{&Modulesimula::port()};
-    MformpalCommands commands{w};
 };
 
 TEST_F(CompilarTest, TheFixtureApplicationBuildsWithCompilar) {

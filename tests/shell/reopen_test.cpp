@@ -10,7 +10,6 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "apptest.h"
 #include "compiler/modulecompila.h"
 #include "drawing/ui/formpict_ports.h"
 #include "editcontrol/moduleedita.h"
@@ -19,6 +18,7 @@
 #include "ports/toolport.h"
 #include "propsheets/ui/formprop_install.h"
 #include "propsheets/ui/settingsheets_install.h"
+#include "realworktest.h"
 #include "shell/commands.h"
 #include "shell/tools.h"
 #include "shell/ui/commands_host.h"
@@ -29,7 +29,7 @@
 
 namespace {
 
-class ReopenTest : public AppTest {
+class ReopenTest : public RealWorkTest {
 protected:
     ReopenTest() {
         resetAll();
@@ -81,15 +81,6 @@ protected:
         ASSERT_EQ(store.Filenme(), work + QStringLiteral("/Kvn/Base.Kvn"));
     }
 
-    Formedit* form = [this] {
-        auto* f = new Formedit;
-        w.setTaskEditor(f);  // the main window owns it
-        return f;
-    }();
-    PortGuard<EditorPort> formGuard{form};
-    PortGuard<BuildPort> realBuild{&Modulecompila::port()};
-    PortGuard<SimulatorPort> realSimulator{&Modulesimula::port()};
-    MformpalCommands commands{w};
     FormpropInstall properties{w};
     FormpictPorts pictures{w};
 };

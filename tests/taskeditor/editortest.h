@@ -8,7 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "editcontrol/moduleedita.h"
 #include "platform/ansicodec.h"
@@ -109,35 +112,44 @@ public:
     }
 };
 
+// The ports an editor works through, faked, with the application object given.
+struct FakePorts {
+    explicit FakePorts(Classcore* core) : coreGuard(core) {}
+    PortGuard<Classcore> coreGuard;
+    FakeOpener opener;
+    PortGuard<EditStatePort> openerGuard{&opener};
+    FakeOptions optionFake;
+    PortGuard<OptionPort> optionGuard{&optionFake};
+    FakeSummary summaryFake;
+    PortGuard<DrawingSummaryPort> summaryGuard{&summaryFake};
+    FakeEditor editorFake;
+    PortGuard<EditorPort> editorGuard{&editorFake};
+};
+
 // What the application view's connection lines are checked against, read from the editor's own zones after a paint:
 // the links and their routes, which links are of one source (links from one start, or into one end: two pins driving
-// one variable), and what is drawn of the connection points (a circle of 50 in the middle of its zone) and of the
-// labels: a line along the zone's bottom and the name over it, 60 from the line's end the zone starts from (a label
-// drawn rightwards, whose zone reaches 100 beyond its line over its connection point and 30 below it) or ends at.
+// one variable), and what is drawn of the connection points (a circle of 50 in the middle of its zone), of the column
+// boxes and of the labels: a line along the zone's bottom and the name over it, 60 from the line's end the zone starts
+// from (a label drawn rightwards, whose zone reaches 100 beyond its line over its connection point and 30 below it) or
+// ends at.
 struct DrawnLines {
     struct Drawn {
-        QRectF point;
+        QRectF point;  // of a connection point, a column box
         QLineF line;
         QRectF name;
         QString element;
+        bool operator==(const Drawn&) const = default;
     };
     std::vector<linkroutes::Link> links;
     std::vector<linkroutes::Route> routes;
     std::vector<size_t> source;  // per link, the least link of its source
     QList<Drawn> points;
     QList<Drawn> labels;
+    QList<Drawn> boxes;
 
-    explicit DrawnLines(EditorCanvas& view) : links(view.links()), routes(view.routes()), source(links.size()) {
-        for (size_t k = 0; k < links.size(); ++k) source[k] = k;
-        const auto root = [&](size_t k) {
-            while (source[k] != k) k = source[k];
-            return k;
-        };
-        for (size_t k = 0; k < links.size(); ++k)
-            for (size_t o = k + 1; o < links.size(); ++o)
-                if (links[k].start == links[o].start || links[k].end == links[o].end)
-                    source[std::max(root(k), root(o))] = std::min(root(k), root(o));
-        for (size_t k = 0; k < links.size(); ++k) source[k] = root(k);
+    DrawnLines() = default;
+    explicit DrawnLines(EditorCanvas& view) : links(view.links()), routes(view.routes()) {
+        findSources();
         for (int z = 0; z < view.zones().count(); ++z) {
             const Zone& zone = view.zones().zone(z);
             const QStringView kind = ZoneMap::keyItem(zone.key, 3);
@@ -145,6 +157,10 @@ struct DrawnLines {
             if (kind == u"CON") {
                 const QPointF middle((zone.x0 + zone.x1) / 2, (zone.y0 + zone.y1) / 2);
                 points.append({QRectF(middle - QPointF(50, 50), QSizeF(100, 100)), {}, {}, element});
+                continue;
+            }
+            if (kind == u"LBL") {
+                boxes.append({QRectF(QPointF(zone.x0, zone.y0), QPointF(zone.x1, zone.y1)), {}, {}, element});
                 continue;
             }
             const bool rightwards = kind == u"ENT" || kind == u"VOT";
@@ -156,6 +172,20 @@ struct DrawnLines {
             const double left = rightwards ? line.x1() + 60 : line.x2() - 60 - width;
             labels.append({{}, line, QRectF(left, zone.y0, width, line.y1() - zone.y0), element});
         }
+    }
+    // Links that leave one start or reach one end are of one source.
+    void findSources() {
+        source.resize(links.size());
+        for (size_t k = 0; k < links.size(); ++k) source[k] = k;
+        const auto root = [&](size_t k) {
+            while (source[k] != k) k = source[k];
+            return k;
+        };
+        for (size_t k = 0; k < links.size(); ++k)
+            for (size_t o = k + 1; o < links.size(); ++o)
+                if (links[k].start == links[o].start || links[k].end == links[o].end)
+                    source[std::max(root(k), root(o))] = std::min(root(k), root(o));
+        for (size_t k = 0; k < links.size(); ++k) source[k] = root(k);
     }
     std::string name(size_t k) const {
         return (links[k].source + QStringLiteral(" -> ") + links[k].destination).toStdString();
@@ -181,32 +211,80 @@ inline void expectLinesJoinTheirEnds(const DrawnLines& drawn) {
     }
 }
 
-// No line passes the end of a label line of an element but those of its source's links closer than 120 twips (eight
-// pixels) across the label's row or 40 along it: it would read as wired to the label.
-inline void expectLinesOffOtherLabelEnds(const DrawnLines& drawn) {
-    // The sources whose links end at each element.
-    QMultiHash<QString, size_t> sourcesAt;
+// Whether a segment passes through the inside of a rectangle.
+inline bool passes(const QLineF& s, const QRectF& r) {
+    const QRectF b = DrawnLines::box(s);
+    return b.left() < r.right() && r.left() < b.right() && b.top() < r.bottom() && r.top() < b.bottom();
+}
+
+// The places where lines pass the end of a label line of an element but those of its source's links closer than 120
+// twips (eight pixels) across the label's row or 40 along it, where they would read as wired to the label (but an end
+// so near one of the line's own ends that every line there passes it), one text each.
+inline std::vector<std::string> linesPastOtherLabelEnds(const DrawnLines& drawn) {
+    std::vector<std::string> out;
+    // The ends of the label lines by row, each with its label; the elements at the ends of each source's links.
+    struct End {
+        QPointF at;
+        int label;
+    };
+    std::vector<End> ends;
+    for (int l = 0; l < drawn.labels.size(); ++l)
+        for (const QPointF& p : {drawn.labels[l].line.p1(), drawn.labels[l].line.p2()}) ends.push_back({p, l});
+    std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.at.y() < b.at.y(); });
+    QMultiHash<size_t, QString> elementsOf;
     for (size_t k = 0; k < drawn.links.size(); ++k) {
-        sourcesAt.insert(drawn.links[k].source, drawn.source[k]);
-        sourcesAt.insert(drawn.links[k].destination, drawn.source[k]);
+        elementsOf.insert(drawn.source[k], drawn.links[k].source);
+        elementsOf.insert(drawn.source[k], drawn.links[k].destination);
     }
-    for (const DrawnLines::Drawn& label : drawn.labels)
-        for (size_t k = 0; k < drawn.links.size(); ++k) {
-            if (sourcesAt.contains(label.element, drawn.source[k])) continue;
-            for (const QPointF& end : {label.line.p1(), label.line.p2()}) {
-                const QRectF zone(end.x() - 120, end.y() - 40, 240, 80);
-                for (const QLineF& s : drawn.routes[k]) {
-                    const QRectF r = DrawnLines::box(s);
-                    const bool passes = DrawnLines::horizontal(s)
-                                            ? zone.top() < r.top() && r.top() < zone.bottom() &&
-                                                  r.left() < zone.right() && zone.left() < r.right()
-                                            : zone.left() < r.left() && r.left() < zone.right() &&
-                                                  r.top() < zone.bottom() && zone.top() < r.bottom();
-                    EXPECT_FALSE(passes) << drawn.name(k) << " by the end of the label line of "
-                                         << label.element.toStdString() << " at " << end.x() << "," << end.y();
-                }
+    for (size_t k = 0; k < drawn.links.size() && k < drawn.routes.size(); ++k)
+        for (const QLineF& s : drawn.routes[k]) {
+            const QRectF b = DrawnLines::box(s);
+            // The ends whose rows the segment may pass nearer than 40.
+            auto e = std::lower_bound(ends.begin(), ends.end(), b.top() - 40,
+                                      [](const End& end, double y) { return end.at.y() <= y; });
+            for (; e != ends.end() && e->at.y() < b.bottom() + 40; ++e) {
+                const QRectF zone(e->at.x() - 120, e->at.y() - 40, 240, 80);
+                if (!passes(s, zone) || zone.contains(drawn.links[k].start) || zone.contains(drawn.links[k].end))
+                    continue;
+                const DrawnLines::Drawn& label = drawn.labels[e->label];
+                if (elementsOf.contains(drawn.source[k], label.element)) continue;
+                out.push_back(drawn.name(k) + " by the end of the label line of " + label.element.toStdString() +
+                              " at " + std::to_string(e->at.x()) + "," + std::to_string(e->at.y()));
             }
         }
+    return out;
+}
+
+// No line passes the end of another element's label line (linesPastOtherLabelEnds).
+inline void expectLinesOffOtherLabelEnds(const DrawnLines& drawn) {
+    for (const std::string& passed : linesPastOtherLabelEnds(drawn)) ADD_FAILURE() << passed;
+}
+
+// The places where lines pass through the connection point, the name of a label or the box in a column of an element
+// but those at their own ends (or one that holds one of their ends, which every line there passes), one text each.
+inline std::vector<std::string> linesThroughOtherElements(const DrawnLines& drawn) {
+    std::vector<std::string> out;
+    for (size_t k = 0; k < drawn.links.size() && k < drawn.routes.size(); ++k) {
+        const linkroutes::Link& link = drawn.links[k];
+        const auto own = [&](const QString& element) { return element == link.source || element == link.destination; };
+        const auto holdsAnEnd = [&](const QRectF& r) { return r.contains(link.start) || r.contains(link.end); };
+        for (const QLineF& s : drawn.routes[k]) {
+            for (const DrawnLines::Drawn& point : drawn.points) {
+                const QRectF b = DrawnLines::box(s);
+                const bool through = b.left() <= point.point.right() && point.point.left() <= b.right() &&
+                                     b.top() <= point.point.bottom() && point.point.top() <= b.bottom();
+                if (through && !own(point.element) && !holdsAnEnd(point.point))
+                    out.push_back(drawn.name(k) + " through the connection point of " + point.element.toStdString());
+            }
+            for (const DrawnLines::Drawn& label : drawn.labels)
+                if (passes(s, label.name) && !holdsAnEnd(label.name) && !own(label.element))
+                    out.push_back(drawn.name(k) + " through the name of " + label.element.toStdString());
+            for (const DrawnLines::Drawn& box : drawn.boxes)
+                if (passes(s, box.point) && !holdsAnEnd(box.point) && !own(box.element))
+                    out.push_back(drawn.name(k) + " through the box of " + box.element.toStdString());
+        }
+    }
+    return out;
 }
 
 // No two lines of different sources run along one another closer than 40 twips: they would read as one.
@@ -333,15 +411,10 @@ protected:
         return out;
     }
 
-    PortGuard<Classcore> coreGuard{&core};
-    FakeOpener opener;
-    PortGuard<EditStatePort> openerGuard{&opener};
-    FakeOptions optionFake;
-    PortGuard<OptionPort> optionGuard{&optionFake};
-    FakeSummary summaryFake;
-    PortGuard<DrawingSummaryPort> summaryGuard{&summaryFake};
-    FakeEditor editorFake;
-    PortGuard<EditorPort> editorGuard{&editorFake};
+    FakePorts ports{&core};
+    FakeOpener& opener = ports.opener;
+    FakeOptions& optionFake = ports.optionFake;
+    FakeSummary& summaryFake = ports.summaryFake;
     EditorCanvas view;
 };
 

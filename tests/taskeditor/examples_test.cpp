@@ -65,15 +65,7 @@ protected:
         return {};
     }
 
-    PortGuard<Classcore> coreGuard{&core};
-    editortest::FakeOpener opener;
-    PortGuard<EditStatePort> openerGuard{&opener};
-    editortest::FakeOptions optionFake;
-    PortGuard<OptionPort> optionGuard{&optionFake};
-    editortest::FakeSummary summaryFake;
-    PortGuard<DrawingSummaryPort> summaryGuard{&summaryFake};
-    FakeEditor editorFake;
-    PortGuard<EditorPort> editorGuard{&editorFake};
+    editortest::FakePorts ports{&core};
     EditorCanvas view{TextMetrics::canvasFont()};
 };
 
@@ -221,7 +213,7 @@ TEST_F(ShippedExamples, TaskWindowsAreShownWithinTheCanvas) {
         open(QLatin1String(name));
         const QString stored = core.Regpropval(QStringLiteral(";TSK000"), QStringLiteral("7"));
         for (const bool strip : {false, true}) {
-            optionFake.values[QStringLiteral("Opcion_VerCoordenadas")] = strip ? QStringLiteral("1") : QString();
+            ports.optionFake.values[QStringLiteral("Opcion_VerCoordenadas")] = strip ? QStringLiteral("1") : QString();
             for (const QSizeF& canvas : canvases) {
                 SCOPED_TRACE(testing::Message() << name << " " << canvas.width() << "x" << canvas.height()
                                                 << (strip ? " with the coordinates strip" : ""));
@@ -243,7 +235,7 @@ TEST_F(ShippedExamples, TaskWindowsAreShownWithinTheCanvas) {
             }
         }
         // Where the canvas holds it, the window stands where the application places it.
-        optionFake.values.clear();
+        ports.optionFake.values.clear();
         view.canvas().setGeometry(0, 0, 28800, 14850);
         view.Controledit(QStringLiteral("PAINT"), QString());
         const Surface& w = view.window(0);

@@ -1,0 +1,134 @@
+#pragma once
+// Counts the connection lines of different sources that run along one another: parallel segments closer than a
+// lane's width (150 twips, ten pixels) that overlap; closer than kNear (40 twips) they read as one wire. Links that
+// leave one start or reach one end are of one source. Shared by the benchmarks and the task editor tests.
+#include <QLineF>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "taskeditor/linkroutes.h"
+
+namespace linepairs {
+
+constexpr double kLane = 150;
+constexpr double kNear = 40;
+
+struct Alongside {
+    int pairs = 0;           // pairs of lines (links) of different sources with segments along one another
+    int sourcePairs = 0;     // pairs of sources with lines along one another
+    int segments = 0;        // pairs of such segments
+    double longest = 0;      // the longest stretch two such segments share
+    QLineF longestAt;        // ... where it lies
+    int mostOnOne = 0;       // the most lines of different sources on one row or column (exactly)
+    double mostOnOneAt = 0;  // ... which
+};
+
+// Per link, the least link of its source.
+inline std::vector<size_t> sources(const std::vector<linkroutes::Link>& links) {
+    std::vector<size_t> root(links.size());
+    std::iota(root.begin(), root.end(), size_t(0));
+    const auto find = [&](size_t k) {
+        while (root[k] != k) k = root[k] = root[root[k]];
+        return k;
+    };
+    std::vector<size_t> order(links.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    for (const bool byStart : {true, false}) {
+        const auto at = [&](size_t k) {
+            const QPointF p = byStart ? links[k].start : links[k].end;
+            return std::make_pair(p.x(), p.y());
+        };
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return at(a) < at(b); });
+        for (size_t i = 1; i < order.size(); ++i)
+            if (at(order[i]) == at(order[i - 1])) {
+                const size_t a = find(order[i]);
+                const size_t b = find(order[i - 1]);
+                root[std::max(a, b)] = std::min(a, b);
+            }
+    }
+    for (size_t k = 0; k < root.size(); ++k) root[k] = find(k);
+    return root;
+}
+
+// The lines of different sources running along one another, closer than `closer` across.
+inline Alongside alongside(const std::vector<linkroutes::Link>& links, const std::vector<linkroutes::Route>& routes,
+                           double closer = kLane) {
+    struct Segment {
+        bool down;
+        double on;
+        double from;
+        double to;
+        size_t source;
+        size_t link;
+    };
+    const std::vector<size_t> source = sources(links);
+    std::vector<Segment> segments;
+    for (size_t k = 0; k < routes.size() && k < links.size(); ++k)
+        for (const QLineF& s : routes[k]) {
+            if (s.p1() == s.p2()) continue;
+            const bool down = s.x1() == s.x2();
+            const double a = down ? s.y1() : s.x1();
+            const double b = down ? s.y2() : s.x2();
+            segments.push_back({down, down ? s.x1() : s.y1(), std::min(a, b), std::max(a, b), source[k], k});
+        }
+    std::sort(segments.begin(), segments.end(), [](const Segment& a, const Segment& b) {
+        return std::make_pair(a.down, a.on) < std::make_pair(b.down, b.on);
+    });
+    Alongside out;
+    std::set<std::pair<size_t, size_t>> pairs;
+    std::set<std::pair<size_t, size_t>> sourcePairs;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const Segment& a = segments[i];
+        for (size_t j = i + 1; j < segments.size(); ++j) {
+            const Segment& b = segments[j];
+            if (b.down != a.down || b.on - a.on >= closer) break;
+            if (b.source == a.source) continue;
+            const double shared = std::min(a.to, b.to) - std::max(a.from, b.from);
+            if (shared <= 0) continue;
+            ++out.segments;
+            pairs.emplace(std::min(a.link, b.link), std::max(a.link, b.link));
+            sourcePairs.emplace(std::min(a.source, b.source), std::max(a.source, b.source));
+            if (shared > out.longest) {
+                out.longest = shared;
+                const double from = std::max(a.from, b.from);
+                out.longestAt = a.down ? QLineF(a.on, from, a.on, from + shared)
+                                       : QLineF(from, a.on, from + shared, a.on);
+            }
+        }
+    }
+    out.pairs = int(pairs.size());
+    out.sourcePairs = int(sourcePairs.size());
+    // Per row or column, the most sources whose segments overlap at one point of it.
+    for (size_t i = 0; i < segments.size();) {
+        size_t j = i;
+        std::vector<std::pair<double, int>> events;  // where a segment starts (+1) or ends (-1), by its number
+        while (j < segments.size() && segments[j].down == segments[i].down && segments[j].on == segments[i].on) {
+            events.emplace_back(segments[j].from, int(j - i) + 1);
+            events.emplace_back(segments[j].to, -int(j - i) - 1);
+            ++j;
+        }
+        std::sort(events.begin(), events.end(), [](const auto& a, const auto& b) {
+            return a.first < b.first || (a.first == b.first && a.second < b.second);  // ends before starts
+        });
+        std::map<size_t, int> bySource;
+        for (const auto& [at, e] : events) {
+            const size_t src = segments[i + size_t(std::abs(e) - 1)].source;
+            if (e > 0) ++bySource[src];
+            else if (--bySource[src] == 0) bySource.erase(src);
+            if (int(bySource.size()) > out.mostOnOne) {
+                out.mostOnOne = int(bySource.size());
+                out.mostOnOneAt = segments[i].on;
+            }
+        }
+        i = j;
+    }
+    return out;
+}
+
+}  // namespace linepairs
