@@ -47,9 +47,35 @@ struct Loop {
 
 enum class Flow { Go, Stop };
 
+// Passes every indicator call on, and notes the needs-compile mark of a change to the application made while the
+// build waits (the build's own records are written without it): the build compiled the application from before.
+class ChangeWatch final : public IndicatorPort {
+public:
+    explicit ChangeWatch(IndicatorPort& real) : m_real(real) {}
+    bool changed() const { return m_changed; }
+
+    void Marcamodificado(const QString& word, int undo) override { m_real.Marcamodificado(word, undo); }
+    int Estamodificado() override { return m_real.Estamodificado(); }
+    void Marcacompilar(const QString& word) override {
+        if (word == QLatin1String("SAVE")) m_changed = true;
+        m_real.Marcacompilar(word);
+    }
+    int Requierecompilar() override { return m_real.Requierecompilar(); }
+    void Muestraprogreso(const QString& t, const QString& m, const QString& o) override {
+        m_real.Muestraprogreso(t, m, o);
+    }
+    void Muestraestado(const QString& t, int f, int b, bool bold) override { m_real.Muestraestado(t, f, b, bold); }
+    void Muestraseguimiento(const QString& t) override { m_real.Muestraseguimiento(t); }
+    void clearMessage(const QString& owner) override { m_real.clearMessage(owner); }
+
+private:
+    IndicatorPort& m_real;
+    bool m_changed = false;
+};
+
 class ScriptRun {
 public:
-    ScriptRun(const QString& word) : m_word(word) {}
+    ScriptRun(const QString& word, const ChangeWatch& changes) : m_word(word), m_changes(changes) {}
 
     QString run(int noReport, int quiet) {
         // The generator marks the C text of each element, so that a compiler error can name its element.
@@ -384,7 +410,8 @@ private:
         if (noReport == 0 && mainWindow().Checkvercompila() == 1 && (failed || quiet == 0))
             textWindow().Presentacompila(Modulegral::Quitaocultos(m_work + kCrLf));
         else drawings().Menudibujo(QStringLiteral("btnTerminar"), QStringLiteral("TRUE"));
-        indicators().Marcacompilar(failed ? QStringLiteral("SAVE") : QStringLiteral("RESET"));
+        // An application changed while the build waited still needs a build, whatever this one compiled.
+        indicators().Marcacompilar(failed || m_changes.changed() ? QStringLiteral("SAVE") : QStringLiteral("RESET"));
         indicators().Muestraprogreso(
             failed ? QStringLiteral("Compilación Fallida") : QStringLiteral("Aplicación Compilada"),
             QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
@@ -440,6 +467,7 @@ public:
 
 private:
     QString m_word;
+    const ChangeWatch& m_changes;
     QString m_script;
     QString m_work;
     QString m_compiled;
@@ -463,7 +491,9 @@ private:
 QString Ejecutascript(int& noReport, int& quiet, const QString& word) {
     // The element a failed build marked in the editor is marked no longer (repainted only when one was).
     editor().Controledit(QStringLiteral("AVISO"), QStringLiteral("SHOW:"));
-    ScriptRun run(word);
+    ChangeWatch changes(indicators());
+    const PortGuard<IndicatorPort> watching(&changes);
+    ScriptRun run(word, changes);
     return run.run(noReport, quiet);
 }
 

@@ -24,6 +24,10 @@ public:
     virtual void AdminCommenu(const QString& menuWord, int index) = 0;
     // "Instalar CH340" or "Desinstalar CH340".
     virtual void Instaladriver(const QString& word) = 0;
+    // Asked first by a port box whose row the user chose: while a long work waits (platform/longwork.h) the port is
+    // the work's, and the choice is refused with the work's word on the status line and the boxes showing the port in
+    // use again; answers true then. Without a port of its own the link refuses nothing.
+    virtual bool refusePortChoice() { return false; }
     // The "RTS" and "DTR" boxes: 1 ticked, 0 not.
     virtual int Checkrts() = 0;
     virtual void setCheckrts(int value) = 0;

@@ -50,6 +50,7 @@ public:
     QString AdminPuerto(const QString& pstrOpcion, int pnumIndex) override;
     void AdminCommenu(const QString& pstrOpcion, int pnumIndex) override;
     void Instaladriver(const QString& pstrOpcion) override;
+    bool refusePortChoice() override;
     int Checkrts() override { return m_set.rts; }
     void setCheckrts(int value) override;
     int Checkdtr() override { return m_set.dtr; }
@@ -98,8 +99,10 @@ public:
     const QString& portBoxText() const { return m_boxText; }
     const QString& comboTag() const { return m_comboTag; }
     void setComboTag(const QString& tag) { m_comboTag = tag; }
-    // Selects a row of the port box and runs its handling, as a user choice does.
+    // Selects a row of the port box and runs its handling.
     void selectRow(int index);
+    // The user's choice of a row in the window's port box: selected and handled unless refused (refusePortChoice).
+    void chooseRow(int index);
     // The handling of the selected row (CERRADO closes, EDITAR, AGREGAR, REVISAR, AUTO, a port connects).
     void Comboport_Click();
     // The five buttons: 0 "Conectar", 1 "Instalar Driver", 2 "Programa", 3 "Actualizar", 4 "Dispositivos".

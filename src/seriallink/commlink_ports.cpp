@@ -126,6 +126,7 @@ QString Commlink::AdminPuerto(const QString& pstrOpcion, int pnumIndex) {
     if (pstrOpcion == QLatin1String("GOT")) {
         m_comboTag = QStringLiteral("PROG");
     } else if (pstrOpcion == QLatin1String("SEL")) {
+        if (refusePortChoice()) return QString();
         if (pnumIndex == 3)
             indicators().Muestraprogreso(QStringLiteral("Actualizando la lista de Puertos ... Espere unos Segundos"),
                                          QStringLiteral("MSG"), QStringLiteral("REV"));

@@ -107,6 +107,20 @@ void Commlink::selectRow(int index) {
     Comboport_Click();
 }
 
+void Commlink::chooseRow(int index) {
+    if (!refusePortChoice()) selectRow(index);
+}
+
+bool Commlink::refusePortChoice() {
+    // A choice would close, reopen or search the port under the work (or list the ports again, which closes it).
+    const QString work = LongWork::running();
+    if (work.isEmpty()) return false;
+    indicators().Muestraprogreso(work, QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
+    showPortBox();
+    if (m_mirror) m_view.setMirrorText(m_boxText);
+    return true;
+}
+
 void Commlink::selectRowQuiet(int index) {
     const BusyGuard quiet(m_suppress);
     selectRow(index);

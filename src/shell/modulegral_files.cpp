@@ -139,8 +139,10 @@ namespace {
 // What the program shows of the application that a new or opened one replaces goes with it: the live trace, the task
 // simulation and the CPU debug link end (each marks the states of the application it started on), the simulators go
 // idle, the CPU simulator forgets the firmware built from it, the windows that show the application close, and the
-// build's error frame and the tracking box's text go.
+// build's error frame and the tracking box's text go. A dialog waiting for the user's answer (the task import) was
+// opened on the application before: it closes unanswered once the open returns to it.
 void leavePrevious() {
+    dialogs().Forzarcierre();
     Controlherramientas(QStringLiteral("FIN_TRAZADO"), QString());
     if (!tools::state().Tareasimulada.isEmpty()) Controlherramientas(QStringLiteral("FIN_SIMULA"), QString());
     Controlherramientas(QStringLiteral("FIN_DEBUG"), QString());

@@ -230,6 +230,8 @@ qint64 firmwareTimeUs() { return g_debug.firmwareUs; }
 
 void windowClosed() { leaveDebugging(); }
 
+void endRun() { leaveDebugging(); }
+
 void setRunClock(RunClock* clock) { g_runClock = clock; }
 
 RunClock& runClock() { return g_runClock ? *g_runClock : RunClock::real(); }

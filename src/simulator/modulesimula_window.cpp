@@ -87,6 +87,8 @@ void Presentavariables() {
 void Presentaregistros() { cpuWindow().setRegisterLine(registerLine()); }
 
 void Compilasimulador() {
+    // A run goes no further on the firmware the build replaces: it ends before the build, as it would for an open.
+    endRun();
     buildPort().Controlcompila(QStringLiteral("COMPILAR"), -1);
     cpuWindow().showWindow();
     const QString path = Modulegral::Rutatrabajo() + QStringLiteral("/Bin/xx.rst");

@@ -2,6 +2,7 @@
 // the release and retake of the port, and the baud dialog.
 #include "platform/basictext.h"
 #include "platform/busyguard.h"
+#include "platform/longwork.h"
 #include "ports/commport.h"
 #include "ports/dialogport.h"
 #include "tracer/formplot_logic.h"
@@ -45,6 +46,8 @@ QString FormplotLogic::Controlcanal(const QString& word, const QString& argument
 void FormplotLogic::comboportFocused() { Controlcanal(QStringLiteral("COMBO_TAG"), QStringLiteral("PLOT")); }
 
 void FormplotLogic::comboportChosen(int row) {
+    // While a long work waits the link keeps its port and says why; the plotter keeps the port it remembers.
+    if (commLink().refusePortChoice()) return;
     // The port is remembered by its row's text, so that coming back opens the same port.
     m_chosenPort = row >= kFirstPortRow ? m_view.portRows().value(row) : QString();
     Controlcanal(QStringLiteral("COMBO_CLICK"), QString::number(row));
@@ -52,6 +55,8 @@ void FormplotLogic::comboportChosen(int row) {
 }
 
 void FormplotLogic::Adminpuertotrz(const QString& word) {
+    // While a long work waits (a download through the port the plotter opened) the port stays as the work has it.
+    if (!LongWork::running().isEmpty()) return;
     const QString mode = Controlcanal(QStringLiteral("COM_MODE"));
     if (Left(mode, 4) != QLatin1String("PLOT")) return;
     if (word == QLatin1String("CLOSE")) {

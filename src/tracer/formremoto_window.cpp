@@ -2,6 +2,7 @@
 // handling shared with the communications window.
 #include "platform/basictext.h"
 #include "platform/busyguard.h"
+#include "platform/longwork.h"
 #include "platform/sharedsettings.h"
 #include "ports/commport.h"
 #include "ports/dialogport.h"
@@ -268,6 +269,8 @@ int FormremotoLogic::rowOfPort(const QString& name) const {
 void FormremotoLogic::comboportFocused() { commcontrol(QStringLiteral("COMBO_TAG"), QStringLiteral("PLOT")); }
 
 void FormremotoLogic::comboportChosen(int row) {
+    // While a long work waits the link keeps its port and says why; the window keeps the port it remembers.
+    if (commLink().refusePortChoice()) return;
     const std::shared_ptr<Life> life = m_life;
     m_chosenPort = row >= kFirstPortRow ? m_view.portRows().value(row) : QString();
     {
@@ -292,6 +295,8 @@ void FormremotoLogic::comboportChosen(int row) {
 }
 
 void FormremotoLogic::activated() {
+    // While a long work waits (a download through the port the window opened) the port stays as the work has it.
+    if (!LongWork::running().isEmpty()) return;
     if (m_life->busy || Left(commcontrol(QStringLiteral("COM_MODE")), 4) != QLatin1String("PLOT")) return;
     const std::shared_ptr<Life> life = m_life;
     const BusyWord busy(*this);
@@ -308,6 +313,7 @@ void FormremotoLogic::activated() {
 }
 
 void FormremotoLogic::deactivated() {
+    if (!LongWork::running().isEmpty()) return;
     const QString mode = commcontrol(QStringLiteral("COM_MODE"));
     if (m_life->busy || Left(mode, 4) != QLatin1String("PLOT")) return;
     const std::shared_ptr<Life> life = m_life;

@@ -30,7 +30,8 @@ public:
                       double, double) override;
     QString Importatareas(const QString& mode, const QString& mensaje, const QString& caption, const QString& deflt,
                           double, double, double) override;
-    void Forzarcierre() override { calls << QStringLiteral("Forzarcierre"); }
+    // Closes a dialog that waits: the fake's never wait, and no dialog is shown.
+    void Forzarcierre() override {}
 
     // Messages shown so far (the message texts only).
     QStringList messages() const;

@@ -6,12 +6,16 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
 
 #include "compiler/modulecompila.h"
 #include "drawing/ui/formpict_ports.h"
 #include "editcontrol/moduleedita.h"
 #include "ports/formtextport.h"
 #include "ports/indicatorport.h"
+#include "ports/toolport.h"
 #include "propsheets/ui/formprop_install.h"
 #include "propsheets/ui/settingsheets_install.h"
 #include "realworktest.h"
@@ -21,6 +25,7 @@
 #include "shell/ui/formtext.h"
 #include "simulator/modulesimula_commands.h"
 #include "taskeditor/ui/formedit.h"
+#include "widgets/ui/formdlg.h"
 
 namespace {
 
@@ -188,6 +193,61 @@ TEST_F(ReopenTest, AFunctionBeingEditedStaysWithItsApplication) {
         }
         EXPECT_EQ(questions().size(), 1);
         EXPECT_EQ(this->text(path).contains(typed), c.save);
+    }
+}
+
+// The user asks to import a task and, while the import dialog waits, opens another application or makes a new one:
+// the dialog was the application's before and closes with the open, so that nothing is imported into the one opened.
+TEST_F(ReopenTest, AnImportWaitingWhileAnotherApplicationOpensImportsNothing) {
+    // The program's own dialog for the import, the recording fake for the rest.
+    class ImportDialog final : public FakeDialogs {
+    public:
+        explicit ImportDialog(Mformpal& m) : main(m) {}
+        QString Importatareas(const QString& m, const QString& t, const QString& c, const QString& d, double x,
+                              double y, double cx) override {
+            return main.dialogWindow()->Importatareas(m, t, c, d, x, y, cx);
+        }
+        void Forzarcierre() override {
+            if (auto* d = qobject_cast<Formdlg*>(main.loadedWindow(QStringLiteral("Formdlg")))) d->Forzarcierre();
+        }
+        Mformpal& main;
+    } importDialog(w);
+    PortGuard<DialogPort> guard{&importDialog};
+
+    for (const bool make : {false, true}) {
+        SCOPED_TRACE(make ? "New" : "Open");
+        open(example("Marcha_Paro"));
+        const QString opened = make ? work + QStringLiteral("/Kvn/Base.Kvn") : example("Bomba");
+        QString openedText;
+        bool answered = false;
+        QTimer user;
+        user.setSingleShot(true);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            Formdlg* dialog = w.dialogWindow();
+            if (!dialog->isVisible()) return;
+            if (openedText.isEmpty()) {
+                if (make) makeNew();
+                else open(opened);
+                openedText = store.coreText();
+                user.start(0);
+                return;
+            }
+            // The dialog still waits: the user picks the first task listed and imports it.
+            auto* grid = dialog->findChild<QTableWidget*>(QStringLiteral("MSFlexGridimport"));
+            ASSERT_TRUE(grid && grid->rowCount() > 0);
+            Q_EMIT grid->cellClicked(0, 2);
+            dialog->button(Formdlg::OkButton)->click();
+            answered = true;
+        });
+        user.start(0);
+        toolController().Controlherramientas(QStringLiteral("IMPORTASK"), QString());
+        user.stop();
+
+        ASSERT_FALSE(openedText.isEmpty());
+        EXPECT_FALSE(answered);
+        EXPECT_FALSE(w.dialogWindow()->isVisible());
+        EXPECT_EQ(store.Filenme(), opened);
+        EXPECT_EQ(store.coreText(), openedText);
     }
 }
 

@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -18,7 +20,10 @@
 #include "compiler/modulecompila.h"
 #include "compiler/sdccdriver.h"
 #include "peers/ptylink.h"
+#include "platform/longwork.h"
+#include "platform/settingsstore.h"
 #include "ports/indicatorport.h"
+#include "ports/toolport.h"
 #include "shell/commands.h"
 #include "shell/tools.h"
 #include "shell/ui/commands_host.h"
@@ -26,7 +31,13 @@
 #include "simulator/modulesimula_cpu.h"
 #include "simulator/modulesimula_debug.h"
 #include "simulator/modulesimula_window.h"
+#include "simulator/ui/formcpu.h"
+#include "simulator/ui/formcpuport.h"
+#include "taskeditor/surface.h"
+#include "taskeditor/textmetrics.h"
 #include "taskeditor/ui/formedit.h"
+#include "tracer/formplot_logic.h"
+#include "tracer/formremoto_logic.h"
 
 namespace {
 
@@ -69,24 +80,28 @@ protected:
     }
     QString status() const { return w.textcompila()->text(); }
 
-    // Runs a work while, at every pass of the event loop, the user gives every command that would replace or close
-    // the application (with the file each one's dialog would pick) or start another such work, the communications
-    // window's download buttons and the CPU window's build among them; answers the passes. Each command must be refused
-    // with the work's word: nothing may have asked a question or shown a file dialog, and the application is the one
-    // the work began on.
-    int whileWaiting(const QString& word, const std::function<void()>& task) {
+    // Every command that would replace or close the application (with the file each one's dialog would pick) or
+    // start another such work, the communications window's download buttons and the CPU window's build among them.
+    std::vector<std::function<void()>> replacingCommands() {
+        std::vector<std::function<void()>> a;
+        for (const char* key : {"tbnAbrir", "tbnEjemplo", "tbnPlantilla", "tbnNuevo", "tbnCamblib", "tbnCompilar",
+                                "tbnQuemar", "tbnProceso", "tbnTrazar"})
+            a.push_back([key] { commands::Ejecutacomando(QLatin1String(key)); });
+        for (const int button : {2, 3}) a.push_back([this, button] { link.Commandcom_Click(button); });
+        a.push_back([] { Modulesimula::Comandosimulador(4); });  // the CPU window's "Compilar"
+        a.push_back([this] { w.close(); });
+        return a;
+    }
+
+    // Runs a work while, at every pass of the event loop, the user tries each of the attempts; answers the passes.
+    // Each attempt must be refused with the work's word: nothing may have asked a question or shown a file dialog,
+    // and the application is the one the work began on. Events that are no command of the user's (a window going
+    // behind) come at every eighth pass, as they take long, and have nothing to say.
+    int whileWaiting(const QString& word, const std::function<void()>& task,
+                     const std::vector<std::function<void()>>& attempts,
+                     const std::vector<std::function<void()>>& events = {}) {
         files.calls.clear();
         dialogs.calls.clear();
-        const std::vector<std::function<void()>> attempts = [this] {
-            std::vector<std::function<void()>> a;
-            for (const char* key : {"tbnAbrir", "tbnEjemplo", "tbnPlantilla", "tbnNuevo", "tbnCamblib", "tbnCompilar",
-                                    "tbnQuemar", "tbnProceso", "tbnTrazar"})
-                a.push_back([key] { commands::Ejecutacomando(QLatin1String(key)); });
-            for (const int button : {2, 3}) a.push_back([this, button] { link.Commandcom_Click(button); });
-            a.push_back([] { Modulesimula::Comandosimulador(4); });  // the CPU window's "Compilar"
-            a.push_back([this] { w.close(); });
-            return a;
-        }();
         int passes = 0;
         int refused = 0;
         QTimer pass;
@@ -104,6 +119,8 @@ protected:
                 // A second build inside a build is refused by a message, as before.
                 if (status().contains(word) || dialogs.calls.mid(shown).join(QString()).contains(word)) ++refused;
             }
+            if (passes % 8 == 1)
+                for (const std::function<void()>& event : events) event();
             pass.start();
         });
         pass.start();
@@ -139,11 +156,15 @@ TEST_F(WaitingWorkTest, NothingReplacesOrClosesTheApplicationWhileASearchABuildO
     ASSERT_GE(row, 6) << "the pseudo-terminal did not open";
 
     // The port menu's choice: the search for the controller's micro-bootloader.
-    EXPECT_GT(whileWaiting(kSearching, [&] { commands::itemClicked(QStringLiteral("mnvPuertos"), row); }), 5);
+    EXPECT_GT(whileWaiting(
+                  kSearching, [&] { commands::itemClicked(QStringLiteral("mnvPuertos"), row); }, replacingCommands()),
+              5);
     ASSERT_EQ(link.Commcontrol(QStringLiteral("ESTADO"), QString()), port);
 
     // "Compilar": the C text, SDCC and the image are all Marcha_Paro's, and so is the firmware the CPU simulator holds.
-    EXPECT_GT(whileWaiting(kBuilding, [] { commands::Ejecutacomando(QStringLiteral("tbnCompilar")); }), 5);
+    EXPECT_GT(whileWaiting(
+                  kBuilding, [] { commands::Ejecutacomando(QStringLiteral("tbnCompilar")); }, replacingCommands()),
+              5);
     EXPECT_TRUE(status().contains(QStringLiteral("Aplicación Compilada"))) << status().toStdString();
     EXPECT_EQ(indicators().Requierecompilar(), 0);
     const QString source = text(work + QStringLiteral("/Bin/xx.c"));
@@ -152,7 +173,9 @@ TEST_F(WaitingWorkTest, NothingReplacesOrClosesTheApplicationWhileASearchABuildO
     EXPECT_TRUE(Modulesimula::cpuCore().memory().hasImage());
 
     // "Enviar Secuencia al Autómata": the built image goes to the controller whole.
-    EXPECT_GT(whileWaiting(kBuilding, [] { commands::Ejecutacomando(QStringLiteral("tbnQuemar")); }), 5);
+    EXPECT_GT(whileWaiting(
+                  kBuilding, [] { commands::Ejecutacomando(QStringLiteral("tbnQuemar")); }, replacingCommands()),
+              5);
     EXPECT_TRUE(link.consoleText().endsWith(QStringLiteral("DISPOSITIVO PROGRAMADO EN MODO USUARIO\r\n")))
         << link.consoleText().toStdString();
     EXPECT_TRUE(status().contains(QStringLiteral("Programación Terminada"))) << status().toStdString();
@@ -165,6 +188,121 @@ TEST_F(WaitingWorkTest, NothingReplacesOrClosesTheApplicationWhileASearchABuildO
     EXPECT_EQ(indicators().Requierecompilar(), -1);
     EXPECT_FALSE(status().contains(QStringLiteral("Aplicación Compilada")));
     EXPECT_FALSE(status().contains(QStringLiteral("Programación Terminada")));
+}
+
+// The user connects to the controller and programs it, and at every pass of the search and of the download chooses
+// each row of each port box (the main window's port menu, the communications window's box, the plotter's and the
+// gateway window's boxes), and brings those two windows in front and sends them back, which opens and closes the port
+// they hold: no choice closes, reopens or searches the port under the work, and the work ends as it would alone.
+TEST_F(WaitingWorkTest, NoPortIsChosenWhileASearchOrADownloadWaits) {
+    class NoSurface final : public Surface {
+    public:
+        NoSurface() : Surface(TextMetrics::canvasFont()) {}
+        void doClear(qint32) override {}
+        void doLine(double, double, double, double, qint32, int) override {}
+        void doBox(const QRectF&, qint32, bool, int) override {}
+        void doArc(double, double, double, double, double, double, bool, qint32, int) override {}
+        void doText(double, double, const QString&, qint32, bool) override {}
+    } surface;
+    // The tracer windows' boxes list the link's rows.
+    class PlotView final : public FormplotView {
+    public:
+        explicit PlotView(const Commlink& l) : link(l) {}
+        QStringList portRows() const override { return link.portRows(); }
+        const Commlink& link;
+    } plotView(link);
+    class RemoteView final : public FormremotoView {
+    public:
+        explicit RemoteView(const Commlink& l) : link(l) {}
+        QStringList portRows() const override { return link.portRows(); }
+        const Commlink& link;
+    } remoteView(link);
+    FormplotLogic plot(plotView, clock, surface);
+    FormremotoLogic remote(remoteView, clock);
+    remote.Formload();
+
+    const QString port = QStringLiteral("COM") + controller.slavePath();
+    const int row = int(link.portRows().indexOf(port));
+    ASSERT_EQ(row, 6) << "the pseudo-terminal did not open";
+    const QString candidates = settingsstore::GetSetting(QStringLiteral("Options"), QStringLiteral("Lista_Puertos"));
+    std::vector<std::function<void()>> choices;
+    for (int r = 0; r <= row; ++r) {
+        choices.push_back([r] { commands::itemClicked(QStringLiteral("mnvPuertos"), r); });
+        choices.push_back([this, r] { link.chooseRow(r); });
+        choices.push_back([&plot, r] { plot.comboportChosen(r); });
+        choices.push_back([&remote, r] { remote.comboportChosen(r); });
+    }
+
+    EXPECT_GT(whileWaiting(
+                  kSearching, [&] { commands::itemClicked(QStringLiteral("mnvPuertos"), row); }, choices),
+              5);
+    EXPECT_EQ(link.Commcontrol(QStringLiteral("ESTADO"), QString()), port);
+    EXPECT_TRUE(link.consoleText().endsWith(QStringLiteral("Conectado a Puerto  ") + port))
+        << link.consoleText().toStdString();
+
+    commands::Ejecutacomando(QStringLiteral("tbnCompilar"));
+    ASSERT_TRUE(status().contains(QStringLiteral("Aplicación Compilada"))) << status().toStdString();
+    // The port held by the plotter, which the tracer windows close when they go behind and open again in front.
+    plot.comboportChosen(row);
+    ASSERT_EQ(link.Commcontrol(QStringLiteral("COM_MODE"), QString()), QStringLiteral("PLOT:") + port);
+    const std::vector<std::function<void()>> behindAndFront = {
+        [&plot] { plot.deactivated(); }, [&plot] { plot.activated(); }, [&remote] { remote.deactivated(); },
+        [&remote] { remote.activated(); }};
+    EXPECT_GT(whileWaiting(
+                  kBuilding, [] { commands::Ejecutacomando(QStringLiteral("tbnQuemar")); }, choices, behindAndFront),
+              5);
+    EXPECT_TRUE(link.consoleText().endsWith(QStringLiteral("DISPOSITIVO PROGRAMADO EN MODO USUARIO\r\n")))
+        << link.consoleText().toStdString();
+    EXPECT_TRUE(status().contains(QStringLiteral("Programación Terminada"))) << status().toStdString();
+    EXPECT_EQ(link.Commcontrol(QStringLiteral("ESTADO"), QString()), port);
+    EXPECT_EQ(settingsstore::GetSetting(QStringLiteral("Options"), QStringLiteral("Lista_Puertos")), candidates);
+}
+
+// The user renames a state while the build waits, once the build has written the C text: what the build compiled is
+// the application from before the rename, so after it the application still needs a build, and "Programar
+// controlador" builds it before the download. The same for the build that a download makes first.
+TEST_F(WaitingWorkTest, AnEditMadeWhileABuildWaitsStillNeedsABuild) {
+    const QString port = QStringLiteral("COM") + controller.slavePath();
+    commands::itemClicked(QStringLiteral("mnvPuertos"), int(link.portRows().indexOf(port)));
+    ASSERT_EQ(link.Commcontrol(QStringLiteral("ESTADO"), QString()), port);
+    const QString source = work + QStringLiteral("/Bin/xx.c");
+    const QString state = QStringLiteral(";EST000TSK000");
+    // The state's symbol in the C text.
+    const auto symbol = [](const char* name) {
+        return QLatin1String(name).toString().toUpper() + QStringLiteral("_S1");
+    };
+    const struct {
+        const char* command;
+        const char* before;
+        const char* after;
+    } cases[] = {{"tbnCompilar", "Parado", "Detenido"}, {"tbnQuemar", "Detenido", "Quieto"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_EQ(store.Regpropval(state, QStringLiteral("0")), QLatin1String(c.before));
+        indicators().Marcacompilar(QStringLiteral("SAVE"));  // as any edit leaves it: the download builds first
+        QFile::remove(source);
+        QTimer pass;
+        pass.setInterval(0);
+        bool renamed = false;
+        QObject::connect(&pass, &QTimer::timeout, [&] {
+            if (renamed || !QFile::exists(source)) return;
+            renamed = true;
+            store.Editanombre(state, QLatin1String(c.after), QString(), QString(), 0, 0, 0, 0, 0);
+        });
+        pass.start();
+        commands::Ejecutacomando(QLatin1String(c.command));
+        pass.stop();
+        ASSERT_TRUE(renamed);
+        EXPECT_TRUE(text(source).contains(symbol(c.before)));
+        EXPECT_EQ(indicators().Requierecompilar(), -1);
+
+        // The next download builds the renamed state.
+        commands::Ejecutacomando(QStringLiteral("tbnQuemar"));
+        EXPECT_TRUE(text(source).contains(symbol(c.after)));
+        EXPECT_FALSE(text(source).contains(symbol(c.before)));
+        EXPECT_EQ(indicators().Requierecompilar(), 0);
+        EXPECT_TRUE(status().contains(QStringLiteral("Programación Terminada"))) << status().toStdString();
+    }
 }
 
 // A CPU run is the user's own simulation, with no end of its own: an open given while it runs ends it first, so that
@@ -222,5 +360,143 @@ TEST_F(WaitingWorkTest, AnOpenOrLeavingEndsACpuRunFirst) {
     }
     Modulesimula::setRunClock(nullptr);
 }
+
+// The CPU window's "Compilar" pressed during a CPU run: the run ends before the build, which loads its firmware on
+// no running loop; no pass of the run follows on the firmware loaded, whether the build succeeds or leaves the
+// simulator without firmware.
+TEST_F(WaitingWorkTest, TheCpuWindowsBuildEndsACpuRunFirst) {
+    FormcpuPort cpu(w);
+    VirtualRunClock runClock;
+    Modulesimula::setRunClock(&runClock);
+    const struct {
+        const char* what;
+        bool fails;
+    } cases[] = {{"Built", false}, {"Failed", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        commands::Ejecutacomando(QStringLiteral("tbnCompilar"));
+        ASSERT_TRUE(Modulesimula::cpuCore().memory().hasImage()) << status().toStdString();
+        // A build that fails: SDCC is not found.
+        const QByteArray path = qgetenv("PATH");
+        if (c.fails) qputenv("PATH", QByteArrayLiteral("/nonexistent"));
+
+        // One timer, started again at every firing so that it also fires inside the build's waits: the button at the
+        // tenth pass of the run, the mode the build's waits find, and the passes of the run after the build, up to a
+        // test's end.
+        int passes = 0;
+        bool pressed = false;
+        bool built = false;
+        int passesAfter = 0;
+        QString modeInBuild;
+        QTimer press;
+        press.setSingleShot(true);
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            press.start(0);
+            if (built) {
+                if (++passesAfter == 20) toolController().Controlherramientas(QStringLiteral("FIN_DEBUG"), QString());
+                return;
+            }
+            if (pressed) {
+                if (modeInBuild.isEmpty() && !LongWork::running().isEmpty())
+                    modeInBuild = Modulesimula::Leemodosimula();
+                return;
+            }
+            if (Modulesimula::Leemodosimula() != QLatin1String("DEBUGGING") || ++passes < 10) return;
+            Formcpu* window = cpu.window();
+            ASSERT_TRUE(window && window->isVisible());
+            pressed = true;
+            QTest::mouseClick(window->button(4), Qt::LeftButton);
+            built = true;
+        });
+        press.start(0);
+        commands::Ejecutacomando(QStringLiteral("tbnProceso"));
+        press.stop();
+        qputenv("PATH", path);
+
+        EXPECT_EQ(passesAfter, 0);
+        EXPECT_EQ(modeInBuild, QStringLiteral("STOPED"));
+        EXPECT_NE(Modulesimula::Leemodosimula(), QStringLiteral("DEBUGGING"));
+        EXPECT_EQ(Modulesimula::cpuCore().memory().hasImage(), !c.fails);
+        EXPECT_EQ(Modulesimula::firmwareTimeUs(), 0);
+        EXPECT_TRUE(
+            status().contains(c.fails ? QStringLiteral("Compilación Fallida") : QStringLiteral("Aplicación Compilada")))
+            << status().toStdString();
+    }
+    Modulesimula::setRunClock(nullptr);
+}
+
+// During a CPU run the user presses one of the CPU window's buttons ("Continuo" runs inside the run) or closes the
+// window, and then leaves the program: the runs end, the program ends, and nothing of the window is used after the
+// shut-down has unloaded it (ASan).
+struct CpuWindowAct {
+    const char* what;
+    int button;  // -1: the window's close
+};
+
+class CpuWindowDuringARunTest : public WaitingWorkTest, public ::testing::WithParamInterface<CpuWindowAct> {};
+
+TEST_P(CpuWindowDuringARunTest, LeavingAfterItEndsTheRun) {
+    FormcpuPort cpu(w);
+    VirtualRunClock runClock;
+    Modulesimula::setRunClock(&runClock);
+    commands::Ejecutacomando(QStringLiteral("tbnCompilar"));
+    ASSERT_TRUE(Modulesimula::cpuCore().memory().hasImage()) << status().toStdString();
+
+    // The button at the tenth pass of the run; leaving twenty passes of whatever runs after it. Each is given from its
+    // own timer: a timer is not served again inside its own handler, where "Continuo" runs.
+    int passes = 0;
+    bool inside = false;  // within the button's handler
+    bool left = false;
+    bool leftInside = false;
+    QTimer leave;
+    leave.setSingleShot(true);
+    QObject::connect(&leave, &QTimer::timeout, [&] {
+        if (Modulesimula::Leemodosimula() == QLatin1String("DEBUGGING") && ++passes < 30) {
+            leave.start(0);
+            return;
+        }
+        // Leaving is refused while the window's build waits: the user leaves again.
+        if (dialogs.answers.isEmpty()) dialogs.answers << QStringLiteral("OK");
+        w.close();
+        left = w.Terminar() == -1;
+        leftInside = inside;
+        if (!left) leave.start(0);
+    });
+    QTimer press;
+    press.setSingleShot(true);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (Modulesimula::Leemodosimula() != QLatin1String("DEBUGGING") || ++passes < 10) {
+            press.start(0);
+            return;
+        }
+        Formcpu* window = cpu.window();
+        ASSERT_TRUE(window && window->isVisible());
+        leave.start(0);
+        inside = true;
+        if (GetParam().button < 0) window->close();
+        else QTest::mouseClick(window->button(GetParam().button), Qt::LeftButton);
+        inside = false;
+    });
+    press.start(0);
+    commands::Ejecutacomando(QStringLiteral("tbnProceso"));
+    // The window's close and its "Compilar" end the run themselves: the user leaves after it.
+    while (!left) QCoreApplication::processEvents();
+    press.stop();
+    Modulesimula::setRunClock(nullptr);
+
+    EXPECT_TRUE(left);
+    // "Continuo" runs until the program is left inside it.
+    EXPECT_EQ(leftInside, GetParam().button == 2);
+    EXPECT_NE(Modulesimula::Leemodosimula(), QStringLiteral("DEBUGGING"));
+    EXPECT_EQ(w.Terminar(), -1);
+    EXPECT_EQ(w.loadedWindow(QStringLiteral("Formcpu")), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, CpuWindowDuringARunTest,
+                         ::testing::Values(CpuWindowAct{"Presenta", 0}, CpuWindowAct{"Reset", 1},
+                                           CpuWindowAct{"Continuo", 2}, CpuWindowAct{"Avance", 3},
+                                           CpuWindowAct{"Compilar", 4}, CpuWindowAct{"Escribir", 5},
+                                           CpuWindowAct{"Ensamble", 6}, CpuWindowAct{"Close", -1}),
+                         [](const ::testing::TestParamInfo<CpuWindowAct>& info) { return info.param.what; });
 
 }  // namespace

@@ -102,7 +102,7 @@ void Formcom::build() {
     m_comboport->setGeometry(twips::rectPx(kPortLeft, 80, kPortWidth, 315));
     m_comboport->installEventFilter(this);
     connect(m_comboport, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        if (!m_updating) m_link->selectRow(index);
+        if (!m_updating) m_link->chooseRow(index);
     });
 
     m_checkdtr = new QCheckBox(QStringLiteral("DTR"), this);
