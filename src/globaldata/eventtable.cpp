@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "platform/basictext.h"
+#include "platform/longwork.h"
 #include "platform/waitcursor.h"
 #include "ports/commport.h"
 #include "ports/dialogport.h"
@@ -195,6 +196,11 @@ QString notReadyText(const QString& device) {
 }
 
 void sendTable() {
+    // The port is another work's while it runs (a download, a connection search).
+    if (const QString work = LongWork::running(); !work.isEmpty()) {
+        show(work);
+        return;
+    }
     CommPort& link = commLink();
     if (link.Commcontrol(QStringLiteral("ESTADO"), QString()) == QLatin1String("CERRADO")) {
         show(QStringLiteral("Primero Debe Abrir el Puerto Serial"));
@@ -213,6 +219,7 @@ void sendTable() {
     const QString device = ZeroFill(Trim(core().Regpropval(QStringLiteral(":DVC003"), QStringLiteral("4"))), 2);
     {
         const WaitCursor busy;
+        const LongWork sending(kSendingWord);
         const QString address =
             HexPad(RoundEven(Val(core().Regpropval(QStringLiteral(":MDB010"), QStringLiteral("5")))) & 0xFFFF, 4);
         // Without events the controller gets the empty form the application stores.

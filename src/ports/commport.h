@@ -8,6 +8,10 @@
 
 class QObject;
 
+// The word of a write to the controller the user asked for (the events table, the clock) while its Modbus exchange
+// waits (platform/longwork.h).
+inline const QString kSendingWord = QStringLiteral("Espere: Hay un Envío al Autómata en Curso");
+
 class CommPort {
 public:
     virtual ~CommPort() = default;

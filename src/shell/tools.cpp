@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
 #include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
+#include "platform/longwork.h"
 #include "ports/commport.h"
 #include "ports/dialogport.h"
 #include "ports/drawingport.h"
@@ -191,6 +194,17 @@ QString traceStep(const QString& image) {
 
 QString writeClock(const QString& word) {
     if (word == QLatin1String("SND_RTCK") && !clockOnConnect()) return QString();
+    // The clock a connection sends is part of its search; one the user sends waits for no other work on the port
+    // and holds the port until it is written.
+    std::optional<LongWork> sending;
+    if (word != QLatin1String("SND_RTCK")) {
+        const QString work = LongWork::running();
+        if (!work.isEmpty()) {
+            indicators().Muestraprogreso(work, QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
+            return QString();
+        }
+        sending.emplace(kSendingWord);
+    }
     const QDateTime now = g_clock ? g_clock() : QDateTime::currentDateTime();
     commLink().Modbuscontrol(QStringLiteral("SETBAUD"), QStringLiteral("9600"));
     commLink().Modbuscontrol(QStringLiteral("ENVIA"), clockFrame(word, deviceNumber(), now));

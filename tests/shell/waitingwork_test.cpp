@@ -19,6 +19,7 @@
 #include "common/virtualrunclock.h"
 #include "compiler/modulecompila.h"
 #include "compiler/sdccdriver.h"
+#include "globaldata/eventtable.h"
 #include "peers/ptylink.h"
 #include "platform/longwork.h"
 #include "platform/settingsstore.h"
@@ -43,6 +44,7 @@ namespace {
 
 const QString kBuilding = QStringLiteral("Espere: Hay una Compilación o una Programación en Curso");
 const QString kSearching = QStringLiteral("Espere: Hay una Búsqueda de Puertos en Curso");
+const QString kSending = QStringLiteral("Espere: Hay un Envío al Autómata en Curso");
 
 class WaitingWorkTest : public AppTest, public PtyLink {
 protected:
@@ -303,6 +305,38 @@ TEST_F(WaitingWorkTest, AnEditMadeWhileABuildWaitsStillNeedsABuild) {
         EXPECT_EQ(indicators().Requierecompilar(), 0);
         EXPECT_TRUE(status().contains(QStringLiteral("Programación Terminada"))) << status().toStdString();
     }
+}
+
+// The user connects to the controller, then sends it the events table from the events window and the computer's
+// time from the toolbar; at every pass of each Modbus exchange tries to open, make, change, build, download or leave:
+// the port is the exchange's until it ends. Sent during a download or a search, neither goes out.
+TEST_F(WaitingWorkTest, NothingTakesThePortWhileAWriteToTheControllerWaits) {
+    const QString port = QStringLiteral("COM") + controller.slavePath();
+    const int row = int(link.portRows().indexOf(port));
+    ASSERT_GE(row, 6) << "the pseudo-terminal did not open";
+    commands::itemClicked(QStringLiteral("mnvPuertos"), row);
+    ASSERT_EQ(link.Commcontrol(QStringLiteral("ESTADO"), QString()), port);
+
+    EXPECT_GT(whileWaiting(
+                  kSending, [] { events::sendTable(); }, replacingCommands()),
+              0);
+    EXPECT_GT(whileWaiting(
+                  kSending, [] { commands::Ejecutacomando(QStringLiteral("tbnTimePrg")); }, replacingCommands()),
+              0);
+    EXPECT_EQ(link.Commcontrol(QStringLiteral("ESTADO"), QString()), port);
+
+    // Asked for while a download waits, they are refused with its word and write nothing.
+    commands::Ejecutacomando(QStringLiteral("tbnCompilar"));
+    ASSERT_TRUE(status().contains(QStringLiteral("Aplicación Compilada"))) << status().toStdString();
+    const std::vector<std::function<void()>> sends = {[] { events::sendTable(); },
+                                                      [] { commands::Ejecutacomando(QStringLiteral("tbnTimePrg")); },
+                                                      [] { commands::Ejecutacomando(QStringLiteral("tbnDatePrg")); }};
+    EXPECT_GT(whileWaiting(
+                  kBuilding, [] { commands::Ejecutacomando(QStringLiteral("tbnQuemar")); }, sends),
+              5);
+    EXPECT_TRUE(link.consoleText().endsWith(QStringLiteral("DISPOSITIVO PROGRAMADO EN MODO USUARIO\r\n")))
+        << link.consoleText().toStdString();
+    EXPECT_TRUE(status().contains(QStringLiteral("Programación Terminada"))) << status().toStdString();
 }
 
 // A CPU run is the user's own simulation, with no end of its own: an open given while it runs ends it first, so that
