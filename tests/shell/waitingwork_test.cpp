@@ -15,7 +15,6 @@
 #include <functional>
 #include <vector>
 
-#include "apptest.h"
 #include "common/virtualrunclock.h"
 #include "compiler/modulecompila.h"
 #include "compiler/sdccdriver.h"
@@ -25,6 +24,7 @@
 #include "platform/settingsstore.h"
 #include "ports/indicatorport.h"
 #include "ports/toolport.h"
+#include "realworktest.h"
 #include "shell/commands.h"
 #include "shell/tools.h"
 #include "shell/ui/commands_host.h"
@@ -46,7 +46,7 @@ const QString kBuilding = QStringLiteral("Espere: Hay una Compilación o una Pro
 const QString kSearching = QStringLiteral("Espere: Hay una Búsqueda de Puertos en Curso");
 const QString kSending = QStringLiteral("Espere: Hay un Envío al Autómata en Curso");
 
-class WaitingWorkTest : public AppTest, public PtyLink {
+class WaitingWorkTest : public RealWorkTest, public PtyLink {
 protected:
     // The commands given at every pass of the loop slow it down: the link's time-outs are stretched to match, so that a
     // busy machine does not time the emulated controller out.
@@ -60,7 +60,7 @@ protected:
     }
 
     void SetUp() override {
-        AppTest::SetUp();
+        RealWorkTest::SetUp();
         if (QStandardPaths::findExecutable(QStringLiteral("sdcc")).isEmpty()) GTEST_SKIP() << "sdcc is not installed";
         ASSERT_TRUE(controller.ok());
         // The pseudo-terminal is the only port; a BREAK would not reach the controller through it.
@@ -138,15 +138,6 @@ protected:
         return passes;
     }
 
-    Formedit* form = [this] {
-        auto* f = new Formedit;
-        w.setTaskEditor(f);  // the main window owns it
-        return f;
-    }();
-    PortGuard<EditorPort> formGuard{form};
-    PortGuard<BuildPort> realBuild{&Modulecompila::port()};
-    PortGuard<SimulatorPort> realSimulator{&Modulesimula::port()};
-    MformpalCommands commands{w};
     QString marchaParo;
 };
 
