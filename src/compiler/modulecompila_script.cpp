@@ -49,27 +49,17 @@ enum class Flow { Go, Stop };
 
 // Passes every indicator call on, and notes the needs-compile mark of a change to the application made while the
 // build waits (the build's own records are written without it): the build compiled the application from before.
-class ChangeWatch final : public IndicatorPort {
+class ChangeWatch final : public IndicatorRelay {
 public:
-    explicit ChangeWatch(IndicatorPort& real) : m_real(real) {}
+    using IndicatorRelay::IndicatorRelay;
     bool changed() const { return m_changed; }
 
-    void Marcamodificado(const QString& word, int undo) override { m_real.Marcamodificado(word, undo); }
-    int Estamodificado() override { return m_real.Estamodificado(); }
     void Marcacompilar(const QString& word) override {
         if (word == QLatin1String("SAVE")) m_changed = true;
         m_real.Marcacompilar(word);
     }
-    int Requierecompilar() override { return m_real.Requierecompilar(); }
-    void Muestraprogreso(const QString& t, const QString& m, const QString& o) override {
-        m_real.Muestraprogreso(t, m, o);
-    }
-    void Muestraestado(const QString& t, int f, int b, bool bold) override { m_real.Muestraestado(t, f, b, bold); }
-    void Muestraseguimiento(const QString& t) override { m_real.Muestraseguimiento(t); }
-    void clearMessage(const QString& owner) override { m_real.clearMessage(owner); }
 
 private:
-    IndicatorPort& m_real;
     bool m_changed = false;
 };
 

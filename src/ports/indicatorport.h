@@ -28,17 +28,16 @@ public:
 
 inline IndicatorPort& indicators() { return Port<IndicatorPort>::get(); }
 
-// Indicators that pass every call on to others but the modified and needs-compile marks ("SAVE"), which they
-// hold: passOn gives the held marks to the others.
-class HeldMarks final : public IndicatorPort {
+// Indicators that pass every call on to others; a relay that changes some calls overrides them.
+class IndicatorRelay : public IndicatorPort {
 public:
-    explicit HeldMarks(IndicatorPort& real) : m_real(real) {}
-    HeldMarks(const HeldMarks&) = delete;
-    HeldMarks& operator=(const HeldMarks&) = delete;
+    explicit IndicatorRelay(IndicatorPort& real) : m_real(real) {}
+    IndicatorRelay(const IndicatorRelay&) = delete;
+    IndicatorRelay& operator=(const IndicatorRelay&) = delete;
 
-    void Marcamodificado(const QString& word, int undo) override;
+    void Marcamodificado(const QString& word, int undo) override { m_real.Marcamodificado(word, undo); }
     int Estamodificado() override { return m_real.Estamodificado(); }
-    void Marcacompilar(const QString& word) override;
+    void Marcacompilar(const QString& word) override { m_real.Marcacompilar(word); }
     int Requierecompilar() override { return m_real.Requierecompilar(); }
     void Muestraprogreso(const QString& text, const QString& mode, const QString& owner) override {
         m_real.Muestraprogreso(text, mode, owner);
@@ -48,10 +47,22 @@ public:
     }
     void Muestraseguimiento(const QString& text) override { m_real.Muestraseguimiento(text); }
     void clearMessage(const QString& owner) override { m_real.clearMessage(owner); }
+
+protected:
+    IndicatorPort& m_real;
+};
+
+// Indicators that pass every call on to others but the modified and needs-compile marks ("SAVE"), which they
+// hold: passOn gives the held marks to the others.
+class HeldMarks final : public IndicatorRelay {
+public:
+    using IndicatorRelay::IndicatorRelay;
+
+    void Marcamodificado(const QString& word, int undo) override;
+    void Marcacompilar(const QString& word) override;
     void passOn();
 
 private:
-    IndicatorPort& m_real;
     bool m_modified = false;
     bool m_compile = false;
 };
