@@ -599,49 +599,26 @@ public:
     // Narrows the span a line of source net along column (down) or row `on` reaches from `at` by the lines of other
     // sources laid along it nearer than kNear.
     void keepOff(Span& span, bool down, double on, double at, int net) const {
-        if (m_used == 0) return;
-        const qint64 b = bucket(on);
-        for (qint64 n = b - 1; n <= b + 1; ++n) {
-            const size_t slot = find(key(down, n));
-            if (m_keys[slot] == kEmpty) continue;
-            for (int l = m_heads[slot]; l >= 0; l = m_lines[size_t(l)].next) {
-                const Stretch& line = m_lines[size_t(l)];
-                if (line.net != net && std::abs(line.on - on) < kNear) span.keepOff(at, line.from, line.to);
-            }
-        }
+        near(down, on, net, [&](const Stretch& line) {
+            span.keepOff(at, line.from, line.to);
+            return false;
+        });
     }
 
     // Whether a line of another source than net laid along column (down) or row `on`, nearer than kNear, overlaps the
     // open stretch from a to b.
     bool along(bool down, double on, double a, double b, int net) const {
-        if (m_used == 0) return false;
-        const qint64 n = bucket(on);
-        for (qint64 m = n - 1; m <= n + 1; ++m) {
-            const size_t slot = find(key(down, m));
-            if (m_keys[slot] == kEmpty) continue;
-            for (int l = m_heads[slot]; l >= 0; l = m_lines[size_t(l)].next) {
-                const Stretch& line = m_lines[size_t(l)];
-                if (line.net != net && std::abs(line.on - on) < kNear && line.from < b && a < line.to) return true;
-            }
-        }
-        return false;
+        return near(down, on, net, [&](const Stretch& line) { return line.from < b && a < line.to; });
     }
 
     // How far lines of another source than net laid along column (down) or row `on`, nearer than kNear, run along
     // the stretch from a to b.
     double shared(bool down, double on, double a, double b, int net) const {
         double out = 0;
-        if (m_used == 0) return out;
-        const qint64 n = bucket(on);
-        for (qint64 m = n - 1; m <= n + 1; ++m) {
-            const size_t slot = find(key(down, m));
-            if (m_keys[slot] == kEmpty) continue;
-            for (int l = m_heads[slot]; l >= 0; l = m_lines[size_t(l)].next) {
-                const Stretch& line = m_lines[size_t(l)];
-                if (line.net == net || !(std::abs(line.on - on) < kNear)) continue;
-                out += std::max(0.0, std::min(b, line.to) - std::max(a, line.from));
-            }
-        }
+        near(down, on, net, [&](const Stretch& line) {
+            out += std::max(0.0, std::min(b, line.to) - std::max(a, line.from));
+            return false;
+        });
         return out;
     }
 
@@ -675,6 +652,22 @@ private:
         bool down;
         int next;  // the line before it in its bucket, or -1
     };
+    // Calls f(line) for each line of another source than net laid along column (down) or row `on` nearer than
+    // kNear, until f answers true; answers whether it did.
+    template <class F>
+    bool near(bool down, double on, int net, F f) const {
+        if (m_used == 0) return false;
+        const qint64 n = bucket(on);
+        for (qint64 m = n - 1; m <= n + 1; ++m) {
+            const size_t slot = find(key(down, m));
+            if (m_keys[slot] == kEmpty) continue;
+            for (int l = m_heads[slot]; l >= 0; l = m_lines[size_t(l)].next) {
+                const Stretch& line = m_lines[size_t(l)];
+                if (line.net != net && std::abs(line.on - on) < kNear && f(line)) return true;
+            }
+        }
+        return false;
+    }
     static constexpr quint64 kEmpty = ~quint64(0);
     static qint64 bucket(double v) { return static_cast<qint64>(std::floor(v / kNear)); }
     static quint64 key(bool down, qint64 bucket) { return (quint64(bucket) << 1) | (down ? 1 : 0); }
