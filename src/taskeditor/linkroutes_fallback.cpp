@@ -78,7 +78,9 @@ Route Routing::fallback(int k) {
     if (finite(s) && finite(e)) {
         // The rows of its ends; then lanes that keep off the lines of other sources, first off boxes too (within
         // half its even share of the spans left), then lanes that keep off boxes (within half its even share of
-        // what is left then), then any (within its even share of what is left then).
+        // what is left then), then any (within its even share of what is left then). Lanes that keep off the lines
+        // and boxes but start or end nearer than a lane beyond another line's end or corner, along its column or
+        // row, give way to lanes that keep off that too, where there are any (within an eighth of its share more).
         if (m_spans.empty()) m_spans.resize(kSpansKept);
         if (++m_spansStamp == 0) {
             for (Spans& spans : m_spans) spans.stamp = 0;
@@ -89,15 +91,25 @@ Route Routing::fallback(int k) {
         acrossFrom(k, e.x(), e.y(), Pass{false, false});
         m_boxes.lineOf(link);
         const int first = m_shiftChecks;
+        const auto take = [&](const Pass& pass) {
+            const Span from = narrowed(k, false, s.x(), s.y(), pass);
+            const Span to = narrowed(k, false, e.x(), e.y(), pass);
+            return (forward && straight(k, lane.across, from, to, pass, corners)) ||
+                   around(k, lane, from, to, pass, corners);
+        };
         if (first < m_shiftBudget)
             for (const Pass pass : {Pass{true, true}, Pass{true, false}, Pass{false, true}, Pass{false, false}}) {
                 const int since = pass.apart ? first : m_shiftChecks;
                 const int share = (m_shiftBudget - since) / std::max(m_fallbacksLeft, 1);
                 m_checksLeft = since + (pass.apart || pass.boxed ? share / 2 : share);
-                const Span from = narrowed(k, false, s.x(), s.y(), pass);
-                const Span to = narrowed(k, false, e.x(), e.y(), pass);
-                found = (forward && straight(k, lane.across, from, to, pass, corners)) ||
-                        around(k, lane, from, to, pass, corners);
+                found = take(pass);
+                if (found && pass.apart && pass.boxed && goesOn(k, corners.route())) {
+                    const Corners taken = corners;
+                    corners = Corners();
+                    corners.add(s);
+                    m_checksLeft = m_shiftChecks + share / 8;
+                    if (!take(Pass{true, true, true})) corners = taken;
+                }
                 if (found) break;
             }
     }
@@ -148,6 +160,16 @@ double Routing::alongOthers(int k, const Route& route) const {
                     [&](double from, double to) { shared += std::max(0.0, std::min(b, to) - std::max(a, from)); });
     }
     return shared;
+}
+
+bool Routing::goesOn(int k, const Route& route) const {
+    for (const QLineF& s : route) {
+        const bool down = s.x1() == s.x2();
+        const double a = down ? std::min(s.y1(), s.y2()) : std::min(s.x1(), s.x2());
+        const double b = down ? std::max(s.y1(), s.y2()) : std::max(s.x1(), s.x2());
+        if (m_laid.along(down, down ? s.x1() : s.y1(), a, b, m_net[size_t(k)], kPitch)) return true;
+    }
+    return false;
 }
 
 QRectF Routing::corridor(const Link& link, bool whole) {
@@ -212,7 +234,11 @@ Span Routing::narrowed(int k, bool down, double x, double y, const Pass& pass) {
         s.boxed = true;
         overlap(s.boxes);
     }
-    if (pass.apart) {
+    if (pass.apart && pass.ends) {
+        if (!s.offEnds) m_laid.keepOff(s.ends, down, on, at, m_net[size_t(k)], kPitch);
+        s.offEnds = true;
+        overlap(s.ends);
+    } else if (pass.apart) {
         if (!s.apart) m_laid.keepOff(s.lines, down, on, at, m_net[size_t(k)]);
         s.apart = true;
         overlap(s.lines);
@@ -245,7 +271,7 @@ bool Routing::straight(int k, double first, const Span& out, const Span& in, con
     Shifts shifts(first, {std::max(link.start.x() + kStub, in.low), std::min(link.end.x() - kStub, out.high)}, -1);
     for (double x; m_shiftChecks < m_checksLeft && shifts.next(x);) {
         if (pass.apart) {
-            if (!m_laid.along(true, x, a, b, m_net[size_t(k)]) && clear(x)) return true;
+            if (!m_laid.along(true, x, a, b, m_net[size_t(k)], pass.ends ? kPitch : 0) && clear(x)) return true;
             continue;
         }
         const double shared = sharedAlong(k, first, x, a, b);

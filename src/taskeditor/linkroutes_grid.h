@@ -597,18 +597,19 @@ public:
         }
     }
     // Narrows the span a line of source net along column (down) or row `on` reaches from `at` by the lines of other
-    // sources laid along it nearer than kNear.
-    void keepOff(Span& span, bool down, double on, double at, int net) const {
+    // sources laid along it nearer than kNear, and `beyond` past their ends and corners (a line there reads as the
+    // other going on).
+    void keepOff(Span& span, bool down, double on, double at, int net, double beyond = 0) const {
         near(down, on, net, [&](const Stretch& line) {
-            span.keepOff(at, line.from, line.to);
+            span.keepOff(at, line.from - beyond, line.to + beyond);
             return false;
         });
     }
 
     // Whether a line of another source than net laid along column (down) or row `on`, nearer than kNear, overlaps the
-    // open stretch from a to b.
-    bool along(bool down, double on, double a, double b, int net) const {
-        return near(down, on, net, [&](const Stretch& line) { return line.from < b && a < line.to; });
+    // open stretch from a to b, or comes nearer than `beyond` to it end to end.
+    bool along(bool down, double on, double a, double b, int net, double beyond = 0) const {
+        return near(down, on, net, [&](const Stretch& line) { return line.from - beyond < b && a < line.to + beyond; });
     }
 
     // How far lines of another source than net laid along column (down) or row `on`, nearer than kNear, run along

@@ -322,6 +322,9 @@ private:
     Route keepingTheRule(int k, Route lanes);
     // How far a line of link k runs along lines of other sources laid, nearer than kNear.
     double alongOthers(int k, const Route& route) const;
+    // Whether a line of link k runs along lines of other sources laid, nearer than kNear, or goes on nearer than a
+    // lane beyond one's end or corner along its column or row.
+    bool goesOn(int k, const Route& route) const;
     // The corridor of link k's way: its ends with room about them (whole: with all the rule's areas), within the area
     // but to reach an end beyond it.
     QRectF corridor(const Link& link, bool whole);
@@ -348,11 +351,12 @@ private:
         }
     };
 
-    // What the lanes of a pass keep off beyond label lines and their ends: the lines of other sources laid before,
-    // task blocks and column boxes.
+    // What the lanes of a pass keep off beyond label lines and their ends: the lines of other sources laid before (and
+    // a lane beyond their ends and corners, along their columns and rows: ends), task blocks and column boxes.
     struct Pass {
         bool apart;
         bool boxed;
+        bool ends = false;
     };
     // The spans a line of link k reaches along a column or a row from a point: off the ends of label lines not its
     // own (and, along a row, off label lines), within the area but to reach an end beyond it, and off what the pass
@@ -375,8 +379,10 @@ private:
         Span labels;
         Span boxes;  // once boxed
         Span lines;  // once apart
+        Span ends;   // once apart a lane off ends
         bool boxed = false;
         bool apart = false;
+        bool offEnds = false;
     };
     static constexpr size_t kSpansKept = 1024;
     Spans& spansAt(int k, bool down, double x, double y);

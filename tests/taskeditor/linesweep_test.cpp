@@ -394,4 +394,44 @@ TEST_F(SweptBlock, AViewSavedWideAndOpenedNarrowKeepsItsLinesOffOtherLabels) {
     }
 }
 
+
+// The places where a segment of one line lies on the column (or row) of a segment of another source's line, nearer
+// than 40 across, and begins less than a lane (150) beyond its end or corner: on screen the two read as one wire with a
+// junction, each line wired to the other's end. One text each.
+std::vector<std::string> continuations(const DrawnLines& drawn) {
+    std::vector<std::string> out;
+    const auto low = [](const QLineF& s, bool h) { return h ? std::min(s.x1(), s.x2()) : std::min(s.y1(), s.y2()); };
+    const auto high = [](const QLineF& s, bool h) { return h ? std::max(s.x1(), s.x2()) : std::max(s.y1(), s.y2()); };
+    for (size_t k = 0; k < drawn.links.size(); ++k)
+        for (size_t o = k + 1; o < drawn.links.size(); ++o) {
+            if (drawn.source[k] == drawn.source[o]) continue;
+            for (const QLineF& a : drawn.routes[k])
+                for (const QLineF& b : drawn.routes[o]) {
+                    const bool h = DrawnLines::horizontal(a);
+                    if (DrawnLines::horizontal(b) != h || std::abs(h ? a.y1() - b.y1() : a.x1() - b.x1()) >= 40)
+                        continue;
+                    const double gap = std::max(low(b, h) - high(a, h), low(a, h) - high(b, h));
+                    if (gap >= 0 && gap < 150)
+                        out.push_back(drawn.name(k) + " and " + drawn.name(o) + " meet end to end, " +
+                                      std::to_string(gap) + " apart");
+                }
+        }
+    return out;
+}
+
+// The default template with its block at the top, right of the inputs, its two input pins linked to the first two
+// inputs, on each screen: the second input's line does not go on along the column of the first one's corner.
+TEST_F(SweptBlock, LinesOfTwoInputsDoNotContinueOneAnother) {
+    const Linking linking{"two inputs", 2, {{":INP000", ":TIN000TSK000"}, {":INP001", ":TIN001TSK000"}}, {}};
+    link(linking);
+    for (const double width : {15360.0, 20490.0, 28800.0}) {
+        SCOPED_TRACE(std::to_string(int(width)) + " wide");
+        view.canvas().setGeometry(0, 0, width, 10170);
+        const Layout l = layoutAt({3400, 600});
+        ASSERT_EQ(l.drawn.links.size(), 2u);
+        editortest::expectLinesJoinTheirEnds(l.drawn);
+        for (const std::string& c : continuations(l.drawn)) ADD_FAILURE() << c;
+    }
+}
+
 }  // namespace
