@@ -16,6 +16,8 @@
 // end of another label line, or runs through what lines keep off) takes a way built to keep it, a search in its
 // corridor (linkroutes_fallback.cpp).
 //
+// Each step is a unit of its own, with what it takes and what it gives: the grid (linkroutes_grid.h), the search over
+// it (linkroutes_search.h), the ways of the links left (linkroutes_fallback.h); the routing calls them in order.
 // The grid's arrays are kept from one routing to the next. What the obstacles and labels make of the grid is laid anew
 // by each routing; what its lines claim is emptied by a new stamp, not cleared.
 #include "taskeditor/linkroutes.h"
@@ -31,69 +33,66 @@ namespace linkroutes {
 
 namespace grid {
 
+namespace {
+
+// Links that leave one start, or reach one end (two pins driving one variable), are of one source: their lines may
+// share their way. A source's number is the least of its links'.
+std::vector<int> sources(const std::vector<Link>& links) {
+    std::vector<int> parent(links.size());
+    const auto find = [&](int k) {
+        while (parent[size_t(k)] != k) k = parent[size_t(k)] = parent[size_t(parent[size_t(k)])];
+        return k;
+    };
+    std::map<std::pair<double, double>, int> starts;
+    std::map<std::pair<double, double>, int> ends;
+    for (size_t k = 0; k < links.size(); ++k) {
+        const Link& link = links[k];
+        parent[k] = int(k);
+        for (const int other : {starts.emplace(std::make_pair(link.start.x(), link.start.y()), int(k)).first->second,
+                                ends.emplace(std::make_pair(link.end.x(), link.end.y()), int(k)).first->second}) {
+            const int a = find(int(k));
+            const int b = find(other);
+            if (a != b) parent[size_t(std::max(a, b))] = std::min(a, b);
+        }
+    }
+    std::vector<int> out(links.size());
+    for (size_t k = 0; k < links.size(); ++k) out[k] = find(int(k));
+    return out;
+}
+
+}  // namespace
+
+Routing::Routing(Router::Work& work, const std::vector<Link>& links, const Scene& scene)
+    : m_work(work),
+      m_links(links),
+      m_scene(scene),
+      m_net(sources(links)),
+      m_labelEnds(scene.labels),
+      m_grid(work.grid, links, m_net, scene, m_labelEnds) {}
+
 std::vector<Route> Routing::run(Effort& effort) {
     const size_t n = m_links.size();
-    m_paths.assign(n, {});
-    m_effort.budget = kBudget;
-    if (m_searching) {
-        // The links no line with two bends joins, by start, nearest first; the starts in the order of their
-        // nearest links.
-        std::vector<int> order;
-        for (size_t k = 0; k < n; ++k)
-            if (searchable(int(k))) order.push_back(int(k));
-        m_effort.searched = static_cast<int>(order.size());
-        const auto span = [&](int k) {
-            const Link& l = m_links[size_t(k)];
-            return std::abs(l.end.x() - l.start.x()) + std::abs(l.end.y() - l.start.y());
-        };
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return span(a) < span(b); });
-        std::vector<std::vector<int>> groups;
-        std::map<std::pair<double, double>, size_t> byStart;
-        int left = 0;
-        for (const int k : order) {
-            m_paths[size_t(k)] = twoBends(k);
-            if (!m_paths[size_t(k)].empty()) {
-                lay(k, m_paths[size_t(k)], true);
-                continue;
-            }
-            const Link& link = m_links[size_t(k)];
-            const auto [at, fresh] = byStart.emplace(std::make_pair(link.start.x(), link.start.y()), groups.size());
-            if (fresh) groups.emplace_back();
-            groups[at->second].push_back(k);
-            ++left;
-        }
-        // Each link searched for its even share of what the lines with two bends left, and what the links before
-        // it left over.
-        const int share = std::max(kLeastSteps, left > 0 ? (kBudget - m_steps) / left : 0);
-        int allowed = 0;
-        for (const std::vector<int>& group : groups) {
-            allowed += share * static_cast<int>(group.size());
-            const int before = m_steps;
-            search(group, std::min(allowed, kMostSteps * static_cast<int>(group.size())));
-            allowed -= m_steps - before;
-        }
-        improve();
-    }
+    effort = Effort();
+    effort.budget = kBudget;
+    m_work.laid.clear();
+    std::vector<std::vector<int>> paths(n);
+    if (m_grid.built()) paths = Search(m_work.search, m_grid, m_links, m_net).run(effort);
     // The lines found, then those of the links left, which keep off them and off one another.
     std::vector<Route> out(n);
     for (size_t k = 0; k < n; ++k) {
-        if (m_paths[k].empty()) continue;
-        out[k] = segments(m_paths[k]);
-        m_laid.add(out[k], m_net[k]);
-        ++m_effort.found;
+        if (paths[k].empty()) continue;
+        out[k] = m_grid.segments(paths[k]);
+        m_work.laid.add(out[k], m_net[k]);
+        ++effort.found;
     }
-    m_fallbacksLeft = static_cast<int>(
-        std::count_if(m_paths.begin(), m_paths.end(), [](const std::vector<int>& p) { return p.empty(); }));
-    m_fallbacks = m_fallbacksLeft;
-    m_shiftBudget = std::min(kShiftChecks, kLeastShiftChecks + kShiftChecksEach * m_fallbacks);
+    const int left = static_cast<int>(
+        std::count_if(paths.begin(), paths.end(), [](const std::vector<int>& p) { return p.empty(); }));
+    Fallback fallback(m_links, m_net, m_scene, m_labelEnds, m_work.laid, m_work.corridor, left);
     for (size_t k = 0; k < n; ++k) {
-        if (!m_paths[k].empty()) continue;
-        out[k] = fallback(int(k));
-        --m_fallbacksLeft;
-        m_laid.add(out[k], m_net[k]);
+        if (!paths[k].empty()) continue;
+        out[k] = fallback.take(int(k));
+        m_work.laid.add(out[k], m_net[k]);
     }
-    m_effort.steps = std::min(m_steps, kBudget);
-    effort = m_effort;
     return out;
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "taskeditor/linkroutes.h"
-#include "taskeditor/linkroutes_grid.h"
+#include "taskeditor/linkroutes_parts.h"
 #include "taskeditor/linkroutes_rule.h"
 
 namespace linkroutes::grid {

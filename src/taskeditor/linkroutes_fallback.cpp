@@ -2,7 +2,7 @@
 // the nearest that keeps off label ends and lines and, where room allows, off other lines, blocks and boxes (a
 // forward line where none keeps off other lines: the lane they run along the least); then the rule's check of the
 // line, and, where it breaks the rule, a way built to keep it (linkroutes_corridor.h).
-#include "taskeditor/linkroutes_routing.h"
+#include "taskeditor/linkroutes_fallback.h"
 
 #include <algorithm>
 #include <array>
@@ -56,7 +56,21 @@ private:
 
 }  // namespace
 
-Route Routing::fallback(int k) {
+Fallback::Fallback(const std::vector<Link>& links, const std::vector<int>& nets, const Scene& scene,
+                   const LabelEnds& labelEnds, const Laid& laid, Corridor& corridor, int count)
+    : m_links(links),
+      m_net(nets),
+      m_scene(scene),
+      m_area(scene.area),
+      m_labelEnds(labelEnds),
+      m_laid(laid),
+      m_corridor(corridor),
+      m_boxes(scene.boxes),
+      m_shiftBudget(std::min(kShiftChecks, kLeastShiftChecks + kShiftChecksEach * count)),
+      m_fallbacksLeft(count),
+      m_fallbacks(count) {}
+
+Route Fallback::take(int k) {
     const Link& link = m_links[size_t(k)];
     const QPointF s = link.start;
     const QPointF e = link.end;
@@ -125,10 +139,12 @@ Route Routing::fallback(int k) {
         }
     }
     corners.add(e);
-    return keepingTheRule(k, corners.route());
+    Route route = keepingTheRule(k, corners.route());
+    --m_fallbacksLeft;
+    return route;
 }
 
-Route Routing::keepingTheRule(int k, Route lanes) {
+Route Fallback::keepingTheRule(int k, Route lanes) {
     // Each line takes an even share of the routing's corridor steps; where too many share them for any to be of use,
     // every line takes its lanes.
     int most = kCorridorSteps / std::max(m_fallbacks, 1);
@@ -142,15 +158,14 @@ Route Routing::keepingTheRule(int k, Route lanes) {
         const bool apart = kinds == kKept && along > 0;
         if (!(broken & kinds) && !apart) break;
         for (const bool whole : {false, true}) {
-            Route way =
-                m_work.corridor.find(link, m_net[size_t(k)], rule(), kinds, corridor(link, whole), m_laid, most);
+            Route way = m_corridor.find(link, m_net[size_t(k)], rule(), kinds, corridor(link, whole), m_laid, most);
             if (!way.empty() && ((broken & kinds) || alongOthers(k, way) < along)) return way;
         }
     }
     return lanes;
 }
 
-double Routing::alongOthers(int k, const Route& route) const {
+double Fallback::alongOthers(int k, const Route& route) const {
     double shared = 0;
     for (const QLineF& s : route) {
         const bool down = s.x1() == s.x2();
@@ -162,7 +177,7 @@ double Routing::alongOthers(int k, const Route& route) const {
     return shared;
 }
 
-bool Routing::goesOn(int k, const Route& route) const {
+bool Fallback::goesOn(int k, const Route& route) const {
     for (const QLineF& s : route) {
         const bool down = s.x1() == s.x2();
         const double a = down ? std::min(s.y1(), s.y2()) : std::min(s.x1(), s.x2());
@@ -172,7 +187,7 @@ bool Routing::goesOn(int k, const Route& route) const {
     return false;
 }
 
-QRectF Routing::corridor(const Link& link, bool whole) {
+QRectF Fallback::corridor(const Link& link, bool whole) {
     QRectF around = QRectF(link.start, link.end).normalized();
     if (whole) around |= rule().bounds();
     around.adjust(-kMargin, -kMargin, kMargin, kMargin);
@@ -187,7 +202,7 @@ QRectF Routing::corridor(const Link& link, bool whole) {
     return around & region;
 }
 
-Span Routing::spanFrom(int k, bool down, double x, double y, const Pass& pass, double needs) {
+Span Fallback::spanFrom(int k, bool down, double x, double y, const Pass& pass, double needs) {
     const double at = down ? y : x;
     if (m_shiftChecks >= m_checksLeft) return {at, at};
     ++m_shiftChecks;
@@ -195,7 +210,7 @@ Span Routing::spanFrom(int k, bool down, double x, double y, const Pass& pass, d
     return labels.holds(needs) ? narrowed(k, down, x, y, pass) : labels;
 }
 
-Routing::Spans& Routing::spansAt(int k, bool down, double x, double y) {
+Fallback::Spans& Fallback::spansAt(int k, bool down, double x, double y) {
     const auto make = [&](Spans& s) -> Spans& {
         const Link& link = m_links[size_t(k)];
         s = Spans{};
@@ -220,7 +235,7 @@ Routing::Spans& Routing::spansAt(int k, bool down, double x, double y) {
     return make(m_spare);
 }
 
-Span Routing::narrowed(int k, bool down, double x, double y, const Pass& pass) {
+Span Fallback::narrowed(int k, bool down, double x, double y, const Pass& pass) {
     Spans& s = spansAt(k, down, x, y);
     const double on = down ? x : y;
     const double at = down ? y : x;
@@ -246,7 +261,7 @@ Span Routing::narrowed(int k, bool down, double x, double y, const Pass& pass) {
     return span;
 }
 
-void Routing::within(Span& span, double at, double low, double high, double a, double b) const {
+void Fallback::within(Span& span, double at, double low, double high, double a, double b) const {
     if (m_area.isEmpty()) return;
     if (std::min(a, b) < low) low = std::min(a, b) - kMargin;
     if (std::max(a, b) > high) high = std::max(a, b) + kMargin;
@@ -254,7 +269,7 @@ void Routing::within(Span& span, double at, double low, double high, double a, d
     span.high = std::min(span.high, std::max(high, at));
 }
 
-bool Routing::straight(int k, double first, const Span& out, const Span& in, const Pass& pass, Corners& corners) {
+bool Fallback::straight(int k, double first, const Span& out, const Span& in, const Pass& pass, Corners& corners) {
     const Link& link = m_links[size_t(k)];
     const double a = std::min(link.start.y(), link.end.y());
     const double b = std::max(link.start.y(), link.end.y());
@@ -289,7 +304,7 @@ bool Routing::straight(int k, double first, const Span& out, const Span& in, con
     return false;
 }
 
-double Routing::sharedAlong(int k, double first, double x, double a, double b) {
+double Fallback::sharedAlong(int k, double first, double x, double a, double b) {
     const double at = std::round((x - first) / 50) + kSharedKept / 2;
     const int net = m_net[size_t(k)];
     if (!(at >= 0 && at < kSharedKept)) return m_laid.shared(true, x, a, b, net);
@@ -298,7 +313,7 @@ double Routing::sharedAlong(int k, double first, double x, double a, double b) {
     return kept.second;
 }
 
-bool Routing::around(int k, const Lane& lane, const Span& out, const Span& in, const Pass& pass, Corners& corners) {
+bool Fallback::around(int k, const Lane& lane, const Span& out, const Span& in, const Pass& pass, Corners& corners) {
     const Link& link = m_links[size_t(k)];
     const QPointF s = link.start;
     const QPointF e = link.end;
@@ -348,7 +363,7 @@ bool Routing::around(int k, const Lane& lane, const Span& out, const Span& in, c
     return false;
 }
 
-bool Routing::folds(int k, double r, double row, double l) const {
+bool Fallback::folds(int k, double r, double row, double l) const {
     const double s = m_links[size_t(k)].start.y();
     const double e = m_links[size_t(k)].end.y();
     const auto beside = [](double a, double b) { return a != b && std::abs(a - b) < kNear; };

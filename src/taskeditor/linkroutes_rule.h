@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "taskeditor/linkroutes.h"
-#include "taskeditor/linkroutes_grid.h"
+#include "taskeditor/linkroutes_parts.h"
 
 namespace linkroutes::grid {
 
