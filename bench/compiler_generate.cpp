@@ -11,6 +11,8 @@
 
 #include "appgen.h"
 #include "benchsupport.h"
+#include "compiler/buildstate.h"
+#include "compiler/cnames.h"
 #include "compiler/modulecompila.h"
 #include "editcontrol/moduleedita.h"
 #include "platform/ansicodec.h"
@@ -90,6 +92,20 @@ void BM_GenerateC(benchmark::State& state) {
     state.counters["tasks"] = f.core.Tasklistcount();
 }
 BENCHMARK(BM_GenerateC)->Unit(benchmark::kMillisecond);
+
+// The C names one build gives the application's tasks, states and blocks (kept apart from each other and from the
+// library's names), as every build after the first with the same library gives them.
+void BM_NameApplication(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError("fixture not opened");
+        return;
+    }
+    Modulecompila::Preparasimbolos();
+    for (auto _ : state) Modulecompila::nameApplication();
+    state.counters["sections"] = static_cast<double>(Modulecompila::state().names.sections.size());
+}
+BENCHMARK(BM_NameApplication)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

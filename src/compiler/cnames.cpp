@@ -5,6 +5,11 @@
 #include "compiler/cnames.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <bitset>
+#include <vector>
 
 #include "compiler/buildstate.h"
 #include "compiler/modulecompila.h"
@@ -18,16 +23,42 @@ namespace Modulecompila {
 
 // ---- Taken names -----------------------------------------------------------------------------------------------
 
-bool TakenNames::contains(const QString& name) const {
-    if (m_names.contains(name)) return true;
+bool TakenNames::contains(const QString& name) const { return m_names.contains(name) || inFamily(name); }
+
+bool TakenNames::contains(QStringView name) const {
+    return (!m_names.isEmpty() && m_names.contains(name.toString())) || inFamily(name);
+}
+
+bool TakenNames::inFamily(QStringView name) const {
     for (const auto& [prefix, suffix] : m_families) {
         const qsizetype digits = name.size() - prefix.size() - suffix.size();
-        if (digits < 1 || !name.startsWith(prefix) || !name.endsWith(suffix)) continue;
+        if (digits < 1 || (!prefix.isEmpty() && name.front() != prefix.front()) || !name.startsWith(prefix) ||
+            !name.endsWith(suffix))
+            continue;
         bool all = true;
         for (qsizetype i = prefix.size(); i < prefix.size() + digits && all; ++i) all = name.at(i).isDigit();
         if (all) return true;
     }
     return false;
+}
+
+QHash<QString, TakenNames> TakenNames::bySectionTail() const {
+    QHash<QString, TakenNames> sorted;
+    for (const QString& name : m_names) {
+        qsizetype i = name.size();
+        while (i > 0 && name.at(i - 1) >= u'0' && name.at(i - 1) <= u'9') --i;
+        if (i == name.size() || i < 2 || name.at(i - 1) != u'S' || name.at(i - 2) != u'_') continue;
+        TakenNames& group = sorted[name.mid(i - 2)];
+        if (group.m_names.isEmpty()) group.m_families = m_families;
+        group.add(name);
+    }
+    return sorted;
+}
+
+TakenNames TakenNames::familiesOnly() const {
+    TakenNames families;
+    families.m_families = m_families;
+    return families;
 }
 
 // ---- The library's names -----------------------------------------------------------------------------------------
@@ -49,10 +80,10 @@ private:
         const qsizetype e = t.indexOf(QLatin1Char('\n'), from);
         return e < 0 ? n : e;
     }
-    QString word(qsizetype& i) const {
+    QStringView word(qsizetype& i) const {
         const qsizetype from = i;
         while (i < n && isNamePart(t.at(i))) ++i;
-        return t.mid(from, i - from);
+        return QStringView(t).mid(from, i - from);
     }
     // After a marker of the expander ("<$1>", "<&1>", "<%1>", "<*1>", "<?1>", "<@a>") up to its closing tag; the
     // position itself when the text there is no such marker.
@@ -84,13 +115,13 @@ qsizetype TemplateScan::afterMarker(qsizetype i) const {
 
 qsizetype TemplateScan::afterLabel(qsizetype i, QString* glued) const {
     i += 5;  // "<#" and the label
-    const QString w = word(i);
-    if (glued) *glued = w;
+    const QStringView w = word(i);
+    if (glued) *glued = w.toString();
     return i;
 }
 
 void TemplateScan::name(qsizetype& i) {
-    const QString w = word(i);
+    const QStringView w = word(i);
     if (w == QLatin1String("__asm")) {
         m_assembler = true;
         return;
@@ -98,41 +129,41 @@ void TemplateScan::name(qsizetype& i) {
     if (m_assembler) {
         if (w == QLatin1String("__endasm")) m_assembler = false;
         // The assembler's global symbols are the C names with a "_" in front.
-        else if (w.size() > 1 && w.startsWith(QLatin1Char('_'))) m_taken.add(w.mid(1));
+        else if (w.size() > 1 && w.startsWith(QLatin1Char('_'))) m_taken.add(w.mid(1).toString());
         return;
     }
     if (at(i) == u'<' && at(i + 1) == u'#') {
         // A name a loop makes: the prefix, the counter, what follows it.
         QString suffix;
         i = afterLabel(i, &suffix);
-        if (m_braces == 0 && m_parentheses == 0) m_taken.addFamily(w, suffix);
+        if (m_braces == 0 && m_parentheses == 0) m_taken.addFamily(w.toString(), suffix);
         return;
     }
-    if (m_braces == 0 && m_parentheses == 0) m_taken.add(w);
+    if (m_braces == 0 && m_parentheses == 0) m_taken.add(w.toString());
 }
 
 void TemplateScan::directive(qsizetype& i) {
     ++i;
     while (at(i) == u' ' || at(i) == u'\t') ++i;
-    const QString kind = word(i);
+    const QStringView kind = word(i);
     if (kind == QLatin1String("define")) {
         while (at(i) == u' ' || at(i) == u'\t') ++i;
         if (isNameStart(at(i))) {
-            const QString w = word(i);
+            const QStringView w = word(i);
             if (at(i) == u'<' && at(i + 1) == u'#') {
                 QString suffix;
                 afterLabel(i, &suffix);
-                m_taken.addFamily(w, suffix);
+                m_taken.addFamily(w.toString(), suffix);
             } else {
-                m_taken.add(w);
+                m_taken.add(w.toString());
             }
         }
     }
     // The rest of the line names what is defined elsewhere, up to the end of a comment that begins on it.
     const qsizetype end = lineEnd(i);
-    const qsizetype comment = t.indexOf(QStringLiteral("/*"), i);
+    const qsizetype comment = QStringView(t).first(end).indexOf(u"/*", i);
     const qsizetype closed = comment < 0 ? -1 : t.indexOf(QStringLiteral("*/"), comment + 2);
-    i = comment >= 0 && comment < end && closed > end ? closed + 2 : end;
+    i = comment >= 0 && closed > end ? closed + 2 : end;
 }
 
 void TemplateScan::run() {
@@ -188,29 +219,91 @@ void addTemplateNames(const QString& text, TakenNames& taken) { TemplateScan(tex
 
 namespace {
 
-bool numbered(const QString& code) { return !taskstates::numberedStates({code}).isEmpty(); }
+// A state's symbol: its name in upper case as UCase gives it, then the tail, written into out; a name of ASCII
+// characters, the usual one, is turned directly.
+template <class Text>
+void writeSymbol(const QString& name, const QString& tail, Text& out) {
+    out.resize(name.size() + tail.size());
+    QChar* at = out.data();
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80) {
+            const QString upper = UCase(name) + tail;
+            out.resize(upper.size());
+            std::copy(upper.cbegin(), upper.cend(), out.data());
+            return;
+        }
+        *at++ = c >= u'a' && c <= u'z' ? QChar(c.unicode() - (u'a' - u'A')) : c;
+    }
+    std::copy(tail.cbegin(), tail.cend(), at);
+}
 
-}  // namespace
+QString tailOf(const QString& label) { return QLatin1Char('_') + label; }
+QString startSymbol(const QString& label) { return QStringLiteral("SEQ_START") + tailOf(label); }
 
-SectionNames nameSection(const QString& taskName, const QList<NamedState>& states, const QString& label,
-                         const TakenNames& fixed) {
+// The names of a section as they are written: the task's identifier and every state's symbol from its first record
+// with a name.
+SectionNames plainSection(const QString& taskName, const QList<NamedState>& states, const QString& label) {
     SectionNames out;
     out.label = label;
-    const QString tail = QLatin1Char('_') + label;
-    // Every symbol the section can write: a name given in place of one would meet it.
-    QSet<QString> own{taskName + tail};
+    const QString tail = tailOf(label);
+    out.taskId = taskName + tail;
+    out.symbols.reserve(states.size());
+    out.defined.reserve(states.size() + 2);
+    out.defined << startSymbol(label) << out.taskId;
     for (const NamedState& s : states) {
-        if (s.name.isEmpty() || out.symbols.contains(s.code)) continue;
-        out.symbols.insert(s.code, UCase(s.name) + tail);
-        own.insert(UCase(s.name) + tail);
+        if (s.name.isEmpty()) continue;
+        const qsizetype before = out.symbols.size();
+        QString& symbol = out.symbols[s.code];
+        if (out.symbols.size() == before) continue;  // a later record of the state
+        writeSymbol(s.name, tail, symbol);
+        if (taskstates::isNumbered(s.code)) out.defined.append(symbol);
     }
-    // The start symbol is the one the library's template looks for.
-    const QString start = QStringLiteral("SEQ_START") + tail;
+    return out;
+}
+
+// Whether the names of a section as they are written meet nothing: the start symbol, the task's identifier and the
+// states' symbols differ from each other and from the fixed names. Told from their hashes, without making the names;
+// hashes alike, or codes that are not "EST" and three digits, count as meeting.
+bool writtenApart(const QString& taskName, const QList<NamedState>& states, const QString& label,
+                  const TakenNames& fixed) {
+    const QString tail = tailOf(label);
+    const QString taskId = taskName + tail;
+    if (fixed.contains(taskId)) return false;
+    std::vector<size_t> hashes{qHash(startSymbol(label)), qHash(taskId)};
+    hashes.reserve(static_cast<size_t>(states.size()) + 2);
+    std::bitset<1000> seen;
+    QVarLengthArray<QChar, 64> symbol;
+    for (const NamedState& s : states) {
+        if (s.name.isEmpty()) continue;
+        if (!taskstates::isStateCode(s.code)) return false;
+        const int number = taskstates::codeNumber(s.code);
+        if (seen.test(static_cast<size_t>(number))) continue;  // a later record of the state
+        seen.set(static_cast<size_t>(number));
+        writeSymbol(s.name, tail, symbol);
+        const QStringView view(symbol.constData(), symbol.size());
+        if (fixed.contains(view)) return false;
+        hashes.push_back(qHash(view));
+    }
+    std::sort(hashes.begin(), hashes.end());
+    return std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end();
+}
+
+// A section's names kept apart: the task's identifier first, then the numbered states in order, each that would meet
+// the start symbol, a name given before it or a fixed name takes "_" and the first free number before the tail,
+// which no symbol of the section takes either.
+SectionNames renamed(const QList<NamedState>& states, SectionNames written, const TakenNames& fixed) {
+    SectionNames out = std::move(written);
+    const QString tail = tailOf(out.label);
+    const QString start = startSymbol(out.label);
+    // Every symbol the section can write: a name given in place of one would meet it.
+    QSet<QString> own{out.taskId};
+    for (const QString& symbol : std::as_const(out.symbols)) own.insert(symbol);
     QSet<QString> given{start};
-    out.defined.append(start);
-    const auto give = [&](const QString& base) {
-        QString name = base + tail;
+    out.defined = {start};
+    const auto give = [&](const QString& symbol) {
+        QString name = symbol;
         if (given.contains(name) || fixed.contains(name)) {
+            const QString base = symbol.chopped(tail.size());
             int k = 2;
             do {
                 name = base + QLatin1Char('_') + QString::number(k++) + tail;
@@ -220,14 +313,22 @@ SectionNames nameSection(const QString& taskName, const QList<NamedState>& state
         out.defined.append(name);
         return name;
     };
-    out.taskId = give(taskName);
+    out.taskId = give(out.taskId);
     QSet<QString> done;
     for (const NamedState& s : states) {
-        if (s.name.isEmpty() || !numbered(s.code) || done.contains(s.code)) continue;
+        if (s.name.isEmpty() || !taskstates::isNumbered(s.code) || done.contains(s.code)) continue;
         done.insert(s.code);
-        out.symbols.insert(s.code, give(UCase(s.name)));
+        out.symbols.insert(s.code, give(out.symbols.value(s.code)));
     }
     return out;
+}
+
+}  // namespace
+
+SectionNames nameSection(const QString& taskName, const QList<NamedState>& states, const QString& label,
+                         const TakenNames& fixed) {
+    SectionNames written = plainSection(taskName, states, label);
+    return writtenApart(taskName, states, label, fixed) ? written : renamed(states, std::move(written), fixed);
 }
 
 QHash<QString, QString> nameBlocks(const QList<TaskBlocks>& tasks, const TakenNames& taken) {
@@ -256,10 +357,7 @@ QHash<QString, QString> nameBlocks(const QList<TaskBlocks>& tasks, const TakenNa
 
 // ---- The application's names --------------------------------------------------------------------------------------
 
-namespace {
-
-// The states and blocks of a task in text order.
-QList<NamedState> statesOf(int task) {
+QList<NamedState> readTaskStates(int task) {
     QList<NamedState> states;
     core().visitBlockRecords(
         u";EST", QString(QStringLiteral("ESTTSK") + ZeroFill(task, 3)), state().taskLines.value(task),
@@ -270,26 +368,44 @@ QList<NamedState> statesOf(int task) {
     return states;
 }
 
-// The names of the library, of the generator's lines made from its tags, of the display messages and of the
-// textual functions.
-TakenNames fixedNames() {
+namespace {
+
+// The names of the library's C text and of the generator's lines made from its tags: read again when the library's
+// template or tags change.
+const TakenNames& libraryNames() {
     Classcore& c = core();
+    BuildState::LibraryNames& kept = state().libraryNames;
+    const QString templateText = c.libraryTexts().dst;
+    const QString tagsText = c.libraryTexts().amb;
+    if (kept.read && kept.templateText == templateText && kept.tagsText == tagsText) return kept.names;
     TakenNames taken;
     addTemplateNames(c.Coredestin(), taken);
     taken.add(Item(tagValue(QStringLiteral("$DEFASC")), 0, QStringLiteral(" ")));
+    const QString outputs = tagValue(QStringLiteral("$IFZOUT"));
+    const QString modes[] = {tagValue(QStringLiteral("$DEFPWC")), tagValue(QStringLiteral("$DEFPWT")),
+                             tagValue(QStringLiteral("$DEFDIG"))};
+    QString hex[16];
+    for (int mode = 0; mode < 16; ++mode) hex[mode] = Hex(mode);
     for (int output = 0; output < 8; ++output) {
         const QString number = QString::number(output);
-        taken.add(tagValue(QStringLiteral("$IFZOUT")) + number + QLatin1Char('_'));
-        for (int mode = 0; mode < 16; ++mode)
-            for (const char* tag : {"$DEFPWC", "$DEFPWT", "$DEFDIG"})
-                taken.add(tagValue(QLatin1String(tag)) + number + QLatin1Char('_') + Hex(mode));
+        taken.add(outputs + number + QLatin1Char('_'));
+        for (const QString& mode : hex)
+            for (const QString& tag : modes) taken.add(tag + number + QLatin1Char('_') + mode);
     }
     // The definitions of the library routines used: "FNC_" and a routine's name from its third character.
     static const QRegularExpression routineTag(QStringLiteral("<:(\\$FNC[^>]*)>"));
-    for (const QRegularExpressionMatch& m : routineTag.globalMatch(c.libraryTexts().amb))
+    for (const QRegularExpressionMatch& m : routineTag.globalMatch(tagsText))
         taken.add(QStringLiteral("FNC_") + UCase(Mid(fragment(m.captured(1)), 3)));
-    for (const QString& name : messageNames()) taken.add(name);
-    for (const QString& item : Split(c.Listavariables(QStringLiteral(";COD"), QString()), QStringLiteral("|")))
+    kept = {templateText, tagsText, std::move(taken), true};
+    return kept.names;
+}
+
+// The names of the library, of the generator's lines made from its tags, of the display messages and of the
+// textual functions.
+TakenNames fixedNames() {
+    TakenNames taken = libraryNames();
+    for (const QString& name : messageNames(state().messageSymbols)) taken.add(name);
+    for (const QString& item : Split(core().Listavariables(QStringLiteral(";COD"), QString()), QStringLiteral("|")))
         taken.add(Mid(item, 8));
     return taken;
 }
@@ -300,23 +416,42 @@ void nameApplication() {
     BuildState& s = state();
     BuildNames names;
     names.fixed = fixedNames();
-    TakenNames taken = names.fixed;
     QList<TaskBlocks> blocks;
-    const int tasks = core().Tasklistcount();
+    const auto tasks = static_cast<int>(s.taskStates.size());
+    names.sections.reserve(tasks);
+    // A section's symbols all end with its tail: they can meet only the fixed names that end with it. A section whose
+    // names meet nothing as they are written keeps its label alone here, and is made when the generator asks for it.
+    const QHash<QString, TakenNames> fixedByTail = names.fixed.bySectionTail();
+    const TakenNames families = names.fixed.familiesOnly();
     for (int t = 0; t < tasks; ++t) {
-        const QList<NamedState> states = statesOf(t);
-        const SectionNames section =
-            nameSection(core().Taskname(t), states, QStringLiteral("S") + QString::number(t + 1), names.fixed);
-        for (const QString& name : section.defined) taken.add(name);
-        names.sections.append(section);
-        TaskBlocks own{QStringLiteral("TSK") + ZeroFill(t, 3), {}};
+        const QList<NamedState>& states = s.taskStates.at(t);
+        const QString label = QStringLiteral("S") + QString::number(t + 1);
+        const auto found = fixedByTail.constFind(QLatin1Char('_') + label);
+        const TakenNames& fixed = found != fixedByTail.constEnd() ? *found : families;
+        const QString taskName = core().Taskname(t);
+        const bool written = writtenApart(taskName, states, label, fixed);
+        names.sections.append(written ? SectionNames{label, {}, {}, {}}
+                                      : renamed(states, plainSection(taskName, states, label), fixed));
+        names.asWritten.append(written);
+        QList<NamedState> own;
         for (const NamedState& st : states) {
-            const int number = ValInt(Mid(st.code, 4, 3));
-            if (number >= 600 && number <= 699) own.blocks.append(st);
+            const int number = taskstates::codeNumber(st.code);
+            if (number >= 600 && number <= 699) own.append(st);
         }
-        blocks.append(own);
+        if (!own.isEmpty()) blocks.append({QStringLiteral("TSK") + ZeroFill(t, 3), own});
     }
-    names.blocks = nameBlocks(blocks, taken);
+    if (!blocks.isEmpty()) {
+        // A block's function keeps apart from every macro of the sections too.
+        TakenNames taken = names.fixed;
+        for (int t = 0; t < tasks; ++t) {
+            const QStringList defined =
+                names.asWritten.at(t)
+                    ? plainSection(core().Taskname(t), s.taskStates.at(t), names.sections.at(t).label).defined
+                    : names.sections.at(t).defined;
+            for (const QString& name : defined) taken.add(name);
+        }
+        names.blocks = nameBlocks(blocks, taken);
+    }
     for (const TaskBlocks& t : blocks) {
         for (const NamedState& b : t.blocks) {
             const QString key = b.code + t.suffix;
@@ -329,10 +464,13 @@ void nameApplication() {
 }
 
 SectionNames sectionNames(int task, const QString& label) {
-    const BuildNames& names = state().names;
-    if (task >= 0 && task < names.sections.size() && names.sections.at(task).label == label)
+    const BuildState& s = state();
+    const BuildNames& names = s.names;
+    if (task >= 0 && task < names.sections.size() && names.sections.at(task).label == label) {
+        if (names.asWritten.at(task)) return plainSection(core().Taskname(task), s.taskStates.value(task), label);
         return names.sections.at(task);
-    return nameSection(core().Taskname(task), statesOf(task), label, names.fixed);
+    }
+    return nameSection(core().Taskname(task), readTaskStates(task), label, names.fixed);
 }
 
 QString blockFunction(const QString& code, const QString& suffix, const QString& written) {

@@ -23,8 +23,15 @@ public:
     void add(const QString& name) { m_names.insert(name); }
     void addFamily(const QString& prefix, const QString& suffix) { m_families.append({prefix, suffix}); }
     bool contains(const QString& name) const;
+    bool contains(QStringView name) const;
+    // The names a name ending with a section's tail ("_" "S" and digits) can meet, sorted once by that tail: for each
+    // tail that some of these names end with, those names and every family; familiesOnly() for the other tails.
+    QHash<QString, TakenNames> bySectionTail() const;
+    TakenNames familiesOnly() const;
 
 private:
+    bool inFamily(QStringView name) const;
+
     QSet<QString> m_names;
     QList<std::pair<QString, QString>> m_families;
 };
@@ -63,12 +70,16 @@ QHash<QString, QString> nameBlocks(const QList<TaskBlocks>& tasks, const TakenNa
 struct BuildNames {
     TakenNames fixed;                    // names of the library and of the textual functions and messages
     QList<SectionNames> sections;        // by task, for the labels "S1", "S2", ... the build script gives them
+    QList<bool> asWritten;               // by task: its section's names meet nothing as written (only its label kept)
     QHash<QString, QString> blocks;      // code and task suffix -> function
     QHash<QString, QString> blockNames;  // code and task suffix -> the block's name
     QHash<QString, QString> written;     // a block's name -> the function of the first block of that name
 };
 
-// Names the open application's tasks, states and blocks for a new build (Preparasimbolos).
+// The state records of a task (states and blocks) in text order, looked for from the task's record line.
+QList<NamedState> readTaskStates(int task);
+// Names the open application's tasks, states and blocks for a new build (Preparasimbolos), from the task states the
+// build read.
 void nameApplication();
 // The macros of a task's section with the label, as the build named them.
 SectionNames sectionNames(int task, const QString& label);

@@ -158,12 +158,13 @@ public:
     // the state's box (110 with its frame when hovered), shows below the title strip, as a new task shows its first
     // state.
     static constexpr double kStateTop = 450;
-    // Where a state may stand in its task view: its place relative to the window's top-left corner before the view is
-    // panned lies right of the frame and kStateTop or more below the window's top, where the view at rest shows them;
-    // right and down the view reaches as far as panning takes it. A state stored elsewhere (by a damaged file or an
-    // older version) is shown and hit at the nearest such place, and its record keeps what it holds until the state is
-    // moved.
-    static QPointF statePlace(const QPointF& stored);
+    // Where a state whose box is of the given size may stand in its task view: its place relative to the window's
+    // top-left corner before the view is panned lies within the inside of the window as large as it is shown, right
+    // of the frame and kStateTop or more below the window's top, its box within the frame on the right and at the foot
+    // (the left and the top come first where the box is larger), where the view at rest shows it; panning shifts the
+    // view over these places. A state stored elsewhere (by a damaged file, an older version or a window made smaller)
+    // is shown and hit at the nearest such place, and its record keeps what it holds until the state is moved.
+    static QPointF statePlace(const QPointF& stored, const QSizeF& box, const QSizeF& window);
     void Dibujatarea(const QString& taskKey);
     void TskPrint(const QString& windowKey, const QString& kinds, double x, double y, double w, double h);
     void Marcoventana(const QString& windowKey, const QString& kinds, double x, double y, double w, double h);
@@ -238,7 +239,7 @@ private:
     void readPositions(const QString& positions);
     // The room task windows are fitted to (fitWindow).
     QSizeF windowRoom() const;
-    // The centre of a state's box as drawn: its stored place and the shift of a box drawn within its window.
+    // The centre of a state's box as drawn: where the window shows it, else its place in the position list.
     void stateCentre(QStringView state, double wx, double wy, double dx, double dy, double& x, double& y) const;
     // Draws the widened box of a hovered state (its box and maneuver lines, as deferred items) on the overlay for
     // window n, placed over the box, with no zones: the window's own drawing has them. The window shows the parts
@@ -405,9 +406,9 @@ private:
     // The position list of the task window being drawn, by state id. Its keys are views of the window's texts,
     // kept only while the window is drawn.
     QHash<ViewKey, QPointF> m_positions;
-    // How far the task window being drawn shows each state box off its stored place (to show it within the window),
-    // by state id, kept while its transitions are drawn.
-    QHash<ViewKey, QPointF> m_boxShifts;
+    // Where the task window being drawn shows each state box (its top-left corner on the canvas), by state id, kept
+    // while its transitions are drawn: they meet a state where it is shown, whatever its record holds.
+    QHash<ViewKey, QPointF> m_drawnStates;
     // The special blocks the task window being drawn shows, kept while its transitions are drawn: the start origin
     // keeps clear of them.
     std::vector<QRectF> m_blockBoxes;

@@ -33,15 +33,13 @@ QPointF EditorMouse::stateDrop(double x, double y) {
     const int task = ZoneMap::Numerotarea(hit.reference);
     const QPointF band(x - m_bands.grabX + kStateBand, y - m_bands.grabY + kStateBand);
     if (!isTaskWindow(task)) return band;
-    // Within the window's inside as the window shows it now, no closer to its top than a state stands (the left and
-    // the top come first where the box is larger), and where a state may stand in its view.
+    // Within the window's inside as the window shows it now, no closer to its top than a state stands, and where a
+    // state may stand in its view.
     const Surface& window = m_view.window(task);
-    const double left =
-        qMax(qMin(band.x(), window.width() - EditorCanvas::kWindowFrame - hit.width), EditorCanvas::kWindowFrame);
-    const double top =
-        qMax(qMin(band.y(), window.height() - EditorCanvas::kWindowFrame - hit.height), EditorCanvas::kStateTop);
+    const QSizeF box(hit.width, hit.height);
+    const QSizeF room(window.width(), window.height());
     const QPointF offset = viewOffset(task);
-    return EditorCanvas::statePlace(QPointF(left, top) - offset) + offset;
+    return EditorCanvas::statePlace(EditorCanvas::statePlace(band, box, room) - offset, box, room) + offset;
 }
 
 void EditorMouse::clampWindow(double& left, double& top, double& width, double& height) {

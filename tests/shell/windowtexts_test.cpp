@@ -475,6 +475,7 @@ QStringList mainMessages(const Program& p) {
         QStringLiteral("El Puerto COMttyUSB0 Se Abrió, pero Ningún Controlador Respondió a Ninguna Velocidad"),
         QStringLiteral("Se Abrieron los Puertos, pero Ningún Programador ni Controlador Respondió"),
         QStringLiteral("No se Pudo Conectar al Puerto Serial"),
+        QStringLiteral("Buscando Puertos ... Espere por Favor"),
         QStringLiteral("Actualizando la lista de Puertos ... Espere unos Segundos"),
         QStringLiteral("Lista de Puertos Actualizada, puede Seleccionar uno"),
         QStringLiteral("Puerto Serial Conectado a través de  [ COMttyUSB0 ]"),

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
 #include <QToolTip>
@@ -363,9 +364,15 @@ TEST_F(EditorWidgetTest, DragsInPannedViewsStoreWhereTheElementWasDropped) {
 // first corner (where the view at rest shows its first state at the earliest).
 TEST_F(EditorWidgetTest, AStateDroppedAnywhereStandsWithinItsWindowWhereTheBandShowedIt) {
     const QString state = QStringLiteral("EST000TSK000");
-    // The other states and the state's transition handle far out of view, so that nothing covers the state.
-    for (const char* other : {";EST001TSK000", ";EST002TSK000", ":TRN000EST000TSK000"})
-        core.Regpropsave(QLatin1String(other), QStringLiteral("|40000|40000"));
+    // The other states taken out of the task, and the state's transition to them, so that nothing covers the state:
+    // every state stands within the window.
+    QString text = core.coreText();
+    const qsizetype others = text.indexOf(QStringLiteral("<;EST001TSK000>"));
+    const QString end = QStringLiteral("</EST002TSK000>\r\n");
+    ASSERT_GT(others, 0);
+    text.remove(others, text.indexOf(end) + end.size() - others);
+    text.remove(QRegularExpression(QStringLiteral("<:TRN000EST000TSK000>[^\r]*\r\n")));
+    setText(text);
     for (const char* offset : {"0;0;", "600;400;", "-1500;-700;"}) {
         SCOPED_TRACE(offset);
         const QPointF pan = panTask0(QLatin1String(offset));
