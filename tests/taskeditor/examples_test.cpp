@@ -394,20 +394,21 @@ TEST_F(ShippedExamples, TwoPinsDrivingOneVariableBothReachIt) {
     }
 }
 
-// A task block whose place in the file is damaged, as far off as 3E18 twips, is drawn as far off as the view's
-// position entries reach (five digits), or at its top (left) edge; the line between it and a copy of it is routed
-// within the router's budget.
+// A task block whose place in the file is damaged, as far off as 3E18 twips, is drawn at the nearest place where a
+// block may stand: as far down as the view's position entries reach (five digits) or at its top, across within the
+// room between the columns (on this canvas, 19335 wide, its left edge from 3960 to 13275); its copy, stored at the
+// same place, just above or below it. The line between them is routed within the router's budget.
 TEST_F(ShippedExamples, ADamagedBlockPlaceIsDrawnWithinTheView) {
     struct Case {
         const char* x;
         const char* y;
-        double left;
-        double top;
+        QPointF first;
+        QPointF copy;
     };
     const Case cases[] = {
-        {"6000", "3E18", 6000, 99999},
-        {"3E18", "750", 99999, 750},
-        {"-3E18", "-3E18", -99999, 0},
+        {"6000", "3E18", {6000, 99999}, {6000, 98299}},
+        {"3E18", "750", {13275, 750}, {13275, 2450}},
+        {"-3E18", "-3E18", {3960, 0}, {3960, 1700}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.x) + " " + c.y);
@@ -426,7 +427,8 @@ TEST_F(ShippedExamples, ADamagedBlockPlaceIsDrawnWithinTheView) {
         view.Controledit(QStringLiteral("PAINT"), QString());
         const QList<Area> blocks = zones("BLK", "WIN");
         ASSERT_EQ(blocks.size(), 2);
-        for (const Area& block : blocks) EXPECT_EQ(block.rect.topLeft(), QPointF(c.left, c.top)) << block.text();
+        EXPECT_EQ(blocks[0].rect.topLeft(), c.first);
+        EXPECT_EQ(blocks[1].rect.topLeft(), c.copy);
         ASSERT_EQ(view.links().size(), 1u);
         EXPECT_LE(view.routingEffort().steps, view.routingEffort().budget);
         ASSERT_FALSE(view.routes().front().empty());
