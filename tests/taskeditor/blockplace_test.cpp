@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "../../bench/appgen.h"  // the gesture the benchmarks link by
 #include "editcontrol/editcontrollers.h"
 #include "store/filestest.h"
 #include "taskeditor/editorcanvas.h"
 #include "taskeditor/editorfakes.h"
 #include "taskeditor/editormouse.h"
 #include "taskeditor/editortest.h"
+#include "taskeditor/templatepins.h"
 #include "taskeditor/textmetrics.h"
 
 namespace {
@@ -91,22 +91,7 @@ class BlockPlace : public FilesTest {
 protected:
     void SetUp() override {
         ASSERT_EQ(core.Leerarchivo(testenv::dataDir() + QStringLiteral("/Kvn/Base.Kvn")), -1);
-        for (int p = 0; p < 3; ++p) {
-            const QString number = QStringLiteral("00") + QString::number(p);
-            for (const bool input : {true, false}) {
-                const QString kind = input ? QStringLiteral("TIN") : QStringLiteral("TOT");
-                QString name;
-                ASSERT_FALSE(core.Agregaregistro(QLatin1Char(':') + kind + QStringLiteral("000TSK000"),
-                                                 kind + QStringLiteral("TSK000"), name, 0, QString(), 0)
-                                 .isEmpty());
-                const QString pin = QLatin1Char(':') + kind + number + QStringLiteral("TSK000");
-                const QString variable = (input ? QStringLiteral(":INP") : QStringLiteral(":OUT")) + number;
-                appgen::DropOn drop(core, input ? pin : variable);
-                core.setConnectionWait(&drop);
-                core.Inicioconexion(input ? variable : pin, QString(), QString(), QString());
-                core.setConnectionWait(nullptr);
-            }
-        }
+        ASSERT_TRUE(editortest::linkTemplatePins(core, 3));
         core.Regpropsave(QStringLiteral(":DVC010"), QStringLiteral("|||*"));
         view.Controledit(QStringLiteral("LOAD"), QString());
     }
