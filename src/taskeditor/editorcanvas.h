@@ -166,8 +166,8 @@ public:
     const std::vector<PlacedBlock>& placedBlocks() const { return m_blocks; }
     // Where a task block dropped with its body's top-left corner at `wanted` (view coordinates) stands: as the paint
     // places a block, off every other block as the last paint placed it and within what the view shows now (the canvas
-    // above the coordinates strip), below it where that holds no place; `wanted` when the last paint drew no such
-    // block.
+    // above the coordinates strip, the body's lower edge on its last row of pixels), below it where that holds no
+    // place; `wanted` when the last paint drew no such block.
     QPointF blockDrop(const QString& tag, const QPointF& wanted) const;
 
     // ---- Task windows -----------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
+#include "platform/twips.h"
 #include "ports/drawingsummaryport.h"
 #include "store/classcore.h"
 #include "taskeditor/numbertext.h"
@@ -401,8 +402,9 @@ QPointF EditorCanvas::blockDrop(const QString& tag, const QPointF& wanted) const
     std::vector<QRectF> standing;
     for (const PlacedBlock& b : m_blocks)
         if (&b != &*dropped) standing.push_back(b.covered());
+    // Its body's lower edge on the last row of pixels the view shows.
     const double top = -m_offsetApp;
-    return blockPlace(*dropped, wanted, top, top + windowRoom().height(), standing);
+    return blockPlace(*dropped, wanted, top, top + windowRoom().height() - twips::kPerPixel, standing);
 }
 
 namespace {

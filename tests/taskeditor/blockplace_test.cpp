@@ -79,8 +79,9 @@ std::vector<std::string> unreadable(const Shown& s, const QRectF& room) {
     if (s.name.isEmpty()) return {"not shown"};
     if (s.block.left() < s.inputs.right() + kApart) out.push_back("on or beside the inputs");
     if (s.block.right() > s.outputs.left() - kApart) out.push_back("on or beside the outputs");
-    if (s.block.left() < room.left() || s.block.right() > room.right()) out.push_back("beyond the view's sides");
-    if (s.block.top() < room.top() || s.block.bottom() > room.bottom()) out.push_back("beyond what the view shows");
+    // (An edge drawn on the room's right or bottom edge lies on the pixel past it.)
+    if (s.block.left() < room.left() || s.block.right() >= room.right()) out.push_back("beyond the view's sides");
+    if (s.block.top() < room.top() || s.block.bottom() >= room.bottom()) out.push_back("beyond what the view shows");
     if (!room.contains(s.name)) out.push_back("its name beyond the view");
     return out;
 }
