@@ -32,9 +32,9 @@ const Screen kScreens[] = {{"1024 x 768", 15360, 10170}, {"1366 x 768", 20490, 1
 // a label has no lane that keeps off the ends of the others, and a pin reads as wired to the label beside it.
 constexpr double kApart = 300;
 
-// What a paint shows of the block and of the two columns, each as all it covers: the block's body, its pins' lines,
-// names and connection points; a column's labels' lines and names, its connection points and its boxes; and the
-// block's name strip.
+// What a paint shows of a task's block and of the two columns, each as all it covers: the block's body, its pins'
+// lines, names and connection points; a column's labels' lines and names, its connection points and its boxes; and
+// the block's name strip.
 struct Shown {
     QRectF block;
     QRectF name;
@@ -48,13 +48,13 @@ struct Shown {
     }
 };
 
-Shown shown(EditorCanvas& view) {
+Shown shown(EditorCanvas& view, const QString& task = QStringLiteral("000")) {
     Shown s;
     const DrawnLines drawn(view);
     const double middle = view.canvas().width() / 2;
     const auto add = [&](const QRectF& r, const QString& element) {
-        if (element.endsWith(QLatin1String("TSK000"))) s.block |= r;
-        else (r.center().x() < middle ? s.inputs : s.outputs) |= r;
+        if (element.endsWith(QStringLiteral("TSK") + task)) s.block |= r;
+        else if (!element.contains(QLatin1String("TSK"))) (r.center().x() < middle ? s.inputs : s.outputs) |= r;
     };
     for (const DrawnLines::Drawn& label : drawn.labels) {
         add(QRectF(label.line.p1(), label.line.p2()).normalized(), label.element);
@@ -64,7 +64,7 @@ Shown shown(EditorCanvas& view) {
     for (const DrawnLines::Drawn& box : drawn.boxes) add(box.point, box.element);
     for (int z = 0; z < view.zones().count(); ++z) {
         const Zone& zone = view.zones().zone(z);
-        if (ZoneMap::keyItem(zone.key, 1) != u"FBK000") continue;
+        if (ZoneMap::keyItem(zone.key, 1) != QString(QStringLiteral("FBK") + task)) continue;
         const QRectF r(QPointF(zone.x0, zone.y0), QPointF(zone.x1, zone.y1));
         if (ZoneMap::keyItem(zone.key, 3) == u"BLK") s.block |= r;
         else if (ZoneMap::keyItem(zone.key, 3) == u"NMB") s.name = r;
@@ -111,9 +111,9 @@ protected:
         core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("||") + x + QLatin1Char('|') + y);
     }
 
-    // The pointer pressed on the block's move handle, as it reaches it.
-    void press() {
-        const QPointF handle = editortest::pointIn(view.zones(), QStringLiteral("MVB"), QStringLiteral("FBK000"));
+    // The pointer pressed on a block's move handle, as it reaches it.
+    void press(const QString& block = QStringLiteral("FBK000")) {
+        const QPointF handle = editortest::pointIn(view.zones(), QStringLiteral("MVB"), block);
         mouse.Picturecontrol(QStringLiteral("MOVE"), 0, handle.x(), handle.y(), 0);
         ASSERT_EQ(view.hit().kind, QStringLiteral("MVB"));
         m_grab = handle - QPointF(view.hit().left, view.hit().top);
@@ -299,6 +299,37 @@ TEST_F(BlockPlace, ABlockSavedOnAWideScreenIsShownWithinANarrowOneAndKeptUntilMo
     release();
     EXPECT_EQ(stored(), txt::NumText(s.place().x()) + QStringLiteral("|550"));
     EXPECT_EQ(shown(view).place(), s.place() + QPointF(0, 250));
+}
+
+// The task cloned by its menu command, its copy placed 300 twips right of and above it, over its pins: the copy is
+// shown off the block; dragged over the block and all about it, on the 1366 x 768 screen, it is held off it, where
+// both can be read, and dropped there.
+TEST_F(BlockPlace, ABlockIsHeldOffAnother) {
+    core.Adminedicion(QStringLiteral("TSK.CLONAR"), QStringLiteral(";TSK000"));
+    ASSERT_FALSE(core.Regpropval(QStringLiteral(";TSK001"), QStringLiteral("0")).isEmpty());
+    view.Controledit(QStringLiteral("LOAD"), QString());
+    showOn(kScreens[1]);
+    const QRectF room(0, 0, kScreens[1].width, kScreens[1].height);
+    const auto apart = [&](const std::string& where) {
+        const Shown first = shown(view);
+        const Shown copy = shown(view, QStringLiteral("001"));
+        for (const Shown& s : {first, copy})
+            for (const std::string& u : unreadable(s, room)) ADD_FAILURE() << where << u;
+        const QRectF between = first.block.adjusted(-kApart, -kApart, kApart, kApart);
+        EXPECT_FALSE(between.intersects(copy.block)) << where << "the copy beside the block";
+    };
+    apart("cloned: ");
+    const QPointF block = shown(view).place();
+    for (double dy = -1500; dy <= 1500; dy += 250)
+        for (double dx = -4500; dx <= 4500; dx += 750) {
+            ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("FBK001")));
+            const QPointF band = dragTo(block + QPointF(dx, dy));
+            release();
+            const std::string where = "dropped at " + placeText(block + QPointF(dx, dy)) + ": ";
+            EXPECT_EQ(shown(view, QStringLiteral("001")).place(), band) << where;
+            apart(where);
+            if (HasFailure()) return;
+        }
 }
 
 }  // namespace
