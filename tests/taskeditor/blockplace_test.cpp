@@ -332,4 +332,33 @@ TEST_F(BlockPlace, ABlockIsHeldOffAnother) {
         }
 }
 
+// A view too narrow or too short for the block (a window made small): the block stands against the inputs, clear of
+// them where the view's width allows, its name within the view; in a view shorter than the block, a dropped block
+// stands with its top at the view's top.
+TEST_F(BlockPlace, AViewTooSmallForTheBlockShowsItsNameAndInputs) {
+    const struct {
+        double width;
+        double height;
+        bool inputsClear;
+    } views[] = {{6000, 10170, true}, {4500, 10170, false}, {15360, 900, true}};
+    for (const auto& v : views) {
+        const std::string on = std::to_string(int(v.width)) + " x " + std::to_string(int(v.height)) + ": ";
+        store(QStringLiteral("99999"), QStringLiteral("600"));
+        showOn({"", v.width, v.height});
+        for (const QPointF& to : {QPointF(-3000, -3000), QPointF(99999, 99999)}) {
+            ASSERT_NO_FATAL_FAILURE(press());
+            const QPointF band = dragTo(to);
+            release();
+            const Shown s = shown(view);
+            const std::string where = on + "dropped at " + placeText(to) + ": ";
+            EXPECT_EQ(s.place(), band) << where;
+            EXPECT_TRUE(QRectF(0, 0, v.width, v.height).contains(s.name)) << where;
+            EXPECT_EQ(s.place().y(), v.height < 1500 ? 0 : to.y() < 0 ? 0 : v.height - 15 - 1100) << where;
+            if (v.inputsClear) {
+                EXPECT_GE(s.block.left(), s.inputs.right() + kApart) << where;
+            }
+        }
+    }
+}
+
 }  // namespace
