@@ -98,6 +98,9 @@ private:
     // EditorCanvas::kStateTop, and where a state may stand in its view (EditorCanvas::statePlace), so that the box,
     // its handle and its start origin's condition stay where the user sees and reaches them.
     QPointF stateDrop(double x, double y);
+    // Where the task block being dragged stands with the pointer at (x, y): its body's top-left corner on the canvas,
+    // where the view may place it (EditorCanvas::blockDrop), so that its pins, its name and its lines can be read.
+    QPointF blockDrop(double x, double y);
     // The view offset of a task window (its content's shift).
     QPointF viewOffset(int task);
 
