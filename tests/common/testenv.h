@@ -12,6 +12,9 @@ QString dataDir();                     // the source folder data/
 QString programDir();                  // the built program folder (executable and copied data)
 QByteArray readBytes(const QString& path);
 bool writeBytes(const QString& path, const QByteArray& bytes);
+// Serves window events as the program's top-level loop does until no command is held for the waits under way
+// (a command given inside a wait that would close or replace the application runs there).
+void serveHeld();
 
 // An application text from its lines: every line preceded by CR LF.
 inline QString lines(std::initializer_list<const char*> list) {
