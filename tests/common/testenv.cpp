@@ -31,9 +31,14 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
     return f.write(bytes) == bytes.size();
 }
 
+bool insideWait() { return wait::nested(); }
+
+bool commandHeld() { return wait::holding(); }
+
 void serveHeld() {
+    // A held command has its timer pending: each pass waits for an event.
     for (int pass = 0; pass < 1000 && wait::holding(); ++pass)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace testenv

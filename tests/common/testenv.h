@@ -12,8 +12,11 @@ QString dataDir();                     // the source folder data/
 QString programDir();                  // the built program folder (executable and copied data)
 QByteArray readBytes(const QString& path);
 bool writeBytes(const QString& path, const QByteArray& bytes);
-// Serves window events as the program's top-level loop does until no command is held for the waits under way
-// (a command given inside a wait that would close or replace the application runs there).
+// The program's waits, for the tests (platform/wait.h names a namespace that gtest's <sys/wait.h> takes):
+// whether window events are served inside a wait, whether a command is held until the waits have returned, and
+// serving window events as the program's top-level loop does until the held command has run.
+bool insideWait();
+bool commandHeld();
 void serveHeld();
 
 // An application text from its lines: every line preceded by CR LF.
