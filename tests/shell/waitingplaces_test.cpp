@@ -309,6 +309,8 @@ TEST_P(WaitingPlacesTest, HoldWhatWouldCloseOrReplaceTheApplicationUntilTheyHave
         given.push_back([this, &c] { c.give(*this); });
     }
 
+    // The user confirms whatever is asked: a command run inside the wait would go through.
+    placeDialogs.answers = QStringList(int(all.size()), QStringLiteral("OK"));
     placeDialogs.nextIsReal = place.dialog;
     const int closes = 2;
     EXPECT_GT(
