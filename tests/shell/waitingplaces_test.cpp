@@ -186,9 +186,9 @@ protected:
         EXPECT_EQ(w.loadedWindow(QStringLiteral("Formcom")), nullptr);
     }
 
-    // Starts the wait and serves it, giving every command at every pass of the event loop inside it and closing a
-    // menu or a dialog of Qt's own at the fifth pass; answers the passes. Nothing may run inside the wait, nor on its
-    // return: heldEachPass of the commands are held with the word at each pass.
+    // Starts the wait and serves it, giving every command and closing the communications window at every pass of the
+    // event loop inside it, and closing a menu or a dialog of Qt's own at the fifth pass; answers the passes. Nothing
+    // may run inside the wait, nor on its return: heldEachPass of the commands are held with the word at each pass.
     int whileWaiting(const std::function<void()>& start, const std::vector<std::function<void()>>& given,
                      int heldEachPass) {
         int passes = 0;
@@ -203,6 +203,8 @@ protected:
                 command();
                 if (status().contains(kHeld)) ++held;
             }
+            // A tool window's close only hides it: it runs at once, and destroys nothing of the wait.
+            if (QWidget* window = w.loadedWindow(QStringLiteral("Formcom"))) window->close();
             if (passes == 5) {
                 if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
                 else if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
