@@ -47,9 +47,6 @@ protected:
         ASSERT_TRUE(start());
         w.show();
     }
-    QString example(const char* name) const {
-        return work + QStringLiteral("/Kvr/Examples/") + QLatin1String(name) + QStringLiteral(".Kvr");
-    }
     // The example Semaforo with a maneuver of its state Amarillo (EST001TSK000) that writes no variable's value: its
     // build fails on that state.
     QString faultySemaforo() {

@@ -22,7 +22,6 @@
 #include "realworktest.h"
 #include "seriallink/commlink.h"
 #include "seriallink/linkclock.h"
-#include "seriallink/serialline.h"
 #include "seriallink/ui/formcom.h"
 #include "shell/commands.h"
 #include "store/classcore.h"
@@ -57,32 +56,7 @@ private:
     bool m_delay = false;
 };
 
-// A computer without serial ports: every port the list probes fails to open.
-class NoPortLine final : public SerialLine {
-public:
-    void setPortName(const QString& name) override { m_name = name; }
-    QString portName() const override { return m_name; }
-    bool open() override { return false; }
-    void close() override {}
-    bool isOpen() const override { return false; }
-    LineError lastError() const override { return LineError::NotFound; }
-    bool setSettings(const QString&) override { return false; }
-    QString settings() const override { return QString(); }
-    qint32 baud() const override { return 9600; }
-    bool setDtr(bool) override { return false; }
-    bool setRts(bool) override { return false; }
-    bool setBreak(bool) override { return false; }
-    bool setNoHandshake() override { return false; }
-    qint64 write(const QByteArray&) override { return -1; }
-    qint64 bytesToWrite() const override { return 0; }
-    qint64 bytesAvailable() override { return 0; }
-    QByteArray read(qint64) override { return QByteArray(); }
-    QByteArray readAll() override { return QByteArray(); }
-
-private:
-    QString m_name;
-};
-
+// A computer without serial ports.
 class NoPorts final : public PortEnumerator {
 public:
     QStringList availablePorts() override { return {}; }
@@ -156,19 +130,12 @@ protected:
         });
         ASSERT_TRUE(start());
         w.show();
-        // Marcha_Paro as an application of the work folder, with a name and a file.
-        marchaParo = work + QStringLiteral("/Kvr/Marcha_Paro.Kvr");
-        ASSERT_TRUE(QFile::copy(example("Marcha_Paro"), marchaParo));
-        files.answers << marchaParo;
-        commands::Ejecutacomando(QStringLiteral("tbnAbrir"));
+        marchaParo = openWorkCopy("Marcha_Paro");
         ASSERT_EQ(store.Filenme(), marchaParo);
         files.calls.clear();
         placeDialogs.calls.clear();
     }
 
-    QString example(const char* name) const {
-        return work + QStringLiteral("/Kvr/Examples/") + QLatin1String(name) + QStringLiteral(".Kvr");
-    }
     QString prototype() {
         const QString path = work + QStringLiteral("/Kvr/Cruce.Kvp");
         if (!QFile::exists(path)) QFile::copy(example("Semaforo"), path);
@@ -225,7 +192,7 @@ protected:
         return passes;
     }
 
-    NoPortLine line;
+    shelltest::NoLine line;
     NoPorts ports;
     PassClock clock;
     PlaceDialogs placeDialogs{w};

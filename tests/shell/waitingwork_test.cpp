@@ -69,17 +69,10 @@ protected:
         link.Commcontrol(QStringLiteral("INICIO"), QString());
         ASSERT_TRUE(start());
         w.show();
-        // Marcha_Paro as an application of the work folder, opened as the user opens it: it has a name and a file.
-        marchaParo = work + QStringLiteral("/Kvr/Marcha_Paro.Kvr");
-        ASSERT_TRUE(QFile::copy(example("Marcha_Paro"), marchaParo));
-        files.answers << marchaParo;
-        commands::Ejecutacomando(QStringLiteral("tbnAbrir"));
+        marchaParo = openWorkCopy("Marcha_Paro");
         ASSERT_EQ(store.Filenme(), marchaParo);
     }
 
-    QString example(const char* name) const {
-        return work + QStringLiteral("/Kvr/Examples/") + QLatin1String(name) + QStringLiteral(".Kvr");
-    }
     QString status() const { return w.textcompila()->text(); }
 
     // Every command that would replace or close the application (with the file each one's dialog would pick) or
