@@ -1,6 +1,5 @@
 #include "shell/tools.h"
 
-
 #include <optional>
 
 #include "editcontrol/moduleedita.h"
