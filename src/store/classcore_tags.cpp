@@ -1,5 +1,4 @@
 // Ambient tags of the library and the library texts handed to the build, the serial link and the sheets.
-#include <QCoreApplication>
 #include <QHash>
 #include <QStringList>
 
@@ -7,6 +6,7 @@
 #include <optional>
 
 #include "platform/basictext.h"
+#include "platform/wait.h"
 #include "store/classcore.h"
 #include "store/coretext.h"
 #include "store/modulegral.h"
@@ -162,7 +162,7 @@ QString Classcore::Expandereferencias(const QString& text) {
     const QString close = reversed(kRefClose);
     for (;;) {
         if (m_eventHook) m_eventHook();
-        else if (QCoreApplication::instance()) QCoreApplication::processEvents();
+        else wait::pass();
         // The first reference of the rest is the last one of its reversed text.
         const qsizetype j = rest.lastIndexOf(open);
         if (j < 0) break;

@@ -114,6 +114,8 @@ public:
     int topTwips() const { return m_topTwips; }
     bool isBusy() const { return m_busy; }
     bool isTimerOn() const { return m_timerOn; }
+    // A button, a key, the time-out or Forzarcierre has answered the call that runs.
+    bool isAnswered() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
