@@ -107,6 +107,27 @@ void BM_NameApplication(benchmark::State& state) {
 }
 BENCHMARK(BM_NameApplication)->Unit(benchmark::kMicrosecond);
 
+// The same names as the first build after the library is read gives them: the library's names and the build's tag
+// values are read anew.
+void BM_NameApplicationFirst(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError("fixture not opened");
+        return;
+    }
+    Modulecompila::Preparasimbolos();
+    Modulecompila::BuildState& build = Modulecompila::state();
+    for (auto _ : state) {
+        state.PauseTiming();
+        build.libraryNames = {};
+        build.tags.clear();
+        state.ResumeTiming();
+        Modulecompila::nameApplication();
+    }
+    state.counters["sections"] = static_cast<double>(build.names.sections.size());
+}
+BENCHMARK(BM_NameApplicationFirst)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
