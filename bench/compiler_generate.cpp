@@ -94,7 +94,8 @@ void BM_GenerateC(benchmark::State& state) {
 BENCHMARK(BM_GenerateC)->Unit(benchmark::kMillisecond);
 
 // The C names one build gives the application's tasks, states and blocks (kept apart from each other and from the
-// library's names), as every build after the first with the same library gives them.
+// library's names): "first:0" as every build after the first with the same library gives them, "first:1" as the
+// first build after the library is read, which reads the library's names and the build's tag values anew.
 void BM_NameApplication(benchmark::State& state) {
     Fixture& f = fixture();
     if (!f.ready) {
@@ -102,10 +103,20 @@ void BM_NameApplication(benchmark::State& state) {
         return;
     }
     Modulecompila::Preparasimbolos();
-    for (auto _ : state) Modulecompila::nameApplication();
-    state.counters["sections"] = static_cast<double>(Modulecompila::state().names.sections.size());
+    Modulecompila::BuildState& build = Modulecompila::state();
+    const bool first = state.range(0) != 0;
+    for (auto _ : state) {
+        if (first) {
+            state.PauseTiming();
+            build.libraryNames = {};
+            build.tags.clear();
+            state.ResumeTiming();
+        }
+        Modulecompila::nameApplication();
+    }
+    state.counters["sections"] = static_cast<double>(build.names.sections.size());
 }
-BENCHMARK(BM_NameApplication)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NameApplication)->ArgName("first")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -4,12 +4,11 @@
 
 #include "compiler/cnames.h"
 
-#include <QRegularExpression>
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
-#include <vector>
 
 #include "compiler/buildstate.h"
 #include "compiler/modulecompila.h"
@@ -23,10 +22,29 @@ namespace Modulecompila {
 
 // ---- Taken names -----------------------------------------------------------------------------------------------
 
-bool TakenNames::contains(const QString& name) const { return m_names.contains(name) || inFamily(name); }
+void TakenNames::add(const QString& name) {
+    const qsizetype before = m_names.size();
+    m_names.insert(name);
+    if (m_names.size() != before) m_texts.append(name);
+}
 
-bool TakenNames::contains(QStringView name) const {
-    return (!m_names.isEmpty() && m_names.contains(name.toString())) || inFamily(name);
+void TakenNames::add(QStringView name, const QString& text) {
+    const qsizetype before = m_names.size();
+    m_names.insert(name);
+    if (m_names.size() != before && (m_texts.isEmpty() || m_texts.constLast().constData() != text.constData()))
+        m_texts.append(text);
+}
+
+bool TakenNames::isOutputName(QStringView name) const {
+    for (const auto& [prefix, modes] : m_outputs) {
+        if (name.size() != prefix.size() + (modes ? 3 : 2) || !name.startsWith(prefix)) continue;
+        const QChar output = name.at(prefix.size());
+        const QChar mode = modes ? name.back() : QChar(u'0');
+        if (output >= u'0' && output <= u'7' && name.at(prefix.size() + 1) == u'_' &&
+            ((mode >= u'0' && mode <= u'9') || (mode >= u'A' && mode <= u'F')))
+            return true;
+    }
+    return false;
 }
 
 bool TakenNames::inFamily(QStringView name) const {
@@ -42,22 +60,46 @@ bool TakenNames::inFamily(QStringView name) const {
     return false;
 }
 
+namespace {
+
+bool allDigits(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Whether a family makes a name that ends with tail: with the counter's digits, prefix + digits + suffix.
+bool makesNameEndingWith(QStringView prefix, QStringView suffix, QStringView tail) {
+    if (suffix.size() >= tail.size()) return suffix.endsWith(tail);
+    if (!tail.endsWith(suffix)) return false;
+    // The rest of the tail ends with some of the counter's digits, the prefix's end before them.
+    const QStringView rest = tail.chopped(suffix.size());
+    for (qsizetype digits = 1; digits <= rest.size() && allDigits(rest.last(digits)); ++digits)
+        if (prefix.endsWith(rest.first(rest.size() - digits))) return true;
+    return false;
+}
+
+}  // namespace
+
 QHash<QString, TakenNames> TakenNames::bySectionTail() const {
     QHash<QString, TakenNames> sorted;
-    for (const QString& name : m_names) {
+    for (const QStringView name : m_names) {
         qsizetype i = name.size();
         while (i > 0 && name.at(i - 1) >= u'0' && name.at(i - 1) <= u'9') --i;
         if (i == name.size() || i < 2 || name.at(i - 1) != u'S' || name.at(i - 2) != u'_') continue;
-        TakenNames& group = sorted[name.mid(i - 2)];
-        if (group.m_names.isEmpty()) group.m_families = m_families;
-        group.add(name);
+        const QStringView tail = name.sliced(i - 2);
+        TakenNames& group = sorted[tail.toString()];
+        if (group.m_names.isEmpty()) {
+            group = familiesEndingWith(tail);
+            group.m_texts = m_texts;
+        }
+        group.m_names.insert(name);
     }
     return sorted;
 }
 
-TakenNames TakenNames::familiesOnly() const {
+TakenNames TakenNames::familiesEndingWith(QStringView tail) const {
     TakenNames families;
-    families.m_families = m_families;
+    for (const auto& [prefix, suffix] : m_families)
+        if (makesNameEndingWith(prefix, suffix, tail)) families.m_families.append({prefix, suffix});
     return families;
 }
 
@@ -65,25 +107,38 @@ TakenNames TakenNames::familiesOnly() const {
 
 namespace {
 
-bool isNameStart(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
-bool isNamePart(QChar c) { return isNameStart(c) || (c >= u'0' && c <= u'9'); }
+constexpr bool isNameStart(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
+// The characters of C names (letters, digits, "_"), by their codes below 128.
+constexpr std::array<bool, 128> kNameParts = [] {
+    std::array<bool, 128> parts{};
+    for (char16_t c = 0; c < 128; ++c) parts[c] = isNameStart(c) || (c >= u'0' && c <= u'9');
+    return parts;
+}();
+bool isNamePart(char16_t c) { return c < 128 && kNameParts[c]; }
 
 // Reads the C text of a template at file scope.
 class TemplateScan {
 public:
-    TemplateScan(const QString& text, TakenNames& taken) : t(text), n(text.size()), m_taken(taken) {}
+    TemplateScan(const QString& text, TakenNames& taken)
+        : t(text), d(QStringView(text).utf16()), n(text.size()), m_taken(taken) {}
     void run();
 
 private:
-    QChar at(qsizetype i) const { return i < n ? t.at(i) : QChar(); }
+    char16_t at(qsizetype i) const { return i < n ? d[i] : u'\0'; }
     qsizetype lineEnd(qsizetype from) const {
         const qsizetype e = t.indexOf(QLatin1Char('\n'), from);
         return e < 0 ? n : e;
     }
+    // Where the comment that begins before from ends (after its "*/"), -1 for an unclosed one.
+    qsizetype commentEnd(qsizetype from) const {
+        static const QString kClose = QStringLiteral("*/");
+        const int found = InStr(t, kClose, static_cast<int>(from) + 1);
+        return found == 0 ? -1 : found + 1;
+    }
     QStringView word(qsizetype& i) const {
         const qsizetype from = i;
-        while (i < n && isNamePart(t.at(i))) ++i;
-        return QStringView(t).mid(from, i - from);
+        while (i < n && isNamePart(d[i])) ++i;
+        return QStringView(d + from, i - from);
     }
     // After a marker of the expander ("<$1>", "<&1>", "<%1>", "<*1>", "<?1>", "<@a>") up to its closing tag; the
     // position itself when the text there is no such marker.
@@ -91,10 +146,12 @@ private:
     // After a loop or conditional label ("<#" and three characters) and the word that follows it: the word of its
     // line (FOR, IF, ...), or what the loop's counter stands in front of (glued receives it).
     qsizetype afterLabel(qsizetype i, QString* glued) const;
-    void name(qsizetype& i);
-    void directive(qsizetype& i);
+    // After a name, and after a directive's line; from their first characters.
+    qsizetype name(qsizetype i);
+    qsizetype directive(qsizetype i);
 
     const QString& t;
+    const char16_t* const d;
     const qsizetype n;
     TakenNames& m_taken;
     int m_braces = 0;
@@ -103,14 +160,16 @@ private:
 };
 
 qsizetype TemplateScan::afterMarker(qsizetype i) const {
-    static const QString kKinds = QStringLiteral("$&%*?@");
-    if (at(i) != u'<' || !kKinds.contains(at(i + 1))) return i;
+    const char16_t kind = at(i + 1);
+    if (at(i) != u'<' ||
+        !(kind == u'$' || kind == u'&' || kind == u'%' || kind == u'*' || kind == u'?' || kind == u'@'))
+        return i;
     qsizetype tag = i + 2;
-    if (at(i + 1) == u'$' && QStringLiteral("#,H").contains(at(tag))) ++tag;
+    if (kind == u'$' && (at(tag) == u'#' || at(tag) == u',' || at(tag) == u'H')) ++tag;
     if (tag >= n || at(tag + 1) != u'>') return i;
-    const QString closing = QStringLiteral("</") + t.at(tag) + QLatin1Char('>');
-    const qsizetype end = t.indexOf(closing, tag + 2);
-    return end < 0 ? i : end + closing.size();
+    const QString closing = QStringLiteral("</") + QChar(d[tag]) + QLatin1Char('>');
+    const int end = InStr(t, closing, static_cast<int>(tag) + 3);
+    return end == 0 ? i : end - 1 + closing.size();
 }
 
 qsizetype TemplateScan::afterLabel(qsizetype i, QString* glued) const {
@@ -120,29 +179,30 @@ qsizetype TemplateScan::afterLabel(qsizetype i, QString* glued) const {
     return i;
 }
 
-void TemplateScan::name(qsizetype& i) {
+qsizetype TemplateScan::name(qsizetype i) {
     const QStringView w = word(i);
     if (w == QLatin1String("__asm")) {
         m_assembler = true;
-        return;
+        return i;
     }
     if (m_assembler) {
         if (w == QLatin1String("__endasm")) m_assembler = false;
         // The assembler's global symbols are the C names with a "_" in front.
-        else if (w.size() > 1 && w.startsWith(QLatin1Char('_'))) m_taken.add(w.mid(1).toString());
-        return;
+        else if (w.size() > 1 && w.front() == u'_') m_taken.add(w.sliced(1), t);
+        return i;
     }
     if (at(i) == u'<' && at(i + 1) == u'#') {
         // A name a loop makes: the prefix, the counter, what follows it.
         QString suffix;
         i = afterLabel(i, &suffix);
         if (m_braces == 0 && m_parentheses == 0) m_taken.addFamily(w.toString(), suffix);
-        return;
+        return i;
     }
-    if (m_braces == 0 && m_parentheses == 0) m_taken.add(w.toString());
+    if (m_braces == 0 && m_parentheses == 0) m_taken.add(w, t);
+    return i;
 }
 
-void TemplateScan::directive(qsizetype& i) {
+qsizetype TemplateScan::directive(qsizetype i) {
     ++i;
     while (at(i) == u' ' || at(i) == u'\t') ++i;
     const QStringView kind = word(i);
@@ -155,52 +215,50 @@ void TemplateScan::directive(qsizetype& i) {
                 afterLabel(i, &suffix);
                 m_taken.addFamily(w.toString(), suffix);
             } else {
-                m_taken.add(w.toString());
+                m_taken.add(w, t);
             }
         }
     }
     // The rest of the line names what is defined elsewhere, up to the end of a comment that begins on it.
     const qsizetype end = lineEnd(i);
-    const qsizetype comment = QStringView(t).first(end).indexOf(u"/*", i);
-    const qsizetype closed = comment < 0 ? -1 : t.indexOf(QStringLiteral("*/"), comment + 2);
-    i = comment >= 0 && closed > end ? closed + 2 : end;
+    qsizetype comment = i;
+    while (comment + 1 < end && !(d[comment] == u'/' && d[comment + 1] == u'*')) ++comment;
+    if (comment + 1 >= end) comment = -1;
+    const qsizetype closed = comment < 0 ? -1 : commentEnd(comment + 2);
+    return comment >= 0 && closed > end + 2 ? closed : end;
 }
 
 void TemplateScan::run() {
     qsizetype i = 0;
     bool lineStart = true;
     while (i < n) {
-        const QChar c = t.at(i);
-        if (c == u'\n') {
-            lineStart = true;
-            ++i;
-            continue;
-        }
-        if (c == u' ' || c == u'\t' || c == u'\r') {
+        const char16_t c = d[i];
+        if (c <= u' ' && (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n')) {
+            lineStart = lineStart || c == u'\n';
             ++i;
             continue;
         }
         const bool first = lineStart;
         lineStart = false;
-        if (c == u'/' && at(i + 1) == u'*') {
-            const qsizetype end = t.indexOf(QStringLiteral("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
+        if (isNameStart(c)) {
+            i = name(i);
+        } else if (c >= u'0' && c <= u'9') {
+            while (i < n && (isNamePart(d[i]) || d[i] == u'.')) ++i;
+        } else if (c == u'/' && at(i + 1) == u'*') {
+            const qsizetype end = commentEnd(i + 2);
+            i = end < 0 ? n : end;
         } else if (c == u'/' && at(i + 1) == u'/') {
             i = lineEnd(i);
         } else if (c == u'"' || c == u'\'') {
             qsizetype j = i + 1;
-            while (j < n && t.at(j) != c && t.at(j) != u'\n') j += t.at(j) == u'\\' ? 2 : 1;
+            while (j < n && d[j] != c && d[j] != u'\n') j += d[j] == u'\\' ? 2 : 1;
             i = j + 1;
         } else if (c == u'<' && at(i + 1) == u'#') {
             i = afterLabel(i, nullptr);
-        } else if (c == u'<' && afterMarker(i) != i) {
-            i = afterMarker(i);
+        } else if (const qsizetype after = c == u'<' ? afterMarker(i) : i; after != i) {
+            i = after;
         } else if (c == u'#' && first && !m_assembler) {
-            directive(i);
-        } else if (c >= u'0' && c <= u'9') {
-            while (i < n && (isNamePart(t.at(i)) || t.at(i) == u'.')) ++i;
-        } else if (isNameStart(c)) {
-            name(i);
+            i = directive(i);
         } else {
             if (c == u'{') ++m_braces;
             else if (c == u'}') m_braces = qMax(0, m_braces - 1);
@@ -219,6 +277,8 @@ void addTemplateNames(const QString& text, TakenNames& taken) { TemplateScan(tex
 
 namespace {
 
+QChar upper(QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - (u'a' - u'A')) : c; }
+
 // A state's symbol: its name in upper case as UCase gives it, then the tail, written into out; a name of ASCII
 // characters, the usual one, is turned directly.
 template <class Text>
@@ -227,18 +287,37 @@ void writeSymbol(const QString& name, const QString& tail, Text& out) {
     QChar* at = out.data();
     for (const QChar c : name) {
         if (c.unicode() >= 0x80) {
-            const QString upper = UCase(name) + tail;
-            out.resize(upper.size());
-            std::copy(upper.cbegin(), upper.cend(), out.data());
+            const QString upperName = UCase(name) + tail;
+            out.resize(upperName.size());
+            std::copy(upperName.cbegin(), upperName.cend(), out.data());
             return;
         }
-        *at++ = c >= u'a' && c <= u'z' ? QChar(c.unicode() - (u'a' - u'A')) : c;
+        *at++ = upper(c);
     }
     std::copy(tail.cbegin(), tail.cend(), at);
 }
 
+// A hash of a name (FNV-1a), cheap for the short names of a section.
+constexpr quint64 kNameHash = 14695981039346656037ULL;
+quint64 nameHash(quint64 hash, QChar c) { return (hash ^ c.unicode()) * 1099511628211ULL; }
+quint64 nameHash(QStringView name) {
+    quint64 hash = kNameHash;
+    for (const QChar c : name) hash = nameHash(hash, c);
+    return hash;
+}
+// The hash of a name in upper case as UCase gives it, without making it.
+quint64 upperHash(const QString& name) {
+    quint64 hash = kNameHash;
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80) return nameHash(UCase(name));
+        hash = nameHash(hash, upper(c));
+    }
+    return hash;
+}
+
 QString tailOf(const QString& label) { return QLatin1Char('_') + label; }
-QString startSymbol(const QString& label) { return QStringLiteral("SEQ_START") + tailOf(label); }
+const QString kStart = QStringLiteral("SEQ_START");
+QString startSymbol(const QString& label) { return kStart + tailOf(label); }
 
 // The names of a section as they are written: the task's identifier and every state's symbol from its first record
 // with a name.
@@ -262,15 +341,14 @@ SectionNames plainSection(const QString& taskName, const QList<NamedState>& stat
 }
 
 // Whether the names of a section as they are written meet nothing: the start symbol, the task's identifier and the
-// states' symbols differ from each other and from the fixed names. Told from their hashes, without making the names;
-// hashes alike, or codes that are not "EST" and three digits, count as meeting.
+// states' symbols differ from each other and from the fixed names. Told from the hashes of the names before the
+// tail they share, without making them (unless there are fixed names they could meet); hashes alike, or codes that
+// are not "EST" and three digits, count as meeting.
 bool writtenApart(const QString& taskName, const QList<NamedState>& states, const QString& label,
                   const TakenNames& fixed) {
     const QString tail = tailOf(label);
-    const QString taskId = taskName + tail;
-    if (fixed.contains(taskId)) return false;
-    std::vector<size_t> hashes{qHash(startSymbol(label)), qHash(taskId)};
-    hashes.reserve(static_cast<size_t>(states.size()) + 2);
+    if (!fixed.isEmpty() && fixed.contains(taskName + tail)) return false;
+    QVarLengthArray<quint64, 256> hashes{nameHash(kStart), nameHash(taskName)};
     std::bitset<1000> seen;
     QVarLengthArray<QChar, 64> symbol;
     for (const NamedState& s : states) {
@@ -279,10 +357,11 @@ bool writtenApart(const QString& taskName, const QList<NamedState>& states, cons
         const int number = taskstates::codeNumber(s.code);
         if (seen.test(static_cast<size_t>(number))) continue;  // a later record of the state
         seen.set(static_cast<size_t>(number));
-        writeSymbol(s.name, tail, symbol);
-        const QStringView view(symbol.constData(), symbol.size());
-        if (fixed.contains(view)) return false;
-        hashes.push_back(qHash(view));
+        if (!fixed.isEmpty()) {
+            writeSymbol(s.name, tail, symbol);
+            if (fixed.contains(QStringView(symbol.constData(), symbol.size()))) return false;
+        }
+        hashes.append(upperHash(s.name));
     }
     std::sort(hashes.begin(), hashes.end());
     return std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end();
@@ -381,21 +460,18 @@ const TakenNames& libraryNames() {
     TakenNames taken;
     addTemplateNames(c.Coredestin(), taken);
     taken.add(Item(tagValue(QStringLiteral("$DEFASC")), 0, QStringLiteral(" ")));
-    const QString outputs = tagValue(QStringLiteral("$IFZOUT"));
-    const QString modes[] = {tagValue(QStringLiteral("$DEFPWC")), tagValue(QStringLiteral("$DEFPWT")),
-                             tagValue(QStringLiteral("$DEFDIG"))};
-    QString hex[16];
-    for (int mode = 0; mode < 16; ++mode) hex[mode] = Hex(mode);
-    for (int output = 0; output < 8; ++output) {
-        const QString number = QString::number(output);
-        taken.add(outputs + number + QLatin1Char('_'));
-        for (const QString& mode : hex)
-            for (const QString& tag : modes) taken.add(tag + number + QLatin1Char('_') + mode);
-    }
+    // Each output's refresh routine, and its PWM cycle, PWM period and digital output macros in each mode.
+    taken.addOutputNames(tagValue(QStringLiteral("$IFZOUT")), false);
+    for (const char* tag : {"$DEFPWC", "$DEFPWT", "$DEFDIG"}) taken.addOutputNames(tagValue(QLatin1String(tag)), true);
     // The definitions of the library routines used: "FNC_" and a routine's name from its third character.
-    static const QRegularExpression routineTag(QStringLiteral("<:(\\$FNC[^>]*)>"));
-    for (const QRegularExpressionMatch& m : routineTag.globalMatch(tagsText))
-        taken.add(QStringLiteral("FNC_") + UCase(Mid(fragment(m.captured(1)), 3)));
+    // Their tags: "<:$FNC" and the rest of the name up to the first ">" after it.
+    const QString routineTag = QStringLiteral("<:$FNC");
+    for (int at = InStr(tagsText, routineTag); at > 0; at = InStr(tagsText, routineTag, at)) {
+        const int end = InStr(tagsText, QStringLiteral(">"), at + Len(routineTag));
+        if (end == 0) break;
+        taken.add(QStringLiteral("FNC_") + UCase(Mid(fragment(Mid(tagsText, at + 2, end - at - 2)), 3)));
+        at = end + 1;
+    }
     kept = {templateText, tagsText, std::move(taken), true};
     return kept.names;
 }
@@ -422,12 +498,12 @@ void nameApplication() {
     // A section's symbols all end with its tail: they can meet only the fixed names that end with it. A section whose
     // names meet nothing as they are written keeps its label alone here, and is made when the generator asks for it.
     const QHash<QString, TakenNames> fixedByTail = names.fixed.bySectionTail();
-    const TakenNames families = names.fixed.familiesOnly();
     for (int t = 0; t < tasks; ++t) {
         const QList<NamedState>& states = s.taskStates.at(t);
         const QString label = QStringLiteral("S") + QString::number(t + 1);
-        const auto found = fixedByTail.constFind(QLatin1Char('_') + label);
-        const TakenNames& fixed = found != fixedByTail.constEnd() ? *found : families;
+        const QString tail = QLatin1Char('_') + label;
+        const auto found = fixedByTail.constFind(tail);
+        const TakenNames fixed = found != fixedByTail.constEnd() ? *found : names.fixed.familiesEndingWith(tail);
         const QString taskName = core().Taskname(t);
         const bool written = writtenApart(taskName, states, label, fixed);
         names.sections.append(written ? SectionNames{label, {}, {}, {}}

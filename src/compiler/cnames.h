@@ -16,24 +16,34 @@
 
 namespace Modulecompila {
 
-// Names a given name must not take: whole names, and families of names that the library's template makes in a
-// loop (a prefix, the loop's counter, a suffix: m_refresca0_ to m_refresca7_).
+// Names a given name must not take: whole names, families of names that the library's template makes in a loop (a
+// prefix, the loop's counter, a suffix: m_refresca0_ to m_refresca7_), and the names the generator makes for each
+// output from a tag (the tag's value, the output's digit 0 to 7, "_", and with modes the mode's hex digit 0 to F).
 class TakenNames {
 public:
-    void add(const QString& name) { m_names.insert(name); }
+    void add(const QString& name);
+    // A name that stands in text: the set keeps the text and the name where it stands.
+    void add(QStringView name, const QString& text);
     void addFamily(const QString& prefix, const QString& suffix) { m_families.append({prefix, suffix}); }
-    bool contains(const QString& name) const;
-    bool contains(QStringView name) const;
+    void addOutputNames(const QString& prefix, bool modes) { m_outputs.append({prefix, modes}); }
+    bool contains(const QString& name) const { return contains(QStringView(name)); }
+    bool contains(QStringView name) const { return m_names.contains(name) || inFamily(name) || isOutputName(name); }
+    bool isEmpty() const { return m_names.isEmpty() && m_families.isEmpty() && m_outputs.isEmpty(); }
     // The names a name ending with a section's tail ("_" "S" and digits) can meet, sorted once by that tail: for each
-    // tail that some of these names end with, those names and every family; familiesOnly() for the other tails.
+    // tail that some of these names end with, those names and the families that make names ending with it;
+    // familiesEndingWith() for the other tails. No output name ends with a section's tail ("_" or "_" and a hex digit
+    // ends it).
     QHash<QString, TakenNames> bySectionTail() const;
-    TakenNames familiesOnly() const;
+    TakenNames familiesEndingWith(QStringView tail) const;
 
 private:
     bool inFamily(QStringView name) const;
+    bool isOutputName(QStringView name) const;
 
-    QSet<QString> m_names;
+    QSet<QStringView> m_names;  // where they stand in the texts kept
+    QList<QString> m_texts;
     QList<std::pair<QString, QString>> m_families;
+    QList<std::pair<QString, bool>> m_outputs;
 };
 
 // The names of the library's C template at file scope (functions, variables, macros, the assembler's global symbols
