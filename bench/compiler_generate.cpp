@@ -11,6 +11,8 @@
 
 #include "appgen.h"
 #include "benchsupport.h"
+#include "compiler/buildstate.h"
+#include "compiler/cnames.h"
 #include "compiler/modulecompila.h"
 #include "editcontrol/moduleedita.h"
 #include "platform/ansicodec.h"
@@ -90,6 +92,31 @@ void BM_GenerateC(benchmark::State& state) {
     state.counters["tasks"] = f.core.Tasklistcount();
 }
 BENCHMARK(BM_GenerateC)->Unit(benchmark::kMillisecond);
+
+// The C names one build gives the application's tasks, states and blocks (kept apart from each other and from the
+// library's names): "first:0" as every build after the first with the same library gives them, "first:1" as the
+// first build after the library is read, which reads the library's names and the build's tag values anew.
+void BM_NameApplication(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError("fixture not opened");
+        return;
+    }
+    Modulecompila::Preparasimbolos();
+    Modulecompila::BuildState& build = Modulecompila::state();
+    const bool first = state.range(0) != 0;
+    for (auto _ : state) {
+        if (first) {
+            state.PauseTiming();
+            build.libraryNames = {};
+            build.tags.clear();
+            state.ResumeTiming();
+        }
+        Modulecompila::nameApplication();
+    }
+    state.counters["sections"] = static_cast<double>(build.names.sections.size());
+}
+BENCHMARK(BM_NameApplication)->ArgName("first")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks the include rules of the layers: src/platform/ includes only itself, src/ports/ only platform/ and itself,
 # src/store/ only platform/, ports/ and itself; src/widgets/ only those, the editing layer (editing/, taskeditor/,
-# editcontrol/) and itself; and no folder but src/shell/ and src/app/ includes a file of src/shell/.
+# editcontrol/) and itself; no folder but src/shell/ and src/app/ includes a file of src/shell/; and no file but
+# src/platform/wait.cpp serves window events.
 # Run with -DSOURCE_DIR=<the project folder>.
 set(rules
   "platform:platform"
@@ -69,6 +70,20 @@ foreach(file IN LISTS files)
   endforeach()
 endforeach()
 
+# Window events are served inside the program's code only by the waits of src/platform/wait.cpp, which mark every
+# pass as a wait under way (commands that close or replace the application are held while one is).
+foreach(file IN LISTS files)
+  file(RELATIVE_PATH relative ${SOURCE_DIR}/src ${file})
+  if(relative STREQUAL "platform/wait.cpp")
+    continue()
+  endif()
+  file(STRINGS ${file} serving REGEX "Application::processEvents")
+  if(serving)
+    message(SEND_ERROR "src/${relative} serves window events itself: wait through platform/wait.h")
+    math(EXPR failures "${failures} + 1")
+  endif()
+endforeach()
+
 if(failures GREATER 0)
-  message(FATAL_ERROR "${failures} include(s) break the layering")
+  message(FATAL_ERROR "${failures} include(s) or wait(s) break the layering")
 endif()

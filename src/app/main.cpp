@@ -6,6 +6,7 @@
 #include "drawing/ui/formdraw_ports.h"
 #include "drawing/ui/formpict_ports.h"
 #include "globaldata/ui/globaldata_install.h"
+#include "platform/wait.h"
 #include "ports/buildport.h"
 #include "ports/editorport.h"
 #include "ports/port.h"
@@ -66,5 +67,5 @@ int main(int argc, char** argv) {
 
     if (!window.Formload()) return 0;
     window.showMaximized();
-    return QApplication::exec();
+    return wait::topLevel();
 }

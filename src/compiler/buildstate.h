@@ -98,6 +98,7 @@ struct Point {
 
 struct BuildState {
     SymbolTable symbols;
+    QString messageSymbols;         // the symbol list's items of the display messages (the lister's "M" items)
     QString namedValues;            // entries "<:" name ">" value
     QString confinp;                // one character per input
     ByteList listInp;               // one entry per input (eight without inputs)
@@ -123,9 +124,18 @@ struct BuildState {
     // Where each task's record line stands in the application text (its line feed), by task number: the blocks
     // of a task are looked for from there.
     QList<int> taskLines;
+    // The state records of every task (states and blocks, their codes and names) in text order, by task number.
+    QList<QList<NamedState>> taskStates;
 
     // The C names of the tasks, states and maneuver blocks.
     BuildNames names;
+    // The names the library's C text and tags take, kept while the library's texts stay the same.
+    struct LibraryNames {
+        QString templateText;
+        QString tagsText;
+        TakenNames names;
+        bool read = false;
+    } libraryNames;
 
     // The task compiled last, for the definitions call and the multiply macros.
     QString taskId;

@@ -16,17 +16,34 @@
 
 namespace Modulecompila {
 
-// Names a given name must not take: whole names, and families of names that the library's template makes in a
-// loop (a prefix, the loop's counter, a suffix: m_refresca0_ to m_refresca7_).
+// Names a given name must not take: whole names, families of names that the library's template makes in a loop (a
+// prefix, the loop's counter, a suffix: m_refresca0_ to m_refresca7_), and the names the generator makes for each
+// output from a tag (the tag's value, the output's digit 0 to 7, "_", and with modes the mode's hex digit 0 to F).
 class TakenNames {
 public:
-    void add(const QString& name) { m_names.insert(name); }
+    void add(const QString& name);
+    // A name that stands in text: the set keeps the text and the name where it stands.
+    void add(QStringView name, const QString& text);
     void addFamily(const QString& prefix, const QString& suffix) { m_families.append({prefix, suffix}); }
-    bool contains(const QString& name) const;
+    void addOutputNames(const QString& prefix, bool modes) { m_outputs.append({prefix, modes}); }
+    bool contains(const QString& name) const { return contains(QStringView(name)); }
+    bool contains(QStringView name) const { return m_names.contains(name) || inFamily(name) || isOutputName(name); }
+    bool isEmpty() const { return m_names.isEmpty() && m_families.isEmpty() && m_outputs.isEmpty(); }
+    // The names a name ending with a section's tail ("_" "S" and digits) can meet, sorted once by that tail: for each
+    // tail that some of these names end with, those names and the families that make names ending with it;
+    // familiesEndingWith() for the other tails. No output name ends with a section's tail ("_" or "_" and a hex digit
+    // ends it).
+    QHash<QString, TakenNames> bySectionTail() const;
+    TakenNames familiesEndingWith(QStringView tail) const;
 
 private:
-    QSet<QString> m_names;
+    bool inFamily(QStringView name) const;
+    bool isOutputName(QStringView name) const;
+
+    QSet<QStringView> m_names;  // where they stand in the texts kept
+    QList<QString> m_texts;
     QList<std::pair<QString, QString>> m_families;
+    QList<std::pair<QString, bool>> m_outputs;
 };
 
 // The names of the library's C template at file scope (functions, variables, macros, the assembler's global symbols
@@ -63,12 +80,16 @@ QHash<QString, QString> nameBlocks(const QList<TaskBlocks>& tasks, const TakenNa
 struct BuildNames {
     TakenNames fixed;                    // names of the library and of the textual functions and messages
     QList<SectionNames> sections;        // by task, for the labels "S1", "S2", ... the build script gives them
+    QList<bool> asWritten;               // by task: its section's names meet nothing as written (only its label kept)
     QHash<QString, QString> blocks;      // code and task suffix -> function
     QHash<QString, QString> blockNames;  // code and task suffix -> the block's name
     QHash<QString, QString> written;     // a block's name -> the function of the first block of that name
 };
 
-// Names the open application's tasks, states and blocks for a new build (Preparasimbolos).
+// The state records of a task (states and blocks) in text order, looked for from the task's record line.
+QList<NamedState> readTaskStates(int task);
+// Names the open application's tasks, states and blocks for a new build (Preparasimbolos), from the task states the
+// build read.
 void nameApplication();
 // The macros of a task's section with the label, as the build named them.
 SectionNames sectionNames(int task, const QString& label);

@@ -103,8 +103,8 @@ QString Datopunto(const QString& code, int item);
 // ---- Display-message templates -----------------------------------------------------------------------------------
 // "<" name ">" CR LF, the templates of all display messages, CR LF, "</" name ">" CR LF.
 QString Listamensajes(const QString& name);
-// The C names of the display messages' templates.
-QStringList messageNames();
+// The C names of the display messages' templates, with the lister's "M" items of the messages (their symbols).
+QStringList messageNames(const QString& symbolItems);
 
 // ---- Records the build computes for itself -------------------------------------------------------------------------
 // Merge-writes a record that the build computes (":DVC012", ":DVC013", ":TBL005") without marking the application

@@ -148,17 +148,13 @@ bool TaskCompiler::prepare() {
     m_symbols = names.symbols;
     // Where the task's record stands: its blocks are looked for from there.
     m_taskLine = s.taskLines.value(m_task);
-    // The state list: code "." name of every state in text order.
+    // The state list: code "." name of every state in text order, as the build read the states.
     m_stateList = QStringLiteral("|");
     QStringList codes;
-    c.visitBlockRecords(u";EST", QString(QStringLiteral("EST") + m_suffix), m_taskLine,
-                        [this, &codes](QStringView key, const Classcore::FieldViews& f, int) {
-                            const QString code = key.mid(1, 6).toString();
-                            const QStringView name = f.isEmpty() ? QStringView() : f.at(0);
-                            m_stateList += code + QLatin1Char('.') + name + QLatin1Char('|');
-                            codes.append(code);
-                            return true;
-                        });
+    for (const NamedState& st : s.taskStates.value(m_task)) {
+        m_stateList += st.code + QLatin1Char('.') + st.name + QLatin1Char('|');
+        codes.append(st.code);
+    }
     const QString frequency = c.TaskFrec(m_task);
     m_frequency = static_cast<double>(RoundEven(Val(frequency)));
     s.taskId = m_taskId;

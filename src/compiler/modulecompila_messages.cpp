@@ -106,23 +106,30 @@ QString byteList(const QList<int>& bytes) {
     return out;
 }
 
-// Every display message's item ("MSG" nnn "." text) with the C name of its template: the one the symbol list gives
-// the message (field 1 and field 2), else "plantilla_" and its number.
-QList<std::pair<QString, QString>> messageItems() {
-    Classcore& c = core();
+// The C names the symbol list gives the display messages (field 1 and field 2), by key, from the lister's "M" items.
+QHash<QString, QString> symbolNames(const QString& symbolItems) {
     QHash<QString, QString> names;
-    for (const QString& item :
-         Split(c.Listavariables(QStringLiteral(":MSG"), QStringLiteral("M")), QStringLiteral("|"))) {
-        const qsizetype eq = item.indexOf(QStringLiteral("=#"));
-        if (eq > 0) names.insert(item.left(eq), item.mid(eq + 2));
+    for (const QStringView item : QStringView(symbolItems).tokenize(u'|')) {
+        const qsizetype eq = item.indexOf(u"=#");
+        if (eq > 0) names.insert(item.left(eq).toString(), item.mid(eq + 2).toString());
     }
+    return names;
+}
+
+// The C name of the template of a message's item ("MSG" nnn ...): the one the symbol list gives the message, else
+// "plantilla_" and its number.
+QString templateName(const QHash<QString, QString>& names, const QString& item) {
+    const QString name = names.value(QLatin1Char(':') + Left(item, 6));
+    return name.isEmpty() ? QStringLiteral("plantilla_") + NumText(Val(Mid(item, 4, 3))) : name;
+}
+
+// Every display message's item ("MSG" nnn "." text) with the C name of its template, from the lister's "M" items of
+// the messages.
+QList<std::pair<QString, QString>> messageItems(const QString& symbolItems) {
+    const QHash<QString, QString> names = symbolNames(symbolItems);
     QList<std::pair<QString, QString>> items;
-    for (const QString& item : Split(c.Listavariables(QStringLiteral(":MSG"), QString()), QStringLiteral("|"))) {
-        if (!item.startsWith(QLatin1String("MSG"))) continue;
-        QString name = names.value(QLatin1Char(':') + Left(item, 6));
-        if (name.isEmpty()) name = QStringLiteral("plantilla_") + NumText(Val(Mid(item, 4, 3)));
-        items.append({item, name});
-    }
+    for (const QString& item : Split(core().Listavariables(QStringLiteral(":MSG"), QString()), QStringLiteral("|")))
+        if (item.startsWith(QLatin1String("MSG"))) items.append({item, templateName(names, item)});
     return items;
 }
 
@@ -136,7 +143,7 @@ QString Codificamensajes(const QString& word) {
     e.listing.clear();
     e.index = QStringLiteral("|");
     int place = 0;
-    for (const auto& [item, name] : messageItems()) {
+    for (const auto& [item, name] : messageItems(core().Listavariables(QStringLiteral(":MSG"), QStringLiteral("M")))) {
         if (e.index.contains(QLatin1Char('=') + item + QLatin1Char('|'))) continue;
         e.listing += kCrLf + QStringLiteral("const unsigned char ") + name + QStringLiteral("[] = { ") +
                      byteList(encode(Mid(item, 8))) + QStringLiteral(" };");
@@ -156,9 +163,21 @@ QString Buscaplantilla(const QString& item) {
 
 namespace Modulecompila {
 
-QStringList messageNames() {
+QStringList messageNames(const QString& symbolItems) {
+    // The "M" items name every message record as its item does: a message's item begins with its key's six
+    // characters after the ":", unless the key is shorter.
     QStringList names;
-    for (const auto& item : messageItems()) names.append(item.second);
+    if (symbolItems.isEmpty()) return names;
+    const QHash<QString, QString> symbols = symbolNames(symbolItems);
+    for (const QStringView item : QStringView(symbolItems).tokenize(u'|')) {
+        const qsizetype eq = item.indexOf(u"=#");
+        if (eq < 7) {
+            names.clear();
+            for (const auto& message : messageItems(symbolItems)) names.append(message.second);
+            return names;
+        }
+        names.append(templateName(symbols, item.mid(1, eq - 1).toString()));
+    }
     return names;
 }
 

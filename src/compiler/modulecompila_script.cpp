@@ -3,7 +3,6 @@
 // driver, reads its verdict, composes the firmware image and loads it into the CPU simulator; at the end it shows
 // the report and sets the needs-compile mark. Only a build whose compile was tested and succeeded counts as
 // compiled: every fault of the script, the template or the image fails the build with its message.
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -14,6 +13,7 @@
 #include "compiler/sourcelines.h"
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
+#include "platform/wait.h"
 #include "ports/dialogport.h"
 #include "ports/drawingport.h"
 #include "ports/editorport.h"
@@ -97,7 +97,7 @@ private:
     // ---- Statement loop ----------------------------------------------------------------------------------------
     void statements() {
         while (!m_loops.isEmpty()) {
-            if (QCoreApplication::instance()) QCoreApplication::processEvents();
+            wait::pass();
             const Loop& top = m_loops.constLast();
             QString argument;
             QString rest;

@@ -45,7 +45,7 @@ QList<int> taskLines() {
     return lines;
 }
 
-void buildSymbols(SymbolTable& s, const QList<int>& lines) {
+void buildSymbols(SymbolTable& s, QString& messages, const QList<int>& lines, int tasks) {
     Classcore& c = core();
     s.clear();
     static const char* const kVariables[] = {"INP", "CMD", "AJS", "EVN", "CNS", "VRI",
@@ -55,13 +55,13 @@ void buildSymbols(SymbolTable& s, const QList<int>& lines) {
     appendKinds(s, kBlocks, 4, QStringLiteral("I"), -1);
     static const char* const kDriven[] = {"OUT", "MON", "ATR"};
     appendKinds(s, kDriven, 3, QStringLiteral("Q"));
-    s.appendItems(c.Listavariables(QStringLiteral(":MSG"), QStringLiteral("M")));
+    messages = c.Listavariables(QStringLiteral(":MSG"), QStringLiteral("M"));
+    s.appendItems(messages);
     s.appendItems(c.Listavariables(QStringLiteral(":KTE"), QStringLiteral("C")));
     s.append(QStringLiteral(":NOV000"), QStringLiteral("#No_Var"));
     s.append(QStringLiteral(":PRT004"), QStringLiteral("#Port_Reg"));
     for (int n = 0; n < 8; ++n)
         s.append(QStringLiteral(":DET00") + QString::number(n), QLatin1Char('#') + QString::number(n));
-    const int tasks = c.Tasklistcount();
     for (int t = 0; t < tasks; ++t) {
         const QString suffix = QStringLiteral("TSK") + ZeroFill(t, 3);
         const int from = lines.value(t);
@@ -119,7 +119,11 @@ int Preparasimbolos() {
     s.compareAndClear.clear();
     s.usedFunctions.clear();
     s.taskLines = taskLines();
-    buildSymbols(s.symbols, s.taskLines);
+    const int tasks = c.Tasklistcount();
+    s.taskStates.clear();
+    s.taskStates.reserve(tasks);
+    for (int t = 0; t < tasks; ++t) s.taskStates.append(readTaskStates(t));
+    buildSymbols(s.symbols, s.messageSymbols, s.taskLines, tasks);
     nameApplication();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "compiler/sourcelines.h"
 #include "platform/basictext.h"
 #include "platform/settingsstore.h"
+#include "platform/wait.h"
 #include "ports/dialogport.h"
 #include "ports/indicatorport.h"
 #include "store/classcore.h"
@@ -62,7 +63,7 @@ DriverState& driver() {
 void realWait(int ms, QProcess* process) {
     if (!QCoreApplication::instance()) return;
     if (process && process->state() == QProcess::NotRunning) {
-        QCoreApplication::processEvents();
+        wait::pass();
         return;
     }
     QEventLoop loop;
@@ -261,7 +262,7 @@ QString Ejecutacompilar(const QString& word) {
     const QString marker = binFile("xx.txt");
     QString result = QStringLiteral("//FINISH = ") + QString::number(limit) + QStringLiteral(" Ciclos");
     for (int i = 1;; ++i) {
-        if (QCoreApplication::instance()) QCoreApplication::processEvents();
+        wait::pass();
         currentWait()(kPollMs, &process);
         indicators().Muestraprogreso(QString(), QString(), QString());
         if (i > limit) {

@@ -1,6 +1,6 @@
 // The value and time entry of conditions and actions: the dialog starts from the value or the time the clicked token
-// holds (read from the stored token, wherever its label was clicked); the answer is written into the token, and an
-// answer the token holds already changes nothing.
+// holds (read from the stored token, wherever its label was clicked); the answer is written into the token. The
+// dialog accepted as it showed, or answering the value the token holds, changes nothing.
 #include "editcontrol/moduleedita.h"
 #include "editcontrol/moduleedita_commands.h"
 #include "editing/modeltime.h"
@@ -39,11 +39,11 @@ QString storedToken(const char* field, int k) {
     return tokens.at(k);
 }
 
-// What a value dialog starts from: the number the element holds (a typed number, a named constant's value); 0 when it
-// holds none.
+// What a value dialog starts from: the number the element holds (a typed number, a named constant's value, a logic
+// value's number); nothing when it holds none (the dialog shows 0, and there is no number to write back).
 QString valueStart(const QString& token, bool index) {
     const std::optional<double> held = core().heldNumber(token, index);
-    return dlgval::plainText(held.value_or(0));
+    return held ? dlgval::plainText(*held) : QString();
 }
 
 // What a time dialog on the condition's token k starts from: the time the token holds (its stored text, wherever

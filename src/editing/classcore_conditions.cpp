@@ -40,6 +40,18 @@ bool holdsTime(const QString& list, const QString& format, const QString& answer
     return dlgval::joinTime(dlgval::splitTime(Mid(token, 12))) == dlgval::joinTime(dlgval::splitTime(answer));
 }
 
+// The number a logic value stands for, by its reference kind and its text: ON and SET all ones (65535), OFF and RESET
+// none set (0); an edge, a toggle and a sign stand for no number.
+std::optional<double> logicNumber(const QString& kind, const QString& text) {
+    if (kind == QLatin1String("ONN")) return 65535.0;
+    if (kind == QLatin1String("OFF")) return 0.0;
+    if (kind != QLatin1String("SON")) return std::nullopt;
+    const QString action = Replace(text, QStringLiteral("$"), QString());
+    if (action == QLatin1String("ON") || action == QLatin1String("SET")) return 65535.0;
+    if (action == QLatin1String("RESET")) return 0.0;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<double> Classcore::heldNumber(const QString& token, bool index) {
@@ -57,6 +69,7 @@ std::optional<double> Classcore::heldNumber(const QString& token, bool index) {
     // Read as the build reads a number, a decimal comma as a point.
     const auto number = [](const QString& t) { return Val(Replace(t, QStringLiteral(","), QStringLiteral("."))); };
     if (kind == QLatin1String("CTE")) return number(text);
+    if (const std::optional<double> logic = logicNumber(kind, text)) return logic;
     if (kind != QLatin1String("KTE") || !text.startsWith(QLatin1Char('#'))) return std::nullopt;
     int position = 0;
     int start = 0;
@@ -185,12 +198,13 @@ QString Classcore::Editatransicion(const QString& pstrReftitulo, const QString& 
         QString deflt = pstrNombre;
         if (time && !IsNumeric(Left(pstrNombre, 1))) deflt = QStringLiteral("1");
         const QString shown = Replace(deflt, QStringLiteral(","), QStringLiteral(".")) + QLatin1Char('|') + pstrVarmode;
+        // Accepted as it showed, the dialog answers nothing: the element stays as it is.
         if (time)
-            answer = dialogs().Editatiempo(QStringLiteral("OK_NO_ESC_WAIT_TIME=20000"), pstrMensaje,
+            answer = dialogs().Editatiempo(QStringLiteral("OK_NO_ESC_KEEP_WAIT_TIME=20000"), pstrMensaje,
                                            QStringLiteral("Aceptar|Cancelar|Reponer"), shown, pnumDlgXpos, pnumDlgYpos,
                                            pnumCorrX);
         else
-            answer = dialogs().Editavalor(QStringLiteral("OK_NO_WAIT_TIME=20000"), pstrMensaje,
+            answer = dialogs().Editavalor(QStringLiteral("OK_NO_KEEP_WAIT_TIME=20000"), pstrMensaje,
                                           QStringLiteral("Aceptar|Cancelar|"), shown, pnumDlgXpos, pnumDlgYpos,
                                           pnumCorrX);
         if (answer.isEmpty() && pbolConserva == 0) answer = Replace(deflt, QStringLiteral(","), QStringLiteral("."));

@@ -7,6 +7,7 @@
 
 #include "platform/basictext.h"
 #include "platform/busyguard.h"
+#include "platform/wait.h"
 #include "ports/desktopport.h"
 #include "ports/editorport.h"
 #include "store/classcore.h"
@@ -216,6 +217,8 @@ QString Classcore::waitForConnection(const QString& source, const QString& messa
     m_gesture.source = source;
     {
         const WaitPointer pointer;
+        // A command that closes or replaces the application cancels the gesture.
+        const wait::EndedBy ending([this] { cancelConnection(); });
         Modulegral::Muestraestado(message, 0, 0xC0FFC0, 0);
         connectionWait().run();
     }

@@ -79,8 +79,9 @@ QString Classcore::Editamaniobra(const QString& pstrReftitulo, const QString& ps
     const QString point = QStringLiteral(".");
     QString v;
     if (!pstrMensaje.isEmpty()) {
+        // Accepted as it showed, the dialog answers nothing: the token stays as it is.
         v = dialogs().Editavalor(
-            QStringLiteral("OK_NO_WAIT_TIME=20000"), pstrMensaje, QStringLiteral("Aceptar|Cancelar|"),
+            QStringLiteral("OK_NO_KEEP_WAIT_TIME=20000"), pstrMensaje, QStringLiteral("Aceptar|Cancelar|"),
             Replace(pstrNombre, comma, point) + QLatin1Char('|') + pstrVarmode, pnumDlgXpos, pnumDlgYpos, mnumCorrX);
         if (v.isEmpty() && pbolConserva == 0)
             v = Replace(Replace(pstrNombre, comma, point), QStringLiteral(";"), QString());

@@ -100,6 +100,7 @@ DialogMode parseMode(const QString& mode) {
     m.titl = has(mode, "TITL");
     m.clr = has(mode, "CLR");
     m.apl = has(mode, "APL");
+    m.keep = has(mode, "KEEP");
     const int at = txt::InStr(mode, QStringLiteral("TIME="));
     m.timed = at > 0;
     if (m.timed) {

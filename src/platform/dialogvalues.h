@@ -20,6 +20,7 @@ struct DialogMode {
     bool titl = false;   // a text answer with only its first letter capital
     bool clr = false;    // the NO button empties the name-and-value inputs instead of answering
     bool apl = false;    // the OK button only restarts the time-out
+    bool keep = false;   // a number or time editor accepted as it showed answers nothing, as cancelled
     bool timed = false;  // "TIME=" is present
     int timeMs = 0;      // the number after "TIME=", made whole, within 0..65535; 0 means no time-out
 };

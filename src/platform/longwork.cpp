@@ -1,5 +1,7 @@
 #include "platform/longwork.h"
 
+#include "platform/wait.h"
+
 namespace {
 
 QString g_word;
@@ -21,3 +23,13 @@ LongWork::~LongWork() {
 QString LongWork::running() { return g_word; }
 
 bool LongWork::replacing() { return g_replacing > 0; }
+
+QString LongWork::gate(std::function<void()> retry) {
+    if (!g_word.isEmpty()) return g_word;
+    if (!wait::nested()) return QString();
+    wait::endWaits();
+    wait::afterWaits(std::move(retry));
+    return heldWord();
+}
+
+QString LongWork::heldWord() { return QStringLiteral("Espere: Hay una Operación en Curso"); }

@@ -5,6 +5,8 @@
 // close the application, or start another such work, asks here first and is refused with the work's word.
 #include <QString>
 
+#include <functional>
+
 class LongWork {
 public:
     // What the work does to the application: uses it (a build reads it, a download sends what was built of it,
@@ -23,6 +25,14 @@ public:
     static QString running();
     // True while a work that replaces the application is under way.
     static bool replacing();
+
+    // The gate of every command that would close or replace the application (New, Open, an example, a prototype,
+    // the library change, leaving): "" when it may run now. While a long work runs the command is refused and the
+    // answer is the work's word. While another wait is under way (a delay, a dialog waiting for its answer, a run),
+    // the waits that only the user ends are ended, retry is held to run from the top-level loop once every wait has
+    // returned, and the answer is heldWord().
+    static QString gate(std::function<void()> retry);
+    static QString heldWord();
 
 private:
     QString m_outerWord;

@@ -32,6 +32,22 @@ bool isDeviceName(const QString& text) {
     return text.startsWith(QLatin1Char('/')) || text.startsWith(QLatin1String("tty"));
 }
 
+// The status line says that a connection search runs while it does, in place of what it said before (the failure of
+// the last search among them), and says nothing of it once the search has ended (the outcome follows).
+class SearchWord {
+public:
+    SearchWord() {
+        indicators().Muestraprogreso(QStringLiteral("Buscando Puertos ... Espere por Favor"), QStringLiteral("MSG"),
+                                     kOwner);
+    }
+    ~SearchWord() { indicators().clearMessage(kOwner); }
+    SearchWord(const SearchWord&) = delete;
+    SearchWord& operator=(const SearchWord&) = delete;
+
+private:
+    inline static const QString kOwner = QStringLiteral("BUS");
+};
+
 }  // namespace
 
 int Commlink::Detectapuertos() {
@@ -127,9 +143,6 @@ QString Commlink::AdminPuerto(const QString& pstrOpcion, int pnumIndex) {
         m_comboTag = QStringLiteral("PROG");
     } else if (pstrOpcion == QLatin1String("SEL")) {
         if (refusePortChoice()) return QString();
-        if (pnumIndex == 3)
-            indicators().Muestraprogreso(QStringLiteral("Actualizando la lista de Puertos ... Espere unos Segundos"),
-                                         QStringLiteral("MSG"), QStringLiteral("REV"));
         const QString answer = Commcontrol(QStringLiteral("COMBO_CLICK"), QString::number(pnumIndex));
         if (answer != kCerrado) {
             indicators().Muestraprogreso(
@@ -265,6 +278,7 @@ void Commlink::Conectapuerto(int open, const QString& mode) {
         AdminPuerto(QStringLiteral("SET"), 0);
         return;
     }
+    const SearchWord searching;
     // Another port, or the same one opened again, may lead to another device.
     forgetPages();
     bool opened = false;

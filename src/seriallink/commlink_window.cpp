@@ -138,6 +138,9 @@ void Commlink::Comboport_Click() {
         Commandenable(pattern);
         Editalista();
     } else if (text == kRevisar) {
+        // The status line says that the list is made again, wherever the row was chosen.
+        indicators().Muestraprogreso(QStringLiteral("Actualizando la lista de Puertos ... Espere unos Segundos"),
+                                     QStringLiteral("MSG"), QStringLiteral("REV"));
         Commandenable(pattern);
         Detectapuertos();
         Retardocom(900);

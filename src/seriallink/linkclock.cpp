@@ -2,15 +2,18 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTimer>
 
+#include "platform/wait.h"
+
 void LinkClock::delay(int ms) {
+    const wait::Nested waiting;
     startDelayTimer(ms);
     while (delayTimerActive()) waitForEvents();
 }
 
 bool LinkClock::processUntil(const std::function<bool()>& done, int limitMs) {
+    const wait::Nested waiting;
     const qint64 end = nowMs() + limitMs;
     while (!done()) {
         if (nowMs() >= end) return false;
@@ -63,21 +66,20 @@ QtLinkClock::~QtLinkClock() = default;
 
 qint64 QtLinkClock::nowMs() { return d->elapsed.elapsed(); }
 
-void QtLinkClock::processEvents() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+void QtLinkClock::processEvents() { wait::pass(); }
 
 void QtLinkClock::waitForEvents() {
     if (!QCoreApplication::instance()) return;
     if (!d->wake.isActive()) d->wake.start();
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    wait::pass(true);
 }
 
 // The delay timer itself ends the wait: no other wake-up is needed.
 void QtLinkClock::delay(int ms) {
+    const wait::Nested waiting;
     startDelayTimer(ms);
     if (!QCoreApplication::instance()) return;
-    while (delayTimerActive()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    while (delayTimerActive()) wait::pass(true);
 }
 
 void QtLinkClock::startDelayTimer(int ms) { d->delay.start(ms > 0 ? ms : 0); }

@@ -139,10 +139,9 @@ namespace {
 // What the program shows of the application that a new or opened one replaces goes with it: the live trace, the task
 // simulation and the CPU debug link end (each marks the states of the application it started on), the simulators go
 // idle, the CPU simulator forgets the firmware built from it, the windows that show the application close, and the
-// build's error frame and the tracking box's text go. A dialog waiting for the user's answer (the task import) was
-// opened on the application before: it closes unanswered once the open returns to it.
+// build's error frame and the tracking box's text go. (A dialog that waited for the user's answer was ended by the
+// gate before the open ran.)
 void leavePrevious() {
-    dialogs().Forzarcierre();
     Controlherramientas(QStringLiteral("FIN_TRAZADO"), QString());
     if (!tools::state().Tareasimulada.isEmpty()) Controlherramientas(QStringLiteral("FIN_SIMULA"), QString());
     Controlherramientas(QStringLiteral("FIN_DEBUG"), QString());
@@ -156,7 +155,7 @@ void leavePrevious() {
 }  // namespace
 
 QString Nuevaaplicacion(const QString& plantilla) {
-    if (refusedWhile(LongWork::running())) return QString();
+    if (refusedWhile(LongWork::gate([plantilla] { Nuevaaplicacion(plantilla); }))) return QString();
     const QString sendClock = core().Regpropval(QStringLiteral(":DVC012"), QStringLiteral("5"), QString());
     if (!saveQuestion()) return QString();
     const LongWork opening(kOpening, LongWork::Replaces);
@@ -189,7 +188,9 @@ QString Abriraplicacion(const QString& mode, QString& folder, QString& filter, Q
     if (folder.isEmpty()) folder = mainWindow().GetDirname();
     if (filter.isEmpty()) filter = QStringLiteral("ND:Aplicaciones Quorvane (*.Kvr)|*.Kvr");
     if (title.isEmpty()) title = QStringLiteral("Abrir una Aplicación");
-    if (refusedWhile(LongWork::running())) return QString();
+    if (refusedWhile(
+            LongWork::gate([mode, folder, filter, title]() mutable { Abriraplicacion(mode, folder, filter, title); })))
+        return QString();
     if (!saveQuestion()) return QString();
     const LongWork opening(kOpening, LongWork::Replaces);
     QString name = mode == QLatin1String("DIALOG") ? QString() : mainWindow().GetDirname() + mainWindow().GetAppname();

@@ -1,12 +1,11 @@
 #include "shell/tools.h"
 
-#include <QCoreApplication>
-
 #include <optional>
 
 #include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
 #include "platform/longwork.h"
+#include "platform/wait.h"
 #include "ports/commport.h"
 #include "ports/dialogport.h"
 #include "ports/drawingport.h"
@@ -339,7 +338,7 @@ QString Controlherramientas(const QString& Ordenherramienta, const QString& pstr
     if (is("PROC_DEBUG")) {
         // The clock shows the firmware's time: the pass moved it by a tick of the firmware's own period.
         Moduleedita::setClockTime(simulators().firmwareTimeUs());
-        QCoreApplication::processEvents();
+        wait::pass();
         return QString();
     }
     if (is("FIN_DEBUG")) return endDebug();

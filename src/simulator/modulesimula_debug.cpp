@@ -8,6 +8,7 @@
 
 #include "platform/basictext.h"
 #include "platform/modulegral_folders.h"
+#include "platform/wait.h"
 #include "ports/cpuwindowport.h"
 #include "ports/dialogport.h"
 #include "ports/mainwindowport.h"
@@ -249,7 +250,8 @@ void Ejecutacontinuo() {
     const auto debugging = [] { return Leemodosimula() == QLatin1String("DEBUGGING"); };
     const bool paced = debugging();
     if (paced) cpuWindow().showWindow();
-    // Leaving the program, confirmed among the window events, ends the run too: nothing else would.
+    // A command that closes or replaces the application ends the run (and the debug link) before it runs.
+    const wait::EndedBy ending(leaveDebugging);
     const auto stopped = [&] { return !debugging() || mainWindow().Terminar() != 0; };
     RunPacer pacer(runClock());
     pacer.start();

@@ -242,7 +242,7 @@ void Classcore::setLibreria(const QString& name) {
 
 void Classcore::Cambiarlibreria() {
     // The application is written and read back: not while a long work waits, nor with another open or change inside.
-    const QString work = LongWork::running();
+    const QString work = LongWork::gate([this] { Cambiarlibreria(); });
     if (!work.isEmpty()) {
         indicators().Muestraprogreso(work, QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
         return;

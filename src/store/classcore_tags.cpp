@@ -1,5 +1,4 @@
 // Ambient tags of the library and the library texts handed to the build, the serial link and the sheets.
-#include <QCoreApplication>
 #include <QHash>
 #include <QStringList>
 
@@ -7,6 +6,7 @@
 #include <optional>
 
 #include "platform/basictext.h"
+#include "platform/wait.h"
 #include "store/classcore.h"
 #include "store/coretext.h"
 #include "store/modulegral.h"
@@ -34,11 +34,57 @@ QString reversed(QStringView text) {
     return r;
 }
 
-// Moves the first n characters of a rest kept reversed (its last n) to the end of the passed text.
-void moveAhead(QString& passed, QString& rest, qsizetype n) {
-    n = qBound(qsizetype(0), n, rest.size());
-    passed += reversed(QStringView(rest).last(n));
-    rest.chop(n);
+// The text still to look at while references are expanded: the values put in front of it, kept reversed so that
+// one goes in by appending it, then the source text from a position on, looked at by the fast search.
+class Rest {
+public:
+    explicit Rest(const QString& source) : m_source(source) {}
+    qsizetype size() const { return m_front.size() + m_source.size() - m_at; }
+    // The first place at or after from where the needle stands, -1 without one.
+    qsizetype find(const QString& needle, qsizetype from) const;
+    // The n characters from from.
+    QString text(qsizetype from, qsizetype n) const;
+    // Moves the first n characters to the end of passed (passed null: drops them).
+    void moveAhead(QString* passed, qsizetype n);
+    void putInFront(QStringView value) { m_front += reversed(value); }
+
+private:
+    QChar at(qsizetype i) const {
+        const qsizetype front = m_front.size();
+        return i < front ? m_front.at(front - 1 - i) : m_source.at(m_at + i - front);
+    }
+
+    QString m_front;
+    const QString m_source;
+    qsizetype m_at = 0;
+};
+
+qsizetype Rest::find(const QString& needle, qsizetype from) const {
+    const qsizetype front = m_front.size();
+    // Places that begin among the values in front; they may run on into the source text.
+    for (qsizetype i = from; i < front && i + needle.size() <= size(); ++i) {
+        qsizetype k = 0;
+        while (k < needle.size() && at(i + k) == needle.at(k)) ++k;
+        if (k == needle.size()) return i;
+    }
+    const int p = InStr(m_source, needle, static_cast<int>(m_at + qMax(from - front, qsizetype(0))) + 1);
+    return p == 0 ? -1 : p - 1 - m_at + front;
+}
+
+QString Rest::text(qsizetype from, qsizetype n) const {
+    QString out;
+    out.reserve(n);
+    for (qsizetype i = from; i < from + n; ++i) out += at(i);
+    return out;
+}
+
+void Rest::moveAhead(QString* passed, qsizetype n) {
+    n = qBound(qsizetype(0), n, size());
+    const qsizetype front = qMin(n, m_front.size());
+    if (passed) *passed += reversed(QStringView(m_front).last(front));
+    m_front.chop(front);
+    if (passed) *passed += QStringView(m_source).mid(m_at, n - front);
+    m_at += n - front;
 }
 
 void logTooLarge(const QString& what) {
@@ -145,10 +191,11 @@ QString Classcore::expandTag(const QString& tag, const QString& value, TagExpans
 }
 
 QString Classcore::Expandereferencias(const QString& text) {
-    // The text already passed, and the rest still to look at kept reversed, so that a value goes in front of the
-    // rest by appending it and the work stays in proportion to the text made, wherever the references stand.
+    // The text already passed, and the rest still to look at: a value goes in front of the rest, so that the work
+    // stays in proportion to the text made, wherever the references stand.
     QString passed;
-    QString rest = reversed(text);
+    passed.reserve(text.size());
+    Rest rest(text);
     bool logged = false;
     // A name's value is expanded once; window events that set a tag between references start afresh.
     struct Expanded {
@@ -158,22 +205,19 @@ QString Classcore::Expandereferencias(const QString& text) {
     QHash<QString, Expanded> done;
     StoredTags stored;
     QString amb = m_lib.amb;
-    const QString open = reversed(kRefOpen);
-    const QString close = reversed(kRefClose);
     for (;;) {
         if (m_eventHook) m_eventHook();
-        else if (QCoreApplication::instance()) QCoreApplication::processEvents();
-        // The first reference of the rest is the last one of its reversed text.
-        const qsizetype j = rest.lastIndexOf(open);
-        if (j < 0) break;
-        const qsizetype c = j >= Len(kRefOpen) ? rest.lastIndexOf(close, j - Len(kRefOpen)) : -1;
+        else wait::pass();
+        const qsizetype h = rest.find(kRefOpen, 0);
+        if (h < 0) break;
+        const qsizetype c = rest.find(kRefClose, h + Len(kRefOpen));
         if (c < 0) break;
         if (m_lib.amb.constData() != amb.constData()) {  // a tag was set (the copy shares the text until then)
             amb = m_lib.amb;
             done.clear();
             stored.clear();
         }
-        const QString name = reversed(QStringView(rest).mid(c + Len(kRefClose), j - c - Len(kRefClose)));
+        const QString name = rest.text(h + Len(kRefOpen), c - h - Len(kRefOpen));
         auto known = done.constFind(name);
         if (known == done.cend()) {
             TagExpansion expansion;
@@ -190,21 +234,21 @@ QString Classcore::Expandereferencias(const QString& text) {
             known = done.insert(name, e);
         }
         const QString& value = known->value;
-        const qsizetype before = rest.size() - j - Len(kRefOpen);  // the rest's characters before the reference
-        if (Len(passed) + before + c + Len(value) > qMax<qsizetype>(kMaxExpandedText, Len(text))) {
+        const qsizetype after = rest.size() - c - Len(kRefClose);  // the rest's characters after the reference
+        if (Len(passed) + h + after + Len(value) > qMax<qsizetype>(kMaxExpandedText, Len(text))) {
             // The whole text grows beyond its bound: it is answered as it was.
             if (!logged) logTooLarge(name);
             return text;
         }
         // The text before the reference is passed; the reference gives way to its value.
-        moveAhead(passed, rest, before);
-        rest.truncate(c);
-        rest += reversed(value);
+        rest.moveAhead(&passed, h);
+        rest.moveAhead(nullptr, c + Len(kRefClose) - h);
+        rest.putInFront(value);
         // The search goes on one character after the start of the value; a value that kept a circular reference,
         // or is answered unexpanded, is passed over whole, so that it is not expanded again.
-        moveAhead(passed, rest, known->passOver ? Len(value) : 1);
+        rest.moveAhead(&passed, known->passOver ? Len(value) : 1);
     }
-    moveAhead(passed, rest, rest.size());
+    rest.moveAhead(&passed, rest.size());
     return passed;
 }
 
@@ -217,11 +261,13 @@ QString Classcore::Corescript(const QString& vData) {
 // The DST and BIN sections: the body from the end of the opening line up to the closing line, without the CR LF
 // that begins it.
 QString Classcore::Coredestin() {
-    return Expandereferencias(Mid(bodyOf(m_lib.dst, QStringLiteral("<DST>"), kCrLfClose + QStringLiteral("DST>")), 3));
+    QString body = bodyOf(m_lib.dst, QStringLiteral("<DST>"), kCrLfClose + QStringLiteral("DST>"));
+    return Expandereferencias(body.remove(0, 2));
 }
 
 QString Classcore::Corebinario() {
-    return Expandereferencias(Mid(bodyOf(m_lib.bin, QStringLiteral("<BIN>"), kCrLfClose + QStringLiteral("BIN>")), 3));
+    QString body = bodyOf(m_lib.bin, QStringLiteral("<BIN>"), kCrLfClose + QStringLiteral("BIN>"));
+    return Expandereferencias(body.remove(0, 2));
 }
 
 QString Classcore::PropiedadesAut(const QString& vData, const QString& vMode) const {

@@ -49,8 +49,9 @@ EditorCanvas::EditorCanvas(const TextMetrics& metrics, SurfaceFactory factory) :
 
 EditorCanvas::~EditorCanvas() = default;
 
-QPointF EditorCanvas::statePlace(const QPointF& stored) {
-    return QPointF(qMax(stored.x(), kWindowFrame), qMax(stored.y(), kStateTop));
+QPointF EditorCanvas::statePlace(const QPointF& stored, const QSizeF& box, const QSizeF& window) {
+    return QPointF(qMax(qMin(stored.x(), window.width() - kWindowFrame - box.width()), kWindowFrame),
+                   qMax(qMin(stored.y(), window.height() - kWindowFrame - box.height()), kStateTop));
 }
 
 QString EditorCanvas::Controledit(const QString& word, const QString& args) {

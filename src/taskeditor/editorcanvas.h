@@ -142,6 +142,34 @@ public:
     // connection points, the top-right indicator with the outputs; empty for a column without items.
     const std::array<QRectF, 2>& columns() const { return m_columns; }
 
+    // ---- Task blocks of the application view ------------------------------------------------------------------------
+    // Where a task block may stand: all it covers (its body, its pins' lines, names and connection points) lies
+    // between the input and the output columns and within the view's sides, kBlockClearance off them and off every
+    // other block, so that its pins are clear of every other label's line, name, point and box and a line between a
+    // pin and another label has lanes of its own off both their ends. Across, the view is the canvas; down, it reaches
+    // from its top as far as a place may be stored (it is panned to show more). A block asked elsewhere stands at the
+    // nearest such place. Where the room is too short for the block its top comes first; where the columns leave too
+    // little room between them, it stands against the inputs, its body within the view's sides. Blocks are placed in
+    // the order they are drawn: each keeps off those before it. A block stored elsewhere (a view saved wider, a
+    // damaged file) is shown and hit at the nearest such place, and its record keeps what it holds until the block is
+    // moved.
+    static constexpr double kBlockClearance = 600;
+    // A task block as the last paint placed it, in the view's coordinates (without its vertical offset).
+    struct PlacedBlock {
+        QString tag;     // "FBK" and the task's three digits
+        QRectF body;     // from its place
+        QRectF reach;    // all it covers, from its place
+        QPointF stored;  // what its record holds
+        QPointF place;   // where it stands
+        QRectF covered() const { return reach.translated(place); }
+    };
+    const std::vector<PlacedBlock>& placedBlocks() const { return m_blocks; }
+    // Where a task block dropped with its body's top-left corner at `wanted` (view coordinates) stands: as the paint
+    // places a block, off every other block as the last paint placed it and within what the view shows now (the canvas
+    // above the coordinates strip, the body's lower edge on its last row of pixels), below it where that holds no
+    // place; `wanted` when the last paint drew no such block.
+    QPointF blockDrop(const QString& tag, const QPointF& wanted) const;
+
     // ---- Task windows -----------------------------------------------------------------------------------------------
     // A task window's place on a canvas of the given room (its width and the height above the coordinates strip): the
     // stored place when the window lies within the room, else moved left and up as far as it must, and no wider or
@@ -158,12 +186,13 @@ public:
     // the state's box (110 with its frame when hovered), shows below the title strip, as a new task shows its first
     // state.
     static constexpr double kStateTop = 450;
-    // Where a state may stand in its task view: its place relative to the window's top-left corner before the view is
-    // panned lies right of the frame and kStateTop or more below the window's top, where the view at rest shows them;
-    // right and down the view reaches as far as panning takes it. A state stored elsewhere (by a damaged file or an
-    // older version) is shown and hit at the nearest such place, and its record keeps what it holds until the state is
-    // moved.
-    static QPointF statePlace(const QPointF& stored);
+    // Where a state whose box is of the given size may stand in its task view: its place relative to the window's
+    // top-left corner before the view is panned lies within the inside of the window as large as it is shown, right
+    // of the frame and kStateTop or more below the window's top, its box within the frame on the right and at the foot
+    // (the left and the top come first where the box is larger), where the view at rest shows it; panning shifts the
+    // view over these places. A state stored elsewhere (by a damaged file, an older version or a window made smaller)
+    // is shown and hit at the nearest such place, and its record keeps what it holds until the state is moved.
+    static QPointF statePlace(const QPointF& stored, const QSizeF& box, const QSizeF& window);
     void Dibujatarea(const QString& taskKey);
     void TskPrint(const QString& windowKey, const QString& kinds, double x, double y, double w, double h);
     void Marcoventana(const QString& windowKey, const QString& kinds, double x, double y, double w, double h);
@@ -235,10 +264,14 @@ private:
     // The length of a column's label lines: as long as the widest label needs to read whole (an array carries its
     // length in its name), at least the given one; the same for the whole column.
     void widenLabels(double& length, const QStringList& items);
+    // Where a task block stands that is asked at `wanted`, its top no higher than `top` and its bottom no lower than
+    // `bottom` (view coordinates), off the blocks that stand (what they cover): the place blockDrop and the paint give.
+    QPointF blockPlace(const PlacedBlock& block, QPointF wanted, double top, double bottom,
+                       const std::vector<QRectF>& standing) const;
     void readPositions(const QString& positions);
     // The room task windows are fitted to (fitWindow).
     QSizeF windowRoom() const;
-    // The centre of a state's box as drawn: its stored place and the shift of a box drawn within its window.
+    // The centre of a state's box as drawn: where the window shows it, else its place in the position list.
     void stateCentre(QStringView state, double wx, double wy, double dx, double dy, double& x, double& y) const;
     // Draws the widened box of a hovered state (its box and maneuver lines, as deferred items) on the overlay for
     // window n, placed over the box, with no zones: the window's own drawing has them. The window shows the parts
@@ -405,9 +438,9 @@ private:
     // The position list of the task window being drawn, by state id. Its keys are views of the window's texts,
     // kept only while the window is drawn.
     QHash<ViewKey, QPointF> m_positions;
-    // How far the task window being drawn shows each state box off its stored place (to show it within the window),
-    // by state id, kept while its transitions are drawn.
-    QHash<ViewKey, QPointF> m_boxShifts;
+    // Where the task window being drawn shows each state box (its top-left corner on the canvas), by state id, kept
+    // while its transitions are drawn: they meet a state where it is shown, whatever its record holds.
+    QHash<ViewKey, QPointF> m_drawnStates;
     // The special blocks the task window being drawn shows, kept while its transitions are drawn: the start origin
     // keeps clear of them.
     std::vector<QRectF> m_blockBoxes;
@@ -440,4 +473,5 @@ private:
     std::vector<QRectF> m_labelNames;
     linkroutes::Router m_router;
     std::array<QRectF, 2> m_columns;
+    std::vector<PlacedBlock> m_blocks;
 };

@@ -4,10 +4,13 @@
 #define QT_USE_QSTRINGBUILDER  // concatenations build each text in one allocation
 #include "taskeditor/editorcanvas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
+#include "platform/twips.h"
 #include "ports/drawingsummaryport.h"
 #include "store/classcore.h"
 #include "taskeditor/numbertext.h"
@@ -28,6 +31,9 @@ QString num(double v) { return NumText(v); }
 constexpr double kFarthest = 99999;
 
 double withinView(double v, double least) { return std::isnan(v) ? least : qBound(least, v, kFarthest); }
+
+// How far past its line's end a label's connection point takes the pointer (Puntoconexion).
+constexpr double kPointReach = 160;
 
 QString positionField(double v) { return Moduleedita::Posiciontexto(v, 5); }
 QString sizeField(double v) { return Moduleedita::Posiciontexto(v, 4); }
@@ -130,6 +136,7 @@ void EditorCanvas::drawCanvas(const CanvasRecord& from, const QStringList& parts
     m_labelNames.clear();
     m_zones.Iniciazonas(0, 0, c.width(), c.height(), m_caption);
     m_columns = {};
+    m_blocks.clear();
 
     Dibujaentradas(QStringLiteral("650|200|1100|350|250|") + parts.value(1));
     Dibujasalidas(QStringLiteral("650|200|1100|") + num(c.width() - 1100) + QStringLiteral("|250|") + parts.value(2));
@@ -279,34 +286,36 @@ void EditorCanvas::Dibujabloque(const QString& layout, const QString& summary) {
     const double outLength = numbertext::value(field(3));
     const double first = numbertext::value(field(4));
     const double pitch = numbertext::value(field(5));
-    const double x = withinView(numbertext::value(field(6)), -kFarthest);
-    const double y = withinView(numbertext::value(field(7)), 0) + m_offsetApp;
+    const QStringList inputs = inLength > 0 ? Split(field(9), QStringLiteral(";")) : QStringList();
+    const QStringList outputs = outLength > 0 ? Split(field(10), QStringLiteral(";")) : QStringList();
+    const qsizetype rows = qMax(qMax(inputs.size(), outputs.size()), qsizetype(3));
+    PlacedBlock placed;
+    placed.tag = ZoneMap::Ultimoitem(field(8));
+    placed.body = QRectF(0, 0, width, double(rows) * pitch + first - 50);
+    placed.reach = QRectF(QPointF(inputs.isEmpty() ? 0 : -inLength, 0),
+                          QPointF(width + (outputs.isEmpty() ? 0 : outLength + kPointReach), placed.body.bottom()));
+    placed.stored = QPointF(numbertext::value(field(6)), numbertext::value(field(7)));
+    std::vector<QRectF> standing;
+    for (const PlacedBlock& b : m_blocks) standing.push_back(b.covered());
+    placed.place = blockPlace(placed, placed.stored, 0, kFarthest + placed.reach.bottom(), standing);
+    m_blocks.push_back(placed);
+    const double x = placed.place.x();
+    const double y = placed.place.y() + m_offsetApp;
     m_blockPins += field(9) + QLatin1Char('|') + field(10) + QLatin1Char('|');
 
-    int inputs = 0;
-    int outputs = 0;
-    if (inLength > 0) {
-        const QStringList pins = Split(field(9), QStringLiteral(";"));
-        for (int k = 0; k < pins.size(); ++k) {
-            const QString& pin = pins.at(k);
-            const bool lit = !m_higlig.isEmpty() && pin.endsWith(m_higlig);
-            withColour(lit ? kMagenta : 0,
-                       [&] { Etiquetacentro(pin + QStringLiteral("¦VIN"), x, y + first + k * pitch, inLength); });
-        }
-        inputs = static_cast<int>(pins.size());
+    for (qsizetype k = 0; k < inputs.size(); ++k) {
+        const QString& pin = inputs.at(k);
+        const bool lit = !m_higlig.isEmpty() && pin.endsWith(m_higlig);
+        withColour(lit ? kMagenta : 0,
+                   [&] { Etiquetacentro(pin + QStringLiteral("¦VIN"), x, y + first + double(k) * pitch, inLength); });
     }
-    if (outLength > 0) {
-        const QStringList pins = Split(field(10), QStringLiteral(";"));
-        for (int k = 0; k < pins.size(); ++k) {
-            const QString& pin = pins.at(k);
-            const bool lit = !m_higlig.isEmpty() && (pin.endsWith(m_higlig) || Left(Right(pin, 19), 12) == m_higlig);
-            withColour(lit ? kMagenta : 0, [&] {
-                Etiquetaderecha(pin + QStringLiteral("¦VOT"), x + width, y + first + k * pitch, outLength);
-            });
-        }
-        outputs = static_cast<int>(pins.size());
+    for (qsizetype k = 0; k < outputs.size(); ++k) {
+        const QString& pin = outputs.at(k);
+        const bool lit = !m_higlig.isEmpty() && (pin.endsWith(m_higlig) || Left(Right(pin, 19), 12) == m_higlig);
+        withColour(lit ? kMagenta : 0, [&] {
+            Etiquetaderecha(pin + QStringLiteral("¦VOT"), x + width, y + first + double(k) * pitch, outLength);
+        });
     }
-    const int rows = qMax(qMax(inputs, outputs), 3);
     DeferredItem block;
     block.kind = DeferredItem::Block;
     block.text = field(8) + QStringLiteral("¦NOLK");
@@ -314,11 +323,88 @@ void EditorCanvas::Dibujabloque(const QString& layout, const QString& summary) {
     block.x = x;
     block.y = y;
     block.width = width;
-    block.height = rows * pitch + first - 50;
+    block.height = placed.body.height();
     block.colour = 15790335;
-    block.tag = ZoneMap::Ultimoitem(field(8));
+    block.tag = placed.tag;
     block.summary = summary;
     m_deferredItems.push_back(block);
+}
+
+QPointF EditorCanvas::blockPlace(const PlacedBlock& block, QPointF wanted, double top, double bottom,
+                                 const std::vector<QRectF>& standing) const {
+    const double width = m_canvas->width();
+    const QRectF& reach = block.reach;
+    wanted = QPointF(withinView(wanted.x(), -kFarthest), withinView(wanted.y(), 0));
+    // The places across: between the columns and within the view's sides. Where there is too little room, against
+    // the inputs, the body within the sides.
+    const double inputs = m_columns[0].isEmpty() ? 0 : qMax(m_columns[0].right(), 0.0);
+    const double outputs = m_columns[1].isEmpty() ? width : qMin(m_columns[1].left(), width);
+    double left = inputs + kBlockClearance - reach.left();
+    double right = outputs - kBlockClearance - reach.right();
+    if (right < left) left = right = qMax(qMin(left, width - block.body.right()), -block.body.left());
+    // And down, the top first.
+    const double high = top - reach.top();
+    const double low = qMax(high, bottom - reach.bottom());
+    // The places nearer than kBlockClearance to a block standing are shut. The nearest open place lies across at the
+    // place asked (held within the room) or on a side of the room or of a shut area; on each such column, down at the
+    // open place nearest the place asked.
+    std::vector<QRectF> shut;
+    std::vector<double> xs{qBound(left, wanted.x(), right), left, right};
+    for (const QRectF& s : standing) {
+        const QRectF r(QPointF(s.left() - kBlockClearance - reach.right(), s.top() - kBlockClearance - reach.bottom()),
+                       QPointF(s.right() + kBlockClearance - reach.left(), s.bottom() + kBlockClearance - reach.top()));
+        shut.push_back(r);
+        for (const double x : {r.left(), r.right()})
+            if (left <= x && x <= right) xs.push_back(x);
+    }
+    const auto across = [&](double x) { return (x - wanted.x()) * (x - wanted.x()); };
+    std::stable_sort(xs.begin(), xs.end(), [&](double a, double b) { return across(a) < across(b); });
+    std::optional<QPointF> nearest;
+    double least = 0;
+    std::vector<std::pair<double, double>> spans;
+    for (const double x : xs) {
+        if (nearest && across(x) >= least) break;
+        // The spans of the column the shut areas close, joined where they overlap.
+        spans.clear();
+        for (const QRectF& r : shut)
+            if (r.left() < x && x < r.right()) spans.emplace_back(r.top(), r.bottom());
+        std::sort(spans.begin(), spans.end());
+        double y = qBound(high, wanted.y(), low);
+        for (size_t k = 0; k < spans.size();) {
+            double from = spans[k].first;
+            double to = spans[k].second;
+            for (++k; k < spans.size() && spans[k].first < to; ++k) to = qMax(to, spans[k].second);
+            if (!(from < y && y < to)) continue;
+            // Within a closed span: its nearer end that lies in the room.
+            const bool up = from >= high && (to > low || y - from <= to - y);
+            if (!up && to > low) y = qQNaN();
+            else y = up ? from : to;
+            break;
+        }
+        if (std::isnan(y)) continue;
+        const double distance = across(x) + (y - wanted.y()) * (y - wanted.y());
+        if (!nearest || distance < least) {
+            nearest = QPointF(x, y);
+            least = distance;
+        }
+    }
+    if (nearest) return *nearest;
+    // No open place in the room: the nearest below it, and where none is left, the place asked held within it.
+    const double farthest = kFarthest + reach.bottom();
+    if (bottom < farthest) return blockPlace(block, wanted, top, farthest, standing);
+    return {qBound(left, wanted.x(), right), qBound(high, wanted.y(), low)};
+}
+
+QPointF EditorCanvas::blockDrop(const QString& tag, const QPointF& wanted) const {
+    const auto dropped =
+        std::find_if(m_blocks.begin(), m_blocks.end(), [&](const PlacedBlock& b) { return b.tag == tag; });
+    if (dropped == m_blocks.end()) return wanted;
+    std::vector<QRectF> standing;
+    for (const PlacedBlock& b : m_blocks)
+        if (&b != &*dropped) standing.push_back(b.covered());
+    // Its body's lower edge on the last row of pixels the view shows.
+    const double top = -m_offsetApp;
+    return blockPlace(*dropped, wanted, top, top + windowRoom().height() - twips::kPerPixel, standing);
 }
 
 namespace {

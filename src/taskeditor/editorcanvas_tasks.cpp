@@ -133,7 +133,6 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
         double width = 0;
         double natural = 0;   // the width its title and inline maneuvers need
         bool within = false;  // it begins within the window's inside
-        QPointF stored;       // a state's place as its record holds it
         qint32 colour = 0xF0F0F0;
         QStringList inlineTexts;
     };
@@ -141,10 +140,10 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
     boxes.reserve(segments.size());
     std::vector<textviews::Parts> stateItems(segments.size());
     // The shifts are views of the window's texts, kept while its transitions are drawn.
-    struct ForgetShifts {
+    struct ForgetPlaces {
         QHash<ViewKey, QPointF>& table;
-        ~ForgetShifts() { table.clear(); }
-    } forgetShifts{m_boxShifts};
+        ~ForgetPlaces() { table.clear(); }
+    } forgetPlaces{m_drawnStates};
     // The width a maneuver's readable text needs, its blanks measured as quotes as its line's fitting does.
     const auto needed = [this](const QString& text) {
         return std::round(m_canvas->textWidth(ZoneMap::Primeritem(text).replace(QLatin1Char(' '), QLatin1Char('"'))));
@@ -163,6 +162,12 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
         const int number = numbertext::intValue(box.key.mid(4, 3));
         box.element = box.key.mid(1) + QLatin1Char(':') + items.at(3) + QStringLiteral("¦EST") + box.key.mid(4) +
                       QStringLiteral("¦NOLK");
+        // A box is as wide as its title and the inline maneuvers it shows need, so that each reads whole: the
+        // title between the name strip's margins, a state's also in bold (as the current state shows it).
+        QString title = items.at(3).toString();
+        const double bold = number < 600 ? m_metrics.width(title, true) : 0;
+        const double plain = m_metrics.width(title.replace(QLatin1Char(' '), QLatin1Char('"')), false) + 1;
+        const double titled = qMax(kStateWidth, std::ceil(qMax(plain, bold)) + kTitleMargins);
         if (number >= 600) {
             if (b > 4 || flags.mid(2 * b - 2, 1) == u"1") {
                 box.x = x + numbertext::value(items.at(0));
@@ -172,19 +177,12 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
             }
         } else {
             const QPointF stored(numbertext::value(items.at(0)), numbertext::value(items.at(1)));
-            const QPointF place = statePlace(stored);
-            box.stored = QPointF(dx + x + stored.x(), dy + y + stored.y());
-            box.x = dx + x + place.x();
-            box.y = dy + y + place.y();
+            const QPointF held = statePlace(stored, QSizeF(titled, kStateHeight), QSizeF(w, h));
+            box.x = dx + x + held.x();
+            box.y = dy + y + held.y();
             box.kinds = QStringLiteral("ETD:BTE:NME:NOT:NOT:MVE");
             if (box.key == defaultState) box.colour = 0xF0E0F0;
         }
-        // A box is as wide as its title and the inline maneuvers it shows need, so that each reads whole: the
-        // title between the name strip's margins, a state's also in bold (as the current state shows it).
-        QString title = items.at(3).toString();
-        const double bold = number < 600 ? m_metrics.width(title, true) : 0;
-        const double plain = m_metrics.width(title.replace(QLatin1Char(' '), QLatin1Char('"')), false) + 1;
-        const double titled = qMax(kStateWidth, std::ceil(qMax(plain, bold)) + kTitleMargins);
         box.width = titled;
         const int triples = (static_cast<int>(items.size()) - 4) / 3;
         for (int t = 0; box.x > 0 && t < triples && t < 3; ++t) {
@@ -202,7 +200,8 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
             box.y = qMax(qMin(box.y, inside.bottom() - kStateHeight), inside.top());
         }
         const QPointF drawn(box.x, box.y);
-        if (number < 600 && drawn != box.stored) m_boxShifts.insert(ViewKey{box.key.mid(1)}, drawn - box.stored);
+        if (number < 600 && !m_drawnStates.contains(ViewKey{box.key.mid(1)}))
+            m_drawnStates.insert(ViewKey{box.key.mid(1)}, drawn);
         boxes.push_back(std::move(box));
     }
 

@@ -125,9 +125,11 @@ void EditorCanvas::readPositions(const QString& positions) {
 
 void EditorCanvas::stateCentre(QStringView state, double wx, double wy, double dx, double dy, double& x,
                                double& y) const {
-    const QPointF p = m_positions.value(ViewKey{state}) + m_boxShifts.value(ViewKey{state});
-    x = p.x() + wx + dx + 1000;
-    y = p.y() + wy + dy + 500;
+    const auto drawn = m_drawnStates.constFind(ViewKey{state});
+    const QPointF p = drawn != m_drawnStates.constEnd() ? *drawn
+                                                        : m_positions.value(ViewKey{state}) + QPointF(wx + dx, wy + dy);
+    x = p.x() + 1000;
+    y = p.y() + 500;
 }
 
 namespace {

@@ -94,10 +94,13 @@ private:
     // A task window's geometry as a drag may leave it: at least the minimum size, its corner on the canvas.
     void clampWindow(double& left, double& top, double& width, double& height);
     // Where the state being dragged stands with the pointer at (x, y): its box's top-left corner in its task window,
-    // kept within the window's inside as the window shows it now, no closer to its top than EditorCanvas::kStateTop,
-    // and where a state may stand in its view (EditorCanvas::statePlace), so that the box, its handle and its start
-    // origin's condition stay where the user sees and reaches them.
+    // kept within the window's inside as the window shows it now (panned), no closer to its top than
+    // EditorCanvas::kStateTop, and where a state may stand in its view (EditorCanvas::statePlace), so that the box,
+    // its handle and its start origin's condition stay where the user sees and reaches them.
     QPointF stateDrop(double x, double y);
+    // Where the task block being dragged stands with the pointer at (x, y): its body's top-left corner on the canvas,
+    // where the view may place it (EditorCanvas::blockDrop), so that its pins, its name and its lines can be read.
+    QPointF blockDrop(double x, double y);
     // The view offset of a task window (its content's shift).
     QPointF viewOffset(int task);
 

@@ -1,6 +1,7 @@
 // The left-button drags: moving task windows, task blocks, states and transition handles, sizing task windows and
 // panning the views. The press starts a drag and names it in the edit-mode word, every move with the left button
 // held is one step, and the release writes the result through the edit controllers (or into the view offsets).
+#include <algorithm>
 #include <cmath>
 
 #include "editcontrol/moduleedita.h"
@@ -33,15 +34,21 @@ QPointF EditorMouse::stateDrop(double x, double y) {
     const int task = ZoneMap::Numerotarea(hit.reference);
     const QPointF band(x - m_bands.grabX + kStateBand, y - m_bands.grabY + kStateBand);
     if (!isTaskWindow(task)) return band;
-    // Within the window's inside as the window shows it now, no closer to its top than a state stands (the left and
-    // the top come first where the box is larger), and where a state may stand in its view.
+    // Within the window's inside as the window shows it now, no closer to its top than a state stands, and where a
+    // state may stand in its view.
     const Surface& window = m_view.window(task);
-    const double left =
-        qMax(qMin(band.x(), window.width() - EditorCanvas::kWindowFrame - hit.width), EditorCanvas::kWindowFrame);
-    const double top =
-        qMax(qMin(band.y(), window.height() - EditorCanvas::kWindowFrame - hit.height), EditorCanvas::kStateTop);
+    const QSizeF box(hit.width, hit.height);
+    const QSizeF room(window.width(), window.height());
     const QPointF offset = viewOffset(task);
-    return EditorCanvas::statePlace(QPointF(left, top) - offset) + offset;
+    return EditorCanvas::statePlace(EditorCanvas::statePlace(band, box, room) - offset, box, room) + offset;
+}
+
+QPointF EditorMouse::blockDrop(double x, double y) {
+    // The band lies on the canvas, where the application view is drawn shifted by its vertical offset; the block's
+    // place is 50 within the band's corner.
+    const QPointF offset(0, m_view.verticalOffset());
+    return m_view.blockDrop(m_view.hit().reference, QPointF(x - m_bands.grabX + 50, y - m_bands.grabY + 50) - offset) +
+           offset;
 }
 
 void EditorMouse::clampWindow(double& left, double& top, double& width, double& height) {
@@ -119,6 +126,11 @@ void EditorMouse::dragStep(double x, double y) {
         const QPointF box = stateDrop(x, y);
         m_bands.CtrlShape(QStringLiteral("MOVE_MOV"), box.x() - kStateBand + m_bands.grabX,
                           box.y() - kStateBand + m_bands.grabY, 0, QString(), m_bands.grabX, m_bands.grabY);
+    } else if (mode == QLatin1String("DRAG_BLOK_MVB")) {
+        // The band shows where the block will stand.
+        const QPointF place = blockDrop(x, y);
+        m_bands.CtrlShape(QStringLiteral("MOVE_MOV"), place.x() - 50 + m_bands.grabX, place.y() - 50 + m_bands.grabY, 0,
+                          QString(), m_bands.grabX, m_bands.grabY);
     } else if (Left(mode, 9) == QLatin1String("DRAG_BLOK")) {
         m_bands.CtrlShape(QStringLiteral("MOVE_MOV"), x, y, 0, QString(), m_bands.grabX, m_bands.grabY);
     } else if (Left(mode, 9) == QLatin1String("SIZE_BLOK")) {
@@ -148,15 +160,18 @@ void EditorMouse::endDrag(double x, double y, QString& request) {
     const bool still = QPointF(x, y) == m_press;
 
     if (mode == QLatin1String("DRAG_BLOK_MVB")) {
-        // The band lies on the canvas, where the application view is drawn shifted by its vertical offset: the
-        // stored position is the band's without that offset. A block that did not move is not written.
-        const double left = x - gx + 50;
-        const double top = y - gy + 50;
-        if (left == hit.left && top == hit.top) return;
+        // The block stands where the band showed it; the stored position is without the view's vertical offset. A
+        // block that did not move is not written, nor one that stands where its record places it.
+        if (x - gx + 50 == hit.left && y - gy + 50 == hit.top) return;
+        const QPointF place = blockDrop(x, y) - QPointF(0, m_view.verticalOffset());
         QString task = reference;
         task.replace(QLatin1String("FBK"), QLatin1String("TSK"));
+        const auto& blocks = m_view.placedBlocks();
+        if (std::any_of(blocks.begin(), blocks.end(),
+                        [&](const EditorCanvas::PlacedBlock& b) { return b.tag == reference && b.stored == place; }))
+            return;
         Moduleedita::MenuAdmon(QStringLiteral("PRPSAVE"), QStringLiteral("EDIT"),
-                               QStringLiteral("||") + num(left) + QLatin1Char('|') + num(top - m_view.verticalOffset()),
+                               QStringLiteral("||") + num(place.x()) + QLatin1Char('|') + num(place.y()),
                                QLatin1Char(';') + task);
         request = QStringLiteral("UPDT");
     } else if (mode == QLatin1String("DRAG_BLOK_MVC") || mode == QLatin1String("DRAG_BLOK_MVE")) {

@@ -5,6 +5,7 @@
 
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
+#include "platform/wait.h"
 #include "seriallink/linkclock.h"
 #include "seriallink/modbusframe.h"
 #include "tracer/formplot_logic.h"
@@ -102,6 +103,10 @@ void FormplotLogic::Adquierevalores() {
     m_timertrz->start(interval);
     m_failures = 0;
     const std::shared_ptr<Shared> life = m_shared;
+    // A command that closes or replaces the application ends the acquisition before it runs.
+    const wait::EndedBy ending([this, life] {
+        if (life->alive) Estadotrazado(QStringLiteral("TERMINA"));
+    });
     while (st.Trazando) {
         if (!pass()) break;
     }

@@ -1,8 +1,11 @@
 #include "common/testenv.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include "platform/wait.h"
 
 namespace testenv {
 namespace {
@@ -27,4 +30,15 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     return f.write(bytes) == bytes.size();
 }
+
+bool insideWait() { return wait::nested(); }
+
+bool commandHeld() { return wait::holding(); }
+
+void serveHeld() {
+    // A held command has its timer pending: each pass waits for an event.
+    for (int pass = 0; pass < 1000 && wait::holding(); ++pass)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 }  // namespace testenv

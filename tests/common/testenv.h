@@ -12,6 +12,12 @@ QString dataDir();                     // the source folder data/
 QString programDir();                  // the built program folder (executable and copied data)
 QByteArray readBytes(const QString& path);
 bool writeBytes(const QString& path, const QByteArray& bytes);
+// The program's waits, for the tests (platform/wait.h names a namespace that gtest's <sys/wait.h> takes):
+// whether window events are served inside a wait, whether a command is held until the waits have returned, and
+// serving window events as the program's top-level loop does until the held command has run.
+bool insideWait();
+bool commandHeld();
+void serveHeld();
 
 // An application text from its lines: every line preceded by CR LF.
 inline QString lines(std::initializer_list<const char*> list) {

@@ -125,6 +125,57 @@ TEST(CNames, TheLibrarysNamesAreTheNamesAtFileScopeOfItsC) {
         EXPECT_FALSE(taken.contains(QLatin1String(name))) << name;
 }
 
+// The fixed names a section's symbols are looked up among, sorted by its tail, keep every family that makes a name
+// ending with it: every family made of the pieces below, every name of up to three pieces before each tail.
+TEST(CNames, TheNamesSortedByATailKeepEveryFamilyThatEndsWithIt) {
+    const QStringList pieces{"", "A", "_", "S", "1", "2", "_S", "_S1", "S12", "A_S", "_SA", "A_S1"};
+    const QStringList parts{"A", "_", "S", "1", "2"};
+    QStringList starts{""};
+    for (qsizetype i = 0; i < starts.size(); ++i)
+        if (starts.at(i).size() < 3)
+            for (const QString& part : parts) starts << starts.at(i) + part;
+    QStringList differ;
+    for (const QString& prefix : pieces) {
+        for (const QString& suffix : pieces) {
+            TakenNames all;
+            all.addFamily(prefix, suffix);
+            all.add(QStringLiteral("B_S1"));  // a tail with names of its own
+            const QHash<QString, TakenNames> sorted = all.bySectionTail();
+            for (const QString tail : {"_S1", "_S2", "_S12"}) {
+                const TakenNames kept = sorted.value(tail, all.familiesEndingWith(tail));
+                for (const QString& start : starts)
+                    if (kept.contains(start + tail) != all.contains(start + tail))
+                        differ << prefix + QLatin1Char('|') + suffix + QLatin1Char('|') + start + tail;
+            }
+        }
+    }
+    EXPECT_EQ(differ, QStringList());
+}
+
+// The names the generator makes for each output from a tag are taken, and no other name near them.
+TEST(CNames, TheOutputNamesAreTheOnesTheGeneratorMakes) {
+    TakenNames taken;
+    taken.addOutputNames(QStringLiteral("m_refresca"), false);
+    taken.addOutputNames(QStringLiteral("PWM_CICLO"), true);
+    QSet<QString> made;
+    for (int output = 0; output < 8; ++output) {
+        made << QStringLiteral("m_refresca%1_").arg(output);
+        for (int mode = 0; mode < 16; ++mode)
+            made << QStringLiteral("PWM_CICLO%1_%2").arg(output).arg(QString::number(mode, 16).toUpper());
+    }
+    const QStringList ends{"", "0", "7", "8", "9", "A", "F", "G", "a", "_"};
+    int found = 0;
+    for (const char* prefix : {"m_refresca", "PWM_CICLO", "PWM_CICL", "m_refrescaX", ""})
+        for (const QString& a : ends)
+            for (const QString& b : ends)
+                for (const QString& c : ends) {
+                    const QString name = QLatin1String(prefix) + a + b + c;
+                    EXPECT_EQ(taken.contains(name), made.contains(name)) << name.toStdString();
+                    found += taken.contains(name) ? 1 : 0;
+                }
+    EXPECT_GT(found, 0);
+}
+
 // ---- Applications --------------------------------------------------------------------------------------------------
 
 // A task of a generated application: its ordinary states (numbered from 000) each call a block of the task and go

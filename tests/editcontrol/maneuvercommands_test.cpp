@@ -143,9 +143,9 @@ TEST_F(ManeuverCommands, AnArgumentAfterAMessageWithBlanksInItsNameOpensItsOwnVa
                                      "XTN.NOV000.No_Var"));
     placedDialogs.answers << QStringLiteral("8");
     pick(kCall, QStringLiteral("5)"), 20);
-    EXPECT_EQ(
-        placedDialogs.calls.value(placedDialogs.calls.size() - 1),
-        QStringLiteral("VAL|OK_NO_WAIT_TIME=20000|Editar Valor del Complemento ...|Aceptar|Cancelar||5|1|0|65535"));
+    EXPECT_EQ(placedDialogs.calls.value(placedDialogs.calls.size() - 1),
+              QStringLiteral(
+                  "VAL|OK_NO_KEEP_WAIT_TIME=20000|Editar Valor del Complemento ...|Aceptar|Cancelar||5|1|0|65535"));
     EXPECT_EQ(actions(kCall), QStringLiteral("FLG.BHV000.All;VAR.MSG000.$Hola (00), fin;FNC.ASG.=!Muestra_2 (;"
                                              "CPL.CTE002.8;XTN.NOV000.No_Var"));
 }

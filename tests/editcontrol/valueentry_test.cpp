@@ -43,13 +43,16 @@ TEST_F(ValueEntry, ConditionValues) {
         // However long the constant's name.
         {"Valor Indicador", "ARGTRN~03", "OPR.TIN001.Pedido;CND.CMP.==;ARG.ROM000.$Tabla[KTE003.#Constante_7]",
          "7|1|0|65535"},
-        // The argument, not the index of the table it names: it holds no number.
-        {"Valor Condición", "ARGTRN_03", "OPR.TIN001.Pedido;CND.CMP.==;ARG.ROM000.$Tabla[CTE004.3]", "0|1|0|65535"},
+        // The argument, not the index of the table it names: it holds no number (the dialog shows 0).
+        {"Valor Condición", "ARGTRN_03", "OPR.TIN001.Pedido;CND.CMP.==;ARG.ROM000.$Tabla[CTE004.3]", "|1|0|65535"},
         {"Valor Condición", "ARGTRN_03", "OPR.TIN001.Pedido;CND.CMP.>=;ARG.KTE000.#Limite", "250|1|0|65535"},
         {"Valor Condición", "ARGTRN_03", "OPR.TIN001.Pedido;CND.CMP.>=;ARG.KTE002.#Ajuste", "12.5|1|0|65535"},
         {"Valor Condición", "ARGTRN_03", "OPR.TIN001.Pedido;CND.CMP.>=;ARG.KTE009.#Nada", "0|1|0|65535"},
         {"Valor Condición", "ARGTRN_03", "OPR.TIN001.Pedido;CND.CMP.>=;ARG.CTE002.12,5", "12.5|1|0|65535"},
-        {"Valor Condición", "ARGTRN_03", "OPR.TIN000.Arranque;CND.LOG.?;ARG.ONN000.ON", "0|1|0|65535"},
+        // A logic state: on stands for all ones, off for none; an edge for no number.
+        {"Valor Condición", "ARGTRN_03", "OPR.TIN000.Arranque;CND.LOG.?;ARG.ONN000.ON", "65535|1|0|65535"},
+        {"Valor Condición", "ARGTRN_03", "OPR.TIN000.Arranque;CND.LOG.?;ARG.OFF001.OFF", "0|1|0|65535"},
+        {"Valor Condición", "ARGTRN_03", "OPR.TIN000.Arranque;CND.LOG.?;ARG.ASC002.Flanco", "|1|0|65535"},
     };
     setText(QString(text()).replace(QStringLiteral("\r\n</KTE>"),
                                     QStringLiteral("\r\n<:KTE003>Constante_7|7|Fix|||||||||\r\n</KTE>")));
@@ -59,8 +62,9 @@ TEST_F(ValueEntry, ConditionValues) {
         const QString before = text();
         // The displayed words say otherwise: the dialog starts from the stored token.
         run(QString::fromUtf8(c.command), QLatin1String(c.zone), t, QStringLiteral("If (Mezcla[99] ? 77) \r\n__"));
-        EXPECT_EQ(lastDialog(), QStringLiteral("VAL|OK_NO_WAIT_TIME=20000|Editar ") + QString::fromUtf8(c.command) +
-                                    QStringLiteral("|Aceptar|Cancelar||") + QLatin1String(c.start))
+        EXPECT_EQ(lastDialog(), QStringLiteral("VAL|OK_NO_KEEP_WAIT_TIME=20000|Editar ") +
+                                    QString::fromUtf8(c.command) + QStringLiteral("|Aceptar|Cancelar||") +
+                                    QLatin1String(c.start))
             << c.group;
         EXPECT_EQ(text(), before) << c.group;  // cancelled
     }
@@ -73,7 +77,7 @@ TEST_F(ValueEntry, ConditionValues) {
     run(QStringLiteral("Valor Indicador"), QStringLiteral("ARGTRN_09"), t,
         conditionText(core.Regpropval(t, QStringLiteral("4"))));
     EXPECT_EQ(lastDialog(),
-              QStringLiteral("VAL|OK_NO_WAIT_TIME=20000|Editar Valor Indicador|Aceptar|Cancelar||12.5|1|0|"
+              QStringLiteral("VAL|OK_NO_KEEP_WAIT_TIME=20000|Editar Valor Indicador|Aceptar|Cancelar||12.5|1|0|"
                              "65535"));
     EXPECT_TRUE(field(t, 4).contains(QLatin1String(";ARG.CTE002.2.5;")));
     EXPECT_EQ(undoPoints(), 1);
@@ -88,8 +92,9 @@ TEST_F(ValueEntry, TimesThroughTheMenus) {
     const QString shown = conditionText(tokens);
     event(QStringLiteral("MNUCND"), QStringLiteral("R:%1|N:%2|P:%3|X:4000|Y:3000|W:500").arg(t, shown, tokens),
           QString::number(shown.indexOf(QStringLiteral(">=")) + 1));
-    EXPECT_EQ(lastDialog(), QStringLiteral("TIM|OK_NO_ESC_WAIT_TIME=20000|Digite el Tiempo del Estado|Aceptar|Cancelar|"
-                                           "Reponer|12.5|"));
+    EXPECT_EQ(lastDialog(),
+              QStringLiteral("TIM|OK_NO_ESC_KEEP_WAIT_TIME=20000|Digite el Tiempo del Estado|Aceptar|Cancelar|"
+                             "Reponer|12.5|"));
     EXPECT_EQ(placedDialogs.placed.value(0), QStringLiteral("4000|2250|0"));
     EXPECT_TRUE(field(t, 4).endsWith(QLatin1String(";ARG.CTI001.3;); __")));
     EXPECT_EQ(undoPoints(), 1);
@@ -102,8 +107,9 @@ TEST_F(ValueEntry, TimesThroughTheMenus) {
     const QString before = text();
     event(QStringLiteral("MNUCND"), QStringLiteral("R:%1|N:%2|P:%3|X:0|Y:0|W:0").arg(timed, timedShown, timedTokens),
           QString::number(timedShown.indexOf(QStringLiteral("2.5")) + 1));
-    EXPECT_EQ(lastDialog(), QStringLiteral("TIM|OK_NO_ESC_WAIT_TIME=20000|Digite el Tiempo Deseado|Aceptar|Cancelar|"
-                                           "Reponer|2.5|"));
+    EXPECT_EQ(lastDialog(),
+              QStringLiteral("TIM|OK_NO_ESC_KEEP_WAIT_TIME=20000|Digite el Tiempo Deseado|Aceptar|Cancelar|"
+                             "Reponer|2.5|"));
     EXPECT_EQ(text(), before);
     EXPECT_EQ(undoPoints(), 1);
 
@@ -112,8 +118,9 @@ TEST_F(ValueEntry, TimesThroughTheMenus) {
     placedDialogs.answers << QStringLiteral("1:30");
     event(QStringLiteral("MNUCORE"), QStringLiteral("R::ORG000TSK000|N:If (Tiempo >= 1) \r\n__|O:Tiempo Estado ...|C:"),
           QStringLiteral("100|900"));
-    EXPECT_EQ(lastDialog(), QStringLiteral("TIM|OK_NO_ESC_WAIT_TIME=20000|Digite el Tiempo del Estado|Aceptar|Cancelar|"
-                                           "Reponer|1|21:50.71"));
+    EXPECT_EQ(lastDialog(),
+              QStringLiteral("TIM|OK_NO_ESC_KEEP_WAIT_TIME=20000|Digite el Tiempo del Estado|Aceptar|Cancelar|"
+                             "Reponer|1|21:50.71"));
     EXPECT_EQ(placedDialogs.placed.last(), QStringLiteral("100|150|0"));
     EXPECT_EQ(field(QStringLiteral(":ORG000TSK000"), 4),
               QStringLiteral("(;OPR.TST000.Tiempo;CND.CMP.>=;ARG.CTI001.1:30;); __"));
@@ -141,16 +148,24 @@ TEST_F(ValueEntry, ActionValues) {
          "250|1|0|65535"},
         {"Valor del Complemento ...", "CPLMNB_03", "VAR.TOT000.$Motor;FNC.ASG.=!Alfa_2 (;CPL.KTE002.#Ajuste",
          "12.5|1|0|65535"},
-        // A variable holds no number.
+        // A variable holds no number (the dialog shows 0).
         {"Valor de Salida ...", "CPLMNB_03", "VAR.TOT000.$Motor;FNC.LET.=;CPL.TIN000.$Arranque;XTN.OPC000.__",
+         "|1|0|65535"},
+        {"Valor de Salida ...", "VRFMNB_01", "VAR.TOT000.$Motor;FNC.ASG.=!Alfa_2 (;CPL.TIN000.$Arranque", "|1|0|65535"},
+        // An action: ON and SET stand for all ones, RESET for none; a toggle for no number.
+        {"Valor de Salida ...", "CPLMNB_03", "VAR.TOT000.$Motor;FNC.LET.=;CPL.SON000.$ON;XTN.NOV000.No_Var",
+         "65535|1|0|65535"},
+        {"Valor de Salida ...", "CPLMNB_03", "VAR.TOT000.$Motor;FNC.LET.=;CPL.SON001.$SET;XTN.NOV000.No_Var",
+         "65535|1|0|65535"},
+        {"Valor de Salida ...", "CPLMNB_03", "VAR.TOT000.$Motor;FNC.LET.=;CPL.SON002.$RESET;XTN.NOV000.No_Var",
          "0|1|0|65535"},
-        {"Valor de Salida ...", "VRFMNB_01", "VAR.TOT000.$Motor;FNC.ASG.=!Alfa_2 (;CPL.TIN000.$Arranque",
-         "0|1|0|65535"},
+        {"Valor de Salida ...", "CPLMNB_03", "VAR.TOT000.$Motor;FNC.LET.=;CPL.SON003.$TOGGLE;XTN.NOV000.No_Var",
+         "|1|0|65535"},
         // The index the command names; the token as a whole when clicked beside its brackets.
         {"Valor del Indice ...", "VRFMNB_01",
          "VAR.AJS001.$Tabla_Ajuste[CTE004.2];FNC.ASG.=!Guarda_3 (;CPL.NOV000.No_Var", "2|1|0|128"},
         {"Valor de Extensión ...", "XTNMNB_04",
-         "VAR.TOT000.$Motor;FNC.ASG.=!Compara_3 (;CPL.CTE002.1;XTN.ROM000.$Tabla[CTE004.7]", "0|1|0|65535"},
+         "VAR.TOT000.$Motor;FNC.ASG.=!Compara_3 (;CPL.CTE002.1;XTN.ROM000.$Tabla[CTE004.7]", "|1|0|65535"},
         {"Valor de Extensión ...", "XTNMNB~04",
          "VAR.TOT000.$Motor;FNC.ASG.=!Compara_3 (;CPL.CTE002.1;XTN.ROM000.$Tabla[CTE004.7]", "7|1|0|128"},
     };
@@ -161,8 +176,9 @@ TEST_F(ValueEntry, ActionValues) {
         const QString before = text();
         // The displayed words say otherwise: the dialog starts from the stored token.
         run(QString::fromUtf8(c.command), QLatin1String(c.zone), m, QStringLiteral("a.!Sal 42 = [99] 7 8 9 10"));
-        EXPECT_EQ(lastDialog(), QStringLiteral("VAL|OK_NO_WAIT_TIME=20000|Editar ") + QString::fromUtf8(c.command) +
-                                    QStringLiteral("|Aceptar|Cancelar||") + QLatin1String(c.start))
+        EXPECT_EQ(lastDialog(), QStringLiteral("VAL|OK_NO_KEEP_WAIT_TIME=20000|Editar ") +
+                                    QString::fromUtf8(c.command) + QStringLiteral("|Aceptar|Cancelar||") +
+                                    QLatin1String(c.start))
             << c.tokens;
         EXPECT_EQ(text(), before) << c.tokens;  // cancelled
     }

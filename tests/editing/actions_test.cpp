@@ -310,7 +310,7 @@ TEST_F(Actions, DialogValuesAndPrefixes) {
         core.Editamaniobra(kManeuver, QString::fromUtf8(c.format), QStringLiteral("7,5;"),
                            QStringLiteral("Editar Valor"), QStringLiteral("ASG"), QString::fromUtf8(c.prefix),
                            QStringLiteral("1|0|65535"), 0, 0, 0, c.conserva);
-        EXPECT_EQ(dialogFake.calls, QStringList{QStringLiteral("VAL|OK_NO_WAIT_TIME=20000|Editar "
+        EXPECT_EQ(dialogFake.calls, QStringList{QStringLiteral("VAL|OK_NO_KEEP_WAIT_TIME=20000|Editar "
                                                                "Valor|Aceptar|Cancelar||7.5;|1|0|65535")});
         const int position = static_cast<int>(txt::Val(QString::fromUtf8(c.format).mid(7, 2)));
         if (c.token)

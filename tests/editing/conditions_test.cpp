@@ -137,8 +137,8 @@ TEST_F(Conditions, EditingATimeAsksTheTimeDialogAndStoresADecimalPoint) {
     dialogFake.answers << QStringLiteral("1,5");
     core.Editatransicion(kTransition, QStringLiteral("TIM:ARGTRN_03;CTI001"), QStringLiteral("0,2"),
                          QStringLiteral("Tiempo"), QStringLiteral("1|0|60"), 100, 200, 0, 0);
-    EXPECT_EQ(dialogFake.calls,
-              QStringList{QStringLiteral("TIM|OK_NO_ESC_WAIT_TIME=20000|Tiempo|Aceptar|Cancelar|Reponer|0.2|1|0|60")});
+    EXPECT_EQ(dialogFake.calls, QStringList{QStringLiteral("TIM|OK_NO_ESC_KEEP_WAIT_TIME=20000|Tiempo|Aceptar|Cancelar|"
+                                                           "Reponer|0.2|1|0|60")});
     EXPECT_EQ(condition(), QStringLiteral("(;OPR.TST000.Tiempo;CND.CMP.>=;ARG.CTI001.1.5;); __"));
     EXPECT_EQ(core.Presentacondiciones(condition()), QStringLiteral("(Tiempo >= 1.5) \r\n__"));
     // The write marks the application modified (without an undo point) and in need of a compile.
@@ -237,15 +237,16 @@ TEST_F(Conditions, DialogAnswersAndDefaults) {
         const char* argument;  // the stored argument token; nullptr: nothing written
     };
     const Case cases[] = {
-        {"ARGTRN_03;CTE002", "3", "2,5", 0, "VAL|OK_NO_WAIT_TIME=20000|Valor|Aceptar|Cancelar||3|1|0|100",
+        {"ARGTRN_03;CTE002", "3", "2,5", 0, "VAL|OK_NO_KEEP_WAIT_TIME=20000|Valor|Aceptar|Cancelar||3|1|0|100",
          "ARG.CTE002.2.5"},
-        {"ARGTRN_03;CTE002", "7,5", nullptr, 0, "VAL|OK_NO_WAIT_TIME=20000|Valor|Aceptar|Cancelar||7.5|1|0|100",
+        {"ARGTRN_03;CTE002", "7,5", nullptr, 0, "VAL|OK_NO_KEEP_WAIT_TIME=20000|Valor|Aceptar|Cancelar||7.5|1|0|100",
          "ARG.CTE002.7.5"},
-        {"ARGTRN_03;CTE002", "7", nullptr, -1, "VAL|OK_NO_WAIT_TIME=20000|Valor|Aceptar|Cancelar||7|1|0|100", nullptr},
+        {"ARGTRN_03;CTE002", "7", nullptr, -1, "VAL|OK_NO_KEEP_WAIT_TIME=20000|Valor|Aceptar|Cancelar||7|1|0|100",
+         nullptr},
         {"TIM:ARGTRN_03;CTI001", "x", nullptr, 0,
-         "TIM|OK_NO_ESC_WAIT_TIME=20000|Valor|Aceptar|Cancelar|Reponer|1|1|0|100", "ARG.CTI001.1"},
-        {"ARGTRN_03;******", "3", "4", 0, "VAL|OK_NO_WAIT_TIME=20000|Valor|Aceptar|Cancelar||3|1|0|100", "ARG.4"},
-        {"ARGTRN_03", "3", "KTE005.Tres", 0, "VAL|OK_NO_WAIT_TIME=20000|Valor|Aceptar|Cancelar||3|1|0|100",
+         "TIM|OK_NO_ESC_KEEP_WAIT_TIME=20000|Valor|Aceptar|Cancelar|Reponer|1|1|0|100", "ARG.CTI001.1"},
+        {"ARGTRN_03;******", "3", "4", 0, "VAL|OK_NO_KEEP_WAIT_TIME=20000|Valor|Aceptar|Cancelar||3|1|0|100", "ARG.4"},
+        {"ARGTRN_03", "3", "KTE005.Tres", 0, "VAL|OK_NO_KEEP_WAIT_TIME=20000|Valor|Aceptar|Cancelar||3|1|0|100",
          "ARG.KTE005.#Tres"},
     };
     for (const Case& c : cases) {

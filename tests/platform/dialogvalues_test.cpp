@@ -25,7 +25,11 @@ TEST(DialogValues, ModeWordsAreFoundAnywhereAsUpperCaseSubstrings) {
 
     const DialogMode d = parseMode(q("OK_ESC_CLR_APL_UCAS"));
     EXPECT_TRUE(d.clr && d.apl && d.ucas);
-    EXPECT_FALSE(d.timed);
+    EXPECT_FALSE(d.timed || d.keep);
+
+    const DialogMode e = parseMode(q("OK_NO_KEEP_WAIT_TIME=20000"));
+    EXPECT_TRUE(e.keep && e.ok && e.no && e.wait && e.timed);
+    EXPECT_FALSE(a.keep || b.keep || e.esc);
 }
 
 TEST(DialogValues, TimeOutNumberIsReadUpToItsEndAndKeptInRange) {

@@ -99,9 +99,12 @@ TEST(ConnectionSearch, AFailedSearchSaysWhatHappenedAndStaysUp) {
         EXPECT_EQ(rig.view.calls.filter(QRegularExpression(QStringLiteral("^(show|hide)$"))), QStringList{"show"})
             << c.name;
         EXPECT_EQ(rig.link->Commandenable(QStringLiteral("?")), QStringLiteral("DEDDE")) << c.name;
+        // While the search runs the status line says so; then what happened.
         EXPECT_EQ(rig.indicators.calls,
-                  QStringList{QStringLiteral("Muestraprogreso(") + QString::fromUtf8(c.line) + QStringLiteral(",MSG,") +
-                              QLatin1String(c.owner) + QLatin1Char(')')})
+                  (QStringList{QStringLiteral("Muestraprogreso(Buscando Puertos ... Espere por Favor,MSG,BUS)"),
+                               QStringLiteral("clearMessage(BUS)"),
+                               QStringLiteral("Muestraprogreso(") + QString::fromUtf8(c.line) +
+                                   QStringLiteral(",MSG,") + QLatin1String(c.owner) + QLatin1Char(')')}))
             << c.name;
     }
 }

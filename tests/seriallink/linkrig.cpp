@@ -8,6 +8,7 @@
 
 #include "platform/ansicodec.h"
 #include "platform/modulegral_folders.h"
+#include "platform/wait.h"
 #include "ports/port.h"
 
 // ---- FakeClock -------------------------------------------------------------------------------------------------
@@ -43,6 +44,16 @@ std::unique_ptr<LinkTimer> FakeClock::makeTimer(std::function<void()> tick) {
 
 void FakeClock::at(qint64 time, std::function<void()> action) {
     m_actions.emplace(std::max(time, now), std::move(action));
+}
+
+void FakeClock::processEvents() {
+    const wait::Nested serving;
+    advance(0);
+}
+
+void FakeClock::waitForEvents() {
+    const wait::Nested serving;
+    advance(1);
 }
 
 void FakeClock::advance(qint64 ms) {

@@ -22,13 +22,13 @@
 #include "seriallink/serialline.h"
 
 // Virtual time: every wait for events is one millisecond; timers and scheduled actions run when the time
-// reaches them.
+// reaches them, inside a wait as window events do.
 class FakeClock final : public LinkClock {
 public:
     qint64 now = 0;
     qint64 nowMs() override { return now; }
-    void processEvents() override { advance(0); }
-    void waitForEvents() override { advance(1); }
+    void processEvents() override;
+    void waitForEvents() override;
     void startDelayTimer(int ms) override;
     void stopDelayTimer() override { m_delayActive = false; }
     bool delayTimerActive() const override { return m_delayActive; }

@@ -141,8 +141,11 @@ TEST(PortMenu, SelectingItemsConnectsDisconnectsAndRefreshes) {
     rig.indicators.calls.clear();
     rig.link->AdminPuerto(QStringLiteral("SEL"), rig.rowOf(QStringLiteral("ttyUSB0")));
     EXPECT_EQ(rig.link->linkMode(), QStringLiteral("BOOT"));
-    EXPECT_EQ(rig.indicators.calls, QStringList{QStringLiteral("Muestraprogreso(Puerto Serial Conectado a través de  [ "
-                                                               "COMttyUSB0 ],MSG,CON)")});
+    EXPECT_EQ(
+        rig.indicators.calls,
+        (QStringList{QStringLiteral("Muestraprogreso(Buscando Puertos ... Espere por Favor,MSG,BUS)"),
+                     QStringLiteral("clearMessage(BUS)"),
+                     QStringLiteral("Muestraprogreso(Puerto Serial Conectado a través de  [ COMttyUSB0 ],MSG,CON)")}));
     EXPECT_TRUE(rig.view.calls.contains(QStringLiteral("tool|SND_RTCK|")));
     EXPECT_TRUE(rig.view.calls.contains(QStringLiteral("enable|S_COM")));
 

@@ -29,7 +29,11 @@ struct ProgramFolders {
 class AppTest : public ::testing::Test, public ProgramFolders {
 protected:
     void SetUp() override { shelltest::clearSettings(); }
-    void TearDown() override { shelltest::clearSettings(); }
+    void TearDown() override {
+        shelltest::clearSettings();
+        // It would run in the next test's program.
+        EXPECT_FALSE(testenv::commandHeld()) << "a command held for a wait was left unrun";
+    }
 
     // The load event, as the program starts.
     bool start() { return w.Formload(); }

@@ -260,6 +260,31 @@ TEST_F(FormdlgTest, ForzarcierreEndsAWaitingDialogAsCancelled) {
     EXPECT_FALSE(dlg.isVisible());
 }
 
+// The dialog ended from outside (a command that closes or replaces the application) and, in the same pass before its
+// wait sees it, a button or a key of the user's: the first answer stands.
+TEST_F(FormdlgTest, AnAnswerAfterTheDialogWasEndedChangesNothing) {
+    const struct {
+        const char* what;
+        std::function<void(Formdlg&)> answer;
+    } cases[] = {
+        {"OK", [](Formdlg& d) { d.button(Formdlg::OkButton)->click(); }},
+        {"NO", [](Formdlg& d) { d.button(Formdlg::NoButton)->click(); }},
+        {"Enter", [](Formdlg& d) { d.Procesateclas(13, QStringLiteral("OK_ESC")); }},
+    };
+    for (const auto& c : cases) {
+        at(30, [&] {
+            dlg.Forzarcierre();
+            c.answer(dlg);
+        });
+        EXPECT_EQ(dlg.Confirmaopcion(q("OK_NO_WAIT"), q("m"), q("Sí|No")), q("ESC")) << c.what;
+        at(30, [&] {
+            dlg.Forzarcierre();
+            c.answer(dlg);
+        });
+        EXPECT_EQ(dlg.Editatexto(q("OK_NO_WAIT"), q("m"), q("Aceptar|Cancelar"), q("abc")), QString()) << c.what;
+    }
+}
+
 TEST_F(FormdlgTest, ClickOnAnotherWindowCancelsOnlyAnUnansweredDialog) {
     at(30, [&] { dlg.windowDeactivated(); });
     EXPECT_EQ(dlg.Confirmaopcion(q("OK_NO_WAIT"), q("¿Guardar?"), q("Sí|No")), q("ESC"));

@@ -184,6 +184,68 @@ TEST_F(FormdlgValuesTest, TheNumberItStartedFromIsAnsweredAsItIsBeyondTheRange) 
     }
 }
 
+// Under the mode word "KEEP" an editor accepted as it showed answers nothing, as a cancelled one: whatever it started
+// from, also nothing it can show. Anything typed into it is answered, also what it showed.
+TEST_F(FormdlgValuesTest, AnEditorAcceptedAsItShowedAnswersNothingUnderKeep) {
+    const auto typeOver = [](QLineEdit* box, const char* text) {
+        box->selectAll();
+        for (const QChar ch : q(text)) key(box, 0, QString(ch));
+    };
+    struct Case {
+        const char* name;
+        const char* mode;
+        const char* start;
+        std::function<void(FormdlgValuesTest&)> act;
+        const char* answer;
+    };
+    const Case numbers[] = {
+        {"nothing", "OK_NO_KEEP_WAIT_TIME=20000", "250", [](FormdlgValuesTest&) {}, ""},
+        {"nothing, from no number", "OK_NO_KEEP_WAIT_TIME=20000", "", [](FormdlgValuesTest&) {}, ""},
+        {"nothing, beyond the range", "OK_NO_KEEP_WAIT_TIME=20000", "70000", [](FormdlgValuesTest&) {}, ""},
+        {"the number it showed typed", "OK_NO_KEEP_WAIT_TIME=20000", "",
+         [typeOver](FormdlgValuesTest& t) { typeOver(t.numberBox(), "0"); }, "0"},
+        {"another number typed", "OK_NO_KEEP_WAIT_TIME=20000", "250",
+         [typeOver](FormdlgValuesTest& t) { typeOver(t.numberBox(), "7"); }, "7"},
+        {"stepped up", "OK_NO_KEEP_WAIT_TIME=20000", "250", [](FormdlgValuesTest& t) { upperArrow(t.numberSpin()); },
+         "251"},
+        {"stepped up and back", "OK_NO_KEEP_WAIT_TIME=20000", "250",
+         [](FormdlgValuesTest& t) {
+             upperArrow(t.numberSpin());
+             lowerArrow(t.numberSpin());
+         },
+         ""},
+        {"nothing, without the word", "OK_NO_WAIT_TIME=20000", "", [](FormdlgValuesTest&) {}, "0"},
+    };
+    for (const Case& c : numbers) {
+        at(0, [&] {
+            c.act(*this);
+            enter(numberBox());
+        });
+        EXPECT_EQ(dlg.Editavalor(q(c.mode), q("Editar Valor de Salida ..."), q("Aceptar|Cancelar|"),
+                                 q(c.start) + q("|1|0|65535")),
+                  q(c.answer))
+            << c.name;
+    }
+    const Case times[] = {
+        {"nothing", "OK_NO_ESC_KEEP_WAIT_TIME=20000", "1:15", [](FormdlgValuesTest&) {}, ""},
+        {"the time it showed typed", "OK_NO_ESC_KEEP_WAIT_TIME=20000", "1:15",
+         [typeOver](FormdlgValuesTest& t) { typeOver(t.timeBox(1), "15"); }, "1:15"},
+        {"another time typed", "OK_NO_ESC_KEEP_WAIT_TIME=20000", "1:15",
+         [typeOver](FormdlgValuesTest& t) { typeOver(t.timeBox(1), "7"); }, "1:7"},
+        {"reset", "OK_NO_ESC_KEEP_WAIT_TIME=20000", "1:15",
+         [](FormdlgValuesTest& t) { t.dlg.button(Formdlg::EscButton)->click(); }, "1"},
+        {"nothing, without the word", "OK_NO_ESC_WAIT_TIME=20000", "1:15", [](FormdlgValuesTest&) {}, "1:15"},
+    };
+    for (const Case& c : times) {
+        at(0, [&] {
+            c.act(*this);
+            enter(timeBox(0));
+        });
+        EXPECT_EQ(dlg.Editatiempo(q(c.mode), q("Tiempo"), q("Aceptar|Cancelar|Reponer"), q(c.start)), q(c.answer))
+            << c.name;
+    }
+}
+
 // However long what was typed, the word that holds it shows whole in the dialog.
 TEST_F(FormdlgValuesTest, TheWordOfALongTypedValueShowsWhole) {
     const QString typed = q("1234567890123456789012345678901234567890");

@@ -47,9 +47,6 @@ protected:
         ASSERT_TRUE(start());
         w.show();
     }
-    QString example(const char* name) const {
-        return work + QStringLiteral("/Kvr/Examples/") + QLatin1String(name) + QStringLiteral(".Kvr");
-    }
     // The example Semaforo with a maneuver of its state Amarillo (EST001TSK000) that writes no variable's value: its
     // build fails on that state.
     QString faultySemaforo() {
@@ -197,7 +194,8 @@ TEST_F(ReopenTest, AFunctionBeingEditedStaysWithItsApplication) {
 }
 
 // The user asks to import a task and, while the import dialog waits, opens another application or makes a new one:
-// the dialog was the application's before and closes with the open, so that nothing is imported into the one opened.
+// the dialog was the application's before and closes unanswered at once; the open runs once the import has returned,
+// so that nothing is imported into the one opened.
 TEST_F(ReopenTest, AnImportWaitingWhileAnotherApplicationOpensImportsNothing) {
     // The program's own dialog for the import, the recording fake for the rest.
     class ImportDialog final : public FakeDialogs {
@@ -217,18 +215,20 @@ TEST_F(ReopenTest, AnImportWaitingWhileAnotherApplicationOpensImportsNothing) {
     for (const bool make : {false, true}) {
         SCOPED_TRACE(make ? "New" : "Open");
         open(example("Marcha_Paro"));
+        const QString before = store.coreText();
         const QString opened = make ? work + QStringLiteral("/Kvn/Base.Kvn") : example("Bomba");
-        QString openedText;
+        bool given = false;
         bool answered = false;
         QTimer user;
         user.setSingleShot(true);
         QObject::connect(&user, &QTimer::timeout, [&] {
             Formdlg* dialog = w.dialogWindow();
-            if (!dialog->isVisible()) return;
-            if (openedText.isEmpty()) {
-                if (make) makeNew();
-                else open(opened);
-                openedText = store.coreText();
+            if (!dialog->isVisible() || dialog->isAnswered()) return;
+            if (!given) {
+                given = true;
+                if (indicators().Estamodificado() == -1) dialogs.answers << QStringLiteral("NO");
+                files.answers << opened;
+                commands::Ejecutacomando(QLatin1String(make ? "tbnNuevo" : "tbnAbrir"));
                 user.start(0);
                 return;
             }
@@ -243,11 +243,13 @@ TEST_F(ReopenTest, AnImportWaitingWhileAnotherApplicationOpensImportsNothing) {
         toolController().Controlherramientas(QStringLiteral("IMPORTASK"), QString());
         user.stop();
 
-        ASSERT_FALSE(openedText.isEmpty());
+        ASSERT_TRUE(given);
         EXPECT_FALSE(answered);
         EXPECT_FALSE(w.dialogWindow()->isVisible());
+        EXPECT_EQ(store.Filenme(), example("Marcha_Paro"));
+        EXPECT_EQ(store.coreText(), before);
+        testenv::serveHeld();
         EXPECT_EQ(store.Filenme(), opened);
-        EXPECT_EQ(store.coreText(), openedText);
     }
 }
 

@@ -17,10 +17,41 @@
 #include "ports/filedialogport.h"
 #include "ports/port.h"
 #include "ports/simulatorport.h"
+#include "seriallink/serialline.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace shelltest {
+
+// A serial port that never opens.
+class NoLine final : public SerialLine {
+public:
+    void setPortName(const QString& name) override { m_name = name; }
+    QString portName() const override { return m_name; }
+    bool open() override { return false; }
+    void close() override {}
+    bool isOpen() const override { return false; }
+    LineError lastError() const override { return LineError::NotFound; }
+    bool setSettings(const QString& settings) override {
+        m_settings = settings;
+        return true;
+    }
+    QString settings() const override { return m_settings; }
+    qint32 baud() const override { return serialline::baudOf(m_settings); }
+    bool setDtr(bool) override { return false; }
+    bool setRts(bool) override { return false; }
+    bool setBreak(bool) override { return false; }
+    bool setNoHandshake() override { return true; }
+    qint64 write(const QByteArray&) override { return -1; }
+    qint64 bytesToWrite() const override { return 0; }
+    qint64 bytesAvailable() override { return 0; }
+    QByteArray read(qint64) override { return {}; }
+    QByteArray readAll() override { return {}; }
+
+private:
+    QString m_name;
+    QString m_settings = QStringLiteral("38400,n,8,1");
+};
 
 // Empties the settings group of the main window.
 inline void clearSettings() {

@@ -5,6 +5,7 @@
 #include "common/testenv.h"
 #include "peers/ptylink.h"
 #include "shell/indicators.h"
+#include "shell/statusline.h"
 #include "shell/toolfakes.h"
 #include "shell/tools.h"
 
@@ -32,15 +33,6 @@ struct TraceLinkTest : ::testing::Test, ToolFakes, PtyLink {
     bool statusSays(const QString& text) {
         return clock.processUntil([&] { return !marks.calls.filter(text).isEmpty(); }, 20000);
     }
-};
-
-// The status line as the main window shows it.
-struct StatusLine : IndicatorView {
-    QString text;
-    void showMark(Mark, qint32, int, const QString&) override {}
-    void writeStatus(const QString& t, qint32, qint32, bool) override { text = t; }
-    void selectStatus(int, bool) override {}
-    void writeTracking(const QString&) override {}
 };
 
 }  // namespace

@@ -69,17 +69,10 @@ protected:
         link.Commcontrol(QStringLiteral("INICIO"), QString());
         ASSERT_TRUE(start());
         w.show();
-        // Marcha_Paro as an application of the work folder, opened as the user opens it: it has a name and a file.
-        marchaParo = work + QStringLiteral("/Kvr/Marcha_Paro.Kvr");
-        ASSERT_TRUE(QFile::copy(example("Marcha_Paro"), marchaParo));
-        files.answers << marchaParo;
-        commands::Ejecutacomando(QStringLiteral("tbnAbrir"));
+        marchaParo = openWorkCopy("Marcha_Paro");
         ASSERT_EQ(store.Filenme(), marchaParo);
     }
 
-    QString example(const char* name) const {
-        return work + QStringLiteral("/Kvr/Examples/") + QLatin1String(name) + QStringLiteral(".Kvr");
-    }
     QString status() const { return w.textcompila()->text(); }
 
     // Every command that would replace or close the application (with the file each one's dialog would pick) or
@@ -330,8 +323,8 @@ TEST_F(WaitingWorkTest, NothingTakesThePortWhileAWriteToTheControllerWaits) {
     EXPECT_TRUE(status().contains(QStringLiteral("Programación Terminada"))) << status().toStdString();
 }
 
-// A CPU run is the user's own simulation, with no end of its own: an open given while it runs ends it first, so that
-// no pass of its firmware runs on the application opened; leaving ends it too.
+// A CPU run is the user's own simulation, with no end of its own: an open given while it runs ends it and runs once it
+// has returned, so that no pass of its firmware runs on the application opened; leaving ends it too.
 TEST_F(WaitingWorkTest, AnOpenOrLeavingEndsACpuRunFirst) {
     VirtualRunClock clock;
     Modulesimula::setRunClock(&clock);
@@ -369,6 +362,10 @@ TEST_F(WaitingWorkTest, AnOpenOrLeavingEndsACpuRunFirst) {
         });
         driver.start();
         commands::Ejecutacomando(QStringLiteral("tbnProceso"));
+        // The run has ended; the command runs once it has returned, from the top-level loop.
+        EXPECT_EQ(w.Terminar(), 0);
+        EXPECT_EQ(store.Filenme(), opened);
+        testenv::serveHeld();
         driver.stop();
 
         ASSERT_TRUE(given);
@@ -510,8 +507,8 @@ TEST_P(CpuWindowDuringARunTest, LeavingAfterItEndsTheRun) {
     Modulesimula::setRunClock(nullptr);
 
     EXPECT_TRUE(left);
-    // "Continuo" runs until the program is left inside it.
-    EXPECT_EQ(leftInside, GetParam().button == 2);
+    // Leaving given inside "Continuo" ends its run and the outer one, and runs once they have returned.
+    EXPECT_FALSE(leftInside);
     EXPECT_NE(Modulesimula::Leemodosimula(), QStringLiteral("DEBUGGING"));
     EXPECT_EQ(w.Terminar(), -1);
     EXPECT_EQ(w.loadedWindow(QStringLiteral("Formcpu")), nullptr);

@@ -77,36 +77,7 @@ namespace {
 
 // ---- Stand-ins for what lies outside the program ------------------------------------------------------------------
 
-// A serial port that never opens, on a system with two ports.
-class NoLine final : public SerialLine {
-public:
-    void setPortName(const QString& name) override { m_name = name; }
-    QString portName() const override { return m_name; }
-    bool open() override { return false; }
-    void close() override {}
-    bool isOpen() const override { return false; }
-    LineError lastError() const override { return LineError::NotFound; }
-    bool setSettings(const QString& settings) override {
-        m_settings = settings;
-        return true;
-    }
-    QString settings() const override { return m_settings; }
-    qint32 baud() const override { return serialline::baudOf(m_settings); }
-    bool setDtr(bool) override { return false; }
-    bool setRts(bool) override { return false; }
-    bool setBreak(bool) override { return false; }
-    bool setNoHandshake() override { return true; }
-    qint64 write(const QByteArray&) override { return -1; }
-    qint64 bytesToWrite() const override { return 0; }
-    qint64 bytesAvailable() override { return 0; }
-    QByteArray read(qint64) override { return {}; }
-    QByteArray readAll() override { return {}; }
-
-private:
-    QString m_name;
-    QString m_settings = QStringLiteral("38400,n,8,1");
-};
-
+// A system with two ports.
 class TwoPorts final : public PortEnumerator {
 public:
     QStringList availablePorts() override { return {QStringLiteral("ttyUSB0"), QStringLiteral("ttyS0")}; }
@@ -234,7 +205,7 @@ public:
 
     // The windows the program places stay within the screen.
     windowplace::AreaOverride screen;
-    NoLine line;
+    shelltest::NoLine line;
     TwoPorts portList;
     QtLinkClock clock;
     ExampleServer server;
@@ -475,6 +446,7 @@ QStringList mainMessages(const Program& p) {
         QStringLiteral("El Puerto COMttyUSB0 Se Abrió, pero Ningún Controlador Respondió a Ninguna Velocidad"),
         QStringLiteral("Se Abrieron los Puertos, pero Ningún Programador ni Controlador Respondió"),
         QStringLiteral("No se Pudo Conectar al Puerto Serial"),
+        QStringLiteral("Buscando Puertos ... Espere por Favor"),
         QStringLiteral("Actualizando la lista de Puertos ... Espere unos Segundos"),
         QStringLiteral("Lista de Puertos Actualizada, puede Seleccionar uno"),
         QStringLiteral("Puerto Serial Conectado a través de  [ COMttyUSB0 ]"),

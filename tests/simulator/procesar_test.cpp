@@ -147,8 +147,8 @@ TEST_F(ProcesarTest, LeavingTheProgramEndsTheRun) {
     ASSERT_TRUE(start());
     w.show();
     openWithFirmware();
-    // During the run the window's own "Continuo" starts a run inside it; then the user leaves the program, which
-    // unloads the window whose button started that run.
+    // During the run the window's own "Continuo" starts a run inside it; then the user leaves the program: both runs
+    // end, and leaving, which unloads the window whose button started the inner one, runs once they have returned.
     QTimer click;  // a timer is not fired again inside its own handler: the run inside needs another one
     click.setSingleShot(true);
     click.setInterval(0);
@@ -177,6 +177,9 @@ TEST_F(ProcesarTest, LeavingTheProgramEndsTheRun) {
     driver.start();
     commands::Ejecutacomando(QStringLiteral("tbnProceso"));
     driver.stop();
+    EXPECT_EQ(w.Terminar(), 0);
+    EXPECT_NE(w.loadedWindow(QStringLiteral("Formcpu")), nullptr);
+    testenv::serveHeld();
     EXPECT_EQ(w.Terminar(), -1);
     EXPECT_TRUE(closedInside);
     EXPECT_LT(calls, 20);
@@ -210,6 +213,9 @@ TEST_F(ProcesarTest, OpeningAnotherApplicationEndsTheRunAndEmptiesTheWindow) {
     driver.start();
     commands::Ejecutacomando(QStringLiteral("tbnProceso"));
     driver.stop();
+    // The open runs once the run has returned.
+    EXPECT_NE(store.Filenme(), other);
+    testenv::serveHeld();
     ASSERT_EQ(store.Filenme(), other);
     ASSERT_TRUE(timeShown.startsWith(QLatin1String("Tiempo simulado "))) << timeShown.toStdString();
     ASSERT_FALSE(marksShown.isEmpty());

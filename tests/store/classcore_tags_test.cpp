@@ -56,6 +56,26 @@ TEST_F(AmbientTags, AtMostEightReferencesPerValue) {
     EXPECT_EQ(core.Corescript(QString()), QStringLiteral("\r\n<SCR>\r\n123456789\r\n</SCR>"));
 }
 
+// In a whole text the search goes on one character into each value put in place of a reference: a reference may
+// begin in what is left of the value and end in the text after it, or stand wholly after it.
+TEST_F(AmbientTags, AReferenceMayRunFromAValueIntoTheTextAfterIt) {
+    const struct {
+        const char* a;  // the tag A; B is "b"
+        const char* text;
+        const char* expanded;
+    } cases[] = {
+        {"<:A>x<@a>", "<@a>A</a>B</a>!", "xb!"},         {"<:A>x<@a>B", "<@a>A</a></a>!", "xb!"},
+        {"<:A>x<@a>B</", "<@a>A</a>a>!", "xb!"},         {"<:A>x<@a>B</a>", "<@a>A</a><@a>B</a>", "xbb"},
+        {"<:A><@a>", "<@a>A</a>B</a>", "<@a>B</a>"},  // the value's first character is passed
+        {"<:A>x", "<@a>A</a>B</a><@a>B</a>", "xB</a>b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        setLibrary(amb({c.a, "<:B>b"}), lines({"<SCR>", c.text, "</SCR>"}));
+        EXPECT_EQ(core.Corescript(QString()), lines({"<SCR>", c.expanded, "</SCR>"}));
+    }
+}
+
 TEST_F(AmbientTags, CircularReferencesStopAndAreLogged) {
     struct Case {
         const char* name;

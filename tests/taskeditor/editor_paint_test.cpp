@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <cmath>
+
 using editortest::EditorTest;
 using editortest::n;
 using namespace txt;
@@ -583,7 +585,7 @@ TEST_F(EditorPaint, HighlightedPinColoursItsLabelAndConnections) {
     const QStringList ops = canvasOps().ops;
     EXPECT_TRUE(hasOp(ops, QStringLiteral("text 1060,150 'Marcha' &HFF00FF")));
     EXPECT_TRUE(hasOp(ops, QStringLiteral("text 1060,380 'Paro' &H000000")));
-    EXPECT_TRUE(hasOp(ops, QStringLiteral("text 2140,1700 'Arranque' &HFF00FF")));  // the pin linked to it
+    EXPECT_TRUE(hasOp(ops, QStringLiteral("text 3140,1700 'Arranque' &HFF00FF")));  // the pin linked to it
     // The connection from the input's label to the pin's label is magenta, the others black.
     qsizetype lit = 0;
     for (size_t k = 0; k < view.links().size(); ++k) {
@@ -681,6 +683,72 @@ TEST_F(EditorPaint, TheStartOriginGoesByItsNumberNotItsLabel) {
     }
 }
 
+// A state whose record places it beyond its window's inside, just beyond an edge or a corner or as far as a damaged
+// file puts it (-99999999999), is drawn at the nearest place within the inside where a state may stand, and the lines
+// of the transitions to and from it meet it there: every line and arc the window draws lies within its inside, but
+// those of the window's own frame. Its record keeps the place. With straight and with curved lines.
+TEST_F(EditorPaint, AStateStoredBeyondItsWindowIsDrawnWithinItAndSoAreItsLines) {
+    // Task 0's window stands at 1000,3000 and is 9000 by 5000; Estado_2's box, 2000 by 1000, may stand from 30 to 6970
+    // across and from 450 to 3970 down.
+    const QRectF inside(30, 315, 8940, 4655);
+    const struct {
+        const char* stored;
+        double held;
+    } across[] = {{"-99999999999", 30}, {"29", 30}, {"3000", 3000}, {"6971", 6970}, {"99999999999", 6970}},
+      down[] = {{"-99999999999", 450}, {"449", 450}, {"2000", 2000}, {"3971", 3970}, {"99999999999", 3970}};
+    // A line or an arc of the frame lies within 130 of the window's edges, or on the title strip's edge.
+    const auto ofTheFrame = [](const QList<QPointF>& points) {
+        for (const QPointF& p : points)
+            if (p.x() > 130 && p.x() < 8870 && p.y() > 130 && p.y() < 4870 && p.y() != 315) return false;
+        return true;
+    };
+    for (const char* curves : {"0", "1"}) {
+        optionFake.values[QStringLiteral("Opcion_LineasCurvas")] = QLatin1String(curves);
+        for (const auto& x : across) {
+            for (const auto& y : down) {
+                if (x.held == 3000 && y.held == 2000) continue;
+                const QString stored = QLatin1String(x.stored) + QLatin1Char('|') + QLatin1String(y.stored);
+                SCOPED_TRACE(stored.toStdString() + (curves[0] == '1' ? " curved" : " straight"));
+                core.Regpropsave(QStringLiteral(";EST001TSK000"), QLatin1Char('|') + stored);
+                forgetOps();
+                paint();
+                const QStringList box = zonesOfKind(QStringLiteral("ETD")).filter(QStringLiteral("¦EST001TSK000¦"));
+                ASSERT_EQ(box.size(), 1);
+                EXPECT_TRUE(box.at(0).startsWith(
+                    QStringLiteral("%1,%2-%3,%4 ")
+                        .arg(n(1000 + x.held), n(3000 + y.held), n(3000 + x.held), n(4000 + y.held))))
+                    << box.at(0).toStdString();
+                for (const QString& op : windowOps(0).ops) {
+                    const QStringList parts = op.split(QLatin1Char(' '));
+                    QList<QPointF> points;
+                    const auto point = [&](int i) {
+                        return QPointF(Val(Item(parts.value(i), 0, QStringLiteral(","))),
+                                       Val(Item(parts.value(i), 1, QStringLiteral(","))));
+                    };
+                    if (parts.at(0) == QLatin1String("line")) {
+                        points << point(1) << point(2);
+                    } else if (parts.at(0) == QLatin1String("arc")) {
+                        // A quarter arc lies between its ends: the centre, radii and angles give them.
+                        const QPointF c = point(1);
+                        const QPointF r = point(2);
+                        for (const double a : {point(3).x(), point(3).y()})
+                            points << QPointF(c.x() + r.x() * std::cos(a), c.y() - r.y() * std::sin(a));
+                    } else {
+                        continue;
+                    }
+                    if (ofTheFrame(points)) continue;
+                    for (const QPointF& p : points)
+                        EXPECT_TRUE(inside.adjusted(-1, -1, 1, 1).contains(p)) << op.toStdString();
+                }
+                EXPECT_EQ(core.Regpropval(QStringLiteral(";EST001TSK000"), QStringLiteral("1")) + QLatin1Char('|') +
+                              core.Regpropval(QStringLiteral(";EST001TSK000"), QStringLiteral("2")),
+                          stored);
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
+
 TEST_F(EditorPaint, ElementsOutsideTheirWindowDrawNothing) {
     setText(QString(text()).replace(QStringLiteral("|1;0;0;0|0;0;|"), QStringLiteral("|1;0;0;0|-20000;0;|")));
     paint();
@@ -732,7 +800,7 @@ TEST_F(EditorPaint, SummariesOfTaskBlocks) {
     summaryFake.summaries[QStringLiteral("DRW003")] = QStringLiteral("Bombeo\r\nAuxiliar");
     paint();
     EXPECT_EQ(summaryFake.asked, QStringList({"XXX000", "DRW003"}));
-    EXPECT_TRUE(hasOp(canvasOps().ops, QStringLiteral("text 6090,760 'Bombeo' &H000000")));
+    EXPECT_TRUE(hasOp(canvasOps().ops, QStringLiteral("text 10090,760 'Bombeo' &H000000")));
     EXPECT_EQ(view.summaryText(QStringLiteral("TSK001")), QStringLiteral("   Bombeo   \r\n   Auxiliar   \r\n   "));
     EXPECT_EQ(view.summaryText(QStringLiteral("TSK000")), QString());
     EXPECT_EQ(view.summaryText(QStringLiteral("TSK009")), QString());

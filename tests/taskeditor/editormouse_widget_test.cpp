@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
 #include <QToolTip>
@@ -125,16 +126,17 @@ protected:
 
     // Task 0's window at the top, Estado_2 by its right edge with a long first maneuver: hovered, the state's box
     // widens past the window over task 1's block (its title, buttons and input pin), the label of the output
-    // "Contador" and the top of task 1's window. The editor as wide as the offscreen screen, whose windows are found
-    // under a point within it only. Answers the pixel on that maneuver's text just past the window.
+    // "Contador" and the top of task 1's window; task 1's block against the outputs, task 0's under its window, each
+    // where a block may stand. The editor as wide as the offscreen screen, whose windows are found under a point
+    // within it only. Answers the pixel on that maneuver's text just past the window.
     QPoint layOutBesideAWidenedBox() {
         form->resize(800, 600);
-        core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("|||||||1500;0;6000;4000"));
+        core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("||4000|2900||||1000;0;6000;4000"));
         core.Regpropsave(QStringLiteral(";EST001TSK000"), QStringLiteral("|5500|400"));
         core.Regpropsave(QStringLiteral(":MNB000EST001TSK000"),
                          QStringLiteral("|FLG.BHV000.All;VAR.OUT000.$Motor_Principal_del_Molino_de_la_Planta_Norte;"
                                         "FNC.LET.=;CPL.SON000.$ON;XTN.NOV000.No_Var"));
-        core.Regpropsave(QStringLiteral(";TSK001"), QStringLiteral("||8000|1200||||10000;1100;2000;3000"));
+        core.Regpropsave(QStringLiteral(";TSK001"), QStringLiteral("||7200|1200||||9500;1100;2000;3000"));
         form->Controledit(QStringLiteral("PAINT"), QString());
         const Spot line = spot("MNB", "MNB000EST001TSK000");
         return QPoint(form->taskWindow(0)->geometry().right() + 10, pixelOf(line.twips).y());
@@ -309,12 +311,12 @@ TEST_F(EditorWidgetTest, ABlockDragShowsItsRubberBandUntilTheRelease) {
     QWidget* band = form->singleBand();
     EXPECT_TRUE(band->isVisible());
     EXPECT_EQ(band->parentWidget(), form->canvasWidget());
-    EXPECT_EQ(band->geometry(), twips::rectPx(5950, 250, 2100, 1200));
+    EXPECT_EQ(band->geometry(), twips::rectPx(9950, 250, 2100, 1200));
     drag(handle, QPoint(100, 30));
-    EXPECT_EQ(band->geometry(), twips::rectPx(5950, 250, 2100, 1200).translated(100, 30));
+    EXPECT_EQ(band->geometry(), twips::rectPx(9950, 250, 2100, 1200).translated(100, 30));
     release(handle, QPoint(100, 30));
     EXPECT_FALSE(band->isVisible());
-    EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK001"), QStringLiteral("2")), QStringLiteral("7500"));
+    EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK001"), QStringLiteral("2")), QStringLiteral("11500"));
     EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK001"), QStringLiteral("3")), QStringLiteral("750"));
 }
 
@@ -335,7 +337,7 @@ TEST_F(EditorWidgetTest, DragsInPannedViewsStoreWhereTheElementWasDropped) {
     const Case cases[] = {
         {"MVE", "EST001TSK000", ";EST001TSK000", 1, "5500|600", "5800|750"},
         {"MVC", "TRN000EST000TSK000", ":TRN000EST000TSK000", 1, "4800|500", "5100|650"},
-        {"MVB", "FBK000", ";TSK000", 2, "3000|1500", "3300|1650"},
+        {"MVB", "FBK000", ";TSK000", 2, "4000|1500", "4300|1650"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -363,9 +365,15 @@ TEST_F(EditorWidgetTest, DragsInPannedViewsStoreWhereTheElementWasDropped) {
 // first corner (where the view at rest shows its first state at the earliest).
 TEST_F(EditorWidgetTest, AStateDroppedAnywhereStandsWithinItsWindowWhereTheBandShowedIt) {
     const QString state = QStringLiteral("EST000TSK000");
-    // The other states and the state's transition handle far out of view, so that nothing covers the state.
-    for (const char* other : {";EST001TSK000", ";EST002TSK000", ":TRN000EST000TSK000"})
-        core.Regpropsave(QLatin1String(other), QStringLiteral("|40000|40000"));
+    // The other states taken out of the task, and the state's transition to them, so that nothing covers the state:
+    // every state stands within the window.
+    QString text = core.coreText();
+    const qsizetype others = text.indexOf(QStringLiteral("<;EST001TSK000>"));
+    const QString end = QStringLiteral("</EST002TSK000>\r\n");
+    ASSERT_GT(others, 0);
+    text.remove(others, text.indexOf(end) + end.size() - others);
+    text.remove(QRegularExpression(QStringLiteral("<:TRN000EST000TSK000>[^\r]*\r\n")));
+    setText(text);
     for (const char* offset : {"0;0;", "600;400;", "-1500;-700;"}) {
         SCOPED_TRACE(offset);
         const QPointF pan = panTask0(QLatin1String(offset));

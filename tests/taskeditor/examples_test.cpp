@@ -15,6 +15,7 @@
 #include "taskeditor/editorcanvas.h"
 #include "taskeditor/editortest.h"
 #include "taskeditor/imagesurface.h"
+#include "taskeditor/templatepins.h"
 #include "taskeditor/textmetrics.h"
 
 namespace {
@@ -394,20 +395,21 @@ TEST_F(ShippedExamples, TwoPinsDrivingOneVariableBothReachIt) {
     }
 }
 
-// A task block whose place in the file is damaged, as far off as 3E18 twips, is drawn as far off as the view's
-// position entries reach (five digits), or at its top (left) edge; the line between it and a copy of it is routed
-// within the router's budget.
+// A task block whose place in the file is damaged, as far off as 3E18 twips, is drawn at the nearest place where a
+// block may stand: as far down as the view's position entries reach (five digits) or at its top, across within the
+// room between the columns (on this canvas, 19335 wide, its left edge from 3960 to 13275); its copy, stored at the
+// same place, just above or below it. The line between them is routed within the router's budget.
 TEST_F(ShippedExamples, ADamagedBlockPlaceIsDrawnWithinTheView) {
     struct Case {
         const char* x;
         const char* y;
-        double left;
-        double top;
+        QPointF first;
+        QPointF copy;
     };
     const Case cases[] = {
-        {"6000", "3E18", 6000, 99999},
-        {"3E18", "750", 99999, 750},
-        {"-3E18", "-3E18", -99999, 0},
+        {"6000", "3E18", {6000, 99999}, {6000, 98299}},
+        {"3E18", "750", {13275, 750}, {13275, 2450}},
+        {"-3E18", "-3E18", {3960, 0}, {3960, 1700}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.x) + " " + c.y);
@@ -426,7 +428,8 @@ TEST_F(ShippedExamples, ADamagedBlockPlaceIsDrawnWithinTheView) {
         view.Controledit(QStringLiteral("PAINT"), QString());
         const QList<Area> blocks = zones("BLK", "WIN");
         ASSERT_EQ(blocks.size(), 2);
-        for (const Area& block : blocks) EXPECT_EQ(block.rect.topLeft(), QPointF(c.left, c.top)) << block.text();
+        EXPECT_EQ(blocks[0].rect.topLeft(), c.first);
+        EXPECT_EQ(blocks[1].rect.topLeft(), c.copy);
         ASSERT_EQ(view.links().size(), 1u);
         EXPECT_LE(view.routingEffort().steps, view.routingEffort().budget);
         ASSERT_FALSE(view.routes().front().empty());
@@ -514,10 +517,10 @@ TEST_F(DrawnViews, EveryLineOfTheLargestViewKeepsOffTheEndsOfOtherLabels) {
     editortest::expectLinesOffOtherLabelEnds(drawn);
 }
 
-// A new application (the default template) with a second task block placed at the lower right of the view, its
-// output pin linked to SALIDA_1 by the gesture, on a small, a middle and a large screen: its line, searched for or on
-// the lanes lines took before (its start beyond the view's right edge), keeps off the ends of the other outputs'
-// label lines below SALIDA_1, which it would read as wired to.
+// A new application (the default template) with a second task block's record placing it at the lower right of the
+// view (the view shows it where a block may stand), its output pin linked to SALIDA_1 by the gesture, on a small, a
+// middle and a large screen: its line keeps off the ends of the other outputs' label lines below SALIDA_1, which it
+// would read as wired to.
 TEST_F(DrawnViews, ALineFromTheLowerRightKeepsOffTheEndsOfOtherLabels) {
     const QPoint fromCorner[] = {{2400, 9100}, {2400, 6000}, {3300, 9100}, {5000, 9100}, {7000, 4000}};
     for (const double width : {15360.0, 20490.0, 28800.0})
@@ -544,10 +547,11 @@ TEST_F(DrawnViews, ALineFromTheLowerRightKeepsOffTheEndsOfOtherLabels) {
         }
 }
 
-// The default template with its task block against or over a column, at an edge of the view or beyond it (as a
-// damaged file may place it), three input pins linked to ENTRA_1 to ENTRA_3 and three output pins to SALIDA_1 to
-// SALIDA_3 by the gesture, on a small, a middle and a large screen: every line, searched for or on the lanes lines took
-// before, keeps off the ends of the label lines but its own, and the lines of different pins keep lanes of their own.
+// The default template with its task block's record placing it against or over a column, at an edge of the view or
+// beyond it (as a damaged file may place it; the view shows it where a block may stand), three input pins linked to
+// ENTRA_1 to ENTRA_3 and three output pins to SALIDA_1 to SALIDA_3 by the gesture, on a small, a middle and a large
+// screen: every line, searched for or on the lanes lines took before, keeps off the ends of the label lines but its
+// own, and the lines of different pins keep lanes of their own.
 TEST_F(DrawnViews, LinesOfABlockAgainstOrOverAColumnKeepOffOtherLabelEndsAndApart) {
     struct Place {
         const char* what;
@@ -570,22 +574,7 @@ TEST_F(DrawnViews, LinesOfABlockAgainstOrOverAColumnKeepOffOtherLabelEndsAndApar
             SCOPED_TRACE(std::string(place.what) + " " + std::to_string(width) + " at " + std::to_string(x));
             open(QStringLiteral("Base.Kvn"));
             core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("||%1|%2").arg(x).arg(place.top));
-            for (int p = 0; p < 3; ++p) {
-                const QString number = QStringLiteral("00") + QString::number(p);
-                for (const bool input : {true, false}) {
-                    const QString kind = input ? QStringLiteral("TIN") : QStringLiteral("TOT");
-                    QString name;
-                    ASSERT_FALSE(core.Agregaregistro(QLatin1Char(':') + kind + QStringLiteral("000TSK000"),
-                                                     kind + QStringLiteral("TSK000"), name, 0, QString(), 0)
-                                     .isEmpty());
-                    const QString pin = QLatin1Char(':') + kind + number + QStringLiteral("TSK000");
-                    const QString variable = (input ? QStringLiteral(":INP") : QStringLiteral(":OUT")) + number;
-                    DropOn drop(core, input ? pin : variable);
-                    core.setConnectionWait(&drop);
-                    core.Inicioconexion(input ? variable : pin, QString(), QString(), QString());
-                    core.setConnectionWait(nullptr);
-                }
-            }
+            ASSERT_TRUE(editortest::linkTemplatePins(core, 3));
             view.Controledit(QStringLiteral("LOAD"), QString());
             view.canvas().setGeometry(0, 0, width, 8895);
             view.Controledit(QStringLiteral("PAINT"), QString());

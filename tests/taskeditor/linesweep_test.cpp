@@ -259,6 +259,27 @@ protected:
         view.Controledit(QStringLiteral("PAINT"), QString());
         return {view.links(), view.routeScene(), DrawnLines(view)};
     }
+    // What the view lays out with its block at a place where a block may stand, in the middle of the view, and one
+    // twip across and down, with the parts that are the block's: the router's scene with the block anywhere else,
+    // beyond the view's edges and over the columns too, is that layout with those parts moved.
+    struct Movable {
+        Layout layout;
+        QPointF at;
+        Moving across;
+        Moving down;
+        Layout movedTo(QPointF place) const {
+            return movedBlock(movedBlock(layout, across, {place.x() - at.x(), 0}), down, {0, place.y() - at.y()});
+        }
+    };
+    void movable(Movable& m) {
+        m.at = QPointF(std::round(view.canvas().width() / 2) - 1000, 3000);
+        m.layout = layoutAt(m.at);
+        ASSERT_TRUE(movingParts(m.layout, layoutAt(m.at + QPointF(1, 0)), {1, 0}, m.across));
+        ASSERT_TRUE(movingParts(m.layout, layoutAt(m.at + QPointF(0, 1)), {0, 1}, m.down));
+        ASSERT_TRUE(std::count(m.across.starts.begin(), m.across.starts.end(), 1) +
+                        std::count(m.across.ends.begin(), m.across.ends.end(), 1) ==
+                    qsizetype(m.layout.links.size()));
+    }
 
     editortest::FakePorts ports{&core};
     EditorCanvas view{TextMetrics::canvasFont()};
@@ -308,13 +329,11 @@ TEST_F(SweptBlock, NoLinePassesAnotherElementsLabelEndPointNameOrBox) {
           {":TOT007TSK000", ":OUT003"}},
          {15360, 28800}},
     };
-    // Each linking at each width is laid out by the view with its block at the view's corner, and one twip across and
-    // down to find the block's parts; every place of the block is that layout with those parts moved.
+    // Each linking at each width is laid out by the view, its block's parts found; every place of the block is that
+    // layout with those parts moved.
     struct Sweep {
         std::string what;
-        Layout layout;
-        Moving across;
-        Moving down;
+        Movable layout;
         std::vector<QPointF> places;
         QRectF view;
     };
@@ -325,14 +344,11 @@ TEST_F(SweptBlock, NoLinePassesAnotherElementsLabelEndPointNameOrBox) {
         for (const double width : linking.widths) {
             view.canvas().setGeometry(0, 0, width, 10170);
             Sweep s{std::string(linking.what) + ", " + std::to_string(int(width)) + " wide",
-                    layoutAt({0, 0}),
-                    {},
                     {},
                     {},
                     QRectF(0, 0, width, 10170)};
-            ASSERT_EQ(s.layout.links.size(), linking.links.size());
-            ASSERT_TRUE(movingParts(s.layout, layoutAt({1, 0}), {1, 0}, s.across));
-            ASSERT_TRUE(movingParts(s.layout, layoutAt({0, 1}), {0, 1}, s.down));
+            ASSERT_NO_FATAL_FAILURE(movable(s.layout));
+            ASSERT_EQ(s.layout.layout.links.size(), linking.links.size());
             for (const double x : columns(width))
                 for (const double y : rows()) s.places.emplace_back(x, y);
             sweeps.push_back(std::move(s));
@@ -351,7 +367,7 @@ TEST_F(SweptBlock, NoLinePassesAnotherElementsLabelEndPointNameOrBox) {
             for (size_t n = next++; n < places.size(); n = next++) {
                 const Sweep& s = sweeps[places[n].first];
                 const QPointF at = s.places[places[n].second];
-                Layout l = movedBlock(movedBlock(s.layout, s.across, {at.x(), 0}), s.down, {0, at.y()});
+                Layout l = s.layout.movedTo(at);
                 l.drawn.routes = router.route(l.links, l.scene);
                 l.drawn.findSources();
                 found[n] = breaches(l.drawn, s.view);
@@ -419,15 +435,20 @@ std::vector<std::string> continuations(const DrawnLines& drawn) {
     return out;
 }
 
-// The default template with its block at the top, right of the inputs, its two input pins linked to the first two
-// inputs, on each screen: the second input's line does not go on along the column of the first one's corner.
+// The default template with its block at the top, right of the inputs (nearer them than the view places a block: the
+// router's scene with the block moved there), its two input pins linked to the first two inputs, on each screen: the
+// second input's line does not go on along the column of the first one's corner.
 TEST_F(SweptBlock, LinesOfTwoInputsDoNotContinueOneAnother) {
     const Linking linking{"two inputs", 2, {{":INP000", ":TIN000TSK000"}, {":INP001", ":TIN001TSK000"}}, {}};
     link(linking);
     for (const double width : {15360.0, 20490.0, 28800.0}) {
         SCOPED_TRACE(std::to_string(int(width)) + " wide");
         view.canvas().setGeometry(0, 0, width, 10170);
-        const Layout l = layoutAt({3400, 600});
+        Movable m;
+        ASSERT_NO_FATAL_FAILURE(movable(m));
+        Layout l = m.movedTo({3400, 600});
+        l.drawn.routes = linkroutes::route(l.links, l.scene);
+        l.drawn.findSources();
         ASSERT_EQ(l.drawn.links.size(), 2u);
         editortest::expectLinesJoinTheirEnds(l.drawn);
         for (const std::string& c : continuations(l.drawn)) ADD_FAILURE() << c;

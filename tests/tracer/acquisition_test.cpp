@@ -4,6 +4,9 @@
 
 #include <QRegularExpression>
 
+#include "common/testenv.h"
+#include "platform/longwork.h"
+
 #include "tracer/tracertest.h"
 #include "tracer/tracertexts.h"
 
@@ -303,6 +306,38 @@ TEST(Acquisition, LeavingTheWindowClosesThePortAndEndsTheTrace) {
     EXPECT_FALSE(rig.logic->st.Trazando);
     EXPECT_EQ(rig.link.link->Commcontrol(QStringLiteral("ESTADO"), QString()), QStringLiteral("CERRADO"));
     EXPECT_FALSE(rig.logic->ctl.redDot || rig.logic->ctl.greenDot);
+}
+
+// A command that would close or replace the application (it asks the gate) given while the trace waits for an answer:
+// the trace ends, and the command is held until the trace has returned, then runs from the top-level loop.
+TEST(Acquisition, ACommandThatClosesOrReplacesTheApplicationEndsTheTraceAndRunsAfterIt) {
+    PlotRig rig(kRecords);
+    rig.open();
+    rig.connect();
+    rig.channel(0, 1);
+    bool ran = false;
+    bool ranInside = false;
+    bool tracing = false;
+    QString word;
+    const qint64 start = rig.link.clock.now;
+    rig.link.clock.at(start + 1000, [&] {
+        word = LongWork::gate([&] {
+            ran = true;
+            ranInside = tracing;
+        });
+    });
+    tracing = true;
+    rig.logic->commandtrzClicked(0);  // returns when the trace has ended
+    tracing = false;
+    EXPECT_EQ(word, LongWork::heldWord());
+    EXPECT_FALSE(rig.logic->st.Trazando);
+    // It ended at the command, not when its samples filled the buffer.
+    EXPECT_LT(rig.link.clock.now - start, 1500);
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(testenv::commandHeld());
+    testenv::serveHeld();
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(ranInside);
 }
 
 TEST(Acquisition, SetPointsWrittenDuringATraceGoBetweenTwoRequests) {

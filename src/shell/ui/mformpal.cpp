@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -419,9 +420,11 @@ void Mformpal::setTaskEditor(QWidget* editor) {
 // ---- Events ------------------------------------------------------------------------------------------------------
 
 void Mformpal::closeEvent(QCloseEvent* event) {
-    // Leaving waits for a build, a download, a connection search or an open under way: the program would end under
-    // it. The status line gives the work's word.
-    const QString work = LongWork::running();
+    // Leaving is refused while a build, a download, a connection search or an open is under way, and held while
+    // another wait is (the program would end under it). The status line gives the word; the window stays whole.
+    const QString work = LongWork::gate([main = QPointer<Mformpal>(this)] {
+        if (main) main->close();
+    });
     if (!work.isEmpty()) {
         indicators().Muestraprogreso(work, QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
         event->ignore();

@@ -261,17 +261,16 @@ QString Formdlg::Muestradialogo(Kind kind, const QString& mode, const QString& m
     }
 
     if (md.wait) {
-        const auto answered = [this] {
-            return !m_tags[OkButton].isEmpty() || !m_tags[NoButton].isEmpty() || !m_tags[EscButton].isEmpty();
-        };
+        // A command that closes or replaces the application ends the dialog unanswered.
+        const wait::EndedBy ending([this] { Forzarcierre(); });
         wait::until(
             [&] {
                 if (md.timed && !m_timerOn) {
                     // The time-out cancels only a dialog that nothing else answered in the same pass.
-                    if (!answered()) m_tags[EscButton] = QStringLiteral("ESC");
+                    if (!isAnswered()) m_tags[EscButton] = QStringLiteral("ESC");
                     return true;
                 }
-                return answered();
+                return isAnswered();
             },
             -1);
         hide();
@@ -391,7 +390,13 @@ QString Formdlg::formAnswer(Kind kind, const dlgval::DialogMode& mode, const QSt
 
 // ---- Buttons, keys, activation ----
 
+bool Formdlg::isAnswered() const {
+    return !m_tags[OkButton].isEmpty() || !m_tags[NoButton].isEmpty() || !m_tags[EscButton].isEmpty();
+}
+
 void Formdlg::buttonClicked(int index) {
+    // The first answer stands: a click that comes before the call sees it (in the same pass) changes nothing.
+    if (isAnswered()) return;
     const dlgval::DialogMode mode = dlgval::parseMode(m_mode);
     FormdlgFrame* frame = frameFor(m_kind);
     switch (index) {
@@ -431,6 +436,7 @@ void Formdlg::buttonClicked(int index) {
 }
 
 void Formdlg::Procesateclas(int key, const QString& option) {
+    if (isAnswered()) return;
     if (key == 13) {
         if (option.contains(QLatin1String("OK"))) {
             if (!holdsValue()) m_tags[OkButton] = QStringLiteral("OK");
@@ -448,8 +454,7 @@ void Formdlg::Procesateclas(int key, const QString& option) {
 }
 
 void Formdlg::windowDeactivated() {
-    if (m_tags[OkButton].isEmpty() && m_tags[NoButton].isEmpty() && m_tags[EscButton].isEmpty())
-        m_tags[EscButton] = QStringLiteral("ESC");
+    if (!isAnswered()) m_tags[EscButton] = QStringLiteral("ESC");
 }
 
 void Formdlg::keyPressEvent(QKeyEvent* event) {

@@ -114,6 +114,8 @@ public:
     int topTwips() const { return m_topTwips; }
     bool isBusy() const { return m_busy; }
     bool isTimerOn() const { return m_timerOn; }
+    // A button, a key, the time-out or Forzarcierre has answered the call that runs.
+    bool isAnswered() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -151,6 +153,8 @@ private:
     // did.
     bool holdsValue();
     dlgval::TimeFields timeBoxes() const;
+    // Whether the number or time editor stands as it showed: nothing typed, the value it showed.
+    bool showsStart(Kind kind) const;
     void clearNameValue();
     void valueBoxChanged();
     void valueSpin(int position);
@@ -198,7 +202,9 @@ private:
     QCheckBox* m_checkhexvalor = nullptr;
     QLabel* m_textascval = nullptr;
     dlgval::ValueRange m_valueRange;
-    double m_valueStart = 0;  // the number the number editor started from
+    double m_valueStart = 0;    // the number the number editor started from
+    QString m_valueShown;       // the box's text when it showed
+    bool m_valueTyped = false;  // something was typed into the box
 
     // Slider frame.
     QFrame* m_frameeditvalslide = nullptr;
@@ -217,6 +223,8 @@ private:
     std::array<QScrollBar*, 4> m_vscrolleditatiempo{};
     QCheckBox* m_checktiemvalor = nullptr;
     QString m_longestTime;  // the longest time taken (item 1 of the default), "" for the longest the fields hold
+    dlgval::TimeFields m_timeShown;  // the boxes' texts when they showed
+    bool m_timeTyped = false;        // something was typed into a box
 
     // Days frame.
     QFrame* m_frameseldias = nullptr;

@@ -88,6 +88,7 @@ void Formdlg::buildValueFrames() {
     m_textascval->setTextFormat(Qt::PlainText);
     m_textascval->setGeometry(twips::rectPx(810, 30, 480, 315));
     connect(m_texteditavalor, &QLineEdit::textChanged, this, &Formdlg::valueBoxChanged);
+    connect(m_texteditavalor, &QLineEdit::textEdited, this, [this] { m_valueTyped = true; });
     connect(m_vscrollconfdlg, &QScrollBar::valueChanged, this, &Formdlg::valueSpin);
     connect(m_checkhexvalor, &QCheckBox::clicked, this, &Formdlg::hexValueClicked);
     watchKeys(m_texteditavalor);
@@ -129,6 +130,7 @@ void Formdlg::buildValueFrames() {
                                           twips::rectPx(left + 615, 660, 240, 315));
         connect(m_vscrolleditatiempo[i], &QScrollBar::valueChanged, this,
                 [this, i](int position) { timeSpin(i, position); });
+        connect(box, &QLineEdit::textEdited, this, [this] { m_timeTyped = true; });
         watchKeys(box);
         watchMouse(box);
         watchKeys(m_vscrolleditatiempo[i]);
@@ -181,6 +183,8 @@ void Formdlg::prepareValue(Kind kind, const QString& message, const QStringList&
         m_checkhexvalor->setChecked(false);
         m_valueStart = dlgval::readNumber(items.value(0));
         m_texteditavalor->setText(dlgval::plainText(m_valueStart));
+        m_valueShown = m_texteditavalor->text();
+        m_valueTyped = false;
         m_valueRange = dlgval::parseRange(items.value(1), items.value(2), items.value(3));
         break;
     case Kind::SLD: {
@@ -202,6 +206,8 @@ void Formdlg::prepareValue(Kind kind, const QString& message, const QStringList&
         m_checktiemvalor->setChecked(false);
         m_longestTime = items.value(1);
         Campostiempo(QStringLiteral("SPLIT"), items.value(0));
+        m_timeShown = timeBoxes();
+        m_timeTyped = false;
         break;
     case Kind::SEL: {
         m_textlabelseldias->setText(dlgval::lineFeedText(message));
@@ -216,7 +222,7 @@ void Formdlg::prepareValue(Kind kind, const QString& message, const QStringList&
 }
 
 QString Formdlg::acceptedValue(Kind kind, const dlgval::DialogMode& mode) const {
-    (void)mode;
+    if (mode.keep && showsStart(kind)) return QString();
     switch (kind) {
     case Kind::VAL:
         return dlgval::numberAnswer(m_texteditavalor->text(), m_checkhexvalor->isChecked(), m_valueRange, m_valueStart);
@@ -254,6 +260,12 @@ bool Formdlg::holdsValue() {
     focusKind(m_kind);
     Reiniciatiempo();
     return true;
+}
+
+bool Formdlg::showsStart(Kind kind) const {
+    if (kind == Kind::VAL) return !m_valueTyped && m_texteditavalor->text() == m_valueShown;
+    if (kind == Kind::TIM) return !m_timeTyped && timeBoxes() == m_timeShown;
+    return false;
 }
 
 dlgval::TimeFields Formdlg::timeBoxes() const {

@@ -1,0 +1,302 @@
+// Every place where the program waits while window events go on, started through the program's own commands in the
+// whole program offscreen, and at every pass of the event loop inside the wait the user asks for each command that
+// would close or replace the application: none runs inside the wait (which goes on with its objects), each is held
+// with a word on the status line, the waits that only the user ends are ended, and the last one asked for runs once
+// the wait has returned, from the top-level loop. The communications window owns its link, as in the program, so
+// that leaving inside a wait of the link would destroy it under the wait (AddressSanitizer).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "platform/longwork.h"
+#include "ports/indicatorport.h"
+#include "realworktest.h"
+#include "seriallink/commlink.h"
+#include "seriallink/linkclock.h"
+#include "seriallink/ui/formcom.h"
+#include "shell/commands.h"
+#include "store/classcore.h"
+#include "widgets/ui/formdlg.h"
+
+namespace {
+
+// The link's clock on virtual time that serves window events: every wait for events is a pass of the event loop and
+// a tenth of a second of the link's time, so that the link's delays take a few passes and no real time.
+class PassClock final : public LinkClock {
+public:
+    qint64 nowMs() override { return m_now; }
+    void processEvents() override { QCoreApplication::processEvents(); }
+    void waitForEvents() override {
+        QCoreApplication::processEvents();
+        m_now += 100;
+    }
+    void startDelayTimer(int ms) override {
+        m_due = m_now + std::max(ms, 0);
+        m_delay = true;
+    }
+    void stopDelayTimer() override { m_delay = false; }
+    bool delayTimerActive() const override { return m_delay && m_now < m_due; }
+    std::unique_ptr<LinkTimer> makeTimer(std::function<void()> tick) override {
+        return m_timers.makeTimer(std::move(tick));
+    }
+
+private:
+    QtLinkClock m_timers;
+    qint64 m_now = 0;
+    qint64 m_due = 0;
+    bool m_delay = false;
+};
+
+// A computer without serial ports.
+class NoPorts final : public PortEnumerator {
+public:
+    QStringList availablePorts() override { return {}; }
+};
+
+// The recording dialogs, but the program's own dialog for the next call: the waiting place's dialog, while the
+// questions of the commands held for it are answered by the recording ones.
+class PlaceDialogs final : public FakeDialogs {
+public:
+    explicit PlaceDialogs(Mformpal& main) : m_main(main) {}
+    bool nextIsReal = false;
+
+    void Presentamensajes(const QString& time, const QString& text, const QString& caption, int iniwait,
+                          const QString& redir) override {
+        if (real()) m_main.dialogWindow()->Presentamensajes(time, text, caption, iniwait, redir);
+        else FakeDialogs::Presentamensajes(time, text, caption, iniwait, redir);
+    }
+    QString Confirmaopcion(const QString& mode, const QString& text, const QString& caption, const QString& deflt,
+                           int iniwait) override {
+        return real() ? m_main.dialogWindow()->Confirmaopcion(mode, text, caption, deflt, iniwait)
+                      : FakeDialogs::Confirmaopcion(mode, text, caption, deflt, iniwait);
+    }
+    QString Editatexto(const QString& mode, const QString& text, const QString& caption, const QString& deflt, double x,
+                       double y, double corrX) override {
+        return real() ? m_main.dialogWindow()->Editatexto(mode, text, caption, deflt, x, y, corrX)
+                      : FakeDialogs::Editatexto(mode, text, caption, deflt, x, y, corrX);
+    }
+    void Forzarcierre() override { m_main.dialogWindow()->Forzarcierre(); }
+
+private:
+    bool real() { return std::exchange(nextIsReal, false); }
+    Mformpal& m_main;
+};
+
+const QString kHeld = QStringLiteral("Espere: Hay una Operación en Curso");
+
+class WaitingPlacesTest;
+
+// A waiting place: how the user starts it, whether its dialog is the program's own, which command is given last
+// (held, it runs after the wait: the held one goes round the commands from place to place), and whether it waits
+// inside the main window's close, where a close asked again does nothing (Qt's own: the close is under way).
+struct Place {
+    const char* what;
+    bool dialog;
+    void (*start)(WaitingPlacesTest&);
+    int held;
+    bool closing = false;
+};
+
+// A command that closes or replaces the application: how the user gives it, what its file dialog is answered once it
+// runs ("" for none), and what it has left then.
+struct Command {
+    const char* what;
+    void (*give)(WaitingPlacesTest&);
+    QString (*picks)(WaitingPlacesTest&);
+    void (*check)(WaitingPlacesTest&);
+};
+
+class WaitingPlacesTest : public RealWorkTest, public ::testing::WithParamInterface<int> {
+public:
+    static const std::vector<Place>& places();
+    static const std::vector<Command>& commandList();
+
+protected:
+    void SetUp() override {
+        RealWorkTest::SetUp();
+        w.registerToolWindow(QStringLiteral("Formcom"), [this](Mformpal& main) {
+            auto* window = new Formcom(&main, line, ports, clock);
+            window->Formload();
+            return window;
+        });
+        ASSERT_TRUE(start());
+        w.show();
+        marchaParo = openWorkCopy("Marcha_Paro");
+        ASSERT_EQ(store.Filenme(), marchaParo);
+        files.calls.clear();
+        placeDialogs.calls.clear();
+    }
+
+    QString prototype() {
+        const QString path = work + QStringLiteral("/Kvr/Cruce.Kvp");
+        if (!QFile::exists(path)) QFile::copy(example("Semaforo"), path);
+        return path;
+    }
+    QString status() const { return w.textcompila()->text(); }
+    Formcom* comm() { return qobject_cast<Formcom*>(w.toolWindow(QStringLiteral("Formcom"))); }
+    void openedIs(const QString& file) {
+        EXPECT_EQ(store.Filenme(), file);
+        EXPECT_EQ(indicators().Estamodificado(), 0);
+        EXPECT_EQ(w.Terminar(), 0);
+    }
+    void left() {
+        EXPECT_EQ(w.Terminar(), -1);
+        EXPECT_EQ(w.loadedWindow(QStringLiteral("Formcom")), nullptr);
+    }
+
+    // Starts the wait and serves it, giving every command and closing the communications window at every pass of the
+    // event loop inside it, and closing a menu or a dialog of Qt's own at the fifth pass; answers the passes. Nothing
+    // may run inside the wait, nor on its return: heldEachPass of the commands are held with the word at each pass.
+    int whileWaiting(const std::function<void()>& start, const std::vector<std::function<void()>>& given,
+                     int heldEachPass) {
+        int passes = 0;
+        int held = 0;
+        QTimer pass;
+        pass.setSingleShot(true);
+        pass.setInterval(0);
+        QObject::connect(&pass, &QTimer::timeout, [&] {
+            ++passes;
+            for (const std::function<void()>& command : given) {
+                w.textcompila()->clear();
+                command();
+                if (status().contains(kHeld)) ++held;
+            }
+            // A tool window's close only hides it: it runs at once, and destroys nothing of the wait.
+            if (QWidget* window = w.loadedWindow(QStringLiteral("Formcom"))) window->close();
+            if (passes == 5) {
+                if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+                else if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+            }
+            pass.start();
+        });
+        pass.start();
+        start();
+        pass.stop();
+        EXPECT_EQ(held, heldEachPass * passes);
+        EXPECT_TRUE(files.calls.isEmpty()) << files.calls.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(placeDialogs.calls.filter(QStringLiteral("CFM|")).isEmpty())
+            << placeDialogs.calls.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(store.Filenme(), marchaParo);
+        EXPECT_EQ(w.Terminar(), 0);
+        EXPECT_NE(w.loadedWindow(QStringLiteral("Formcom")), nullptr);
+        EXPECT_EQ(testenv::commandHeld(), passes > 0);
+        return passes;
+    }
+
+    shelltest::NoLine line;
+    NoPorts ports;
+    PassClock clock;
+    PlaceDialogs placeDialogs{w};
+    PortGuard<DialogPort> placeDialogsGuard{&placeDialogs};
+    QString marchaParo;
+};
+
+const std::vector<Command>& WaitingPlacesTest::commandList() {
+    static const std::vector<Command> list{
+        {"Nuevo", [](WaitingPlacesTest&) { commands::Ejecutacomando(QStringLiteral("tbnNuevo")); },
+         [](WaitingPlacesTest& t) { return t.work + QStringLiteral("/Kvn/Base.Kvn"); },
+         [](WaitingPlacesTest& t) { t.openedIs(t.work + QStringLiteral("/Kvn/Base.Kvn")); }},
+        {"Abrir", [](WaitingPlacesTest&) { commands::Ejecutacomando(QStringLiteral("tbnAbrir")); },
+         [](WaitingPlacesTest& t) { return t.example("Semaforo"); },
+         [](WaitingPlacesTest& t) { t.openedIs(t.example("Semaforo")); }},
+        {"Ejemplo", [](WaitingPlacesTest&) { commands::Ejecutacomando(QStringLiteral("tbnEjemplo")); },
+         [](WaitingPlacesTest& t) { return t.example("Bomba"); },
+         [](WaitingPlacesTest& t) { t.openedIs(t.example("Bomba")); }},
+        {"Prototipo", [](WaitingPlacesTest&) { commands::Ejecutacomando(QStringLiteral("tbnPlantilla")); },
+         [](WaitingPlacesTest& t) { return t.prototype(); }, [](WaitingPlacesTest& t) { t.openedIs(t.prototype()); }},
+        // The library offered is the application's own: the change is refused as no other library.
+        {"Cambiar librería", [](WaitingPlacesTest&) { commands::Ejecutacomando(QStringLiteral("tbnCamblib")); },
+         [](WaitingPlacesTest&) { return testenv::programDir() + QStringLiteral("/Kvl/S08SH32.Kvl"); },
+         [](WaitingPlacesTest& t) {
+             ASSERT_EQ(t.files.calls.size(), 1);
+             EXPECT_TRUE(t.files.calls.first().contains(QStringLiteral("Seleccione el Autómata")));
+             t.openedIs(t.marchaParo);
+         }},
+        {"Archivo › Cerrar", [](WaitingPlacesTest&) { commands::Ejecutacomando(QStringLiteral("tbnCerrar")); },
+         [](WaitingPlacesTest&) { return QString(); }, [](WaitingPlacesTest& t) { t.left(); }},
+        {"the title bar's close", [](WaitingPlacesTest& t) { t.w.close(); },
+         [](WaitingPlacesTest&) { return QString(); }, [](WaitingPlacesTest& t) { t.left(); }},
+    };
+    return list;
+}
+
+const std::vector<Place>& WaitingPlacesTest::places() {
+    static const std::vector<Place> list{
+        // The link's delay after the port list is made again (leaving destroyed the link under it).
+        {"Revisar", false, [](WaitingPlacesTest&) { commands::itemClicked(QStringLiteral("mnvPuertos"), 3); }, 6},
+        // The link's delay after a port is chosen with the communications window shown.
+        {"PortChoice", false,
+         [](WaitingPlacesTest& t) {
+             t.comm()->show();
+             commands::itemClicked(QStringLiteral("mnvPuertos"), 0);
+         },
+         5},
+        // The message that no port is there, waiting inside the link's handling of its port box.
+        {"AutoWithoutPorts", true, [](WaitingPlacesTest&) { commands::itemClicked(QStringLiteral("mnvPuertos"), 4); },
+         0},
+        // The question of leaving.
+        {"LeavingQuestion", true, [](WaitingPlacesTest&) { commands::Ejecutacomando(QStringLiteral("tbnCerrar")); }, 1,
+         true},
+        // The name of a new textual function.
+        {"TextualFunctionName", true,
+         [](WaitingPlacesTest&) { commands::Ejecutacomando(QStringLiteral("tbnNewTxtFunc")); }, 2},
+        // The connection gesture from a state.
+        {"ConnectionGesture", false,
+         [](WaitingPlacesTest&) {
+             core().Inicioconexion(QStringLiteral(";EST000TSK000"),
+                                   QStringLiteral("Lleve El Mouse al Estado de Destino ... o Pulse Escape"), QString(),
+                                   QString());
+         },
+         3},
+        // The communications window's options menu, a menu of Qt's own.
+        {"DriverMenu", false, [](WaitingPlacesTest& t) { t.comm()->link().Commandcom_Click(1); }, 4},
+        // The name of a port to add, a dialog of Qt's own.
+        {"PortName", false, [](WaitingPlacesTest& t) { t.comm()->link().chooseRow(2); }, 6},
+    };
+    return list;
+}
+
+// Every command at every pass of the place's wait, the held one given last; once the wait has returned the held one
+// runs from the top-level loop and leaves the program alive and its application whole.
+TEST_P(WaitingPlacesTest, HoldWhatWouldCloseOrReplaceTheApplicationUntilTheyHaveReturned) {
+    const Place& place = places().at(size_t(GetParam()));
+    const std::vector<Command>& all = commandList();
+    const Command& last = all.at(size_t(place.held));
+    SCOPED_TRACE(last.what);
+    std::vector<std::function<void()>> given;
+    for (size_t i = 1; i <= all.size(); ++i) {
+        const Command& c = all[(size_t(place.held) + i) % all.size()];
+        given.push_back([this, &c] { c.give(*this); });
+    }
+
+    // The user confirms whatever is asked: a command run inside the wait would go through.
+    placeDialogs.answers = QStringList(int(all.size()), QStringLiteral("OK"));
+    placeDialogs.nextIsReal = place.dialog;
+    const int closes = 2;
+    EXPECT_GT(
+        whileWaiting([this, &place] { place.start(*this); }, given, int(given.size()) - (place.closing ? closes : 0)),
+        0);
+
+    // The top-level loop runs the last command given, with the user's answers.
+    if (const QString file = last.picks(*this); !file.isEmpty()) files.answers = {file};
+    placeDialogs.answers = {QStringLiteral("OK")};
+    testenv::serveHeld();
+    EXPECT_FALSE(testenv::commandHeld());
+    last.check(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, WaitingPlacesTest, ::testing::Range(0, int(WaitingPlacesTest::places().size())),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(WaitingPlacesTest::places().at(size_t(info.param)).what);
+                         });
+
+}  // namespace
