@@ -10,14 +10,17 @@
 // its own ends, and crosses the rows of other ends without turning there; a search runs along every eighth lane
 // first, then every fourth, then every lane between blocks and every fourth beside them, then every lane: fewer lanes,
 // fewer steps. Links left crossing others are then routed again, one at a time, while that crosses less. A routing's
-// searches take at most kBudget steps, each link its even share and what those before it left over, so that a routing
-// ends in a bounded time whatever the coordinates: a link beyond its share, or with an end hidden under a box or too
-// far out, takes the lanes lines took before there was a search; a line of such lanes that breaks the rule (passes the
-// end of another label line, or runs through what lines keep off) takes a way built to keep it, a search in its
-// corridor (linkroutes_fallback.cpp).
+// searches take at most kBudget steps, each link its even share and what those before it left over, so that a
+// routing ends in a bounded time whatever the coordinates. Every line found is checked against the rule (it passes no
+// end of another label line and, where a way exists, no other element's connection point, name, box or label line)
+// and against the view (it leaves it only to reach an end beyond it); a line that breaks either, and the line of a
+// link no search found a way for, takes the fallback ways (linkroutes_fallback.h): lanes, and where they break the
+// rule or leave the view, a way over the lattice of the rule's areas that keeps it wherever one exists
+// (linkroutes_ways.h).
 //
 // Each step is a unit of its own, with what it takes and what it gives: the grid (linkroutes_grid.h), the search over
-// it (linkroutes_search.h), the ways of the links left (linkroutes_fallback.h); the routing calls them in order.
+// it (linkroutes_search.h), the rule (linkroutes_rule.h), the fallback ways (linkroutes_fallback.h) over the lattice
+// (linkroutes_lattice.h, linkroutes_ways.h); the routing calls them in order.
 // The grid's arrays are kept from one routing to the next. What the obstacles and labels make of the grid is laid anew
 // by each routing; what its lines claim is emptied by a new stamp, not cleared.
 #include "taskeditor/linkroutes.h"
@@ -68,6 +71,7 @@ Routing::Routing(Router::Work& work, const std::vector<Link>& links, const Scene
       m_scene(scene),
       m_net(sources(links)),
       m_labelEnds(scene.labels),
+      m_rule(scene),
       m_grid(work.grid, links, m_net, scene, m_labelEnds) {}
 
 std::vector<Route> Routing::run(Effort& effort) {
@@ -77,21 +81,24 @@ std::vector<Route> Routing::run(Effort& effort) {
     m_work.laid.clear();
     std::vector<std::vector<int>> paths(n);
     if (m_grid.built()) paths = Search(m_work.search, m_grid, m_links, m_net).run(effort);
-    // The lines found, then those of the links left, which keep off them and off one another.
+    // The lines found that keep the rule, then those of the links left, each by a way that keeps it, which keep off
+    // the lines laid before them.
     std::vector<Route> out(n);
+    std::vector<int> left;
     for (size_t k = 0; k < n; ++k) {
-        if (paths[k].empty()) continue;
-        out[k] = m_grid.segments(paths[k]);
+        if (!paths[k].empty()) out[k] = m_grid.segments(paths[k]);
+        if (out[k].empty() || leaves(m_scene.area, m_links[k], out[k]) ||
+            (m_rule.breaches(m_links[k], out[k]) & kKept)) {
+            left.push_back(int(k));
+            continue;
+        }
         m_work.laid.add(out[k], m_net[k]);
         ++effort.found;
     }
-    const int left = static_cast<int>(
-        std::count_if(paths.begin(), paths.end(), [](const std::vector<int>& p) { return p.empty(); }));
-    Fallback fallback(m_links, m_net, m_scene, m_labelEnds, m_work.laid, m_work.corridor, left);
-    for (size_t k = 0; k < n; ++k) {
-        if (!paths[k].empty()) continue;
-        out[k] = fallback.take(int(k));
-        m_work.laid.add(out[k], m_net[k]);
+    Fallback fallback(m_links, m_net, m_scene, m_rule, m_work.laid, m_work.ways, static_cast<int>(left.size()));
+    for (const int k : left) {
+        out[size_t(k)] = fallback.take(k);
+        m_work.laid.add(out[size_t(k)], m_net[size_t(k)]);
     }
     return out;
 }

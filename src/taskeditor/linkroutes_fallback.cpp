@@ -1,7 +1,7 @@
 // The ways of the links no search found a way for: the lanes lines took before there was a search, each moved over to
-// the nearest that keeps off label ends and lines and, where room allows, off other lines, blocks and boxes (a
-// forward line where none keeps off other lines: the lane they run along the least); then the rule's check of the
-// line, and, where it breaks the rule, a way built to keep it (linkroutes_corridor.h).
+// the nearest that keeps off what the rule keeps lines off and, where room allows, off other lines, blocks and boxes (a
+// forward line where none keeps off other lines: the lane they run along the least); a line no lanes keep clear for
+// takes a way searched for that keeps the rule (linkroutes_ways.h).
 #include "taskeditor/linkroutes_fallback.h"
 
 #include <algorithm>
@@ -56,15 +56,14 @@ private:
 
 }  // namespace
 
-Fallback::Fallback(const std::vector<Link>& links, const std::vector<int>& nets, const Scene& scene,
-                   const LabelEnds& labelEnds, const Laid& laid, Corridor& corridor, int count)
+Fallback::Fallback(const std::vector<Link>& links, const std::vector<int>& nets, const Scene& scene, const Rule& rule,
+                   const Laid& laid, Ways::Arrays& ways, int count)
     : m_links(links),
       m_net(nets),
-      m_scene(scene),
       m_area(scene.area),
-      m_labelEnds(labelEnds),
+      m_rule(rule),
       m_laid(laid),
-      m_corridor(corridor),
+      m_waysArrays(ways),
       m_boxes(scene.boxes),
       m_shiftBudget(std::min(kShiftChecks, kLeastShiftChecks + kShiftChecksEach * count)),
       m_fallbacksLeft(count),
@@ -145,36 +144,13 @@ Route Fallback::take(int k) {
 }
 
 Route Fallback::keepingTheRule(int k, Route lanes) {
-    // Each line takes an even share of the routing's corridor steps; where too many share them for any to be of use,
-    // every line takes its lanes.
-    int most = kCorridorSteps / std::max(m_fallbacks, 1);
-    if (most < kLeastCorridorSteps) return lanes;
     const Link& link = m_links[size_t(k)];
-    const unsigned broken = rule().breaches(link, lanes);
-    const double along = alongOthers(k, lanes);
-    for (const unsigned kinds : {unsigned(kKept), unsigned(kEnd | kPoint), unsigned(kEnd)}) {
-        // A line that keeps all the rule keeps off takes a way apart from the lines of other sources it runs along,
-        // where there is one.
-        const bool apart = kinds == kKept && along > 0;
-        if (!(broken & kinds) && !apart) break;
-        for (const bool whole : {false, true}) {
-            Route way = m_corridor.find(link, m_net[size_t(k)], rule(), kinds, corridor(link, whole), m_laid, most);
-            if (!way.empty() && ((broken & kinds) || alongOthers(k, way) < along)) return way;
-        }
+    if (leaves(m_area, link, lanes) || (m_rule.breaches(link, lanes) & kKept)) {
+        if (!m_ways) m_ways.emplace(m_waysArrays, m_rule, m_links, m_area, m_laid);
+        Route way = m_ways->find(k, m_net[size_t(k)]);
+        if (!way.empty()) lanes = std::move(way);
     }
     return lanes;
-}
-
-double Fallback::alongOthers(int k, const Route& route) const {
-    double shared = 0;
-    for (const QLineF& s : route) {
-        const bool down = s.x1() == s.x2();
-        const double a = down ? std::min(s.y1(), s.y2()) : std::min(s.x1(), s.x2());
-        const double b = down ? std::max(s.y1(), s.y2()) : std::max(s.x1(), s.x2());
-        m_laid.each(down, down ? s.x1() : s.y1(), kNear, m_net[size_t(k)],
-                    [&](double from, double to) { shared += std::max(0.0, std::min(b, to) - std::max(a, from)); });
-    }
-    return shared;
 }
 
 bool Fallback::goesOn(int k, const Route& route) const {
@@ -185,21 +161,6 @@ bool Fallback::goesOn(int k, const Route& route) const {
         if (m_laid.along(down, down ? s.x1() : s.y1(), a, b, m_net[size_t(k)], kPitch)) return true;
     }
     return false;
-}
-
-QRectF Fallback::corridor(const Link& link, bool whole) {
-    QRectF around = QRectF(link.start, link.end).normalized();
-    if (whole) around |= rule().bounds();
-    around.adjust(-kMargin, -kMargin, kMargin, kMargin);
-    if (m_area.isEmpty()) return around;
-    // Within the area, kNear off its edges, but to reach an end beyond them.
-    const QRectF ends = QRectF(link.start, link.end).normalized();
-    const QRectF in = m_area.adjusted(kNear, kNear, -kNear, -kNear);
-    const QRectF region(QPointF(ends.left() < in.left() ? ends.left() - kMargin : in.left(),
-                                ends.top() < in.top() ? ends.top() - kMargin : in.top()),
-                        QPointF(ends.right() > in.right() ? ends.right() + kMargin : in.right(),
-                                ends.bottom() > in.bottom() ? ends.bottom() + kMargin : in.bottom()));
-    return around & region;
 }
 
 Span Fallback::spanFrom(int k, bool down, double x, double y, const Pass& pass, double needs) {
@@ -218,7 +179,7 @@ Fallback::Spans& Fallback::spansAt(int k, bool down, double x, double y) {
         s.y = y;
         s.down = down;
         s.stamp = m_spansStamp;
-        s.labels = down ? m_labelEnds.down(x, y, link) : m_labelEnds.across(x, y, link);
+        s.labels = m_rule.reach(link, down, down ? x : y, down ? y : x, kKept);
         if (down) within(s.labels, y, m_area.top(), m_area.bottom(), link.start.y(), link.end.y());
         else within(s.labels, x, m_area.left(), m_area.right(), link.start.x(), link.end.x());
         return s;

@@ -1,8 +1,8 @@
 #pragma once
 // The ways of the links no search found a way for: the lanes lines took before there was a search, each moved over to
-// the nearest that keeps off label ends and lines and, where room allows, off other lines, blocks and boxes; then the
-// rule's check of the line, and, where it breaks the rule, a way built to keep it (linkroutes_corridor.h). Only the
-// router includes it.
+// the nearest that keep off what the rule keeps lines off and, where room allows, off other lines, blocks and boxes; a
+// line no such lanes keep clear for takes a way searched for that keeps the rule wherever one exists
+// (linkroutes_ways.h). Only the router includes it.
 #include <QPointF>
 #include <QRectF>
 
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "taskeditor/linkroutes.h"
-#include "taskeditor/linkroutes_corridor.h"
 #include "taskeditor/linkroutes_parts.h"
 #include "taskeditor/linkroutes_rule.h"
+#include "taskeditor/linkroutes_ways.h"
 
 namespace linkroutes::grid {
 
@@ -28,10 +28,6 @@ constexpr int kLanesAround = 6;
 constexpr int kShiftChecks = 8000;
 constexpr int kLeastShiftChecks = 1600;
 constexpr int kShiftChecksEach = 8;
-// The steps of a routing's corridor searches (ways built to keep the rule), each such link its even share; a link
-// whose share is below kLeastCorridorSteps takes its lanes as they are.
-constexpr int kCorridorSteps = 200000;
-constexpr int kLeastCorridorSteps = 4000;
 
 // The boxes lines keep off (task blocks and column boxes, kBoxClearance about them), listed per stretch of columns
 // and of rows they cover.
@@ -121,39 +117,26 @@ private:
 class Fallback {
 public:
     // The ways of `count` links of a routing no search found a way for, keeping off the lines laid.
-    Fallback(const std::vector<Link>& links, const std::vector<int>& nets, const Scene& scene,
-             const LabelEnds& labelEnds, const Laid& laid, Corridor& corridor, int count);
+    Fallback(const std::vector<Link>& links, const std::vector<int>& nets, const Scene& scene, const Rule& rule,
+             const Laid& laid, Ways::Arrays& ways, int count);
 
     // A link the search found no way for takes the lanes lines took before there was a search: forward across a
     // lane left of the middle, backward right of its start, left of its end and across a lane below the middle,
-    // each lane 50 from the previous one. Where those would pass the end of a label line not the link's own, or run
-    // along a label line, the line takes the nearest lanes, 50 apart, that keep off them: forward across one lane,
-    // or else around what is in the way by a row beyond it (as backward). Where room allows, the lanes also keep
-    // off the lines of other sources laid before, and off task blocks and column boxes. A routing works out at most
-    // m_shiftBudget spans of lanes for that; a line that finds no lanes clear within them takes those it came with.
-    // Then the line keeps the rule (keepingTheRule). The links are taken in turn, each once.
+    // each lane 50 from the previous one, moved over to the nearest lanes, 50 apart, that keep off what the rule keeps
+    // lines off: forward across one lane, or else around what is in the way by a row beyond it (as backward). Where
+    // room allows, the lanes also keep off the lines of other sources laid before, and off task blocks and column
+    // boxes. A routing works out at most m_shiftBudget spans of lanes for that; a line whose lanes break the rule or
+    // leave the view takes a way that keeps it (keepingTheRule). The links are taken in turn,
+    // each once.
     Route take(int k);
 
 private:
-    // The rule's check over the scene.
-    const Rule& rule() {
-        if (!m_rule) m_rule.emplace(m_scene);
-        return *m_rule;
-    }
-    // The line of link k as the lanes take it, or, where it breaks the rule, a way built to keep it: the way of the
-    // corridor search that keeps off all the rule keeps lines off, or else off the ends of label lines and other
-    // elements' connection points, or else off the ends alone; near the link, or else anywhere within the view. A line
-    // that keeps the rule but runs along the lines of other sources takes the way that keeps off all, where it runs
-    // along them less.
+    // The line of link k as the lanes take it, or, where they break the rule or leave the view but to reach an end
+    // beyond it, a way that keeps the rule wherever one exists.
     Route keepingTheRule(int k, Route lanes);
-    // How far a line of link k runs along lines of other sources laid, nearer than kNear.
-    double alongOthers(int k, const Route& route) const;
     // Whether a line of link k runs along lines of other sources laid, nearer than kNear, or goes on nearer than a
     // lane beyond one's end or corner along its column or row.
     bool goesOn(int k, const Route& route) const;
-    // The corridor of link k's way: its ends with room about them (whole: with all the rule's areas), within the area
-    // but to reach an end beyond it.
-    QRectF corridor(const Link& link, bool whole);
 
     // The lanes a line without a search takes: across (forward), right of its start, left of its end and the row
     // between.
@@ -184,8 +167,8 @@ private:
         bool boxed;
         bool ends = false;
     };
-    // The spans a line of link k reaches along a column or a row from a point: off the ends of label lines not its
-    // own (and, along a row, off label lines), within the area but to reach an end beyond it, and off what the pass
+    // The spans a line of link k reaches along a column or a row from a point: off what the rule keeps lines off but
+    // its own, within the area but to reach an end beyond it, and off what the pass
     // keeps off. Nothing but the point once the routing has worked out kShiftChecks spans. A span that must hold a
     // point (needs) to be of use is not narrowed further once it does not.
     Span downFrom(int k, double x, double y, const Pass& pass, double needs) {
@@ -194,7 +177,7 @@ private:
     Span downFrom(int k, double x, double y, const Pass& pass) { return spanFrom(k, true, x, y, pass, y); }
     Span acrossFrom(int k, double x, double y, const Pass& pass) { return spanFrom(k, false, x, y, pass, x); }
     Span spanFrom(int k, bool down, double x, double y, const Pass& pass, double needs);
-    // The spans of the link being taken from a point along a column (down) or a row: off the ends of label lines
+    // The spans of the link being taken from a point along a column (down) or a row: off what the rule keeps lines off
     // within the area, and, once asked for, off boxes and off the lines of other sources. Kept while the link is
     // taken: the passes ask for the same lanes again.
     struct Spans {
@@ -212,7 +195,7 @@ private:
     };
     static constexpr size_t kSpansKept = 1024;
     Spans& spansAt(int k, bool down, double x, double y);
-    // The span of link k from (x, y) off label ends narrowed by what the pass keeps off beyond them.
+    // The span of link k from (x, y) off what the rule keeps lines off narrowed by what the pass keeps off beyond.
     Span narrowed(int k, bool down, double x, double y, const Pass& pass);
     // Narrows a span from at to the area from low to high, or kMargin beyond an end that lies beyond it.
     void within(Span& span, double at, double low, double high, double a, double b) const;
@@ -235,12 +218,11 @@ private:
 
     const std::vector<Link>& m_links;
     const std::vector<int>& m_net;
-    const Scene& m_scene;
     QRectF m_area;
-    const LabelEnds& m_labelEnds;
+    const Rule& m_rule;
     const Laid& m_laid;  // the lines found and taken
-    Corridor& m_corridor;
-    std::optional<Rule> m_rule;  // the rule's check, worked out when a line is first checked
+    Ways::Arrays& m_waysArrays;
+    std::optional<Ways> m_ways;  // the ways that keep the rule, worked out when a line first needs one
     Boxes m_boxes;
     std::array<double, 2 * kShifts + 1> m_lefts;  // around()'s lanes left of the end and the rows they reach
     std::array<Span, 2 * kShifts + 1> m_reached;

@@ -122,17 +122,6 @@ inline int previousSet(const quint64* open, const quint64* stop, int p) {
     return w * 64 + 63 - std::countl_zero(bits);
 }
 
-// Transposes a square of 64 by 64 bits: bit c of row r becomes bit r of row c.
-inline void transpose(quint64 rows[64]) {
-    quint64 mask = 0x00000000FFFFFFFFull;
-    for (int width = 32; width != 0; width >>= 1, mask ^= mask << width)
-        for (int k = 0; k < 64; k = (k + width + 1) & ~width) {
-            const quint64 t = ((rows[k] >> width) ^ rows[k + width]) & mask;
-            rows[k] ^= t << width;
-            rows[k + width] ^= t;
-        }
-}
-
 // The lines of the grid across one axis, sorted, with an index a pitch wide: where a value falls among them is looked
 // for among the few lines of its stretch of the index.
 class Axis {

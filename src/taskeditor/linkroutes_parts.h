@@ -40,6 +40,63 @@ inline bool finite(const QPointF& p) {
     return std::isfinite(p.x()) && std::isfinite(p.y()) && std::abs(p.x()) <= kFar && std::abs(p.y()) <= kFar;
 }
 
+// Whether a line of link leaves the area (empty: none), kNear off its edges, but to reach an end beyond them.
+inline bool leaves(const QRectF& area, const Link& link, const Route& route) {
+    if (area.isEmpty()) return false;
+    const QRectF in = area.adjusted(kNear, kNear, -kNear, -kNear);
+    const QRectF ends = QRectF(link.start, link.end).normalized();
+    const QRectF room = QRectF(QPointF(ends.left() < in.left() ? ends.left() - kMargin : in.left(),
+                                       ends.top() < in.top() ? ends.top() - kMargin : in.top()),
+                               QPointF(ends.right() > in.right() ? ends.right() + kMargin : in.right(),
+                                       ends.bottom() > in.bottom() ? ends.bottom() + kMargin : in.bottom()))
+                            .united(ends);
+    return std::any_of(route.begin(), route.end(),
+                       [&](const QLineF& s) { return !room.contains(s.p1()) || !room.contains(s.p2()); });
+}
+
+// The states a search reached, two a node (the line running across it or down through it), each with its cost and
+// how it was reached: from which node, straight on in which direction, and whether the line ran down through that
+// node. An array over the grid, kept from one search to the next and emptied by a new mark; a state is closed once
+// expanded.
+class Reached {
+public:
+    static constexpr quint32 kDown = 4;     // the state before ran down
+    static constexpr quint32 kCame = 8;     // reached by a step (not where the search began)
+    static constexpr quint32 kClosed = 16;  // expanded
+    struct Slot {
+        float cost;
+        quint32 tag;  // the search's mark (above 8 bits), kClosed, kCame, kDown, the direction of the step (two bits)
+        qint32 from;
+    };
+    void reset(size_t states) {
+        if (m_slots.size() < states) m_slots.resize(states, Slot{0, 0, -1});
+        if (++m_mark >= (1u << 24)) {
+            for (Slot& slot : m_slots) slot.tag = 0;
+            m_mark = 1;
+        }
+    }
+    bool reached(int state) const { return m_slots[size_t(state)].tag >> 8 == m_mark; }
+    float cost(int state) const {
+        return reached(state) ? m_slots[size_t(state)].cost : std::numeric_limits<float>::infinity();
+    }
+    quint32 how(int state) const { return reached(state) ? m_slots[size_t(state)].tag & 0xFF : 0; }
+    int from(int state) const { return m_slots[size_t(state)].from; }
+    bool closed(int state) const { return how(state) & kClosed; }
+    // Records a cheaper way to a state not closed; false when there is none.
+    bool improve(int state, float cost, quint32 how, int from) {
+        Slot& slot = m_slots[size_t(state)];
+        if (slot.tag >> 8 == m_mark && ((slot.tag & kClosed) || slot.cost <= cost)) return false;
+        slot = {cost, m_mark << 8 | how, from};
+        return true;
+    }
+    void close(int state) { m_slots[size_t(state)].tag |= kClosed; }
+    int size() const { return static_cast<int>(m_slots.size()); }
+
+private:
+    std::vector<Slot> m_slots;
+    quint32 m_mark = 0;
+};
+
 // A state waiting in a search's queue.
 struct Queued {
     float estimate;
@@ -197,6 +254,39 @@ inline void sortByRuns(std::vector<T>& v, Less less) {
         v.swap(merged);
         runs.swap(next);
     }
+}
+
+// Transposes a square of 64 by 64 bits: bit c of row r becomes bit r of row c.
+inline void transpose(quint64 rows[64]) {
+    quint64 mask = 0x00000000FFFFFFFFull;
+    for (int width = 32; width != 0; width >>= 1, mask ^= mask << width)
+        for (int k = 0; k < 64; k = (k + width + 1) & ~width) {
+            const quint64 t = ((rows[k] >> width) ^ rows[k + width]) & mask;
+            rows[k] ^= t << width;
+            rows[k + width] ^= t;
+        }
+}
+
+// Rows of bits, rows of `columns` bits a row each, transposed: per column, its bits of the rows.
+inline std::vector<quint64> transposed(const std::vector<quint64>& byRow, int rows, int columns) {
+    const int wordsX = (columns + 63) / 64;
+    const int wordsY = (rows + 63) / 64;
+    std::vector<quint64> byColumn(size_t(columns) * size_t(wordsY), 0);
+    quint64 block[64];
+    for (int jw = 0; jw < wordsY; ++jw)
+        for (int iw = 0; iw < wordsX; ++iw) {
+            bool any = false;
+            for (int r = 0; r < 64; ++r) {
+                const int j = jw * 64 + r;
+                block[r] = j < rows ? byRow[size_t(j) * size_t(wordsX) + size_t(iw)] : 0;
+                any = any || block[r] != 0;
+            }
+            if (!any) continue;
+            transpose(block);
+            for (int c = 0; c < 64 && iw * 64 + c < columns; ++c)
+                byColumn[size_t(iw * 64 + c) * size_t(wordsY) + size_t(jw)] = block[c];
+        }
+    return byColumn;
 }
 
 // A stretch of a row or a column a line reaches from a point on it, both ends included.

@@ -1,16 +1,16 @@
 #pragma once
 // One routing of links over a router's arrays, in steps, each a unit of its own: the grid and what is closed on it
-// (linkroutes_grid.h), the search over it (linkroutes_search.h) and the ways of the links no search found a way for
-// (linkroutes_fallback.h), each keeping the rule of linkroutes_rule.h. Only the router includes it.
+// (linkroutes_grid.h), the search over it (linkroutes_search.h), the rule's check of every line (linkroutes_rule.h) and
+// the ways that keep it of the lines left (linkroutes_ways.h). Only the router includes it.
 #include <vector>
 
 #include "taskeditor/linkroutes.h"
-#include "taskeditor/linkroutes_corridor.h"
 #include "taskeditor/linkroutes_fallback.h"
 #include "taskeditor/linkroutes_grid.h"
 #include "taskeditor/linkroutes_parts.h"
 #include "taskeditor/linkroutes_rule.h"
 #include "taskeditor/linkroutes_search.h"
+#include "taskeditor/linkroutes_ways.h"
 
 namespace linkroutes {
 
@@ -24,12 +24,13 @@ struct Router::Work {
     grid::Grid::Arrays grid;
     grid::Search::Arrays search;
     grid::Laid laid;
-    grid::Corridor corridor;
+    grid::Ways::Arrays ways;
 };
 
 namespace grid {
 
-// One routing over the router's arrays: the grid, the search over it, then the ways of the links left, in turn.
+// One routing over the router's arrays: the grid, the search over it, the rule's check of the lines it found, then the
+// ways of the links left, in turn.
 class Routing {
 public:
     Routing(Router::Work& work, const std::vector<Link>& links, const Scene& scene);
@@ -42,6 +43,7 @@ private:
     const Scene& m_scene;
     std::vector<int> m_net;  // per link, its source's number
     LabelEnds m_labelEnds;
+    Rule m_rule;
     Grid m_grid;
 };
 

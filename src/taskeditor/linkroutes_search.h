@@ -25,49 +25,6 @@ constexpr int kRounds = 2;         // rounds of routing crossed links again
 constexpr int kMostRetries = 64;   // links routed again in all
 constexpr int kRetrySteps = 2000;  // steps of a search routing a link again
 
-// The states a search reached, two a node (the line running across it or down through it), each with its cost and
-// how it was reached: from which node, straight on in which direction, and whether the line ran down through that
-// node. An array over the grid, kept from one search to the next and emptied by a new mark; a state is closed once
-// expanded.
-class Reached {
-public:
-    static constexpr quint32 kDown = 4;     // the state before ran down
-    static constexpr quint32 kCame = 8;     // reached by a step (not where the search began)
-    static constexpr quint32 kClosed = 16;  // expanded
-    struct Slot {
-        float cost;
-        quint32 tag;  // the search's mark (above 8 bits), kClosed, kCame, kDown, the direction of the step (two bits)
-        qint32 from;
-    };
-    void reset(size_t states) {
-        if (m_slots.size() < states) m_slots.resize(states, Slot{0, 0, -1});
-        if (++m_mark >= (1u << 24)) {
-            for (Slot& slot : m_slots) slot.tag = 0;
-            m_mark = 1;
-        }
-    }
-    bool reached(int state) const { return m_slots[size_t(state)].tag >> 8 == m_mark; }
-    float cost(int state) const {
-        return reached(state) ? m_slots[size_t(state)].cost : std::numeric_limits<float>::infinity();
-    }
-    quint32 how(int state) const { return reached(state) ? m_slots[size_t(state)].tag & 0xFF : 0; }
-    int from(int state) const { return m_slots[size_t(state)].from; }
-    bool closed(int state) const { return how(state) & kClosed; }
-    // Records a cheaper way to a state not closed; false when there is none.
-    bool improve(int state, float cost, quint32 how, int from) {
-        Slot& slot = m_slots[size_t(state)];
-        if (slot.tag >> 8 == m_mark && ((slot.tag & kClosed) || slot.cost <= cost)) return false;
-        slot = {cost, m_mark << 8 | how, from};
-        return true;
-    }
-    void close(int state) { m_slots[size_t(state)].tag |= kClosed; }
-    int size() const { return static_cast<int>(m_slots.size()); }
-
-private:
-    std::vector<Slot> m_slots;
-    quint32 m_mark = 0;
-};
-
 class Search {
 public:
     // What a router keeps of the search from one routing to the next.
