@@ -18,6 +18,8 @@ namespace linkroutes::grid {
 
 constexpr double kPitch = 150;            // lanes 10 pixels apart
 constexpr double kNear = 40;              // lines closer than this read as one
+constexpr double kOnOneLane = 0.5;        // lines closer than this run on one lane
+constexpr double kOneLaneWeight = 16;     // how much more a stretch on one lane with another line weighs than beside it
 constexpr double kPointClearance = 5;     // the connection points of a column lie 10 apart
 constexpr double kBoxClearance = 75;      // a line beside a block's frame would read as part of it
 constexpr double kNameClearance = 15;     // a line may pass a name a pixel off (below it runs its label line)
@@ -355,7 +357,8 @@ public:
     double shared(bool down, double on, double a, double b, int net) const {
         double out = 0;
         near(down, on, net, [&](const Stretch& line) {
-            out += std::max(0.0, std::min(b, line.to) - std::max(a, line.from));
+            const double overlap = std::max(0.0, std::min(b, line.to) - std::max(a, line.from));
+            out += std::abs(line.on - on) < kOnOneLane ? kOneLaneWeight * overlap : overlap;
             return false;
         });
         return out;

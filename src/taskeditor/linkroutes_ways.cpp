@@ -485,12 +485,53 @@ Route Ways::find(int k, int net) {
             if (points[p] != points[p + 1]) route.emplace_back(points[p], points[p + 1]);
         return route;
     }
-    for (size_t c = 0; c + 1 < corners.size(); ++c) {
-        const QPointF p(m_lattice.x(corners[c].first), m_lattice.y(corners[c].second));
-        const QPointF q(m_lattice.x(corners[c + 1].first), m_lattice.y(corners[c + 1].second));
-        if (p != q) route.emplace_back(p, q);
-    }
+    std::vector<QPointF> points;
+    for (const auto& [i, j] : corners) points.emplace_back(m_lattice.x(i), m_lattice.y(j));
+    apart(corners, points);
+    return routeOf(points);
+}
+
+Route Ways::routeOf(const std::vector<QPointF>& points) {
+    Route route;
+    for (size_t c = 0; c + 1 < points.size(); ++c)
+        if (points[c] != points[c + 1]) route.emplace_back(points[c], points[c + 1]);
     return route;
+}
+
+void Ways::apart(const std::vector<std::pair<int, int>>& corners, std::vector<QPointF>& points) const {
+    unsigned breaks = ~0u;  // what the line breaks, once worked out
+    for (size_t t = 1; t + 2 < points.size(); ++t) {
+        QPointF& p = points[t];
+        QPointF& q = points[t + 1];
+        const bool down = p.x() == q.x();
+        const double on = down ? p.x() : p.y();
+        const double a = down ? std::min(p.y(), q.y()) : std::min(p.x(), q.x());
+        const double b = down ? std::max(p.y(), q.y()) : std::max(p.x(), q.x());
+        double least = m_laid.shared(down, on, a, b, m_net);
+        if (least == 0) continue;
+        // Between the lattice's lines beside it, where the steps meet what they meet on it.
+        const int line = down ? corners[t].first : corners[t].second;
+        const int last = (down ? m_lattice.columns() : m_lattice.rows()) - 1;
+        const auto at = [&](int l) { return down ? m_lattice.x(l) : m_lattice.y(l); };
+        const double low = line > 0 ? at(line - 1) : on - kPitch;
+        const double high = line < last ? at(line + 1) : on + kPitch;
+        if (breaks == ~0u) breaks = m_rule.breaches(*m_link, routeOf(points));
+        double best = on;
+        for (const double f : {0.5, 0.25, 0.75})
+            for (const double to : {on + (low - on) * f, on + (high - on) * f}) {
+                const double along = m_laid.shared(down, to, a, b, m_net);
+                if (along >= least) continue;
+                (down ? p.rx() : p.ry()) = to;
+                (down ? q.rx() : q.ry()) = to;
+                const Route moved = routeOf(points);
+                if ((m_rule.breaches(*m_link, moved) & ~breaks) == 0 && !leaves(m_area, *m_link, moved)) {
+                    best = to;
+                    least = along;
+                }
+            }
+        (down ? p.rx() : p.ry()) = best;
+        (down ? q.rx() : q.ry()) = best;
+    }
 }
 
 }  // namespace linkroutes::grid

@@ -51,6 +51,11 @@ private:
     // Moves each segment of a way but the first and the last over to the nearest line along which no line of another
     // source runs, where the way still keeps the level.
     void spread(int level, std::vector<std::pair<int, int>>& corners) const;
+    // Moves each segment of a line but the first and the last, at the points given (of the corners given), off the
+    // lattice's line it runs along to where lines of other sources run along it the least, between the lattice's lines
+    // beside it, where the line breaks nothing more.
+    void apart(const std::vector<std::pair<int, int>>& corners, std::vector<QPointF>& points) const;
+    static Route routeOf(const std::vector<QPointF>& points);
     // Whether a line laid runs along row (across) or column `line` from node a to node b.
     bool along(bool across, int line, int a, int b) const;
 
