@@ -139,6 +139,7 @@ Route Fallback::take(int k) {
     }
     corners.add(e);
     Route route = keepingTheRule(k, corners.route());
+    if (m_ways) m_ways->taken(route);
     --m_fallbacksLeft;
     return route;
 }

@@ -3,6 +3,7 @@
 #include "taskeditor/linkroutes_ways.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -25,13 +26,106 @@ constexpr int kRowsTried = 12;
 constexpr double kLaneStep = 50;
 constexpr int kOutsTried = 64;
 constexpr int kColumnsTried = 32;
+constexpr int kShapesWeighed = 16;
 constexpr int kSpreadLines = 48;
 
 
+// Calls f(word, bits) for the words of a row of bits that hold bits from `from` to `to` (both included).
+template <class F>
+void eachWord(int from, int to, F f) {
+    for (int w = from >> 6; w <= to >> 6; ++w) {
+        quint64 bits = ~quint64(0);
+        if (w == from >> 6) bits &= ~quint64(0) << (from & 63);
+        if (w == to >> 6) bits &= ~quint64(0) >> (63 - (to & 63));
+        f(size_t(w), bits);
+    }
+}
+
 }  // namespace
 
+Taken::Taken(const Lattice& lattice)
+    : m_lattice(lattice),
+      m_wordsX((lattice.columns() + 63) / 64),
+      m_wordsY((lattice.rows() + 63) / 64),
+      m_summaryX((m_wordsX + 63) / 64),
+      m_summaryY((m_wordsY + 63) / 64) {
+    for (std::vector<quint64>* bits : {&m_near[0], &m_one[0]})
+        bits->assign(size_t(lattice.rows()) * size_t(m_wordsX), 0);
+    for (std::vector<quint64>* bits : {&m_near[1], &m_one[1]})
+        bits->assign(size_t(lattice.columns()) * size_t(m_wordsY), 0);
+    m_any[0].assign(size_t(lattice.rows()) * size_t(m_summaryX), 0);
+    m_any[1].assign(size_t(lattice.columns()) * size_t(m_summaryY), 0);
+}
+
+void Taken::add(bool down, double on, double a, double b) {
+    if (a > b) std::swap(a, b);
+    const auto first = [&](bool columns, double v) { return columns ? m_lattice.columnFrom(v) : m_lattice.rowFrom(v); };
+    const auto at = [&](bool columns, int l) { return columns ? m_lattice.x(l) : m_lattice.y(l); };
+    const int lines = down ? m_lattice.columns() : m_lattice.rows();
+    const int nodes = down ? m_lattice.rows() : m_lattice.columns();
+    // The steps from node s0 to s1 (each from a node to the next) overlap the stretch.
+    int s0 = std::max(0, first(!down, a) - 1);
+    if (s0 + 1 < nodes && at(!down, s0 + 1) <= a) ++s0;
+    const int s1 = std::min(nodes - 2, first(!down, b) - 1);
+    if (s0 > s1) return;
+    const size_t words = size_t(down ? m_wordsY : m_wordsX);
+    const size_t summary = size_t(down ? m_summaryY : m_summaryX);
+    for (int l = first(down, on - kNear); l < lines && at(down, l) < on + kNear; ++l) {
+        if (!(at(down, l) > on - kNear)) continue;
+        const bool one = std::abs(at(down, l) - on) < kOnOneLane;
+        eachWord(s0, s1, [&](size_t w, quint64 bits) {
+            m_near[down][size_t(l) * words + w] |= bits;
+            if (one) m_one[down][size_t(l) * words + w] |= bits;
+            m_any[down][size_t(l) * summary + (w >> 6)] |= quint64(1) << (w & 63);
+        });
+    }
+}
+
+int Taken::weigh(bool down, int line, int a, int b, int most) const {
+    if (a > b) std::swap(a, b);
+    if (a == b) return 0;
+    const size_t row = size_t(line) * size_t(down ? m_wordsY : m_wordsX);
+    const quint64* near = m_near[down].data() + row;
+    const quint64* one = m_one[down].data() + row;
+    const int from = a;
+    const int to = b - 1;
+    const quint64* any = m_any[down].data() + size_t(line) * size_t(down ? m_summaryY : m_summaryX);
+    int out = 0;
+    // The words that hold any, by the bits of the words of the summary.
+    for (int s = from >> 12; s <= to >> 12 && out < most; ++s) {
+        quint64 words = any[s];
+        if (s == from >> 12) words &= ~quint64(0) << ((from >> 6) & 63);
+        if (s == to >> 12) words &= ~quint64(0) >> (63 - ((to >> 6) & 63));
+        for (; words != 0 && out < most; words &= words - 1) {
+            const int w = s * 64 + std::countr_zero(words);
+            quint64 bits = ~quint64(0);
+            if (w == from >> 6) bits &= ~quint64(0) << (from & 63);
+            if (w == to >> 6) bits &= ~quint64(0) >> (63 - (to & 63));
+            out += std::popcount(near[w] & bits);
+            if (one[w] & bits) out += (int(kOneLaneWeight) - 1) * std::popcount(one[w] & bits);
+        }
+    }
+    return out;
+}
+
 Ways::Ways(Arrays& arrays, const Rule& rule, const std::vector<Link>& links, const QRectF& area, const Laid& laid)
-    : m_arrays(arrays), m_rule(rule), m_links(links), m_area(area), m_laid(laid), m_lattice(rule, links, area) {}
+    : m_arrays(arrays),
+      m_rule(rule),
+      m_links(links),
+      m_area(area),
+      m_laid(laid),
+      m_lattice(rule, links, area),
+      m_taken(m_lattice) {
+    laid.each(-1, [&](bool down, double on, double a, double b) { m_taken.add(down, on, a, b); });
+}
+
+void Ways::taken(const Route& route) {
+    for (const QLineF& s : route) {
+        if (!finite(s.p1()) || !finite(s.p2()) || s.p1() == s.p2()) continue;
+        const bool down = s.x1() == s.x2();
+        m_taken.add(down, down ? s.x1() : s.y1(), down ? s.y1() : s.x1(), down ? s.y2() : s.x2());
+    }
+}
 
 bool Ways::meets(int level, int i, int j, int d) const {
     const int i2 = i + kStep[d][0];
@@ -123,29 +217,36 @@ std::vector<std::pair<int, int>> Ways::shaped(int level) {
     }
     const auto lane = [&](int i) { return m_lattice.laneColumn(i); };
     // How far lines of other sources run along column i from row a to row b.
-    const auto shared = [&](int i, int a, int b) {
-        return m_laid.shared(true, m_lattice.x(i), m_lattice.y(std::min(a, b)), m_lattice.y(std::max(a, b)), m_net);
+    const auto shared = [&](int i, int a, int b, int most = std::numeric_limits<int>::max()) {
+        return m_taken.weigh(true, i, a, b, most);
     };
     // Of the columns in order (next() answers them, -1 when there are no more) that keep clear (open), the lane
     // along which lines of other sources run the least from row a to row b (the first along which none runs), of the
     // first kColumnsTried lanes; else the first column that keeps clear; -1 when there is none.
-    const auto least = [&](auto next, auto open, int a, int b) {
+    // Given a bound, only a lane taken less than it, or none.
+    const auto least = [&](auto next, auto open, int a, int b, int bound = std::numeric_limits<int>::max()) {
+        const bool bounded = bound < std::numeric_limits<int>::max();
         int best = -1;
         int any = -1;
-        double leastShared = std::numeric_limits<double>::infinity();
+        int leastShared = bound;
         for (int tried = 0, i = next(); i >= 0 && tried < kColumnsTried; i = next()) {
+            // A lane no less taken than the best one need not be looked at further.
+            const int along = lane(i) ? shared(i, a, b, leastShared) : leastShared;
+            if ((best >= 0 || bounded) && along >= leastShared) {
+                ++tried;
+                continue;
+            }
             if (!open(i)) continue;
             if (any < 0) any = i;
             if (!lane(i)) continue;
             ++tried;
-            const double along = shared(i, a, b);
             if (along < leastShared) {
                 best = i;
                 leastShared = along;
                 if (along == 0) break;
             }
         }
-        return best >= 0 ? best : any;
+        return best >= 0 ? best : bounded ? -1 : any;
     };
     // Two bends: down the column nearest the middle that keeps clear from row to row.
     if (m_is < m_ig) {
@@ -226,7 +327,8 @@ std::vector<std::pair<int, int>> Ways::shaped(int level) {
     std::vector<quint64> open;
     std::vector<quint64> free;
     std::vector<std::pair<int, int>> first;
-    double leastAlong = 0;
+    int leastAlong = 0;
+    int weighed = 0;
     for (const Out& out : outs) {
         // The rows along which a line from the run reaches a column the end's row reaches: those clear from the
         // run's nearest column to the nearest such column on either side.
@@ -269,7 +371,8 @@ std::vector<std::pair<int, int>> Ways::shaped(int level) {
                         }
                         return d >= low && (!wrapped || d > top) ? d-- : -1;
                     },
-                    [&](int i) { return (i < out.first || i > out.last) && keeps(level, false, i, m, m_jg); }, m, m_jg);
+                    [&](int i) { return (i < out.first || i > out.last) && keeps(level, false, i, m, m_jg); }, m, m_jg,
+                    first.empty() ? std::numeric_limits<int>::max() : leastAlong);
                 if (b < 0) continue;
                 int c = out.first;
                 const int a = least([&]() { return c <= out.last ? c++ : -1; },
@@ -277,14 +380,16 @@ std::vector<std::pair<int, int>> Ways::shaped(int level) {
                 if (a < 0) continue;
                 std::vector<std::pair<int, int>> corners{{m_is, m_js}, {a, m_js}, {a, m},
                                                          {b, m},       {b, m_jg}, {m_ig, m_jg}};
-                const double along = shared(a, m_js, m) + shared(b, m, m_jg) +
-                                     m_laid.shared(false, m_lattice.y(m), m_lattice.x(std::min(a, b)),
-                                                   m_lattice.x(std::max(a, b)), m_net);
+                const int most = first.empty() ? std::numeric_limits<int>::max() : leastAlong;
+                int along = shared(a, m_js, m, most);
+                if (along < most) along += shared(b, m, m_jg, most - along);
+                if (along < most) along += m_taken.weigh(false, m, a, b, most - along);
                 if (along == 0) return corners;
                 if (first.empty() || along < leastAlong) {
                     first = std::move(corners);
                     leastAlong = along;
                 }
+                if (++weighed == kShapesWeighed) return first;
             }
     }
     return first;

@@ -19,6 +19,28 @@
 
 namespace linkroutes::grid {
 
+// The steps of the lattice lines laid run along, nearer than kNear, by column and by row, a bit a step; and those
+// they run along on one lane: how much of a stretch of a lattice's line other lines take, looked up at once.
+class Taken {
+public:
+    explicit Taken(const Lattice& lattice);
+    // Marks the steps a line along column (down) or row `on` from a to b runs along.
+    void add(bool down, double on, double a, double b);
+    // What lines take of column (down) or row `line` from node a to node b: the steps, those on one lane weighing
+    // kOneLaneWeight; once that reaches `most`, no less than it.
+    int weigh(bool down, int line, int a, int b, int most) const;
+
+private:
+    const Lattice& m_lattice;
+    int m_wordsX;  // words of a row of bits a column
+    int m_wordsY;
+    std::vector<quint64> m_near[2];  // by row (across) and by column (down)
+    std::vector<quint64> m_one[2];
+    int m_summaryX;  // words of a bit a word of a row
+    int m_summaryY;
+    std::vector<quint64> m_any[2];  // per line, a bit a word of m_near that holds any
+};
+
 class Ways {
 public:
     // What a router keeps of the searches from one routing to the next.
@@ -35,6 +57,8 @@ public:
     // to reach an end beyond it, keeping off the lines of other sources laid where there is room. Empty when an end is
     // no number.
     Route find(int k, int net);
+    // Marks a line laid.
+    void taken(const Route& route);
 
 private:
     // Whether the step from node (i, j) in direction d meets an area of the level's kinds that is not the link's own.
@@ -65,6 +89,7 @@ private:
     QRectF m_area;
     const Laid& m_laid;
     Lattice m_lattice;
+    Taken m_taken;
     // The link taken.
     const Link* m_link = nullptr;
     int m_net = 0;
