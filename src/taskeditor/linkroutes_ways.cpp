@@ -44,17 +44,14 @@ void eachWord(int from, int to, F f) {
 }  // namespace
 
 Taken::Taken(const Lattice& lattice)
-    : m_lattice(lattice),
-      m_wordsX((lattice.columns() + 63) / 64),
-      m_wordsY((lattice.rows() + 63) / 64),
-      m_summaryX((m_wordsX + 63) / 64),
-      m_summaryY((m_wordsY + 63) / 64) {
-    for (std::vector<quint64>* bits : {&m_near[0], &m_one[0]})
-        bits->assign(size_t(lattice.rows()) * size_t(m_wordsX), 0);
-    for (std::vector<quint64>* bits : {&m_near[1], &m_one[1]})
-        bits->assign(size_t(lattice.columns()) * size_t(m_wordsY), 0);
-    m_any[0].assign(size_t(lattice.rows()) * size_t(m_summaryX), 0);
-    m_any[1].assign(size_t(lattice.columns()) * size_t(m_summaryY), 0);
+    : m_lattice(lattice), m_wordsX((lattice.columns() + 63) / 64), m_wordsY((lattice.rows() + 63) / 64) {
+    for (const bool down : {false, true}) {
+        const size_t lines = size_t(down ? lattice.columns() : lattice.rows());
+        const size_t words = size_t(down ? m_wordsY : m_wordsX);
+        m_near[down].assign(lines * words, 0);
+        m_one[down].assign(lines * words, 0);
+        m_before[down].assign(lines * (words + 1), 0);
+    }
 }
 
 void Taken::add(bool down, double on, double a, double b) {
@@ -69,43 +66,36 @@ void Taken::add(bool down, double on, double a, double b) {
     const int s1 = std::min(nodes - 2, first(!down, b) - 1);
     if (s0 > s1) return;
     const size_t words = size_t(down ? m_wordsY : m_wordsX);
-    const size_t summary = size_t(down ? m_summaryY : m_summaryX);
     for (int l = first(down, on - kNear); l < lines && at(down, l) < on + kNear; ++l) {
         if (!(at(down, l) > on - kNear)) continue;
         const bool one = std::abs(at(down, l) - on) < kOnOneLane;
+        quint64* near = m_near[down].data() + size_t(l) * words;
+        quint64* ones = m_one[down].data() + size_t(l) * words;
         eachWord(s0, s1, [&](size_t w, quint64 bits) {
-            m_near[down][size_t(l) * words + w] |= bits;
-            if (one) m_one[down][size_t(l) * words + w] |= bits;
-            m_any[down][size_t(l) * summary + (w >> 6)] |= quint64(1) << (w & 63);
+            near[w] |= bits;
+            if (one) ones[w] |= bits;
         });
+        quint32* before = m_before[down].data() + size_t(l) * (words + 1);
+        for (size_t w = size_t(s0 >> 6); w < words; ++w) before[w + 1] = before[w] + quint32(weight(near[w], ones[w]));
     }
 }
 
-int Taken::weigh(bool down, int line, int a, int b, int most) const {
+int Taken::weigh(bool down, int line, int a, int b) const {
     if (a > b) std::swap(a, b);
     if (a == b) return 0;
-    const size_t row = size_t(line) * size_t(down ? m_wordsY : m_wordsX);
-    const quint64* near = m_near[down].data() + row;
-    const quint64* one = m_one[down].data() + row;
+    const size_t words = size_t(down ? m_wordsY : m_wordsX);
+    const quint64* near = m_near[down].data() + size_t(line) * words;
+    const quint64* one = m_one[down].data() + size_t(line) * words;
+    const quint32* before = m_before[down].data() + size_t(line) * (words + 1);
     const int from = a;
     const int to = b - 1;
-    const quint64* any = m_any[down].data() + size_t(line) * size_t(down ? m_summaryY : m_summaryX);
-    int out = 0;
-    // The words that hold any, by the bits of the words of the summary.
-    for (int s = from >> 12; s <= to >> 12 && out < most; ++s) {
-        quint64 words = any[s];
-        if (s == from >> 12) words &= ~quint64(0) << ((from >> 6) & 63);
-        if (s == to >> 12) words &= ~quint64(0) >> (63 - ((to >> 6) & 63));
-        for (; words != 0 && out < most; words &= words - 1) {
-            const int w = s * 64 + std::countr_zero(words);
-            quint64 bits = ~quint64(0);
-            if (w == from >> 6) bits &= ~quint64(0) << (from & 63);
-            if (w == to >> 6) bits &= ~quint64(0) >> (63 - (to & 63));
-            out += std::popcount(near[w] & bits);
-            if (one[w] & bits) out += (int(kOneLaneWeight) - 1) * std::popcount(one[w] & bits);
-        }
-    }
-    return out;
+    const int w0 = from >> 6;
+    const int w1 = to >> 6;
+    const quint64 low = ~quint64(0) << (from & 63);
+    const quint64 high = ~quint64(0) >> (63 - (to & 63));
+    if (w0 == w1) return weight(near[w0] & low & high, one[w0] & low & high);
+    return weight(near[w0] & low, one[w0] & low) + int(before[w1] - before[w0 + 1]) +
+           weight(near[w1] & high, one[w1] & high);
 }
 
 Ways::Ways(Arrays& arrays, const Rule& rule, const std::vector<Link>& links, const QRectF& area, const Laid& laid)
@@ -217,9 +207,7 @@ std::vector<std::pair<int, int>> Ways::shaped(int level) {
     }
     const auto lane = [&](int i) { return m_lattice.laneColumn(i); };
     // How far lines of other sources run along column i from row a to row b.
-    const auto shared = [&](int i, int a, int b, int most = std::numeric_limits<int>::max()) {
-        return m_taken.weigh(true, i, a, b, most);
-    };
+    const auto shared = [&](int i, int a, int b) { return m_taken.weigh(true, i, a, b); };
     // Of the columns in order (next() answers them, -1 when there are no more) that keep clear (open), the lane
     // along which lines of other sources run the least from row a to row b (the first along which none runs), of the
     // first kColumnsTried lanes; else the first column that keeps clear; -1 when there is none.
@@ -231,7 +219,7 @@ std::vector<std::pair<int, int>> Ways::shaped(int level) {
         int leastShared = bound;
         for (int tried = 0, i = next(); i >= 0 && tried < kColumnsTried; i = next()) {
             // A lane no less taken than the best one need not be looked at further.
-            const int along = lane(i) ? shared(i, a, b, leastShared) : leastShared;
+            const int along = lane(i) ? shared(i, a, b) : leastShared;
             if ((best >= 0 || bounded) && along >= leastShared) {
                 ++tried;
                 continue;
@@ -380,10 +368,7 @@ std::vector<std::pair<int, int>> Ways::shaped(int level) {
                 if (a < 0) continue;
                 std::vector<std::pair<int, int>> corners{{m_is, m_js}, {a, m_js}, {a, m},
                                                          {b, m},       {b, m_jg}, {m_ig, m_jg}};
-                const int most = first.empty() ? std::numeric_limits<int>::max() : leastAlong;
-                int along = shared(a, m_js, m, most);
-                if (along < most) along += shared(b, m, m_jg, most - along);
-                if (along < most) along += m_taken.weigh(false, m, a, b, most - along);
+                const int along = shared(a, m_js, m) + shared(b, m, m_jg) + m_taken.weigh(false, m, a, b);
                 if (along == 0) return corners;
                 if (first.empty() || along < leastAlong) {
                     first = std::move(corners);

@@ -9,6 +9,8 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <bit>
+
 #include <utility>
 #include <vector>
 
@@ -27,18 +29,19 @@ public:
     // Marks the steps a line along column (down) or row `on` from a to b runs along.
     void add(bool down, double on, double a, double b);
     // What lines take of column (down) or row `line` from node a to node b: the steps, those on one lane weighing
-    // kOneLaneWeight; once that reaches `most`, no less than it.
-    int weigh(bool down, int line, int a, int b, int most) const;
+    // kOneLaneWeight.
+    int weigh(bool down, int line, int a, int b) const;
 
 private:
+    static int weight(quint64 near, quint64 one) {
+        return near == 0 ? 0 : std::popcount(near) + (one == 0 ? 0 : (int(kOneLaneWeight) - 1) * std::popcount(one));
+    }
     const Lattice& m_lattice;
     int m_wordsX;  // words of a row of bits a column
     int m_wordsY;
     std::vector<quint64> m_near[2];  // by row (across) and by column (down)
     std::vector<quint64> m_one[2];
-    int m_summaryX;  // words of a bit a word of a row
-    int m_summaryY;
-    std::vector<quint64> m_any[2];  // per line, a bit a word of m_near that holds any
+    std::vector<quint32> m_before[2];  // per line, what the words before each weigh
 };
 
 class Ways {
