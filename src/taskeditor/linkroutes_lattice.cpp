@@ -172,9 +172,15 @@ Lattice::Lattice(const Rule& rule, const std::vector<Link>& links, const QRectF&
     const size_t nodes = size_t(m_nx) * size_t(m_ny);
     for (auto& counts : m_counts)
         for (std::vector<quint8>& c : counts) c.assign(nodes, 0);
-    const auto count = [&](std::vector<quint8>& c, int i, int j) {
-        quint8& n = c[size_t(j) * size_t(m_nx) + size_t(i)];
+    for (Level& l : m_levels) {
+        l.across.assign(byRow, 0);
+        l.downByRow.assign(byRow, 0);
+    }
+    const auto count = [&](int level, int d, int i, int j) {
+        quint8& n = m_counts[level][d][size_t(j) * size_t(m_nx) + size_t(i)];
         n = quint8(n + (n < 255 ? 1 : 0));
+        std::vector<quint64>& bits = d == 0 ? m_levels[level].across : m_levels[level].downByRow;
+        bits[wordAtRow(j) + size_t(i >> 6)] |= quint64(1) << (i & 63);
     };
     m_blockAcross.assign(byRow, 0);
     m_blockDown.assign(byColumn, 0);
@@ -200,10 +206,10 @@ Lattice::Lattice(const Rule& rule, const std::vector<Link>& links, const QRectF&
         for (int level = 0; level < kLevels; ++level) {
             if (!(a.kind & kKindsAt[level])) continue;
             for (int j = insideTop; j < bottom; ++j)
-                for (int i = left; i < right; ++i) count(m_counts[level][0], i, j);
+                for (int i = left; i < right; ++i) count(level, 0, i, j);
             if (a.kind == kAlongLabel) continue;
             for (int j = top; j < bottom; ++j)
-                for (int i = insideLeft; i < right; ++i) count(m_counts[level][1], i, j);
+                for (int i = insideLeft; i < right; ++i) count(level, 1, i, j);
         }
     }
     m_room[0] = 0;
@@ -228,15 +234,6 @@ const Lattice::Level& Lattice::at(int level) const {
 
 void Lattice::build(int level) const {
     Level& l = m_levels[level];
-    const size_t byRow = size_t(m_ny) * size_t(m_wordsX);
-    l.across.assign(byRow, 0);
-    l.downByRow.assign(byRow, 0);
-    for (int j = 0; j < m_ny; ++j)
-        for (int i = 0; i < m_nx; ++i) {
-            const size_t n = size_t(j) * size_t(m_nx) + size_t(i);
-            if (m_counts[level][0][n]) l.across[wordAtRow(j) + size_t(i >> 6)] |= quint64(1) << (i & 63);
-            if (m_counts[level][1][n]) l.downByRow[wordAtRow(j) + size_t(i >> 6)] |= quint64(1) << (i & 63);
-        }
     l.acrossByColumn = transposed(l.across, m_ny, m_nx);
     l.down = transposed(l.downByRow, m_ny, m_nx);
     // Runs along a row stop at every fourth lane, where what meets the steps down from the row or up to it changes, and
