@@ -142,10 +142,6 @@ Lattice::Lattice(const Rule& rule, const std::vector<Link>& links, const QRectF&
     }
     xs.insert(xs.end(), {extent.left(), extent.right()});
     ys.insert(ys.end(), {extent.top(), extent.bottom()});
-    struct Kept {
-        QRectF rect;
-        unsigned kind;
-    };
     std::vector<Kept> kept;
     rule.areas([&](const QRectF& r, unsigned kind) {
         // A block with room about it: a line beside its frame reads as part of it.
@@ -169,48 +165,21 @@ Lattice::Lattice(const Rule& rule, const std::vector<Link>& links, const QRectF&
     m_wordsY = (m_ny + 63) / 64;
     const size_t byRow = size_t(m_ny) * size_t(m_wordsX);
     const size_t byColumn = size_t(m_nx) * size_t(m_wordsY);
-    const size_t nodes = size_t(m_nx) * size_t(m_ny);
-    for (auto& counts : m_counts)
-        for (std::vector<quint8>& c : counts) c.assign(nodes, 0);
-    for (Level& l : m_levels) {
-        l.across.assign(byRow, 0);
-        l.downByRow.assign(byRow, 0);
-    }
-    const auto count = [&](int level, int d, int i, int j) {
-        quint8& n = m_counts[level][d][size_t(j) * size_t(m_nx) + size_t(i)];
-        n = quint8(n + (n < 255 ? 1 : 0));
-        std::vector<quint64>& bits = d == 0 ? m_levels[level].across : m_levels[level].downByRow;
-        bits[wordAtRow(j) + size_t(i >> 6)] |= quint64(1) << (i & 63);
-    };
     m_blockAcross.assign(byRow, 0);
     m_blockDown.assign(byColumn, 0);
-    // Each area: on the rows strictly inside it, the steps across whose stretch meets its inside; on the columns
-    // strictly inside it, the steps down likewise (a band only those across: only a line along it breaks it).
-    const auto after = [](const std::vector<double>& lines, double v) {
-        return static_cast<int>(std::upper_bound(lines.begin(), lines.end(), v) - lines.begin());
-    };
+    // Blocks: the steps under them; the other areas are counted per level when it is first asked for.
     for (const Kept& a : kept) {
-        const int left = columnFrom(a.rect.left());
-        const int right = std::min(columnFrom(a.rect.right()), m_nx - 1);
-        const int top = rowFrom(a.rect.top());
-        const int bottom = std::min(rowFrom(a.rect.bottom()), m_ny - 1);
-        const int insideLeft = after(m_xs, a.rect.left());
-        const int insideTop = after(m_ys, a.rect.top());
-        if (a.kind == kBlockBreach) {
-            if (left < right)
-                for (int j = insideTop; j < bottom; ++j) setBits(m_blockAcross.data() + wordAtRow(j), left, right - 1);
-            if (top < bottom)
-                for (int i = insideLeft; i < right; ++i) setBits(m_blockDown.data() + wordAtColumn(i), top, bottom - 1);
+        if (a.kind != kBlockBreach) {
+            m_kept.push_back(a);
             continue;
         }
-        for (int level = 0; level < kLevels; ++level) {
-            if (!(a.kind & kKindsAt[level])) continue;
-            for (int j = insideTop; j < bottom; ++j)
-                for (int i = left; i < right; ++i) count(level, 0, i, j);
-            if (a.kind == kAlongLabel) continue;
-            for (int j = top; j < bottom; ++j)
-                for (int i = insideLeft; i < right; ++i) count(level, 1, i, j);
-        }
+        const Cells c = cells(a.rect);
+        if (c.left < c.right)
+            for (int j = c.insideTop; j < c.bottom; ++j)
+                setBits(m_blockAcross.data() + wordAtRow(j), c.left, c.right - 1);
+        if (c.top < c.bottom)
+            for (int i = c.insideLeft; i < c.right; ++i)
+                setBits(m_blockDown.data() + wordAtColumn(i), c.top, c.bottom - 1);
     }
     m_room[0] = 0;
     m_room[1] = m_nx - 1;
@@ -232,8 +201,38 @@ const Lattice::Level& Lattice::at(int level) const {
     return m_levels[level];
 }
 
+Lattice::Cells Lattice::cells(const QRectF& r) const {
+    const auto after = [](const std::vector<double>& lines, double v) {
+        return static_cast<int>(std::upper_bound(lines.begin(), lines.end(), v) - lines.begin());
+    };
+    return {columnFrom(r.left()),  std::min(columnFrom(r.right()), m_nx - 1),
+            rowFrom(r.top()),      std::min(rowFrom(r.bottom()), m_ny - 1),
+            after(m_xs, r.left()), after(m_ys, r.top())};
+}
+
 void Lattice::build(int level) const {
     Level& l = m_levels[level];
+    // Each area of the level's kinds: on the rows strictly inside it, the steps across whose stretch meets its inside;
+    // on the columns strictly inside it, the steps down likewise (a band only those across: only a line along it
+    // breaks it).
+    const size_t byRow = size_t(m_ny) * size_t(m_wordsX);
+    for (std::vector<quint8>& c : m_counts[level]) c.assign(size_t(m_nx) * size_t(m_ny), 0);
+    l.across.assign(byRow, 0);
+    l.downByRow.assign(byRow, 0);
+    const auto count = [&](int d, int i, int j) {
+        quint8& n = m_counts[level][d][size_t(j) * size_t(m_nx) + size_t(i)];
+        n = quint8(n + (n < 255 ? 1 : 0));
+        (d == 0 ? l.across : l.downByRow)[wordAtRow(j) + size_t(i >> 6)] |= quint64(1) << (i & 63);
+    };
+    for (const Kept& a : m_kept) {
+        if (!(a.kind & kKindsAt[level])) continue;
+        const Cells c = cells(a.rect);
+        for (int j = c.insideTop; j < c.bottom; ++j)
+            for (int i = c.left; i < c.right; ++i) count(0, i, j);
+        if (a.kind == kAlongLabel) continue;
+        for (int j = c.top; j < c.bottom; ++j)
+            for (int i = c.insideLeft; i < c.right; ++i) count(1, i, j);
+    }
     l.acrossByColumn = transposed(l.across, m_ny, m_nx);
     l.down = transposed(l.downByRow, m_ny, m_nx);
     // Runs along a row stop at every fourth lane, where what meets the steps down from the row or up to it changes, and

@@ -44,6 +44,7 @@ public:
     bool blocked(int level, int i, int j, bool across) const { return meeting(level, i, j, across) != 0; }
     // How many of them it meets (at most 255).
     int meeting(int level, int i, int j, bool across) const {
+        if (!m_levels[level].built) build(level);
         return m_counts[level][across ? 0 : 1][size_t(j) * size_t(m_nx) + size_t(i)];
     }
     // Whether the steps along row `line` (across) or column `line` from node a to node b meet none.
@@ -111,7 +112,24 @@ private:
     std::vector<quint64> m_stopColumns;  // every fourth lane
     std::vector<quint64> m_stopRows;
     // Per level, per step across and down from each node (row by row), how many of the level's areas it meets.
-    std::vector<quint8> m_counts[kLevels][2];
+    mutable std::vector<quint8> m_counts[kLevels][2];
+    // The areas but blocks, their rects about them as they keep lines off.
+    struct Kept {
+        QRectF rect;
+        unsigned kind;
+    };
+    std::vector<Kept> m_kept;
+    // The lattice's lines about a rect: the first column and row at or after its edges (right and bottom at most the
+    // last), and the first strictly inside it.
+    struct Cells {
+        int left;
+        int right;
+        int top;
+        int bottom;
+        int insideLeft;
+        int insideTop;
+    };
+    Cells cells(const QRectF& r) const;
     std::vector<quint64> m_blockAcross;  // by row: steps under a block
     std::vector<quint64> m_blockDown;    // by column
     std::vector<quint64> m_blockDownByRow;
