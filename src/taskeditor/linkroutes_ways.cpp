@@ -26,6 +26,7 @@ constexpr int kRowsTried = 12;
 constexpr double kLaneStep = 50;
 constexpr int kOutsTried = 64;
 constexpr int kColumnsTried = 32;
+// The lines with four bends a link weighs at most before it takes the one lines laid take the least of.
 constexpr int kShapesWeighed = 16;
 constexpr int kSpreadLines = 48;
 
@@ -206,12 +207,12 @@ std::vector<std::pair<int, int>> Ways::shaped(int level) {
         --left;
     }
     const auto lane = [&](int i) { return m_lattice.laneColumn(i); };
-    // How far lines of other sources run along column i from row a to row b.
+    // What lines laid take of column i from row a to row b (its steps, of its own source too).
     const auto shared = [&](int i, int a, int b) { return m_taken.weigh(true, i, a, b); };
     // Of the columns in order (next() answers them, -1 when there are no more) that keep clear (open), the lane
-    // along which lines of other sources run the least from row a to row b (the first along which none runs), of the
-    // first kColumnsTried lanes; else the first column that keeps clear; -1 when there is none.
-    // Given a bound, only a lane taken less than it, or none.
+    // lines laid take the least of from row a to row b (the first they take none of), of the first kColumnsTried
+    // lanes; else the first column that keeps clear; -1 when there is none. Given a bound, only a lane taken less than
+    // it, or none.
     const auto least = [&](auto next, auto open, int a, int b, int bound = std::numeric_limits<int>::max()) {
         const bool bounded = bound < std::numeric_limits<int>::max();
         int best = -1;
