@@ -332,15 +332,19 @@ int Lattice::reach(int level, bool across, int line, int from, int to) const {
 }
 
 void Lattice::clearRows(int level, int a, int b, int r0, int r1, std::vector<quint64>& rows) const {
+    rowsOff(at(level).acrossByColumn, a, b, r0, r1, rows);
+}
+
+void Lattice::rowsOff(const std::vector<quint64>& byColumn, int a, int b, int r0, int r1,
+                      std::vector<quint64>& rows) const {
     if (a > b) std::swap(a, b);
-    const Level& l = at(level);
     rows.assign(size_t(m_wordsY), 0);
     if (r0 > r1) return;
     const int w0 = std::max(r0, 0) >> 6;
     const int w1 = std::min(r1, m_ny - 1) >> 6;
     for (int w = w0; w <= w1; ++w) rows[size_t(w)] = ~quint64(0);
     for (int c = a; c < b; ++c) {
-        const quint64* column = l.acrossByColumn.data() + wordAtColumn(c);
+        const quint64* column = byColumn.data() + wordAtColumn(c);
         for (int w = w0; w <= w1; ++w) rows[size_t(w)] &= ~column[w];
     }
 }
@@ -352,16 +356,7 @@ bool Lattice::underBlocks(bool across, int line, int a, int b) const {
 }
 
 void Lattice::openRows(int a, int b, int r0, int r1, std::vector<quint64>& rows) const {
-    if (a > b) std::swap(a, b);
-    rows.assign(size_t(m_wordsY), 0);
-    if (r0 > r1) return;
-    const int w0 = std::max(r0, 0) >> 6;
-    const int w1 = std::min(r1, m_ny - 1) >> 6;
-    for (int w = w0; w <= w1; ++w) rows[size_t(w)] = ~quint64(0);
-    for (int c = a; c < b; ++c) {
-        const quint64* column = m_blockAcrossByColumn.data() + wordAtColumn(c);
-        for (int w = w0; w <= w1; ++w) rows[size_t(w)] &= ~column[w];
-    }
+    rowsOff(m_blockAcrossByColumn, a, b, r0, r1, rows);
 }
 
 int Lattice::nearestRow(const std::vector<quint64>& rows, int r0, int r1, int near, int skip) {

@@ -130,6 +130,9 @@ private:
         int insideTop;
     };
     Cells cells(const QRectF& r) const;
+    // The rows from r0 to r1 along which no step from column a to column b is marked in byColumn (by column, a bit a
+    // row), a bit a row.
+    void rowsOff(const std::vector<quint64>& byColumn, int a, int b, int r0, int r1, std::vector<quint64>& rows) const;
     std::vector<quint64> m_blockAcross;  // by row: steps under a block
     std::vector<quint64> m_blockDown;    // by column
     std::vector<quint64> m_blockDownByRow;
