@@ -3,6 +3,7 @@
 #include "taskeditor/linkroutes_ways.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -598,7 +599,7 @@ void Ways::apart(const std::vector<std::pair<int, int>>& corners, std::vector<QP
         const double on = down ? p.x() : p.y();
         const double a = down ? std::min(p.y(), q.y()) : std::min(p.x(), q.x());
         const double b = down ? std::max(p.y(), q.y()) : std::max(p.x(), q.x());
-        double least = m_laid.shared(down, on, a, b, m_net);
+        const double least = m_laid.shared(down, on, a, b, m_net);
         if (least == 0) continue;
         // Between the lattice's lines beside it, where the steps meet what they meet on it.
         const int line = down ? corners[t].first : corners[t].second;
@@ -607,19 +608,25 @@ void Ways::apart(const std::vector<std::pair<int, int>>& corners, std::vector<QP
         const double low = line > 0 ? at(line - 1) : on - kPitch;
         const double high = line < last ? at(line + 1) : on + kPitch;
         if (breaks == ~0u) breaks = m_rule.breaches(*m_link, routeOf(points));
-        double best = on;
+        // The places taken less than where it runs, the least taken first (in the order tried among equals); the
+        // first where the line breaks nothing more.
+        std::array<std::pair<double, double>, 6> places;
+        size_t count = 0;
         for (const double f : {0.5, 0.25, 0.75})
             for (const double to : {on + (low - on) * f, on + (high - on) * f}) {
                 const double along = m_laid.shared(down, to, a, b, m_net);
-                if (along >= least) continue;
-                (down ? p.rx() : p.ry()) = to;
-                (down ? q.rx() : q.ry()) = to;
-                const Route moved = routeOf(points);
-                if ((m_rule.breaches(*m_link, moved) & ~breaks) == 0 && !leaves(m_area, *m_link, moved)) {
-                    best = to;
-                    least = along;
-                }
+                if (along < least) places[count++] = {along, to};
             }
+        std::stable_sort(places.begin(), places.begin() + std::ptrdiff_t(count),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        double best = on;
+        for (size_t c = 0; c < count && best == on; ++c) {
+            (down ? p.rx() : p.ry()) = places[c].second;
+            (down ? q.rx() : q.ry()) = places[c].second;
+            const Route moved = routeOf(points);
+            if ((m_rule.breaches(*m_link, moved) & ~breaks) == 0 && !leaves(m_area, *m_link, moved))
+                best = places[c].second;
+        }
         (down ? p.rx() : p.ry()) = best;
         (down ? q.rx() : q.ry()) = best;
     }
