@@ -12,7 +12,6 @@
 #include <QPointF>
 #include <QRectF>
 
-#include <bit>
 
 #include <utility>
 #include <vector>
@@ -37,7 +36,14 @@ public:
 
 private:
     static int weight(quint64 near, quint64 one) {
-        return near == 0 ? 0 : std::popcount(near) + (one == 0 ? 0 : (int(kOneLaneWeight) - 1) * std::popcount(one));
+        return near == 0 ? 0 : bits(near) + (one == 0 ? 0 : (int(kOneLaneWeight) - 1) * bits(one));
+    }
+    // The bits set (inline: a build for any processor calls a library for std::popcount).
+    static int bits(quint64 x) {
+        x -= (x >> 1) & 0x5555555555555555ull;
+        x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+        x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+        return int((x * 0x0101010101010101ull) >> 56);
     }
     const Lattice& m_lattice;
     int m_wordsX;  // words of a row of bits a column
