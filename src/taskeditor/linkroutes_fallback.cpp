@@ -66,8 +66,7 @@ Fallback::Fallback(const std::vector<Link>& links, const std::vector<int>& nets,
       m_waysArrays(ways),
       m_boxes(scene.boxes),
       m_shiftBudget(std::min(kShiftChecks, kLeastShiftChecks + kShiftChecksEach * count)),
-      m_fallbacksLeft(count),
-      m_fallbacks(count) {}
+      m_fallbacksLeft(count) {}
 
 Route Fallback::take(int k) {
     const Link& link = m_links[size_t(k)];

@@ -237,7 +237,6 @@ private:
     int m_shiftChecks = 0;    // spans worked out for the lanes of links no search found a way for
     int m_checksLeft = 0;     // ... the most the link being taken may have reached
     int m_fallbacksLeft = 0;  // the links no search found a way for still to take
-    int m_fallbacks = 0;      // the links no search found a way for
     double m_laneA = 0;
     double m_laneB = 0;
     double m_laneC = 100;
