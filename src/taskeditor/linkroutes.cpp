@@ -16,7 +16,8 @@
 // and against the view (it leaves it only to reach an end beyond it); a line that breaks either, and the line of a
 // link no search found a way for, takes the fallback ways (linkroutes_fallback.h): lanes, and where they break the
 // rule or leave the view, a way over the lattice of the rule's areas that keeps it wherever one exists
-// (linkroutes_ways.h).
+// (linkroutes_ways.h). A line that goes far round (a search along fewer lanes, or one that would not cross the lines
+// laid before it, may find no short way) takes the fallback's way where that is shorter and keeps the rule.
 //
 // Each step is a unit of its own, with what it takes and what it gives: the grid (linkroutes_grid.h), the search over
 // it (linkroutes_search.h), the rule (linkroutes_rule.h), the fallback ways (linkroutes_fallback.h) over the lattice
@@ -63,6 +64,19 @@ std::vector<int> sources(const std::vector<Link>& links) {
     return out;
 }
 
+double length(const Route& route) {
+    double out = 0;
+    for (const QLineF& segment : route) out += std::abs(segment.dx()) + std::abs(segment.dy());
+    return out;
+}
+
+// Whether a line runs longer than kRoundabout times the distance across and down between its link's ends and twice
+// kMargin: it goes round what a short way would cross.
+bool roundabout(const Link& link, const Route& route) {
+    const QPointF span = link.end - link.start;
+    return length(route) > kRoundabout * (std::abs(span.x()) + std::abs(span.y())) + 2 * kMargin;
+}
+
 }  // namespace
 
 Routing::Routing(Router::Work& work, const std::vector<Link>& links, const Scene& scene)
@@ -82,22 +96,31 @@ std::vector<Route> Routing::run(Effort& effort) {
     std::vector<std::vector<int>> paths(n);
     if (m_grid.built()) paths = Search(m_work.search, m_grid, m_links, m_net).run(effort);
     // The lines found that keep the rule, then those of the links left, each by a way that keeps it, which keep off
-    // the lines laid before them.
+    // the lines laid before them; a line found that goes far round is left too, and kept where the way is no shorter.
     std::vector<Route> out(n);
     std::vector<int> left;
     for (size_t k = 0; k < n; ++k) {
         if (!paths[k].empty()) out[k] = m_grid.segments(paths[k]);
         if (out[k].empty() || leaves(m_scene.area, m_links[k], out[k]) ||
             (m_rule.breaches(m_links[k], out[k]) & kKept)) {
+            out[k].clear();
+            left.push_back(int(k));
+            continue;
+        }
+        ++effort.found;
+        if (roundabout(m_links[k], out[k])) {
             left.push_back(int(k));
             continue;
         }
         m_work.laid.add(out[k], m_net[k]);
-        ++effort.found;
     }
     Fallback fallback(m_links, m_net, m_scene, m_rule, m_work.laid, m_work.ways, static_cast<int>(left.size()));
     for (const int k : left) {
-        out[size_t(k)] = fallback.take(k);
+        Route way = fallback.take(k);
+        if (out[size_t(k)].empty() ||
+            (length(way) < length(out[size_t(k)]) && !leaves(m_scene.area, m_links[size_t(k)], way) &&
+             !(m_rule.breaches(m_links[size_t(k)], way) & kKept)))
+            out[size_t(k)] = std::move(way);
         m_work.laid.add(out[size_t(k)], m_net[size_t(k)]);
     }
     return out;

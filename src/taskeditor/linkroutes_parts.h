@@ -32,6 +32,7 @@ constexpr double kCross = 2000;           // a crossing of another source's line
 constexpr double kLabelCross = 600;       // a crossing of a label line
 constexpr double kPull = 0.05;            // per twip a lane stands off the middle of its link
 constexpr double kBlock = 1000;           // a box at least this wide and high is a block: lines pass beside it
+constexpr double kRoundabout = 2;         // a line longer than this many times its ends' distance goes round
 constexpr double kFar = 1e7;              // a link with an end farther out than this is not searched for
 
 enum Dir { Right, Left, Down, Up };

@@ -864,3 +864,38 @@ TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
 
 
 }  // namespace
+
+// A block of one to six pins a side, each linked to the input or output of its number, held against the outputs at the
+// top and lower down: its lines reach the outputs beside it by short ways (a staircase, or one with a crossing), none
+// runs round the block. A line is at most twice the distance across and down between its ends and 200 pixels.
+TEST_F(SweptBlock, OutputsBesideTheBlockAreReachedByShortWays) {
+    std::vector<std::string> failures;
+    for (int pins = 1; pins <= 6; ++pins) {
+        Linking linking{std::to_string(pins) + " output pins", pins, {}, {}};
+        for (int p = 0; p < pins; ++p) {
+            linking.links.emplace_back(variable(p, true), pin(0, p, true));
+            linking.links.emplace_back(pin(0, p, false), variable(p, false));
+        }
+        link(linking);
+        for (const double width : {15360.0, 20490.0, 28800.0}) {
+            view.canvas().setGeometry(0, 0, width, 10170);
+            for (const double y : {0.0, 330.0, 700.0, 1500.0}) {
+                const Layout l = layoutAt(QPointF(width, y));
+                linkroutes::Router router;
+                const std::vector<Route>& routes = router.route(l.links, l.scene);
+                for (size_t k = 0; k < routes.size(); ++k) {
+                    double length = 0;
+                    for (const QLineF& s : routes[k]) length += std::abs(s.dx()) + std::abs(s.dy());
+                    const QPointF span = l.links[k].end - l.links[k].start;
+                    if (length > 2 * (std::abs(span.x()) + std::abs(span.y())) + 3000)
+                        failures.push_back(linking.what + ", " + std::to_string(int(width)) + " wide, the block at " +
+                                           std::to_string(int(y)) + " down: the line of " +
+                                           l.links[k].source.toStdString() + " runs " + std::to_string(int(length)) +
+                                           " twips");
+                }
+            }
+        }
+    }
+    EXPECT_EQ(failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+}
