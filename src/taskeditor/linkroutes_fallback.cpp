@@ -149,8 +149,13 @@ Route Fallback::keepingTheRule(int k, Route lanes) {
         if (!m_ways) m_ways.emplace(m_waysArrays, m_rule, m_links, m_area, m_laid);
         Route way = m_ways->find(k, m_net[size_t(k)]);
         if (!way.empty()) lanes = std::move(way);
+        return lanes;
     }
-    return lanes;
+    if (lanes.size() < 3) return lanes;
+    std::vector<QPointF> points{lanes.front().p1()};
+    for (const QLineF& s : lanes) points.push_back(s.p2());
+    apart(m_laid, m_rule, link, m_area, m_net[size_t(k)], points);
+    return Ways::routeOf(points);
 }
 
 bool Fallback::goesOn(int k, const Route& route) const {

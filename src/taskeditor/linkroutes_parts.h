@@ -371,8 +371,8 @@ public:
         for (const Stretch& line : m_lines)
             if (line.net != net) f(line.down, line.on, line.from, line.to);
     }
-    // Calls f(from, to) for every line of another source than net laid along a column (down) or a row nearer than
-    // within to `on`.
+    // Calls f(on, from, to) for every line of another source than net laid along a column (down) or a row nearer
+    // than within to `on`.
     template <class F>
     void each(bool down, double on, double within, int net, F f) const {
         if (m_used == 0) return;
@@ -381,7 +381,7 @@ public:
             if (m_keys[slot] == kEmpty) continue;
             for (int l = m_heads[slot]; l >= 0; l = m_lines[size_t(l)].next) {
                 const Stretch& line = m_lines[size_t(l)];
-                if (line.net != net && std::abs(line.on - on) < within) f(line.from, line.to);
+                if (line.net != net && std::abs(line.on - on) < within) f(line.on, line.from, line.to);
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace linkroutes::grid {
 
@@ -29,6 +30,9 @@ constexpr int kColumnsTried = 32;
 // The lines with four bends a link weighs at most before it takes the one lines laid take the least of.
 constexpr int kShapesWeighed = 16;
 constexpr int kSpreadLines = 48;
+// The lines beside a segment of a way, between the lattice's lines beside it, whose gaps it may move to, at most.
+constexpr int kGapsKept = 32;
+constexpr double kGapsFrom = 4 * kPitch;
 
 
 // Calls f(word, bits) for the words of a row of bits that hold bits from `from` to `to` (both included).
@@ -578,7 +582,7 @@ Route Ways::find(int k, int net) {
     }
     std::vector<QPointF> points;
     for (const auto& [i, j] : corners) points.emplace_back(m_lattice.x(i), m_lattice.y(j));
-    apart(corners, points);
+    apart(m_laid, m_rule, link, m_area, m_net, points);
     return routeOf(points);
 }
 
@@ -589,8 +593,8 @@ Route Ways::routeOf(const std::vector<QPointF>& points) {
     return route;
 }
 
-void Ways::apart(const std::vector<std::pair<int, int>>& corners, std::vector<QPointF>& points) const {
-    unsigned breaks = ~0u;  // what the line breaks, once worked out
+void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& area, int net,
+           std::vector<QPointF>& points) {
     for (size_t t = 1; t + 2 < points.size(); ++t) {
         QPointF& p = points[t];
         QPointF& q = points[t + 1];
@@ -598,33 +602,53 @@ void Ways::apart(const std::vector<std::pair<int, int>>& corners, std::vector<QP
         const double on = down ? p.x() : p.y();
         const double a = down ? std::min(p.y(), q.y()) : std::min(p.x(), q.x());
         const double b = down ? std::max(p.y(), q.y()) : std::max(p.x(), q.x());
-        const double least = m_laid.shared(down, on, a, b, m_net);
+        const double least = laid.shared(down, on, a, b, net);
         if (least == 0) continue;
-        // Between the lattice's lines beside it, where the steps meet what they meet on it.
-        const int line = down ? corners[t].first : corners[t].second;
-        const int last = (down ? m_lattice.columns() : m_lattice.rows()) - 1;
-        const auto at = [&](int l) { return down ? m_lattice.x(l) : m_lattice.y(l); };
-        const double low = line > 0 ? at(line - 1) : on - kPitch;
-        const double high = line < last ? at(line + 1) : on + kPitch;
-        if (breaks == ~0u) breaks = m_rule.breaches(*m_link, routeOf(points));
-        // The places taken less than where it runs, the least taken first (in the order tried among equals); the
-        // first where the line breaks nothing more.
-        std::array<std::pair<double, double>, 6> places;
+        // The segments before and after it, across it: it keeps on its side of their far ends (else they would
+        // fold back), and no farther than kGapsFrom.
+        double low = on - kGapsFrom;
+        double high = on + kGapsFrom;
+        for (const QPointF& end : {points[t - 1], points[t + 2]}) {
+            const double v = down ? end.x() : end.y();
+            if (v < on) low = std::max(low, v + kNear);
+            else high = std::min(high, v - kNear);
+        }
+        if (low >= high) continue;
+        // What the segment and those beside it break (moving it changes them alone).
+        const auto changed = [&] { return Route{QLineF(points[t - 1], p), QLineF(p, q), QLineF(q, points[t + 2])}; };
+        const unsigned breaks = rule.breaches(link, changed());
+        // The middles of the gaps between the lines of other sources along it there taken less than where it runs,
+        // the least taken first, the widest gap first among equals; the first where the line breaks nothing more.
+        std::array<double, kGapsKept> beside;
+        size_t lines = 0;
+        beside[lines++] = low;
+        beside[lines++] = high;
+        bool full = false;  // lines left out: the gaps are checked
+        laid.each(down, on, std::max(on - low, high - on), net, [&](double at, double from, double to) {
+            if (!(low < at && at < high && from < b && a < to)) return;
+            if (lines < beside.size()) beside[lines++] = at;
+            else full = true;
+        });
+        std::sort(beside.begin(), beside.begin() + std::ptrdiff_t(lines));
+        std::array<std::tuple<double, double, double>, kGapsKept> places;
         size_t count = 0;
-        for (const double f : {0.5, 0.25, 0.75})
-            for (const double to : {on + (low - on) * f, on + (high - on) * f}) {
-                const double along = m_laid.shared(down, to, a, b, m_net);
-                if (along < least) places[count++] = {along, to};
-            }
-        std::stable_sort(places.begin(), places.begin() + std::ptrdiff_t(count),
-                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (size_t l = 0; l + 1 < lines; ++l) {
+            const double gap = beside[l + 1] - beside[l];
+            const double to = (beside[l] + beside[l + 1]) / 2;
+            if (gap < kOnOneLane || std::abs(to - on) < kOnOneLane) continue;
+            // Between two lines kNear off it on each side, none runs along it.
+            const bool clear = gap >= 2 * kNear && beside[l] != low && beside[l + 1] != high && !full;
+            const double along = clear ? 0 : laid.shared(down, to, a, b, net);
+            if (along < least) places[count++] = {along, -gap, to};
+        }
+        std::sort(places.begin(), places.begin() + std::ptrdiff_t(count));
         double best = on;
         for (size_t c = 0; c < count && best == on; ++c) {
-            (down ? p.rx() : p.ry()) = places[c].second;
-            (down ? q.rx() : q.ry()) = places[c].second;
-            const Route moved = routeOf(points);
-            if ((m_rule.breaches(*m_link, moved) & ~breaks) == 0 && !leaves(m_area, *m_link, moved))
-                best = places[c].second;
+            const double to = std::get<2>(places[c]);
+            (down ? p.rx() : p.ry()) = to;
+            (down ? q.rx() : q.ry()) = to;
+            const Route moved = changed();
+            if ((rule.breaches(link, moved) & ~breaks) == 0 && !leaves(area, link, moved)) best = to;
         }
         (down ? p.rx() : p.ry()) = best;
         (down ? q.rx() : q.ry()) = best;

@@ -5,10 +5,10 @@
 // around by a row, along lanes no line laid runs along where there are such (else those they take the least of, a
 // stretch on one lane with another weighing more); else a search over the lattice, its segments then moved over to
 // lanes no line of another source runs along. Then each segment but the first and the last moves off the lattice's
-// line, between the lines beside it, to where lines of other sources run along it the least. The search runs along the
-// lattice's lines in one go as far as nothing beside them changes; it is bounded by the lattice alone, and ends, as a
-// way exists. A link no level keeps the rule for takes a line with two or four bends within the view. Only the router
-// includes it.
+// line to the middle of a gap between the lines of other sources beside it, where they run along it the least. The
+// search runs along the lattice's lines in one go as far as nothing beside them changes; it is bounded by the lattice
+// alone, and ends, as a way exists. A link no level keeps the rule for takes a line with two or four bends within the
+// view. Only the router includes it.
 #include <QPointF>
 #include <QRectF>
 
@@ -53,6 +53,14 @@ private:
     std::vector<quint32> m_before[2];  // per line, what the words before each weigh
 };
 
+// Moves each segment of a line of link k, of source net, but the first and the last (between the points given, its
+// start, corners and end) to the middle of a gap between the lines of other sources laid beside it where they run along
+// it less, the least first, the widest gap first among equals: the first where the line breaks nothing more of the rule
+// and keeps within the area (but to reach an end beyond it). A segment stays on its side of the far ends of those
+// before and after it, and within kGapsFrom.
+void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& area, int net,
+           std::vector<QPointF>& points);
+
 class Ways {
 public:
     // What a router keeps of the searches from one routing to the next.
@@ -71,6 +79,8 @@ public:
     Route find(int k, int net);
     // Marks a line laid.
     void taken(const Route& route);
+    // The segments from each point to the next.
+    static Route routeOf(const std::vector<QPointF>& points);
 
 private:
     // Whether the step from node (i, j) in direction d meets an area of the level's kinds that is not the link's own.
@@ -87,11 +97,7 @@ private:
     // Moves each segment of a way but the first and the last over to the nearest line along which no line of another
     // source runs, where the way still keeps the level.
     void spread(int level, std::vector<std::pair<int, int>>& corners) const;
-    // Moves each segment of a line but the first and the last, at the points given (of the corners given), off the
-    // lattice's line it runs along to where lines of other sources run along it the least, between the lattice's lines
-    // beside it, where the line breaks nothing more.
-    void apart(const std::vector<std::pair<int, int>>& corners, std::vector<QPointF>& points) const;
-    static Route routeOf(const std::vector<QPointF>& points);
+
     // Whether a line laid runs along row (across) or column `line` from node a to node b.
     bool along(bool across, int line, int a, int b) const;
 
