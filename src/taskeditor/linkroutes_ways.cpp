@@ -30,9 +30,9 @@ constexpr int kColumnsTried = 32;
 // The lines with four bends a link weighs at most before it takes the one lines laid take the least of.
 constexpr int kShapesWeighed = 16;
 constexpr int kSpreadLines = 48;
-// The lines beside a segment of a way, between the lattice's lines beside it, whose gaps it may move to, at most.
+// The lines beside a segment of a line whose gaps it may move to, at most, and how far it moves at most.
 constexpr int kGapsKept = 32;
-constexpr double kGapsFrom = 4 * kPitch;
+constexpr double kGapsFrom = 2 * kPitch;
 
 
 // Calls f(word, bits) for the words of a row of bits that hold bits from `from` to `to` (both included).
