@@ -8,6 +8,8 @@
 //   appgen::application(40)              // 24 tasks of 40 ordinary states each
 //   appgen::application(2, {32, 3})      // 24 tasks of 32 input and 32 output pins, their blocks three in a row
 //   appgen::largestView()                // the same, its pins linked by the editor's gesture
+//   appgen::crowdedView()                // six tasks of eight pins a side, their blocks over the input column
+//   appgen::spreadView()                 // 24 tasks of 32 pins a side, three in a row, every pin linked
 //
 // Keys follow the usual numbering: task t is ";TSK" t (000..023), its state s is ";EST" s "TSK" t, the
 // maneuvers of that state ":MNB" m "EST" s "TSK" t and its transitions ":TRN" n "EST" s "TSK" t.
@@ -27,11 +29,14 @@ namespace appgen {
 inline QString n3(int n) { return QString::number(n).rightJustified(3, QLatin1Char('0')); }
 
 // The task blocks of the application view: pins input and as many output pins per task, eight each linked to a
-// variable in the text (three output pins to one output), more unlinked; the blocks in rows of perRow, apart as a user
-// places them, or (perRow 0) in rows of six that overlap.
+// variable in the text (three output pins to one output), more unlinked (or, everyPin, each pin n counted over the
+// tasks linked to variable n % 128 of its column: several output pins drive one variable); the blocks in rows of
+// perRow, apart as a user places them, or (perRow 0) in rows of six that overlap; `tasks` tasks.
 struct Blocks {
     int pins = 8;
     int perRow = 0;
+    int tasks = 24;
+    bool everyPin = false;
 };
 inline QString taskId(int task) { return QStringLiteral("TSK") + n3(task); }
 inline QString stateKey(int task, int state) { return QStringLiteral(";EST") + n3(state) + taskId(task); }
@@ -107,8 +112,9 @@ inline QString columnVariable(int v, bool input) {
 }
 
 // The variable that pin p of a task links to in the text: with eight pins an input or an output of 64; with more,
-// none (largestView links them).
+// none (largestView links them), but with every pin linked.
 inline QString pinLink(int task, int p, const Blocks& blocks, bool input) {
+    if (blocks.everyPin) return columnVariable((task * blocks.pins + p) % 128, input);
     if (blocks.pins != 8) return QString();
     return (input ? QStringLiteral(":INP") : QStringLiteral(":OUT")) + n3((task * 8 + p) % 64);
 }
@@ -215,7 +221,7 @@ inline QString application(int statesPerTask, const Blocks& blocks = {}) {
     }
     line(out, QStringLiteral("</COD>"));
     line(out, QStringLiteral("<TSK>Tareas"));
-    for (int t = 0; t < 24; ++t) detail::task(out, t, statesPerTask, blocks);
+    for (int t = 0; t < blocks.tasks; ++t) detail::task(out, t, statesPerTask, blocks);
     line(out, QStringLiteral("</TSK>"));
     line(out, QStringLiteral("<EIP>Trazado de entradas"));
     line(out, QStringLiteral("</EIP>"));
@@ -290,6 +296,14 @@ inline QString largestView(int linked = 32) {
     const Blocks blocks{32, 3};
     return linkedByGesture(application(2, blocks), pinsToVariables(blocks, linked));
 }
+
+// A crowded view: six tasks of eight input and eight output pins, each linked to a variable, their blocks in a row over
+// the input column, overlapping (96 links, most with an end under a block).
+inline QString crowdedView() { return application(2, Blocks{8, 0, 6}); }
+
+// A spread view: 24 tasks of 32 input and 32 output pins, their blocks three in a row, every pin linked in the text
+// (1,536 links, six output pins to each variable of the output column).
+inline QString spreadView() { return application(2, Blocks{32, 3, 24, true}); }
 
 // The smallest application of the shape above that holds at least `bytes` characters.
 inline QString applicationOfSize(qsizetype bytes) {

@@ -5,15 +5,17 @@
 // After the application view moved, the paint draws it again with its connection lines moved along (goal: 16 ms), on
 // that application (384 links, most with a pin under a block that overlaps it) and on the largest a user draws: 24
 // tasks of 32 input and 32 output pins, their blocks three in a row on a large screen, every pin linked as the editor
-// links them (896 links: an output variable takes one pin), or one pin of each block (32 long links). Routing every
-// connection line of each anew (after a change) takes one frame at most (16 ms); the counters say how many links the
-// searches found a way for within the router's budget (the others take the lanes lines took before there was a search),
-// and how many lines of different sources run along one another (linepairs.h).
+// links them (896 links: an output variable takes one pin), or one pin of each block (32 long links), and two crowded
+// views: six blocks over the input column (96 links) and 24 blocks spread three in a row with every pin linked (1,536
+// links). Routing every connection line of each anew (after a change) takes one frame at most (16 ms); the counters say
+// how many links the searches found a way for within the router's budget, how many lines of different sources run
+// along one another (linepairs.h) and how many leave the view though both their ends lie within it.
 // The paints are timed by the clock on the wall: their pictures are drawn on several threads.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -49,13 +51,30 @@ Classcore& largestApplication(int linked) {
     return core;
 }
 
+// The crowded views: six blocks over the input column (96 links), and 24 blocks spread three in a row with every pin
+// linked (1,536 links).
+Classcore& crowdedApplication(bool spread) {
+    static Classcore six;
+    static Classcore every;
+    Classcore& core = spread ? every : six;
+    if (core.coreText().isEmpty())
+        core.setCoreText(appgen::withAllWindowsOpen(spread ? appgen::spreadView() : appgen::crowdedView()));
+    return core;
+}
+
 // The application of a benchmark's argument (0 the 1 MB one, 1 the largest view with every pin linked, 2 the same
-// with one pin of each block linked) and the size of its canvas.
+// with one pin of each block linked, 3 six blocks over the input column, 4 the spread view with every pin linked) and
+// the size of its canvas.
 Classcore& applicationOf(const benchmark::State& state) {
-    return state.range(0) == 0 ? application() : largestApplication(state.range(0) == 1 ? 32 : 1);
+    switch (state.range(0)) {
+    case 0: return application();
+    case 1:
+    case 2: return largestApplication(state.range(0) == 1 ? 32 : 1);
+    default: return crowdedApplication(state.range(0) == 4);
+    }
 }
 QSizeF canvasOf(const benchmark::State& state) {
-    return state.range(0) == 0 ? QSizeF(19335, 8895) : QSizeF(28800, 15000);
+    return state.range(0) == 0 || state.range(0) == 3 ? QSizeF(19335, 8895) : QSizeF(28800, 15000);
 }
 
 // Every picture drawn on meanwhile: the paint draws every one of them again.
@@ -148,6 +167,15 @@ void BM_ConnectionsRouted(benchmark::State& state) {
     state.counters["alongside_as_one"] = near.sourcePairs;
     state.counters["longest_as_one"] = near.longest;
     state.counters["most_on_one"] = lane.mostOnOne;
+    state.counters["on_one_lane"] = linepairs::alongside(links, router.routes(), linepairs::kExactly).pairs;
+    // Lines that leave the view though both their ends lie within it.
+    int outside = 0;
+    for (size_t k = 0; k < links.size(); ++k) {
+        if (!scene.area.contains(links[k].start) || !scene.area.contains(links[k].end)) continue;
+        const auto out = [&](const QLineF& s) { return !scene.area.contains(s.p1()) || !scene.area.contains(s.p2()); };
+        if (std::any_of(router.routes()[k].begin(), router.routes()[k].end(), out)) ++outside;
+    }
+    state.counters["outside"] = outside;
 }
 
 // The display texts alone: what the application object composes for one paint.
@@ -172,7 +200,7 @@ void BM_DisplayTexts(benchmark::State& state) {
 BENCHMARK(BM_FullPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RepaintAfterChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApplicationViewMoved)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ConnectionsRouted)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConnectionsRouted)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DisplayTexts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return runBenchmarks<QGuiApplication>(argc, argv); }

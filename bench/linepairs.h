@@ -18,6 +18,7 @@ namespace linepairs {
 
 constexpr double kLane = 150;
 constexpr double kNear = 40;
+constexpr double kExactly = 0.5;  // on one lane
 
 struct Alongside {
     int pairs = 0;           // pairs of lines (links) of different sources with segments along one another

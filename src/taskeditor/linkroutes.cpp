@@ -10,12 +10,18 @@
 // its own ends, and crosses the rows of other ends without turning there; a search runs along every eighth lane
 // first, then every fourth, then every lane between blocks and every fourth beside them, then every lane: fewer lanes,
 // fewer steps. Links left crossing others are then routed again, one at a time, while that crosses less. A routing's
-// searches take at most kBudget steps, each link its even share and what those before it left over, so that a routing
-// ends in a bounded time whatever the coordinates: a link beyond its share, or with an end hidden under a box or too
-// far out, takes the lanes lines took before there was a search; a line of such lanes that breaks the rule (passes the
-// end of another label line, or runs through what lines keep off) takes a way built to keep it, a search in its
-// corridor (linkroutes_fallback.cpp).
+// searches take at most kBudget steps, each link its even share and what those before it left over, so that a
+// routing ends in a bounded time whatever the coordinates. Every line found is checked against the rule (it passes no
+// end of another label line and, where a way exists, no other element's connection point, name, box or label line)
+// and against the view (it leaves it only to reach an end beyond it); a line that breaks either, and the line of a
+// link no search found a way for, takes the fallback ways (linkroutes_fallback.h): lanes, and where they break the
+// rule or leave the view, a way over the lattice of the rule's areas that keeps it wherever one exists
+// (linkroutes_ways.h). A line that goes far round (a search along fewer lanes, or one that would not cross the lines
+// laid before it, may find no short way) takes the fallback's way where that is shorter and keeps the rule.
 //
+// Each step is a unit of its own, with what it takes and what it gives: the grid (linkroutes_grid.h), the search over
+// it (linkroutes_search.h), the rule (linkroutes_rule.h), the fallback ways (linkroutes_fallback.h) over the lattice
+// (linkroutes_lattice.h, linkroutes_ways.h); the routing calls them in order.
 // The grid's arrays are kept from one routing to the next. What the obstacles and labels make of the grid is laid anew
 // by each routing; what its lines claim is emptied by a new stamp, not cleared.
 #include "taskeditor/linkroutes.h"
@@ -31,69 +37,92 @@ namespace linkroutes {
 
 namespace grid {
 
+namespace {
+
+// Links that leave one start, or reach one end (two pins driving one variable), are of one source: their lines may
+// share their way. A source's number is the least of its links'.
+std::vector<int> sources(const std::vector<Link>& links) {
+    std::vector<int> parent(links.size());
+    const auto find = [&](int k) {
+        while (parent[size_t(k)] != k) k = parent[size_t(k)] = parent[size_t(parent[size_t(k)])];
+        return k;
+    };
+    std::map<std::pair<double, double>, int> starts;
+    std::map<std::pair<double, double>, int> ends;
+    for (size_t k = 0; k < links.size(); ++k) {
+        const Link& link = links[k];
+        parent[k] = int(k);
+        for (const int other : {starts.emplace(std::make_pair(link.start.x(), link.start.y()), int(k)).first->second,
+                                ends.emplace(std::make_pair(link.end.x(), link.end.y()), int(k)).first->second}) {
+            const int a = find(int(k));
+            const int b = find(other);
+            if (a != b) parent[size_t(std::max(a, b))] = std::min(a, b);
+        }
+    }
+    std::vector<int> out(links.size());
+    for (size_t k = 0; k < links.size(); ++k) out[k] = find(int(k));
+    return out;
+}
+
+double length(const Route& route) {
+    double out = 0;
+    for (const QLineF& segment : route) out += std::abs(segment.dx()) + std::abs(segment.dy());
+    return out;
+}
+
+// Whether a line runs longer than kRoundabout times the distance across and down between its link's ends and twice
+// kMargin: it goes round what a short way would cross.
+bool roundabout(const Link& link, const Route& route) {
+    const QPointF span = link.end - link.start;
+    return length(route) > kRoundabout * (std::abs(span.x()) + std::abs(span.y())) + 2 * kMargin;
+}
+
+}  // namespace
+
+Routing::Routing(Router::Work& work, const std::vector<Link>& links, const Scene& scene)
+    : m_work(work),
+      m_links(links),
+      m_scene(scene),
+      m_net(sources(links)),
+      m_labelEnds(scene.labels),
+      m_rule(scene),
+      m_grid(work.grid, links, m_net, scene, m_labelEnds) {}
+
 std::vector<Route> Routing::run(Effort& effort) {
     const size_t n = m_links.size();
-    m_paths.assign(n, {});
-    m_effort.budget = kBudget;
-    if (m_searching) {
-        // The links no line with two bends joins, by start, nearest first; the starts in the order of their
-        // nearest links.
-        std::vector<int> order;
-        for (size_t k = 0; k < n; ++k)
-            if (searchable(int(k))) order.push_back(int(k));
-        m_effort.searched = static_cast<int>(order.size());
-        const auto span = [&](int k) {
-            const Link& l = m_links[size_t(k)];
-            return std::abs(l.end.x() - l.start.x()) + std::abs(l.end.y() - l.start.y());
-        };
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return span(a) < span(b); });
-        std::vector<std::vector<int>> groups;
-        std::map<std::pair<double, double>, size_t> byStart;
-        int left = 0;
-        for (const int k : order) {
-            m_paths[size_t(k)] = twoBends(k);
-            if (!m_paths[size_t(k)].empty()) {
-                lay(k, m_paths[size_t(k)], true);
-                continue;
-            }
-            const Link& link = m_links[size_t(k)];
-            const auto [at, fresh] = byStart.emplace(std::make_pair(link.start.x(), link.start.y()), groups.size());
-            if (fresh) groups.emplace_back();
-            groups[at->second].push_back(k);
-            ++left;
-        }
-        // Each link searched for its even share of what the lines with two bends left, and what the links before
-        // it left over.
-        const int share = std::max(kLeastSteps, left > 0 ? (kBudget - m_steps) / left : 0);
-        int allowed = 0;
-        for (const std::vector<int>& group : groups) {
-            allowed += share * static_cast<int>(group.size());
-            const int before = m_steps;
-            search(group, std::min(allowed, kMostSteps * static_cast<int>(group.size())));
-            allowed -= m_steps - before;
-        }
-        improve();
-    }
-    // The lines found, then those of the links left, which keep off them and off one another.
+    effort = Effort();
+    effort.budget = kBudget;
+    m_work.laid.clear();
+    std::vector<std::vector<int>> paths(n);
+    if (m_grid.built()) paths = Search(m_work.search, m_grid, m_links, m_net).run(effort);
+    // The lines found that keep the rule, then those of the links left, each by a way that keeps it, which keep off
+    // the lines laid before them; a line found that goes far round is left too, and kept where the way is no shorter.
     std::vector<Route> out(n);
+    std::vector<int> left;
     for (size_t k = 0; k < n; ++k) {
-        if (m_paths[k].empty()) continue;
-        out[k] = segments(m_paths[k]);
-        m_laid.add(out[k], m_net[k]);
-        ++m_effort.found;
+        if (!paths[k].empty()) out[k] = m_grid.segments(paths[k]);
+        if (out[k].empty() || leaves(m_scene.area, m_links[k], out[k]) ||
+            (m_rule.breaches(m_links[k], out[k]) & kKept)) {
+            out[k].clear();
+            left.push_back(int(k));
+            continue;
+        }
+        ++effort.found;
+        if (roundabout(m_links[k], out[k])) {
+            left.push_back(int(k));
+            continue;
+        }
+        m_work.laid.add(out[k], m_net[k]);
     }
-    m_fallbacksLeft = static_cast<int>(
-        std::count_if(m_paths.begin(), m_paths.end(), [](const std::vector<int>& p) { return p.empty(); }));
-    m_fallbacks = m_fallbacksLeft;
-    m_shiftBudget = std::min(kShiftChecks, kLeastShiftChecks + kShiftChecksEach * m_fallbacks);
-    for (size_t k = 0; k < n; ++k) {
-        if (!m_paths[k].empty()) continue;
-        out[k] = fallback(int(k));
-        --m_fallbacksLeft;
-        m_laid.add(out[k], m_net[k]);
+    Fallback fallback(m_links, m_net, m_scene, m_rule, m_work.laid, m_work.ways, static_cast<int>(left.size()));
+    for (const int k : left) {
+        Route way = fallback.take(k);
+        if (out[size_t(k)].empty() ||
+            (length(way) < length(out[size_t(k)]) && !leaves(m_scene.area, m_links[size_t(k)], way) &&
+             !(m_rule.breaches(m_links[size_t(k)], way) & kKept)))
+            out[size_t(k)] = std::move(way);
+        m_work.laid.add(out[size_t(k)], m_net[size_t(k)]);
     }
-    m_effort.steps = std::min(m_steps, kBudget);
-    effort = m_effort;
     return out;
 }
 

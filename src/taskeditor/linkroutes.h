@@ -6,14 +6,12 @@
 // names of labels, never run along a label line nor pass nearer than eight pixels to the end of one but those beside
 // their own ends (they would read as wired to it), and cross one another and label lines as little as they can. The
 // search for them is bounded: a link it finds no way for within its bound, or whose end a block or box hides, takes
-// the lanes the lines took before (forward across the middle, backward around both ends, each lane 50 twips from the
-// last), each moved over, 50 twips at a time, to the nearest that keeps off label lines and their ends and, where
-// room allows, off the other lines, blocks and boxes; a forward line no lane keeps clear for goes around what stands
-// in its way, by a row beyond it, as a backward one. Each such line is checked against the rule: one that passes the
-// end of another label line, or runs through another element's connection point, a name or a column's box, or along
-// a label line or another source's line, takes a way searched for within its corridor that keeps off them where one
-// exists, as long as the routing's corridor steps give it a share of use (in a view crowded with such lines they keep
-// their lanes).
+// lanes moved over, 50 twips at a time, to the nearest that keep off what the rule keeps lines off and, where room
+// allows, off the other lines, blocks and boxes. Every line is checked against the rule: one that passes the end of
+// another label line, runs through another element's connection point, a name or a column's box, or along a label
+// line, or that leaves the view though neither of its ends lies beyond it, takes a way found over a lattice of the
+// areas the rule keeps lines off that keeps the rule wherever one exists (else off the ends and points, else off the
+// ends), apart from the lines of other sources where there is room.
 #include <QLineF>
 #include <QPointF>
 #include <QRectF>

@@ -1,47 +1,38 @@
 // The second pass of one routing: links left crossing others routed again, one at a time, while that crosses less.
-#include "taskeditor/linkroutes_routing.h"
+#include "taskeditor/linkroutes_search.h"
 
 #include <utility>
 
 namespace linkroutes::grid {
 
-int Routing::crossingsOf(const std::vector<int>& path, int net) const {
-    int crossings = 0;
-    for (size_t t = 1; t + 1 < path.size(); ++t) {
-        const int d = direction(path[t - 1], path[t]);
-        if (d == direction(path[t], path[t + 1]) && crossed(path[t], d, net)) ++crossings;
-    }
-    return crossings;
-}
-
-void Routing::improve() {
+void Search::improve() {
     int retries = 0;
     for (int round = 0; round < kRounds; ++round) {
         std::vector<size_t> crossing;
         for (size_t k = 0; k < m_paths.size(); ++k)
-            if (!m_paths[k].empty() && crossingsOf(m_paths[k], m_net[k]) > 0) crossing.push_back(k);
+            if (!m_paths[k].empty() && m_grid.crossingsOf(m_paths[k], m_net[k]) > 0) crossing.push_back(k);
         bool better = false;
         for (size_t t = 0; t < crossing.size() && retries < kMostRetries && m_steps < kBudget; ++t) {
             const int k = int(crossing[t]);
             std::vector<int> before = std::move(m_paths[size_t(k)]);
-            const int crossings = crossingsOf(before, m_net[size_t(k)]);
+            const int crossings = m_grid.crossingsOf(before, m_net[size_t(k)]);
             if (crossings == 0) {
                 m_paths[size_t(k)] = std::move(before);
                 continue;
             }
             ++retries;
-            lay(k, before, false);
+            m_grid.lay(k, before, false);
             m_paths[size_t(k)] = twoBends(k);
-            if (!m_paths[size_t(k)].empty()) lay(k, m_paths[size_t(k)], true);
+            if (!m_paths[size_t(k)].empty()) m_grid.lay(k, m_paths[size_t(k)], true);
             else search({k}, kRetrySteps);
             std::vector<int>& now = m_paths[size_t(k)];
-            if (!now.empty() && crossingsOf(now, m_net[size_t(k)]) < crossings) {
+            if (!now.empty() && m_grid.crossingsOf(now, m_net[size_t(k)]) < crossings) {
                 better = true;
                 continue;
             }
-            if (!now.empty()) lay(k, now, false);
+            if (!now.empty()) m_grid.lay(k, now, false);
             now = std::move(before);
-            lay(k, now, true);
+            m_grid.lay(k, now, true);
         }
         if (!better) break;
     }

@@ -1,8 +1,8 @@
 // The ways of the links no search found a way for: the lanes lines took before there was a search, each moved over to
-// the nearest that keeps off label ends and lines and, where room allows, off other lines, blocks and boxes (a
-// forward line where none keeps off other lines: the lane they run along the least); then the rule's check of the
-// line, and, where it breaks the rule, a way built to keep it (linkroutes_corridor.h).
-#include "taskeditor/linkroutes_routing.h"
+// the nearest that keeps off what the rule keeps lines off and, where room allows, off other lines, blocks and boxes (a
+// forward line where none keeps off other lines: the lane they run along the least); a line no lanes keep clear for
+// takes a way searched for that keeps the rule (linkroutes_ways.h).
+#include "taskeditor/linkroutes_fallback.h"
 
 #include <algorithm>
 #include <array>
@@ -56,7 +56,19 @@ private:
 
 }  // namespace
 
-Route Routing::fallback(int k) {
+Fallback::Fallback(const std::vector<Link>& links, const std::vector<int>& nets, const Scene& scene, const Rule& rule,
+                   const Laid& laid, Ways::Arrays& ways, int count)
+    : m_links(links),
+      m_net(nets),
+      m_area(scene.area),
+      m_rule(rule),
+      m_laid(laid),
+      m_waysArrays(ways),
+      m_boxes(scene.boxes),
+      m_shiftBudget(std::min(kShiftChecks, kLeastShiftChecks + kShiftChecksEach * count)),
+      m_fallbacksLeft(count) {}
+
+Route Fallback::take(int k) {
     const Link& link = m_links[size_t(k)];
     const QPointF s = link.start;
     const QPointF e = link.end;
@@ -125,44 +137,28 @@ Route Routing::fallback(int k) {
         }
     }
     corners.add(e);
-    return keepingTheRule(k, corners.route());
+    Route route = keepingTheRule(k, corners.route());
+    if (m_ways) m_ways->taken(route);
+    --m_fallbacksLeft;
+    return route;
 }
 
-Route Routing::keepingTheRule(int k, Route lanes) {
-    // Each line takes an even share of the routing's corridor steps; where too many share them for any to be of use,
-    // every line takes its lanes.
-    int most = kCorridorSteps / std::max(m_fallbacks, 1);
-    if (most < kLeastCorridorSteps) return lanes;
+Route Fallback::keepingTheRule(int k, Route lanes) {
     const Link& link = m_links[size_t(k)];
-    const unsigned broken = rule().breaches(link, lanes);
-    const double along = alongOthers(k, lanes);
-    for (const unsigned kinds : {unsigned(kKept), unsigned(kEnd | kPoint), unsigned(kEnd)}) {
-        // A line that keeps all the rule keeps off takes a way apart from the lines of other sources it runs along,
-        // where there is one.
-        const bool apart = kinds == kKept && along > 0;
-        if (!(broken & kinds) && !apart) break;
-        for (const bool whole : {false, true}) {
-            Route way =
-                m_work.corridor.find(link, m_net[size_t(k)], rule(), kinds, corridor(link, whole), m_laid, most);
-            if (!way.empty() && ((broken & kinds) || alongOthers(k, way) < along)) return way;
-        }
+    if (leaves(m_area, link, lanes) || (m_rule.breaches(link, lanes) & kKept)) {
+        if (!m_ways) m_ways.emplace(m_waysArrays, m_rule, m_links, m_area, m_laid);
+        Route way = m_ways->find(k, m_net[size_t(k)]);
+        if (!way.empty()) lanes = std::move(way);
+        return lanes;
     }
-    return lanes;
+    if (lanes.size() < 3) return lanes;
+    std::vector<QPointF> points{lanes.front().p1()};
+    for (const QLineF& s : lanes) points.push_back(s.p2());
+    apart(m_laid, m_rule, link, m_area, m_net[size_t(k)], points);
+    return Ways::routeOf(points);
 }
 
-double Routing::alongOthers(int k, const Route& route) const {
-    double shared = 0;
-    for (const QLineF& s : route) {
-        const bool down = s.x1() == s.x2();
-        const double a = down ? std::min(s.y1(), s.y2()) : std::min(s.x1(), s.x2());
-        const double b = down ? std::max(s.y1(), s.y2()) : std::max(s.x1(), s.x2());
-        m_laid.each(down, down ? s.x1() : s.y1(), kNear, m_net[size_t(k)],
-                    [&](double from, double to) { shared += std::max(0.0, std::min(b, to) - std::max(a, from)); });
-    }
-    return shared;
-}
-
-bool Routing::goesOn(int k, const Route& route) const {
+bool Fallback::goesOn(int k, const Route& route) const {
     for (const QLineF& s : route) {
         const bool down = s.x1() == s.x2();
         const double a = down ? std::min(s.y1(), s.y2()) : std::min(s.x1(), s.x2());
@@ -172,22 +168,7 @@ bool Routing::goesOn(int k, const Route& route) const {
     return false;
 }
 
-QRectF Routing::corridor(const Link& link, bool whole) {
-    QRectF around = QRectF(link.start, link.end).normalized();
-    if (whole) around |= rule().bounds();
-    around.adjust(-kMargin, -kMargin, kMargin, kMargin);
-    if (m_area.isEmpty()) return around;
-    // Within the area, kNear off its edges, but to reach an end beyond them.
-    const QRectF ends = QRectF(link.start, link.end).normalized();
-    const QRectF in = m_area.adjusted(kNear, kNear, -kNear, -kNear);
-    const QRectF region(QPointF(ends.left() < in.left() ? ends.left() - kMargin : in.left(),
-                                ends.top() < in.top() ? ends.top() - kMargin : in.top()),
-                        QPointF(ends.right() > in.right() ? ends.right() + kMargin : in.right(),
-                                ends.bottom() > in.bottom() ? ends.bottom() + kMargin : in.bottom()));
-    return around & region;
-}
-
-Span Routing::spanFrom(int k, bool down, double x, double y, const Pass& pass, double needs) {
+Span Fallback::spanFrom(int k, bool down, double x, double y, const Pass& pass, double needs) {
     const double at = down ? y : x;
     if (m_shiftChecks >= m_checksLeft) return {at, at};
     ++m_shiftChecks;
@@ -195,7 +176,7 @@ Span Routing::spanFrom(int k, bool down, double x, double y, const Pass& pass, d
     return labels.holds(needs) ? narrowed(k, down, x, y, pass) : labels;
 }
 
-Routing::Spans& Routing::spansAt(int k, bool down, double x, double y) {
+Fallback::Spans& Fallback::spansAt(int k, bool down, double x, double y) {
     const auto make = [&](Spans& s) -> Spans& {
         const Link& link = m_links[size_t(k)];
         s = Spans{};
@@ -203,7 +184,7 @@ Routing::Spans& Routing::spansAt(int k, bool down, double x, double y) {
         s.y = y;
         s.down = down;
         s.stamp = m_spansStamp;
-        s.labels = down ? m_labelEnds.down(x, y, link) : m_labelEnds.across(x, y, link);
+        s.labels = m_rule.reach(link, down, down ? x : y, down ? y : x, kKept);
         if (down) within(s.labels, y, m_area.top(), m_area.bottom(), link.start.y(), link.end.y());
         else within(s.labels, x, m_area.left(), m_area.right(), link.start.x(), link.end.x());
         return s;
@@ -220,7 +201,7 @@ Routing::Spans& Routing::spansAt(int k, bool down, double x, double y) {
     return make(m_spare);
 }
 
-Span Routing::narrowed(int k, bool down, double x, double y, const Pass& pass) {
+Span Fallback::narrowed(int k, bool down, double x, double y, const Pass& pass) {
     Spans& s = spansAt(k, down, x, y);
     const double on = down ? x : y;
     const double at = down ? y : x;
@@ -246,7 +227,7 @@ Span Routing::narrowed(int k, bool down, double x, double y, const Pass& pass) {
     return span;
 }
 
-void Routing::within(Span& span, double at, double low, double high, double a, double b) const {
+void Fallback::within(Span& span, double at, double low, double high, double a, double b) const {
     if (m_area.isEmpty()) return;
     if (std::min(a, b) < low) low = std::min(a, b) - kMargin;
     if (std::max(a, b) > high) high = std::max(a, b) + kMargin;
@@ -254,7 +235,7 @@ void Routing::within(Span& span, double at, double low, double high, double a, d
     span.high = std::min(span.high, std::max(high, at));
 }
 
-bool Routing::straight(int k, double first, const Span& out, const Span& in, const Pass& pass, Corners& corners) {
+bool Fallback::straight(int k, double first, const Span& out, const Span& in, const Pass& pass, Corners& corners) {
     const Link& link = m_links[size_t(k)];
     const double a = std::min(link.start.y(), link.end.y());
     const double b = std::max(link.start.y(), link.end.y());
@@ -289,7 +270,7 @@ bool Routing::straight(int k, double first, const Span& out, const Span& in, con
     return false;
 }
 
-double Routing::sharedAlong(int k, double first, double x, double a, double b) {
+double Fallback::sharedAlong(int k, double first, double x, double a, double b) {
     const double at = std::round((x - first) / 50) + kSharedKept / 2;
     const int net = m_net[size_t(k)];
     if (!(at >= 0 && at < kSharedKept)) return m_laid.shared(true, x, a, b, net);
@@ -298,7 +279,7 @@ double Routing::sharedAlong(int k, double first, double x, double a, double b) {
     return kept.second;
 }
 
-bool Routing::around(int k, const Lane& lane, const Span& out, const Span& in, const Pass& pass, Corners& corners) {
+bool Fallback::around(int k, const Lane& lane, const Span& out, const Span& in, const Pass& pass, Corners& corners) {
     const Link& link = m_links[size_t(k)];
     const QPointF s = link.start;
     const QPointF e = link.end;
@@ -348,7 +329,7 @@ bool Routing::around(int k, const Lane& lane, const Span& out, const Span& in, c
     return false;
 }
 
-bool Routing::folds(int k, double r, double row, double l) const {
+bool Fallback::folds(int k, double r, double row, double l) const {
     const double s = m_links[size_t(k)].start.y();
     const double e = m_links[size_t(k)].end.y();
     const auto beside = [](double a, double b) { return a != b && std::abs(a - b) < kNear; };

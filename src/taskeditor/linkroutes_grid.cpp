@@ -1,6 +1,6 @@
 // The grid of one routing: its lanes over the links' ends, what obstacles, label lines and their ends close on it for
 // good, what is open to every link, and the claims of the lines laid.
-#include "taskeditor/linkroutes_routing.h"
+#include "taskeditor/linkroutes_grid.h"
 
 #include <QStringView>
 
@@ -14,29 +14,20 @@
 
 namespace linkroutes::grid {
 
-Routing::Routing(Router::Work& work, const std::vector<Link>& links, const Scene& scene)
-    : m_work(work),
-      m_links(links),
-      m_area(scene.area),
-      m_labelEnds(scene.labels),
-      m_scene(scene),
-      m_boxes(scene.boxes),
-      m_laid(work.laid) {
-    m_laid.clear();
-    nets();
-    if (links.size() >= size_t(kMostNets) || !grid(scene.area)) return;
-    if (++m_work.stamp == 0) {
-        for (Claims& n : m_work.claims) n.stamp = 0;
-        m_work.stamp = 1;
+Grid::Grid(Arrays& arrays, const std::vector<Link>& links, const std::vector<int>& nets, const Scene& scene,
+           const LabelEnds& labelEnds)
+    : m_arrays(arrays), m_links(links), m_net(nets), m_labelEnds(labelEnds) {
+    if (links.size() >= size_t(kMostNets) || !layOut(scene.area)) return;
+    if (++m_arrays.stamp == 0) {
+        for (Claims& n : m_arrays.claims) n.stamp = 0;
+        m_arrays.stamp = 1;
     }
     const size_t nodes = size_t(m_nx) * size_t(m_ny);
-    if (m_work.covers.size() < nodes) m_work.covers.resize(nodes);
+    if (m_arrays.covers.size() < nodes) m_arrays.covers.resize(nodes);
     static_assert(std::is_trivially_copyable_v<Cover> && sizeof(Cover) == sizeof(quint64));
-    std::memset(static_cast<void*>(m_work.covers.data()), 0, nodes * sizeof(Cover));
-    if (m_work.claims.size() < nodes) m_work.claims.resize(nodes);
-    if (m_work.ends.size() < nodes) m_work.ends.resize(nodes, 0);
-    if (m_work.quick.size() < nodes) m_work.quick.resize(nodes);
-    if (m_work.rows.size() < size_t(m_ny)) m_work.rows.resize(size_t(m_ny), 0);
+    std::memset(static_cast<void*>(m_arrays.covers.data()), 0, nodes * sizeof(Cover));
+    if (m_arrays.claims.size() < nodes) m_arrays.claims.resize(nodes);
+    if (m_arrays.quick.size() < nodes) m_arrays.quick.resize(nodes);
     m_wordsAcross = (m_nx + 63) / 64;
     m_wordsDown = (m_ny + 63) / 64;
     m_noStops.assign(size_t(std::max(m_wordsAcross, m_wordsDown)), 0);
@@ -47,32 +38,10 @@ Routing::Routing(Router::Work& work, const std::vector<Link>& links, const Scene
     obstacles(scene);
     labels(scene);
     opened();
-    m_searching = true;
+    m_built = true;
 }
 
-void Routing::nets() {
-    std::vector<int> parent(m_links.size());
-    const auto find = [&](int k) {
-        while (parent[size_t(k)] != k) k = parent[size_t(k)] = parent[size_t(parent[size_t(k)])];
-        return k;
-    };
-    std::map<std::pair<double, double>, int> starts;
-    std::map<std::pair<double, double>, int> ends;
-    for (size_t k = 0; k < m_links.size(); ++k) {
-        const Link& link = m_links[k];
-        parent[k] = int(k);
-        for (const int other : {starts.emplace(std::make_pair(link.start.x(), link.start.y()), int(k)).first->second,
-                                ends.emplace(std::make_pair(link.end.x(), link.end.y()), int(k)).first->second}) {
-            const int a = find(int(k));
-            const int b = find(other);
-            if (a != b) parent[size_t(std::max(a, b))] = std::min(a, b);
-        }
-    }
-    m_net.resize(m_links.size());
-    for (size_t k = 0; k < m_links.size(); ++k) m_net[k] = find(int(k));
-}
-
-bool Routing::grid(const QRectF& area) {
+bool Grid::layOut(const QRectF& area) {
     std::vector<double> xs;
     std::vector<double> ys;
     const auto add = [&](const QPointF& p) {
@@ -115,13 +84,13 @@ bool Routing::grid(const QRectF& area) {
     return false;
 }
 
-std::vector<double> Routing::distinct(std::vector<double> v) {
+std::vector<double> Grid::distinct(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     v.erase(std::unique(v.begin(), v.end()), v.end());
     return v;
 }
 
-std::vector<double> Routing::lines(const std::vector<double>& ends, double first, int count, double pitch) {
+std::vector<double> Grid::lines(const std::vector<double>& ends, double first, int count, double pitch) {
     std::vector<double> out = ends;
     for (int i = 0; i < count; ++i) {
         const double v = first + i * pitch;
@@ -132,8 +101,8 @@ std::vector<double> Routing::lines(const std::vector<double>& ends, double first
     return distinct(std::move(out));
 }
 
-std::vector<quint8> Routing::levels(const std::vector<double>& lines, const std::vector<double>& ends, double first,
-                                    double pitch) {
+std::vector<quint8> Grid::levels(const std::vector<double>& lines, const std::vector<double>& ends, double first,
+                                 double pitch) {
     std::vector<quint8> out(lines.size(), 0);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (std::binary_search(ends.begin(), ends.end(), lines[i])) continue;
@@ -143,13 +112,13 @@ std::vector<quint8> Routing::levels(const std::vector<double>& lines, const std:
     return out;
 }
 
-void Routing::opened() {
-    m_work.openAcross.assign(size_t(m_ny) * size_t(m_wordsAcross), 0);
-    m_work.openDown.assign(size_t(m_nx) * size_t(m_wordsDown), 0);
+void Grid::opened() {
+    m_arrays.openAcross.assign(size_t(m_ny) * size_t(m_wordsAcross), 0);
+    m_arrays.openDown.assign(size_t(m_nx) * size_t(m_wordsDown), 0);
     for (int j = 0; j < m_ny; ++j) {
-        quint64* across = m_work.openAcross.data() + size_t(j) * size_t(m_wordsAcross);
-        const Cover* covers = m_work.covers.data() + size_t(node(0, j));
-        quint8* quick = m_work.quick.data() + size_t(node(0, j));
+        quint64* across = m_arrays.openAcross.data() + size_t(j) * size_t(m_wordsAcross);
+        const Cover* covers = m_arrays.covers.data() + size_t(node(0, j));
+        quint8* quick = m_arrays.quick.data() + size_t(node(0, j));
         for (int w = 0; w < m_wordsAcross; ++w) {
             quint64 bits = 0;
             for (int i = w * 64; i < std::min(m_nx, w * 64 + 64); ++i) {
@@ -168,21 +137,21 @@ void Routing::opened() {
         for (int iw = 0; iw < m_wordsAcross; ++iw) {
             for (int r = 0; r < 64; ++r) {
                 const int j = jw * 64 + r;
-                block[r] = j < m_ny ? m_work.openAcross[size_t(j) * size_t(m_wordsAcross) + size_t(iw)] : 0;
+                block[r] = j < m_ny ? m_arrays.openAcross[size_t(j) * size_t(m_wordsAcross) + size_t(iw)] : 0;
             }
             transpose(block);
             for (int c = 0; c < 64 && iw * 64 + c < m_nx; ++c)
-                m_work.openDown[size_t(iw * 64 + c) * size_t(m_wordsDown) + size_t(jw)] = block[c];
+                m_arrays.openDown[size_t(iw * 64 + c) * size_t(m_wordsDown) + size_t(jw)] = block[c];
         }
 }
 
-void Routing::refresh(int n) {
+void Grid::refresh(int n) {
     const quint8 q = quickOf(coverAt(n), claimsAt(n));
-    m_work.quick[size_t(n)] = q;
+    m_arrays.quick[size_t(n)] = q;
     const int i = n % m_nx;
     const int j = n / m_nx;
-    quint64& across = m_work.openAcross[size_t(j) * size_t(m_wordsAcross) + size_t(i >> 6)];
-    quint64& down = m_work.openDown[size_t(i) * size_t(m_wordsDown) + size_t(j >> 6)];
+    quint64& across = m_arrays.openAcross[size_t(j) * size_t(m_wordsAcross) + size_t(i >> 6)];
+    quint64& down = m_arrays.openDown[size_t(i) * size_t(m_wordsDown) + size_t(j >> 6)];
     if (q == kOpen) {
         across |= quint64(1) << (i & 63);
         down |= quint64(1) << (j & 63);
@@ -192,9 +161,9 @@ void Routing::refresh(int n) {
     }
 }
 
-void Routing::obstacles(const Scene& scene) {
-    m_work.open.resize(m_links.size());
-    for (std::vector<int>& open : m_work.open) open.clear();
+void Grid::obstacles(const Scene& scene) {
+    m_arrays.open.resize(m_links.size());
+    for (std::vector<int>& open : m_arrays.open) open.clear();
     const auto more = [](quint16& count) { count = quint16(count + (count != 0xFFFF)); };
     // Adds an obstacle; the links it is open to take it next.
     const auto add = [&](const QRectF& r, bool box) {
@@ -217,7 +186,7 @@ void Routing::obstacles(const Scene& scene) {
         const int v0 = std::max(afterTop - 1, 0);
         const int v1 = std::min(toBottom, m_ny - 1);
         for (int j = j0; j < j1; ++j) {
-            Cover* row = m_work.covers.data() + size_t(node(0, j));
+            Cover* row = m_arrays.covers.data() + size_t(node(0, j));
             for (int i = i0; i < i1; ++i) {
                 more(row[i].cover);
                 row[i].boxed = row[i].boxed || box;
@@ -225,7 +194,7 @@ void Routing::obstacles(const Scene& scene) {
             for (int i = h0; i < h1; ++i) more(row[i].coverH);
         }
         for (int j = v0; j < v1; ++j) {
-            Cover* row = m_work.covers.data() + size_t(node(0, j));
+            Cover* row = m_arrays.covers.data() + size_t(node(0, j));
             for (int i = i0; i < i1; ++i) more(row[i].coverV);
         }
         return o;
@@ -246,7 +215,7 @@ void Routing::obstacles(const Scene& scene) {
         if (element < 0) continue;
         for (auto e = std::lower_bound(ends.begin(), ends.end(), std::make_pair(element, 0));
              e != ends.end() && e->first == element; ++e)
-            m_work.open[size_t(e->second)].push_back(o);
+            m_arrays.open[size_t(e->second)].push_back(o);
     }
     // The way out of a start and the way into an end, along their rows, are kept for the links there: one obstacle
     // a way (by its corner), open to the links that take it.
@@ -263,7 +232,7 @@ void Routing::obstacles(const Scene& scene) {
         const auto [left, top, first] = ways[w];
         const int o = add(QRectF(left, top, kApproach, 2 * kNear), false);
         for (; w < ways.size() && std::get<0>(ways[w]) == left && std::get<1>(ways[w]) == top; ++w)
-            if (o >= 0) m_work.open[size_t(std::get<2>(ways[w]))].push_back(o);
+            if (o >= 0) m_arrays.open[size_t(std::get<2>(ways[w]))].push_back(o);
     }
     // The ends of the label lines, open to the links with an end beside them (a line that passes one reads as
     // wired to its label).
@@ -273,7 +242,7 @@ void Routing::obstacles(const Scene& scene) {
     for (size_t k = 0; k < m_links.size(); ++k)
         for (const QPointF& p : {m_links[k].start, m_links[k].end})
             m_labelEnds.beside(p, [&](size_t e) {
-                if (endObstacle[e] >= 0) m_work.open[k].push_back(endObstacle[e]);
+                if (endObstacle[e] >= 0) m_arrays.open[k].push_back(endObstacle[e]);
             });
     for (const QRectF& name : scene.names)
         if (!name.isEmpty()) add(name.adjusted(-kNameClearance, -kNameClearance, kNameClearance, 0), false);
@@ -321,18 +290,18 @@ void Routing::obstacles(const Scene& scene) {
     }
 }
 
-const Who& Routing::whoOf(const int* links, size_t count, Who& who) const {
+const Who& Grid::whoOf(const int* links, size_t count, Who& who) const {
     who.net = m_net[size_t(links[0])];
     who.links.assign(links, links + count);
     who.open.clear();
     for (const int k : who.links)
-        who.open.insert(who.open.end(), m_work.open[size_t(k)].begin(), m_work.open[size_t(k)].end());
+        who.open.insert(who.open.end(), m_arrays.open[size_t(k)].begin(), m_arrays.open[size_t(k)].end());
     std::sort(who.open.begin(), who.open.end());
     who.open.erase(std::unique(who.open.begin(), who.open.end()), who.open.end());
     return who;
 }
 
-void Routing::labels(const Scene& scene) {
+void Grid::labels(const Scene& scene) {
     for (const QLineF& label : scene.labels) {
         const double y = label.y1();
         const double a = std::min(label.x1(), label.x2());
@@ -351,7 +320,7 @@ void Routing::labels(const Scene& scene) {
     }
 }
 
-void Routing::lay(int k, const std::vector<int>& path, bool add) {
+void Grid::lay(int k, const std::vector<int>& path, bool add) {
     const int net = m_net[size_t(k)];
     const auto mark = [&](int n, Claim Claims::*field) {
         Claim& c = editClaims(n).*field;
@@ -383,6 +352,30 @@ void Routing::lay(int k, const std::vector<int>& path, bool add) {
             mark(path[t], &Claims::passV);
         }
     }
+}
+
+int Grid::crossingsOf(const std::vector<int>& path, int net) const {
+    int crossings = 0;
+    for (size_t t = 1; t + 1 < path.size(); ++t) {
+        const int d = direction(path[t - 1], path[t]);
+        if (d == direction(path[t], path[t + 1]) && crossed(path[t], d, net)) ++crossings;
+    }
+    return crossings;
+}
+
+Route Grid::segments(const std::vector<int>& path) const {
+    Route route;
+    if (path.size() < 2) return route;
+    QPointF from = point(path.front());
+    for (size_t t = 1; t < path.size(); ++t) {
+        const bool last = t + 1 == path.size();
+        if (last || direction(path[t - 1], path[t]) != direction(path[t], path[t + 1])) {
+            const QPointF to = point(path[t]);
+            route.emplace_back(from, to);
+            from = to;
+        }
+    }
+    return route;
 }
 
 }  // namespace linkroutes::grid

@@ -1,7 +1,8 @@
 #pragma once
-// The grid a link routing works on: its tunings, what obstacles, labels and laid lines make of its nodes and edges,
-// the bit sets of what is open, the search's reached states and queue, the lanes' axes and the elements' numbers.
-// Only the router includes it.
+// The grid a link routing works on: lanes over the links' ends, what obstacles and label lines close on it for good,
+// what the lines laid claim of it, and what of it is open to every link, in bits a node that let a line pass runs of
+// open nodes at once. Built once a routing over arrays a router keeps; the search and the lines laid ask it what is
+// open to a link. Only the router includes it.
 #include <QPointF>
 #include <QRectF>
 #include <QStringView>
@@ -10,56 +11,18 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
 
 #include "taskeditor/linkroutes.h"
+#include "taskeditor/linkroutes_parts.h"
+#include "taskeditor/linkroutes_rule.h"
 
 namespace linkroutes::grid {
 
-constexpr double kPitch = 150;            // lanes 10 pixels apart
-constexpr double kNear = 40;              // lines closer than this read as one
-constexpr double kPointClearance = 5;     // the connection points of a column lie 10 apart
-constexpr double kBoxClearance = 75;      // a line beside a block's frame would read as part of it
-constexpr double kNameClearance = 15;     // a line may pass a name a pixel off (below it runs its label line)
-constexpr double kEndClearance = 120;     // a line nearer a label line's end, across its row, reads as wired to it
-constexpr double kMargin = 1500;          // room for detours around the links' ends
-constexpr double kOwnRow = 3 * kPitch;    // how far from its ends a line may run beside a label on its ends' rows
-constexpr double kApproach = 2 * kPitch;  // how far from its ends a line's row is its own
-constexpr double kBend = 300;             // a bend costs as much as this length of line
-constexpr double kCross = 2000;           // a crossing of another source's line
-constexpr double kLabelCross = 600;       // a crossing of a label line
-constexpr double kPull = 0.05;            // per twip a lane stands off the middle of its link
-constexpr double kBlock = 1000;           // a box at least this wide and high is a block: lines pass beside it
-constexpr double kFar = 1e7;              // a link with an end farther out than this is not searched for
 constexpr int kMostNets = 1 << 23;
-// Steps of a routing's searches: kBudget in all, each link searched for its even share and what the links before it
-// left over, at least kLeastSteps and at most kMostSteps. A line with two bends costs a step per kNodesPerStep nodes
-// it tries.
-constexpr int kBudget = 30000;
-constexpr int kMostSteps = 20000;
-constexpr int kLeastSteps = 50;
-constexpr int kNodesPerStep = 8;
-constexpr int kLanesTried = 6;     // the lanes nearest the middle a line with two bends tries
-constexpr int kRounds = 2;         // rounds of routing crossed links again
-constexpr int kMostRetries = 64;   // links routed again in all
-constexpr int kRetrySteps = 2000;  // steps of a search routing a link again
-// A link no search found a way for: the least its line runs along the row of an end, the most its lanes move over
-// (50 at a time), the lanes left of its end whose rows a line around what is in its way tries as well, and the spans
-// a routing works out for where such lanes keep clear: kLeastShiftChecks and kShiftChecksEach a link, at most
-// kShiftChecks.
-constexpr double kStub = 25;
-constexpr int kShifts = 20;
-constexpr int kLanesAround = 6;
-constexpr int kShiftChecks = 8000;
-constexpr int kLeastShiftChecks = 1600;
-constexpr int kShiftChecksEach = 8;
-// The steps of a routing's corridor searches (ways built to keep the rule), each such link its even share; a link
-// whose share is below kLeastCorridorSteps takes its lanes as they are.
-constexpr int kCorridorSteps = 200000;
-constexpr int kLeastCorridorSteps = 4000;
+
 // The lanes a search runs along: every lane, every lane between blocks and every fourth beside them, every fourth,
 // every eighth. A search along fewer lanes takes fewer steps; those it leaves out are there for the links it finds no
 // way for.
@@ -123,10 +86,6 @@ struct Claims {
 // running straight through it costs nothing beyond its length.
 enum Quick : quint8 { kFreeNode = 1, kFreeRight = 2, kFreeDown = 4, kPlain = 8, kOpen = 15 };
 
-enum Dir { Right, Left, Down, Up };
-constexpr int kStep[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-inline bool isHorizontal(int d) { return d == Right || d == Left; }
-
 inline bool strictlyInside(const QRectF& r, double x, double y) {
     return r.left() < x && x < r.right() && r.top() < y && y < r.bottom();
 }
@@ -136,10 +95,6 @@ inline bool meetsAcross(const QRectF& r, double x0, double x1, double y) {
 }
 inline bool meetsDown(const QRectF& r, double x, double y0, double y1) {
     return r.left() < x && x < r.right() && y0 < r.bottom() && y1 > r.top();
-}
-
-inline bool finite(const QPointF& p) {
-    return std::isfinite(p.x()) && std::isfinite(p.y()) && std::abs(p.x()) <= kFar && std::abs(p.y()) <= kFar;
 }
 
 // Rows of bits, 64 a word: the first set bit of (~open | stop) after p, or before p, in a row of words (words * 64
@@ -166,196 +121,6 @@ inline int previousSet(const quint64* open, const quint64* stop, int p) {
     }
     return w * 64 + 63 - std::countl_zero(bits);
 }
-
-// Transposes a square of 64 by 64 bits: bit c of row r becomes bit r of row c.
-inline void transpose(quint64 rows[64]) {
-    quint64 mask = 0x00000000FFFFFFFFull;
-    for (int width = 32; width != 0; width >>= 1, mask ^= mask << width)
-        for (int k = 0; k < 64; k = (k + width + 1) & ~width) {
-            const quint64 t = ((rows[k] >> width) ^ rows[k + width]) & mask;
-            rows[k] ^= t << width;
-            rows[k + width] ^= t;
-        }
-}
-
-// The states a search reached, two a node (the line running across it or down through it), each with its cost and
-// how it was reached: from which node, straight on in which direction, and whether the line ran down through that
-// node. An array over the grid, kept from one search to the next and emptied by a new mark; a state is closed once
-// expanded.
-class Reached {
-public:
-    static constexpr quint32 kDown = 4;     // the state before ran down
-    static constexpr quint32 kCame = 8;     // reached by a step (not where the search began)
-    static constexpr quint32 kClosed = 16;  // expanded
-    struct Slot {
-        float cost;
-        quint32 tag;  // the search's mark (above 8 bits), kClosed, kCame, kDown, the direction of the step (two bits)
-        qint32 from;
-    };
-    void reset(size_t states) {
-        if (m_slots.size() < states) m_slots.resize(states, Slot{0, 0, -1});
-        if (++m_mark >= (1u << 24)) {
-            for (Slot& slot : m_slots) slot.tag = 0;
-            m_mark = 1;
-        }
-    }
-    bool reached(int state) const { return m_slots[size_t(state)].tag >> 8 == m_mark; }
-    float cost(int state) const {
-        return reached(state) ? m_slots[size_t(state)].cost : std::numeric_limits<float>::infinity();
-    }
-    quint32 how(int state) const { return reached(state) ? m_slots[size_t(state)].tag & 0xFF : 0; }
-    int from(int state) const { return m_slots[size_t(state)].from; }
-    bool closed(int state) const { return how(state) & kClosed; }
-    // Records a cheaper way to a state not closed; false when there is none.
-    bool improve(int state, float cost, quint32 how, int from) {
-        Slot& slot = m_slots[size_t(state)];
-        if (slot.tag >> 8 == m_mark && ((slot.tag & kClosed) || slot.cost <= cost)) return false;
-        slot = {cost, m_mark << 8 | how, from};
-        return true;
-    }
-    void close(int state) { m_slots[size_t(state)].tag |= kClosed; }
-    int size() const { return static_cast<int>(m_slots.size()); }
-
-private:
-    std::vector<Slot> m_slots;
-    quint32 m_mark = 0;
-};
-
-// A state waiting in a search's queue.
-struct Queued {
-    float estimate;
-    float cost;
-    int state;
-};
-
-// A search's queue: states in buckets of estimates kBucket twips wide, the cheapest bucket first, the last come first
-// within one. A ring of buckets holds the estimates up to kRing buckets above the cheapest, a list the farther ones; a
-// bit a bucket of the ring tells whether it holds any.
-class Frontier {
-public:
-    void clear() {
-        for (int slot = nextFull(0); slot < kRing; slot = nextFull(slot + 1)) m_ring[size_t(slot)].clear();
-        std::fill(std::begin(m_full), std::end(m_full), 0);
-        m_fullWords = 0;
-        m_far.clear();
-        m_size = 0;
-        m_first = -1;
-        m_last = -1;
-    }
-    bool empty() const { return m_size == 0; }
-    void push(const Queued& q) {
-        const qint64 b = bucketOf(q.estimate);
-        if (m_first < 0) m_first = b;
-        if (b - m_first >= kRing) {
-            m_far.push_back(q);
-        } else {
-            put(std::max(b, m_first), q);
-            m_last = std::max(m_last, b);
-        }
-        ++m_size;
-    }
-    // Queues every state again by a new estimate, but those estimate() drops (a negative estimate).
-    template <class Estimate>
-    void rekey(Estimate estimate) {
-        m_moved.clear();
-        // The buckets from the cheapest on, round the ring.
-        const int first = m_size > 0 ? int(m_first % kRing) : 0;
-        const auto take = [&](int from, int to) {
-            for (int slot = nextFull(from); slot < to; slot = nextFull(slot + 1)) {
-                std::vector<Queued>& bucket = m_ring[size_t(slot)];
-                m_moved.insert(m_moved.end(), bucket.begin(), bucket.end());
-                bucket.clear();
-            }
-        };
-        take(first, kRing);
-        take(0, first);
-        std::fill(std::begin(m_full), std::end(m_full), 0);
-        m_fullWords = 0;
-        m_moved.insert(m_moved.end(), m_far.begin(), m_far.end());
-        m_far.clear();
-        m_size = 0;
-        m_first = -1;
-        m_last = -1;
-        // The ring starts at the least estimate.
-        float least = std::numeric_limits<float>::infinity();
-        for (Queued& q : m_moved) {
-            q.estimate = estimate(q);
-            if (q.estimate >= 0) least = std::min(least, q.estimate);
-        }
-        if (least == std::numeric_limits<float>::infinity()) return;
-        m_first = bucketOf(least);
-        for (const Queued& q : m_moved)
-            if (q.estimate >= 0) push(q);
-    }
-    Queued pop() {
-        for (;;) {
-            if (m_first % kRing == 0 && !m_far.empty()) refill();
-            // The first bucket that holds any up to the ring's end (where the far states are looked at again).
-            const int slot = int(m_first % kRing);
-            const int full = nextFull(slot);
-            m_first += full - slot;
-            if (full == kRing) continue;
-            std::vector<Queued>& bucket = m_ring[size_t(full)];
-            const Queued q = bucket.back();
-            bucket.pop_back();
-            if (bucket.empty()) {
-                m_full[full >> 6] &= ~(quint64(1) << (full & 63));
-                if (m_full[full >> 6] == 0) m_fullWords &= ~(quint64(1) << (full >> 6));
-            }
-            --m_size;
-            return q;
-        }
-    }
-
-private:
-    static constexpr double kBucket = 8;
-    static constexpr int kRing = 4096;
-    static_assert(kRing == 64 * 64, "a word of bits for the words of bits of the ring");
-    static qint64 bucketOf(float estimate) {
-        const double v = double(estimate) / kBucket;
-        const qint64 b = static_cast<qint64>(v);
-        return double(b) > v ? b - 1 : b;  // floor
-    }
-    void put(qint64 b, const Queued& q) {
-        const int slot = int(b % kRing);
-        m_ring[size_t(slot)].push_back(q);
-        m_full[slot >> 6] |= quint64(1) << (slot & 63);
-        m_fullWords |= quint64(1) << (slot >> 6);
-    }
-    // The first slot of the ring from slot on whose bucket holds any, or kRing.
-    int nextFull(int slot) const {
-        if (slot >= kRing) return kRing;
-        int w = slot >> 6;
-        const quint64 bits = m_full[w] & (~quint64(0) << (slot & 63));
-        if (bits != 0) return w * 64 + std::countr_zero(bits);
-        const quint64 words = w + 1 < 64 ? m_fullWords & (~quint64(0) << (w + 1)) : 0;
-        if (words == 0) return kRing;
-        w = std::countr_zero(words);
-        return w * 64 + std::countr_zero(m_full[w]);
-    }
-    // Moves the far states that now fall within the ring into it.
-    void refill() {
-        size_t kept = 0;
-        for (const Queued& q : m_far) {
-            const qint64 b = bucketOf(q.estimate);
-            if (b - m_first >= kRing) {
-                m_far[kept++] = q;
-            } else {
-                put(std::max(b, m_first), q);
-                m_last = std::max(m_last, b);
-            }
-        }
-        m_far.resize(kept);
-    }
-    std::vector<std::vector<Queued>> m_ring = std::vector<std::vector<Queued>>(kRing);
-    quint64 m_full[kRing / 64] = {};
-    quint64 m_fullWords = 0;  // a bit a word of m_full: whether any of its bits is set
-    std::vector<Queued> m_far;
-    std::vector<Queued> m_moved;
-    size_t m_size = 0;
-    qint64 m_first = -1;  // the cheapest bucket that may hold a state
-    qint64 m_last = -1;   // the dearest bucket of the ring that may
-};
 
 // The lines of the grid across one axis, sorted, with an index a pitch wide: where a value falls among them is looked
 // for among the few lines of its stretch of the index.
@@ -443,256 +208,278 @@ private:
     int m_count = 0;
 };
 
-// Sorts v by merging the runs of it in order, two by two: as fast as v is near its order.
-template <class T, class Less>
-inline void sortByRuns(std::vector<T>& v, Less less) {
-    std::vector<size_t> runs{0};  // where each run starts, then the end
-    for (size_t i = 1; i < v.size(); ++i)
-        if (less(v[i], v[i - 1])) runs.push_back(i);
-    runs.push_back(v.size());
-    std::vector<T> merged(v.size());
-    std::vector<size_t> next;
-    while (runs.size() > 2) {
-        next.assign(1, 0);
-        for (size_t r = 0; r + 1 < runs.size(); r += 2) {
-            const size_t to = r + 2 < runs.size() ? runs[r + 2] : runs[r + 1];
-            std::merge(v.begin() + qsizetype(runs[r]), v.begin() + qsizetype(runs[r + 1]),
-                       v.begin() + qsizetype(runs[r + 1]), v.begin() + qsizetype(to),
-                       merged.begin() + qsizetype(runs[r]), less);
-            next.push_back(to);
-        }
-        v.swap(merged);
-        runs.swap(next);
-    }
-}
-
-// A stretch of a row or a column a line reaches from a point on it, both ends included.
-struct Span {
-    double low = -std::numeric_limits<double>::infinity();
-    double high = std::numeric_limits<double>::infinity();
-    bool holds(double v) const { return low <= v && v <= high; }
-    // Narrows the span reached from at so that the line overlaps nothing of the open stretch from a to b.
-    void keepOff(double at, double a, double b) {
-        if (a < at && at < b) {
-            low = high = at;
-        } else if (b <= at) {
-            low = std::max(low, b);
-        } else {
-            high = std::min(high, a);
-        }
-    }
+// The links a search is for: one link, or those of one start searched for together.
+struct Who {
+    int net = 0;
+    std::vector<int> links;
+    std::vector<int> open;  // the obstacles open to them
 };
 
-// The boxes lines keep off (task blocks and column boxes, kBoxClearance about them), listed per stretch of columns
-// and of rows they cover.
-class Boxes {
+class Grid {
 public:
-    Boxes() = default;
-    explicit Boxes(const std::vector<QRectF>& boxes) {
-        for (const QRectF& box : boxes)
-            if (finite(box.topLeft()) && finite(box.bottomRight()) && !box.isEmpty())
-                m_boxes.push_back(box.adjusted(-kBoxClearance, -kBoxClearance, kBoxClearance, kBoxClearance));
-        m_columns = Stretches(m_boxes, true);
-        m_rows = Stretches(m_boxes, false);
+    // What a router keeps of the grid from one routing to the next.
+    struct Arrays {
+        std::vector<Cover> covers;  // per node
+        std::vector<Claims> claims;
+        quint32 stamp = 0;
+        std::vector<quint8> quick;  // per node, what is open to every link (Quick)
+        // Per row a bit a column, per column a bit a row: whether the node is open to every link in every way (kOpen).
+        std::vector<quint64> openAcross;
+        std::vector<quint64> openDown;
+        std::vector<std::vector<int>> open;  // per link, the obstacles open to it
+    };
+
+    // Lays out the grid over the links that can be searched for (their sources given, nets: a number a source), with
+    // room around them within the scene's area, and what the scene's obstacles and labels close on it; not built when
+    // even the widest lanes make it larger than kMostNodes.
+    Grid(Arrays& arrays, const std::vector<Link>& links, const std::vector<int>& nets, const Scene& scene,
+         const LabelEnds& labelEnds);
+
+    bool built() const { return m_built; }
+    // Whether link k is searched for: none of its ends lies under a box (or too far out).
+    bool searchable(int k) const { return !m_hidden[size_t(k)]; }
+    // The nodes of link k's start and end.
+    int start(int k) const { return m_starts[size_t(k)]; }
+    int goal(int k) const { return m_goals[size_t(k)]; }
+    int columns() const { return m_nx; }
+    int rows() const { return m_ny; }
+    const Axis& xs() const { return m_x; }
+    const Axis& ys() const { return m_y; }
+
+    int node(int i, int j) const { return j * m_nx + i; }
+    int column(double x) const { return m_x.lowerBound(x); }
+    int row(double y) const { return m_y.lowerBound(y); }
+    QPointF point(int n) const { return {m_x[size_t(n % m_nx)], m_y[size_t(n / m_nx)]}; }
+    int direction(int from, int to) const {
+        if (to == from + 1) return Right;
+        if (to == from - 1) return Left;
+        return to > from ? Down : Up;
     }
-    // The boxes the lines of a link keep off from now on: all but those that hold one of its ends (which it leaves or
-    // reaches inside them).
-    void lineOf(const Link& link) {
-        m_open.clear();
-        for (const QPointF& end : {link.start, link.end}) {
-            const int s = m_columns.of(end.x());
-            if (s < 0) continue;
-            for (int b = m_columns.first[size_t(s)]; b < m_columns.first[size_t(s) + 1]; ++b)
-                if (m_boxes[size_t(m_columns.boxes[size_t(b)])].contains(end))
-                    m_open.push_back(m_columns.boxes[size_t(b)]);
-        }
-    }
-    // Narrows the span a line of that link along a column (down) or a row `on` reaches from `at` by the boxes it
-    // would enter.
-    void keepOff(Span& span, bool down, double on, double at) const {
-        const Stretches& stretches = down ? m_columns : m_rows;
-        const int s = stretches.of(on);
-        if (s < 0) return;
-        for (int b = stretches.first[size_t(s)]; b < stretches.first[size_t(s) + 1]; ++b) {
-            const int n = stretches.boxes[size_t(b)];
-            const QRectF& box = m_boxes[size_t(n)];
-            const bool across = down ? box.left() < on && on < box.right() : box.top() < on && on < box.bottom();
-            if (!across || std::find(m_open.begin(), m_open.end(), n) != m_open.end()) continue;
-            span.keepOff(at, down ? box.top() : box.left(), down ? box.bottom() : box.right());
-        }
+    // The segments of a path of nodes.
+    Route segments(const std::vector<int>& path) const;
+
+    // Per search's lanes (Lanes), per column and row, whether lines run along it, and the same a bit a column (row).
+    const std::vector<char>& columnsAt(int lanes) const { return m_columnsAt[lanes]; }
+    const std::vector<char>& rowsAt(int lanes) const { return m_rowsAt[lanes]; }
+    const std::vector<quint64>& columnBitsAt(int lanes) const { return m_columnBitsAt[lanes]; }
+    const std::vector<quint64>& rowBitsAt(int lanes) const { return m_rowBitsAt[lanes]; }
+    // No bit set, as long as the longest row or column of bits.
+    const quint64* noStops() const { return m_noStops.data(); }
+    // What of each node is open to every link (Quick).
+    const quint8* quick() const { return m_arrays.quick.data(); }
+
+    // A node's fields in this routing.
+    const Cover& coverAt(int n) const { return m_arrays.covers[size_t(n)]; }
+    const Claims& claimsAt(int n) const {
+        static const Claims none;
+        const Claims& claims = m_arrays.claims[size_t(n)];
+        return claims.stamp == m_arrays.stamp ? claims : none;
     }
 
-private:
-    // The boxes over each stretch of one axis, at most kMost stretches from the least of the boxes to the most.
-    struct Stretches {
-        static constexpr int kMost = 1024;
-        double least = 0;
-        double width = 1;
-        std::vector<int> first;  // per stretch, where its boxes start; then their number
-        std::vector<int> boxes;
-        Stretches() = default;
-        Stretches(const std::vector<QRectF>& all, bool columns) {
-            if (all.empty()) return;
-            const auto low = [columns](const QRectF& r) { return columns ? r.left() : r.top(); };
-            const auto high = [columns](const QRectF& r) { return columns ? r.right() : r.bottom(); };
-            least = low(all.front());
-            double most = high(all.front());
-            for (const QRectF& r : all) {
-                least = std::min(least, low(r));
-                most = std::max(most, high(r));
-            }
-            width = std::max(1000.0, (most - least) / (kMost - 1));
-            const int count = static_cast<int>(std::floor((most - least) / width)) + 1;
-            first.assign(size_t(count) + 1, 0);
-            const auto each = [&](auto f) {
-                for (size_t b = 0; b < all.size(); ++b)
-                    for (int s = index(low(all[b])); s <= index(high(all[b])); ++s) f(s, int(b));
+    // The links with what is open to them: the obstacles open to any of them (in an array kept for the purpose: one
+    // for a link alone, one for the links of a search from one start).
+    const Who& whoOf(int k) { return whoOf(&k, 1, m_one); }
+    const Who& whoOf(const std::vector<int>& links) { return whoOf(links.data(), links.size(), m_some); }
+
+    // Lays link k's path, or takes it away: its edges claim the edges along them and near them, its bends and ends
+    // the nodes around them; where it runs straight through a node, another source's line may cross it.
+    void lay(int k, const std::vector<int>& path, bool add);
+
+    // How many lines of other sources than net, as laid, a path of the source crosses where it runs straight.
+    int crossingsOf(const std::vector<int>& path, int net) const;
+
+    // Whether a line of the source running straight through node n in direction d crosses another source's line.
+    bool crossed(int n, int d, int net) const {
+        if (m_arrays.quick[size_t(n)] & kPlain) return false;
+        const int other = owner(isHorizontal(d) ? claimsAt(n).passV : claimsAt(n).passH);
+        return other != kFree && other != net;
+    }
+
+    // Whether node (i, j) is closed to who.
+    bool nodeClosed(int i, int j, const Who& who) const {
+        if (m_arrays.quick[size_t(node(i, j))] & kFreeNode) return false;
+        const int touch = owner(claimsAt(node(i, j)).touch);
+        if (touch != kFree && touch != who.net) return true;
+        const double x = m_x[size_t(i)];
+        const double y = m_y[size_t(j)];
+        return covered(coverAt(node(i, j)).cover, who, [&](const QRectF& r) { return strictlyInside(r, x, y); });
+    }
+
+    // Whether the edge from node (i, j) rightwards or downwards is closed to who.
+    bool edgeClosed(int i, int j, bool horizontal, const Who& who) const {
+        if (m_arrays.quick[size_t(node(i, j))] & (horizontal ? kFreeRight : kFreeDown)) return false;
+        const Claims& claims = claimsAt(node(i, j));
+        const int along = owner(horizontal ? claims.alongH : claims.alongV);
+        if (along != kFree && along != who.net) return true;
+        const Cover& n = coverAt(node(i, j));
+        const double x = m_x[size_t(i)];
+        const double y = m_y[size_t(j)];
+        if (!horizontal) {
+            const double below = m_y[size_t(j + 1)];
+            return covered(n.coverV, who, [&](const QRectF& r) { return meetsDown(r, x, y, below); });
+        }
+        const double right = m_x[size_t(i + 1)];
+        if (n.label & (kAlong | kBeside)) {
+            if (n.label & kAlong) return true;
+            const auto own = [&](const Link& link) {
+                return (y == link.start.y() && x >= link.start.x() && right <= link.start.x() + kOwnRow) ||
+                       (y == link.end.y() && right <= link.end.x() && x >= link.end.x() - kOwnRow);
             };
-            each([&](int s, int) { ++first[size_t(s) + 1]; });
-            for (size_t s = 1; s < first.size(); ++s) first[s] += first[s - 1];
-            boxes.resize(size_t(first.back()));
-            std::vector<int> at(first.begin(), first.end() - 1);
-            each([&](int s, int b) { boxes[size_t(at[size_t(s)]++)] = b; });
+            if (std::none_of(who.links.begin(), who.links.end(), [&](int k) { return own(m_links[size_t(k)]); }))
+                return true;
         }
-        int index(double v) const { return static_cast<int>(std::floor((v - least) / width)); }
-        // The stretch of v, or -1 beyond every box.
-        int of(double v) const {
-            if (first.empty() || !(v >= least)) return -1;
-            const double s = std::floor((v - least) / width);
-            return s < double(first.size() - 1) ? static_cast<int>(s) : -1;
-        }
-    };
-    std::vector<QRectF> m_boxes;
-    Stretches m_columns;
-    Stretches m_rows;
-    std::vector<int> m_open;  // the boxes that hold an end of the link whose line is taken
-};
-
-// The lines laid, by the row (or column) they run along, each with its source: what a line of another source keeps
-// off, kNear across. Kept in buckets kNear wide, each a list through a table open-addressed by the bucket's number;
-// its arrays are kept from one routing to the next.
-class Laid {
-public:
-    void clear() {
-        std::fill(m_keys.begin(), m_keys.end(), kEmpty);
-        m_lines.clear();
-        m_used = 0;
-    }
-    void add(const Route& route, int net) {
-        for (const QLineF& segment : route) {
-            if (!finite(segment.p1()) || !finite(segment.p2()) || segment.p1() == segment.p2()) continue;
-            const bool down = segment.x1() == segment.x2();
-            const double on = down ? segment.x1() : segment.y1();
-            const double a = down ? segment.y1() : segment.x1();
-            const double b = down ? segment.y2() : segment.x2();
-            if (2 * (m_used + 1) > m_keys.size()) grow();
-            const size_t slot = find(key(down, bucket(on)));
-            if (m_keys[slot] == kEmpty) {
-                m_keys[slot] = key(down, bucket(on));
-                m_heads[slot] = -1;
-                ++m_used;
-            }
-            m_lines.push_back({on, std::min(a, b), std::max(a, b), net, down, m_heads[slot]});
-            m_heads[slot] = static_cast<int>(m_lines.size()) - 1;
-        }
-    }
-    // Narrows the span a line of source net along column (down) or row `on` reaches from `at` by the lines of other
-    // sources laid along it nearer than kNear, and `beyond` past their ends and corners (a line there reads as the
-    // other going on).
-    void keepOff(Span& span, bool down, double on, double at, int net, double beyond = 0) const {
-        near(down, on, net, [&](const Stretch& line) {
-            span.keepOff(at, line.from - beyond, line.to + beyond);
-            return false;
-        });
+        return covered(n.coverH, who, [&](const QRectF& r) { return meetsAcross(r, x, right, y); });
     }
 
-    // Whether a line of another source than net laid along column (down) or row `on`, nearer than kNear, overlaps the
-    // open stretch from a to b, or comes nearer than `beyond` to it end to end.
-    bool along(bool down, double on, double a, double b, int net, double beyond = 0) const {
-        return near(down, on, net, [&](const Stretch& line) { return line.from - beyond < b && a < line.to + beyond; });
+    // The edge from node (i, j) in direction d and the node it reaches are open to who.
+    bool stepOpen(int i, int j, int d, const Who& who) const {
+        const int i2 = i + kStep[d][0];
+        const int j2 = j + kStep[d][1];
+        if (i2 < 0 || i2 >= m_nx || j2 < 0 || j2 >= m_ny) return false;
+        const int a = node(std::min(i, i2), std::min(j, j2));
+        const quint8* quick = m_arrays.quick.data();
+        if ((quick[size_t(a)] & (isHorizontal(d) ? kFreeRight : kFreeDown)) &&
+            (quick[size_t(node(i2, j2))] & kFreeNode))
+            return true;
+        return !edgeClosed(std::min(i, i2), std::min(j, j2), isHorizontal(d), who) && !nodeClosed(i2, j2, who);
     }
 
-    // How far lines of another source than net laid along column (down) or row `on`, nearer than kNear, run along
-    // the stretch from a to b.
-    double shared(bool down, double on, double a, double b, int net) const {
-        double out = 0;
-        near(down, on, net, [&](const Stretch& line) {
-            out += std::max(0.0, std::min(b, line.to) - std::max(a, line.from));
-            return false;
-        });
-        return out;
+    // A limit of openRun rightwards or downwards that stops no run.
+    static constexpr int kNoLimit = std::numeric_limits<int>::max();
+    // The farthest node from node (i, j) in direction d, no farther than limit (a column or row), that a line reaches
+    // through nodes open to every link in every way without passing those marked in stops (a bit a column or row):
+    // each step of the way is open to every link and costs its length alone.
+    int openRun(int i, int j, int d, int limit, const quint64* stops) const {
+        const bool horizontal = isHorizontal(d);
+        const quint64* open = horizontal ? m_arrays.openAcross.data() + size_t(j) * size_t(m_wordsAcross)
+                                         : m_arrays.openDown.data() + size_t(i) * size_t(m_wordsDown);
+        const int at = horizontal ? i : j;
+        if (d == Left || d == Up) return std::max(previousSet(open, stops, at) + 1, std::min(limit, at));
+        if (!(open[at >> 6] >> (at & 63) & 1)) return at;  // the edge onwards may be closed
+        return std::min(nextSet(open, stops, at, horizontal ? m_wordsAcross : m_wordsDown) - 1, std::max(limit, at));
     }
 
-    // Calls f(down, on, from, to) for every line of another source than net laid.
-    template <class F>
-    void each(int net, F f) const {
-        for (const Stretch& line : m_lines)
-            if (line.net != net) f(line.down, line.on, line.from, line.to);
+    // What running straight through node n costs: a crossing of another source's line, of a label line.
+    double passing(int n, int d, int net) const { return crossing(n, d, net) + labelCrossing(n, d); }
+    double crossing(int n, int d, int net) const {
+        return !(m_arrays.quick[size_t(n)] & kPlain) && crossed(n, d, net) ? kCross : 0;
     }
-    // Calls f(from, to) for every line of another source than net laid along a column (down) or a row nearer than
-    // within to `on`.
-    template <class F>
-    void each(bool down, double on, double within, int net, F f) const {
-        if (m_used == 0) return;
-        for (qint64 n = bucket(on - within); n <= bucket(on + within); ++n) {
-            const size_t slot = find(key(down, n));
-            if (m_keys[slot] == kEmpty) continue;
-            for (int l = m_heads[slot]; l >= 0; l = m_lines[size_t(l)].next) {
-                const Stretch& line = m_lines[size_t(l)];
-                if (line.net != net && std::abs(line.on - on) < within) f(line.from, line.to);
-            }
-        }
+    double labelCrossing(int n, int d) const {
+        return !(m_arrays.quick[size_t(n)] & kPlain) && !isHorizontal(d) && (coverAt(n).label & kAcrossNode)
+                   ? kLabelCross
+                   : 0;
+    }
+
+    // What the edge from node n downwards or upwards costs beyond its length: a crossing of a label line.
+    double across(int i, int j, int d) const {
+        if (isHorizontal(d)) return 0;
+        const int n = node(i, d == Down ? j : j - 1);
+        if (m_arrays.quick[size_t(n)] & kPlain) return 0;
+        return (coverAt(n).label & kAcrossDown) ? kLabelCross : 0;
     }
 
 private:
-    struct Stretch {
-        double on;
-        double from;
-        double to;
-        int net;
-        bool down;
-        int next;  // the line before it in its bucket, or -1
-    };
-    // Calls f(line) for each line of another source than net laid along column (down) or row `on` nearer than
-    // kNear, until f answers true; answers whether it did.
-    template <class F>
-    bool near(bool down, double on, int net, F f) const {
-        if (m_used == 0) return false;
-        const qint64 n = bucket(on);
-        for (qint64 m = n - 1; m <= n + 1; ++m) {
-            const size_t slot = find(key(down, m));
-            if (m_keys[slot] == kEmpty) continue;
-            for (int l = m_heads[slot]; l >= 0; l = m_lines[size_t(l)].next) {
-                const Stretch& line = m_lines[size_t(l)];
-                if (line.net != net && std::abs(line.on - on) < kNear && f(line)) return true;
-            }
+    // Lays out the grid over the links that can be searched for, with room around them within the area, with lanes
+    // from its top-left corner so far apart that it holds at most kMostNodes nodes; false when even the widest lanes
+    // make it larger.
+    bool layOut(const QRectF& area);
+
+    static std::vector<double> distinct(std::vector<double> v);
+
+    // The lines of the ends and count lanes from first, pitch apart, but those nearer than kNear to an end's line.
+    static std::vector<double> lines(const std::vector<double>& ends, double first, int count, double pitch);
+
+    // Per line, 0 for the line of an end, else 1 for a lane, 2 for every fourth lane, 3 for every eighth.
+    static std::vector<quint8> levels(const std::vector<double>& lines, const std::vector<double>& ends, double first,
+                                      double pitch);
+
+    // The indexes of the lines strictly between a and b.
+    static std::pair<int, int> between(const Axis& lines, double a, double b) {
+        const int first = lines.upperBound(a);
+        return {first, std::max(first, lines.lowerBound(b))};
+    }
+    // The indexes of the lines nearer than kNear to v.
+    static std::pair<int, int> near(const Axis& lines, double v) { return between(lines, v - kNear, v + kNear); }
+    // The indexes of the edges between neighbouring lines that meet the open span from a to b.
+    static std::pair<int, int> spans(const Axis& lines, double a, double b) {
+        return {std::max(lines.upperBound(a) - 1, 0),
+                std::min(lines.lowerBound(b), static_cast<int>(lines.size()) - 1)};
+    }
+
+    Cover& editCover(int n) { return m_arrays.covers[size_t(n)]; }
+    Claims& editClaims(int n) {
+        Claims& claims = m_arrays.claims[size_t(n)];
+        if (claims.stamp != m_arrays.stamp) {
+            claims = Claims();
+            claims.stamp = m_arrays.stamp;
         }
-        return false;
+        return claims;
     }
-    static constexpr quint64 kEmpty = ~quint64(0);
-    static qint64 bucket(double v) { return static_cast<qint64>(std::floor(v / kNear)); }
-    static quint64 key(bool down, qint64 bucket) { return (quint64(bucket) << 1) | (down ? 1 : 0); }
-    size_t find(quint64 k) const {
-        const size_t mask = m_keys.size() - 1;
-        for (size_t s = size_t((k * 0x9E3779B97F4A7C15ull) >> 20) & mask;; s = (s + 1) & mask)
-            if (m_keys[s] == k || m_keys[s] == kEmpty) return s;
+
+    // What of a node is open to every link (Quick).
+    static quint8 quickOf(const Cover& c, const Claims& l) {
+        quint8 q = 0;
+        if (c.cover == 0 && l.touch == 0) q |= kFreeNode;
+        if (c.coverH == 0 && l.alongH == 0 && !(c.label & (kAlong | kBeside))) q |= kFreeRight;
+        if (c.coverV == 0 && l.alongV == 0) q |= kFreeDown;
+        if (l.passH == 0 && l.passV == 0 && !(c.label & (kAcrossNode | kAcrossDown))) q |= kPlain;
+        return q;
     }
-    void grow() {
-        std::vector<quint64> keys = std::move(m_keys);
-        std::vector<int> heads = std::move(m_heads);
-        m_keys.assign(std::max<size_t>(64, 2 * keys.size()), kEmpty);
-        m_heads.assign(m_keys.size(), -1);
-        for (size_t s = 0; s < keys.size(); ++s)
-            if (keys[s] != kEmpty) {
-                const size_t slot = find(keys[s]);
-                m_keys[slot] = keys[s];
-                m_heads[slot] = heads[s];
-            }
+
+    // Works out what of every node is open to every link, before any line is laid.
+    void opened();
+
+    // Works out again what of node n is open to every link.
+    void refresh(int n);
+
+    // Obstacles close the nodes inside them and the edges that meet their inside; a connection point is open to
+    // the links of its element.
+    void obstacles(const Scene& scene);
+
+    const Who& whoOf(const int* links, size_t count, Who& who) const;
+
+    // Whether cover obstacles close a node, or an edge, to who: those open to it that meet the node or edge do not.
+    template <class Meets>
+    bool covered(int cover, const Who& who, Meets meets) const {
+        if (cover == 0) return false;
+        for (const int o : who.open)
+            if (meets(m_obstacles[size_t(o)])) --cover;
+        return cover > 0;
     }
-    std::vector<quint64> m_keys;
-    std::vector<int> m_heads;
-    std::vector<Stretch> m_lines;
-    size_t m_used = 0;
+
+    // A label line closes the edges along it and near it, those beside it but on the rows of a link's own ends next
+    // to them only to other links, as the way out may leave no other way, and a line crossing it elsewhere pays (its
+    // ends are obstacles: obstacles()).
+    void labels(const Scene& scene);
+
+    Arrays& m_arrays;
+    const std::vector<Link>& m_links;
+    const std::vector<int>& m_net;
+    const LabelEnds& m_labelEnds;
+    bool m_built = false;
+    QRectF m_bounds;
+    Axis m_x;
+    Axis m_y;
+    std::vector<quint8> m_columns;  // per column and row, its level (levels())
+    std::vector<quint8> m_rows;
+    std::vector<char> m_columnsAt[kEighth + 1];
+    std::vector<char> m_rowsAt[kEighth + 1];
+    std::vector<quint64> m_columnBitsAt[kEighth + 1];
+    std::vector<quint64> m_rowBitsAt[kEighth + 1];
+    int m_wordsAcross = 0;  // words of a row of bits a column, of a column of bits a row
+    int m_wordsDown = 0;
+    std::vector<quint64> m_noStops;
+    int m_nx = 0;
+    int m_ny = 0;
+    std::vector<QRectF> m_obstacles;
+    std::vector<bool> m_hidden;  // per link, whether an end lies under a box (or too far out)
+    Who m_one;                   // whoOf()'s arrays
+    Who m_some;
+    std::vector<int> m_starts;  // per link (with finite ends), the nodes of its start and end
+    std::vector<int> m_goals;
+    // Per column and row, the columns (rows) nearer than kNear to it.
+    std::vector<std::pair<int, int>> m_nearColumns;
+    std::vector<std::pair<int, int>> m_nearRows;
 };
 
 }  // namespace linkroutes::grid

@@ -36,6 +36,10 @@ Rule::Rule(const Scene& scene) {
     for (const QRectF& box : scene.boxes)
         add(box, box.width() >= kBlock && box.height() >= kBlock ? kBlockBreach : kBox);
     m_seen.assign(m_areas.size(), 0);
+    for (size_t a = 0; a < m_areas.size(); ++a)
+        if (m_areas[a].kind == kPoint) m_points.push_back(static_cast<int>(a));
+    std::sort(m_points.begin(), m_points.end(),
+              [&](int a, int b) { return m_areas[size_t(a)].reference < m_areas[size_t(b)].reference; });
     if (m_areas.empty()) return;
     QRectF all = m_areas.front().rect;
     for (const Area& a : m_areas) all |= a.rect;
@@ -51,29 +55,105 @@ Rule::Rule(const Scene& scene) {
     };
     for (const Area& a : m_areas) cells(a.rect, [&](size_t c) { ++m_first[c + 1]; });
     for (size_t c = 1; c < m_first.size(); ++c) m_first[c] += m_first[c - 1];
-    // Sums over the cells up to each across and down, a row and a column more.
-    m_sums.assign(size_t(m_columns + 1) * size_t(m_rows + 1), 0);
-    for (int r = 0; r < m_rows; ++r)
-        for (int c = 0; c < m_columns; ++c)
-            m_sums[size_t(r + 1) * size_t(m_columns + 1) + size_t(c + 1)] =
-                m_first[cell(c, r) + 1] - m_first[cell(c, r)] +
-                m_sums[size_t(r) * size_t(m_columns + 1) + size_t(c + 1)] +
-                m_sums[size_t(r + 1) * size_t(m_columns + 1) + size_t(c)] -
-                m_sums[size_t(r) * size_t(m_columns + 1) + size_t(c)];
     m_members.resize(size_t(m_first.back()));
     std::vector<int> at(m_first.begin(), m_first.end() - 1);
     for (size_t a = 0; a < m_areas.size(); ++a)
         cells(m_areas[a].rect, [&](size_t c) { m_members[size_t(at[c]++)] = static_cast<int>(a); });
 }
 
-int Rule::atMost(const QRectF& within) const {
-    if (m_areas.empty()) return 0;
-    const size_t c0 = size_t(cellColumn(within.left()));
-    const size_t c1 = size_t(cellColumn(within.right())) + 1;
-    const size_t r0 = size_t(cellRow(within.top()));
-    const size_t r1 = size_t(cellRow(within.bottom())) + 1;
-    const size_t w = size_t(m_columns + 1);
-    return m_sums[r1 * w + c1] - m_sums[r0 * w + c1] - m_sums[r1 * w + c0] + m_sums[r0 * w + c0];
+void Rule::stretches(Stretches& out, bool columns) const {
+    // Across: the axis the stretches cover; along: the axis a line runs along.
+    const auto low = [columns](const QRectF& r) { return columns ? r.left() : r.top(); };
+    const auto high = [columns](const QRectF& r) { return columns ? r.right() : r.bottom(); };
+    const auto near = [columns](const QRectF& r) { return columns ? r.top() : r.left(); };
+    const auto far = [columns](const QRectF& r) { return columns ? r.bottom() : r.right(); };
+    std::vector<int> kept;
+    for (size_t a = 0; a < m_areas.size(); ++a)
+        if (!columns || m_areas[a].kind != kAlongLabel) kept.push_back(static_cast<int>(a));
+    if (kept.empty()) return;
+    double least = low(m_areas[size_t(kept.front())].rect);
+    double most = high(m_areas[size_t(kept.front())].rect);
+    for (const int a : kept) {
+        least = std::min(least, low(m_areas[size_t(a)].rect));
+        most = std::max(most, high(m_areas[size_t(a)].rect));
+    }
+    out.least = least;
+    out.width = std::max(Stretches::kStretch, (most - least) / (Stretches::kMostStretches - 1));
+    const int count = static_cast<int>(std::floor((most - least) / out.width)) + 1;
+    const auto index = [&](double v) {
+        return std::clamp(static_cast<int>(std::floor((v - least) / out.width)), 0, count - 1);
+    };
+    out.first.assign(size_t(count) + 1, 0);
+    for (const int a : kept)
+        for (int s = index(low(m_areas[size_t(a)].rect)); s <= index(high(m_areas[size_t(a)].rect)); ++s)
+            ++out.first[size_t(s) + 1];
+    for (size_t s = 1; s < out.first.size(); ++s) out.first[s] += out.first[s - 1];
+    out.byNear.resize(size_t(out.first.back()));
+    std::vector<int> at(out.first.begin(), out.first.end() - 1);
+    for (const int a : kept)
+        for (int s = index(low(m_areas[size_t(a)].rect)); s <= index(high(m_areas[size_t(a)].rect)); ++s)
+            out.byNear[size_t(at[size_t(s)]++)] = a;
+    out.byFar = out.byNear;
+    out.longest.assign(size_t(count), 0);
+    for (int s = 0; s < count; ++s) {
+        const auto from = out.byNear.begin() + out.first[size_t(s)];
+        const auto to = out.byNear.begin() + out.first[size_t(s) + 1];
+        std::sort(from, to,
+                  [&](int a, int b) { return near(m_areas[size_t(a)].rect) < near(m_areas[size_t(b)].rect); });
+        std::sort(out.byFar.begin() + out.first[size_t(s)], out.byFar.begin() + out.first[size_t(s) + 1],
+                  [&](int a, int b) { return far(m_areas[size_t(a)].rect) < far(m_areas[size_t(b)].rect); });
+        for (auto i = from; i != to; ++i)
+            out.longest[size_t(s)] =
+                std::max(out.longest[size_t(s)], far(m_areas[size_t(*i)].rect) - near(m_areas[size_t(*i)].rect));
+    }
+}
+
+Span Rule::reach(const Link& link, bool down, double on, double at, unsigned kinds) const {
+    if (!m_stretched) {
+        stretches(m_byColumn, true);
+        stretches(m_byRow, false);
+        m_stretched = true;
+    }
+    Span span;
+    const Stretches& stretches = down ? m_byColumn : m_byRow;
+    const int s = stretches.of(on);
+    if (s < 0) return span;
+    const auto across = [&](const QRectF& r) {
+        return down ? r.left() < on && on < r.right() : r.top() < on && on < r.bottom();
+    };
+    const auto near = [down](const QRectF& r) { return down ? r.top() : r.left(); };
+    const auto far = [down](const QRectF& r) { return down ? r.bottom() : r.right(); };
+    const auto meets = [&](int a) {
+        const Area& area = m_areas[size_t(a)];
+        return (area.kind & kinds) && across(area.rect) && !own(area, link);
+    };
+    const int* first = stretches.byNear.data() + stretches.first[size_t(s)];
+    const int* last = stretches.byNear.data() + stretches.first[size_t(s) + 1];
+    // Onwards: the first area whose near edge is not before at, or one that holds at.
+    const double from = at - stretches.longest[size_t(s)];
+    for (const int *a =
+             std::lower_bound(first, last, from, [&](int a, double v) { return near(m_areas[size_t(a)].rect) < v; });
+         a != last; ++a) {
+        if (!meets(*a)) continue;
+        const QRectF& r = m_areas[size_t(*a)].rect;
+        if (near(r) < at && at < far(r)) return {at, at};
+        if (near(r) >= at) {
+            span.high = near(r);
+            break;
+        }
+    }
+    // Backwards: the last area whose far edge is not beyond at.
+    first = stretches.byFar.data() + stretches.first[size_t(s)];
+    last = stretches.byFar.data() + stretches.first[size_t(s) + 1];
+    for (const int *a =
+             std::upper_bound(first, last, at, [&](double v, int a) { return v < far(m_areas[size_t(a)].rect); });
+         a != first;) {
+        --a;
+        if (!meets(*a)) continue;
+        span.low = far(m_areas[size_t(*a)].rect);
+        break;
+    }
+    return span;
 }
 
 int Rule::cellColumn(double x) const {

@@ -10,10 +10,11 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "taskeditor/linkroutes.h"
-#include "taskeditor/linkroutes_grid.h"
+#include "taskeditor/linkroutes_parts.h"
 
 namespace linkroutes::grid {
 
@@ -167,12 +168,39 @@ public:
     explicit Rule(const Scene& scene);
     // What all the areas cover.
     const QRectF& bounds() const { return m_bounds; }
-    // At least as many as the areas that meet a rectangle: those of the cells it meets.
-    int atMost(const QRectF& within) const;
     // What a route of link breaks (Breach bits).
     unsigned breaches(const Link& link, const Route& route) const;
     // What a segment of link from a to b breaks, of the kinds given.
     unsigned breaches(const Link& link, const QPointF& a, const QPointF& b, unsigned kinds = kAnyBreach) const;
+    // Calls f(rect, kind) for every area.
+    template <class F>
+    void areas(F f) const {
+        for (const Area& area : m_areas) f(area.rect, area.kind);
+    }
+    // Calls f(rect, kind) for every area that is the link's own.
+    template <class F>
+    void own(const Link& link, F f) const {
+        if (m_areas.empty()) return;
+        if (++m_stamp == 0) {
+            std::fill(m_seen.begin(), m_seen.end(), 0);
+            m_stamp = 1;
+        }
+        const auto take = [&](int a) {
+            if (m_seen[size_t(a)] == m_stamp) return;
+            m_seen[size_t(a)] = m_stamp;
+            if (own(m_areas[size_t(a)], link)) f(m_areas[size_t(a)].rect, m_areas[size_t(a)].kind);
+        };
+        for (const QPointF& end : {link.start, link.end}) {
+            if (!finite(end)) continue;
+            const size_t c = cell(cellColumn(end.x()), cellRow(end.y()));
+            for (int i = m_first[c]; i < m_first[c + 1]; ++i) take(m_members[size_t(i)]);
+        }
+        for (const QStringView reference : {QStringView(link.source), QStringView(link.destination)}) {
+            auto p = std::lower_bound(m_points.begin(), m_points.end(), reference,
+                                      [&](int a, QStringView r) { return m_areas[size_t(a)].reference < r; });
+            for (; p != m_points.end() && m_areas[size_t(*p)].reference == reference; ++p) take(*p);
+        }
+    }
     // Calls f(rect, kind) for every area of the kinds given that meets the rectangle within and is not the link's
     // own.
     template <class F>
@@ -198,6 +226,10 @@ public:
                 }
     }
 
+    // The span of a column (down) or a row `on` that a line of link reaches from `at` meeting no area of the kinds
+    // given but its own (a band along a label line only along a row).
+    Span reach(const Link& link, bool down, double on, double at, unsigned kinds) const;
+
     // Whether the insides of two rectangles meet; a rectangle without height or width (a segment) meets one whose
     // inside it passes through.
     static bool meets(const QRectF& r, const QRectF& s) {
@@ -210,8 +242,30 @@ private:
         unsigned kind;
         QStringView reference;  // a connection point's element
     };
+    // The areas over each stretch of columns (or rows), in order of their near edge along the column (row) and of
+    // their far edge, for reach(): at most kMostStretches stretches, each at least kStretch wide.
+    struct Stretches {
+        static constexpr int kMostStretches = 2048;
+        static constexpr double kStretch = 150;
+        double least = 0;
+        double width = 1;
+        std::vector<int> first;  // per stretch, where its areas start; then their number
+        std::vector<int> byNear;
+        std::vector<int> byFar;
+        std::vector<double> longest;  // per stretch, the longest of its areas along the axis
+        int of(double v) const {
+            if (first.size() < 2 || !(v >= least)) return -1;
+            const double s = std::floor((v - least) / width);
+            return s < double(first.size() - 1) ? static_cast<int>(s) : -1;
+        }
+    };
+    void stretches(Stretches& out, bool columns) const;
+    // The areas a line down a column, along a row, meets: worked out when first asked for.
+    mutable Stretches m_byColumn;
+    mutable Stretches m_byRow;
+    mutable bool m_stretched = false;
     static constexpr double kCell = 600;
-    static constexpr int kMostCells = 1 << 16;
+    static constexpr int kMostCells = 1 << 18;
     bool own(const Area& area, const Link& link) const;
     int cellColumn(double x) const;
     int cellRow(double y) const;
@@ -222,9 +276,9 @@ private:
     double m_cell = kCell;
     int m_columns = 0;
     int m_rows = 0;
+    std::vector<int> m_points;            // the connection points, by their elements' references
     std::vector<int> m_first;             // per cell, where its areas start in m_members; then their number
     std::vector<int> m_members;           // the areas of each cell
-    std::vector<int> m_sums;              // per cell, the areas of the cells up to it across and down, counted in each
     mutable std::vector<quint32> m_seen;  // per area, the stamp of the last query that met it
     mutable quint32 m_stamp = 0;
 };

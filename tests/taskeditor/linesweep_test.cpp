@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
 #include <thread>
 
 #include "../../bench/appgen.h"  // the gesture the benchmarks link by
@@ -162,15 +164,222 @@ bool wayExists(const Link& link, const std::vector<QRectF>& areas, const std::ve
     return false;
 }
 
+// What a link's line keeps off where a way exists, as drawn: the zones about the ends of label lines (120 twips across
+// their rows, 40 along), and for a line through another element (others) every name, drawn circle of a connection
+// point (55 about its middle) and column box, and the bands along the label lines (40 about them), which only a line
+// along them breaks; but those that hold one of the line's own ends and the connection points of its own elements.
+struct KeptOff {
+    std::vector<QRectF> areas;
+    std::vector<QRectF> bands;
+};
+
+// Each of those of a drawn view, with whether it is an end's zone, a band or another area, and the element of a
+// connection point.
+struct Area {
+    QRectF rect;
+    enum Kind { End, Band, Other } kind;
+    QString element;  // of a connection point
+};
+std::vector<Area> areasOf(const DrawnLines& drawn) {
+    std::vector<Area> out;
+    for (const DrawnLines::Drawn& label : drawn.labels) {
+        const QLineF& l = label.line;
+        for (const QPointF& end : {l.p1(), l.p2()})
+            out.push_back({QRectF(end.x() - 120, end.y() - 40, 240, 80), Area::End, {}});
+        out.push_back({QRectF(std::min(l.x1(), l.x2()), l.y1() - 40, std::abs(l.dx()), 80), Area::Band, {}});
+        out.push_back({label.name, Area::Other, {}});
+    }
+    for (const DrawnLines::Drawn& point : drawn.points)
+        out.push_back({point.point.adjusted(-5, -5, 5, 5), Area::Other, point.element});
+    for (const DrawnLines::Drawn& box : drawn.boxes) out.push_back({box.point, Area::Other, {}});
+    return out;
+}
+
+// Whether an area is one a line of link keeps off (of the kinds of a line through another element, others).
+bool keptOff(const Area& a, const Link& link, bool others) {
+    if (a.rect.contains(link.start) || a.rect.contains(link.end)) return false;
+    if (a.kind != Area::End && !others) return false;
+    return a.element.isEmpty() || (a.element != link.source && a.element != link.destination);
+}
+
+// The bounds a way keeps within: 1500 twips about the link and what it keeps off, within the view, 40 twips off its
+// edges, but to reach an end beyond them, with 1500 twips of room about it.
+QRectF boundsOf(const Link& link, const KeptOff& kept, const QRectF& view) {
+    QRectF all = QRectF(link.start, link.end).normalized();
+    for (const QRectF& r : kept.areas) all |= r;
+    const QRectF in = view.adjusted(40, 40, -40, -40);
+    const QRectF ends = QRectF(link.start, link.end).normalized();
+    const QRectF region(QPointF(ends.left() < in.left() ? ends.left() - 1500 : in.left(),
+                                ends.top() < in.top() ? ends.top() - 1500 : in.top()),
+                        QPointF(ends.right() > in.right() ? ends.right() + 1500 : in.right(),
+                                ends.bottom() > in.bottom() ? ends.bottom() + 1500 : in.bottom()));
+    return all.adjusted(-1500, -1500, 1500, 1500) & region;
+}
+
+// Whether ways exist, for the lines of a drawn view, as wayExists() finds them, on one grid of the edges of everything
+// they keep off, built once: the steps of a way closed by the areas over them, counted by sums over the grid. A way
+// that keeps within the view, 40 twips off its edges, is looked for on it (from both ends at once, so that an end shut
+// in tells at once); another by wayExists().
+class Ways {
+public:
+    Ways(const DrawnLines& drawn, const QRectF& view) : m_areas(areasOf(drawn)), m_in(view.adjusted(40, 40, -40, -40)) {
+        // The bounds of most ways: those of the areas (and the links within them), each kind of line's.
+        for (int others = 0; others < 2; ++others) {
+            QRectF all;
+            for (const Area& a : m_areas)
+                if (a.kind == Area::End || (others && a.kind == Area::Other)) all |= a.rect;
+            const QRectF bounds = all.adjusted(-1500, -1500, 1500, 1500) & m_in;
+            m_xs.insert(m_xs.end(), {bounds.left(), bounds.right()});
+            m_ys.insert(m_ys.end(), {bounds.top(), bounds.bottom()});
+        }
+        m_xs.insert(m_xs.end(), {m_in.left(), m_in.right()});
+        m_ys.insert(m_ys.end(), {m_in.top(), m_in.bottom()});
+        for (const Area& a : m_areas) {
+            m_xs.insert(m_xs.end(), {a.rect.left(), a.rect.right()});
+            m_ys.insert(m_ys.end(), {a.rect.top(), a.rect.bottom()});
+        }
+        for (const Link& link : drawn.links) {
+            m_xs.insert(m_xs.end(), {link.start.x(), link.end.x()});
+            m_ys.insert(m_ys.end(), {link.start.y(), link.end.y()});
+        }
+        for (std::vector<double>* axis : {&m_xs, &m_ys}) {
+            std::sort(axis->begin(), axis->end());
+            axis->erase(std::unique(axis->begin(), axis->end()), axis->end());
+        }
+        m_nx = int(m_xs.size());
+        m_ny = int(m_ys.size());
+        // Per kind of line (past ends alone, through others), the areas over each step across and down, by sums of
+        // what each adds over its stretch of the grid.
+        for (int others = 0; others < 2; ++others) {
+            std::vector<int>& across = m_across[others];
+            std::vector<int>& down = m_down[others];
+            across.assign(size_t(m_nx + 1) * size_t(m_ny + 1), 0);
+            down.assign(across.size(), 0);
+            const auto add = [&](std::vector<int>& sums, int i0, int i1, int j0, int j1) {
+                if (i0 >= i1 || j0 >= j1) return;
+                sums[at(i0, j0)] += 1;
+                sums[at(i1, j0)] -= 1;
+                sums[at(i0, j1)] -= 1;
+                sums[at(i1, j1)] += 1;
+            };
+            for (const Area& a : m_areas) {
+                if (a.kind != Area::End && !others) continue;
+                const int l = index(m_xs, a.rect.left());
+                const int r = index(m_xs, a.rect.right());
+                const int t = index(m_ys, a.rect.top());
+                const int b = index(m_ys, a.rect.bottom());
+                add(across, l, r, t + 1, b);
+                if (a.kind != Area::Band) add(down, l + 1, r, t, b);
+            }
+            for (std::vector<int>* sums : {&across, &down}) {
+                for (int j = 0; j <= m_ny; ++j)
+                    for (int i = 1; i <= m_nx; ++i) (*sums)[at(i, j)] += (*sums)[at(i - 1, j)];
+                for (int j = 1; j <= m_ny; ++j)
+                    for (int i = 0; i <= m_nx; ++i) (*sums)[at(i, j)] += (*sums)[at(i, j - 1)];
+            }
+        }
+        m_seen.assign(size_t(m_nx) * size_t(m_ny), 0);
+    }
+
+    // What a line of link keeps off.
+    KeptOff keptOffBy(const Link& link, bool others) const {
+        KeptOff out;
+        for (const Area& a : m_areas)
+            if (keptOff(a, link, others)) (a.kind == Area::Band ? out.bands : out.areas).push_back(a.rect);
+        return out;
+    }
+
+    // Whether a line of link can keep off what it keeps off (of a line through another element: others).
+    bool exist(const Link& link, bool others) {
+        const KeptOff kept = keptOffBy(link, others);
+        const QRectF bounds = boundsOf(link, kept, m_in.adjusted(-40, -40, 40, 40));
+        const auto onGrid = [](const std::vector<double>& axis, double v) {
+            return std::binary_search(axis.begin(), axis.end(), v);
+        };
+        if (!onGrid(m_xs, bounds.left()) || !onGrid(m_xs, bounds.right()) || !onGrid(m_ys, bounds.top()) ||
+            !onGrid(m_ys, bounds.bottom()))
+            return wayExists(link, kept.areas, kept.bands, bounds);
+        // The areas over a step that do not count for this link: its own.
+        std::vector<const Area*> own;
+        for (const Area& a : m_areas)
+            if ((a.kind == Area::End || others) && !keptOff(a, link, others)) own.push_back(&a);
+        const auto closed = [&](int i, int j, bool across) {
+            int count = (across ? m_across : m_down)[others][at(i, j)];
+            if (count == 0) return false;
+            const double x0 = m_xs[size_t(i)];
+            const double y0 = m_ys[size_t(j)];
+            const double x1 = across ? m_xs[size_t(i + 1)] : x0;
+            const double y1 = across ? y0 : m_ys[size_t(j + 1)];
+            for (const Area* a : own)
+                if ((across || a->kind != Area::Band) && editortest::passes(QLineF(x0, y0, x1, y1), a->rect)) --count;
+            return count > 0;
+        };
+        const int i0 = index(m_xs, bounds.left());
+        const int i1 = index(m_xs, bounds.right());
+        const int j0 = index(m_ys, bounds.top());
+        const int j1 = index(m_ys, bounds.bottom());
+        const auto inside = [&](int i, int j) { return i >= i0 && i <= i1 && j >= j0 && j <= j1; };
+        return joined(closed, inside, link);
+    }
+
+private:
+    // Whether the nodes right of the link's start and left of its end are joined by open steps of nodes inside.
+    template <class Closed, class Inside>
+    bool joined(Closed closed, Inside inside, const Link& link) {
+        const int si = index(m_xs, link.start.x());
+        const int sj = index(m_ys, link.start.y());
+        const int ei = index(m_xs, link.end.x());
+        const int ej = index(m_ys, link.end.y());
+        if (!inside(si + 1, sj) || closed(si, sj, true) || !inside(ei - 1, ej) || closed(ei - 1, ej, true))
+            return false;
+        // Two floods, from the start's side and from the end's, a node each in turn: a way where they meet, none once
+        // either runs out of room.
+        m_stamp += 2;
+        std::vector<std::pair<int, int>> floods[2] = {{{si + 1, sj}}, {{ei - 1, ej}}};
+        size_t next[2] = {0, 0};
+        for (int f = 0; f < 2; ++f) m_seen[node(floods[f][0].first, floods[f][0].second)] = m_stamp + quint32(f);
+        if (floods[0][0] == floods[1][0]) return true;
+        for (int f = 0;; f = 1 - f) {
+            if (next[f] == floods[f].size()) return false;
+            const auto [i, j] = floods[f][next[f]++];
+            for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int i2 = i + di;
+                const int j2 = j + dj;
+                if (!inside(i2, j2) || closed(std::min(i, i2), std::min(j, j2), dj == 0)) continue;
+                quint32& seen = m_seen[node(i2, j2)];
+                if (seen == m_stamp + quint32(1 - f)) return true;
+                if (seen == m_stamp + quint32(f)) continue;
+                seen = m_stamp + quint32(f);
+                floods[f].emplace_back(i2, j2);
+            }
+        }
+    }
+
+    static int index(const std::vector<double>& axis, double v) {
+        return int(std::lower_bound(axis.begin(), axis.end(), v) - axis.begin());
+    }
+    size_t at(int i, int j) const { return size_t(j) * size_t(m_nx + 1) + size_t(i); }
+    size_t node(int i, int j) const { return size_t(j) * size_t(m_nx) + size_t(i); }
+    std::vector<Area> m_areas;
+    QRectF m_in;
+    std::vector<double> m_xs;
+    std::vector<double> m_ys;
+    int m_nx = 0;
+    int m_ny = 0;
+    std::vector<int> m_across[2];
+    std::vector<int> m_down[2];
+    std::vector<quint32> m_seen;
+    quint32 m_stamp = 0;
+};
+
 // The places where a line breaks the rule (linesPastOtherLabelEnds, linesThroughOtherElements) though a way that
-// keeps off what the rule keeps lines off exists: the ends of label lines, and for a line through another element,
-// every connection point, name, column box and label line besides (a line through one may have no other way), but
-// those that hold one of the line's own ends and the connection points of its own elements. The ways keep within the
-// view, 40 twips off its edges, but to reach an end beyond them, with 1500 twips of room about it.
+// keeps off what the rule keeps lines off exists (KeptOff, boundsOf).
 std::vector<std::string> breaches(const DrawnLines& drawn, const QRectF& view) {
     std::vector<std::string> out;
     const std::vector<std::string> pastEnds = editortest::linesPastOtherLabelEnds(drawn);
     const std::vector<std::string> through = editortest::linesThroughOtherElements(drawn);
+    if (pastEnds.empty() && through.empty()) return out;
+    Ways ways(drawn, view);
     for (size_t k = 0; k < drawn.links.size(); ++k) {
         const Link& link = drawn.links[k];
         const std::string name = drawn.name(k);
@@ -181,37 +390,7 @@ std::vector<std::string> breaches(const DrawnLines& drawn, const QRectF& view) {
         const bool past = of(pastEnds);
         const bool others = of(through);
         if (!past && !others) continue;
-        const auto own = [&](const QRectF& r) { return r.contains(link.start) || r.contains(link.end); };
-        std::vector<QRectF> areas;
-        std::vector<QRectF> bands;
-        QRectF all = QRectF(link.start, link.end).normalized();
-        for (const DrawnLines::Drawn& label : drawn.labels) {
-            const QLineF& l = label.line;
-            for (const QPointF& end : {l.p1(), l.p2()}) {
-                const QRectF zone(end.x() - 120, end.y() - 40, 240, 80);
-                if (!own(zone)) areas.push_back(zone);
-            }
-            const QRectF band(std::min(l.x1(), l.x2()), l.y1() - 40, std::abs(l.dx()), 80);
-            if (others && !own(band)) bands.push_back(band);
-            if (others && !own(label.name)) areas.push_back(label.name);
-        }
-        if (others) {
-            for (const DrawnLines::Drawn& point : drawn.points) {
-                const QRectF drawnCircle = point.point.adjusted(-5, -5, 5, 5);
-                if (point.element != link.source && point.element != link.destination && !own(drawnCircle))
-                    areas.push_back(drawnCircle);
-            }
-            for (const DrawnLines::Drawn& box : drawn.boxes)
-                if (!own(box.point)) areas.push_back(box.point);
-        }
-        for (const QRectF& r : areas) all |= r;
-        const QRectF in = view.adjusted(40, 40, -40, -40);
-        const QRectF ends = QRectF(link.start, link.end).normalized();
-        const QRectF region(QPointF(ends.left() < in.left() ? ends.left() - 1500 : in.left(),
-                                    ends.top() < in.top() ? ends.top() - 1500 : in.top()),
-                            QPointF(ends.right() > in.right() ? ends.right() + 1500 : in.right(),
-                                    ends.bottom() > in.bottom() ? ends.bottom() + 1500 : in.bottom()));
-        if (!wayExists(link, areas, bands, all.adjusted(-1500, -1500, 1500, 1500) & region)) continue;
+        if (!ways.exist(link, others)) continue;
         for (const std::vector<std::string>* found : {&pastEnds, &through})
             for (const std::string& f : *found)
                 if (f.rfind(name + " ", 0) == 0) out.push_back(f);
@@ -219,46 +398,127 @@ std::vector<std::string> breaches(const DrawnLines& drawn, const QRectF& view) {
     return out;
 }
 
-// How the block's pins are linked: the pins it has on each side and the links made by the gesture, each from its
-// source's connection point to its target.
+// The links of a drawn view whose lines leave the view, though both their ends lie within it: one text each.
+std::vector<std::string> linesLeavingTheView(const DrawnLines& drawn, const QRectF& view) {
+    std::vector<std::string> out;
+    for (size_t k = 0; k < drawn.links.size(); ++k) {
+        if (!view.contains(drawn.links[k].start) || !view.contains(drawn.links[k].end)) continue;
+        for (const QLineF& s : drawn.routes[k])
+            if (!view.contains(s.p1()) || !view.contains(s.p2())) {
+                out.push_back(drawn.name(k) + " from " + std::to_string(drawn.links[k].start.x()) + "," +
+                              std::to_string(drawn.links[k].start.y()) + " to " +
+                              std::to_string(drawn.links[k].end.x()) + "," + std::to_string(drawn.links[k].end.y()) +
+                              " leaves the view at " + std::to_string(s.x2()) + "," + std::to_string(s.y2()));
+                break;
+            }
+    }
+    return out;
+}
+
+// The faults of a drawn view: its lines that break the rule though a way that keeps it exists (breaches(), within
+// view), and those that leave the area the lines show in though both their ends lie within it.
+std::vector<std::string> checked(const DrawnLines& drawn, const QRectF& view, const QRectF& area) {
+    std::vector<std::string> out = breaches(drawn, view);
+    for (const std::string& f : linesLeavingTheView(drawn, area)) out.push_back(f);
+    return out;
+}
+
+// How the blocks' pins are linked: the tasks (copies of the template's), the pins each has on each side (named as
+// their kind's default, or after a long name), and the links made by the gesture, each from its source's connection
+// point to its target.
 struct Linking {
-    const char* what;
+    std::string what;
     int pins;
-    std::vector<std::pair<const char*, const char*>> links;
+    std::vector<std::pair<QString, QString>> links;
     std::vector<double> widths;  // of the canvases it is swept on
+    int tasks = 1;
+    bool longNames = false;
 };
 
+// The links of pairs of texts.
+std::vector<std::pair<QString, QString>> linksOf(std::initializer_list<std::pair<const char*, const char*>> pairs) {
+    std::vector<std::pair<QString, QString>> out;
+    for (const auto& [source, target] : pairs) out.emplace_back(QLatin1String(source), QLatin1String(target));
+    return out;
+}
+
+// The pins and variables of the template: pin p of task t on the inputs' side or the outputs', and variable v of the
+// input column (eight inputs, a command, a set-point) or of the output column (eight outputs, a monitor, a memory).
+QString pin(int t, int p, bool input) {
+    return QStringLiteral(":%1%2TSK%3")
+        .arg(input ? QStringLiteral("TIN") : QStringLiteral("TOT"))
+        .arg(p, 3, 10, QLatin1Char('0'))
+        .arg(t, 3, 10, QLatin1Char('0'));
+}
+QString variable(int v, bool input) {
+    if (v < 8)
+        return QStringLiteral(":%1%2")
+            .arg(input ? QStringLiteral("INP") : QStringLiteral("OUT"))
+            .arg(v, 3, 10, QLatin1Char('0'));
+    return v == 8 ? (input ? QStringLiteral(":CMD000") : QStringLiteral(":MON000"))
+                  : (input ? QStringLiteral(":AJS000") : QStringLiteral(":ATR000"));
+}
+
 // Three inputs and three outputs, each linked to the block's pin of its number.
-const std::vector<std::pair<const char*, const char*>> kThreeInOrder{
-    {":INP000", ":TIN000TSK000"}, {":INP001", ":TIN001TSK000"}, {":INP002", ":TIN002TSK000"},
-    {":TOT000TSK000", ":OUT000"}, {":TOT001TSK000", ":OUT001"}, {":TOT002TSK000", ":OUT002"}};
+const auto kThreeInOrder = linksOf({{":INP000", ":TIN000TSK000"},
+                                    {":INP001", ":TIN001TSK000"},
+                                    {":INP002", ":TIN002TSK000"},
+                                    {":TOT000TSK000", ":OUT000"},
+                                    {":TOT001TSK000", ":OUT001"},
+                                    {":TOT002TSK000", ":OUT002"}});
 
 class SweptBlock : public FilesTest {
 protected:
-    // The default template with its block's pins added and linked, the view without its task window.
+    // The default template with its task copied as more tasks, the blocks' pins added and linked, the view without
+    // its task windows.
     void link(const Linking& linking) {
         ASSERT_EQ(core.Leerarchivo(testenv::dataDir() + QStringLiteral("/Kvn/Base.Kvn")), -1);
-        for (int p = 0; p < linking.pins; ++p)
-            for (const QString& kind : {QStringLiteral("TIN"), QStringLiteral("TOT")}) {
-                QString name;
-                ASSERT_FALSE(core.Agregaregistro(QLatin1Char(':') + kind + QStringLiteral("000TSK000"),
-                                                 kind + QStringLiteral("TSK000"), name, 0, QString(), 0)
-                                 .isEmpty());
-            }
+        if (linking.tasks > 1) {
+            QString text = core.coreText();
+            const qsizetype from = text.indexOf(QLatin1String("<;TSK000>"));
+            const qsizetype to = text.indexOf(QLatin1String("</TSK000>")) + 9;
+            const QString task = text.mid(from, to - from);
+            for (int t = linking.tasks - 1; t >= 1; --t)
+                text.insert(to, QStringLiteral("\r\n") +
+                                    QString(task).replace(QLatin1String("TSK000"),
+                                                          QStringLiteral("TSK%1").arg(t, 3, 10, QLatin1Char('0'))));
+            setText(text);
+        }
+        for (int t = 0; t < linking.tasks; ++t) {
+            const QString task = QStringLiteral("TSK%1").arg(t, 3, 10, QLatin1Char('0'));
+            for (int p = 0; p < linking.pins; ++p)
+                for (const QString& kind : {QStringLiteral("TIN"), QStringLiteral("TOT")}) {
+                    QString name;
+                    if (linking.longNames)
+                        name = QStringLiteral("%1_de_la_camara_%2_%3")
+                                   .arg(kind == QLatin1String("TIN") ? QStringLiteral("Temperatura")
+                                                                     : QStringLiteral("Valvula_de_salida"))
+                                   .arg(t + 1)
+                                   .arg(p + 1);
+                    ASSERT_FALSE(core.Agregaregistro(QLatin1Char(':') + kind + QStringLiteral("000") + task,
+                                                     kind + task, name, 0, QString(), 0)
+                                     .isEmpty());
+                }
+        }
         for (const auto& [source, target] : linking.links) {
-            DropOn drop(core, QLatin1String(target));
+            DropOn drop(core, target);
             core.setConnectionWait(&drop);
-            core.Inicioconexion(QLatin1String(source), QString(), QString(), QString());
+            core.Inicioconexion(source, QString(), QString(), QString());
             core.setConnectionWait(nullptr);
         }
         core.Regpropsave(QStringLiteral(":DVC010"), QStringLiteral("|||*"));
         view.Controledit(QStringLiteral("LOAD"), QString());
     }
-    Layout layoutAt(QPointF at) {
-        core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("||%1|%2").arg(at.x()).arg(at.y()));
+    // The layout with the blocks at their places (task 0's first).
+    Layout layoutAt(const std::vector<QPointF>& at) {
+        for (size_t t = 0; t < at.size(); ++t)
+            core.Regpropsave(QStringLiteral(";TSK%1").arg(t, 3, 10, QLatin1Char('0')),
+                             QStringLiteral("||%1|%2").arg(at[t].x()).arg(at[t].y()));
         view.Controledit(QStringLiteral("PAINT"), QString());
         return {view.links(), view.routeScene(), DrawnLines(view)};
     }
+    Layout layoutAt(QPointF at) { return layoutAt(std::vector<QPointF>{at}); }
+
     // What the view lays out with its block at a place where a block may stand, in the middle of the view, and one
     // twip across and down, with the parts that are the block's: the router's scene with the block anywhere else,
     // beyond the view's edges and over the columns too, is that layout with those parts moved.
@@ -279,6 +539,68 @@ protected:
         ASSERT_TRUE(std::count(m.across.starts.begin(), m.across.starts.end(), 1) +
                         std::count(m.across.ends.begin(), m.across.ends.end(), 1) ==
                     qsizetype(m.layout.links.size()));
+    }
+
+    // Each linking at each of its widths, its block at every place given for the width: the places and the faults
+    // found. Every place of the block is the view's layout with the block's parts moved (movable), routed on threads
+    // of their own.
+    struct Swept {
+        size_t places = 0;
+        std::vector<std::string> failures;
+    };
+    template <class Places>
+    Swept sweep(const std::vector<Linking>& linkings, Places placesAt) {
+        struct Sweep {
+            std::string what;
+            Movable layout;
+            std::vector<QPointF> places;
+            QRectF view;
+        };
+        std::vector<Sweep> sweeps;
+        for (const Linking& linking : linkings) {
+            SCOPED_TRACE(linking.what);
+            link(linking);
+            for (const double width : linking.widths) {
+                view.canvas().setGeometry(0, 0, width, 10170);
+                Sweep s{linking.what + ", " + std::to_string(int(width)) + " wide",
+                        {},
+                        placesAt(width),
+                        QRectF(0, 0, width, 10170)};
+                movable(s.layout);
+                if (::testing::Test::HasFatalFailure()) return {};
+                EXPECT_EQ(s.layout.layout.links.size(), linking.links.size());
+                sweeps.push_back(std::move(s));
+            }
+        }
+        std::vector<std::pair<size_t, size_t>> places;
+        for (size_t s = 0; s < sweeps.size(); ++s)
+            for (size_t p = 0; p < sweeps[s].places.size(); ++p) places.emplace_back(s, p);
+        std::vector<std::vector<std::string>> found(places.size());
+        std::atomic<size_t> next{0};
+        std::vector<std::thread> threads;
+        for (size_t t = 0; t < std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8); ++t)
+            threads.emplace_back([&] {
+                linkroutes::Router router;
+                for (size_t n = next++; n < places.size(); n = next++) {
+                    const Sweep& s = sweeps[places[n].first];
+                    const QPointF at = s.places[places[n].second];
+                    Layout l = s.layout.movedTo(at);
+                    l.drawn.routes = router.route(l.links, l.scene);
+                    l.drawn.findSources();
+                    found[n] = checked(l.drawn, s.view, l.scene.area);
+                }
+            });
+        for (std::thread& t : threads) t.join();
+        Swept out;
+        out.places = places.size();
+        for (size_t n = 0; n < places.size(); ++n) {
+            const Sweep& s = sweeps[places[n].first];
+            const QPointF at = s.places[places[n].second];
+            for (const std::string& f : found[n])
+                out.failures.push_back(s.what + ", the block at " + std::to_string(int(at.x())) + "," +
+                                       std::to_string(int(at.y())) + ": " + f);
+        }
+        return out;
     }
 
     editortest::FakePorts ports{&core};
@@ -307,82 +629,137 @@ std::vector<double> columns(double width) {
 }
 
 TEST_F(SweptBlock, NoLinePassesAnotherElementsLabelEndPointNameOrBox) {
-    const Linking linkings[] = {
-        {"one input, one output", 1, {{":INP000", ":TIN000TSK000"}, {":TOT000TSK000", ":OUT000"}}, {15360, 28800}},
+    const std::vector<Linking> linkings = {
+        {"one input, one output",
+         1,
+         linksOf({{":INP000", ":TIN000TSK000"}, {":TOT000TSK000", ":OUT000"}}),
+         {15360, 28800}},
         {"three inputs and outputs in order", 3, kThreeInOrder, {20490, 28800}},
         {"three inputs and outputs crossed, one input to two pins",
          3,
-         {{":INP007", ":TIN000TSK000"},
-          {":INP001", ":TIN001TSK000"},
-          {":INP001", ":TIN002TSK000"},
-          {":TOT000TSK000", ":OUT002"},
-          {":TOT001TSK000", ":OUT007"},
-          {":TOT002TSK000", ":OUT000"}},
+         linksOf({{":INP007", ":TIN000TSK000"},
+                  {":INP001", ":TIN001TSK000"},
+                  {":INP001", ":TIN002TSK000"},
+                  {":TOT000TSK000", ":OUT002"},
+                  {":TOT001TSK000", ":OUT007"},
+                  {":TOT002TSK000", ":OUT000"}}),
          {20490, 28800}},
         {"a block of eight pins a side, three of each linked apart",
          8,
-         {{":INP000", ":TIN004TSK000"},
-          {":INP003", ":TIN000TSK000"},
-          {":INP006", ":TIN007TSK000"},
-          {":TOT001TSK000", ":OUT005"},
-          {":TOT004TSK000", ":OUT000"},
-          {":TOT007TSK000", ":OUT003"}},
+         linksOf({{":INP000", ":TIN004TSK000"},
+                  {":INP003", ":TIN000TSK000"},
+                  {":INP006", ":TIN007TSK000"},
+                  {":TOT001TSK000", ":OUT005"},
+                  {":TOT004TSK000", ":OUT000"},
+                  {":TOT007TSK000", ":OUT003"}}),
          {15360, 28800}},
     };
-    // Each linking at each width is laid out by the view, its block's parts found; every place of the block is that
-    // layout with those parts moved.
-    struct Sweep {
-        std::string what;
-        Movable layout;
-        std::vector<QPointF> places;
-        QRectF view;
-    };
-    std::vector<Sweep> sweeps;
-    for (const Linking& linking : linkings) {
-        SCOPED_TRACE(linking.what);
-        link(linking);
-        for (const double width : linking.widths) {
+    const Swept swept = sweep(linkings, [](double width) {
+        std::vector<QPointF> out;
+        for (const double x : columns(width))
+            for (const double y : rows()) out.emplace_back(x, y);
+        return out;
+    });
+    EXPECT_GT(swept.places, 4000u);
+    EXPECT_EQ(swept.failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(swept.failures.size(), 30); ++f) ADD_FAILURE() << swept.failures[f];
+}
+
+// Blocks of one to sixteen pins a side with long names, every pin linked (an output takes one pin: the first ten),
+// swept over every kind of place: beyond the edges, over and against each column, between them, below.
+TEST_F(SweptBlock, BlocksOfOneToSixteenPinsWithLongNamesKeepTheRule) {
+    std::vector<Linking> linkings;
+    for (const int pins : {1, 4, 8, 12, 16}) {
+        Linking l{
+            "a block of " + std::to_string(pins) + " pins a side with long names", pins, {}, {15360, 20490, 28800}};
+        l.longNames = true;
+        for (int p = 0; p < pins; ++p) {
+            l.links.emplace_back(variable(p % 10, true), pin(0, p, true));
+            if (p < 10) l.links.emplace_back(pin(0, p, false), variable(p, false));
+        }
+        linkings.push_back(std::move(l));
+    }
+    const Swept swept = sweep(linkings, [](double width) {
+        std::vector<QPointF> out;
+        for (const double x :
+             {-1200.0, 600.0, 1500.0, 2400.0, 3400.0, width / 2, width - 5000, width - 3600, width - 1800, width})
+            for (const double y : {0.0, 280.0, 560.0, 840.0, 1120.0, 1400.0, 2500.0, 4000.0}) out.emplace_back(x, y);
+        return out;
+    });
+    EXPECT_GT(swept.places, 1000u);
+    EXPECT_EQ(swept.failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(swept.failures.size(), 30); ++f) ADD_FAILURE() << swept.failures[f];
+}
+
+// Two blocks at once, one against the inputs and one against the outputs, of one to sixteen pins a side with short and
+// long names: the inputs linked to the pins of both, both blocks' outputs to outputs of their own, so that lines cross
+// the view both ways.
+TEST_F(SweptBlock, TwoBlocksAgainstTheInputsAndTheOutputsKeepTheRule) {
+    std::vector<std::string> failures;
+    size_t scenes = 0;
+    for (const int pins : {1, 2, 4, 8, 12, 16})
+        for (const bool longNames : {false, true}) {
+            Linking l{std::to_string(pins) + " pins", pins, {}, {}, 2, longNames};
+            for (int p = 0; p < pins; ++p) {
+                l.links.emplace_back(variable(p % 10, true), pin(0, p, true));
+                l.links.emplace_back(variable((p + 3) % 10, true), pin(1, p, true));
+                if (p < 5) {
+                    l.links.emplace_back(pin(0, p, false), variable(p, false));
+                    l.links.emplace_back(pin(1, p, false), variable(p + 5, false));
+                }
+            }
+            link(l);
+            for (const double width : {15360.0, 20490.0, 28800.0}) {
+                view.canvas().setGeometry(0, 0, width, 10170);
+                for (const auto& [a, b] : {std::pair{300.0, 300.0}, {1500.0, 600.0}, {300.0, 2500.0}}) {
+                    const Layout layout = layoutAt({QPointF(3400, a), QPointF(width - 3500 - 2000, b)});
+                    ++scenes;
+                    for (const std::string& f : checked(layout.drawn, QRectF(0, 0, width, 10170), layout.scene.area))
+                        failures.push_back(l.what + (longNames ? " with long names, " : ", ") +
+                                           std::to_string(int(width)) + " wide, blocks at " + std::to_string(int(a)) +
+                                           " and " + std::to_string(int(b)) + ": " + f);
+                }
+            }
+        }
+    EXPECT_EQ(scenes, 108u);
+    EXPECT_EQ(failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+}
+
+// Four tasks' blocks of eight pins a side, short and long names, the first input pin of each linked to the first input,
+// the others to inputs of their own, two output pins each to outputs of their own: the blocks stacked against the
+// inputs, and in two rows and two columns between the columns, moved about the view.
+TEST_F(SweptBlock, BlocksOfSeveralTasksLinkedToOneInputKeepTheRule) {
+    std::vector<std::string> failures;
+    for (const bool longNames : {false, true}) {
+        Linking l{longNames ? "four tasks with long names" : "four tasks", 8, {}, {}, 4, longNames};
+        for (int t = 0; t < 4; ++t)
+            for (int p = 0; p < 8; ++p) {
+                l.links.emplace_back(variable(p == 0 ? 0 : (t + p) % 10, true), pin(t, p, true));
+                if (p < 2) l.links.emplace_back(pin(t, p, false), variable(t * 2 + p, false));
+            }
+        link(l);
+        for (const double width : {15360.0, 20490.0, 28800.0}) {
             view.canvas().setGeometry(0, 0, width, 10170);
-            Sweep s{std::string(linking.what) + ", " + std::to_string(int(width)) + " wide",
-                    {},
-                    {},
-                    QRectF(0, 0, width, 10170)};
-            ASSERT_NO_FATAL_FAILURE(movable(s.layout));
-            ASSERT_EQ(s.layout.layout.links.size(), linking.links.size());
-            for (const double x : columns(width))
-                for (const double y : rows()) s.places.emplace_back(x, y);
-            sweeps.push_back(std::move(s));
+            for (const double dx : {0.0, 1400.0})
+                for (const double dy : {0.0, 700.0}) {
+                    const double x = 3400 + dx;
+                    const double x2 = std::max(x + 6000, width / 2);
+                    for (const bool stacked : {true, false}) {
+                        const Layout layout = stacked ? layoutAt({QPointF(x, 300 + dy), QPointF(x, 2700 + dy),
+                                                                  QPointF(x, 5100 + dy), QPointF(x, 7500 + dy)})
+                                                      : layoutAt({QPointF(x, 300 + dy), QPointF(x2, 300 + dy),
+                                                                  QPointF(x, 3300 + dy), QPointF(x2, 3300 + dy)});
+                        EXPECT_EQ(layout.links.size(), 40u);
+                        for (const std::string& f :
+                             checked(layout.drawn, QRectF(0, 0, width, 10170), layout.scene.area))
+                            failures.push_back(l.what + ", " + std::to_string(int(width)) + " wide, " +
+                                               (stacked ? "stacked" : "two by two") + ", moved by " +
+                                               std::to_string(int(dx)) + "," + std::to_string(int(dy)) + ": " + f);
+                    }
+                }
         }
     }
-    // The places routed on threads of their own, each with a router of its own.
-    std::vector<std::pair<size_t, size_t>> places;
-    for (size_t s = 0; s < sweeps.size(); ++s)
-        for (size_t p = 0; p < sweeps[s].places.size(); ++p) places.emplace_back(s, p);
-    std::vector<std::vector<std::string>> found(places.size());
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> threads;
-    for (size_t t = 0; t < std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8); ++t)
-        threads.emplace_back([&] {
-            linkroutes::Router router;
-            for (size_t n = next++; n < places.size(); n = next++) {
-                const Sweep& s = sweeps[places[n].first];
-                const QPointF at = s.places[places[n].second];
-                Layout l = s.layout.movedTo(at);
-                l.drawn.routes = router.route(l.links, l.scene);
-                l.drawn.findSources();
-                found[n] = breaches(l.drawn, s.view);
-            }
-        });
-    for (std::thread& t : threads) t.join();
-    std::vector<std::string> failures;
-    for (size_t n = 0; n < places.size(); ++n) {
-        const Sweep& s = sweeps[places[n].first];
-        const QPointF at = s.places[places[n].second];
-        for (const std::string& f : found[n])
-            failures.push_back(s.what + ", the block at " + std::to_string(int(at.x())) + "," +
-                               std::to_string(int(at.y())) + ": " + f);
-    }
-    EXPECT_GT(places.size(), 4000u);
     EXPECT_EQ(failures.size(), 0u);
     for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
 }
@@ -439,7 +816,7 @@ std::vector<std::string> continuations(const DrawnLines& drawn) {
 // router's scene with the block moved there), its two input pins linked to the first two inputs, on each screen: the
 // second input's line does not go on along the column of the first one's corner.
 TEST_F(SweptBlock, LinesOfTwoInputsDoNotContinueOneAnother) {
-    const Linking linking{"two inputs", 2, {{":INP000", ":TIN000TSK000"}, {":INP001", ":TIN001TSK000"}}, {}};
+    const Linking linking{"two inputs", 2, linksOf({{":INP000", ":TIN000TSK000"}, {":INP001", ":TIN001TSK000"}}), {}};
     link(linking);
     for (const double width : {15360.0, 20490.0, 28800.0}) {
         SCOPED_TRACE(std::to_string(int(width)) + " wide");
@@ -455,4 +832,70 @@ TEST_F(SweptBlock, LinesOfTwoInputsDoNotContinueOneAnother) {
     }
 }
 
+// The benchmark's crowded views: six blocks over the input column (96 links, most with an end under a block), the
+// largest view (24 blocks of 32 pins a side, 896 links) and the spread view (the same, every pin linked, 1,536 links).
+TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
+    struct Case {
+        const char* what;
+        QString text;
+        QSizeF canvas;
+        size_t links;
+    };
+    const Case cases[] = {
+        {"six blocks over the input column", appgen::crowdedView(), {19335, 8895}, 96},
+        {"the largest view", appgen::largestView(), {28800, 15000}, 896},
+        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setText(c.text);
+        view.Controledit(QStringLiteral("LOAD"), QString());
+        view.canvas().setGeometry(0, 0, c.canvas.width(), c.canvas.height());
+        view.Controledit(QStringLiteral("PAINT"), QString());
+        const DrawnLines drawn(view);
+        ASSERT_EQ(drawn.links.size(), c.links);
+        editortest::expectLinesJoinTheirEnds(drawn);
+        const QRectF area = view.routeScene().area;
+        const std::vector<std::string> found = checked(drawn, area, area);
+        EXPECT_EQ(found.size(), 0u);
+        for (size_t f = 0; f < std::min<size_t>(found.size(), 20); ++f) ADD_FAILURE() << found[f];
+    }
+}
+
+
 }  // namespace
+
+// A block of one to six pins a side, each linked to the input or output of its number, held against the outputs at the
+// top and lower down: its lines reach the outputs beside it by short ways (a staircase, or one with a crossing), none
+// runs round the block. A line is at most twice the distance across and down between its ends and 200 pixels.
+TEST_F(SweptBlock, OutputsBesideTheBlockAreReachedByShortWays) {
+    std::vector<std::string> failures;
+    for (int pins = 1; pins <= 6; ++pins) {
+        Linking linking{std::to_string(pins) + " output pins", pins, {}, {}};
+        for (int p = 0; p < pins; ++p) {
+            linking.links.emplace_back(variable(p, true), pin(0, p, true));
+            linking.links.emplace_back(pin(0, p, false), variable(p, false));
+        }
+        link(linking);
+        for (const double width : {15360.0, 20490.0, 28800.0}) {
+            view.canvas().setGeometry(0, 0, width, 10170);
+            for (const double y : {0.0, 330.0, 700.0, 1500.0}) {
+                const Layout l = layoutAt(QPointF(width, y));
+                linkroutes::Router router;
+                const std::vector<Route>& routes = router.route(l.links, l.scene);
+                for (size_t k = 0; k < routes.size(); ++k) {
+                    double length = 0;
+                    for (const QLineF& s : routes[k]) length += std::abs(s.dx()) + std::abs(s.dy());
+                    const QPointF span = l.links[k].end - l.links[k].start;
+                    if (length > 2 * (std::abs(span.x()) + std::abs(span.y())) + 3000)
+                        failures.push_back(linking.what + ", " + std::to_string(int(width)) + " wide, the block at " +
+                                           std::to_string(int(y)) + " down: the line of " +
+                                           l.links[k].source.toStdString() + " runs " + std::to_string(int(length)) +
+                                           " twips");
+                }
+            }
+        }
+    }
+    EXPECT_EQ(failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+}

@@ -1,0 +1,658 @@
+// Ways that keep the rule: the level a way keeps, the lines with two or four bends along free lanes, the search over
+// the lattice, and the lanes a searched way moves over to.
+#include "taskeditor/linkroutes_ways.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <tuple>
+
+namespace linkroutes::grid {
+
+namespace {
+
+// What a line pays per twip it runs under a block (drawn over it) or beside its frame, beyond its length.
+constexpr double kUnderBlock = 4;
+// How much more than its length and bends the way left from a state counts in the order states are taken in: the
+// search goes first where the end lies.
+constexpr double kGreed = 2;
+// What a line pays per twip it runs along a line of another source nearer than kNear (they would read as one).
+constexpr double kAlongOne = 8;
+// The lanes right of the start and left of the end a line with four bends tries, and the lines each way a segment of a
+// searched way moves over to, at most.
+constexpr int kLanesTried = 6;
+constexpr int kRowsTried = 12;
+// How far apart the lanes lines taken one after another prefer stand.
+constexpr double kLaneStep = 50;
+constexpr int kOutsTried = 64;
+constexpr int kColumnsTried = 32;
+// The lines with four bends a link weighs at most before it takes the one lines laid take the least of.
+constexpr int kShapesWeighed = 16;
+constexpr int kSpreadLines = 48;
+// The lines beside a segment of a line whose gaps it may move to, at most, and how far it moves at most.
+constexpr int kGapsKept = 32;
+constexpr double kGapsFrom = 2 * kPitch;
+
+
+// Calls f(word, bits) for the words of a row of bits that hold bits from `from` to `to` (both included).
+template <class F>
+void eachWord(int from, int to, F f) {
+    for (int w = from >> 6; w <= to >> 6; ++w) {
+        quint64 bits = ~quint64(0);
+        if (w == from >> 6) bits &= ~quint64(0) << (from & 63);
+        if (w == to >> 6) bits &= ~quint64(0) >> (63 - (to & 63));
+        f(size_t(w), bits);
+    }
+}
+
+}  // namespace
+
+Taken::Taken(const Lattice& lattice)
+    : m_lattice(lattice), m_wordsX((lattice.columns() + 63) / 64), m_wordsY((lattice.rows() + 63) / 64) {
+    for (const bool down : {false, true}) {
+        const size_t lines = size_t(down ? lattice.columns() : lattice.rows());
+        const size_t words = size_t(down ? m_wordsY : m_wordsX);
+        m_near[down].assign(lines * words, 0);
+        m_one[down].assign(lines * words, 0);
+        m_before[down].assign(lines * (words + 1), 0);
+    }
+}
+
+void Taken::add(bool down, double on, double a, double b) {
+    if (a > b) std::swap(a, b);
+    const auto first = [&](bool columns, double v) { return columns ? m_lattice.columnFrom(v) : m_lattice.rowFrom(v); };
+    const auto at = [&](bool columns, int l) { return columns ? m_lattice.x(l) : m_lattice.y(l); };
+    const int lines = down ? m_lattice.columns() : m_lattice.rows();
+    const int nodes = down ? m_lattice.rows() : m_lattice.columns();
+    // The steps from node s0 to s1 (each from a node to the next) overlap the stretch.
+    int s0 = std::max(0, first(!down, a) - 1);
+    if (s0 + 1 < nodes && at(!down, s0 + 1) <= a) ++s0;
+    const int s1 = std::min(nodes - 2, first(!down, b) - 1);
+    if (s0 > s1) return;
+    const size_t words = size_t(down ? m_wordsY : m_wordsX);
+    for (int l = first(down, on - kNear); l < lines && at(down, l) < on + kNear; ++l) {
+        if (!(at(down, l) > on - kNear)) continue;
+        const bool one = std::abs(at(down, l) - on) < kOnOneLane;
+        quint64* near = m_near[down].data() + size_t(l) * words;
+        quint64* ones = m_one[down].data() + size_t(l) * words;
+        eachWord(s0, s1, [&](size_t w, quint64 bits) {
+            near[w] |= bits;
+            if (one) ones[w] |= bits;
+        });
+        quint32* before = m_before[down].data() + size_t(l) * (words + 1);
+        for (size_t w = size_t(s0 >> 6); w < words; ++w) before[w + 1] = before[w] + quint32(weight(near[w], ones[w]));
+    }
+}
+
+int Taken::weigh(bool down, int line, int a, int b) const {
+    if (a > b) std::swap(a, b);
+    if (a == b) return 0;
+    const size_t words = size_t(down ? m_wordsY : m_wordsX);
+    const quint64* near = m_near[down].data() + size_t(line) * words;
+    const quint64* one = m_one[down].data() + size_t(line) * words;
+    const quint32* before = m_before[down].data() + size_t(line) * (words + 1);
+    const int from = a;
+    const int to = b - 1;
+    const int w0 = from >> 6;
+    const int w1 = to >> 6;
+    const quint64 low = ~quint64(0) << (from & 63);
+    const quint64 high = ~quint64(0) >> (63 - (to & 63));
+    if (w0 == w1) return weight(near[w0] & low & high, one[w0] & low & high);
+    return weight(near[w0] & low, one[w0] & low) + int(before[w1] - before[w0 + 1]) +
+           weight(near[w1] & high, one[w1] & high);
+}
+
+Ways::Ways(Arrays& arrays, const Rule& rule, const std::vector<Link>& links, const QRectF& area, const Laid& laid)
+    : m_arrays(arrays),
+      m_rule(rule),
+      m_links(links),
+      m_area(area),
+      m_laid(laid),
+      m_lattice(rule, links, area),
+      m_taken(m_lattice) {
+    laid.each(-1, [&](bool down, double on, double a, double b) { m_taken.add(down, on, a, b); });
+}
+
+void Ways::taken(const Route& route) {
+    for (const QLineF& s : route) {
+        if (!finite(s.p1()) || !finite(s.p2()) || s.p1() == s.p2()) continue;
+        const bool down = s.x1() == s.x2();
+        m_taken.add(down, down ? s.x1() : s.y1(), down ? s.y1() : s.x1(), down ? s.y2() : s.x2());
+    }
+}
+
+bool Ways::meets(int level, int i, int j, int d) const {
+    const int i2 = i + kStep[d][0];
+    const int j2 = j + kStep[d][1];
+    const bool across = isHorizontal(d);
+    const int count = m_lattice.meeting(level, std::min(i, i2), std::min(j, j2), across);
+    if (count == 0) return false;
+    // What the lattice tells holds but where areas of the link's own meet the step: it meets another when more do.
+    const QRectF step =
+        QRectF(QPointF(m_lattice.x(i), m_lattice.y(j)), QPointF(m_lattice.x(i2), m_lattice.y(j2))).normalized();
+    int own = 0;
+    for (const auto& [rect, kind] : m_own)
+        if ((kind & Lattice::kKindsAt[level]) && (across || kind != kAlongLabel) && Rule::meets(rect, step)) ++own;
+    return count > own || count == 255;
+}
+
+bool Ways::keeps(int level, bool across, int line, int a, int b) const {
+    if (m_lattice.clear(level, across, line, a, b)) return true;
+    const int step = a < b ? 1 : -1;
+    for (int t = a; t != b; t += step)
+        if (across ? meets(level, t, line, step > 0 ? Right : Left) : meets(level, line, t, step > 0 ? Down : Up))
+            return false;
+    return true;
+}
+
+bool Ways::along(bool across, int line, int a, int b) const {
+    if (a > b) std::swap(a, b);
+    return across ? m_laid.along(false, m_lattice.y(line), m_lattice.x(a), m_lattice.x(b), m_net)
+                  : m_laid.along(true, m_lattice.x(line), m_lattice.y(a), m_lattice.y(b), m_net);
+}
+
+bool Ways::exists(int level) {
+    // A line leaves its start rightwards and reaches its end rightwards.
+    if (m_is + 1 > m_i1 || m_ig - 1 < m_i0 || meets(level, m_is, m_js, Right) || meets(level, m_ig - 1, m_jg, Right))
+        return false;
+    // A link with an end beyond the room has more: its way is searched for.
+    if (m_i0 < m_lattice.roomLeft() || m_i1 > m_lattice.roomRight() || m_j0 < m_lattice.roomTop() ||
+        m_j1 > m_lattice.roomBottom())
+        return true;
+    // The regions about its ends: those the nodes reach through the steps that the areas of its own that hold an end
+    // alone meet (a flood within those areas).
+    const int nx = m_lattice.columns();
+    const auto regionsFrom = [&](int i0, int j0, std::vector<int>& out) {
+        std::vector<std::pair<int, int>> flood{{i0, j0}};
+        std::vector<int> seen{j0 * nx + i0};
+        const auto inOwn = [&](int i, int j) {
+            const QPointF p(m_lattice.x(i), m_lattice.y(j));
+            return std::any_of(m_own.begin(), m_own.end(), [&](const std::pair<QRectF, unsigned>& o) {
+                return (o.second & Lattice::kKindsAt[level]) && o.first.contains(p) &&
+                       (o.first.contains(m_link->start) || o.first.contains(m_link->end));
+            });
+        };
+        for (size_t f = 0; f < flood.size(); ++f) {
+            const auto [i, j] = flood[f];
+            out.push_back(m_lattice.region(level, i, j));
+            if (!inOwn(i, j)) continue;
+            for (int d = 0; d < 4; ++d) {
+                const int i2 = i + kStep[d][0];
+                const int j2 = j + kStep[d][1];
+                if (i2 < m_i0 || i2 > m_i1 || j2 < m_j0 || j2 > m_j1 || meets(level, i, j, d)) continue;
+                if (std::find(seen.begin(), seen.end(), j2 * nx + i2) != seen.end()) continue;
+                seen.push_back(j2 * nx + i2);
+                flood.emplace_back(i2, j2);
+            }
+        }
+    };
+    std::vector<int> from;
+    std::vector<int> to;
+    regionsFrom(m_is + 1, m_js, from);
+    regionsFrom(m_ig - 1, m_jg, to);
+    for (const int r : from)
+        if (r >= 0 && std::find(to.begin(), to.end(), r) != to.end()) return true;
+    return false;
+}
+
+std::vector<std::pair<int, int>> Ways::shaped(int level) {
+    // How far the start's row reaches rightwards, the end's row leftwards.
+    int right = m_is;
+    for (;;) {
+        right = m_lattice.reach(level, true, m_js, right, m_i1);
+        if (right >= m_i1 || meets(level, right, m_js, Right)) break;
+        ++right;
+    }
+    int left = m_ig;
+    for (;;) {
+        left = m_lattice.reach(level, true, m_jg, left, m_i0);
+        if (left <= m_i0 || meets(level, left - 1, m_jg, Right)) break;
+        --left;
+    }
+    const auto lane = [&](int i) { return m_lattice.laneColumn(i); };
+    // What lines laid take of column i from row a to row b (its steps, of its own source too).
+    const auto shared = [&](int i, int a, int b) { return m_taken.weigh(true, i, a, b); };
+    // Of the columns in order (next() answers them, -1 when there are no more) that keep clear (open), the lane
+    // lines laid take the least of from row a to row b (the first they take none of), of the first kColumnsTried
+    // lanes; else the first column that keeps clear; -1 when there is none. Given a bound, only a lane taken less than
+    // it, or none.
+    const auto least = [&](auto next, auto open, int a, int b, int bound = std::numeric_limits<int>::max()) {
+        const bool bounded = bound < std::numeric_limits<int>::max();
+        int best = -1;
+        int any = -1;
+        int leastShared = bound;
+        for (int tried = 0, i = next(); i >= 0 && tried < kColumnsTried; i = next()) {
+            // A lane no less taken than the best one need not be looked at further.
+            const int along = lane(i) ? shared(i, a, b) : leastShared;
+            if ((best >= 0 || bounded) && along >= leastShared) {
+                ++tried;
+                continue;
+            }
+            if (!open(i)) continue;
+            if (any < 0) any = i;
+            if (!lane(i)) continue;
+            ++tried;
+            if (along < leastShared) {
+                best = i;
+                leastShared = along;
+                if (along == 0) break;
+            }
+        }
+        return best >= 0 ? best : bounded ? -1 : any;
+    };
+    // Two bends: down the column nearest the middle that keeps clear from row to row.
+    if (m_is < m_ig) {
+        const int from = std::max(m_is + 1, left);
+        const int to = std::min(m_ig - 1, right);
+        // From the middle, a lane farther off for each line taken before (round the span): lines spread over it.
+        const double x0 = m_lattice.x(from);
+        const double width = m_lattice.x(to) - x0 + kLaneStep;
+        const double wanted = (m_link->start.x() + m_link->end.x()) / 2 - kLaneStep * m_turn;
+        const int middle =
+            std::clamp(m_lattice.columnFrom(x0 + std::fmod(std::fmod(wanted - x0, width) + width, width)), from, to);
+        int shift = 0;
+        bool upper = false;
+        const auto next = [&]() {
+            for (; middle - shift >= from || middle + shift <= to; upper = !upper) {
+                const int i = upper ? middle + shift : middle - shift;
+                if (upper) ++shift;
+                if (i >= from && i <= to && !(upper && shift == 1 && i == middle)) {
+                    upper = !upper;
+                    return i;
+                }
+            }
+            return -1;
+        };
+        const int i = from <= to ? least(
+                                       next, [&](int c) { return keeps(level, false, c, m_js, m_jg); }, m_js, m_jg)
+                                 : -1;
+        if (i >= 0) return {{m_is, m_js}, {i, m_js}, {i, m_jg}, {m_ig, m_jg}};
+    }
+    // Four bends: down (or up) a column right of the start, along a row, down (or up) a column left of the end: the
+    // columns nearest the start first, on each the rows nearest the middle of the ends' rows along which it reaches a
+    // column the end's row reaches that keeps clear from the row to the end's row, those under no block first.
+    const auto stretch = [&](bool across, int line, int at, int low, int high) {
+        // The farthest nodes each way from `at` along the line that the steps between reach.
+        int a = at;
+        int b = at;
+        for (;;) {
+            a = m_lattice.reach(level, across, line, a, low);
+            if (a <= low || (across ? meets(level, a, line, Left) : meets(level, line, a, Up))) break;
+            --a;
+        }
+        for (;;) {
+            b = m_lattice.reach(level, across, line, b, high);
+            if (b >= high || (across ? meets(level, b, line, Right) : meets(level, line, b, Down))) break;
+            ++b;
+        }
+        return std::make_pair(a, b);
+    };
+    // Not along the rows of the ends, nor so near them that it reads as one.
+    const auto off = [&](int j) {
+        return std::abs(m_lattice.y(j) - m_link->start.y()) >= kEndClearance &&
+               std::abs(m_lattice.y(j) - m_link->end.y()) >= kNear;
+    };
+    const int middle = (m_js + m_jg) / 2;
+    // The runs of neighbouring columns right of the start that reach the same rows.
+    struct Out {
+        int first;
+        int last;
+        int low;
+        int high;
+    };
+    // The runs of lanes first; where there are none, of all columns.
+    std::vector<Out> outs;
+    for (const bool lanes : {true, false}) {
+        for (int i = m_is + 1; i <= std::min(right, m_is + kOutsTried) && int(outs.size()) < kLanesTried; ++i) {
+            if (lanes && !lane(i)) continue;
+            const auto [low, high] = stretch(false, i, m_js, m_j0, m_j1);
+            if (!outs.empty() && outs.back().low == low && outs.back().high == high) {
+                outs.back().last = i;
+                continue;
+            }
+            if (low < high) outs.push_back({i, i, low, high});
+        }
+        if (!outs.empty()) break;
+    }
+    std::vector<quint64> rows;
+    std::vector<quint64> more;
+    std::vector<quint64> open;
+    std::vector<quint64> free;
+    std::vector<std::pair<int, int>> first;
+    int leastAlong = 0;
+    int weighed = 0;
+    for (const Out& out : outs) {
+        // The rows along which a line from the run reaches a column the end's row reaches: those clear from the
+        // run's nearest column to the nearest such column on either side.
+        const int eastmost = std::min(m_ig - 1, out.first - 1);
+        const int westmost = std::max(left, out.last + 1);
+        rows.assign((size_t(m_lattice.rows()) + 63) / 64, 0);
+        open.assign(rows.size(), 0);
+        for (const auto& [b0, b1] : {std::make_pair(eastmost, out.first), std::make_pair(out.last, westmost)}) {
+            if (b0 >= b1 || (b0 == eastmost && eastmost < left) || (b1 == westmost && westmost > m_ig - 1)) continue;
+            m_lattice.clearRows(level, b0, b1, out.low, out.high, more);
+            m_lattice.openRows(b0, b1, out.low, out.high, free);
+            for (size_t w = 0; w < rows.size(); ++w) {
+                rows[w] |= more[w];
+                open[w] |= more[w] & free[w];
+            }
+        }
+        for (const std::vector<quint64>* choice : {&open, &rows})
+            for (int skip = 0, tried = 0; tried < kRowsTried; ++skip) {
+                const int m = Lattice::nearestRow(*choice, out.low, out.high, middle, skip);
+                if (m < 0) break;
+                if (!off(m)) continue;
+                ++tried;
+                // The column left of the end, then the column of the run.
+                const auto [west, east] = stretch(true, m, out.first, m_i0, m_i1);
+                const int low = std::max(west, left);
+                const int high = std::min(east, m_ig - 1);
+                // From the end, a lane farther off for each line taken before (round the span), then on round.
+                const double x0 = m_lattice.x(low);
+                const double width = m_lattice.x(high) - x0 + kLaneStep;
+                const double wanted = m_link->end.x() - 2 * kLaneStep - kLaneStep * m_turn;
+                const int top = std::clamp(
+                    m_lattice.columnFrom(x0 + std::fmod(std::fmod(wanted - x0, width) + width, width)), low, high);
+                int d = top;
+                bool wrapped = false;
+                const int b = least(
+                    [&]() {
+                        if (d < low && !wrapped) {
+                            wrapped = true;
+                            d = high;
+                        }
+                        return d >= low && (!wrapped || d > top) ? d-- : -1;
+                    },
+                    [&](int i) { return (i < out.first || i > out.last) && keeps(level, false, i, m, m_jg); }, m, m_jg,
+                    first.empty() ? std::numeric_limits<int>::max() : leastAlong);
+                if (b < 0) continue;
+                int c = out.first;
+                const int a = least([&]() { return c <= out.last ? c++ : -1; },
+                                    [&](int i) { return keeps(level, true, m, i, b); }, m_js, m);
+                if (a < 0) continue;
+                std::vector<std::pair<int, int>> corners{{m_is, m_js}, {a, m_js}, {a, m},
+                                                         {b, m},       {b, m_jg}, {m_ig, m_jg}};
+                const int along = shared(a, m_js, m) + shared(b, m, m_jg) + m_taken.weigh(false, m, a, b);
+                if (along == 0) return corners;
+                if (first.empty() || along < leastAlong) {
+                    first = std::move(corners);
+                    leastAlong = along;
+                }
+                if (++weighed == kShapesWeighed) return first;
+            }
+    }
+    return first;
+}
+
+std::vector<std::pair<int, int>> Ways::searched(int level) {
+    const int nx = m_lattice.columns();
+    const int ends[2] = {m_js * nx + m_is, m_jg * nx + m_ig};
+    // Two searches, from the start and back from the end, a state each in turn; the way is where they meet.
+    Reached* reached[2] = {&m_arrays.reached, &m_arrays.back};
+    Frontier* queue[2] = {&m_arrays.queue, &m_arrays.backQueue};
+    const auto estimate = [&](int side, int state) {
+        const int n = state / 2;
+        const QPointF to = side == 0 ? m_link->end : m_link->start;
+        const double x = m_lattice.x(n % nx);
+        const double y = m_lattice.y(n / nx);
+        return float(kGreed * (std::abs(x - to.x()) + std::abs(y - to.y()) + (x != to.x() && y != to.y() ? kBend : 0)));
+    };
+    for (int side = 0; side < 2; ++side) {
+        reached[side]->reset(2 * size_t(nx) * size_t(m_lattice.rows()));
+        queue[side]->clear();
+        reached[side]->improve(ends[side] * 2, 0, 0, -1);
+        queue[side]->push({estimate(side, ends[side] * 2), 0, ends[side] * 2});
+    }
+    int meet[2] = {-1, -1};
+    for (int side = 0; meet[0] < 0 && !(queue[0]->empty() && queue[1]->empty()); side = 1 - side) {
+        if (queue[side]->empty()) continue;
+        const Queued q = queue[side]->pop();
+        Reached& at = *reached[side];
+        if (q.cost > at.cost(q.state) || at.closed(q.state)) continue;
+        at.close(q.state);
+        const int n = q.state / 2;
+        const Reached& other = *reached[1 - side];
+        // Where the other search reached the node, but going on the way this one came (the line would fold).
+        const quint32 came = at.how(q.state);
+        for (const int s : {n * 2, n * 2 + 1}) {
+            const quint32 how = other.how(s);
+            if (!other.reached(s) || meet[0] >= 0 ||
+                ((came & Reached::kCame) && (how & Reached::kCame) && (came & 3) == (how & 3)))
+                continue;
+            meet[side] = q.state;
+            meet[1 - side] = s;
+        }
+        if (meet[0] >= 0) break;
+        const bool down = q.state % 2 == 1;
+        const int i = n % nx;
+        const int j = n / nx;
+        for (int d = 0; d < 4; ++d) {
+            // A line leaves its start rightwards and reaches its end rightwards: back from the end it leaves leftwards
+            // and reaches the start leftwards.
+            if (n == ends[side] && d != (side == 0 ? Right : Left)) continue;
+            const bool across = isHorizontal(d);
+            const int i2 = i + kStep[d][0];
+            const int j2 = j + kStep[d][1];
+            if (i2 < m_i0 || i2 > m_i1 || j2 < m_j0 || j2 > m_j1 || meets(level, i, j, d)) continue;
+            int ti = i2;
+            int tj = j2;
+            // A step of the link's own areas alone; or a run of steps that meet nothing, as far as the other end's row
+            // or column.
+            const int far = ends[1 - side];
+            if (!m_lattice.blocked(level, std::min(i, i2), std::min(j, j2), across)) {
+                if (across) {
+                    int limit = d == Right ? m_i1 : m_i0;
+                    const int fi = far % nx;
+                    if (j == far / nx && (d == Right ? fi > i && fi < limit : fi < i && fi > limit)) limit = fi;
+                    ti = m_lattice.run(level, i, j, d, limit);
+                } else {
+                    int limit = d == Down ? m_j1 : m_j0;
+                    const int fj = far / nx;
+                    if (d == Down ? fj > j && fj < limit : fj < j && fj > limit) limit = fj;
+                    tj = m_lattice.run(level, i, j, d, limit);
+                }
+            }
+            if (ti == i && tj == j) continue;
+            const int to = tj * nx + ti;
+            if (to == far && d != (side == 0 ? Right : Left)) continue;
+            const double length = std::abs(m_lattice.x(ti) - m_lattice.x(i)) +
+                                  std::abs(m_lattice.y(tj) - m_lattice.y(j));
+            const bool under = m_lattice.underBlock(std::min(i, i2), std::min(j, j2), across);
+            const int state = to * 2 + (across ? 0 : 1);
+            const double a = across ? m_lattice.x(std::min(i, ti)) : m_lattice.y(std::min(j, tj));
+            const double b = across ? m_lattice.x(std::max(i, ti)) : m_lattice.y(std::max(j, tj));
+            const double along = m_laid.along(!across, across ? m_lattice.y(j) : m_lattice.x(i), a, b, m_net) ? b - a
+                                                                                                              : 0;
+            const double cost = double(q.cost) + (across == down ? kBend : 0) + length * (under ? 1 + kUnderBlock : 1) +
+                                kAlongOne * along;
+            if (at.improve(state, float(cost), Reached::kCame | quint32(d), q.state))
+                queue[side]->push({float(cost) + estimate(side, state), float(cost), state});
+        }
+    }
+    std::vector<std::pair<int, int>> corners;
+    if (meet[0] < 0) return corners;
+    const auto add = [&](int n) {
+        const std::pair<int, int> p(n % nx, n / nx);
+        const size_t c = corners.size();
+        const bool straight = c >= 2 && ((corners[c - 2].first == p.first && corners[c - 1].first == p.first) ||
+                                         (corners[c - 2].second == p.second && corners[c - 1].second == p.second));
+        if (straight) corners.back() = p;
+        else if (c == 0 || corners.back() != p) corners.push_back(p);
+    };
+    std::vector<int> forward;
+    for (int state = meet[0]; state >= 0;
+         state = (reached[0]->how(state) & Reached::kCame) ? reached[0]->from(state) : -1)
+        forward.push_back(state / 2);
+    for (auto n = forward.rbegin(); n != forward.rend(); ++n) add(*n);
+    for (int state = meet[1]; state >= 0;
+         state = (reached[1]->how(state) & Reached::kCame) ? reached[1]->from(state) : -1)
+        add(state / 2);
+    return corners;
+}
+
+void Ways::spread(int level, std::vector<std::pair<int, int>>& corners) const {
+    for (size_t t = 1; t + 2 < corners.size(); ++t) {
+        std::pair<int, int>& c = corners[t];
+        std::pair<int, int>& c2 = corners[t + 1];
+        const bool down = c.first == c2.first;
+        const int on = down ? c.first : c.second;
+        const int a = down ? c.second : c.first;
+        const int b = down ? c2.second : c2.first;
+        if (!along(!down, on, a, b)) continue;
+        // The segments before and after it, across it: their far ends bound where it may move without folding back.
+        const int before = down ? corners[t - 1].first : corners[t - 1].second;
+        const int after = down ? corners[t + 2].first : corners[t + 2].second;
+        const int low = std::max(down ? m_i0 : m_j0, std::max(std::min(before, on), std::min(after, on)) + 1);
+        const int high = std::min(down ? m_i1 : m_j1, std::min(std::max(before, on), std::max(after, on)) - 1);
+        // The nearest line each way along which no other source's line runs, as long as the way keeps to it.
+        bool open[2] = {true, true};
+        for (int shift = 1; shift <= kSpreadLines && (open[0] || open[1]); ++shift)
+            for (int way = 0; way < 2; ++way) {
+                if (!open[way]) continue;
+                const int l = way == 0 ? on - shift : on + shift;
+                if (l < low || l > high || !keeps(level, down, a, before, l) || !keeps(level, down, b, after, l) ||
+                    !keeps(level, !down, l, a, b)) {
+                    open[way] = false;
+                    continue;
+                }
+                if (along(!down, l, a, b)) continue;
+                (down ? c.first : c.second) = l;
+                (down ? c2.first : c2.second) = l;
+                open[0] = open[1] = false;
+                break;
+            }
+    }
+}
+
+Route Ways::find(int k, int net) {
+    const Link& link = m_links[size_t(k)];
+    if (!finite(link.start) || !finite(link.end)) return {};
+    m_link = &link;
+    m_net = net;
+    m_is = m_lattice.column(link.start.x());
+    m_js = m_lattice.row(link.start.y());
+    m_ig = m_lattice.column(link.end.x());
+    m_jg = m_lattice.row(link.end.y());
+    if (m_is < 0 || m_js < 0 || m_ig < 0 || m_jg < 0) return {};
+    // Within the area, kNear off its edges, but to reach an end beyond them.
+    m_i0 = 0;
+    m_i1 = m_lattice.columns() - 1;
+    m_j0 = 0;
+    m_j1 = m_lattice.rows() - 1;
+    if (!m_area.isEmpty()) {
+        const QRectF in = m_area.adjusted(kNear, kNear, -kNear, -kNear);
+        const QRectF ends = QRectF(link.start, link.end).normalized();
+        m_i0 = m_lattice.columnFrom(ends.left() < in.left() ? ends.left() - kMargin : in.left());
+        m_i1 = std::min(m_i1, m_lattice.columnFrom(ends.right() > in.right() ? ends.right() + kMargin : in.right()));
+        m_j0 = m_lattice.rowFrom(ends.top() < in.top() ? ends.top() - kMargin : in.top());
+        m_j1 = std::min(m_j1, m_lattice.rowFrom(ends.bottom() > in.bottom() ? ends.bottom() + kMargin : in.bottom()));
+    }
+    ++m_turn;
+    m_own.clear();
+    m_rule.own(link, [&](const QRectF& r, unsigned kind) { m_own.emplace_back(r, kind); });
+    std::vector<std::pair<int, int>> corners;
+    for (int level = 0; level < Lattice::kLevels && corners.empty(); ++level) {
+        corners = shaped(level);
+        if (corners.empty() && exists(level)) {
+            corners = searched(level);
+            spread(level, corners);
+        }
+    }
+    Route route;
+    if (corners.empty()) {
+        // No level kept: two bends across the middle, or four around below both ends, within the room.
+        const auto x = [&](double v) { return std::clamp(v, m_lattice.x(m_i0), m_lattice.x(m_i1)); };
+        const QPointF s = link.start;
+        const QPointF e = link.end;
+        std::vector<QPointF> points{s};
+        if (s.x() < e.x()) {
+            const double middle = x((s.x() + e.x()) / 2);
+            points.insert(points.end(), {QPointF(middle, s.y()), QPointF(middle, e.y())});
+        } else {
+            const double row = std::clamp(std::max(s.y(), e.y()) + kPitch, m_lattice.y(m_j0), m_lattice.y(m_j1));
+            const double out = x(s.x() + kPitch);
+            const double in = x(e.x() - kPitch);
+            points.insert(points.end(), {QPointF(out, s.y()), QPointF(out, row), QPointF(in, row), QPointF(in, e.y())});
+        }
+        points.push_back(e);
+        for (size_t p = 0; p + 1 < points.size(); ++p)
+            if (points[p] != points[p + 1]) route.emplace_back(points[p], points[p + 1]);
+        return route;
+    }
+    std::vector<QPointF> points;
+    for (const auto& [i, j] : corners) points.emplace_back(m_lattice.x(i), m_lattice.y(j));
+    apart(m_laid, m_rule, link, m_area, m_net, points);
+    return routeOf(points);
+}
+
+Route Ways::routeOf(const std::vector<QPointF>& points) {
+    Route route;
+    for (size_t c = 0; c + 1 < points.size(); ++c)
+        if (points[c] != points[c + 1]) route.emplace_back(points[c], points[c + 1]);
+    return route;
+}
+
+void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& area, int net,
+           std::vector<QPointF>& points) {
+    for (size_t t = 1; t + 2 < points.size(); ++t) {
+        QPointF& p = points[t];
+        QPointF& q = points[t + 1];
+        const bool down = p.x() == q.x();
+        const double on = down ? p.x() : p.y();
+        const double a = down ? std::min(p.y(), q.y()) : std::min(p.x(), q.x());
+        const double b = down ? std::max(p.y(), q.y()) : std::max(p.x(), q.x());
+        const double least = laid.shared(down, on, a, b, net);
+        if (least == 0) continue;
+        // The segments before and after it, across it: it keeps on its side of their far ends (else they would
+        // fold back), and no farther than kGapsFrom.
+        double low = on - kGapsFrom;
+        double high = on + kGapsFrom;
+        for (const QPointF& end : {points[t - 1], points[t + 2]}) {
+            const double v = down ? end.x() : end.y();
+            if (v < on) low = std::max(low, v + kNear);
+            else high = std::min(high, v - kNear);
+        }
+        if (low >= high) continue;
+        // What the segment and those beside it break (moving it changes them alone).
+        const auto changed = [&] { return Route{QLineF(points[t - 1], p), QLineF(p, q), QLineF(q, points[t + 2])}; };
+        const unsigned breaks = rule.breaches(link, changed());
+        // The middles of the gaps between the lines of other sources along it there taken less than where it runs,
+        // the least taken first, the widest gap first among equals; the first where the line breaks nothing more.
+        std::array<double, kGapsKept> beside;
+        size_t lines = 0;
+        beside[lines++] = low;
+        beside[lines++] = high;
+        bool full = false;  // lines left out: the gaps are checked
+        laid.each(down, on, std::max(on - low, high - on), net, [&](double at, double from, double to) {
+            if (!(low < at && at < high && from < b && a < to)) return;
+            if (lines < beside.size()) beside[lines++] = at;
+            else full = true;
+        });
+        std::sort(beside.begin(), beside.begin() + std::ptrdiff_t(lines));
+        std::array<std::tuple<double, double, double>, kGapsKept> places;
+        size_t count = 0;
+        for (size_t l = 0; l + 1 < lines; ++l) {
+            const double gap = beside[l + 1] - beside[l];
+            const double to = (beside[l] + beside[l + 1]) / 2;
+            if (gap < kOnOneLane || std::abs(to - on) < kOnOneLane) continue;
+            // Between two lines kNear off it on each side, none runs along it.
+            const bool clear = gap >= 2 * kNear && beside[l] != low && beside[l + 1] != high && !full;
+            const double along = clear ? 0 : laid.shared(down, to, a, b, net);
+            if (along < least) places[count++] = {along, -gap, to};
+        }
+        std::sort(places.begin(), places.begin() + std::ptrdiff_t(count));
+        double best = on;
+        for (size_t c = 0; c < count && best == on; ++c) {
+            const double to = std::get<2>(places[c]);
+            (down ? p.rx() : p.ry()) = to;
+            (down ? q.rx() : q.ry()) = to;
+            const Route moved = changed();
+            if ((rule.breaches(link, moved) & ~breaks) == 0 && !leaves(area, link, moved)) best = to;
+        }
+        (down ? p.rx() : p.ry()) = best;
+        (down ? q.rx() : q.ry()) = best;
+    }
+}
+
+}  // namespace linkroutes::grid

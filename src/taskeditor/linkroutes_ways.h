@@ -1,0 +1,126 @@
+#pragma once
+// Ways that keep the rule, over the lattice of linkroutes_lattice.h: the line of a link takes the first level of the
+// rule a way keeps (all the rule keeps lines off, else the ends of label lines and connection points, else the ends),
+// which the regions of the lattice tell at once; at that level, a line with two bends across a lane, or with four
+// around by a row, along lanes no line laid runs along where there are such (else those they take the least of, a
+// stretch on one lane with another weighing more); else a search over the lattice, its segments then moved over to
+// lanes no line of another source runs along. Then each segment but the first and the last moves off the lattice's
+// line to the middle of a gap between the lines of other sources beside it, where they run along it the least. The
+// search runs along the lattice's lines in one go as far as nothing beside them changes; it is bounded by the lattice
+// alone, and ends, as a way exists. A link no level keeps the rule for takes a line with two or four bends within the
+// view. Only the router includes it.
+#include <QPointF>
+#include <QRectF>
+
+
+#include <utility>
+#include <vector>
+
+#include "taskeditor/linkroutes.h"
+#include "taskeditor/linkroutes_lattice.h"
+#include "taskeditor/linkroutes_parts.h"
+#include "taskeditor/linkroutes_rule.h"
+
+namespace linkroutes::grid {
+
+// The steps of the lattice lines laid run along, nearer than kNear, by column and by row, a bit a step; and those
+// they run along on one lane: how much of a stretch of a lattice's line other lines take, looked up at once.
+class Taken {
+public:
+    explicit Taken(const Lattice& lattice);
+    // Marks the steps a line along column (down) or row `on` from a to b runs along.
+    void add(bool down, double on, double a, double b);
+    // What lines take of column (down) or row `line` from node a to node b: the steps, those on one lane weighing
+    // kOneLaneWeight.
+    int weigh(bool down, int line, int a, int b) const;
+
+private:
+    static int weight(quint64 near, quint64 one) {
+        return near == 0 ? 0 : bits(near) + (one == 0 ? 0 : (int(kOneLaneWeight) - 1) * bits(one));
+    }
+    // The bits set (inline: a build for any processor calls a library for std::popcount).
+    static int bits(quint64 x) {
+        x -= (x >> 1) & 0x5555555555555555ull;
+        x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+        x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+        return int((x * 0x0101010101010101ull) >> 56);
+    }
+    const Lattice& m_lattice;
+    int m_wordsX;  // words of a row of bits a column
+    int m_wordsY;
+    std::vector<quint64> m_near[2];  // by row (across) and by column (down)
+    std::vector<quint64> m_one[2];
+    std::vector<quint32> m_before[2];  // per line, what the words before each weigh
+};
+
+// Moves each segment of a line of link k, of source net, but the first and the last (between the points given, its
+// start, corners and end) to the middle of a gap between the lines of other sources laid beside it where they run along
+// it less, the least first, the widest gap first among equals: the first where the line breaks nothing more of the rule
+// and keeps within the area (but to reach an end beyond it). A segment stays on its side of the far ends of those
+// before and after it, and within kGapsFrom.
+void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& area, int net,
+           std::vector<QPointF>& points);
+
+class Ways {
+public:
+    // What a router keeps of the searches from one routing to the next.
+    struct Arrays {
+        Reached reached;  // of the search from the start
+        Frontier queue;
+        Reached back;  // of the search back from the end
+        Frontier backQueue;
+    };
+
+    Ways(Arrays& arrays, const Rule& rule, const std::vector<Link>& links, const QRectF& area, const Laid& laid);
+
+    // The line of link k, of source net: from its start rightwards to its end, reached rightwards, within the area but
+    // to reach an end beyond it, keeping off the lines of other sources laid where there is room. Empty when an end is
+    // no number.
+    Route find(int k, int net);
+    // Marks a line laid.
+    void taken(const Route& route);
+    // The segments from each point to the next.
+    static Route routeOf(const std::vector<QPointF>& points);
+
+private:
+    // Whether the step from node (i, j) in direction d meets an area of the level's kinds that is not the link's own.
+    bool meets(int level, int i, int j, int d) const;
+    // Whether the stretch of row (across) or column `line` from node a to node b meets none.
+    bool keeps(int level, bool across, int line, int a, int b) const;
+    // Whether a way keeps the level: the regions the link's start and end lie in, joined by the steps its own areas
+    // alone meet.
+    bool exists(int level);
+    // A line with two bends across a lane, or with four around by a row: its corners (nodes), or none.
+    std::vector<std::pair<int, int>> shaped(int level);
+    // The corners (nodes) of the way the search finds at the level.
+    std::vector<std::pair<int, int>> searched(int level);
+    // Moves each segment of a way but the first and the last over to the nearest line along which no line of another
+    // source runs, where the way still keeps the level.
+    void spread(int level, std::vector<std::pair<int, int>>& corners) const;
+
+    // Whether a line laid runs along row (across) or column `line` from node a to node b.
+    bool along(bool across, int line, int a, int b) const;
+
+    Arrays& m_arrays;
+    const Rule& m_rule;
+    const std::vector<Link>& m_links;
+    QRectF m_area;
+    const Laid& m_laid;
+    Lattice m_lattice;
+    Taken m_taken;
+    // The link taken.
+    const Link* m_link = nullptr;
+    int m_net = 0;
+    int m_is = 0;  // its start and end nodes
+    int m_js = 0;
+    int m_ig = 0;
+    int m_jg = 0;
+    int m_i0 = 0;  // the nodes within its room
+    int m_i1 = 0;
+    int m_j0 = 0;
+    int m_j1 = 0;
+    std::vector<std::pair<QRectF, unsigned>> m_own;  // its own areas
+    int m_turn = 0;                                  // the links taken
+};
+
+}  // namespace linkroutes::grid
