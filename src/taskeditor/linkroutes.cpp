@@ -123,6 +123,7 @@ std::vector<Route> Routing::run(Effort& effort) {
             out[size_t(k)] = std::move(way);
         m_work.laid.add(out[size_t(k)], m_net[size_t(k)]);
     }
+    apart(m_work.laid, m_rule, m_links, m_net, m_scene.area, out);
     return out;
 }
 

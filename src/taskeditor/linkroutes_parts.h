@@ -337,6 +337,26 @@ public:
             m_heads[slot] = static_cast<int>(m_lines.size()) - 1;
         }
     }
+    // Takes the lines of a route added as of source net out of their buckets.
+    void remove(const Route& route, int net) {
+        for (const QLineF& segment : route) {
+            if (!finite(segment.p1()) || !finite(segment.p2()) || segment.p1() == segment.p2()) continue;
+            const bool down = segment.x1() == segment.x2();
+            const double on = down ? segment.x1() : segment.y1();
+            const double a = std::min(down ? segment.y1() : segment.x1(), down ? segment.y2() : segment.x2());
+            const double b = std::max(down ? segment.y1() : segment.x1(), down ? segment.y2() : segment.x2());
+            const size_t slot = find(key(down, bucket(on)));
+            if (m_keys[slot] == kEmpty) continue;
+            for (int* l = &m_heads[slot]; *l >= 0; l = &m_lines[size_t(*l)].next) {
+                Stretch& line = m_lines[size_t(*l)];
+                if (line.net != net || line.down != down || line.on != on || line.from != a || line.to != b) continue;
+                *l = line.next;
+                line.from = 1;  // an empty stretch: each() passes it by
+                line.to = 0;
+                break;
+            }
+        }
+    }
     // Narrows the span a line of source net along column (down) or row `on` reaches from `at` by the lines of other
     // sources laid along it nearer than kNear, and `beyond` past their ends and corners (a line there reads as the
     // other going on).
@@ -369,7 +389,7 @@ public:
     template <class F>
     void each(int net, F f) const {
         for (const Stretch& line : m_lines)
-            if (line.net != net) f(line.down, line.on, line.from, line.to);
+            if (line.net != net && line.from <= line.to) f(line.down, line.on, line.from, line.to);
     }
     // Calls f(on, from, to) for every line of another source than net laid along a column (down) or a row nearer
     // than within to `on`.

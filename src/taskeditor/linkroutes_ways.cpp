@@ -32,7 +32,9 @@ constexpr int kShapesWeighed = 16;
 constexpr int kSpreadLines = 48;
 // The lines beside a segment of a line whose gaps it may move to, at most, and how far it moves at most.
 constexpr int kGapsKept = 32;
-constexpr double kGapsFrom = 2 * kPitch;
+// How far a segment moves, and the places it tries, once every line is laid.
+constexpr double kReachAgain = 2 * kNear;
+constexpr size_t kTriesAgain = 2;
 
 
 // Calls f(word, bits) for the words of a row of bits that hold bits from `from` to `to` (both included).
@@ -594,7 +596,7 @@ Route Ways::routeOf(const std::vector<QPointF>& points) {
 }
 
 void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& area, int net,
-           std::vector<QPointF>& points) {
+           std::vector<QPointF>& points, double reach, size_t tries) {
     for (size_t t = 1; t + 2 < points.size(); ++t) {
         QPointF& p = points[t];
         QPointF& q = points[t + 1];
@@ -605,9 +607,9 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
         const double least = laid.shared(down, on, a, b, net);
         if (least == 0) continue;
         // The segments before and after it, across it: it keeps on its side of their far ends (else they would
-        // fold back), and no farther than kGapsFrom.
-        double low = on - kGapsFrom;
-        double high = on + kGapsFrom;
+        // fold back), and no farther than reach.
+        double low = on - reach;
+        double high = on + reach;
         for (const QPointF& end : {points[t - 1], points[t + 2]}) {
             const double v = down ? end.x() : end.y();
             if (v < on) low = std::max(low, v + kNear);
@@ -616,7 +618,6 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
         if (low >= high) continue;
         // What the segment and those beside it break (moving it changes them alone).
         const auto changed = [&] { return Route{QLineF(points[t - 1], p), QLineF(p, q), QLineF(q, points[t + 2])}; };
-        const unsigned breaks = rule.breaches(link, changed());
         // The middles of the gaps between the lines of other sources along it there taken less than where it runs,
         // the least taken first, the widest gap first among equals; the first where the line breaks nothing more.
         std::array<double, kGapsKept> beside;
@@ -641,9 +642,11 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
             const double along = clear ? 0 : laid.shared(down, to, a, b, net);
             if (along < least) places[count++] = {along, -gap, to};
         }
+        if (count == 0) continue;
         std::sort(places.begin(), places.begin() + std::ptrdiff_t(count));
+        const unsigned breaks = rule.breaches(link, changed());
         double best = on;
-        for (size_t c = 0; c < count && best == on; ++c) {
+        for (size_t c = 0; c < std::min(count, tries) && best == on; ++c) {
             const double to = std::get<2>(places[c]);
             (down ? p.rx() : p.ry()) = to;
             (down ? q.rx() : q.ry()) = to;
@@ -652,6 +655,25 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
         }
         (down ? p.rx() : p.ry()) = best;
         (down ? q.rx() : q.ry()) = best;
+    }
+}
+
+void apart(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
+           const QRectF& area, std::vector<Route>& routes) {
+    std::vector<QPointF> points;
+    for (size_t k = 0; k < routes.size(); ++k) {
+        Route& route = routes[k];
+        if (route.size() < 3) continue;
+        points.assign(1, route.front().p1());
+        for (const QLineF& s : route)
+            if (points.back() == s.p1()) points.push_back(s.p2());
+        if (points.size() != route.size() + 1) continue;  // not one line
+        const std::vector<QPointF> before = points;
+        apart(laid, rule, links[k], area, net[k], points, kReachAgain, kTriesAgain);
+        if (points == before) continue;
+        laid.remove(route, net[k]);
+        route = Ways::routeOf(points);
+        laid.add(route, net[k]);
     }
 }
 

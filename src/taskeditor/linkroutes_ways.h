@@ -53,13 +53,21 @@ private:
     std::vector<quint32> m_before[2];  // per line, what the words before each weigh
 };
 
+// How far apart() moves a segment at most, but where told.
+constexpr double kGapsFrom = 2 * kPitch;
+
 // Moves each segment of a line of link k, of source net, but the first and the last (between the points given, its
 // start, corners and end) to the middle of a gap between the lines of other sources laid beside it where they run along
 // it less, the least first, the widest gap first among equals: the first where the line breaks nothing more of the rule
 // and keeps within the area (but to reach an end beyond it). A segment stays on its side of the far ends of those
-// before and after it, and within kGapsFrom.
+// before and after it, and within reach; it tries the first `tries` places.
 void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& area, int net,
-           std::vector<QPointF>& points);
+           std::vector<QPointF>& points, double reach = kGapsFrom, size_t tries = size_t(-1));
+
+// Once every line is laid: each line of three segments or more takes apart() again over the lines laid after it too,
+// in the order laid; laid follows the lines moved.
+void apart(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
+           const QRectF& area, std::vector<Route>& routes);
 
 class Ways {
 public:
