@@ -151,9 +151,8 @@ Route Fallback::keepingTheRule(int k, Route lanes) {
         if (!way.empty()) lanes = std::move(way);
         return lanes;
     }
-    if (lanes.size() < 3) return lanes;
-    std::vector<QPointF> points{lanes.front().p1()};
-    for (const QLineF& s : lanes) points.push_back(s.p2());
+    std::vector<QPointF> points;
+    if (lanes.size() < 3 || !Ways::pointsOf(lanes, points)) return lanes;
     apart(m_laid, m_rule, link, m_area, m_net[size_t(k)], points);
     return Ways::routeOf(points);
 }

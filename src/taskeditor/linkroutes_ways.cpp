@@ -595,6 +595,15 @@ Route Ways::routeOf(const std::vector<QPointF>& points) {
     return route;
 }
 
+bool Ways::pointsOf(const Route& route, std::vector<QPointF>& points) {
+    points.clear();
+    if (route.empty()) return false;
+    points.push_back(route.front().p1());
+    for (const QLineF& s : route)
+        if (points.back() == s.p1()) points.push_back(s.p2());
+    return points.size() == route.size() + 1;
+}
+
 void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& area, int net,
            std::vector<QPointF>& points, double reach, size_t tries) {
     for (size_t t = 1; t + 2 < points.size(); ++t) {
@@ -664,10 +673,7 @@ void apart(Laid& laid, const Rule& rule, const std::vector<Link>& links, const s
     for (size_t k = 0; k < routes.size(); ++k) {
         Route& route = routes[k];
         if (route.size() < 3) continue;
-        points.assign(1, route.front().p1());
-        for (const QLineF& s : route)
-            if (points.back() == s.p1()) points.push_back(s.p2());
-        if (points.size() != route.size() + 1) continue;  // not one line
+        if (!Ways::pointsOf(route, points)) continue;  // not one line
         const std::vector<QPointF> before = points;
         apart(laid, rule, links[k], area, net[k], points, kReachAgain, kTriesAgain);
         if (points == before) continue;

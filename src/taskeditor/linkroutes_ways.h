@@ -89,6 +89,8 @@ public:
     void taken(const Route& route);
     // The segments from each point to the next.
     static Route routeOf(const std::vector<QPointF>& points);
+    // The other way: the start of a route and the end of each of its segments; false when they do not join up.
+    static bool pointsOf(const Route& route, std::vector<QPointF>& points);
 
 private:
     // Whether the step from node (i, j) in direction d meets an area of the level's kinds that is not the link's own.
