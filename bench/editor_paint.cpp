@@ -176,6 +176,7 @@ void BM_ConnectionsRouted(benchmark::State& state) {
         if (std::any_of(router.routes()[k].begin(), router.routes()[k].end(), out)) ++outside;
     }
     state.counters["outside"] = outside;
+    state.counters["crossings"] = linepairs::crossings(links, router.routes());
 }
 
 // The display texts alone: what the application object composes for one paint.

@@ -132,4 +132,27 @@ inline Alongside alongside(const std::vector<linkroutes::Link>& links, const std
     return out;
 }
 
+// The crossings of lines of different sources: a row segment and a column segment that cross where neither ends.
+inline int crossings(const std::vector<linkroutes::Link>& links, const std::vector<linkroutes::Route>& routes) {
+    const std::vector<size_t> source = sources(links);
+    std::vector<std::pair<QLineF, size_t>> rows;
+    std::vector<std::pair<QLineF, size_t>> columns;
+    for (size_t k = 0; k < routes.size() && k < links.size(); ++k)
+        for (const QLineF& s : routes[k]) {
+            if (s.p1() == s.p2()) continue;
+            (s.x1() == s.x2() ? columns : rows).emplace_back(s, source[k]);
+        }
+    int out = 0;
+    for (const auto& [r, a] : rows)
+        for (const auto& [c, b] : columns) {
+            if (a == b) continue;
+            const double x = c.x1();
+            const double y = r.y1();
+            if (std::min(r.x1(), r.x2()) < x && x < std::max(r.x1(), r.x2()) && std::min(c.y1(), c.y2()) < y &&
+                y < std::max(c.y1(), c.y2()))
+                ++out;
+        }
+    return out;
+}
+
 }  // namespace linepairs

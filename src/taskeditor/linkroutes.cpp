@@ -17,7 +17,10 @@
 // link no search found a way for, takes the fallback ways (linkroutes_fallback.h): lanes, and where they break the
 // rule or leave the view, a way over the lattice of the rule's areas that keeps it wherever one exists
 // (linkroutes_ways.h). A line that goes far round (a search along fewer lanes, or one that would not cross the lines
-// laid before it, may find no short way) takes the fallback's way where that is shorter and keeps the rule.
+// laid before it, may find no short way) takes the fallback's way where that is shorter and keeps the rule. A view of
+// more than kMostSearched links lays no grid and searches for none: each line takes the fallback's ways. In a view of
+// fewer, once every line is laid, segments move over to where their lines cross and run along others less (uncross);
+// then, in every view, apart from the lines laid after them.
 //
 // Each step is a unit of its own, with what it takes and what it gives: the grid (linkroutes_grid.h), the search over
 // it (linkroutes_search.h), the rule (linkroutes_rule.h), the fallback ways (linkroutes_fallback.h) over the lattice
@@ -123,6 +126,7 @@ std::vector<Route> Routing::run(Effort& effort) {
             out[size_t(k)] = std::move(way);
         m_work.laid.add(out[size_t(k)], m_net[size_t(k)]);
     }
+    if (m_links.size() <= kMostSearched) uncross(m_work.laid, m_rule, m_links, m_net, m_scene.area, out);
     apart(m_work.laid, m_rule, m_links, m_net, m_scene.area, out);
     return out;
 }

@@ -17,7 +17,7 @@ namespace linkroutes::grid {
 Grid::Grid(Arrays& arrays, const std::vector<Link>& links, const std::vector<int>& nets, const Scene& scene,
            const LabelEnds& labelEnds)
     : m_arrays(arrays), m_links(links), m_net(nets), m_labelEnds(labelEnds) {
-    if (links.size() >= size_t(kMostNets) || !layOut(scene.area)) return;
+    if (links.size() > kMostSearched || !layOut(scene.area)) return;
     if (++m_arrays.stamp == 0) {
         for (Claims& n : m_arrays.claims) n.stamp = 0;
         m_arrays.stamp = 1;

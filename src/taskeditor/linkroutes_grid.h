@@ -21,7 +21,10 @@
 
 namespace linkroutes::grid {
 
-constexpr int kMostNets = 1 << 23;
+// A routing of more links lays no grid and searches for none: the search's budget would leave each link too few steps
+// to find a way (some 470), so that most take the fallback's ways anyway, and the few lines found cross others no
+// less than those ways do, at the cost of the grid and of the whole budget.
+constexpr size_t kMostSearched = 64;
 
 // The lanes a search runs along: every lane, every lane between blocks and every fourth beside them, every fourth,
 // every eighth. A search along fewer lanes takes fewer steps; those it leaves out are there for the links it finds no
@@ -230,8 +233,8 @@ public:
     };
 
     // Lays out the grid over the links that can be searched for (their sources given, nets: a number a source), with
-    // room around them within the scene's area, and what the scene's obstacles and labels close on it; not built when
-    // even the widest lanes make it larger than kMostNodes.
+    // room around them within the scene's area, and what the scene's obstacles and labels close on it; not built for
+    // more than kMostSearched links, nor when even the widest lanes make it larger than kMostNodes.
     Grid(Arrays& arrays, const std::vector<Link>& links, const std::vector<int>& nets, const Scene& scene,
          const LabelEnds& labelEnds);
 

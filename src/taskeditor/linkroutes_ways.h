@@ -69,6 +69,18 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
 void apart(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
            const QRectF& area, std::vector<Route>& routes);
 
+// Once every line is laid, in a view of few links: each segment of a line but the first and the last moves to the
+// middle of a gap between the lines of other sources beside it, anywhere between the far ends of the segments before
+// and after it, where it and those beside it run along less of those lines nearer than kNear (they read as one), or as
+// little and pay less for the crossings (kCross each) and the stretches along them nearer than half a lane
+// (kAlongside): the best such place, the widest gap first among equals, that breaks nothing more of the rule and keeps
+// within the area (but to reach an end beyond it). Lines that cross, or run close along, those laid after them so
+// move over to a staircase. kUncrossRounds times over the lines, in the order laid; laid follows the lines moved.
+constexpr double kAlongside = kPitch / 2;
+constexpr int kUncrossRounds = 2;
+void uncross(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
+             const QRectF& area, std::vector<Route>& routes);
+
 class Ways {
 public:
     // What a router keeps of the searches from one routing to the next.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "../../bench/appgen.h"  // the gesture the benchmarks link by
+#include "../../bench/linepairs.h"
 #include "store/filestest.h"
 #include "taskeditor/editorcanvas.h"
 #include "taskeditor/editortest.h"
@@ -893,6 +894,49 @@ TEST_F(SweptBlock, OutputsBesideTheBlockAreReachedByShortWays) {
                                            l.links[k].source.toStdString() + " runs " + std::to_string(int(length)) +
                                            " twips");
                 }
+            }
+        }
+    }
+    EXPECT_EQ(failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+}
+
+// Blocks of one to three output pins held against the outputs, on a small and a middle screen: the lines from its pins
+// to the outputs beside it take a staircase (the three outputs of the default template rose 40 twips, under three
+// pixels, apart, SALIDA_2 crossing SALIDA_1 twice): none crosses another, and none runs nearer than half a lane (75
+// twips, five pixels) along another.
+TEST_F(SweptBlock, OutputsBesideTheBlockTakeAStaircase) {
+    std::vector<std::string> failures;
+    for (int pins = 1; pins <= 3; ++pins) {
+        Linking linking{std::to_string(pins) + " output pins", pins, {}, {}};
+        for (int p = 0; p < pins; ++p) {
+            linking.links.emplace_back(variable(p, true), pin(0, p, true));
+            linking.links.emplace_back(pin(0, p, false), variable(p, false));
+        }
+        link(linking);
+        for (const double width : {15360.0, 20490.0}) {
+            view.canvas().setGeometry(0, 0, width, 10170);
+            for (const double y : {0.0, 330.0, 700.0, 1500.0}) {
+                const Layout l = layoutAt(QPointF(width, y));
+                linkroutes::Router router;
+                const std::vector<Route>& routes = router.route(l.links, l.scene);
+                std::vector<Link> outputs;
+                std::vector<Route> lines;
+                for (size_t k = 0; k < routes.size(); ++k)
+                    if (l.links[k].destination.startsWith(QStringLiteral("OUT"))) {
+                        outputs.push_back(l.links[k]);
+                        lines.push_back(routes[k]);
+                    }
+                const std::string where = linking.what + ", " + std::to_string(int(width)) + " wide, the block at " +
+                                          std::to_string(int(y)) + " down: ";
+                if (const int crossings = linepairs::crossings(outputs, lines); crossings > 0)
+                    failures.push_back(where + std::to_string(crossings) + " crossings");
+                const linepairs::Alongside along = linepairs::alongside(outputs, lines, 75);
+                if (along.pairs > 0)
+                    failures.push_back(where + std::to_string(along.pairs) + " pairs along one another, " +
+                                       std::to_string(int(along.longest)) + " twips at " +
+                                       std::to_string(int(along.longestAt.x1())) + "," +
+                                       std::to_string(int(along.longestAt.y1())));
             }
         }
     }
