@@ -1,6 +1,8 @@
 // Lines left crossing others: the search's links routed again, one at a time, while that crosses less; and, once every
-// line is laid, segments moved over to where their lines cross fewer others.
+// line is laid, lines moved over to where they cross and run along others less: staircases, lines with two bends and
+// segments moved to the middles of gaps.
 #include <algorithm>
+#include <map>
 #include <tuple>
 #include <utility>
 
@@ -68,6 +70,23 @@ struct Segments {
         for (const QLineF& s : route)
             if (s.p1() != s.p2()) of[k].push_back(segment(s.p1(), s.p2(), net));
     }
+    // How near the segment from p to q, of source net, runs along a line of another source, at most kPitch; and how
+    // many such lines it crosses where neither ends.
+    std::pair<double, int> clearance(const QPointF& p, const QPointF& q, int net) const {
+        std::pair<double, int> out(kPitch, 0);
+        if (p == q) return out;
+        const Segment a = segment(p, q, net);
+        for (const std::vector<Segment>& route : of)
+            for (const Segment& b : route) {
+                if (b.net == net) break;
+                if (b.down != a.down) {
+                    if (a.from < b.on && b.on < a.to && b.from < a.on && a.on < b.to) ++out.second;
+                } else if (std::min(a.to, b.to) > std::max(a.from, b.from)) {
+                    out.first = std::min(out.first, std::abs(a.on - b.on));
+                }
+            }
+        return out;
+    }
     // How far the segment from p to q, of source net, runs along lines of other sources nearer than kNear (they read
     // as one), and what it pays for those it crosses (where neither ends) and runs along nearer than kAlongside.
     std::pair<double, double> weigh(const QPointF& p, const QPointF& q, int net) const {
@@ -90,98 +109,336 @@ struct Segments {
     }
 };
 
+// What a line runs along lines of other sources as one, what it pays for crossings and for running near them, and
+// how long it is: the less, the better, in that order.
+using Weight = std::tuple<double, double, double>;
+
+Weight operator+(const Weight& a, const Weight& b) {
+    return {std::get<0>(a) + std::get<0>(b), std::get<1>(a) + std::get<1>(b), std::get<2>(a) + std::get<2>(b)};
+}
+
+// The lines of a routing moved over, a segment or a line at a time, to where they cross and run along others less.
+class Uncrossing {
+public:
+    Uncrossing(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
+               const QRectF& area, std::vector<Route>& routes)
+        : m_laid(laid), m_rule(rule), m_links(links), m_net(net), m_area(area), m_routes(routes) {
+        m_segments.of.resize(routes.size());
+        for (size_t k = 0; k < routes.size(); ++k) m_segments.set(k, routes[k], net[k]);
+    }
+
+    void run() {
+        staircases();
+        std::vector<QPointF> points;
+        for (int round = 0; round < kUncrossRounds; ++round) {
+            bool moved = false;
+            for (size_t k = 0; k < m_routes.size(); ++k) {
+                if (m_routes[k].size() < 3 || !Ways::pointsOf(m_routes[k], points)) continue;
+                bool changed = twoBends(k, points);
+                for (size_t t = 1; t + 2 < points.size(); ++t) changed = segment(k, points, t) || changed;
+                if (changed) {
+                    take(k, points);
+                    moved = true;
+                }
+            }
+            if (!moved) break;
+        }
+    }
+
+private:
+    // Forward lines from one column to another that all rise, or all fall, take a staircase where they cross or run
+    // along lines of other sources as one: each a line with two bends, their columns evenly spread between the two (off
+    // the ends of label lines there, at least kAlongside apart), the
+    // line of the highest start nearest the start's column where they rise (farthest where they fall), so that none
+    // crosses another. Taken where the lines so cross fewer lines and run along none more as one, and each keeps the
+    // rule as well.
+    void staircases() {
+        std::map<std::tuple<double, double, bool>, std::vector<size_t>> groups;
+        for (size_t k = 0; k < m_routes.size(); ++k) {
+            const Link& link = m_links[k];
+            if (!m_routes[k].empty() && link.start.x() + 2 * kPitch < link.end.x() && link.start.y() != link.end.y() &&
+                finite(link.start) && finite(link.end))
+                groups[{link.start.x(), link.end.x(), link.end.y() < link.start.y()}].push_back(k);
+        }
+        std::vector<QPointF> points;
+        for (auto& [key, group] : groups) {
+            if (group.size() < 2) continue;
+            const auto& [from, to, rise] = key;
+            std::sort(group.begin(), group.end(), [&](size_t a, size_t b) {
+                return rise ? m_links[a].start.y() < m_links[b].start.y() : m_links[a].start.y() > m_links[b].start.y();
+            });
+            // What the group's lines cross and run along as one.
+            const auto weigh = [&] {
+                std::pair<double, int> out(0, 0);
+                for (const size_t k : group) {
+                    if (!Ways::pointsOf(m_routes[k], points)) return std::pair<double, int>(kFar, 0);
+                    out.first += std::get<0>(this->weigh(k, points));
+                    out.second += crossings(k, points);
+                }
+                return out;
+            };
+            const std::pair<double, int> before = weigh();
+            if ((before.first == 0 && before.second == 0) || before.first >= kFar) continue;
+            std::vector<Route> kept;
+            for (const size_t k : group) kept.push_back(m_routes[k]);
+            // Off the ends of the label lines at either column.
+            const double low = from + kEndClearance;
+            const double step = (to - kEndClearance - low) / double(group.size() - 1);
+            if (step < kAlongside) continue;
+            bool keep = true;
+            for (size_t g = 0; g < group.size(); ++g) {
+                const Link& link = m_links[group[g]];
+                const double x = low + step * double(g);
+                const Route line{QLineF(link.start, QPointF(x, link.start.y())),
+                                 QLineF(QPointF(x, link.start.y()), QPointF(x, link.end.y())),
+                                 QLineF(QPointF(x, link.end.y()), link.end)};
+                keep = keep && keeps(group[g], line, m_rule.breaches(link, kept[g]));
+                m_segments.set(group[g], line, m_net[group[g]]);
+                m_routes[group[g]] = line;
+            }
+            const std::pair<double, int> after = weigh();
+            if (keep && after.first <= before.first && after < before) {
+                for (size_t g = 0; g < group.size(); ++g) {
+                    m_laid.remove(kept[g], m_net[group[g]]);
+                    m_laid.add(m_routes[group[g]], m_net[group[g]]);
+                }
+                continue;
+            }
+            for (size_t g = 0; g < group.size(); ++g) {
+                m_routes[group[g]] = kept[g];
+                m_segments.set(group[g], kept[g], m_net[group[g]]);
+            }
+        }
+    }
+
+    // What the line of link k from the points given weighs, from point `from` to point `to`.
+    Weight weigh(size_t k, const std::vector<QPointF>& line, size_t from = 0, size_t to = size_t(-1)) const {
+        Weight out(0, 0, 0);
+        for (size_t s = from; s + 1 < line.size() && s < to; ++s) {
+            const auto [near, pays] = m_segments.weigh(line[s], line[s + 1], m_net[k]);
+            out = out +
+                  Weight(near, pays, std::abs(line[s + 1].x() - line[s].x()) + std::abs(line[s + 1].y() - line[s].y()));
+        }
+        return out;
+    }
+    // Whether the line of link k from the points given breaks nothing of the rule that `before` does not, and keeps
+    // within the area.
+    bool keeps(size_t k, const Route& line, unsigned before) const {
+        return (m_rule.breaches(m_links[k], line) & ~before) == 0 && !leaves(m_area, m_links[k], line);
+    }
+    void take(size_t k, const std::vector<QPointF>& points) {
+        m_laid.remove(m_routes[k], m_net[k]);
+        m_routes[k] = Ways::routeOf(points);
+        m_laid.add(m_routes[k], m_net[k]);
+        m_segments.set(k, m_routes[k], m_net[k]);
+    }
+    // The middles of the gaps, 2 kNear wide or more, between the lines of other sources than link k's along columns
+    // (down) or rows from low to high that run along the stretch from a to b.
+    std::vector<std::pair<double, double>> gaps(size_t k, bool down, double low, double high, double a, double b) {
+        m_beside.assign({low, high});
+        for (const std::vector<Segments::Segment>& other : m_segments.of)
+            for (const Segments::Segment& s : other)
+                if (s.net != m_net[k] && s.down == down && low < s.on && s.on < high && s.from < b && a < s.to)
+                    m_beside.push_back(s.on);
+        std::sort(m_beside.begin(), m_beside.end());
+        std::vector<std::pair<double, double>> out;  // the middle, the gap
+        for (size_t l = 0; l + 1 < m_beside.size(); ++l)
+            if (m_beside[l + 1] - m_beside[l] >= 2 * kNear)
+                out.emplace_back((m_beside[l] + m_beside[l + 1]) / 2, m_beside[l + 1] - m_beside[l]);
+        return out;
+    }
+    static std::vector<QPointF> twoBendsAt(const std::vector<QPointF>& line, double x) {
+        return {line.front(), QPointF(x, line.front().y()), QPointF(x, line.back().y()), line.back()};
+    }
+    // The lines with two bends of link k, forward, down the middles of the gaps between other sources' columns, that
+    // weigh less than `than`, the least first.
+    std::vector<std::pair<Weight, double>> twoBendsLighter(size_t k, const std::vector<QPointF>& line,
+                                                           const Weight& than) {
+        const QPointF s = line.front();
+        const QPointF e = line.back();
+        std::vector<std::pair<Weight, double>> out;
+        for (const auto& [x, gap] :
+             gaps(k, true, s.x() + kNear, e.x() - kNear, std::min(s.y(), e.y()), std::max(s.y(), e.y()))) {
+            const Weight now = weigh(k, twoBendsAt(line, x));
+            if (now < than) out.emplace_back(now, x);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static bool forward(const std::vector<QPointF>& line) {
+        return line.front().x() + 2 * kNear < line.back().x() && line.front().y() != line.back().y();
+    }
+
+    // A forward line with more bends, or one that crosses or runs along others, takes the line with two bends down
+    // the middle of a gap between the columns of other sources' lines beside it that weighs less, where it keeps the
+    // rule as well. Else, where such a line crosses one other forward line with two bends alone, the two take the
+    // lines with two bends that weigh less together (the two would cross either way, the one taken first standing in
+    // the other's way: a staircase).
+    bool twoBends(size_t k, std::vector<QPointF>& line) {
+        if (!forward(line)) return false;
+        const Weight before = weigh(k, line);
+        if (line.size() == 4 && std::get<0>(before) == 0 && std::get<1>(before) == 0) return false;
+        const unsigned breaks = m_rule.breaches(m_links[k], Ways::routeOf(line));
+        for (const auto& [weight, x] : twoBendsLighter(k, line, before)) {
+            if (!keeps(k, Ways::routeOf(twoBendsAt(line, x)), breaks)) continue;
+            line = twoBendsAt(line, x);
+            return true;
+        }
+        if (std::get<1>(before) < kCrossing) return false;
+        // Together with the one line the way crosses.
+        const QPointF s = line.front();
+        const QPointF e = line.back();
+        const std::vector<Segments::Segment> kept = m_segments.of[k];
+        for (const auto& [x, gap] :
+             gaps(k, true, s.x() + kNear, e.x() - kNear, std::min(s.y(), e.y()), std::max(s.y(), e.y()))) {
+            const std::vector<QPointF> way = twoBendsAt(line, x);
+            const size_t j = crossedAlone(k, way);
+            std::vector<QPointF> other;
+            if (j == size_t(-1) || !Ways::pointsOf(m_routes[j], other) || other.size() != 4 || !forward(other))
+                continue;
+            const Weight both = before + weigh(j, other);
+            m_segments.set(k, Ways::routeOf(way), m_net[k]);
+            const unsigned otherBreaks = m_rule.breaches(m_links[j], m_routes[j]);
+            bool taken = false;
+            for (const auto& [weight, y] : twoBendsLighter(j, other, Weight(kFar, kFar, kFar))) {
+                const std::vector<QPointF> moved = twoBendsAt(other, y);
+                const std::vector<Segments::Segment> kj = m_segments.of[j];
+                m_segments.set(j, Ways::routeOf(moved), m_net[j]);
+                const Weight now = weigh(k, way) + weight;
+                m_segments.of[j] = kj;
+                if (!(now < both)) break;
+                if (!keeps(k, Ways::routeOf(way), breaks) || !keeps(j, Ways::routeOf(moved), otherBreaks)) continue;
+                take(j, moved);
+                line = way;
+                taken = true;
+                break;
+            }
+            m_segments.of[k] = kept;
+            if (taken) return true;
+        }
+        // Or the two swap their columns, where they cross fewer lines so (lines crossing one another twice stand in
+        // the wrong order along a staircase); the rounds after move them apart.
+        const size_t j = crossedAlone(k, line);
+        std::vector<QPointF> other;
+        if (j == size_t(-1) || line.size() != 4 || !Ways::pointsOf(m_routes[j], other) || other.size() != 4 ||
+            !forward(other))
+            return false;
+        const int before2 = crossings(k, line) + crossings(j, other);
+        const std::vector<QPointF> mine = twoBendsAt(line, other[1].x());
+        const std::vector<QPointF> theirs = twoBendsAt(other, line[1].x());
+        const std::vector<Segments::Segment> kj = m_segments.of[j];
+        m_segments.set(k, Ways::routeOf(mine), m_net[k]);
+        m_segments.set(j, Ways::routeOf(theirs), m_net[j]);
+        const bool fewer = crossings(k, mine) + crossings(j, theirs) < before2;
+        m_segments.of[k] = kept;
+        m_segments.of[j] = kj;
+        if (!fewer || !keeps(k, Ways::routeOf(mine), breaks) ||
+            !keeps(j, Ways::routeOf(theirs), m_rule.breaches(m_links[j], m_routes[j])))
+            return false;
+        take(j, theirs);
+        line = mine;
+        return true;
+    }
+    // How many lines of other sources the line of link k from the points given crosses.
+    int crossings(size_t k, const std::vector<QPointF>& line) const {
+        int out = 0;
+        for (size_t s = 0; s + 1 < line.size(); ++s) out += m_segments.clearance(line[s], line[s + 1], m_net[k]).second;
+        return out;
+    }
+    // The one route other than link k's that the line from the points given crosses, or none (-1) where it crosses
+    // none or more than one.
+    size_t crossedAlone(size_t k, const std::vector<QPointF>& line) const {
+        size_t out = size_t(-1);
+        for (size_t j = 0; j < m_segments.of.size(); ++j) {
+            if (j == k || m_net[j] == m_net[k]) continue;
+            for (const Segments::Segment& b : m_segments.of[j])
+                for (size_t s = 0; s + 1 < line.size(); ++s) {
+                    const Segments::Segment a = Segments::segment(line[s], line[s + 1], m_net[k]);
+                    if (a.down == b.down || !(a.from < b.on && b.on < a.to && b.from < a.on && a.on < b.to)) continue;
+                    if (out != size_t(-1) && out != j) return size_t(-1);
+                    out = j;
+                }
+        }
+        return out;
+    }
+
+    // How near the segment t of a line of link k and those beside it run along lines of other sources (the nearest
+    // of the segment, at most kPitch), and how many they cross.
+    std::pair<double, int> clearance(size_t k, const std::vector<QPointF>& points, size_t t) const {
+        std::pair<double, int> out = m_segments.clearance(points[t], points[t + 1], m_net[k]);
+        for (const size_t s : {t - 1, t + 1})
+            out.second += m_segments.clearance(points[s], points[s + 1], m_net[k]).second;
+        return out;
+    }
+    // Segment t of the line moves to the middle of a gap between the lines of other sources beside it, between the
+    // far ends of the segments before and after it, where it and those beside it weigh less (as long), or, where it
+    // runs nearer than kAlongside along another line, where it runs farther from them and it and those beside it
+    // run along them as one and cross them no more; and the line keeps the rule as well.
+    bool segment(size_t k, std::vector<QPointF>& points, size_t t) {
+        QPointF& p = points[t];
+        QPointF& q = points[t + 1];
+        const Weight before = weigh(k, points, t - 1, t + 2);
+        if (std::get<0>(before) == 0 && std::get<1>(before) == 0) return false;
+        const auto [clear, crossed] = clearance(k, points, t);
+        const bool down = p.x() == q.x();
+        const double on = down ? p.x() : p.y();
+        const double a = down ? std::min(p.y(), q.y()) : std::min(p.x(), q.x());
+        const double b = down ? std::max(p.y(), q.y()) : std::max(p.x(), q.x());
+        // It keeps on its side of the far ends of the segments before and after it (else they would fold back).
+        double low = -kFar;
+        double high = kFar;
+        for (const QPointF& end : {points[t - 1], points[t + 2]}) {
+            const double v = down ? end.x() : end.y();
+            if (v < on) low = std::max(low, v + kNear);
+            else high = std::min(high, v - kNear);
+        }
+        if (!(low < high) || low == -kFar || high == kFar) return false;
+        const auto put = [&](double to) {
+            (down ? p.rx() : p.ry()) = to;
+            (down ? q.rx() : q.ry()) = to;
+        };
+        std::vector<std::tuple<double, double, double, double>> places;  // the weight but the length, less the gap
+        for (const auto& [to, gap] : gaps(k, down, low, high, a, b)) {
+            if (to == on) continue;
+            put(to);
+            const Weight now = weigh(k, points, t - 1, t + 2);
+            if (std::make_pair(std::get<0>(now), std::get<1>(now)) <
+                std::make_pair(std::get<0>(before), std::get<1>(before))) {
+                places.emplace_back(std::get<0>(now), std::get<1>(now), -gap, to);
+                continue;
+            }
+            if (clear >= kAlongside || std::get<0>(now) > std::get<0>(before)) continue;
+            if (const auto [farther, crosses] = clearance(k, points, t); crosses <= crossed && farther > clear + 1)
+                places.emplace_back(std::get<0>(now), kFar - farther, -gap, to);
+        }
+        put(on);
+        if (places.empty()) return false;
+        std::sort(places.begin(), places.end());
+        const auto changed = [&] { return Route{QLineF(points[t - 1], p), QLineF(p, q), QLineF(q, points[t + 2])}; };
+        const unsigned breaks = m_rule.breaches(m_links[k], changed());
+        for (const auto& place : places) {
+            put(std::get<3>(place));
+            if (keeps(k, changed(), breaks)) return true;
+            put(on);
+        }
+        return false;
+    }
+
+    Laid& m_laid;
+    const Rule& m_rule;
+    const std::vector<Link>& m_links;
+    const std::vector<int>& m_net;
+    QRectF m_area;
+    std::vector<Route>& m_routes;
+    Segments m_segments;
+    std::vector<double> m_beside;
+};
+
 }  // namespace
 
 void uncross(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
              const QRectF& area, std::vector<Route>& routes) {
-    Segments segments;
-    segments.of.resize(routes.size());
-    for (size_t k = 0; k < routes.size(); ++k) segments.set(k, routes[k], net[k]);
-    std::vector<QPointF> points;
-    std::vector<double> beside;
-    std::vector<std::tuple<std::pair<double, double>, double, double>>
-        places;  // what the line pays, less the gap, where
-    for (int round = 0; round < kUncrossRounds; ++round) {
-        bool moved = false;
-        for (size_t k = 0; k < routes.size(); ++k) {
-            Route& route = routes[k];
-            if (route.size() < 3 || !Ways::pointsOf(route, points)) continue;
-            const int n = net[k];
-            // What the segment from point t to t + 1 and those beside it run along as one, then what they pay.
-            const auto weigh = [&](size_t t) {
-                std::pair<double, double> out(0, 0);
-                for (size_t s = t - 1; s <= t + 1; ++s) {
-                    const auto [near, pays] = segments.weigh(points[s], points[s + 1], n);
-                    out.first += near;
-                    out.second += pays;
-                }
-                return out;
-            };
-            bool changed = false;
-            for (size_t t = 1; t + 2 < points.size(); ++t) {
-                QPointF& p = points[t];
-                QPointF& q = points[t + 1];
-                const std::pair<double, double> pays = weigh(t);
-                if (pays.first == 0 && pays.second == 0) continue;
-                const bool down = p.x() == q.x();
-                const double on = down ? p.x() : p.y();
-                const double a = down ? std::min(p.y(), q.y()) : std::min(p.x(), q.x());
-                const double b = down ? std::max(p.y(), q.y()) : std::max(p.x(), q.x());
-                // It keeps on its side of the far ends of the segments before and after it (else they would fold
-                // back).
-                double low = -kFar;
-                double high = kFar;
-                for (const QPointF& end : {points[t - 1], points[t + 2]}) {
-                    const double v = down ? end.x() : end.y();
-                    if (v < on) low = std::max(low, v + kNear);
-                    else high = std::min(high, v - kNear);
-                }
-                if (!(low < high) || low == -kFar || high == kFar) continue;
-                beside.assign({low, high});
-                for (const std::vector<Segments::Segment>& other : segments.of)
-                    for (const Segments::Segment& s : other)
-                        if (s.net != n && s.down == down && low < s.on && s.on < high && s.from < b && a < s.to)
-                            beside.push_back(s.on);
-                std::sort(beside.begin(), beside.end());
-                const auto put = [&](double to) {
-                    (down ? p.rx() : p.ry()) = to;
-                    (down ? q.rx() : q.ry()) = to;
-                };
-                places.clear();
-                for (size_t l = 0; l + 1 < beside.size(); ++l) {
-                    const double gap = beside[l + 1] - beside[l];
-                    const double to = (beside[l] + beside[l + 1]) / 2;
-                    if (gap < 2 * kNear || to == on) continue;
-                    put(to);
-                    const std::pair<double, double> now = weigh(t);
-                    if (now < pays) places.emplace_back(now, -gap, to);
-                }
-                put(on);
-                if (places.empty()) continue;
-                std::sort(places.begin(), places.end());
-                const auto changedBy = [&] {
-                    return Route{QLineF(points[t - 1], p), QLineF(p, q), QLineF(q, points[t + 2])};
-                };
-                const unsigned breaks = rule.breaches(links[k], changedBy());
-                for (const auto& place : places) {
-                    put(std::get<2>(place));
-                    const Route now = changedBy();
-                    if ((rule.breaches(links[k], now) & ~breaks) == 0 && !leaves(area, links[k], now)) {
-                        changed = true;
-                        break;
-                    }
-                    put(on);
-                }
-            }
-            if (!changed) continue;
-            laid.remove(route, n);
-            route = Ways::routeOf(points);
-            laid.add(route, n);
-            segments.set(k, route, n);
-            moved = true;
-        }
-        if (!moved) break;
-    }
+    Uncrossing(laid, rule, links, net, area, routes).run();
 }
 
 }  // namespace linkroutes::grid

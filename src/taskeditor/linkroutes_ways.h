@@ -69,15 +69,18 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
 void apart(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
            const QRectF& area, std::vector<Route>& routes);
 
-// Once every line is laid, in a view of few links: each segment of a line but the first and the last moves to the
-// middle of a gap between the lines of other sources beside it, anywhere between the far ends of the segments before
-// and after it, where it and those beside it run along less of those lines nearer than kNear (they read as one), or as
-// little and pay less for the crossings (kCross each) and the stretches along them nearer than half a lane
-// (kAlongside): the best such place, the widest gap first among equals, that breaks nothing more of the rule and keeps
-// within the area (but to reach an end beyond it). Lines that cross, or run close along, those laid after them so
-// move over to a staircase. kUncrossRounds times over the lines, in the order laid; laid follows the lines moved.
+// Once every line is laid, in a view of few links, lines that cross those of other sources or run near them move over
+// (linkroutes_crossings.cpp): forward lines from one column to another that all rise, or all fall, to a staircase
+// spread evenly between the two; then, kUncrossRounds times over the lines in the order laid, a forward line to the
+// line with two bends down the middle of a gap between other sources' columns that weighs less (it runs along them
+// less as one, nearer than kNear, or as little and pays less for the crossings, kCross each, and the stretches along
+// them nearer than half a lane, kAlongside, or as much and is shorter), or together with the one line it crosses, or
+// swapping columns with it; and each segment but the first and the last to the middle of a gap between the lines
+// beside it where it and those beside it weigh less, or where it runs farther from them than a line nearer than
+// kAlongside and runs along them as one and crosses them no more. Each where the lines break nothing more of the rule
+// and keep within the area (but to reach an end beyond it). Laid follows the lines moved.
 constexpr double kAlongside = kPitch / 2;
-constexpr int kUncrossRounds = 2;
+constexpr int kUncrossRounds = 8;
 void uncross(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
              const QRectF& area, std::vector<Route>& routes);
 

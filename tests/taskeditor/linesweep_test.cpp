@@ -901,20 +901,19 @@ TEST_F(SweptBlock, OutputsBesideTheBlockAreReachedByShortWays) {
     for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
 }
 
-// Blocks of one to three output pins held against the outputs, on a small and a middle screen: the lines from its pins
-// to the outputs beside it take a staircase (the three outputs of the default template rose 40 twips, under three
-// pixels, apart, SALIDA_2 crossing SALIDA_1 twice): none crosses another, and none runs nearer than half a lane (75
-// twips, five pixels) along another.
+// The same blocks: the lines from its pins to the outputs beside it take a staircase (the three outputs of the default
+// template rose 40 twips, under three pixels, apart, SALIDA_2 crossing SALIDA_1 twice): none crosses another, and none
+// runs nearer than half a lane (75 twips, five pixels) along another.
 TEST_F(SweptBlock, OutputsBesideTheBlockTakeAStaircase) {
     std::vector<std::string> failures;
-    for (int pins = 1; pins <= 3; ++pins) {
+    for (int pins = 1; pins <= 6; ++pins) {
         Linking linking{std::to_string(pins) + " output pins", pins, {}, {}};
         for (int p = 0; p < pins; ++p) {
             linking.links.emplace_back(variable(p, true), pin(0, p, true));
             linking.links.emplace_back(pin(0, p, false), variable(p, false));
         }
         link(linking);
-        for (const double width : {15360.0, 20490.0}) {
+        for (const double width : {15360.0, 20490.0, 28800.0}) {
             view.canvas().setGeometry(0, 0, width, 10170);
             for (const double y : {0.0, 330.0, 700.0, 1500.0}) {
                 const Layout l = layoutAt(QPointF(width, y));
