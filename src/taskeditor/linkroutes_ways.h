@@ -80,7 +80,7 @@ void apart(Laid& laid, const Rule& rule, const std::vector<Link>& links, const s
 // kAlongside and runs along them as one and crosses them no more. Each where the lines break nothing more of the rule
 // and keep within the area (but to reach an end beyond it). Laid follows the lines moved.
 constexpr double kAlongside = kPitch / 2;
-constexpr int kUncrossRounds = 8;
+constexpr int kUncrossRounds = 4;
 void uncross(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
              const QRectF& area, std::vector<Route>& routes);
 
