@@ -161,9 +161,12 @@ private:
                 groups[{link.start.x(), link.end.x(), link.end.y() < link.start.y()}].push_back(k);
         }
         std::vector<QPointF> points;
-        for (auto& [key, group] : groups) {
+        for (auto& entry : groups) {
+            std::vector<size_t>& group = entry.second;
             if (group.size() < 2) continue;
-            const auto& [from, to, rise] = key;
+            const double from = std::get<0>(entry.first);
+            const double to = std::get<1>(entry.first);
+            const bool rise = std::get<2>(entry.first);
             std::sort(group.begin(), group.end(), [&](size_t a, size_t b) {
                 return rise ? m_links[a].start.y() < m_links[b].start.y() : m_links[a].start.y() > m_links[b].start.y();
             });
