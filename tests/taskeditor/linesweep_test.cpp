@@ -520,6 +520,34 @@ protected:
     }
     Layout layoutAt(QPointF at) { return layoutAt(std::vector<QPointF>{at}); }
 
+    // A block of one to six pins a side, each linked to the input or output of its number, held against the outputs at
+    // the top and lower down, at 1024, 1366 and 1920: check(where, layout, routes) for each, and the failures it gives.
+    template <class Check>
+    void eachBlockBesideTheOutputs(Check check) {
+        std::vector<std::string> failures;
+        for (int pins = 1; pins <= 6; ++pins) {
+            Linking linking{std::to_string(pins) + " output pins", pins, {}, {}};
+            for (int p = 0; p < pins; ++p) {
+                linking.links.emplace_back(variable(p, true), pin(0, p, true));
+                linking.links.emplace_back(pin(0, p, false), variable(p, false));
+            }
+            link(linking);
+            for (const double width : {15360.0, 20490.0, 28800.0}) {
+                view.canvas().setGeometry(0, 0, width, 10170);
+                for (const double y : {0.0, 330.0, 700.0, 1500.0}) {
+                    const Layout l = layoutAt(QPointF(width, y));
+                    linkroutes::Router router;
+                    const std::vector<Route>& routes = router.route(l.links, l.scene);
+                    check(linking.what + ", " + std::to_string(int(width)) + " wide, the block at " +
+                              std::to_string(int(y)) + " down: ",
+                          l, routes, failures);
+                }
+            }
+        }
+        EXPECT_EQ(failures.size(), 0u);
+        for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+    }
+
     // What the view lays out with its block at a place where a block may stand, in the middle of the view, and one
     // twip across and down, with the parts that are the block's: the router's scene with the block anywhere else,
     // beyond the view's edges and over the columns too, is that layout with those parts moved.
@@ -866,79 +894,42 @@ TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
 
 }  // namespace
 
-// A block of one to six pins a side, each linked to the input or output of its number, held against the outputs at the
-// top and lower down: its lines reach the outputs beside it by short ways (a staircase, or one with a crossing), none
-// runs round the block. A line is at most twice the distance across and down between its ends and 200 pixels.
+// Its lines reach the outputs beside it by short ways (a staircase, or one with a crossing), none runs round the block:
+// a line is at most twice the distance across and down between its ends and 200 pixels.
 TEST_F(SweptBlock, OutputsBesideTheBlockAreReachedByShortWays) {
-    std::vector<std::string> failures;
-    for (int pins = 1; pins <= 6; ++pins) {
-        Linking linking{std::to_string(pins) + " output pins", pins, {}, {}};
-        for (int p = 0; p < pins; ++p) {
-            linking.links.emplace_back(variable(p, true), pin(0, p, true));
-            linking.links.emplace_back(pin(0, p, false), variable(p, false));
+    eachBlockBesideTheOutputs([](const std::string& where, const Layout& l, const std::vector<Route>& routes,
+                                 std::vector<std::string>& failures) {
+        for (size_t k = 0; k < routes.size(); ++k) {
+            double length = 0;
+            for (const QLineF& s : routes[k]) length += std::abs(s.dx()) + std::abs(s.dy());
+            const QPointF span = l.links[k].end - l.links[k].start;
+            if (length > 2 * (std::abs(span.x()) + std::abs(span.y())) + 3000)
+                failures.push_back(where + "the line of " + l.links[k].source.toStdString() + " runs " +
+                                   std::to_string(int(length)) + " twips");
         }
-        link(linking);
-        for (const double width : {15360.0, 20490.0, 28800.0}) {
-            view.canvas().setGeometry(0, 0, width, 10170);
-            for (const double y : {0.0, 330.0, 700.0, 1500.0}) {
-                const Layout l = layoutAt(QPointF(width, y));
-                linkroutes::Router router;
-                const std::vector<Route>& routes = router.route(l.links, l.scene);
-                for (size_t k = 0; k < routes.size(); ++k) {
-                    double length = 0;
-                    for (const QLineF& s : routes[k]) length += std::abs(s.dx()) + std::abs(s.dy());
-                    const QPointF span = l.links[k].end - l.links[k].start;
-                    if (length > 2 * (std::abs(span.x()) + std::abs(span.y())) + 3000)
-                        failures.push_back(linking.what + ", " + std::to_string(int(width)) + " wide, the block at " +
-                                           std::to_string(int(y)) + " down: the line of " +
-                                           l.links[k].source.toStdString() + " runs " + std::to_string(int(length)) +
-                                           " twips");
-                }
-            }
-        }
-    }
-    EXPECT_EQ(failures.size(), 0u);
-    for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+    });
 }
 
-// The same blocks: the lines from its pins to the outputs beside it take a staircase (the three outputs of the default
-// template rose 40 twips, under three pixels, apart, SALIDA_2 crossing SALIDA_1 twice): none crosses another, and none
-// runs nearer than half a lane (75 twips, five pixels) along another.
+// The lines from its pins to the outputs beside it take a staircase (the three outputs of the default template rose 40
+// twips, under three pixels, apart, SALIDA_2 crossing SALIDA_1 twice): none crosses another, and none runs nearer than
+// half a lane (75 twips, five pixels) along another.
 TEST_F(SweptBlock, OutputsBesideTheBlockTakeAStaircase) {
-    std::vector<std::string> failures;
-    for (int pins = 1; pins <= 6; ++pins) {
-        Linking linking{std::to_string(pins) + " output pins", pins, {}, {}};
-        for (int p = 0; p < pins; ++p) {
-            linking.links.emplace_back(variable(p, true), pin(0, p, true));
-            linking.links.emplace_back(pin(0, p, false), variable(p, false));
-        }
-        link(linking);
-        for (const double width : {15360.0, 20490.0, 28800.0}) {
-            view.canvas().setGeometry(0, 0, width, 10170);
-            for (const double y : {0.0, 330.0, 700.0, 1500.0}) {
-                const Layout l = layoutAt(QPointF(width, y));
-                linkroutes::Router router;
-                const std::vector<Route>& routes = router.route(l.links, l.scene);
-                std::vector<Link> outputs;
-                std::vector<Route> lines;
-                for (size_t k = 0; k < routes.size(); ++k)
-                    if (l.links[k].destination.startsWith(QStringLiteral("OUT"))) {
-                        outputs.push_back(l.links[k]);
-                        lines.push_back(routes[k]);
-                    }
-                const std::string where = linking.what + ", " + std::to_string(int(width)) + " wide, the block at " +
-                                          std::to_string(int(y)) + " down: ";
-                if (const int crossings = linepairs::crossings(outputs, lines); crossings > 0)
-                    failures.push_back(where + std::to_string(crossings) + " crossings");
-                const linepairs::Alongside along = linepairs::alongside(outputs, lines, 75);
-                if (along.pairs > 0)
-                    failures.push_back(where + std::to_string(along.pairs) + " pairs along one another, " +
-                                       std::to_string(int(along.longest)) + " twips at " +
-                                       std::to_string(int(along.longestAt.x1())) + "," +
-                                       std::to_string(int(along.longestAt.y1())));
+    eachBlockBesideTheOutputs([](const std::string& where, const Layout& l, const std::vector<Route>& routes,
+                                 std::vector<std::string>& failures) {
+        std::vector<Link> outputs;
+        std::vector<Route> lines;
+        for (size_t k = 0; k < routes.size(); ++k)
+            if (l.links[k].destination.startsWith(QStringLiteral("OUT"))) {
+                outputs.push_back(l.links[k]);
+                lines.push_back(routes[k]);
             }
-        }
-    }
-    EXPECT_EQ(failures.size(), 0u);
-    for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+        if (const int crossings = linepairs::crossings(outputs, lines); crossings > 0)
+            failures.push_back(where + std::to_string(crossings) + " crossings");
+        const linepairs::Alongside along = linepairs::alongside(outputs, lines, 75);
+        if (along.pairs > 0)
+            failures.push_back(where + std::to_string(along.pairs) + " pairs along one another, " +
+                               std::to_string(int(along.longest)) + " twips at " +
+                               std::to_string(int(along.longestAt.x1())) + "," +
+                               std::to_string(int(along.longestAt.y1())));
+    });
 }
