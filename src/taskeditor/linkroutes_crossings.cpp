@@ -49,26 +49,50 @@ namespace {
 // What a line pays for a crossing of another source's line, and per twip it runs along one nearer than kAlongside.
 constexpr double kCrossing = kCross;
 
-// The segments of the lines of a routing, by route, each along a column (down) or a row.
-struct Segments {
+// The segments of the lines of a routing, by route, each along a column (down) or a row; and, for what a segment
+// crosses and runs along, all of them by the row or column they lie on (sorted anew once they change).
+class Segments {
+public:
     struct Segment {
         bool down;
         double on;
         double from;
         double to;
         int net;
+        size_t route = 0;
     };
-    std::vector<std::vector<Segment>> of;
+
+    explicit Segments(size_t routes) : m_of(routes) {}
 
     static Segment segment(const QPointF& p, const QPointF& q, int net) {
         const bool down = p.x() == q.x();
         return {down, down ? p.x() : p.y(), down ? std::min(p.y(), q.y()) : std::min(p.x(), q.x()),
                 down ? std::max(p.y(), q.y()) : std::max(p.x(), q.x()), net};
     }
+    // Calls f(route) for each line of another source than net that the segment from p to q crosses where neither
+    // ends.
+    template <class F>
+    void crossing(const QPointF& p, const QPointF& q, int net, F f) const {
+        if (p == q) return;
+        const Segment a = segment(p, q, net);
+        between(!a.down, a.from, a.to, net, [&](const Segment& b) {
+            if (b.from < a.on && a.on < b.to) f(b.route);
+        });
+    }
+    const std::vector<std::vector<Segment>>& of() const { return m_of; }
+    const std::vector<Segment>& of(size_t k) const { return m_of[k]; }
     void set(size_t k, const Route& route, int net) {
-        of[k].clear();
+        m_of[k].clear();
         for (const QLineF& s : route)
-            if (s.p1() != s.p2()) of[k].push_back(segment(s.p1(), s.p2(), net));
+            if (s.p1() != s.p2()) {
+                m_of[k].push_back(segment(s.p1(), s.p2(), net));
+                m_of[k].back().route = k;
+            }
+        m_sorted = false;
+    }
+    void set(size_t k, const std::vector<Segment>& segments) {
+        m_of[k] = segments;
+        m_sorted = false;
     }
     // How near the segment from p to q, of source net, runs along a line of another source, at most kPitch; and how
     // many such lines it crosses where neither ends.
@@ -76,15 +100,10 @@ struct Segments {
         std::pair<double, int> out(kPitch, 0);
         if (p == q) return out;
         const Segment a = segment(p, q, net);
-        for (const std::vector<Segment>& route : of)
-            for (const Segment& b : route) {
-                if (b.net == net) break;
-                if (b.down != a.down) {
-                    if (a.from < b.on && b.on < a.to && b.from < a.on && a.on < b.to) ++out.second;
-                } else if (std::min(a.to, b.to) > std::max(a.from, b.from)) {
-                    out.first = std::min(out.first, std::abs(a.on - b.on));
-                }
-            }
+        out.second = crossed(a);
+        along(a, kPitch, [&](const Segment& b) {
+            if (std::min(a.to, b.to) > std::max(a.from, b.from)) out.first = std::min(out.first, std::abs(a.on - b.on));
+        });
         return out;
     }
     // How far the segment from p to q, of source net, runs along lines of other sources nearer than kNear (they read
@@ -93,20 +112,54 @@ struct Segments {
         std::pair<double, double> out(0, 0);
         if (p == q) return out;
         const Segment a = segment(p, q, net);
-        for (const std::vector<Segment>& route : of)
-            for (const Segment& b : route) {
-                if (b.net == net) break;  // a route is of one source
-                if (b.down != a.down) {
-                    if (a.from < b.on && b.on < a.to && b.from < a.on && a.on < b.to) out.second += kCrossing;
-                    continue;
-                }
-                const double across = std::abs(a.on - b.on);
-                if (across >= kAlongside) continue;
-                const double along = std::max(0.0, std::min(a.to, b.to) - std::max(a.from, b.from));
-                (across < kNear ? out.first : out.second) += along;
-            }
+        out.second = kCrossing * crossed(a);
+        along(a, kAlongside, [&](const Segment& b) {
+            const double across = std::abs(a.on - b.on);
+            const double length = std::max(0.0, std::min(a.to, b.to) - std::max(a.from, b.from));
+            (across < kNear ? out.first : out.second) += length;
+        });
         return out;
     }
+
+private:
+    void sort() const {
+        if (m_sorted) return;
+        for (std::vector<Segment>& lines : m_by) lines.clear();
+        for (const std::vector<Segment>& route : m_of)
+            for (const Segment& s : route) m_by[s.down].push_back(s);
+        for (std::vector<Segment>& lines : m_by)
+            std::sort(lines.begin(), lines.end(), [](const Segment& a, const Segment& b) { return a.on < b.on; });
+        m_sorted = true;
+    }
+    // The segments of other sources than a's strictly between `from` and `to` across (along columns, down, or rows).
+    template <class F>
+    void between(bool down, double from, double to, int net, F f) const {
+        sort();
+        const std::vector<Segment>& lines = m_by[down];
+        auto l =
+            std::upper_bound(lines.begin(), lines.end(), from, [](double v, const Segment& s) { return v < s.on; });
+        for (; l != lines.end() && l->on < to; ++l)
+            if (l->net != net) f(*l);
+    }
+    // The lines of other sources that segment a crosses where neither ends.
+    int crossed(const Segment& a) const {
+        int out = 0;
+        between(!a.down, a.from, a.to, a.net, [&](const Segment& b) {
+            if (b.from < a.on && a.on < b.to) ++out;
+        });
+        return out;
+    }
+    // The segments of other sources than a's along it nearer than `within` across.
+    template <class F>
+    void along(const Segment& a, double within, F f) const {
+        between(a.down, a.on - within, a.on + within, a.net, [&](const Segment& b) {
+            if (std::abs(a.on - b.on) < within) f(b);
+        });
+    }
+
+    std::vector<std::vector<Segment>> m_of;
+    mutable std::vector<Segment> m_by[2];  // by row (across) and by column (down), sorted by where they lie
+    mutable bool m_sorted = false;
 };
 
 // What a line runs along lines of other sources as one, what it pays for crossings and for running near them, and
@@ -122,8 +175,13 @@ class Uncrossing {
 public:
     Uncrossing(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
                const QRectF& area, std::vector<Route>& routes)
-        : m_laid(laid), m_rule(rule), m_links(links), m_net(net), m_area(area), m_routes(routes) {
-        m_segments.of.resize(routes.size());
+        : m_laid(laid),
+          m_rule(rule),
+          m_links(links),
+          m_net(net),
+          m_area(area),
+          m_routes(routes),
+          m_segments(routes.size()) {
         for (size_t k = 0; k < routes.size(); ++k) m_segments.set(k, routes[k], net[k]);
     }
 
@@ -239,7 +297,7 @@ private:
     // (down) or rows from low to high that run along the stretch from a to b.
     std::vector<std::pair<double, double>> gaps(size_t k, bool down, double low, double high, double a, double b) {
         m_beside.assign({low, high});
-        for (const std::vector<Segments::Segment>& other : m_segments.of)
+        for (const std::vector<Segments::Segment>& other : m_segments.of())
             for (const Segments::Segment& s : other)
                 if (s.net != m_net[k] && s.down == down && low < s.on && s.on < high && s.from < b && a < s.to)
                     m_beside.push_back(s.on);
@@ -291,7 +349,7 @@ private:
         // Together with the one line the way crosses.
         const QPointF s = line.front();
         const QPointF e = line.back();
-        const std::vector<Segments::Segment> kept = m_segments.of[k];
+        const std::vector<Segments::Segment> kept = m_segments.of(k);
         for (const auto& [x, gap] :
              gaps(k, true, s.x() + kNear, e.x() - kNear, std::min(s.y(), e.y()), std::max(s.y(), e.y()))) {
             const std::vector<QPointF> way = twoBendsAt(line, x);
@@ -305,10 +363,10 @@ private:
             bool taken = false;
             for (const auto& [weight, y] : twoBendsLighter(j, other, Weight(kFar, kFar, kFar))) {
                 const std::vector<QPointF> moved = twoBendsAt(other, y);
-                const std::vector<Segments::Segment> kj = m_segments.of[j];
+                const std::vector<Segments::Segment> kj = m_segments.of(j);
                 m_segments.set(j, Ways::routeOf(moved), m_net[j]);
                 const Weight now = weigh(k, way) + weight;
-                m_segments.of[j] = kj;
+                m_segments.set(j, kj);
                 if (!(now < both)) break;
                 if (!keeps(k, Ways::routeOf(way), breaks) || !keeps(j, Ways::routeOf(moved), otherBreaks)) continue;
                 take(j, moved);
@@ -316,7 +374,7 @@ private:
                 taken = true;
                 break;
             }
-            m_segments.of[k] = kept;
+            m_segments.set(k, kept);
             if (taken) return true;
         }
         // Or the two swap their columns, where they cross fewer lines so (lines crossing one another twice stand in
@@ -329,12 +387,12 @@ private:
         const int before2 = crossings(k, line) + crossings(j, other);
         const std::vector<QPointF> mine = twoBendsAt(line, other[1].x());
         const std::vector<QPointF> theirs = twoBendsAt(other, line[1].x());
-        const std::vector<Segments::Segment> kj = m_segments.of[j];
+        const std::vector<Segments::Segment> kj = m_segments.of(j);
         m_segments.set(k, Ways::routeOf(mine), m_net[k]);
         m_segments.set(j, Ways::routeOf(theirs), m_net[j]);
         const bool fewer = crossings(k, mine) + crossings(j, theirs) < before2;
-        m_segments.of[k] = kept;
-        m_segments.of[j] = kj;
+        m_segments.set(k, kept);
+        m_segments.set(j, kj);
         if (!fewer || !keeps(k, Ways::routeOf(mine), breaks) ||
             !keeps(j, Ways::routeOf(theirs), m_rule.breaches(m_links[j], m_routes[j])))
             return false;
@@ -352,17 +410,13 @@ private:
     // none or more than one.
     size_t crossedAlone(size_t k, const std::vector<QPointF>& line) const {
         size_t out = size_t(-1);
-        for (size_t j = 0; j < m_segments.of.size(); ++j) {
-            if (j == k || m_net[j] == m_net[k]) continue;
-            for (const Segments::Segment& b : m_segments.of[j])
-                for (size_t s = 0; s + 1 < line.size(); ++s) {
-                    const Segments::Segment a = Segments::segment(line[s], line[s + 1], m_net[k]);
-                    if (a.down == b.down || !(a.from < b.on && b.on < a.to && b.from < a.on && a.on < b.to)) continue;
-                    if (out != size_t(-1) && out != j) return size_t(-1);
-                    out = j;
-                }
-        }
-        return out;
+        bool more = false;
+        for (size_t s = 0; s + 1 < line.size() && !more; ++s)
+            m_segments.crossing(line[s], line[s + 1], m_net[k], [&](size_t j) {
+                more = more || (out != size_t(-1) && out != j);
+                out = j;
+            });
+        return more ? size_t(-1) : out;
     }
 
     // How near the segment t of a line of link k and those beside it run along lines of other sources (the nearest
