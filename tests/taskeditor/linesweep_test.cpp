@@ -520,8 +520,9 @@ protected:
     }
     Layout layoutAt(QPointF at) { return layoutAt(std::vector<QPointF>{at}); }
 
-    // A block of one to six pins a side, each linked to the input or output of its number, held against the outputs at
-    // the top and lower down, at 1024, 1366 and 1920: check(where, layout, routes) for each, and the failures it gives.
+    // A block of one to six pins a side, each linked to the input or output of its number, held against the inputs and
+    // against the outputs, at the top and lower down, at 1024, 1366 and 1920: check(where, layout, routes, failures)
+    // for each, and the failures it gives.
     template <class Check>
     void eachBlockBesideTheOutputs(Check check) {
         std::vector<std::string> failures;
@@ -534,14 +535,15 @@ protected:
             link(linking);
             for (const double width : {15360.0, 20490.0, 28800.0}) {
                 view.canvas().setGeometry(0, 0, width, 10170);
-                for (const double y : {0.0, 330.0, 700.0, 1500.0}) {
-                    const Layout l = layoutAt(QPointF(width, y));
-                    linkroutes::Router router;
-                    const std::vector<Route>& routes = router.route(l.links, l.scene);
-                    check(linking.what + ", " + std::to_string(int(width)) + " wide, the block at " +
-                              std::to_string(int(y)) + " down: ",
-                          l, routes, failures);
-                }
+                for (const double x : {0.0, width})
+                    for (const double y : {0.0, 330.0, 700.0, 1500.0}) {
+                        const Layout l = layoutAt(QPointF(x, y));
+                        linkroutes::Router router;
+                        const std::vector<Route>& routes = router.route(l.links, l.scene);
+                        check(linking.what + ", " + std::to_string(int(width)) + " wide, the block against the " +
+                                  (x == 0 ? "inputs " : "outputs ") + std::to_string(int(y)) + " down: ",
+                              l, routes, failures);
+                    }
             }
         }
         EXPECT_EQ(failures.size(), 0u);
@@ -894,8 +896,8 @@ TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
 
 }  // namespace
 
-// Its lines reach the outputs beside it by short ways (a staircase, or one with a crossing), none runs round the block:
-// a line is at most twice the distance across and down between its ends and 200 pixels.
+// Its lines reach the inputs and outputs beside it by short ways (a staircase, or one with a crossing), none runs round
+// the block: a line is at most twice the distance across and down between its ends and 200 pixels.
 TEST_F(SweptBlock, OutputsBesideTheBlockAreReachedByShortWays) {
     eachBlockBesideTheOutputs([](const std::string& where, const Layout& l, const std::vector<Route>& routes,
                                  std::vector<std::string>& failures) {
@@ -910,26 +912,30 @@ TEST_F(SweptBlock, OutputsBesideTheBlockAreReachedByShortWays) {
     });
 }
 
-// The lines from its pins to the outputs beside it take a staircase (the three outputs of the default template rose 40
-// twips, under three pixels, apart, SALIDA_2 crossing SALIDA_1 twice): none crosses another, and none runs nearer than
-// half a lane (75 twips, five pixels) along another.
-TEST_F(SweptBlock, OutputsBesideTheBlockTakeAStaircase) {
+// The lines between its pins and the inputs or the outputs beside it take a staircase (the three outputs of the default
+// template rose 40 twips, under three pixels, apart, SALIDA_2 crossing SALIDA_1 twice): none crosses another, and none
+// runs nearer than half a lane (75 twips, five pixels) along another.
+TEST_F(SweptBlock, LinesBesideTheBlockTakeAStaircase) {
     eachBlockBesideTheOutputs([](const std::string& where, const Layout& l, const std::vector<Route>& routes,
                                  std::vector<std::string>& failures) {
-        std::vector<Link> outputs;
-        std::vector<Route> lines;
-        for (size_t k = 0; k < routes.size(); ++k)
-            if (l.links[k].destination.startsWith(QStringLiteral("OUT"))) {
-                outputs.push_back(l.links[k]);
-                lines.push_back(routes[k]);
-            }
-        if (const int crossings = linepairs::crossings(outputs, lines); crossings > 0)
-            failures.push_back(where + std::to_string(crossings) + " crossings");
-        const linepairs::Alongside along = linepairs::alongside(outputs, lines, 75);
-        if (along.pairs > 0)
-            failures.push_back(where + std::to_string(along.pairs) + " pairs along one another, " +
-                               std::to_string(int(along.longest)) + " twips at " +
-                               std::to_string(int(along.longestAt.x1())) + "," +
-                               std::to_string(int(along.longestAt.y1())));
+        for (const bool toOutputs : {false, true}) {
+            std::vector<Link> links;
+            std::vector<Route> lines;
+            for (size_t k = 0; k < routes.size(); ++k)
+                if (l.links[k].destination.startsWith(QStringLiteral("OUT")) == toOutputs) {
+                    links.push_back(l.links[k]);
+                    lines.push_back(routes[k]);
+                }
+            const std::string which = where +
+                                      (toOutputs ? "the lines to the outputs: " : "the lines from the inputs: ");
+            if (const int crossings = linepairs::crossings(links, lines); crossings > 0)
+                failures.push_back(which + std::to_string(crossings) + " crossings");
+            const linepairs::Alongside along = linepairs::alongside(links, lines, 75);
+            if (along.pairs > 0)
+                failures.push_back(which + std::to_string(along.pairs) + " pairs along one another, " +
+                                   std::to_string(int(along.longest)) + " twips at " +
+                                   std::to_string(int(along.longestAt.x1())) + "," +
+                                   std::to_string(int(along.longestAt.y1())));
+        }
     });
 }
