@@ -205,11 +205,10 @@ public:
 
 private:
     // Forward lines from one column to another that all rise, or all fall, take a staircase where they cross or run
-    // along lines of other sources as one: each a line with two bends, their columns evenly spread between the two (off
-    // the ends of label lines there, at least kAlongside apart), the
-    // line of the highest start nearest the start's column where they rise (farthest where they fall), so that none
-    // crosses another. Taken where the lines so cross fewer lines and run along none more as one, and each keeps the
-    // rule as well.
+    // along lines of other sources as one: each a line with two bends, their columns evenly spread between the two
+    // (off the ends of label lines there, at least kAlongside apart), the line of the highest start nearest the start's
+    // column where they rise (farthest where they fall), so that none crosses another. Taken where the lines so cross
+    // fewer lines and run along none more as one, and each keeps the rule as well.
     void staircases() {
         std::map<std::tuple<double, double, bool>, std::vector<size_t>> groups;
         for (size_t k = 0; k < m_routes.size(); ++k) {
