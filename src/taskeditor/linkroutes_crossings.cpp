@@ -73,11 +73,11 @@ public:
     // ends.
     template <class F>
     void crossing(const QPointF& p, const QPointF& q, int net, F f) const {
-        if (p == q) return;
-        const Segment a = segment(p, q, net);
-        between(!a.down, a.from, a.to, net, [&](const Segment& b) {
-            if (b.from < a.on && a.on < b.to) f(b.route);
-        });
+        if (p != q) eachCrossed(segment(p, q, net), [&](const Segment& b) { f(b.route); });
+    }
+    // How many lines of other sources than net the segment from p to q crosses where neither ends.
+    int crossings(const QPointF& p, const QPointF& q, int net) const {
+        return p == q ? 0 : crossed(segment(p, q, net));
     }
     const std::vector<std::vector<Segment>>& of() const { return m_of; }
     const std::vector<Segment>& of(size_t k) const { return m_of[k]; }
@@ -144,10 +144,14 @@ private:
     // The lines of other sources that segment a crosses where neither ends.
     int crossed(const Segment& a) const {
         int out = 0;
-        between(!a.down, a.from, a.to, a.net, [&](const Segment& b) {
-            if (b.from < a.on && a.on < b.to) ++out;
-        });
+        eachCrossed(a, [&](const Segment&) { ++out; });
         return out;
+    }
+    template <class F>
+    void eachCrossed(const Segment& a, F f) const {
+        between(!a.down, a.from, a.to, a.net, [&](const Segment& b) {
+            if (b.from < a.on && a.on < b.to) f(b);
+        });
     }
     // The segments of other sources than a's along it nearer than `within` across.
     template <class F>
@@ -402,7 +406,7 @@ private:
     // How many lines of other sources the line of link k from the points given crosses.
     int crossings(size_t k, const std::vector<QPointF>& line) const {
         int out = 0;
-        for (size_t s = 0; s + 1 < line.size(); ++s) out += m_segments.clearance(line[s], line[s + 1], m_net[k]).second;
+        for (size_t s = 0; s + 1 < line.size(); ++s) out += m_segments.crossings(line[s], line[s + 1], m_net[k]);
         return out;
     }
     // The one route other than link k's that the line from the points given crosses, or none (-1) where it crosses
@@ -422,8 +426,7 @@ private:
     // of the segment, at most kPitch), and how many they cross.
     std::pair<double, int> clearance(size_t k, const std::vector<QPointF>& points, size_t t) const {
         std::pair<double, int> out = m_segments.clearance(points[t], points[t + 1], m_net[k]);
-        for (const size_t s : {t - 1, t + 1})
-            out.second += m_segments.clearance(points[s], points[s + 1], m_net[k]).second;
+        for (const size_t s : {t - 1, t + 1}) out.second += m_segments.crossings(points[s], points[s + 1], m_net[k]);
         return out;
     }
     // Segment t of the line moves to the middle of a gap between the lines of other sources beside it, between the
@@ -436,25 +439,17 @@ private:
         const Weight before = weigh(k, points, t - 1, t + 2);
         if (std::get<0>(before) == 0 && std::get<1>(before) == 0) return false;
         const auto [clear, crossed] = clearance(k, points, t);
-        const bool down = p.x() == q.x();
-        const double on = down ? p.x() : p.y();
-        const double a = down ? std::min(p.y(), q.y()) : std::min(p.x(), q.x());
-        const double b = down ? std::max(p.y(), q.y()) : std::max(p.x(), q.x());
-        // It keeps on its side of the far ends of the segments before and after it (else they would fold back).
-        double low = -kFar;
-        double high = kFar;
-        for (const QPointF& end : {points[t - 1], points[t + 2]}) {
-            const double v = down ? end.x() : end.y();
-            if (v < on) low = std::max(low, v + kNear);
-            else high = std::min(high, v - kNear);
-        }
-        if (!(low < high) || low == -kFar || high == kFar) return false;
+        const Segments::Segment at = Segments::segment(p, q, m_net[k]);
+        const bool down = at.down;
+        const double on = at.on;
+        const Span room = unfolded(points, t, {-kFar, kFar});
+        if (!(room.low < room.high) || room.low == -kFar || room.high == kFar) return false;
         const auto put = [&](double to) {
             (down ? p.rx() : p.ry()) = to;
             (down ? q.rx() : q.ry()) = to;
         };
         std::vector<std::tuple<double, double, double, double>> places;  // the weight but the length, less the gap
-        for (const auto& [to, gap] : gaps(k, down, low, high, a, b)) {
+        for (const auto& [to, gap] : gaps(k, down, room.low, room.high, at.from, at.to)) {
             if (to == on) continue;
             put(to);
             const Weight now = weigh(k, points, t - 1, t + 2);

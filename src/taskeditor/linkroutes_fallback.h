@@ -152,13 +152,7 @@ private:
         std::array<QPointF, 6> at;
         size_t count = 0;
         void add(const QPointF& p) { at[count++] = p; }
-        Route route() const {
-            Route out;
-            out.reserve(count - 1);
-            for (size_t t = 0; t + 1 < count; ++t)
-                if (at[t] != at[t + 1]) out.emplace_back(at[t], at[t + 1]);
-            return out;
-        }
+        Route route() const { return Ways::routeOf({at.begin(), at.begin() + std::ptrdiff_t(count)}); }
     };
 
     // What the lanes of a pass keep off beyond label lines and their ends: the lines of other sources laid before (and

@@ -561,7 +561,6 @@ Route Ways::find(int k, int net) {
             spread(level, corners);
         }
     }
-    Route route;
     if (corners.empty()) {
         // No level kept: two bends across the middle, or four around below both ends, within the room.
         const auto x = [&](double v) { return std::clamp(v, m_lattice.x(m_i0), m_lattice.x(m_i1)); };
@@ -578,14 +577,23 @@ Route Ways::find(int k, int net) {
             points.insert(points.end(), {QPointF(out, s.y()), QPointF(out, row), QPointF(in, row), QPointF(in, e.y())});
         }
         points.push_back(e);
-        for (size_t p = 0; p + 1 < points.size(); ++p)
-            if (points[p] != points[p + 1]) route.emplace_back(points[p], points[p + 1]);
-        return route;
+        return routeOf(points);
     }
     std::vector<QPointF> points;
     for (const auto& [i, j] : corners) points.emplace_back(m_lattice.x(i), m_lattice.y(j));
     apart(m_laid, m_rule, link, m_area, m_net, points);
     return routeOf(points);
+}
+
+Span unfolded(const std::vector<QPointF>& points, size_t t, Span within) {
+    const bool down = points[t].x() == points[t + 1].x();
+    const double on = down ? points[t].x() : points[t].y();
+    for (const QPointF& end : {points[t - 1], points[t + 2]}) {
+        const double v = down ? end.x() : end.y();
+        if (v < on) within.low = std::max(within.low, v + kNear);
+        else within.high = std::min(within.high, v - kNear);
+    }
+    return within;
 }
 
 Route Ways::routeOf(const std::vector<QPointF>& points) {
@@ -615,15 +623,10 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
         const double b = down ? std::max(p.y(), q.y()) : std::max(p.x(), q.x());
         const double least = laid.shared(down, on, a, b, net);
         if (least == 0) continue;
-        // The segments before and after it, across it: it keeps on its side of their far ends (else they would
-        // fold back), and no farther than reach.
-        double low = on - reach;
-        double high = on + reach;
-        for (const QPointF& end : {points[t - 1], points[t + 2]}) {
-            const double v = down ? end.x() : end.y();
-            if (v < on) low = std::max(low, v + kNear);
-            else high = std::min(high, v - kNear);
-        }
+        // No farther than reach.
+        const Span room = unfolded(points, t, {on - reach, on + reach});
+        const double low = room.low;
+        const double high = room.high;
         if (low >= high) continue;
         // What the segment and those beside it break (moving it changes them alone).
         const auto changed = [&] { return Route{QLineF(points[t - 1], p), QLineF(p, q), QLineF(q, points[t + 2])}; };

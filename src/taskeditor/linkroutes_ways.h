@@ -53,6 +53,10 @@ private:
     std::vector<quint32> m_before[2];  // per line, what the words before each weigh
 };
 
+// Where segment t of a line (from point t to point t + 1) may move over to within the span given: on its side of the
+// far ends of the segments before and after it, kNear off them (else they would fold back).
+Span unfolded(const std::vector<QPointF>& points, size_t t, Span within);
+
 // How far apart() moves a segment at most, but where told.
 constexpr double kGapsFrom = 2 * kPitch;
 
