@@ -83,11 +83,13 @@ void Taken::add(bool down, double on, double a, double b) {
             if (one) ones[w] |= bits;
         });
         quint32* before = m_before[down].data() + size_t(l) * (words + 1);
-        for (size_t w = size_t(s0 >> 6); w < words; ++w) before[w + 1] = before[w] + quint32(weight(near[w], ones[w]));
+        for (size_t w = size_t(s0 >> 6); w < words; ++w)
+            before[w + 1] = before[w] + quint32(weight<false>(near[w], ones[w]));
     }
 }
 
-int Taken::weigh(bool down, int line, int a, int b) const {
+template <bool kHardware>
+[[gnu::always_inline]] inline int Taken::weighing(bool down, int line, int a, int b) const {
     if (a > b) std::swap(a, b);
     if (a == b) return 0;
     const size_t words = size_t(down ? m_wordsY : m_wordsX);
@@ -100,9 +102,31 @@ int Taken::weigh(bool down, int line, int a, int b) const {
     const int w1 = to >> 6;
     const quint64 low = ~quint64(0) << (from & 63);
     const quint64 high = ~quint64(0) >> (63 - (to & 63));
-    if (w0 == w1) return weight(near[w0] & low & high, one[w0] & low & high);
-    return weight(near[w0] & low, one[w0] & low) + int(before[w1] - before[w0 + 1]) +
-           weight(near[w1] & high, one[w1] & high);
+    if (w0 == w1) return weight<kHardware>(near[w0] & low & high, one[w0] & low & high);
+    return weight<kHardware>(near[w0] & low, one[w0] & low) + int(before[w1] - before[w0 + 1]) +
+           weight<kHardware>(near[w1] & high, one[w1] & high);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+namespace {
+const bool g_popcnt = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt") != 0;
+}();
+}  // namespace
+
+__attribute__((target("popcnt"))) int Taken::weighByInstruction(bool down, int line, int a, int b) const {
+    return weighing<true>(down, line, a, b);
+}
+#else
+int Taken::weighByInstruction(bool down, int line, int a, int b) const { return weighing<false>(down, line, a, b); }
+#endif
+
+int Taken::weigh(bool down, int line, int a, int b) const {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (g_popcnt) return weighByInstruction(down, line, a, b);
+#endif
+    return weighing<false>(down, line, a, b);
 }
 
 Ways::Ways(Arrays& arrays, const Rule& rule, const std::vector<Link>& links, const QRectF& area, const Laid& laid)
