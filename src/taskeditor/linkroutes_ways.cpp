@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <tuple>
 
 namespace linkroutes::grid {
@@ -652,8 +653,10 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
         const double low = room.low;
         const double high = room.high;
         if (low >= high) continue;
-        // What the segment and those beside it break (moving it changes them alone).
-        const auto changed = [&] { return Route{QLineF(points[t - 1], p), QLineF(p, q), QLineF(q, points[t + 2])}; };
+        // The segment from a to b and those beside it (moving it changes them alone).
+        const auto changed = [&](const QPointF& from, const QPointF& to) {
+            return Route{QLineF(points[t - 1], from), QLineF(from, to), QLineF(to, points[t + 2])};
+        };
         // The middles of the gaps between the lines of other sources along it there taken less than where it runs,
         // the least taken first, the widest gap first among equals; the first where the line breaks nothing more.
         std::array<double, kGapsKept> beside;
@@ -680,14 +683,19 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
         }
         if (count == 0) continue;
         std::sort(places.begin(), places.begin() + std::ptrdiff_t(count));
-        const unsigned breaks = rule.breaches(link, changed());
+        // What they break where the segment runs, worked out once a place breaks anything.
+        std::optional<unsigned> breaks;
+        const QPointF p0 = p;
+        const QPointF q0 = q;
         double best = on;
         for (size_t c = 0; c < std::min(count, tries) && best == on; ++c) {
             const double to = std::get<2>(places[c]);
             (down ? p.rx() : p.ry()) = to;
             (down ? q.rx() : q.ry()) = to;
-            const Route moved = changed();
-            if ((rule.breaches(link, moved) & ~breaks) == 0 && !leaves(area, link, moved)) best = to;
+            const Route moved = changed(p, q);
+            const unsigned now = rule.breaches(link, moved);
+            if (now != 0 && !breaks) breaks = rule.breaches(link, changed(p0, q0));
+            if ((now & ~breaks.value_or(0)) == 0 && !leaves(area, link, moved)) best = to;
         }
         (down ? p.rx() : p.ry()) = best;
         (down ? q.rx() : q.ry()) = best;
