@@ -194,6 +194,7 @@ Lattice::Lattice(const Rule& rule, const std::vector<Link>& links, const QRectF&
     }
     m_blockDownByRow = transposed(m_blockDown, m_nx, m_ny);
     m_blockAcrossByColumn = transposed(m_blockAcross, m_ny, m_nx);
+    m_blockAcrossByGroup = grouped(m_blockAcrossByColumn);
 }
 
 const Lattice::Level& Lattice::at(int level) const {
@@ -234,6 +235,7 @@ void Lattice::build(int level) const {
             for (int i = c.insideLeft; i < c.right; ++i) count(1, i, j);
     }
     l.acrossByColumn = transposed(l.across, m_ny, m_nx);
+    l.acrossByGroup = grouped(l.acrossByColumn);
     l.down = transposed(l.downByRow, m_ny, m_nx);
     // Runs along a row stop at every fourth lane, where what meets the steps down from the row or up to it changes, and
     // where they pass under a block's edge; runs down a column likewise.
@@ -332,21 +334,34 @@ int Lattice::reach(int level, bool across, int line, int from, int to) const {
 }
 
 void Lattice::clearRows(int level, int a, int b, int r0, int r1, std::vector<quint64>& rows) const {
-    rowsOff(at(level).acrossByColumn, a, b, r0, r1, rows);
+    const Level& l = at(level);
+    rowsOff(l.acrossByColumn, l.acrossByGroup, a, b, r0, r1, rows);
 }
 
-void Lattice::rowsOff(const std::vector<quint64>& byColumn, int a, int b, int r0, int r1,
-                      std::vector<quint64>& rows) const {
+std::vector<quint64> Lattice::grouped(const std::vector<quint64>& byColumn) const {
+    const size_t words = size_t(m_wordsY);
+    std::vector<quint64> groups((size_t(m_nx) + kGroup - 1) / kGroup * words, 0);
+    for (size_t c = 0; c < size_t(m_nx); ++c)
+        for (size_t w = 0; w < words; ++w) groups[c / kGroup * words + w] |= byColumn[c * words + w];
+    return groups;
+}
+
+void Lattice::rowsOff(const std::vector<quint64>& byColumn, const std::vector<quint64>& byGroup, int a, int b, int r0,
+                      int r1, std::vector<quint64>& rows) const {
     if (a > b) std::swap(a, b);
     rows.assign(size_t(m_wordsY), 0);
     if (r0 > r1) return;
     const int w0 = std::max(r0, 0) >> 6;
     const int w1 = std::min(r1, m_ny - 1) >> 6;
     for (int w = w0; w <= w1; ++w) rows[size_t(w)] = ~quint64(0);
-    for (int c = a; c < b; ++c) {
-        const quint64* column = byColumn.data() + wordAtColumn(c);
-        for (int w = w0; w <= w1; ++w) rows[size_t(w)] &= ~column[w];
-    }
+    const auto off = [&](const quint64* marked) {
+        for (int w = w0; w <= w1; ++w) rows[size_t(w)] &= ~marked[w];
+    };
+    // Single columns up to a group's first, whole groups, then the columns left.
+    int c = a;
+    for (; c < b && c % kGroup != 0; ++c) off(byColumn.data() + wordAtColumn(c));
+    for (; c + kGroup <= b; c += kGroup) off(byGroup.data() + size_t(c / kGroup) * size_t(m_wordsY));
+    for (; c < b; ++c) off(byColumn.data() + wordAtColumn(c));
 }
 
 bool Lattice::underBlocks(bool across, int line, int a, int b) const {
@@ -356,7 +371,7 @@ bool Lattice::underBlocks(bool across, int line, int a, int b) const {
 }
 
 void Lattice::openRows(int a, int b, int r0, int r1, std::vector<quint64>& rows) const {
-    rowsOff(m_blockAcrossByColumn, a, b, r0, r1, rows);
+    rowsOff(m_blockAcrossByColumn, m_blockAcrossByGroup, a, b, r0, r1, rows);
 }
 
 int Lattice::nearestRow(const std::vector<quint64>& rows, int r0, int r1, int near, int skip) {

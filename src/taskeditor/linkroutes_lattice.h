@@ -83,6 +83,7 @@ private:
         bool built = false;
         std::vector<quint64> across;          // by row: the steps across that meet the level's areas
         std::vector<quint64> acrossByColumn;  // the same by column
+        std::vector<quint64> acrossByGroup;   // ... by kGroup columns at once, the steps of any
         std::vector<quint64> down;            // by column: the steps down that meet them
         std::vector<quint64> downByRow;
         std::vector<quint64> stopsAcross;  // by row, where runs along it stop
@@ -131,12 +132,16 @@ private:
     };
     Cells cells(const QRectF& r) const;
     // The rows from r0 to r1 along which no step from column a to column b is marked in byColumn (by column, a bit a
-    // row), a bit a row.
-    void rowsOff(const std::vector<quint64>& byColumn, int a, int b, int r0, int r1, std::vector<quint64>& rows) const;
+    // row; byGroup the same by kGroup columns at once), a bit a row.
+    static constexpr int kGroup = 16;
+    std::vector<quint64> grouped(const std::vector<quint64>& byColumn) const;
+    void rowsOff(const std::vector<quint64>& byColumn, const std::vector<quint64>& byGroup, int a, int b, int r0,
+                 int r1, std::vector<quint64>& rows) const;
     std::vector<quint64> m_blockAcross;  // by row: steps under a block
     std::vector<quint64> m_blockDown;    // by column
     std::vector<quint64> m_blockDownByRow;
     std::vector<quint64> m_blockAcrossByColumn;
+    std::vector<quint64> m_blockAcrossByGroup;
     mutable Level m_levels[kLevels];
 };
 
