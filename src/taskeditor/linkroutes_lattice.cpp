@@ -220,19 +220,19 @@ void Lattice::build(int level) const {
     for (std::vector<quint8>& c : m_counts[level]) c.assign(size_t(m_nx) * size_t(m_ny), 0);
     l.across.assign(byRow, 0);
     l.downByRow.assign(byRow, 0);
-    const auto count = [&](int d, int i, int j) {
-        quint8& n = m_counts[level][d][size_t(j) * size_t(m_nx) + size_t(i)];
-        n = quint8(n + (n < 255 ? 1 : 0));
-        (d == 0 ? l.across : l.downByRow)[wordAtRow(j) + size_t(i >> 6)] |= quint64(1) << (i & 63);
+    // Counts the steps across (d 0) or down (1) from the nodes of row j from column i0 to before i1.
+    const auto count = [&](int d, int j, int i0, int i1) {
+        if (i0 >= i1) return;
+        quint8* n = m_counts[level][d].data() + size_t(j) * size_t(m_nx);
+        for (int i = i0; i < i1; ++i) n[i] = quint8(n[i] + (n[i] < 255 ? 1 : 0));
+        setBits((d == 0 ? l.across : l.downByRow).data() + wordAtRow(j), i0, i1 - 1);
     };
     for (const Kept& a : m_kept) {
         if (!(a.kind & kKindsAt[level])) continue;
         const Cells c = cells(a.rect);
-        for (int j = c.insideTop; j < c.bottom; ++j)
-            for (int i = c.left; i < c.right; ++i) count(0, i, j);
+        for (int j = c.insideTop; j < c.bottom; ++j) count(0, j, c.left, c.right);
         if (a.kind == kAlongLabel) continue;
-        for (int j = c.top; j < c.bottom; ++j)
-            for (int i = c.insideLeft; i < c.right; ++i) count(1, i, j);
+        for (int j = c.top; j < c.bottom; ++j) count(1, j, c.insideLeft, c.right);
     }
     l.acrossByColumn = transposed(l.across, m_ny, m_nx);
     l.acrossByGroup = grouped(l.acrossByColumn);
