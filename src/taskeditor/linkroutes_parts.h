@@ -321,35 +321,32 @@ public:
     }
     void add(const Route& route, int net) {
         for (const QLineF& segment : route) {
-            if (!finite(segment.p1()) || !finite(segment.p2()) || segment.p1() == segment.p2()) continue;
-            const bool down = segment.x1() == segment.x2();
-            const double on = down ? segment.x1() : segment.y1();
-            const double a = down ? segment.y1() : segment.x1();
-            const double b = down ? segment.y2() : segment.x2();
+            Stretch line{};
+            if (!stretchOf(segment, line)) continue;
             if (2 * (m_used + 1) > m_keys.size()) grow();
-            const size_t slot = find(key(down, bucket(on)));
+            const size_t slot = find(key(line.down, bucket(line.on)));
             if (m_keys[slot] == kEmpty) {
-                m_keys[slot] = key(down, bucket(on));
+                m_keys[slot] = key(line.down, bucket(line.on));
                 m_heads[slot] = -1;
                 ++m_used;
             }
-            m_lines.push_back({on, std::min(a, b), std::max(a, b), net, down, m_heads[slot]});
+            line.net = net;
+            line.next = m_heads[slot];
+            m_lines.push_back(line);
             m_heads[slot] = static_cast<int>(m_lines.size()) - 1;
         }
     }
     // Takes the lines of a route added as of source net out of their buckets.
     void remove(const Route& route, int net) {
         for (const QLineF& segment : route) {
-            if (!finite(segment.p1()) || !finite(segment.p2()) || segment.p1() == segment.p2()) continue;
-            const bool down = segment.x1() == segment.x2();
-            const double on = down ? segment.x1() : segment.y1();
-            const double a = std::min(down ? segment.y1() : segment.x1(), down ? segment.y2() : segment.x2());
-            const double b = std::max(down ? segment.y1() : segment.x1(), down ? segment.y2() : segment.x2());
-            const size_t slot = find(key(down, bucket(on)));
+            Stretch s{};
+            if (!stretchOf(segment, s)) continue;
+            const size_t slot = find(key(s.down, bucket(s.on)));
             if (m_keys[slot] == kEmpty) continue;
             for (int* l = &m_heads[slot]; *l >= 0; l = &m_lines[size_t(*l)].next) {
                 Stretch& line = m_lines[size_t(*l)];
-                if (line.net != net || line.down != down || line.on != on || line.from != a || line.to != b) continue;
+                if (line.net != net || line.down != s.down || line.on != s.on || line.from != s.from || line.to != s.to)
+                    continue;
                 *l = line.next;
                 line.from = 1;  // an empty stretch: each() passes it by
                 line.to = 0;
@@ -415,6 +412,17 @@ private:
         bool down;
         int next;  // the line before it in its bucket, or -1
     };
+    // The stretch a segment runs along (its net and next left as they are); false for a point or no number.
+    static bool stretchOf(const QLineF& segment, Stretch& out) {
+        if (!finite(segment.p1()) || !finite(segment.p2()) || segment.p1() == segment.p2()) return false;
+        out.down = segment.x1() == segment.x2();
+        out.on = out.down ? segment.x1() : segment.y1();
+        const double a = out.down ? segment.y1() : segment.x1();
+        const double b = out.down ? segment.y2() : segment.x2();
+        out.from = std::min(a, b);
+        out.to = std::max(a, b);
+        return true;
+    }
     // Calls f(line) for each line of another source than net laid along column (down) or row `on` nearer than
     // kNear, until f answers true; answers whether it did.
     template <class F>

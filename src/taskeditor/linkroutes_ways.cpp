@@ -31,7 +31,7 @@ constexpr int kColumnsTried = 32;
 // The lines with four bends a link weighs at most before it takes the one lines laid take the least of.
 constexpr int kShapesWeighed = 16;
 constexpr int kSpreadLines = 48;
-// The lines beside a segment of a line whose gaps it may move to, at most, and how far it moves at most.
+// The lines beside a segment of a line whose gaps it may move to, at most.
 constexpr int kGapsKept = 32;
 // How far a segment moves, and the places it tries, once every line is laid.
 constexpr double kReachAgain = 2 * kNear;
@@ -119,16 +119,13 @@ const bool g_popcnt = [] {
 __attribute__((target("popcnt"))) int Taken::weighByInstruction(bool down, int line, int a, int b) const {
     return weighing<true>(down, line, a, b);
 }
-#else
-int Taken::weighByInstruction(bool down, int line, int a, int b) const { return weighing<false>(down, line, a, b); }
-#endif
 
 int Taken::weigh(bool down, int line, int a, int b) const {
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (g_popcnt) return weighByInstruction(down, line, a, b);
-#endif
-    return weighing<false>(down, line, a, b);
+    return g_popcnt ? weighByInstruction(down, line, a, b) : weighing<false>(down, line, a, b);
 }
+#else
+int Taken::weigh(bool down, int line, int a, int b) const { return weighing<false>(down, line, a, b); }
+#endif
 
 Ways::Ways(Arrays& arrays, const Rule& rule, const std::vector<Link>& links, const QRectF& area, const Laid& laid)
     : m_arrays(arrays),

@@ -12,7 +12,7 @@
 #include <QPointF>
 #include <QRectF>
 
-
+#include <bit>
 #include <utility>
 #include <vector>
 
@@ -38,23 +38,24 @@ private:
     // weigh() counting bits by the processor's instruction (kHardware) or by shifts and masks.
     template <bool kHardware>
     int weighing(bool down, int line, int a, int b) const;
-    int weighByInstruction(bool down, int line, int a, int b) const;
+    int weighByInstruction(bool down, int line, int a, int b) const;  // x86-64 builds by GCC or Clang
     template <bool kHardware>
     static int weight(quint64 near, quint64 one) {
         return near == 0 ? 0
                          : bits<kHardware>(near) + (one == 0 ? 0 : (int(kOneLaneWeight) - 1) * bits<kHardware>(one));
     }
-    // The bits set: a build for any processor calls a library for std::popcount, so the instruction is used only
-    // where the processor has it (weighByInstruction).
+    // The bits set: by the instruction (kHardware) where the processor has it (weighByInstruction); else by shifts
+    // and masks, as a build for any processor calls a library for std::popcount.
     template <bool kHardware>
     static int bits(quint64 x) {
-#if defined(__GNUC__)
-        if constexpr (kHardware) return __builtin_popcountll(x);
-#endif
-        x -= (x >> 1) & 0x5555555555555555ull;
-        x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-        x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
-        return int((x * 0x0101010101010101ull) >> 56);
+        if constexpr (kHardware) {
+            return std::popcount(x);
+        } else {
+            x -= (x >> 1) & 0x5555555555555555ull;
+            x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+            x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+            return int((x * 0x0101010101010101ull) >> 56);
+        }
     }
     const Lattice& m_lattice;
     int m_wordsX;  // words of a row of bits a column
