@@ -1,5 +1,9 @@
 #include "ports/indicatorport.h"
 
+#include <utility>
+
+#include "platform/longwork.h"
+
 namespace {
 
 class NullIndicators final : public IndicatorPort {
@@ -17,6 +21,16 @@ public:
 IndicatorPort& IndicatorPort::nullImpl() {
     static NullIndicators impl;
     return impl;
+}
+
+bool gateRefuses(std::function<void()> retry) {
+    const QString word = LongWork::gate([retry = std::move(retry)] {
+        indicators().takeBackProgress(LongWork::heldWord());
+        retry();
+    });
+    if (word.isEmpty()) return false;
+    indicators().Muestraprogreso(word, QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
+    return true;
 }
 
 void HeldMarks::Marcamodificado(const QString& word, int undo) {

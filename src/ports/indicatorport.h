@@ -4,6 +4,8 @@
 // "DISABLE", "ENABLE"; any other word ("CLEAR") shows clean. Flags answer -1 (true) or 0.
 #include <QString>
 
+#include <functional>
+
 #include "ports/port.h"
 
 class IndicatorPort {
@@ -21,12 +23,19 @@ public:
     // Takes back the message of an owner ("MSG"): when it is still the status line's last message the line is
     // blanked, and the owner's next message shows even when it is the same text.
     virtual void clearMessage(const QString& owner) {}
+    // Takes back a progress word: when the status line still shows text as its last progress step, it is blanked.
+    virtual void takeBackProgress(const QString& text) {}
 
     // Without the main window the indicators are not kept: nothing is marked and nothing is modified.
     static IndicatorPort& nullImpl();
 };
 
 inline IndicatorPort& indicators() { return Port<IndicatorPort>::get(); }
+
+// The gate of a command that would close or replace the application (LongWork::gate): true when the command may not
+// run now, with the work's word or the held word on the status line. The held word belongs to the wait: it is taken
+// back when the held command runs.
+bool gateRefuses(std::function<void()> retry);
 
 // Indicators that pass every call on to others; a relay that changes some calls overrides them.
 class IndicatorRelay : public IndicatorPort {
@@ -47,6 +56,7 @@ public:
     }
     void Muestraseguimiento(const QString& text) override { m_real.Muestraseguimiento(text); }
     void clearMessage(const QString& owner) override { m_real.clearMessage(owner); }
+    void takeBackProgress(const QString& text) override { m_real.takeBackProgress(text); }
 
 protected:
     IndicatorPort& m_real;

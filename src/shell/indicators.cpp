@@ -100,6 +100,7 @@ void Indicators::Muestraprogreso(const QString& text, const QString& mode, const
         const QString line = Right(QStringLiteral("   ") + QString::number(m_step), 3) + QStringLiteral(":  ") +
                              Left(m_label + QString(kLabelWidth, QLatin1Char(' ')), kLabelWidth);
         Muestraestado(line, 0, 0, false);
+        m_progressLine = line;
         if (m_view) {
             if (mode == QLatin1String("NO_FOCUS")) m_view->selectStatus(0, false);
             else m_view->selectStatus(qMax(0, m_step / 2), true);
@@ -114,7 +115,13 @@ void Indicators::clearMessage(const QString& owner) {
     m_lastOwner.clear();
 }
 
+void Indicators::takeBackProgress(const QString& text) {
+    if (text.isEmpty() || m_label != text || m_shown != m_progressLine) return;
+    Muestraestado(QString(), 0, 0, false);
+}
+
 void Indicators::Muestraestado(const QString& text, int foreColor, int backColor, bool bold) {
+    m_shown = text;
     if (m_view) m_view->writeStatus(text, foreColor, backColor, bold);
 }
 

@@ -56,6 +56,7 @@ public:
     void Muestraestado(const QString& text, int foreColor, int backColor, bool bold) override;
     void Muestraseguimiento(const QString& text) override;
     void clearMessage(const QString& owner) override;
+    void takeBackProgress(const QString& text) override;
 
     qint32 saveColour() const { return m_saveColour; }
     qint32 compileColour() const { return m_compileColour; }
@@ -74,4 +75,7 @@ private:
     int m_step = 0;
     QString m_label;
     QString m_lastOwner;
+    // The line last written, and the last progress step's line.
+    QString m_shown;
+    QString m_progressLine;
 };

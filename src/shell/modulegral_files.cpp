@@ -155,7 +155,7 @@ void leavePrevious() {
 }  // namespace
 
 QString Nuevaaplicacion(const QString& plantilla) {
-    if (refusedWhile(LongWork::gate([plantilla] { Nuevaaplicacion(plantilla); }))) return QString();
+    if (gateRefuses([plantilla] { Nuevaaplicacion(plantilla); })) return QString();
     const QString sendClock = core().Regpropval(QStringLiteral(":DVC012"), QStringLiteral("5"), QString());
     if (!saveQuestion()) return QString();
     const LongWork opening(kOpening, LongWork::Replaces);
@@ -188,8 +188,7 @@ QString Abriraplicacion(const QString& mode, QString& folder, QString& filter, Q
     if (folder.isEmpty()) folder = mainWindow().GetDirname();
     if (filter.isEmpty()) filter = QStringLiteral("ND:Aplicaciones Quorvane (*.Kvr)|*.Kvr");
     if (title.isEmpty()) title = QStringLiteral("Abrir una Aplicación");
-    if (refusedWhile(
-            LongWork::gate([mode, folder, filter, title]() mutable { Abriraplicacion(mode, folder, filter, title); })))
+    if (gateRefuses([mode, folder, filter, title]() mutable { Abriraplicacion(mode, folder, filter, title); }))
         return QString();
     if (!saveQuestion()) return QString();
     const LongWork opening(kOpening, LongWork::Replaces);

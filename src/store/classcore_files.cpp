@@ -242,11 +242,7 @@ void Classcore::setLibreria(const QString& name) {
 
 void Classcore::Cambiarlibreria() {
     // The application is written and read back: not while a long work waits, nor with another open or change inside.
-    const QString work = LongWork::gate([this] { Cambiarlibreria(); });
-    if (!work.isEmpty()) {
-        indicators().Muestraprogreso(work, QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
-        return;
-    }
+    if (gateRefuses([this] { Cambiarlibreria(); })) return;
     const LongWork changing(QStringLiteral("Espere: Hay un Cambio de Librería en Curso"), LongWork::Replaces);
     // Only a saved application with a file of its own can be written and read back under the new library.
     if (indicators().Estamodificado() == -1 || mainWindow().GetAppname().isEmpty()) {

@@ -6,12 +6,15 @@
 // that leaving inside a wait of the link would destroy it under the wait (AddressSanitizer).
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -26,6 +29,7 @@
 #include "shell/commands.h"
 #include "store/classcore.h"
 #include "widgets/ui/formdlg.h"
+#include "windowmanager.h"
 
 namespace {
 
@@ -37,7 +41,7 @@ public:
     void processEvents() override { QCoreApplication::processEvents(); }
     void waitForEvents() override {
         QCoreApplication::processEvents();
-        m_now += 100;
+        if (!held || !held()) m_now += 100;
     }
     void startDelayTimer(int ms) override {
         m_due = m_now + std::max(ms, 0);
@@ -48,6 +52,9 @@ public:
     std::unique_ptr<LinkTimer> makeTimer(std::function<void()> tick) override {
         return m_timers.makeTimer(std::move(tick));
     }
+
+    // While it answers true the link's time stands: its delays wait for what the test waits for.
+    std::function<bool()> held;
 
 private:
     QtLinkClock m_timers;
@@ -291,6 +298,8 @@ TEST_P(WaitingPlacesTest, HoldWhatWouldCloseOrReplaceTheApplicationUntilTheyHave
     placeDialogs.answers = {QStringLiteral("OK")};
     testenv::serveHeld();
     EXPECT_FALSE(testenv::commandHeld());
+    // The held word belongs to the wait.
+    EXPECT_FALSE(status().contains(kHeld)) << status().toStdString();
     last.check(*this);
 }
 
@@ -300,3 +309,173 @@ INSTANTIATE_TEST_SUITE_P(Places, WaitingPlacesTest, ::testing::Range(0, int(Wait
                          });
 
 }  // namespace
+
+// ---- Closes on a real X server ----------------------------------------------------------------------------------------
+
+namespace {
+
+// Counts the closes that reach top-level windows; installed after the program's own filters, it sees them first.
+class CloseCount final : public QObject {
+public:
+    CloseCount() { QCoreApplication::instance()->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close && watched->isWindowType()) ++count;
+        return false;
+    }
+};
+
+}  // namespace
+
+class ClosesX11 : public WaitingPlacesTest {
+public:
+    static int cases() { return int(placeList().size() * ways().size()) * kMostCloses; }
+
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server (tests/xvfbtest.sh)";
+        WaitingPlacesTest::SetUp();
+        ASSERT_TRUE(wm.connected());
+        comm()->show();
+        QCoreApplication::processEvents();
+    }
+
+    // A way to close: how it is given, whether it closes the main window (the others close a tool window), and
+    // whether it comes from the X server (the others reach their windows before they return, or not at all).
+    struct Way {
+        const char* what;
+        void (*give)(ClosesX11&);
+        bool main;
+        bool fromServer;
+    };
+    static const std::vector<Way>& ways() {
+        static const std::vector<Way> list{
+            {"the title bar's close", [](ClosesX11& t) { t.wm.close(t.w.winId()); }, true, true},
+            {"Archivo › Cerrar", [](ClosesX11&) { commands::Ejecutacomando(QStringLiteral("tbnCerrar")); }, true,
+             false},
+            // What the end of a session does: every window is asked to close.
+            {"every window's close", [](ClosesX11&) { QApplication::closeAllWindows(); }, true, false},
+            {"the communications window's title bar", [](ClosesX11& t) { t.wm.close(t.comm()->winId()); }, false,
+             true},
+        };
+        return list;
+    }
+    // The places: those of the waits' table, and the question of saving a changed application on leaving.
+    static constexpr int kSaveQuestion = -1;
+    static std::vector<int> placeList() {
+        std::vector<int> list{kSaveQuestion};
+        for (int i = 0; i < int(places().size()); ++i) list.push_back(i);
+        return list;
+    }
+    static constexpr int kMostCloses = 3;
+
+    // The main window is whole: shown by the X server and answering.
+    void expectMainWindowShown() {
+        EXPECT_TRUE(w.isVisible());
+        ASSERT_NE(w.windowHandle(), nullptr);
+        EXPECT_NE(w.windowHandle()->handle(), nullptr) << "the main window's native window was destroyed";
+        EXPECT_TRUE(wm.shows(w.winId()));
+        EXPECT_EQ(w.Terminar(), 0);
+    }
+
+    // A change the leaving question asks to save.
+    void edit() {
+        store.Regpropsave(QStringLiteral(":DVC011"), QStringLiteral("|7"));
+        indicators().Marcamodificado(QStringLiteral("SAVE"), -1);
+    }
+
+    WindowManager wm;
+    CloseCount closes;
+};
+
+// However many closes arrive, by whatever way, while a question of leaving or saving or any wait is up, the program
+// stays with its main window shown and answering, its change kept, or ends through its leaving question.
+TEST_P(ClosesX11, EveryCloseGivenInsideAWaitLeavesTheProgramWholeOrEndsThroughItsQuestion) {
+    const int index = GetParam();
+    const int given = 1 + index % kMostCloses;
+    const Way& way = ways().at(size_t(index / kMostCloses) % ways().size());
+    const int placeIndex = placeList().at(size_t(index / kMostCloses / int(ways().size())));
+    const bool saveQuestion = placeIndex == kSaveQuestion;
+    const bool question = saveQuestion || places().at(size_t(placeIndex)).closing;
+    SCOPED_TRACE(std::string(saveQuestion ? "SaveQuestion" : places().at(size_t(placeIndex)).what) + ", " + way.what +
+                 ", " + std::to_string(given) + " times");
+    if (saveQuestion) edit();
+    const QString text = store.coreText();
+
+    // The closes are given at the wait's first pass; the wait's dialog or menu is answered as the user would ("No
+    // salir" on a question) once they have all reached their windows, and the link's time stands until then.
+    const int before = closes.count;
+    int expected = 0;
+    const auto arrived = [&] { return closes.count - before; };
+    clock.held = [&] { return arrived() < expected; };
+    bool sent = false;
+    int passes = 0;
+    QTimer pass;
+    pass.setSingleShot(true);
+    pass.setInterval(0);
+    QObject::connect(&pass, &QTimer::timeout, [&] {
+        ++passes;
+        if (!sent) {
+            sent = true;
+            // The start's own close (a question's) has reached its window already.
+            const int started = arrived();
+            for (int i = 0; i < given; ++i) way.give(*this);
+            // Qt drops what the server sends to a window a modal dialog blocks.
+            const bool blocked = QApplication::activeModalWidget() != nullptr;
+            expected = way.fromServer && !blocked ? started + given : arrived();
+        } else if (arrived() >= expected || passes > 20000) {
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            else if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+            else if (question && w.dialogWindow()->isVisible()) {
+                for (QAbstractButton* button : w.dialogWindow()->findChildren<QAbstractButton*>())
+                    if (button->isVisible() && button->text() == QStringLiteral("No salir")) button->click();
+            } else if (w.dialogWindow()->isVisible()) {
+                w.dialogWindow()->Forzarcierre();
+            } else {
+                // The connection gesture, as Escape ends it.
+                core().cancelConnection();
+            }
+        }
+        pass.start();
+    });
+    placeDialogs.nextIsReal = question || places().at(size_t(placeIndex)).dialog;
+    // A close held for the wait asks its question once the wait has returned; the user stays.
+    placeDialogs.answers = QStringList(8, QStringLiteral("ESC"));
+    pass.start();
+    if (saveQuestion) commands::Ejecutacomando(QStringLiteral("tbnCerrar"));
+    else places().at(size_t(placeIndex)).start(*this);
+    pass.stop();
+    testenv::serveHeld();
+    clock.held = nullptr;
+    // Closes still on their way reach the top level: each asks, and the user stays.
+    for (int i = 0; i < 1000 && arrived() < expected; ++i) QTest::qWait(5);
+    QCoreApplication::processEvents();
+    testenv::serveHeld();
+
+    EXPECT_TRUE(sent);
+    // (A held close adds its own once it runs.)
+    EXPECT_GE(arrived(), expected);
+    expectMainWindowShown();
+    EXPECT_EQ(store.coreText(), text) << "the change was lost";
+    EXPECT_EQ(indicators().Estamodificado(), saveQuestion ? -1 : 0);
+    EXPECT_FALSE(status().contains(kHeld)) << status().toStdString();
+    if (!way.main) {
+        EXPECT_NE(w.loadedWindow(QStringLiteral("Formcom")), nullptr);
+    }
+
+    // Then the user leaves through the question.
+    placeDialogs.answers = {saveQuestion ? QStringLiteral("NO") : QStringLiteral("OK")};
+    placeDialogs.nextIsReal = false;
+    placeDialogs.calls.clear();
+    // (Every window's close stops at the first tool window that only hides, as Qt's does: the program stays.)
+    if (way.main && way.fromServer) way.give(*this);
+    else commands::Ejecutacomando(QStringLiteral("tbnCerrar"));
+    for (int i = 0; i < 1000 && w.Terminar() == 0; ++i) QTest::qWait(5);
+    EXPECT_EQ(placeDialogs.calls.filter(QStringLiteral("CFM|")).size(), 1) << placeDialogs.calls.join('\n').toStdString();
+    left();
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, ClosesX11, ::testing::Range(0, ClosesX11::cases()));

@@ -23,7 +23,7 @@
 
 #include "platform/basictext.h"
 #include "platform/busyguard.h"
-#include "platform/longwork.h"
+#include "platform/closeguard.h"
 #include "platform/twips.h"
 #include "platform/wait.h"
 #include "ports/indicatorport.h"
@@ -99,6 +99,7 @@ Mformpal::Mformpal(QWidget* parent) : QMainWindow(parent) {
     m_indicators.setView(this);
     registerToolWindow(QStringLiteral("Formdlg"), [](Mformpal& main) { return new Formdlg(&main); });
     g_instance = this;
+    closeguard::install();
 }
 
 Mformpal::~Mformpal() {
@@ -422,11 +423,9 @@ void Mformpal::setTaskEditor(QWidget* editor) {
 void Mformpal::closeEvent(QCloseEvent* event) {
     // Leaving is refused while a build, a download, a connection search or an open is under way, and held while
     // another wait is (the program would end under it). The status line gives the word; the window stays whole.
-    const QString work = LongWork::gate([main = QPointer<Mformpal>(this)] {
-        if (main) main->close();
-    });
-    if (!work.isEmpty()) {
-        indicators().Muestraprogreso(work, QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
+    if (gateRefuses([main = QPointer<Mformpal>(this)] {
+            if (main) main->close();
+        })) {
         event->ignore();
         return;
     }
