@@ -358,8 +358,7 @@ protected:
              false},
             // What the end of a session does: every window is asked to close.
             {"every window's close", [](ClosesX11&) { QApplication::closeAllWindows(); }, true, false},
-            {"the communications window's title bar", [](ClosesX11& t) { t.wm.close(t.comm()->winId()); }, false,
-             true},
+            {"the communications window's title bar", [](ClosesX11& t) { t.wm.close(t.comm()->winId()); }, false, true},
         };
         return list;
     }
@@ -474,7 +473,8 @@ TEST_P(ClosesX11, EveryCloseGivenInsideAWaitLeavesTheProgramWholeOrEndsThroughIt
     if (way.main && way.fromServer) way.give(*this);
     else commands::Ejecutacomando(QStringLiteral("tbnCerrar"));
     for (int i = 0; i < 1000 && w.Terminar() == 0; ++i) QTest::qWait(5);
-    EXPECT_EQ(placeDialogs.calls.filter(QStringLiteral("CFM|")).size(), 1) << placeDialogs.calls.join('\n').toStdString();
+    EXPECT_EQ(placeDialogs.calls.filter(QStringLiteral("CFM|")).size(), 1)
+        << placeDialogs.calls.join('\n').toStdString();
     left();
 }
 
