@@ -39,8 +39,9 @@ QString storedToken(const char* field, int k) {
     return tokens.at(k);
 }
 
-// What a value dialog starts from: the number the element holds (a typed number, a named constant's value, a logic
-// value's number); nothing when it holds none (the dialog shows 0, and there is no number to write back).
+// What a value dialog starts from: the number the element holds (a typed number, a named constant's value, the number
+// the program gives a logic value); nothing when it holds none (a pin, a variable, an edge): the dialog then starts
+// at 0, as every element without a number, and accepted so writes nothing.
 QString valueStart(const QString& token, bool index) {
     const std::optional<double> held = core().heldNumber(token, index);
     return held ? dlgval::plainText(*held) : QString();

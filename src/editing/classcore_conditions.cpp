@@ -40,14 +40,15 @@ bool holdsTime(const QString& list, const QString& format, const QString& answer
     return dlgval::joinTime(dlgval::splitTime(Mid(token, 12))) == dlgval::joinTime(dlgval::splitTime(answer));
 }
 
-// The number a logic value stands for, by its reference kind and its text: ON and SET all ones (65535), OFF and RESET
-// none set (0); an edge, a toggle and a sign stand for no number.
+// The number a logic value stands for, by its reference kind and its text: what the program reads from an element
+// switched to it, in the firmware and in the task simulator alike: ON and SET 1, OFF and RESET 0. An edge, a toggle
+// and a sign stand for no number.
 std::optional<double> logicNumber(const QString& kind, const QString& text) {
-    if (kind == QLatin1String("ONN")) return 65535.0;
+    if (kind == QLatin1String("ONN")) return 1.0;
     if (kind == QLatin1String("OFF")) return 0.0;
     if (kind != QLatin1String("SON")) return std::nullopt;
     const QString action = Replace(text, QStringLiteral("$"), QString());
-    if (action == QLatin1String("ON") || action == QLatin1String("SET")) return 65535.0;
+    if (action == QLatin1String("ON") || action == QLatin1String("SET")) return 1.0;
     if (action == QLatin1String("RESET")) return 0.0;
     return std::nullopt;
 }

@@ -176,8 +176,8 @@ public:
     void Quitamaniobra(const QString& pstrReftitulo, const QString& pstrLimitador);
     // The number a value dialog starts from for a token of a condition or an action, or with index for the element
     // between its brackets: a typed number as the build reads it, the value of the named constant it names (0 for
-    // one that no longer exists), or the number a logic value stands for (ON and SET 65535, OFF and RESET 0); none
-    // when the element holds no number (a variable, an edge, a toggle, a sign, an unset argument).
+    // one that no longer exists), or the number the program gives a logic value (ON and SET 1, OFF and RESET 0);
+    // none when the element holds no number (a pin, a variable, an edge, a toggle, a sign, an unset argument).
     std::optional<double> heldNumber(const QString& token, bool index);
 
     // ---- Model editing: clipboard, moves, clones, names, textual functions, constants, special blocks ----------

@@ -78,8 +78,8 @@ private:
 };
 
 // What an element may hold, as a maneuver writes it (a condition writes names without "$"), the number its value
-// dialog starts from and the time its time dialog starts from ("": none; the value dialog shows 0, the time dialog one
-// second).
+// dialog starts from (a logic value the number the program reads from an element switched to it) and the time its
+// time dialog starts from ("": none; the value dialog then shows 0, the time dialog one second).
 struct Kind {
     const char* name;
     const char* token;
@@ -93,17 +93,26 @@ const Kind kKinds[] = {
     {"named constant", "KTE001.#Uno", "1", ""},
     {"missing constant", "KTE009.#Nada", "0", ""},
     {"time", "CTI001.1:15", "", "1:15"},
-    {"action ON", "SON000.$ON", "65535", ""},
-    {"action SET", "SON001.$SET", "65535", ""},
+    {"action ON", "SON000.$ON", "1", ""},
+    {"action SET", "SON001.$SET", "1", ""},
     {"action RESET", "SON002.$RESET", "0", ""},
     {"action TOGGLE", "SON003.$TOGGLE", "", ""},
     {"action POSITIVE", "SON004.$POSITIVE", "", ""},
     {"action NEGATIVE", "SON005.$NEGATIVE", "", ""},
-    {"state ON", "ONN000.ON", "65535", ""},
+    {"state ON", "ONN000.ON", "1", ""},
     {"state OFF", "OFF001.OFF", "0", ""},
     {"edge", "ASC002.Flanco", "", ""},
     {"pin", "TIN000.$Pulsador", "", ""},
+    {"output pin", "TOT004.$Pedido", "", ""},
+    {"input", "INP000.$Pulsador", "", ""},
+    {"output", "OUT000.$Luz_Roja", "", ""},
+    {"monitor", "MON000.$monitor_1", "", ""},
+    {"memory", "ATR000.$memoria_1", "", ""},
+    {"command", "CMD000.$comando_1", "", ""},
+    {"set-point", "AJS000.$setpoint_1", "", ""},
+    {"accumulator", "SYS000.$Acumulador_A", "", ""},
     {"clock", "CLK001.$Reloj_1s", "", ""},
+    {"flasher", "PLS000.$Destello_0", "", ""},
     {"indexed element", "RDR000.$redireccion_1[CTE004.0]", "", ""},
     {"table reference", "ROM000.$tabla_1[KTE000.#Cero]", "", ""},
     {"empty argument", "NOV000.No_Var", "", ""},

@@ -49,8 +49,8 @@ TEST_F(ValueEntry, ConditionValues) {
         {"Valor Condición", "ARGTRN_03", "OPR.TIN001.Pedido;CND.CMP.>=;ARG.KTE002.#Ajuste", "12.5|1|0|65535"},
         {"Valor Condición", "ARGTRN_03", "OPR.TIN001.Pedido;CND.CMP.>=;ARG.KTE009.#Nada", "0|1|0|65535"},
         {"Valor Condición", "ARGTRN_03", "OPR.TIN001.Pedido;CND.CMP.>=;ARG.CTE002.12,5", "12.5|1|0|65535"},
-        // A logic state: on stands for all ones, off for none; an edge for no number.
-        {"Valor Condición", "ARGTRN_03", "OPR.TIN000.Arranque;CND.LOG.?;ARG.ONN000.ON", "65535|1|0|65535"},
+        // A logic state: the number the program reads, 1 on and 0 off; an edge stands for no number.
+        {"Valor Condición", "ARGTRN_03", "OPR.TIN000.Arranque;CND.LOG.?;ARG.ONN000.ON", "1|1|0|65535"},
         {"Valor Condición", "ARGTRN_03", "OPR.TIN000.Arranque;CND.LOG.?;ARG.OFF001.OFF", "0|1|0|65535"},
         {"Valor Condición", "ARGTRN_03", "OPR.TIN000.Arranque;CND.LOG.?;ARG.ASC002.Flanco", "|1|0|65535"},
     };
@@ -152,11 +152,11 @@ TEST_F(ValueEntry, ActionValues) {
         {"Valor de Salida ...", "CPLMNB_03", "VAR.TOT000.$Motor;FNC.LET.=;CPL.TIN000.$Arranque;XTN.OPC000.__",
          "|1|0|65535"},
         {"Valor de Salida ...", "VRFMNB_01", "VAR.TOT000.$Motor;FNC.ASG.=!Alfa_2 (;CPL.TIN000.$Arranque", "|1|0|65535"},
-        // An action: ON and SET stand for all ones, RESET for none; a toggle for no number.
+        // An action: the number the program reads, 1 after ON and SET, 0 after RESET; a toggle stands for no number.
         {"Valor de Salida ...", "CPLMNB_03", "VAR.TOT000.$Motor;FNC.LET.=;CPL.SON000.$ON;XTN.NOV000.No_Var",
-         "65535|1|0|65535"},
+         "1|1|0|65535"},
         {"Valor de Salida ...", "CPLMNB_03", "VAR.TOT000.$Motor;FNC.LET.=;CPL.SON001.$SET;XTN.NOV000.No_Var",
-         "65535|1|0|65535"},
+         "1|1|0|65535"},
         {"Valor de Salida ...", "CPLMNB_03", "VAR.TOT000.$Motor;FNC.LET.=;CPL.SON002.$RESET;XTN.NOV000.No_Var",
          "0|1|0|65535"},
         {"Valor de Salida ...", "CPLMNB_03", "VAR.TOT000.$Motor;FNC.LET.=;CPL.SON003.$TOGGLE;XTN.NOV000.No_Var",

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QTimer>
@@ -16,8 +17,8 @@ namespace {
 
 using namespace editcontroltest;
 
-// The program's value dialog, accepted as it shows: what it started from, and the word of a value it held (then
-// accepted again).
+// The program's value dialog, accepted as it shows: what it started from, what its number box showed, and the word
+// of a value it held (then accepted again).
 class AcceptedValueDialog : public PlacedDialogs {
 public:
     AcceptedValueDialog() {
@@ -30,6 +31,7 @@ public:
         return dlg.Editavalor(m, t, c, d, x, y, cx);
     }
     QStringList defaults;
+    QStringList shown;
     QStringList words;
     Formdlg dlg;
 
@@ -37,6 +39,7 @@ private:
     void acceptWhenShown() {
         QTimer::singleShot(0, &dlg, [this] {
             if (!dlg.isVisible() || !dlg.isBusy()) return acceptWhenShown();
+            shown << dlg.findChild<QLineEdit*>(QStringLiteral("Texteditavalor"))->text();
             QLabel* message = dlg.findChild<QLabel*>(QStringLiteral("Textlabelvalor"));
             const QString prompt = message->text();
             dlg.button(Formdlg::OkButton)->click();
@@ -240,6 +243,30 @@ TEST_F(ManeuverLabels, EveryPlaceOnAManeuversLabelStartsItsValueDialogFromTheSto
         const QString key = QLatin1String(m.key);
         setActions(key, QLatin1String(m.tokens));
         check(key, expected(m.zones));
+    }
+}
+
+// The value of a logic assignment ("Motor = ON") starts at the number the program reads from the target after it; a
+// value that is no number (a toggle, a pin: "Motor = Arranque") at 0, as every element that holds no number.
+TEST_F(ManeuverLabels, ALogicValueStartsAtTheNumberTheProgramReadsAfterIt) {
+    const QString key = QStringLiteral(":MNB000EST000TSK000");
+    const struct {
+        const char* complement;
+        const char* start;  // the dialog's default
+        const char* box;    // what its number box shows
+    } values[] = {
+        {"SON000.$ON", "1", "1"},    {"SON001.$SET", "1", "1"},     {"SON002.$RESET", "0", "0"},
+        {"SON003.$TOGGLE", "", "0"}, {"TIN000.$Arranque", "", "0"}, {"CLK001.$Reloj_1s", "", "0"},
+        {"KTE001.#K1", "5", "5"},
+    };
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.complement);
+        setActions(key, QStringLiteral("FLG.BHV000.All;VAR.TOT000.$Motor;FNC.LET.=;CPL.") +
+                            QLatin1String(v.complement) + QStringLiteral(";XTN.NOV000.No_Var"));
+        accepted.shown.clear();
+        check(key, expected({QStringLiteral("CPLMNB_03=") + QLatin1String(v.start) + QStringLiteral("|1|0|65535")}));
+        EXPECT_FALSE(accepted.shown.isEmpty());
+        for (const QString& box : accepted.shown) EXPECT_EQ(box, QLatin1String(v.box));
     }
 }
 

@@ -120,6 +120,32 @@ TEST_F(Items, ToggleAndTheSignOfAnOutput) {
     expectAlike(3, {{0.5, 0, true}, {1.0, 0, false}, {1.5, 0, true}, {2.0, 0, false}});
 }
 
+TEST_F(Items, OnAndSetReadAsNumbersAreOne) {
+    // Espera sets A, switches on output 0 and the monitor, and reads them as numbers: B = A + 1, output 1 copies
+    // output 0, output 2 the monitor. Input 0 leads to Uno when A == 1 and B == 2, to Otro when A == 65535.
+    const QString equal = QStringLiteral("CMP.==");
+    openTasks(taskLines(
+        0, {}, {}, startOrigin(),
+        {State{0,
+               {let("SYS000.$Acumulador_A", "SET"), let("OUT000.$Luz", "ON"), let("MON000.$monitor_1", "ON"),
+                maneuver(kAll, "SYS001.$Acumulador_B", "ASG.=", "SYS000.$Acumulador_A", "XTN.OPC001.+;XTP.CTE002.1"),
+                assign("OUT001.$Copia", "OUT000.$Luz"), assign("OUT002.$Monitor", "MON000.$monitor_1")},
+               {to(2, condition({group("SYS000.$Acumulador_A", equal, "CTE002.65535")})),
+                to(1, condition({isOn("INP000.Marcha"), linkOf(" an"), group("SYS000.$Acumulador_A", equal, "CTE002.1"),
+                                 linkOf(" an"), group("SYS001.$Acumulador_B", equal, "CTE002.2")}))}},
+         State{1, {}, {}}, State{2, {}, {}}}));
+    const std::vector<crosscheck::Change> run = expectAlike(2, {{1.0, 0, true}}, {"SYS000", "SYS001"});
+    ASSERT_FALSE(run.empty());
+    // State, outputs 0 to 7, the LED, A and B: while Espera runs, and at the end.
+    std::vector<int> running;
+    for (const crosscheck::Change& c : run)
+        if (c.seconds < 1.0 && c.values.front() == 0) running = c.values;
+    EXPECT_EQ(running, (std::vector<int>{0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 2}))
+        << crosscheck::describe(run).toStdString();
+    EXPECT_EQ(run.back().values.front(), 1) << crosscheck::describe(run).toStdString();
+    EXPECT_EQ(run.back().values.at(10), 1);
+}
+
 // ---- Links of conditions -----------------------------------------------------------------------------------------
 
 TEST_F(Items, LinksOfConditionsAsTheFirmwareReadsThem) {
