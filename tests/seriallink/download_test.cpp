@@ -203,6 +203,42 @@ TEST(Download, InterruptedAnywhereASecondDownloadProgramsFully) {
     }
 }
 
+// What other windows send while a download waits (the plotter's and the input sheet's baud, purge, requests and scan,
+// the gateway window's lines) neither reaches the line nor takes the bootloader's answers: the controller, which hears
+// only its bootloader's baud, gets every block, and the next download goes through as well.
+TEST(Download, OtherWindowsWordsInsideItsWaitsLeaveTheLineAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(Commlink&)> word;
+    };
+    const auto modbus = [](const char* word, const char* argument, const char* mode = "") {
+        return [=](Commlink& l) {
+            l.Modbuscontrol(QLatin1String(word), QLatin1String(argument), nullptr, QLatin1String(mode));
+        };
+    };
+    const std::vector<Case> cases = {
+        {"baud", modbus("SETBAUD", "9600")},
+        {"purge", modbus("PURGA", "")},
+        {"bytes in", modbus("RECIBE", "0")},
+        {"bytes out", [](Commlink& l) { l.Commcontrol(QStringLiteral("ENVIA"), QStringLiteral("RD1\r")); }},
+        {"request", modbus("ENVIA", "01|03|04|10|0001")},
+        {"verified request", modbus("ENVIA", "01|03|04|10|0001", "VERIFY")},
+        {"scan", modbus("BARRIDO", "ON;20;01(04)01|03|04|10|0001:05(04)01|04|00|00|0001")},
+    };
+    for (const Case& c : cases) {
+        DownloadRig rig;
+        rig.writeImage(program());
+        rig.device().answerBaud = 38400;
+        for (int t = 1; t < 4000; t += 7) rig.clock.at(rig.clock.now + t, [&] { c.word(*rig.link); });
+        EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0")) << c.name << ": " << rig.console().toStdString();
+        EXPECT_EQ(rig.device().blocks, kAllPages) << c.name;
+        EXPECT_TRUE(rig.differences(program()).isEmpty()) << c.name;
+        rig.device().blocks.clear();
+        EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0")) << c.name;
+        EXPECT_EQ(rig.device().blocks, kAllPages) << c.name;
+    }
+}
+
 TEST(Download, UpdateInterruptedAfterAnotherImageStillCompletes) {
     DownloadRig rig;
     rig.writeImage(program(0));

@@ -1,0 +1,199 @@
+// Tool windows closed and commands given while a download to the controller waits, in the whole program offscreen with
+// its own build (SDCC) and the communications window on a pseudo-terminal whose other end is the emulated controller,
+// which hears only the baud its bootloader speaks. None of them is a long work of its own, so none is refused: each
+// runs inside the download's waits. Whatever the user does there, the download goes through with the whole image, and
+// the next one programs the controller whole.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+#include "compiler/modulecompila.h"
+#include "compiler/sdccdriver.h"
+#include "drawing/ui/formdraw_ports.h"
+#include "globaldata/ui/globaldata_install.h"
+#include "peers/ptylink.h"
+#include "platform/settingsstore.h"
+#include "ports/propport.h"
+#include "propsheets/ui/formprop_install.h"
+#include "propsheets/ui/settingsheets_install.h"
+#include "realworktest.h"
+#include "seriallink/firmwarepages.h"
+#include "seriallink/ui/formcom.h"
+#include "shell/commands.h"
+#include "shell/tools.h"
+#include "simulator/modulesimula_commands.h"
+#include "simulator/ui/formcpuport.h"
+#include "store/modulegral.h"
+#include "tracer/ui/tracer_ports.h"
+
+namespace {
+
+const QString kProgrammed = QStringLiteral("DISPOSITIVO PROGRAMADO EN MODO USUARIO\r\n");
+
+class DownloadCutTest : public RealWorkTest, public PtyLink {
+protected:
+    // The acts given at every pass slow the download down: the link's time-outs and the controller's are stretched to
+    // match, so that a busy machine does not time either out.
+    DownloadCutTest() : PtyLink(8) {
+        resetAll();
+        installSettingsSheets(properties);
+        // The communications window works on the pseudo-terminal.
+        w.registerToolWindow(QStringLiteral("Formcom"), [this](Mformpal& main) {
+            auto* window = new Formcom(&main, line, ports, clock);
+            window->Formload();
+            return window;
+        });
+    }
+    ~DownloadCutTest() override {
+        // The tool windows go before the port, the clock and the installers they use.
+        for (const char* name : {"Formplot", "Formremoto", "Formprop", "Formeven", "Formcpu", "Formtext", "Formdraw",
+                                 "Formpict", "Formdlg", "Formcom"})
+            w.unloadToolWindow(QLatin1String(name));
+        resetAll();
+    }
+    static void resetAll() {
+        sdccdriver::resetState();
+        Modulecompila::resetControlState();
+        Modulesimula::resetState();
+        tools::resetState();
+    }
+
+    void SetUp() override {
+        RealWorkTest::SetUp();
+        if (QStandardPaths::findExecutable(QStringLiteral("sdcc")).isEmpty()) GTEST_SKIP() << "sdcc is not installed";
+        ASSERT_TRUE(controller.ok());
+        settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Lista_Puertos"), controller.slavePath());
+        // A BREAK would not reach the controller through the pseudo-terminal.
+        settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Habilita_Break"), QStringLiteral(" 0"));
+        controller.core().answerBaud = 38400;
+        ASSERT_TRUE(start());
+        w.show();
+        openWorkCopy("Marcha_Paro");
+        comm = qobject_cast<Formcom*>(w.loadedWindow(QStringLiteral("Formcom")));
+        ASSERT_NE(comm, nullptr);
+        const QString port = QStringLiteral("COM") + controller.slavePath();
+        commands::itemClicked(QStringLiteral("mnvPuertos"), int(comm->link().portRows().indexOf(port)));
+        ASSERT_EQ(comm->link().Commcontrol(QStringLiteral("ESTADO"), QString()), port);
+        commands::Ejecutacomando(QStringLiteral("tbnCompilar"));
+        ASSERT_TRUE(w.textcompila()->text().contains(QStringLiteral("Aplicación Compilada")));
+    }
+
+    // The user presses "Programa" in the communications window; act runs at every pass of the download's waits with
+    // the pass's number, also inside the waits of an earlier act. Answers the console.
+    QString programWhile(const std::function<void(int)>& act) {
+        ControllerCore& device = controller.core();
+        device.flash.fill(char(0xFF));
+        device.blocks.clear();
+        comm->showWindow();
+        int passes = 0;
+        QTimer pass;
+        pass.setSingleShot(true);
+        QObject::connect(&pass, &QTimer::timeout, [&] {
+            pass.start(0);
+            if (act) act(++passes);
+        });
+        pass.start(0);
+        QPushButton* button = comm->commandcom(2);
+        EXPECT_TRUE(button->isEnabled());
+        button->click();
+        pass.stop();
+        return comm->link().consoleText();
+    }
+
+    // Bytes of the built image that the controller's flash does not hold.
+    int missingBytes() {
+        const FirmwareTransfer image = firmware::buildTransfer(
+            Modulegral::Retrieve(store.Ambtag(QStringLiteral("$BURNFILE")), 0), comm->link().flashEnd(), true);
+        EXPECT_TRUE(image.ok);
+        int missing = 0;
+        const QByteArray& flash = controller.core().flash;
+        for (const FirmwarePage& page : image.pages)
+            for (int i = 0; i < page.data.size(); ++i) missing += flash.at(page.address + i) != page.data.at(i);
+        return missing;
+    }
+
+    // A tool window brought up and closed by its close box.
+    std::function<void(int)> closing(const char* name) {
+        return [this, name](int) {
+            if (QWidget* window = w.toolWindow(QLatin1String(name))) {
+                window->show();
+                window->close();
+            }
+        };
+    }
+
+    static QPushButton* buttonOf(QWidget* window, const QString& caption) {
+        for (QPushButton* b : window->findChildren<QPushButton*>())
+            if (b->text() == caption && b->isVisible()) return b;
+        return nullptr;
+    }
+
+    Formcom* comm = nullptr;
+    FormdrawPorts drawings{w};
+    FormpropInstall properties{w};
+    GlobaldataInstall globaldata{w, properties, commands.menus()};
+    TracerPorts tracers{w};
+    FormcpuPort cpuWindow{w};
+};
+
+struct Act {
+    const char* what;
+    std::function<void(int)> act;
+};
+
+TEST_F(DownloadCutTest, NoToolWindowClosedNorCommandGivenCutsTheDownloadShort) {
+    std::vector<Act> acts;
+    for (const char* name :
+         {"Formcom", "Formcpu", "Formplot", "Formprop", "Formeven", "Formremoto", "Formtext", "Formdraw", "Formpict"})
+        acts.push_back({name, closing(name)});
+    // The input's live reading started from its property sheet, then the window closed.
+    acts.push_back({"input reading, then its window closed", [this](int pass) {
+                        if (pass == 1) {
+                            propertySheets().Propcontrol(QStringLiteral("ENTRADAS"), QStringLiteral(":INP000|Marcha"));
+                        } else if (pass == 2) {
+                            QWidget* window = w.loadedWindow(QStringLiteral("Formprop"));
+                            ASSERT_NE(window, nullptr);
+                            QPushButton* scan = buttonOf(window, QStringLiteral("Iniciar la Lectura"));
+                            ASSERT_NE(scan, nullptr);
+                            scan->click();
+                        } else if (pass == 40) {
+                            w.loadedWindow(QStringLiteral("Formprop"))->close();
+                        }
+                    }});
+    // The plotter opened and started, then its window closed.
+    acts.push_back({"plot started, then its window closed", [this](int pass) {
+                        if (pass == 1) {
+                            commands::Ejecutacomando(QStringLiteral("tbnGraficar"));
+                        } else if (pass == 2) {
+                            QWidget* window = w.loadedWindow(QStringLiteral("Formplot"));
+                            ASSERT_NE(window, nullptr);
+                            QPushButton* start = buttonOf(window, QStringLiteral("Iniciar"));
+                            ASSERT_NE(start, nullptr);
+                            start->click();
+                        } else if (pass == 40) {
+                            w.loadedWindow(QStringLiteral("Formplot"))->close();
+                        }
+                    }});
+    // The commands of the table that no long work refuses.
+    for (const char* key : {"tbnRtsEnab", "tbnDtrEnab", "tbnEnlaceBreak", "tbnGraficar", "tbnGateConf", "tbnPropComm",
+                            "tbnOpcionTraza", "tbnTimePrg", "tbnDateConn", "tbnSimular", "tbnDevMang", "tbnInstCH340",
+                            "tbnDesnCH340", "tbnEditEvent", "tbnDocappl", "tbnAcercade", "tbnDeshacer"})
+        acts.push_back({key, [key](int) { commands::Ejecutacomando(QLatin1String(key)); }});
+
+    for (const Act& a : acts) {
+        SCOPED_TRACE(a.what);
+        const QString console = programWhile(a.act);
+        EXPECT_TRUE(console.endsWith(kProgrammed)) << console.toStdString();
+        EXPECT_EQ(missingBytes(), 0);
+        // Whatever it did, the next download programs the controller whole.
+        ASSERT_TRUE(programWhile(nullptr).endsWith(kProgrammed)) << comm->link().consoleText().toStdString();
+        EXPECT_EQ(missingBytes(), 0);
+    }
+}
+
+}  // namespace
