@@ -75,6 +75,11 @@ QString Commlink::commcontrol(const QString& word, const QString& argument, QObj
         Conectapuerto(0, QString());
         return portStatus();
     }
+    // Inside a download's waits the other windows' traffic neither reaches the line nor takes the bootloader's
+    // answers: nothing is sent and nothing is received.
+    if (m_lineHeld && (word == QLatin1String("PURGA") || word == QLatin1String("ENVIA") ||
+                       word == QLatin1String("RECIBE") || word == QLatin1String("SETBAUD")))
+        return QString();
     if (word == QLatin1String("PURGA")) {
         Purgapuerto();
         return QString();

@@ -152,6 +152,9 @@ public:
     // ---- Firmware download (firmwaredownload.cpp) --------------------------------------------------------
     // The remembered pages: what the connected device holds from this program's downloads.
     const std::vector<FirmwarePage>& rememberedPages() const { return m_remembered; }
+    // True while a download holds the line: the words other windows send inside its waits (a baud, a purge, bytes
+    // out or in, the Modbus requests and scan) leave the line alone, so that the bootloader hears only the download.
+    bool lineHeld() const { return m_lineHeld; }
 
     // The port, the clock and the window, for the Modbus master.
     SerialLine& line() { return m_line; }
@@ -244,6 +247,7 @@ private:
     QString m_rememberedDevice;
     // The console's failure line of the last download word ("" after a success).
     QString m_downloadFailure;
+    bool m_lineHeld = false;
     // What the last connection search found instead of a port ("" after a connection).
     QString m_searchFailure;
     QString m_searchFailureOwner;  // its owner on the status line

@@ -6,6 +6,7 @@
 
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
+#include "platform/busyguard.h"
 #include "seriallink/commlink.h"
 #include "seriallink/commview.h"
 #include "seriallink/linktexts.h"
@@ -39,6 +40,7 @@ char sumOf(const QByteArray& data) {
 }  // namespace
 
 int Commlink::download(const QString& word, const QString& mode) {
+    const BusyGuard holding(m_lineHeld);
     m_downloadFailure.clear();
     startOperation(QString());
     if (word == QLatin1String("FULL")) forgetPages();
