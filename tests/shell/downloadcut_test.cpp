@@ -5,6 +5,7 @@
 // the next one programs the controller whole.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
@@ -44,7 +45,7 @@ protected:
         installSettingsSheets(properties);
         // The communications window works on the pseudo-terminal.
         w.registerToolWindow(QStringLiteral("Formcom"), [this](Mformpal& main) {
-            auto* window = new Formcom(&main, line, ports, clock);
+            auto* window = new Formcom(&main, line, PtyLink::ports, clock);
             window->Formload();
             return window;
         });
@@ -128,6 +129,7 @@ protected:
     }
 
     static QPushButton* buttonOf(QWidget* window, const QString& caption) {
+        if (!window) return nullptr;
         for (QPushButton* b : window->findChildren<QPushButton*>())
             if (b->text() == caption && b->isVisible()) return b;
         return nullptr;
@@ -151,31 +153,34 @@ TEST_F(DownloadCutTest, NoToolWindowClosedNorCommandGivenCutsTheDownloadShort) {
     for (const char* name :
          {"Formcom", "Formcpu", "Formplot", "Formprop", "Formeven", "Formremoto", "Formtext", "Formdraw", "Formpict"})
         acts.push_back({name, closing(name)});
-    // The input's live reading started from its property sheet, then the window closed.
-    acts.push_back({"input reading, then its window closed", [this](int pass) {
-                        if (pass == 1) {
+    // The input's live reading started from its property sheet once the controller has its first block, and the
+    // window closed two blocks later.
+    acts.push_back({"input reading, then its window closed", [this, step = 0](int) mutable {
+                        const qsizetype blocks = controller.core().blocks.size();
+                        if (step == 0 && blocks >= 1) {
+                            step = 1;
                             propertySheets().Propcontrol(QStringLiteral("ENTRADAS"), QStringLiteral(":INP000|Marcha"));
-                        } else if (pass == 2) {
-                            QWidget* window = w.loadedWindow(QStringLiteral("Formprop"));
-                            ASSERT_NE(window, nullptr);
-                            QPushButton* scan = buttonOf(window, QStringLiteral("Iniciar la Lectura"));
+                            QPushButton* scan = buttonOf(w.loadedWindow(QStringLiteral("Formprop")),
+                                                         QStringLiteral("Iniciar la Lectura"));
                             ASSERT_NE(scan, nullptr);
                             scan->click();
-                        } else if (pass == 40) {
+                        } else if (step == 1 && blocks >= 3) {
+                            step = 2;
                             w.loadedWindow(QStringLiteral("Formprop"))->close();
                         }
                     }});
-    // The plotter opened and started, then its window closed.
-    acts.push_back({"plot started, then its window closed", [this](int pass) {
-                        if (pass == 1) {
+    // The plotter opened and started once the controller has its first block, and closed forty passes later.
+    acts.push_back({"plot started, then its window closed", [this, step = 0, at = 0](int pass) mutable {
+                        if (step == 0 && !controller.core().blocks.isEmpty()) {
+                            step = 1;
+                            at = pass;
                             commands::Ejecutacomando(QStringLiteral("tbnGraficar"));
-                        } else if (pass == 2) {
-                            QWidget* window = w.loadedWindow(QStringLiteral("Formplot"));
-                            ASSERT_NE(window, nullptr);
-                            QPushButton* start = buttonOf(window, QStringLiteral("Iniciar"));
+                            QPushButton* start =
+                                buttonOf(w.loadedWindow(QStringLiteral("Formplot")), QStringLiteral("Iniciar"));
                             ASSERT_NE(start, nullptr);
                             start->click();
-                        } else if (pass == 40) {
+                        } else if (step == 1 && pass >= at + 40) {
+                            step = 2;
                             w.loadedWindow(QStringLiteral("Formplot"))->close();
                         }
                     }});
@@ -188,6 +193,9 @@ TEST_F(DownloadCutTest, NoToolWindowClosedNorCommandGivenCutsTheDownloadShort) {
     for (const Act& a : acts) {
         SCOPED_TRACE(a.what);
         const QString console = programWhile(a.act);
+        // What the act left open goes before the next download.
+        for (const char* name : {"Formprop", "Formplot", "Formremoto", "Formeven", "Formcpu", "Formtext", "Formdraw"})
+            if (QWidget* window = w.loadedWindow(QLatin1String(name))) window->hide();
         EXPECT_TRUE(console.endsWith(kProgrammed)) << console.toStdString();
         EXPECT_EQ(missingBytes(), 0);
         // Whatever it did, the next download programs the controller whole.
