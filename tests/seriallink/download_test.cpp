@@ -239,6 +239,21 @@ TEST(Download, OtherWindowsWordsInsideItsWaitsLeaveTheLineAlone) {
     }
 }
 
+// A pass of the download's waits in which another window works a while (a window closed that repaints, saves or waits
+// itself) lets the controller's answer come in before the wait has seen its output gone: the answer still counts, and
+// the controller gets every block.
+TEST(Download, AnAnswerThatComesWhileAnotherWindowWorksStillCounts) {
+    for (const int work : {1, 2, 5, 20, 60, 200}) {
+        DownloadRig rig;
+        rig.writeImage(program());
+        for (int t = 1; t < 8000; t += work + 5)
+            rig.clock.at(rig.clock.now + t, [&rig, work] { rig.clock.advance(work); });
+        EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0")) << work << " ms: " << rig.console().toStdString();
+        EXPECT_EQ(rig.device().blocks, kAllPages) << work << " ms";
+        EXPECT_TRUE(rig.differences(program()).isEmpty()) << work << " ms";
+    }
+}
+
 TEST(Download, UpdateInterruptedAfterAnotherImageStillCompletes) {
     DownloadRig rig;
     rig.writeImage(program(0));
