@@ -128,9 +128,11 @@ public:
     // ---- Bootloader links (bootlink.cpp) --------------------------------------------------------------------
     // Character time of a baud in ms: 13 below 19200, 9 below 38400, 6 below 57600, else 3.
     static int characterTime(qint32 baud);
-    // Optional BREAK of breakMs and pause of pauseMs, the bytes written, the output drained, input dropped.
+    // Optional BREAK of breakMs and pause of pauseMs, stale input dropped, the bytes written, the output drained and
+    // their echo dropped; what else came meanwhile is kept for the next receive step.
     bool sendStep(const QByteArray& bytes, int breakMs, int pauseMs);
-    // Polls every pollMs until length bytes came or idleLimit polls in a row found nothing.
+    // What came since the send step, then polls every pollMs until length bytes came or idleLimit polls in a row found
+    // nothing.
     QByteArray receiveStep(int length, int pollMs, int idleLimit);
     // Wake-up and identify query; the two answer bytes when the first is "W", else empty.
     QByteArray identifyStep(int pollMs, int idleLimit);
@@ -239,6 +241,7 @@ private:
     int m_echoCount = 0;
     QString m_deviceType;
     QString m_programmerFound;
+    QByteArray m_early;  // an answer that came in while a send step's output drained
 
     // What the connected device holds from our downloads, for an update: pages by address and content, for
     // the port and device type they were written to. Forgotten when the port is closed or another is taken.
