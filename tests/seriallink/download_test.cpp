@@ -254,6 +254,46 @@ TEST(Download, AnAnswerThatComesWhileAnotherWindowWorksStillCounts) {
     }
 }
 
+// Another window's wait served inside the download (a message waiting for its answer, a plot, a CPU run) that holds it
+// longer than the bootloader waits for the next bytes stops it: wherever the hold falls, the download either goes
+// through or ends saying what happened, and the next one programs the controller whole. A short hold changes nothing.
+TEST(Download, HeldByAnotherWindowItEndsSayingSo) {
+    qint64 length = 0;  // of a whole download, found by one clean run
+    {
+        DownloadRig rig;
+        rig.writeImage(program());
+        const qint64 start = rig.clock.now;
+        ASSERT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"));
+        length = rig.clock.now - start;
+    }
+    ASSERT_GT(length, 100);
+    const QString stopped = QStringLiteral("PROGRAMACIÓN DETENIDA POR OTRA OPERACIÓN EN PAGINA ");
+    const QString check =
+        QStringLiteral("Espere que Terminen las Otras Operaciones Mientras se Programa, y Programe de Nuevo");
+    for (const int hold : {100, 3000}) {
+        int stops = 0;
+        for (qint64 at = 1; at < length; at += 7) {
+            DownloadRig rig;
+            rig.writeImage(program());
+            rig.clock.at(rig.clock.now + at, [&rig, hold] { rig.clock.advance(hold); });
+            const QString answer = rig.run("PROGRAMA");
+            if (answer != QLatin1String("COMttyUSB0")) {
+                ++stops;
+                EXPECT_TRUE(answer.startsWith(QStringLiteral("ERROR: ") + stopped))
+                    << hold << " ms at " << at << ": " << answer.toStdString();
+                EXPECT_TRUE(rig.console().endsWith(QStringLiteral("\r\n") + check)) << hold << " ms at " << at;
+            }
+            rig.device().blocks.clear();
+            EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"))
+                << hold << " ms at " << at << ": " << rig.console().toStdString();
+            EXPECT_EQ(rig.device().blocks, kAllPages) << hold << " ms at " << at;
+            EXPECT_TRUE(rig.differences(program()).isEmpty()) << hold << " ms at " << at;
+        }
+        if (hold < 250) EXPECT_EQ(stops, 0);
+        else EXPECT_GT(stops, 0);
+    }
+}
+
 TEST(Download, UpdateInterruptedAfterAnotherImageStillCompletes) {
     DownloadRig rig;
     rig.writeImage(program(0));
