@@ -316,8 +316,15 @@ void Commlink::Guardaconfiguracion() {
 bool Commlink::drainOutput() {
     const qint32 baud = m_line.baud() > 0 ? m_line.baud() : 9600;
     const qint64 wire = m_line.bytesToWrite() * 10 * 1000 / baud;
-    return m_clock.processUntil([this] { return !m_line.isOpen() || m_line.bytesToWrite() == 0; },
-                                int(2 * wire + 1000));
+    const qint64 start = m_clock.nowMs();
+    const bool drained =
+        m_clock.processUntil([this] { return !m_line.isOpen() || m_line.bytesToWrite() == 0; }, int(2 * wire + 1000));
+    noteHold(start, wire);
+    return drained;
+}
+
+void Commlink::noteHold(qint64 start, qint64 asked) {
+    if (m_lineHeld) m_held = std::max(m_held, m_clock.nowMs() - start - asked);
 }
 
 void Commlink::Purgapuerto() {

@@ -176,6 +176,8 @@ private:
     QString downloadWord(const QString& word, const QString& argument);
     void restart();
     bool drainOutput();
+    // A wait that took longer than asked while a download holds the line: another window's work was served inside it.
+    void noteHold(qint64 start, qint64 asked);
     // commlink_window.cpp
     void selectRowQuiet(int index);
     void showPortBox();
@@ -251,6 +253,10 @@ private:
     // The console's failure line of the last download word ("" after a success).
     QString m_downloadFailure;
     bool m_lineHeld = false;
+    // How much longer than asked the longest wait of the download has taken since its last write, and before a write
+    // of the page under way.
+    qint64 m_held = 0;
+    qint64 m_pageHeld = 0;
     // What the last connection search found instead of a port ("" after a connection).
     QString m_searchFailure;
     QString m_searchFailureOwner;  // its owner on the status line
