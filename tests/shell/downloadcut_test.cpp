@@ -5,8 +5,10 @@
 // the next one programs the controller whole.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -31,6 +33,7 @@
 #include "simulator/ui/formcpuport.h"
 #include "store/modulegral.h"
 #include "tracer/ui/tracer_ports.h"
+#include "widgets/ui/formdlg.h"
 
 namespace {
 
@@ -202,6 +205,37 @@ TEST_F(DownloadCutTest, NoToolWindowClosedNorCommandGivenCutsTheDownloadShort) {
         ASSERT_TRUE(programWhile(nullptr).endsWith(kProgrammed)) << comm->link().consoleText().toStdString();
         EXPECT_EQ(missingBytes(), 0);
     }
+}
+
+// A message the user reads while the download waits keeps the download waiting until it is answered. Held longer than
+// the controller waits for the next bytes, the download ends with a word that says so, not with the cable's, and the
+// next one programs the controller whole.
+TEST_F(DownloadCutTest, AMessageReadDuringTheDownloadStopsItWithAWordThatSaysSo) {
+    // The program's own message box, which waits for its answer.
+    PortGuard<DialogPort> realDialogs(w.dialogWindow());
+    int step = 0;
+    QElapsedTimer reading;
+    const QString console = programWhile([&](int) {
+        if (step == 0 && !controller.core().blocks.isEmpty()) {
+            step = 1;
+            reading.start();
+            commands::Ejecutacomando(QStringLiteral("tbnAcercade"));
+        } else if (step == 1 && reading.hasExpired(10000)) {
+            // Past the controller's patience however its time is stretched.
+            step = 2;
+            QPushButton* ok = buttonOf(w.loadedWindow(QStringLiteral("Formdlg")), QStringLiteral("Ok"));
+            ASSERT_NE(ok, nullptr);
+            ok->click();
+        }
+    });
+    EXPECT_EQ(step, 2);
+    static const QRegularExpression stopped(
+        QStringLiteral("\\r\\nPROGRAMACIÓN DETENIDA POR OTRA OPERACIÓN EN PAGINA [0-9A-F]{4}\\r\\n"
+                       "Espere que Terminen las Otras Operaciones Mientras se Programa, y Programe de Nuevo$"));
+    EXPECT_TRUE(stopped.match(console).hasMatch()) << console.toStdString();
+    EXPECT_GT(missingBytes(), 0);
+    ASSERT_TRUE(programWhile(nullptr).endsWith(kProgrammed)) << comm->link().consoleText().toStdString();
+    EXPECT_EQ(missingBytes(), 0);
 }
 
 }  // namespace
