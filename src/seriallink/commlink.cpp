@@ -76,7 +76,7 @@ QString Commlink::commcontrol(const QString& word, const QString& argument, QObj
         return portStatus();
     }
     // Inside a download's waits the other windows' traffic neither reaches the line nor takes the bootloader's
-    // answers: nothing is sent and nothing is received.
+    // answers: nothing is sent or received, and the line keeps the baud the download found.
     if (m_lineHeld && (word == QLatin1String("PURGA") || word == QLatin1String("ENVIA") ||
                        word == QLatin1String("RECIBE") || word == QLatin1String("SETBAUD")))
         return QString();

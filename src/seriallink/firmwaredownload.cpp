@@ -20,7 +20,8 @@ namespace {
 const QString kSearchBauds = QStringLiteral("38400___9600____19200___57600___115200__38400___");
 constexpr char kBlockCommand = 0x34;
 constexpr int kHeaderTries = 2;
-// A wait of a page held this much longer than it asked outlasts the bootloader's patience within a block.
+// A page whose waits were held this much longer than they asked may have lost the bootloader, which gives up a block
+// whose bytes stop coming.
 constexpr qint64 kHoldLimitMs = 250;
 
 QByteArray header(const FirmwarePage& page) {
