@@ -1,5 +1,8 @@
 // The micro-bootloader link (identify, controller search, restart) and the direct-bootloader restart, with the
 // send and receive steps every bootloader exchange uses.
+#include <algorithm>
+#include <utility>
+
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
 #include "ports/dialogport.h"
@@ -41,18 +44,29 @@ bool Commlink::sendStep(const QByteArray& bytes, int breakMs, int pauseMs) {
         m_line.setBreak(false);
         if (pauseMs > 0) Retardocom(pauseMs);
     }
+    // A stale byte never counts as an answer.
+    m_line.readAll();
+    m_early.clear();
+    // The device heard nothing while a wait since the last write was held: that counts for the page under way.
+    m_pageHeld = std::max(m_pageHeld, m_held);
+    m_held = 0;
     if (!bytes.isEmpty() && m_line.write(bytes) < 0) return false;
     drainOutput();
-    // An echo of the line or a stale byte never counts as an answer.
-    m_line.readAll();
+    // Nor does the line's echo of the bytes; but an answer that came in while the output drained (a pass of the wait
+    // in which another window worked a while) is the next step's.
+    m_early = m_line.readAll();
+    if (m_early.startsWith(bytes)) m_early.remove(0, bytes.size());
+    else if (bytes.startsWith(m_early)) m_early.clear();
     return m_line.isOpen();
 }
 
 QByteArray Commlink::receiveStep(int length, int pollMs, int idleLimit) {
     int idle = idleLimit > 0 ? idleLimit : 1;
-    QByteArray answer;
+    QByteArray answer = std::exchange(m_early, QByteArray());
     while (answer.size() < length) {
+        const qint64 start = m_clock.nowMs();
         m_clock.processEvents();
+        noteHold(start, 0);
         Retardocom(pollMs);
         if (m_line.bytesAvailable() == 0) {
             if (--idle < 1) break;

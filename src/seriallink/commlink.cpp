@@ -75,6 +75,11 @@ QString Commlink::commcontrol(const QString& word, const QString& argument, QObj
         Conectapuerto(0, QString());
         return portStatus();
     }
+    // Inside a download's waits the other windows' traffic neither reaches the line nor takes the bootloader's
+    // answers: nothing is sent or received, and the line keeps the baud the download found.
+    if (m_lineHeld && (word == QLatin1String("PURGA") || word == QLatin1String("ENVIA") ||
+                       word == QLatin1String("RECIBE") || word == QLatin1String("SETBAUD")))
+        return QString();
     if (word == QLatin1String("PURGA")) {
         Purgapuerto();
         return QString();
@@ -311,8 +316,15 @@ void Commlink::Guardaconfiguracion() {
 bool Commlink::drainOutput() {
     const qint32 baud = m_line.baud() > 0 ? m_line.baud() : 9600;
     const qint64 wire = m_line.bytesToWrite() * 10 * 1000 / baud;
-    return m_clock.processUntil([this] { return !m_line.isOpen() || m_line.bytesToWrite() == 0; },
-                                int(2 * wire + 1000));
+    const qint64 start = m_clock.nowMs();
+    const bool drained =
+        m_clock.processUntil([this] { return !m_line.isOpen() || m_line.bytesToWrite() == 0; }, int(2 * wire + 1000));
+    noteHold(start, wire);
+    return drained;
+}
+
+void Commlink::noteHold(qint64 start, qint64 asked) {
+    if (m_lineHeld) m_held = std::max(m_held, m_clock.nowMs() - start - asked);
 }
 
 void Commlink::Purgapuerto() {

@@ -128,9 +128,11 @@ public:
     // ---- Bootloader links (bootlink.cpp) --------------------------------------------------------------------
     // Character time of a baud in ms: 13 below 19200, 9 below 38400, 6 below 57600, else 3.
     static int characterTime(qint32 baud);
-    // Optional BREAK of breakMs and pause of pauseMs, the bytes written, the output drained, input dropped.
+    // Optional BREAK of breakMs and pause of pauseMs, stale input dropped, the bytes written, the output drained and
+    // their echo dropped; what else came meanwhile is kept for the next receive step.
     bool sendStep(const QByteArray& bytes, int breakMs, int pauseMs);
-    // Polls every pollMs until length bytes came or idleLimit polls in a row found nothing.
+    // What came since the send step, then polls every pollMs until length bytes came or idleLimit polls in a row found
+    // nothing.
     QByteArray receiveStep(int length, int pollMs, int idleLimit);
     // Wake-up and identify query; the two answer bytes when the first is "W", else empty.
     QByteArray identifyStep(int pollMs, int idleLimit);
@@ -152,6 +154,9 @@ public:
     // ---- Firmware download (firmwaredownload.cpp) --------------------------------------------------------
     // The remembered pages: what the connected device holds from this program's downloads.
     const std::vector<FirmwarePage>& rememberedPages() const { return m_remembered; }
+    // True while a download holds the line: the words other windows send inside its waits (a baud, a purge, bytes
+    // out or in, the Modbus requests and scan) leave the line alone, so that the bootloader hears only the download.
+    bool lineHeld() const { return m_lineHeld; }
 
     // The port, the clock and the window, for the Modbus master.
     SerialLine& line() { return m_line; }
@@ -171,6 +176,8 @@ private:
     QString downloadWord(const QString& word, const QString& argument);
     void restart();
     bool drainOutput();
+    // A wait that took longer than asked while a download holds the line: another window's work was served inside it.
+    void noteHold(qint64 start, qint64 asked);
     // commlink_window.cpp
     void selectRowQuiet(int index);
     void showPortBox();
@@ -236,6 +243,7 @@ private:
     int m_echoCount = 0;
     QString m_deviceType;
     QString m_programmerFound;
+    QByteArray m_early;  // an answer that came in while a send step's output drained
 
     // What the connected device holds from our downloads, for an update: pages by address and content, for
     // the port and device type they were written to. Forgotten when the port is closed or another is taken.
@@ -244,6 +252,11 @@ private:
     QString m_rememberedDevice;
     // The console's failure line of the last download word ("" after a success).
     QString m_downloadFailure;
+    bool m_lineHeld = false;
+    // How much longer than asked the longest wait of the download has taken since its last write, and before a write
+    // of the page under way.
+    qint64 m_held = 0;
+    qint64 m_pageHeld = 0;
     // What the last connection search found instead of a port ("" after a connection).
     QString m_searchFailure;
     QString m_searchFailureOwner;  // its owner on the status line

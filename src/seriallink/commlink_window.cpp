@@ -65,7 +65,12 @@ QString Commlink::Commandenable(const QString& pattern) {
     return QString();
 }
 
-void Commlink::Retardocom(int ms) { m_clock.delay(qBound(0, ms, 32767)); }
+void Commlink::Retardocom(int ms) {
+    const int asked = qBound(0, ms, 32767);
+    const qint64 start = m_clock.nowMs();
+    m_clock.delay(asked);
+    noteHold(start, asked);
+}
 
 void Commlink::Controlespejo(const QString& word) {
     if (word == QLatin1String("INIC")) {

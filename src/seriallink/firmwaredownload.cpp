@@ -6,6 +6,7 @@
 
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
+#include "platform/busyguard.h"
 #include "seriallink/commlink.h"
 #include "seriallink/commview.h"
 #include "seriallink/linktexts.h"
@@ -19,6 +20,9 @@ namespace {
 const QString kSearchBauds = QStringLiteral("38400___9600____19200___57600___115200__38400___");
 constexpr char kBlockCommand = 0x34;
 constexpr int kHeaderTries = 2;
+// A page whose waits were held this much longer than they asked may have lost the bootloader, which gives up a block
+// whose bytes stop coming.
+constexpr qint64 kHoldLimitMs = 250;
 
 QByteArray header(const FirmwarePage& page) {
     QByteArray h;
@@ -39,6 +43,8 @@ char sumOf(const QByteArray& data) {
 }  // namespace
 
 int Commlink::download(const QString& word, const QString& mode) {
+    const BusyGuard holding(m_lineHeld);
+    m_held = 0;
     m_downloadFailure.clear();
     startOperation(QString());
     if (word == QLatin1String("FULL")) forgetPages();
@@ -90,9 +96,15 @@ int Commlink::download(const QString& word, const QString& mode) {
                     if (!known) {
                         // The device's page is unknown from here on until it is accepted again.
                         std::erase_if(m_remembered, [&](const FirmwarePage& p) { return p.address == page.address; });
+                        m_pageHeld = 0;
                         const PageResult sent = sendPage(page, charTime);
                         const QString at = HexPad(page.address, 4);
-                        if (sent == PageResult::NotReady)
+                        // A device that stopped answering after the download was held by another window's wait
+                        // (a message, a plot, a run) was let go by the download, not by the cable.
+                        const bool held = std::max(m_pageHeld, m_held) >= kHoldLimitMs;
+                        if (sent != PageResult::Accepted && sent != PageResult::LineFault && held)
+                            failDownload(kProgramacionDetenida + at, kEspereOperaciones);
+                        else if (sent == PageResult::NotReady)
                             failDownload(QStringLiteral("DISPOSITIVO NO PREPARADO EN PAGINA ") + at,
                                          kReviseControlador);
                         else if (sent == PageResult::BadSum)

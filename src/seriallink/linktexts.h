@@ -32,6 +32,11 @@ inline const QString kRevisePuerto =
     QStringLiteral("Revise el Cable y el Adaptador del Puerto, y Elija de Nuevo el Puerto");
 inline const QString kReviseControlador =
     QStringLiteral("Revise el Cable y la Alimentación del Controlador, y Programe de Nuevo");
+// A download held by another window's wait (a dialog, a plot, a run) longer than the bootloader waits for the next
+// bytes: what happened, and what to do.
+inline const QString kProgramacionDetenida = QStringLiteral("PROGRAMACIÓN DETENIDA POR OTRA OPERACIÓN EN PAGINA ");
+inline const QString kEspereOperaciones =
+    QStringLiteral("Espere que Terminen las Otras Operaciones Mientras se Programa, y Programe de Nuevo");
 
 // The words of the link's long works, for a command refused while one waits (platform/longwork.h).
 inline const QString kBuscando = QStringLiteral("Espere: Hay una Búsqueda de Puertos en Curso");

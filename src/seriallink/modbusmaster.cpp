@@ -87,6 +87,8 @@ QString Modbusmaster::Envia(const QString& record, const QString& mode) {
     // "VERIFY_EXC" also tells an exception reply from no answer.
     const bool withCode = mode == QLatin1String("VERIFY_EXC");
     const bool verify = mode == QLatin1String("VERIFY") || withCode;
+    // A download holds the line: the request is not sent, and a verified one gets no answer.
+    if (m_link.lineHeld()) return verify ? QString() : count;
     // A verified write owns the line: the scan waits until it is through.
     const BusyGuard pause(m_verifying, verify);
     SerialLine& line = m_link.line();
@@ -144,7 +146,9 @@ void Modbusmaster::ModbusProccess(const QString& state, const QString& list, int
 void Modbusmaster::tick() {
     if (m_items.isEmpty()) return;
     if (m_state == QLatin1String("SCAN")) {
-        if (!m_link.Commcontrol(QStringLiteral("ESTADO"), QString()).startsWith(QLatin1String("COM"))) {
+        // A closed port, or one a download holds: the scan waits for the next tick.
+        if (m_link.lineHeld() ||
+            !m_link.Commcontrol(QStringLiteral("ESTADO"), QString()).startsWith(QLatin1String("COM"))) {
             m_timer->start(m_period);
             return;
         }
@@ -171,7 +175,7 @@ void Modbusmaster::tick() {
 bool Modbusmaster::takeAnswer() {
     SerialLine& line = m_link.line();
     const int expected = 2 * m_count + 5;
-    if (!line.isOpen() || line.bytesAvailable() != expected) return false;
+    if (m_link.lineHeld() || !line.isOpen() || line.bytesAvailable() != expected) return false;
     const QByteArray answer = line.read(expected);
     if (m_inFlight.isEmpty() || modbus::checkAnswer(m_inFlight, answer) != modbus::Answer::Ok) return false;
     const QString item = m_items.at(m_index);

@@ -66,7 +66,11 @@ void ControllerCore::receive(const QByteArray& bytesIn, qint64 nowMs, qint32 bau
         return;
     }
     if (m_state == State::BootData && nowMs - m_lastRx > kBlockTimeoutMs) m_state = State::Boot;
-    if (m_state != State::BootData && nowMs - m_lastRx > kGapResetMs) m_buffer.clear();
+    if (m_state != State::BootData && nowMs - m_lastRx > kGapResetMs) {
+        m_buffer.clear();
+        // A restart lead counts only with the identify query right behind it, not before one sent much later.
+        m_restartPending = false;
+    }
     if (m_state == State::Boot && nowMs - m_lastRx > kBootTimeoutMs) m_state = State::Run;
     m_lastRx = nowMs;
     m_buffer += bytes;

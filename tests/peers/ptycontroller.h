@@ -1,7 +1,8 @@
 #pragma once
 // The emulated controller on the master side of a pseudo-terminal pair, served by the thread's event loop:
 // the program opens slavePath() as its serial port. Answers go out after their delay, so they only reach the
-// program while it processes events, as a real device's would only be read then.
+// program while it processes events, as a real device's would only be read then. The controller knows the baud
+// the program set on its side, so that with answerBaud set it hears garbage at any other.
 #include <QElapsedTimer>
 #include <QObject>
 
@@ -26,6 +27,7 @@ public:
 
 private:
     void readable();
+    qint32 lineBaud() const;
     void write(const QByteArray& bytes);
 
     PtyPair m_pty;

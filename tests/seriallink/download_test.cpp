@@ -203,6 +203,97 @@ TEST(Download, InterruptedAnywhereASecondDownloadProgramsFully) {
     }
 }
 
+// What other windows send while a download waits (the plotter's and the input sheet's baud, purge, requests and scan,
+// the gateway window's lines) neither reaches the line nor takes the bootloader's answers: the controller, which hears
+// only its bootloader's baud, gets every block, and the next download goes through as well.
+TEST(Download, OtherWindowsWordsInsideItsWaitsLeaveTheLineAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(Commlink&)> word;
+    };
+    const auto modbus = [](const char* word, const char* argument, const char* mode = "") {
+        return [=](Commlink& l) {
+            l.Modbuscontrol(QLatin1String(word), QLatin1String(argument), nullptr, QLatin1String(mode));
+        };
+    };
+    const std::vector<Case> cases = {
+        {"baud", modbus("SETBAUD", "9600")},
+        {"purge", modbus("PURGA", "")},
+        {"bytes in", modbus("RECIBE", "0")},
+        {"bytes out", [](Commlink& l) { l.Commcontrol(QStringLiteral("ENVIA"), QStringLiteral("RD1\r")); }},
+        {"request", modbus("ENVIA", "01|03|04|10|0001")},
+        {"verified request", modbus("ENVIA", "01|03|04|10|0001", "VERIFY")},
+        {"scan", modbus("BARRIDO", "ON;20;01(04)01|03|04|10|0001:05(04)01|04|00|00|0001")},
+    };
+    for (const Case& c : cases) {
+        DownloadRig rig;
+        rig.writeImage(program());
+        rig.device().answerBaud = 38400;
+        for (int t = 1; t < 4000; t += 7) rig.clock.at(rig.clock.now + t, [&] { c.word(*rig.link); });
+        EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0")) << c.name << ": " << rig.console().toStdString();
+        EXPECT_EQ(rig.device().blocks, kAllPages) << c.name;
+        EXPECT_TRUE(rig.differences(program()).isEmpty()) << c.name;
+        rig.device().blocks.clear();
+        EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0")) << c.name;
+        EXPECT_EQ(rig.device().blocks, kAllPages) << c.name;
+    }
+}
+
+// A pass of the download's waits in which another window works a while (a window closed that repaints, saves or waits
+// itself) lets the controller's answer come in before the wait has seen its output gone: the answer still counts, and
+// the controller gets every block.
+TEST(Download, AnAnswerThatComesWhileAnotherWindowWorksStillCounts) {
+    for (const int work : {1, 2, 5, 20, 60, 200}) {
+        DownloadRig rig;
+        rig.writeImage(program());
+        for (int t = 1; t < 8000; t += work + 5)
+            rig.clock.at(rig.clock.now + t, [&rig, work] { rig.clock.advance(work); });
+        EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0")) << work << " ms: " << rig.console().toStdString();
+        EXPECT_EQ(rig.device().blocks, kAllPages) << work << " ms";
+        EXPECT_TRUE(rig.differences(program()).isEmpty()) << work << " ms";
+    }
+}
+
+// Another window's wait served inside the download (a message waiting for its answer, a plot, a CPU run) that holds it
+// longer than the bootloader waits for the next bytes stops it: wherever the hold falls, the download either goes
+// through or ends saying what happened, and the next one programs the controller whole. A short hold changes nothing.
+TEST(Download, HeldByAnotherWindowItEndsSayingSo) {
+    qint64 length = 0;  // of a whole download, found by one clean run
+    {
+        DownloadRig rig;
+        rig.writeImage(program());
+        const qint64 start = rig.clock.now;
+        ASSERT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"));
+        length = rig.clock.now - start;
+    }
+    ASSERT_GT(length, 100);
+    const QString stopped = QStringLiteral("PROGRAMACIÓN DETENIDA POR OTRA OPERACIÓN EN PAGINA ");
+    const QString check =
+        QStringLiteral("Espere que Terminen las Otras Operaciones Mientras se Programa, y Programe de Nuevo");
+    for (const int hold : {100, 3000}) {
+        int stops = 0;
+        for (qint64 at = 1; at < length; at += 7) {
+            DownloadRig rig;
+            rig.writeImage(program());
+            rig.clock.at(rig.clock.now + at, [&rig, hold] { rig.clock.advance(hold); });
+            const QString answer = rig.run("PROGRAMA");
+            if (answer != QLatin1String("COMttyUSB0")) {
+                ++stops;
+                EXPECT_TRUE(answer.startsWith(QStringLiteral("ERROR: ") + stopped))
+                    << hold << " ms at " << at << ": " << answer.toStdString();
+                EXPECT_TRUE(rig.console().endsWith(QStringLiteral("\r\n") + check)) << hold << " ms at " << at;
+            }
+            rig.device().blocks.clear();
+            EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"))
+                << hold << " ms at " << at << ": " << rig.console().toStdString();
+            EXPECT_EQ(rig.device().blocks, kAllPages) << hold << " ms at " << at;
+            EXPECT_TRUE(rig.differences(program()).isEmpty()) << hold << " ms at " << at;
+        }
+        if (hold < 250) EXPECT_EQ(stops, 0);
+        else EXPECT_GT(stops, 0);
+    }
+}
+
 TEST(Download, UpdateInterruptedAfterAnotherImageStillCompletes) {
     DownloadRig rig;
     rig.writeImage(program(0));
