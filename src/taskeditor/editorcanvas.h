@@ -147,12 +147,13 @@ public:
     // between the input and the output columns and within the view's sides, kBlockClearance off them and off every
     // other block, so that its pins are clear of every other label's line, name, point and box and a line between a
     // pin and another label has lanes of its own off both their ends. Across, the view is the canvas; down, it reaches
-    // from its top as far as a place may be stored (it is panned to show more). A block asked elsewhere stands at the
-    // nearest such place. Where the room is too short for the block its top comes first; where the columns leave too
-    // little room between them, it stands against the inputs, its body within the view's sides. Blocks are placed in
-    // the order they are drawn: each keeps off those before it. A block stored elsewhere (a view saved wider, a
-    // damaged file) is shown and hit at the nearest such place, and its record keeps what it holds until the block is
-    // moved.
+    // from its top to the last row of pixels it shows (as far as it is panned). A block asked elsewhere stands at the
+    // nearest such place; only where the view holds none, at the nearest place below it, and where the view's whole
+    // depth holds none, below every other block. Where the room is too short for the block its top comes first; where
+    // the columns leave too little room between them, it stands against the inputs, its body within the view's sides.
+    // Blocks are placed in the order they are drawn: each keeps off those before it. A block stored elsewhere (a view
+    // saved wider, a damaged file, copies stored at one place) is shown and hit at the nearest such place, and its
+    // record keeps what it holds until the block is moved.
     static constexpr double kBlockClearance = 600;
     // A task block as the last paint placed it, in the view's coordinates (without its vertical offset).
     struct PlacedBlock {
@@ -268,6 +269,8 @@ private:
     // `bottom` (view coordinates), off the blocks that stand (what they cover): the place blockDrop and the paint give.
     QPointF blockPlace(const PlacedBlock& block, QPointF wanted, double top, double bottom,
                        const std::vector<QRectF>& standing) const;
+    // The last row of pixels of the application view the canvas shows now (view coordinates).
+    double shownBottom() const;
     void readPositions(const QString& positions);
     // The room task windows are fitted to (fitWindow).
     QSizeF windowRoom() const;
