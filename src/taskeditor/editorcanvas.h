@@ -192,8 +192,16 @@ public:
     // of the frame and kStateTop or more below the window's top, its box within the frame on the right and at the foot
     // (the left and the top come first where the box is larger), where the view at rest shows it; panning shifts the
     // view over these places. A state stored elsewhere (by a damaged file, an older version or a window made smaller)
-    // is shown and hit at the nearest such place, and its record keeps what it holds until the state is moved.
-    static QPointF statePlace(const QPointF& stored, const QSizeF& box, const QSizeF& window);
+    // is shown and hit at the nearest such place, and its record keeps what it holds until the state is moved. The
+    // state the start origin enters stands `least` or more right of the window's left edge, so that the origin's
+    // label box, its condition and its line show within the window, unless the window is too narrow for both: then
+    // the box's right edge comes first.
+    static QPointF statePlace(const QPointF& stored, const QSizeF& box, const QSizeF& window,
+                              double least = kWindowFrame);
+    // The least for the state the start origin enters, whose label is of the given width.
+    static double startOriginLeast(double labelWidth);
+    // The least for a state of task window n, as the last paint of the window found it.
+    double stateLeast(int n, QStringView state) const;
     void Dibujatarea(const QString& taskKey);
     void TskPrint(const QString& windowKey, const QString& kinds, double x, double y, double w, double h);
     void Marcoventana(const QString& windowKey, const QString& kinds, double x, double y, double w, double h);
@@ -447,6 +455,13 @@ private:
     // The special blocks the task window being drawn shows, kept while its transitions are drawn: the start origin
     // keeps clear of them.
     std::vector<QRectF> m_blockBoxes;
+    // Per task window, the state its start origin enters and how far right of the window's left edge it stands at
+    // least (statePlace), as the window's last paint found them.
+    struct StartRoom {
+        QString state;
+        double least = kWindowFrame;
+    };
+    std::array<StartRoom, kWindows> m_startRooms;
     // The readable texts of actions and conditions, each composed once (below): windows show the same few
     // expressions many times. The answer is to be used at once.
     const QString& readableAction(QStringView expression) { return readableText(false, expression); }
