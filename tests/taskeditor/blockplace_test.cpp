@@ -204,7 +204,8 @@ TEST_F(BlockPlace, AStoredBlockIsShownWhereItCanBeReadAndKeptUntilItIsMoved) {
 // (each stored a little farther right and down), and every task stored at one place beyond the view's right edge; on
 // each screen, after each task made: every block is shown, apart from every other and where it can be read, within
 // what the view shows while the view holds a place for it (one with room to spare), below it only when it holds
-// none, its name clear of every other block; and the paint leaves the application text as it is.
+// none, its name clear of every other block; and the paint leaves the application text as it is. With the 24 tasks'
+// windows open, each start origin's condition shows within its window wherever its state is stored.
 TEST_F(BlockPlace, EveryBlockIsShownApartAndWithinTheViewWhileItHasRoom) {
     enum Way { Cloned, Added, Imported, StoredAtOnePlace };
     const char* const wayNames[] = {"cloned", "added", "imported", "stored at one place"};
@@ -275,6 +276,38 @@ TEST_F(BlockPlace, EveryBlockIsShownApartAndWithinTheViewWhileItHasRoom) {
                         }
                 }
                 if (failures.size() > 30) break;
+            }
+            // Every task's window open, the state its start origin enters stored somewhere across it, from beyond its
+            // left edge to beyond its right edge: every start origin's condition is drawn within its window.
+            const char* const across[] = {"-99999", "0", "30", "1000", "2500", "6000", "99999"};
+            QString open;
+            for (int t = 0; t < 24; ++t) {
+                const QString task = QStringLiteral("TSK") + QString::number(t).rightJustified(3, u'0');
+                open += QLatin1Char(';') + task + QLatin1Char(':');
+                core.Regpropsave(QLatin1Char(';') + task, QStringLiteral("|||||||4000;1500;12000;8000"));
+                core.Regpropsave(QStringLiteral(";EST000") + task,
+                                 QLatin1Char('|') + QLatin1String(across[t % 7]) + QStringLiteral("|450"));
+            }
+            core.Regpropsave(QStringLiteral(":DVC010"), QStringLiteral("|||") + open);
+            view.Controledit(QStringLiteral("LOAD"), QString());
+            paint();
+            for (int t = 0; t < 24; ++t) {
+                const QString origin = QStringLiteral("ORG000TSK") + QString::number(t).rightJustified(3, u'0');
+                const std::string where = std::string(screen.name) + ", " + wayNames[way] + ", " +
+                                          origin.toStdString() + ", its state stored at " + across[t % 7] + ": ";
+                const Surface& window = view.window(t);
+                const QRectF inside = QRectF(window.left(), window.top(), window.width(), window.height())
+                                          .adjusted(EditorCanvas::kWindowFrame, EditorCanvas::kTitleHeight,
+                                                    -EditorCanvas::kWindowFrame, -EditorCanvas::kWindowFrame);
+                int conditions = 0;
+                for (int z = 0; z < view.zones().count(); ++z) {
+                    const Zone& zone = view.zones().zone(z);
+                    if (ZoneMap::keyItem(zone.key, 3) != u"CND" || ZoneMap::keyItem(zone.key, 1) != origin) continue;
+                    ++conditions;
+                    if (!inside.contains(QPointF(zone.x0, zone.y0)))
+                        failures.push_back(where + "its condition beyond the window");
+                }
+                if (conditions != 1) failures.push_back(where + "its condition drawn " + std::to_string(conditions));
             }
         }
     // The smallest screen holds fewer than 24 blocks.
