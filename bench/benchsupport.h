@@ -9,7 +9,18 @@
 #include <QString>
 #include <QStringList>
 
-// Runs the registered benchmarks inside an application object of the given kind, headless unless told otherwise.
+// Whether a benchmark of the run could not measure what it names.
+inline bool g_benchmarkFailed = false;
+
+// A benchmark that cannot measure what it names (what it works on is not found, a step goes wrong): reported as an
+// error, and the program ends with a failure rather than passing over it.
+inline void failBenchmark(benchmark::State& state, const char* why) {
+    g_benchmarkFailed = true;
+    state.SkipWithError(why);
+}
+
+// Runs the registered benchmarks inside an application object of the given kind, headless unless told otherwise; it
+// fails when a benchmark could not measure (failBenchmark).
 template <class Application>
 int runBenchmarks(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -18,7 +29,7 @@ int runBenchmarks(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return g_benchmarkFailed ? 1 : 0;
 }
 
 // The program's merged output, or "ERROR: " and what went wrong.

@@ -72,7 +72,7 @@ void BM_HoverEntersAZone(benchmark::State& state) {
     Editor e;
     const QPointF a = e.at(QStringLiteral("NME"), QStringLiteral("TSK023"));
     const QPointF b = e.at(QStringLiteral("NMB"), QString());
-    if (a.x() < 0 || b.x() < 0) state.SkipWithError("no zones to hover");
+    if (a.x() < 0 || b.x() < 0) failBenchmark(state, "no zones to hover");
     bool flip = false;
     for (auto _ : state) {
         e.event("MOVE", 0, flip ? a : b, flip ? 23 : 0);
@@ -87,7 +87,7 @@ void BM_HoverMovesTheSelection(benchmark::State& state) {
     Editor e;
     const QPointF a = e.at(QStringLiteral("MNB"), QStringLiteral("EST001TSK023"));
     const QPointF b = e.at(QStringLiteral("NMB"), QString());
-    if (a.x() < 0 || b.x() < 0) state.SkipWithError("no zones to hover");
+    if (a.x() < 0 || b.x() < 0) failBenchmark(state, "no zones to hover");
     const int paints = e.form.view().paintCount();
     bool flip = false;
     for (auto _ : state) {
@@ -102,9 +102,11 @@ void BM_HoverMovesTheSelection(benchmark::State& state) {
 void dragSteps(benchmark::State& state, const QString& kind, const QString& reference, int index) {
     Editor e;
     const QPointF p = e.at(kind, reference);
-    if (p.x() < 0) state.SkipWithError("no zone to drag");
+    if (p.x() < 0) failBenchmark(state, "no zone to drag");
     e.event("MOVE", 0, p, index);
     e.event("DOWN", 1, p, index);
+    if (p.x() >= 0 && !Moduleedita::Leemodo().startsWith(QLatin1String("DRAG_BLOK")))
+        failBenchmark(state, "the press started no drag");
     int step = 0;
     for (auto _ : state) {
         const double d = 15.0 * (1 + step++ % 20);
@@ -117,9 +119,8 @@ void dragSteps(benchmark::State& state, const QString& kind, const QString& refe
 void BM_DragStepTaskWindow(benchmark::State& state) {
     dragSteps(state, QStringLiteral("MVS"), QStringLiteral("TSK023"), 23);
 }
-void BM_DragStepRubberBand(benchmark::State& state) {
-    dragSteps(state, QStringLiteral("MVB"), QStringLiteral("FBK005"), 0);
-}
+// The handle of a task block the task windows leave uncovered, wherever the view places the block.
+void BM_DragStepRubberBand(benchmark::State& state) { dragSteps(state, QStringLiteral("MVB"), QString(), 0); }
 
 }  // namespace
 

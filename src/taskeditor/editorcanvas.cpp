@@ -49,9 +49,22 @@ EditorCanvas::EditorCanvas(const TextMetrics& metrics, SurfaceFactory factory) :
 
 EditorCanvas::~EditorCanvas() = default;
 
-QPointF EditorCanvas::statePlace(const QPointF& stored, const QSizeF& box, const QSizeF& window) {
-    return QPointF(qMax(qMin(stored.x(), window.width() - kWindowFrame - box.width()), kWindowFrame),
-                   qMax(qMin(stored.y(), window.height() - kWindowFrame - box.height()), kStateTop));
+QPointF EditorCanvas::statePlace(const QPointF& stored, const QSizeF& box, const QSizeF& window, double least) {
+    const double right = window.width() - kWindowFrame - box.width();
+    const double x = qMax(qMax(qMin(stored.x(), right), kWindowFrame), qMin(least, right));
+    return QPointF(x, qMax(qMin(stored.y(), window.height() - kWindowFrame - box.height()), kStateTop));
+}
+
+double EditorCanvas::startOriginLeast(double labelWidth) {
+    // The label box reaches 50 past its text left of the origin's point, which stands 2600 left of the target's
+    // centre, 1000 right of the box's left edge.
+    return kWindowFrame + labelWidth + 50 + 2600 - 1000;
+}
+
+double EditorCanvas::stateLeast(int n, QStringView state) const {
+    if (!windowIndexValid(n)) return kWindowFrame;
+    const StartRoom& room = m_startRooms[static_cast<size_t>(n)];
+    return room.state == state ? room.least : kWindowFrame;
 }
 
 QString EditorCanvas::Controledit(const QString& word, const QString& args) {

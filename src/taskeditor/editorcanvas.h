@@ -147,12 +147,13 @@ public:
     // between the input and the output columns and within the view's sides, kBlockClearance off them and off every
     // other block, so that its pins are clear of every other label's line, name, point and box and a line between a
     // pin and another label has lanes of its own off both their ends. Across, the view is the canvas; down, it reaches
-    // from its top as far as a place may be stored (it is panned to show more). A block asked elsewhere stands at the
-    // nearest such place. Where the room is too short for the block its top comes first; where the columns leave too
-    // little room between them, it stands against the inputs, its body within the view's sides. Blocks are placed in
-    // the order they are drawn: each keeps off those before it. A block stored elsewhere (a view saved wider, a
-    // damaged file) is shown and hit at the nearest such place, and its record keeps what it holds until the block is
-    // moved.
+    // from its top to the last row of pixels it shows (as far as it is panned). A block asked elsewhere stands at the
+    // nearest such place; only where the view holds none, at the nearest place below it, and where the view's whole
+    // depth holds none, below every other block. Where the room is too short for the block its top comes first; where
+    // the columns leave too little room between them, it stands against the inputs, its body within the view's sides.
+    // Blocks are placed in the order they are drawn: each keeps off those before it. A block stored elsewhere (a view
+    // saved wider, a damaged file, copies stored at one place) is shown and hit at the nearest such place, and its
+    // record keeps what it holds until the block is moved.
     static constexpr double kBlockClearance = 600;
     // A task block as the last paint placed it, in the view's coordinates (without its vertical offset).
     struct PlacedBlock {
@@ -191,8 +192,16 @@ public:
     // of the frame and kStateTop or more below the window's top, its box within the frame on the right and at the foot
     // (the left and the top come first where the box is larger), where the view at rest shows it; panning shifts the
     // view over these places. A state stored elsewhere (by a damaged file, an older version or a window made smaller)
-    // is shown and hit at the nearest such place, and its record keeps what it holds until the state is moved.
-    static QPointF statePlace(const QPointF& stored, const QSizeF& box, const QSizeF& window);
+    // is shown and hit at the nearest such place, and its record keeps what it holds until the state is moved. The
+    // state the start origin enters stands `least` or more right of the window's left edge, so that the origin's
+    // label box, its condition and its line show within the window, unless the window is too narrow for both: then
+    // the box's right edge comes first.
+    static QPointF statePlace(const QPointF& stored, const QSizeF& box, const QSizeF& window,
+                              double least = kWindowFrame);
+    // The least for the state the start origin enters, whose label is of the given width.
+    static double startOriginLeast(double labelWidth);
+    // The least for a state of task window n, as the last paint of the window found it.
+    double stateLeast(int n, QStringView state) const;
     void Dibujatarea(const QString& taskKey);
     void TskPrint(const QString& windowKey, const QString& kinds, double x, double y, double w, double h);
     void Marcoventana(const QString& windowKey, const QString& kinds, double x, double y, double w, double h);
@@ -268,6 +277,8 @@ private:
     // `bottom` (view coordinates), off the blocks that stand (what they cover): the place blockDrop and the paint give.
     QPointF blockPlace(const PlacedBlock& block, QPointF wanted, double top, double bottom,
                        const std::vector<QRectF>& standing) const;
+    // The last row of pixels of the application view the canvas shows now (view coordinates).
+    double shownBottom() const;
     void readPositions(const QString& positions);
     // The room task windows are fitted to (fitWindow).
     QSizeF windowRoom() const;
@@ -444,6 +455,13 @@ private:
     // The special blocks the task window being drawn shows, kept while its transitions are drawn: the start origin
     // keeps clear of them.
     std::vector<QRectF> m_blockBoxes;
+    // Per task window, the state its start origin enters and how far right of the window's left edge it stands at
+    // least (statePlace), as the window's last paint found them.
+    struct StartRoom {
+        QString state;
+        double least = kWindowFrame;
+    };
+    std::array<StartRoom, kWindows> m_startRooms;
     // The readable texts of actions and conditions, each composed once (below): windows show the same few
     // expressions many times. The answer is to be used at once.
     const QString& readableAction(QStringView expression) { return readableText(false, expression); }

@@ -297,7 +297,8 @@ void EditorCanvas::Dibujabloque(const QString& layout, const QString& summary) {
     placed.stored = QPointF(numbertext::value(field(6)), numbertext::value(field(7)));
     std::vector<QRectF> standing;
     for (const PlacedBlock& b : m_blocks) standing.push_back(b.covered());
-    placed.place = blockPlace(placed, placed.stored, 0, kFarthest + placed.reach.bottom(), standing);
+    // Within what the view shows from its top down to the last row of pixels it shows now.
+    placed.place = blockPlace(placed, placed.stored, 0, shownBottom(), standing);
     m_blocks.push_back(placed);
     const double x = placed.place.x();
     const double y = placed.place.y() + m_offsetApp;
@@ -389,11 +390,15 @@ QPointF EditorCanvas::blockPlace(const PlacedBlock& block, QPointF wanted, doubl
         }
     }
     if (nearest) return *nearest;
-    // No open place in the room: the nearest below it, and where none is left, the place asked held within it.
+    // No open place in the room: the nearest below it, and where none is left, below every block standing.
     const double farthest = kFarthest + reach.bottom();
     if (bottom < farthest) return blockPlace(block, wanted, top, farthest, standing);
-    return {qBound(left, wanted.x(), right), qBound(high, wanted.y(), low)};
+    double under = high;
+    for (const QRectF& s : standing) under = qMax(under, s.bottom() + kBlockClearance - reach.top());
+    return {qBound(left, wanted.x(), right), under};
 }
+
+double EditorCanvas::shownBottom() const { return windowRoom().height() - twips::kPerPixel - m_offsetApp; }
 
 QPointF EditorCanvas::blockDrop(const QString& tag, const QPointF& wanted) const {
     const auto dropped =
@@ -403,8 +408,7 @@ QPointF EditorCanvas::blockDrop(const QString& tag, const QPointF& wanted) const
     for (const PlacedBlock& b : m_blocks)
         if (&b != &*dropped) standing.push_back(b.covered());
     // Its body's lower edge on the last row of pixels the view shows.
-    const double top = -m_offsetApp;
-    return blockPlace(*dropped, wanted, top, top + windowRoom().height() - twips::kPerPixel, standing);
+    return blockPlace(*dropped, wanted, -m_offsetApp, shownBottom(), standing);
 }
 
 namespace {

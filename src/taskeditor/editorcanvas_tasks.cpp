@@ -122,6 +122,22 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
 
     const QStringView flags = header.at(7);
 
+    // The state the start origin enters keeps room for the origin's label left of it.
+    StartRoom& start = m_startRooms[static_cast<size_t>(n)];
+    start = StartRoom();
+    {
+        textviews::Parts origins;
+        textviews::split(QStringView(list).mid(1), u'|', origins);
+        for (int g = 0; g + 7 < origins.size(); g += 8) {
+            if (origins.at(g + 3).mid(1, 6) != u"ORG000") continue;
+            double fitted = 0;
+            const QString label = fittedLine(window(n).bold(), origins.at(g + 2).mid(2), 1200, fitted);
+            start.state = origins.at(g + 4).mid(1).toString();
+            start.least = startOriginLeast(window(n).textWidth(label));
+            break;
+        }
+    }
+
     // Where each state and shown block stands and how wide its box is, before anything is drawn: the start origin
     // keeps clear of the blocks.
     struct Box {
@@ -177,7 +193,8 @@ bool EditorCanvas::drawTask(const QString& taskKey, const TaskTexts& texts) {
             }
         } else {
             const QPointF stored(numbertext::value(items.at(0)), numbertext::value(items.at(1)));
-            const QPointF held = statePlace(stored, QSizeF(titled, kStateHeight), QSizeF(w, h));
+            const double least = box.key.mid(1) == start.state ? start.least : kWindowFrame;
+            const QPointF held = statePlace(stored, QSizeF(titled, kStateHeight), QSizeF(w, h), least);
             box.x = dx + x + held.x();
             box.y = dy + y + held.y();
             box.kinds = QStringLiteral("ETD:BTE:NME:NOT:NOT:MVE");

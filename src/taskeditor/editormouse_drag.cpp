@@ -40,7 +40,9 @@ QPointF EditorMouse::stateDrop(double x, double y) {
     const QSizeF box(hit.width, hit.height);
     const QSizeF room(window.width(), window.height());
     const QPointF offset = viewOffset(task);
-    return EditorCanvas::statePlace(EditorCanvas::statePlace(band, box, room) - offset, box, room) + offset;
+    const double least = m_view.stateLeast(task, hit.reference);
+    return EditorCanvas::statePlace(EditorCanvas::statePlace(band, box, room, least) - offset, box, room, least) +
+           offset;
 }
 
 QPointF EditorMouse::blockDrop(double x, double y) {

@@ -94,7 +94,10 @@ TEST_F(FarStatesTest, StatesStoredOutsideTheirWindowShowWithinItAndAreStoredOnly
     ASSERT_EQ(store.Filenme(), path);
     ASSERT_TRUE(form->taskWindow(0)->isVisible());
 
-    // Each state as the file places it: far beyond a corner, just beyond an edge.
+    // Each state as the file places it: far beyond a corner, just beyond an edge. The state the start origin enters
+    // (EST000TSK000) stands far enough right of the left edge for the origin's label "Inicio" (its box reaches 50 past
+    // the text), 2600 left of the state's centre, to show within the frame.
+    const double startLeft = kFrame + form->view().window(0).textWidth(QStringLiteral("Inicio")) + 50 + 2600 - 1000;
     const struct {
         const char* state;
         const char* stored;
@@ -121,7 +124,8 @@ TEST_F(FarStatesTest, StatesStoredOutsideTheirWindowShowWithinItAndAreStoredOnly
         // Against the edges it lies beyond, where it stands in its other direction.
         const QPointF stored(txt::Val(txt::Item(QLatin1String(s.stored), 0, QStringLiteral("|"))),
                              txt::Val(txt::Item(QLatin1String(s.stored), 1, QStringLiteral("|"))));
-        const double left = s.edges & Qt::LeftEdge    ? in.left()
+        const double least = state == QLatin1String("EST000TSK000") ? corner.x() + startLeft : in.left();
+        const double left = s.edges & Qt::LeftEdge    ? least
                             : s.edges & Qt::RightEdge ? in.right() - shown.width()
                                                       : corner.x() + stored.x();
         const double top = s.edges & Qt::TopEdge      ? corner.y() + kStateTop

@@ -48,9 +48,8 @@ struct Shown {
     }
 };
 
-Shown shown(EditorCanvas& view, const QString& task = QStringLiteral("000")) {
+Shown shown(EditorCanvas& view, const DrawnLines& drawn, const QString& task) {
     Shown s;
-    const DrawnLines drawn(view);
     const double middle = view.canvas().width() / 2;
     const auto add = [&](const QRectF& r, const QString& element) {
         if (element.endsWith(QStringLiteral("TSK") + task)) s.block |= r;
@@ -72,6 +71,10 @@ Shown shown(EditorCanvas& view, const QString& task = QStringLiteral("000")) {
     return s;
 }
 
+Shown shown(EditorCanvas& view, const QString& task = QStringLiteral("000")) {
+    return shown(view, DrawnLines(view), task);
+}
+
 // Why the block shown cannot be read, within the room given (the view across, and down as far as it shows): one text
 // each.
 std::vector<std::string> unreadable(const Shown& s, const QRectF& room) {
@@ -90,7 +93,8 @@ std::string placeText(QPointF p) { return std::to_string(int(p.x())) + "," + std
 
 class BlockPlace : public FilesTest {
 protected:
-    void SetUp() override {
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(openTemplate()); }
+    void openTemplate() {
         ASSERT_EQ(core.Leerarchivo(testenv::dataDir() + QStringLiteral("/Kvn/Base.Kvn")), -1);
         ASSERT_TRUE(editortest::linkTemplatePins(core, 3));
         core.Regpropsave(QStringLiteral(":DVC010"), QStringLiteral("|||*"));
@@ -191,6 +195,123 @@ TEST_F(BlockPlace, AStoredBlockIsShownWhereItCanBeReadAndKeptUntilItIsMoved) {
         EXPECT_EQ(core.coreText(), before) << screen.name;
     }
     EXPECT_GT(places, 600);
+    EXPECT_EQ(failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+}
+
+// The tasks of the default template made one by one up to 24 in each way a user makes them: cloned from the first
+// (each copy stored at one place, right of and above it), added at one place of the view, imported from the template
+// (each stored a little farther right and down), and every task stored at one place beyond the view's right edge; on
+// each screen, after each task made: every block is shown, apart from every other and where it can be read, within
+// what the view shows while the view holds a place for it (one with room to spare), below it only when it holds
+// none, its name clear of every other block; and the paint leaves the application text as it is. With the 24 tasks'
+// windows open, each start origin's condition shows within its window wherever its state is stored.
+TEST_F(BlockPlace, EveryBlockIsShownApartAndWithinTheViewWhileItHasRoom) {
+    enum Way { Cloned, Added, Imported, StoredAtOnePlace };
+    const char* const wayNames[] = {"cloned", "added", "imported", "stored at one place"};
+    std::vector<std::string> failures;
+    int below = 0;
+    for (const Screen& screen : kScreens)
+        for (const Way way : {Cloned, Added, Imported, StoredAtOnePlace}) {
+            ASSERT_NO_FATAL_FAILURE(openTemplate());
+            showOn(screen);
+            const double w = screen.width;
+            const double h = screen.height;
+            for (int count = 1; count <= 24; ++count) {
+                const std::string on = std::string(screen.name) + ", " + wayNames[way] + ", " + std::to_string(count) +
+                                       " tasks: ";
+                const QString made = QStringLiteral(";TSK") + QString::number(count - 1).rightJustified(3, u'0');
+                if (count > 1) {
+                    QString name;
+                    const QString templates = programPath(QStringLiteral("Kvn"));
+                    if (way == Added) {
+                        core.Agregaregistro(QStringLiteral(";TSK000"), QStringLiteral("TSK"), name, 0,
+                                            QStringLiteral("6000|2000"), 0);
+                    } else if (way == Imported) {
+                        dialogFake.answers << QStringLiteral("Base.Kvn|TAREA_1|TSK000|") + templates;
+                        core.Importaobjetos(QStringLiteral("IMP_TAREAS"), templates, QString());
+                    } else {
+                        core.Adminedicion(QStringLiteral("TSK.CLONAR"), QStringLiteral(";TSK000"));
+                    }
+                    ASSERT_FALSE(core.Regpropval(made, QStringLiteral("0")).isEmpty()) << on << "not made";
+                }
+                if (way == StoredAtOnePlace) core.Regpropsave(made, QStringLiteral("||23040|3550"));
+                view.Controledit(QStringLiteral("LOAD"), QString());
+                const QString before = core.coreText();
+                paint();
+                if (core.coreText() != before) failures.push_back(on + "the paint changed the text");
+                const DrawnLines drawn(view);
+                std::vector<Shown> blocks;
+                for (int t = 0; t < count; ++t)
+                    blocks.push_back(shown(view, drawn, QString::number(t).rightJustified(3, u'0')));
+                for (size_t t = 0; t < blocks.size(); ++t) {
+                    const Shown& s = blocks[t];
+                    const std::string block = on + "block " + std::to_string(t) + " at " + placeText(s.place()) + ": ";
+                    for (const std::string& u : unreadable(s, QRectF(0, 0, w, 1e6))) failures.push_back(block + u);
+                    for (size_t o = 0; o < blocks.size(); ++o) {
+                        if (o == t) continue;
+                        if (o > t && s.block.adjusted(-kApart, -kApart, kApart, kApart).intersects(blocks[o].block))
+                            failures.push_back(block + "beside block " + std::to_string(o));
+                        if (s.name.intersects(blocks[o].block))
+                            failures.push_back(block + "its name under block " + std::to_string(o));
+                    }
+                    // (An edge drawn on the view's bottom lies on the pixel past it.)
+                    if (s.name.isEmpty() || s.block.bottom() < h) continue;
+                    ++below;
+                    // Below the view: no place within it keeps the block well off the columns and the other blocks.
+                    constexpr double kWell = EditorCanvas::kBlockClearance + 200;
+                    const QPointF corner = s.place() - s.block.topLeft();
+                    for (double y = 0; y + s.block.height() < h - 200; y += 150)
+                        for (double x = s.inputs.right() + kWell; x + s.block.width() < s.outputs.left() - kWell;
+                             x += 150) {
+                            const QRectF there(QPointF(x, y), s.block.size());
+                            const bool free = std::none_of(blocks.begin(), blocks.end(), [&](const Shown& o) {
+                                return &o != &s && o.block.adjusted(-kWell, -kWell, kWell, kWell).intersects(there);
+                            });
+                            if (!free) continue;
+                            failures.push_back(block + "below the view, which has room at " +
+                                               placeText(there.topLeft() + corner));
+                            y = h;
+                            break;
+                        }
+                }
+                if (failures.size() > 30) break;
+            }
+            // Every task's window open, the state its start origin enters stored somewhere across it, from beyond its
+            // left edge to beyond its right edge: every start origin's condition is drawn within its window.
+            const char* const across[] = {"-99999", "0", "30", "1000", "2500", "6000", "99999"};
+            QString open;
+            for (int t = 0; t < 24; ++t) {
+                const QString task = QStringLiteral("TSK") + QString::number(t).rightJustified(3, u'0');
+                open += QLatin1Char(';') + task + QLatin1Char(':');
+                core.Regpropsave(QLatin1Char(';') + task, QStringLiteral("|||||||4000;1500;12000;8000"));
+                core.Regpropsave(QStringLiteral(";EST000") + task,
+                                 QLatin1Char('|') + QLatin1String(across[t % 7]) + QStringLiteral("|450"));
+            }
+            core.Regpropsave(QStringLiteral(":DVC010"), QStringLiteral("|||") + open);
+            view.Controledit(QStringLiteral("LOAD"), QString());
+            paint();
+            for (int t = 0; t < 24; ++t) {
+                const QString origin = QStringLiteral("ORG000TSK") + QString::number(t).rightJustified(3, u'0');
+                const std::string where = std::string(screen.name) + ", " + wayNames[way] + ", " +
+                                          origin.toStdString() + ", its state stored at " + across[t % 7] + ": ";
+                const Surface& window = view.window(t);
+                const QRectF inside = QRectF(window.left(), window.top(), window.width(), window.height())
+                                          .adjusted(EditorCanvas::kWindowFrame, EditorCanvas::kTitleHeight,
+                                                    -EditorCanvas::kWindowFrame, -EditorCanvas::kWindowFrame);
+                int conditions = 0;
+                for (int z = 0; z < view.zones().count(); ++z) {
+                    const Zone& zone = view.zones().zone(z);
+                    if (ZoneMap::keyItem(zone.key, 3) != u"CND" || ZoneMap::keyItem(zone.key, 1) != origin) continue;
+                    ++conditions;
+                    if (!inside.contains(QPointF(zone.x0, zone.y0)))
+                        failures.push_back(where + "its condition beyond the window");
+                }
+                if (conditions != 1) failures.push_back(where + "its condition drawn " + std::to_string(conditions));
+            }
+        }
+    // The smallest screen holds fewer than 24 blocks.
+    EXPECT_GT(below, 0);
     EXPECT_EQ(failures.size(), 0u);
     for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
 }

@@ -749,6 +749,81 @@ TEST_F(EditorPaint, AStateStoredBeyondItsWindowIsDrawnWithinItAndSoAreItsLines) 
     }
 }
 
+// The state the start origin enters stored anywhere across its window, from beyond its left edge to beyond its right
+// edge, in windows from wide to just wide enough for the origin and the box: the origin's label "Inicio" and its
+// condition show within the window's inside (so does its line, straight or a quarter arc between the label's point and
+// the state), and so does the state's box; its record keeps its place. In the widest window, where the other
+// transitions' handles stand, every line the window draws lies within its inside. A window too narrow for both shows
+// the state's box within it.
+TEST_F(EditorPaint, TheStartOriginShowsWithinItsWindowWhereverItsStateIsStored) {
+    const char* const across[] = {"-99999999999", "-500", "0",    "29",   "30",         "1000",
+                                  "1700",         "2200", "3000", "5000", "99999999999"};
+    // A line or an arc of the frame lies within 130 of the window's edges, or on the title strip's edge.
+    const auto ofTheFrame = [](const QList<QPointF>& points, double width) {
+        for (const QPointF& p : points)
+            if (p.x() > 130 && p.x() < width - 130 && p.y() > 130 && p.y() < 4870 && p.y() != 315) return false;
+        return true;
+    };
+    for (const double width : {9000.0, 6000.0, 4500.0, 3000.0}) {
+        core.Regpropsave(QStringLiteral(";TSK000"),
+                         QStringLiteral("|||||||1000;3000;") + n(width) + QStringLiteral(";5000"));
+        const bool both = width >= 4500;
+        // In the window, and on the canvas.
+        const QRectF inside(30, 315, width - 60, 4655);
+        const QRectF shown = inside.translated(1000, 3000);
+        for (const char* x : across) {
+            const QString stored = QLatin1String(x) + QStringLiteral("|2500");
+            SCOPED_TRACE((n(width) + QStringLiteral(" wide, stored at ") + stored).toStdString());
+            core.Regpropsave(QStringLiteral(";EST000TSK000"), QLatin1Char('|') + stored);
+            forgetOps();
+            paint();
+            const QStringList box = zonesOfKind(QStringLiteral("ETD")).filter(QStringLiteral("¦EST000TSK000¦"));
+            ASSERT_EQ(box.size(), 1);
+            const QPointF corner(Val(Item(box.at(0), 0, QStringLiteral(","))),
+                                 Val(Item(Item(box.at(0), 1, QStringLiteral(",")), 0, QStringLiteral("-"))));
+            EXPECT_TRUE(shown.contains(corner)) << box.at(0).toStdString();
+            EXPECT_EQ(core.Regpropval(QStringLiteral(";EST000TSK000"), QStringLiteral("1")) + QLatin1Char('|') +
+                          core.Regpropval(QStringLiteral(";EST000TSK000"), QStringLiteral("2")),
+                      stored);
+            if (!both) continue;
+            const QStringList label = windowOps(0).ops.filter(QStringLiteral(" 'Inicio' "));
+            ASSERT_EQ(label.size(), 1);
+            const QString at = Item(label.at(0), 1, QStringLiteral(" "));
+            EXPECT_TRUE(
+                inside.contains(QPointF(Val(Item(at, 0, QStringLiteral(","))), Val(Item(at, 1, QStringLiteral(","))))))
+                << label.at(0).toStdString();
+            const QStringList condition = zonesOfKind(QStringLiteral("CND")).filter(QStringLiteral("ORG000TSK000"));
+            ASSERT_EQ(condition.size(), 1);
+            EXPECT_TRUE(shown.contains(
+                QPointF(Val(Item(condition.at(0), 0, QStringLiteral(","))),
+                        Val(Item(Item(condition.at(0), 1, QStringLiteral(",")), 0, QStringLiteral("-"))))))
+                << condition.at(0).toStdString();
+            for (const QString& op : width == 9000 ? windowOps(0).ops : QStringList()) {
+                const QStringList parts = op.split(QLatin1Char(' '));
+                QList<QPointF> points;
+                const auto point = [&](int i) {
+                    return QPointF(Val(Item(parts.value(i), 0, QStringLiteral(","))),
+                                   Val(Item(parts.value(i), 1, QStringLiteral(","))));
+                };
+                if (parts.at(0) == QLatin1String("line")) {
+                    points << point(1) << point(2);
+                } else if (parts.at(0) == QLatin1String("arc")) {
+                    const QPointF c = point(1);
+                    const QPointF r = point(2);
+                    for (const double a : {point(3).x(), point(3).y()})
+                        points << QPointF(c.x() + r.x() * std::cos(a), c.y() - r.y() * std::sin(a));
+                } else {
+                    continue;
+                }
+                if (ofTheFrame(points, width)) continue;
+                for (const QPointF& p : points)
+                    EXPECT_TRUE(inside.adjusted(-1, -1, 1, 1).contains(p)) << op.toStdString();
+            }
+            if (HasFailure()) return;
+        }
+    }
+}
+
 TEST_F(EditorPaint, ElementsOutsideTheirWindowDrawNothing) {
     setText(QString(text()).replace(QStringLiteral("|1;0;0;0|0;0;|"), QStringLiteral("|1;0;0;0|-20000;0;|")));
     paint();

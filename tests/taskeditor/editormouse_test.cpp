@@ -452,6 +452,29 @@ TEST_F(MouseTest, MovingStatesAndTransitionHandlesInAPannedTaskView) {
     EXPECT_EQ(Moduleedita::Leeestado(), QStringLiteral("EST000TSK000"));  // a state taken up becomes current
 }
 
+// The state the start origin enters dragged beyond its window's left edge: the band holds it where the origin's label
+// and condition stay within the window, and it is stored and drawn there, the origin within the window.
+TEST_F(MouseTest, TheStartOriginsStateDraggedLeftKeepsRoomForTheOrigin) {
+    const QPointF p = at("MVE", "EST000TSK000");
+    hover(p);
+    event("DOWN", 1, p);
+    const Outline& band = mouse.bands().single();
+    const QPointF release(-3000 + mouse.bands().grabX, 2000 + mouse.bands().grabY);
+    event("MOVE", 1, release);
+    const double held = band.x + 50;
+    EXPECT_GT(held, 1500);
+    event("MSUP", 1, release);
+    EXPECT_EQ(controllers.of(QStringLiteral("PRPSAVE")),
+              QStringList{QStringLiteral("MsecAdmon|PRPSAVE|0|EDIT||") + txt::NumText(held) + QStringLiteral("|2050|") +
+                          QStringLiteral(";EST000TSK000")});
+    core.Regpropsave(QStringLiteral(";EST000TSK000"),
+                     QStringLiteral("|") + txt::NumText(held) + QStringLiteral("|2050"));
+    paint();
+    const QPointF origin = at("CND", "ORG000TSK000");
+    const Surface& w = view.window(0);
+    EXPECT_GT(origin.x(), w.left());
+}
+
 // A press and a release at one place, a click, change nothing: no write, no mark, no undo point, whatever was
 // pressed, also after moves that came back to where the press was.
 TEST_F(MouseTest, AClickWithoutAMoveWritesNothing) {

@@ -416,10 +416,12 @@ TEST_F(EditorWidgetTest, AStateDroppedAnywhereStandsWithinItsWindowWhereTheBandS
 // A state whose record places it where its window cannot show it (above or under the title strip, left of the window,
 // far away: a damaged file or an older version) is shown and taken up at the nearest place where it may stand, within
 // the window's inside, with its start origin's condition; none of its zones takes the pointer past the window's
-// inside.
+// inside. The state the start origin enters stands far enough right for the origin's label "Inicio" (its box reaches
+// 50 past the text), 2600 left of the state's centre, to show within the frame.
 // The record keeps its place while the state is only shown, hovered or clicked, until the state is moved.
 TEST_F(EditorWidgetTest, AStateStoredOutsideItsWindowIsShownWithinItAndKeptUntilMoved) {
     const QString state = QStringLiteral("EST000TSK000");
+    const double startLeft = 30 + form->view().window(0).textWidth(QStringLiteral("Inicio")) + 50 + 2600 - 1000;
     const struct {
         const char* place;
         const char* offset;
@@ -427,8 +429,8 @@ TEST_F(EditorWidgetTest, AStateStoredOutsideItsWindowIsShownWithinItAndKeptUntil
     } cases[] = {
         {"5500|-300", "0;0;", {5500, 450}},       // above the window
         {"5500|100", "0;0;", {5500, 450}},        // under the title strip
-        {"-3000|600", "0;0;", {30, 600}},         // left of the window
-        {"-500|-800", "0;0;", {30, 450}},         // above its top-left corner
+        {"-3000|600", "0;0;", {startLeft, 600}},  // left of the window
+        {"-500|-800", "0;0;", {startLeft, 450}},  // above its top-left corner
         {"5500|-10000000", "0;0;", {5500, 450}},  // far above
         {"5500|-300",
          "-1500;-1000;",
@@ -458,9 +460,7 @@ TEST_F(EditorWidgetTest, AStateStoredOutsideItsWindowIsShownWithinItAndKeptUntil
         }
         if (!inside.contains(rectOf(box))) continue;  // panned out of view
         EXPECT_EQ(taken(zoneOf("MVE", state)), 1);
-        if (c.shown.x() >= 3000) {
-            EXPECT_EQ(taken(zoneOf("CND", "ORG000TSK000")), 1);
-        }
+        EXPECT_EQ(taken(zoneOf("CND", "ORG000TSK000")), 1);
         // Hovered and clicked: kept.
         const Spot handle = spot("MVE", "EST000TSK000");
         hover(handle);

@@ -396,9 +396,10 @@ TEST_F(ShippedExamples, TwoPinsDrivingOneVariableBothReachIt) {
 }
 
 // A task block whose place in the file is damaged, as far off as 3E18 twips, is drawn at the nearest place where a
-// block may stand: as far down as the view's position entries reach (five digits) or at its top, across within the
-// room between the columns (on this canvas, 19335 wide, its left edge from 3960 to 13275); its copy, stored at the
-// same place, just above or below it. The line between them is routed within the router's budget.
+// block may stand: at the foot of what the view shows (on this canvas, 19335 by 8895, a block 1100 high stands at 7780
+// at most) or at its top, across within the room between the columns (its left edge from 3960 to 13275); its copy,
+// stored at the same place, just above or below it, or beside it where that is nearer to the place stored. The line
+// between them is routed within the router's budget.
 TEST_F(ShippedExamples, ADamagedBlockPlaceIsDrawnWithinTheView) {
     struct Case {
         const char* x;
@@ -407,7 +408,7 @@ TEST_F(ShippedExamples, ADamagedBlockPlaceIsDrawnWithinTheView) {
         QPointF copy;
     };
     const Case cases[] = {
-        {"6000", "3E18", {6000, 99999}, {6000, 98299}},
+        {"6000", "3E18", {6000, 7780}, {10960, 7780}},
         {"3E18", "750", {13275, 750}, {13275, 2450}},
         {"-3E18", "-3E18", {3960, 0}, {3960, 1700}},
     };
