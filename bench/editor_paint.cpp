@@ -168,6 +168,17 @@ void BM_ConnectionsRouted(benchmark::State& state) {
     state.counters["longest_as_one"] = near.longest;
     state.counters["most_on_one"] = lane.mostOnOne;
     state.counters["on_one_lane"] = linepairs::alongside(links, router.routes(), linepairs::kExactly).pairs;
+    // Pairs of sources with lines that draw on one pixel (closer than 2 px for more than 3 px), and of them those
+    // closer than a third of a pixel and than one pixel; the pairs of such lines and the longest stretch they share.
+    const auto onOnePixel = [&](double closer) {
+        return linepairs::alongside(links, router.routes(), closer, linepairs::kAlong);
+    };
+    const linepairs::Alongside pixel = onOnePixel(linepairs::kApart);
+    state.counters["on_one_pixel"] = pixel.sourcePairs;
+    state.counters["on_one_pixel_5"] = onOnePixel(5).sourcePairs;
+    state.counters["on_one_pixel_15"] = onOnePixel(15).sourcePairs;
+    state.counters["on_one_pixel_lines"] = pixel.pairs;
+    state.counters["on_one_pixel_longest"] = pixel.longest;
     // Lines that leave the view though both their ends lie within it.
     int outside = 0;
     for (size_t k = 0; k < links.size(); ++k) {
