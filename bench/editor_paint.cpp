@@ -23,9 +23,9 @@
 #include "benchsupport.h"
 #include "linepairs.h"
 #include "ports/editstateport.h"
+#include "routing/router.h"
 #include "store/classcore.h"
 #include "taskeditor/editorcanvas.h"
-#include "taskeditor/linkroutes.h"
 #include "taskeditor/textmetrics.h"
 
 namespace {

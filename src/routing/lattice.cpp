@@ -1,6 +1,6 @@
 // The lattice of the ways that keep the rule: its lines, and per level of the rule the steps that meet its areas, where
 // runs stop and the regions a line joins.
-#include "taskeditor/linkroutes_lattice.h"
+#include "routing/lattice.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,5 +1,5 @@
 #pragma once
-// Ways that keep the rule, over the lattice of linkroutes_lattice.h: the line of a link takes the first level of the
+// Ways that keep the rule, over the lattice of routing/lattice.h: the line of a link takes the first level of the
 // rule a way keeps (all the rule keeps lines off, else the ends of label lines and connection points, else the ends),
 // which the regions of the lattice tell at once; at that level, a line with two bends across a lane, or with four
 // around by a row, along lanes no line laid runs along where there are such (else those they take the least of, a
@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "taskeditor/linkroutes.h"
-#include "taskeditor/linkroutes_lattice.h"
-#include "taskeditor/linkroutes_parts.h"
-#include "taskeditor/linkroutes_rule.h"
+#include "routing/lattice.h"
+#include "routing/parts.h"
+#include "routing/router.h"
+#include "routing/rule.h"
 
 namespace linkroutes::grid {
 
@@ -86,7 +86,7 @@ void apart(Laid& laid, const Rule& rule, const std::vector<Link>& links, const s
            const QRectF& area, std::vector<Route>& routes);
 
 // Once every line is laid, in a view of few links, lines that cross those of other sources or run near them move over
-// (linkroutes_crossings.cpp): forward lines from one column to another that all rise, or all fall, to a staircase
+// (routing/crossings.cpp): forward lines from one column to another that all rise, or all fall, to a staircase
 // spread evenly between the two; then, kUncrossRounds times over the lines in the order laid, a forward line to the
 // line with two bends down the middle of a gap between other sources' columns that weighs less (it runs along them
 // less as one, nearer than kNear, or as little and pays less for the crossings, kCross each, and the stretches along

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "taskeditor/linkroutes.h"
+#include "routing/router.h"
 
 namespace linkroutes::grid {
 

@@ -1,6 +1,6 @@
 // Ways that keep the rule: the level a way keeps, the lines with two or four bends along free lanes, the search over
 // the lattice, and the lanes a searched way moves over to.
-#include "taskeditor/linkroutes_ways.h"
+#include "routing/ways.h"
 
 #include <algorithm>
 #include <array>
