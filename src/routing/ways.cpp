@@ -610,6 +610,9 @@ Route Ways::find(int k, int net) {
 Span unfolded(const std::vector<QPointF>& points, size_t t, Span within) {
     const bool down = points[t].x() == points[t + 1].x();
     const double on = down ? points[t].x() : points[t].y();
+    // Segments beside it that run its way (a line turning back along its own row) would slant.
+    const auto across = [&](const QPointF& a, const QPointF& b) { return down ? a.y() == b.y() : a.x() == b.x(); };
+    if (!across(points[t - 1], points[t]) || !across(points[t + 1], points[t + 2])) return {0, 0};
     for (const QPointF& end : {points[t - 1], points[t + 2]}) {
         const double v = down ? end.x() : end.y();
         if (v < on) within.low = std::max(within.low, v + kNear);

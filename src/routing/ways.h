@@ -66,7 +66,8 @@ private:
 };
 
 // Where segment t of a line (from point t to point t + 1) may move over to within the span given: on its side of the
-// far ends of the segments before and after it, kNear off them (else they would fold back).
+// far ends of the segments before and after it, kNear off them (else they would fold back); nowhere (an empty span)
+// where a segment beside it runs its way, which its moving would slant.
 Span unfolded(const std::vector<QPointF>& points, size_t t, Span within);
 
 // How far apart() moves a segment at most, but where told.

@@ -416,11 +416,32 @@ std::vector<std::string> linesLeavingTheView(const DrawnLines& drawn, const QRec
     return out;
 }
 
+// The links of a drawn view whose lines are not made of rows and columns that join from their start to their end:
+// one text each.
+std::vector<std::string> linesNotJoined(const DrawnLines& drawn) {
+    std::vector<std::string> out;
+    for (size_t k = 0; k < drawn.links.size(); ++k) {
+        const Route& route = drawn.routes[k];
+        bool joined = !route.empty() && route.front().p1() == drawn.links[k].start &&
+                      route.back().p2() == drawn.links[k].end;
+        for (size_t t = 0; t < route.size() && joined; ++t)
+            joined = (route[t].x1() == route[t].x2() || route[t].y1() == route[t].y2()) &&
+                     (t == 0 || route[t].p1() == route[t - 1].p2());
+        if (!joined)
+            out.push_back(drawn.name(k) + " from " + std::to_string(drawn.links[k].start.x()) + "," +
+                          std::to_string(drawn.links[k].start.y()) + " to " + std::to_string(drawn.links[k].end.x()) +
+                          "," + std::to_string(drawn.links[k].end.y()) + " is not made of rows and columns that join");
+    }
+    return out;
+}
+
 // The faults of a drawn view: its lines that break the rule though a way that keeps it exists (breaches(), within
-// view), and those that leave the area the lines show in though both their ends lie within it.
+// view), those that leave the area the lines show in though both their ends lie within it, and those not made of rows
+// and columns that join.
 std::vector<std::string> checked(const DrawnLines& drawn, const QRectF& view, const QRectF& area) {
     std::vector<std::string> out = breaches(drawn, view);
     for (const std::string& f : linesLeavingTheView(drawn, area)) out.push_back(f);
+    for (const std::string& f : linesNotJoined(drawn)) out.push_back(f);
     return out;
 }
 
