@@ -81,10 +81,16 @@ constexpr double kGapsFrom = 2 * kPitch;
 void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& area, int net,
            std::vector<QPointF>& points, double reach = kGapsFrom, size_t tries = size_t(-1));
 
-// Once every line is laid: each line of three segments or more takes apart() again over the lines laid after it too,
-// in the order laid; laid follows the lines moved.
-void apart(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
-           const QRectF& area, std::vector<Route>& routes);
+
+// Once every line is laid: each segment but the first and the last of a line that runs along a line of another source
+// nearer than kApart for more than kApartAlong (the two draw on one pixel) moves over to the nearest place within
+// kKeepApartReach where none runs so near along it; where there is none (a corridor without the room for every line),
+// to the middle of a gap between them along which fewer run so near, or as many farther off. A first or a last
+// segment so near another turns off its end's row sooner or later. Each where the line breaks nothing more of the rule
+// and keeps within the area; laid follows the lines moved.
+constexpr double kKeepApartReach = 3 * kApart;
+void keepApart(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
+               const QRectF& area, std::vector<Route>& routes);
 
 // Once every line is laid, in a view of few links, lines that cross those of other sources or run near them move over
 // (routing/crossings.cpp): forward lines from one column to another that all rise, or all fall, to a staircase

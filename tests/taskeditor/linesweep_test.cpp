@@ -3,6 +3,7 @@
 // connection line passes the end of another element's label line, nor runs through another element's connection
 // point, the name of its label or its box in a column, where a way that keeps off them exists.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -435,6 +436,12 @@ std::vector<std::string> linesNotJoined(const DrawnLines& drawn) {
     return out;
 }
 
+// The pairs of sources of a drawn view whose lines draw on one pixel: nearer than `closer` across (two pixels, kApart,
+// 30 twips) along more than three pixels (kAlong, 45 twips).
+int onOnePixel(const DrawnLines& drawn, double closer = linepairs::kApart) {
+    return linepairs::alongside(drawn.links, drawn.routes, closer, linepairs::kAlong).sourcePairs;
+}
+
 // The faults of a drawn view: its lines that break the rule though a way that keeps it exists (breaches(), within
 // view), those that leave the area the lines show in though both their ends lie within it, and those not made of rows
 // and columns that join.
@@ -599,6 +606,7 @@ protected:
     struct Swept {
         size_t places = 0;
         std::vector<std::string> failures;
+        int onOnePixel = 0;  // pairs of sources with lines on one pixel, over every place (onOnePixel())
     };
     template <class Places>
     Swept sweep(const std::vector<Linking>& linkings, Places placesAt) {
@@ -628,6 +636,7 @@ protected:
         for (size_t s = 0; s < sweeps.size(); ++s)
             for (size_t p = 0; p < sweeps[s].places.size(); ++p) places.emplace_back(s, p);
         std::vector<std::vector<std::string>> found(places.size());
+        std::vector<int> pixel(places.size(), 0);
         std::atomic<size_t> next{0};
         std::vector<std::thread> threads;
         for (size_t t = 0; t < std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8); ++t)
@@ -640,11 +649,13 @@ protected:
                     l.drawn.routes = router.route(l.links, l.scene);
                     l.drawn.findSources();
                     found[n] = checked(l.drawn, s.view, l.scene.area);
+                    pixel[n] = onOnePixel(l.drawn);
                 }
             });
         for (std::thread& t : threads) t.join();
         Swept out;
         out.places = places.size();
+        for (const int p : pixel) out.onOnePixel += p;
         for (size_t n = 0; n < places.size(); ++n) {
             const Sweep& s = sweeps[places[n].first];
             const QPointF at = s.places[places[n].second];
@@ -713,6 +724,9 @@ TEST_F(SweptBlock, NoLinePassesAnotherElementsLabelEndPointNameOrBox) {
         return out;
     });
     EXPECT_GT(swept.places, 4000u);
+    // Lines of different sources on one pixel where a corridor lacks the room (393 pairs of sources before lines
+    // moved off them).
+    EXPECT_LE(swept.onOnePixel, 228);
     EXPECT_EQ(swept.failures.size(), 0u);
     for (size_t f = 0; f < std::min<size_t>(swept.failures.size(), 30); ++f) ADD_FAILURE() << swept.failures[f];
 }
@@ -739,6 +753,7 @@ TEST_F(SweptBlock, BlocksOfOneToSixteenPinsWithLongNamesKeepTheRule) {
         return out;
     });
     EXPECT_GT(swept.places, 1000u);
+    EXPECT_LE(swept.onOnePixel, 1597);  // 1,920 before lines moved off lines on one pixel
     EXPECT_EQ(swept.failures.size(), 0u);
     for (size_t f = 0; f < std::min<size_t>(swept.failures.size(), 30); ++f) ADD_FAILURE() << swept.failures[f];
 }
@@ -886,17 +901,21 @@ TEST_F(SweptBlock, LinesOfTwoInputsDoNotContinueOneAnother) {
 
 // The benchmark's crowded views: six blocks over the input column (96 links, most with an end under a block), the
 // largest view (24 blocks of 32 pins a side, 896 links) and the spread view (the same, every pin linked, 1,536 links).
+// Where their corridors lack the room, lines of different sources draw on one pixel: at most as many pairs of sources
+// as now, nearer than two pixels, one and a third of a pixel (before lines moved off them: 34, 26 and 3; 4,092, 3,896
+// and 2,665; 7,384, 6,891 and 4,860).
 TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
     struct Case {
         const char* what;
         QString text;
         QSizeF canvas;
         size_t links;
+        std::array<int, 3> onOnePixel;  // pairs of sources nearer than 30, 15 and 5 twips
     };
     const Case cases[] = {
-        {"six blocks over the input column", appgen::crowdedView(), {19335, 8895}, 96},
-        {"the largest view", appgen::largestView(), {28800, 15000}, 896},
-        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536},
+        {"six blocks over the input column", appgen::crowdedView(), {19335, 8895}, 96, {19, 13, 1}},
+        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {3142, 2805, 1990}},
+        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {5772, 5191, 3761}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -910,6 +929,9 @@ TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
         const QRectF area = view.routeScene().area;
         const std::vector<std::string> found = checked(drawn, area, area);
         EXPECT_EQ(found.size(), 0u);
+        EXPECT_LE(onOnePixel(drawn), c.onOnePixel[0]);
+        EXPECT_LE(onOnePixel(drawn, 15), c.onOnePixel[1]);
+        EXPECT_LE(onOnePixel(drawn, 5), c.onOnePixel[2]);
         for (size_t f = 0; f < std::min<size_t>(found.size(), 20); ++f) ADD_FAILURE() << found[f];
     }
 }
