@@ -404,7 +404,11 @@ std::vector<std::string> breaches(const DrawnLines& drawn, const QRectF& view) {
 std::vector<std::string> linesLeavingTheView(const DrawnLines& drawn, const QRectF& view) {
     std::vector<std::string> out;
     for (size_t k = 0; k < drawn.links.size(); ++k) {
-        if (!view.contains(drawn.links[k].start) || !view.contains(drawn.links[k].end)) continue;
+        // An end on the view's edge lies beyond it as much as within (a line leaves its start rightwards).
+        const auto inside = [&](const QPointF& p) {
+            return view.left() < p.x() && p.x() < view.right() && view.top() < p.y() && p.y() < view.bottom();
+        };
+        if (!inside(drawn.links[k].start) || !inside(drawn.links[k].end)) continue;
         for (const QLineF& s : drawn.routes[k])
             if (!view.contains(s.p1()) || !view.contains(s.p2())) {
                 out.push_back(drawn.name(k) + " from " + std::to_string(drawn.links[k].start.x()) + "," +
@@ -462,6 +466,9 @@ struct Linking {
     std::vector<double> widths;  // of the canvases it is swept on
     int tasks = 1;
     bool longNames = false;
+    // A pin that names no element (a file edited by hand): the view starts its line at the canvas's lower right
+    // corner. Each link to a pin of the block has such a copy.
+    bool fromCorner = false;
 };
 
 // The links of pairs of texts.
@@ -615,6 +622,7 @@ protected:
             Movable layout;
             std::vector<QPointF> places;
             QRectF view;
+            bool fromCorner;
         };
         std::vector<Sweep> sweeps;
         for (const Linking& linking : linkings) {
@@ -625,7 +633,8 @@ protected:
                 Sweep s{linking.what + ", " + std::to_string(int(width)) + " wide",
                         {},
                         placesAt(width),
-                        QRectF(0, 0, width, 10170)};
+                        QRectF(0, 0, width, 10170),
+                        linking.fromCorner};
                 movable(s.layout);
                 if (::testing::Test::HasFatalFailure()) return {};
                 EXPECT_EQ(s.layout.layout.links.size(), linking.links.size());
@@ -646,6 +655,16 @@ protected:
                     const Sweep& s = sweeps[places[n].first];
                     const QPointF at = s.places[places[n].second];
                     Layout l = s.layout.movedTo(at);
+                    if (s.fromCorner) {
+                        for (size_t k = 0, n = l.links.size(); k < n; ++k)
+                            if (l.links[k].destination.startsWith(QLatin1String("TIN"))) {
+                                Link corner = l.links[k];
+                                corner.start = QPointF(s.view.right(), s.view.bottom() - 25);
+                                corner.source.clear();
+                                l.links.push_back(corner);
+                            }
+                        l.drawn.links = l.links;
+                    }
                     l.drawn.routes = router.route(l.links, l.scene);
                     l.drawn.findSources();
                     found[n] = checked(l.drawn, s.view, l.scene.area);
@@ -727,6 +746,26 @@ TEST_F(SweptBlock, NoLinePassesAnotherElementsLabelEndPointNameOrBox) {
     // Lines of different sources on one pixel where a corridor lacks the room (393 pairs of sources before lines
     // moved off them).
     EXPECT_LE(swept.onOnePixel, 228);
+    EXPECT_EQ(swept.failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(swept.failures.size(), 30); ++f) ADD_FAILURE() << swept.failures[f];
+}
+
+// The block's input pins linked as well from a pin that names no element, whose line starts at the canvas's lower
+// right corner, on the view's edge: it keeps the rule like any other (its way was left unsearched, past the ends of the
+// input column's labels, where the corner lay beyond what the labels span).
+TEST_F(SweptBlock, LinesFromTheViewsCornerKeepTheRule) {
+    std::vector<Linking> linkings = {
+        {"three inputs and outputs in order", 3, kThreeInOrder, {15360, 28800}},
+        {"one input to two pins", 3, linksOf({{":INP001", ":TIN001TSK000"}, {":INP001", ":TIN002TSK000"}}), {20490}},
+    };
+    for (Linking& l : linkings) l.fromCorner = true;
+    const Swept swept = sweep(linkings, [](double width) {
+        std::vector<QPointF> out;
+        for (const double x : columns(width))
+            for (const double y : rows()) out.emplace_back(x, y);
+        return out;
+    });
+    EXPECT_GT(swept.places, 1500u);
     EXPECT_EQ(swept.failures.size(), 0u);
     for (size_t f = 0; f < std::min<size_t>(swept.failures.size(), 30); ++f) ADD_FAILURE() << swept.failures[f];
 }
