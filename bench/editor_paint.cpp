@@ -9,7 +9,8 @@
 // views: six blocks over the input column (96 links) and 24 blocks spread three in a row with every pin linked (1,536
 // links). Routing every connection line of each anew (after a change) takes one frame at most (16 ms); the counters say
 // how many links the searches found a way for within the router's budget, how many lines of different sources run
-// along one another (linepairs.h) and how many leave the view though both their ends lie within it.
+// along one another (linepairs.h), how many pairs of sources draw on one pixel (closer than 2 px along more than 3 px)
+// and how many leave the view though both their ends lie within it.
 // The paints are timed by the clock on the wall: their pictures are drawn on several threads.
 #include <benchmark/benchmark.h>
 
