@@ -9,7 +9,8 @@
 // views: six blocks over the input column (96 links) and 24 blocks spread three in a row with every pin linked (1,536
 // links). Routing every connection line of each anew (after a change) takes one frame at most (16 ms); the counters say
 // how many links the searches found a way for within the router's budget, how many lines of different sources run
-// along one another (linepairs.h) and how many leave the view though both their ends lie within it.
+// along one another (linepairs.h), how many pairs of sources draw on one pixel (closer than 2 px along more than 3 px)
+// and how many leave the view though both their ends lie within it.
 // The paints are timed by the clock on the wall: their pictures are drawn on several threads.
 #include <benchmark/benchmark.h>
 
@@ -23,9 +24,9 @@
 #include "benchsupport.h"
 #include "linepairs.h"
 #include "ports/editstateport.h"
+#include "routing/router.h"
 #include "store/classcore.h"
 #include "taskeditor/editorcanvas.h"
-#include "taskeditor/linkroutes.h"
 #include "taskeditor/textmetrics.h"
 
 namespace {
@@ -168,6 +169,17 @@ void BM_ConnectionsRouted(benchmark::State& state) {
     state.counters["longest_as_one"] = near.longest;
     state.counters["most_on_one"] = lane.mostOnOne;
     state.counters["on_one_lane"] = linepairs::alongside(links, router.routes(), linepairs::kExactly).pairs;
+    // Pairs of sources with lines that draw on one pixel (closer than 2 px for more than 3 px), and of them those
+    // closer than a third of a pixel and than one pixel; the pairs of such lines and the longest stretch they share.
+    const auto onOnePixel = [&](double closer) {
+        return linepairs::alongside(links, router.routes(), closer, linepairs::kAlong);
+    };
+    const linepairs::Alongside pixel = onOnePixel(linepairs::kApart);
+    state.counters["on_one_pixel"] = pixel.sourcePairs;
+    state.counters["on_one_pixel_5"] = onOnePixel(5).sourcePairs;
+    state.counters["on_one_pixel_15"] = onOnePixel(15).sourcePairs;
+    state.counters["on_one_pixel_lines"] = pixel.pairs;
+    state.counters["on_one_pixel_longest"] = pixel.longest;
     // Lines that leave the view though both their ends lie within it.
     int outside = 0;
     for (size_t k = 0; k < links.size(); ++k) {

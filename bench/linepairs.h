@@ -12,13 +12,16 @@
 #include <utility>
 #include <vector>
 
-#include "taskeditor/linkroutes.h"
+#include "routing/router.h"
 
 namespace linepairs {
 
 constexpr double kLane = 150;
 constexpr double kNear = 40;
 constexpr double kExactly = 0.5;  // on one lane
+// Lines that draw on one pixel: closer than two pixels across (30 twips) for more than three pixels (45 twips) along.
+constexpr double kApart = 30;
+constexpr double kAlong = 45;
 
 struct Alongside {
     int pairs = 0;           // pairs of lines (links) of different sources with segments along one another
@@ -57,9 +60,9 @@ inline std::vector<size_t> sources(const std::vector<linkroutes::Link>& links) {
     return root;
 }
 
-// The lines of different sources running along one another, closer than `closer` across.
+// The lines of different sources running along one another, closer than `closer` across for more than `longer`.
 inline Alongside alongside(const std::vector<linkroutes::Link>& links, const std::vector<linkroutes::Route>& routes,
-                           double closer = kLane) {
+                           double closer = kLane, double longer = 0) {
     struct Segment {
         bool down;
         double on;
@@ -91,7 +94,7 @@ inline Alongside alongside(const std::vector<linkroutes::Link>& links, const std
             if (b.down != a.down || b.on - a.on >= closer) break;
             if (b.source == a.source) continue;
             const double shared = std::min(a.to, b.to) - std::max(a.from, b.from);
-            if (shared <= 0) continue;
+            if (shared <= longer) continue;
             ++out.segments;
             pairs.emplace(std::min(a.link, b.link), std::max(a.link, b.link));
             sourcePairs.emplace(std::min(a.source, b.source), std::max(a.source, b.source));

@@ -1,14 +1,16 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks the include rules of the layers: src/platform/ includes only itself, src/ports/ only platform/ and itself,
-# src/store/ only platform/, ports/ and itself; src/widgets/ only those, the editing layer (editing/, taskeditor/,
-# editcontrol/) and itself; no folder but src/shell/ and src/app/ includes a file of src/shell/; and no file but
-# src/platform/wait.cpp serves window events.
+# src/store/ only platform/, ports/ and itself; src/routing/ (the connection-line router) only platform/ and itself;
+# src/widgets/ only those, the editing layer (editing/, taskeditor/, editcontrol/) and itself; no folder but
+# src/shell/ and src/app/ includes a file of src/shell/; no file outside src/routing/ includes one of its files but
+# routing/router.h; and no file but src/platform/wait.cpp serves window events.
 # Run with -DSOURCE_DIR=<the project folder>.
 set(rules
   "platform:platform"
   "ports:platform,ports"
   "store:platform,ports,store"
-  "widgets:platform,ports,store,editing,taskeditor,editcontrol,widgets")
+  "routing:platform,routing"
+  "widgets:platform,ports,store,routing,editing,taskeditor,editcontrol,widgets")
 set(shell_users shell app)
 
 # The quoted includes of a file that name a folder ("shell/commands.h"), as "<folder>;<include>" pairs.
@@ -65,6 +67,23 @@ foreach(file IN LISTS files)
     if(top STREQUAL "shell")
       file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
       message(SEND_ERROR "${shown} includes \"${target}\": only src/shell/ and src/app/ may include src/shell/")
+      math(EXPR failures "${failures} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+# The router's public face is routing/router.h: no file outside src/routing/ includes another file of it.
+foreach(file IN LISTS files)
+  file(RELATIVE_PATH relative ${SOURCE_DIR}/src ${file})
+  if(relative MATCHES "^routing/")
+    continue()
+  endif()
+  folder_includes(${file} pairs)
+  foreach(pair IN LISTS pairs)
+    string(REPLACE "|" ";" pair "${pair}")
+    list(GET pair 1 target)
+    if(target MATCHES "^routing/" AND NOT target STREQUAL "routing/router.h")
+      message(SEND_ERROR "src/${relative} includes \"${target}\": outside src/routing/ include routing/router.h alone")
       math(EXPR failures "${failures} + 1")
     endif()
   endforeach()

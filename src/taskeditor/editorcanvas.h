@@ -22,7 +22,7 @@
 #include <memory>
 #include <vector>
 
-#include "taskeditor/linkroutes.h"
+#include "routing/router.h"
 #include "taskeditor/surface.h"
 #include "taskeditor/zonemap.h"
 

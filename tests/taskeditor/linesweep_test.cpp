@@ -3,6 +3,7 @@
 // connection line passes the end of another element's label line, nor runs through another element's connection
 // point, the name of its label or its box in a column, where a way that keeps off them exists.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -403,7 +404,11 @@ std::vector<std::string> breaches(const DrawnLines& drawn, const QRectF& view) {
 std::vector<std::string> linesLeavingTheView(const DrawnLines& drawn, const QRectF& view) {
     std::vector<std::string> out;
     for (size_t k = 0; k < drawn.links.size(); ++k) {
-        if (!view.contains(drawn.links[k].start) || !view.contains(drawn.links[k].end)) continue;
+        // An end on the view's edge lies beyond it as much as within (a line leaves its start rightwards).
+        const auto inside = [&](const QPointF& p) {
+            return view.left() < p.x() && p.x() < view.right() && view.top() < p.y() && p.y() < view.bottom();
+        };
+        if (!inside(drawn.links[k].start) || !inside(drawn.links[k].end)) continue;
         for (const QLineF& s : drawn.routes[k])
             if (!view.contains(s.p1()) || !view.contains(s.p2())) {
                 out.push_back(drawn.name(k) + " from " + std::to_string(drawn.links[k].start.x()) + "," +
@@ -416,11 +421,38 @@ std::vector<std::string> linesLeavingTheView(const DrawnLines& drawn, const QRec
     return out;
 }
 
+// The links of a drawn view whose lines are not made of rows and columns that join from their start to their end:
+// one text each.
+std::vector<std::string> linesNotJoined(const DrawnLines& drawn) {
+    std::vector<std::string> out;
+    for (size_t k = 0; k < drawn.links.size(); ++k) {
+        const Route& route = drawn.routes[k];
+        bool joined = !route.empty() && route.front().p1() == drawn.links[k].start &&
+                      route.back().p2() == drawn.links[k].end;
+        for (size_t t = 0; t < route.size() && joined; ++t)
+            joined = (route[t].x1() == route[t].x2() || route[t].y1() == route[t].y2()) &&
+                     (t == 0 || route[t].p1() == route[t - 1].p2());
+        if (!joined)
+            out.push_back(drawn.name(k) + " from " + std::to_string(drawn.links[k].start.x()) + "," +
+                          std::to_string(drawn.links[k].start.y()) + " to " + std::to_string(drawn.links[k].end.x()) +
+                          "," + std::to_string(drawn.links[k].end.y()) + " is not made of rows and columns that join");
+    }
+    return out;
+}
+
+// The pairs of sources of a drawn view whose lines draw on one pixel: nearer than `closer` across (two pixels, kApart,
+// 30 twips) along more than three pixels (kAlong, 45 twips).
+int onOnePixel(const DrawnLines& drawn, double closer = linepairs::kApart) {
+    return linepairs::alongside(drawn.links, drawn.routes, closer, linepairs::kAlong).sourcePairs;
+}
+
 // The faults of a drawn view: its lines that break the rule though a way that keeps it exists (breaches(), within
-// view), and those that leave the area the lines show in though both their ends lie within it.
+// view), those that leave the area the lines show in though both their ends lie within it, and those not made of rows
+// and columns that join.
 std::vector<std::string> checked(const DrawnLines& drawn, const QRectF& view, const QRectF& area) {
     std::vector<std::string> out = breaches(drawn, view);
     for (const std::string& f : linesLeavingTheView(drawn, area)) out.push_back(f);
+    for (const std::string& f : linesNotJoined(drawn)) out.push_back(f);
     return out;
 }
 
@@ -434,6 +466,9 @@ struct Linking {
     std::vector<double> widths;  // of the canvases it is swept on
     int tasks = 1;
     bool longNames = false;
+    // A pin that names no element (a file edited by hand): the view starts its line at the canvas's lower right
+    // corner. Each link to a pin of the block has such a copy.
+    bool fromCorner = false;
 };
 
 // The links of pairs of texts.
@@ -578,6 +613,7 @@ protected:
     struct Swept {
         size_t places = 0;
         std::vector<std::string> failures;
+        int onOnePixel = 0;  // pairs of sources with lines on one pixel, over every place (onOnePixel())
     };
     template <class Places>
     Swept sweep(const std::vector<Linking>& linkings, Places placesAt) {
@@ -586,6 +622,7 @@ protected:
             Movable layout;
             std::vector<QPointF> places;
             QRectF view;
+            bool fromCorner;
         };
         std::vector<Sweep> sweeps;
         for (const Linking& linking : linkings) {
@@ -596,7 +633,8 @@ protected:
                 Sweep s{linking.what + ", " + std::to_string(int(width)) + " wide",
                         {},
                         placesAt(width),
-                        QRectF(0, 0, width, 10170)};
+                        QRectF(0, 0, width, 10170),
+                        linking.fromCorner};
                 movable(s.layout);
                 if (::testing::Test::HasFatalFailure()) return {};
                 EXPECT_EQ(s.layout.layout.links.size(), linking.links.size());
@@ -607,6 +645,7 @@ protected:
         for (size_t s = 0; s < sweeps.size(); ++s)
             for (size_t p = 0; p < sweeps[s].places.size(); ++p) places.emplace_back(s, p);
         std::vector<std::vector<std::string>> found(places.size());
+        std::vector<int> pixel(places.size(), 0);
         std::atomic<size_t> next{0};
         std::vector<std::thread> threads;
         for (size_t t = 0; t < std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8); ++t)
@@ -616,14 +655,26 @@ protected:
                     const Sweep& s = sweeps[places[n].first];
                     const QPointF at = s.places[places[n].second];
                     Layout l = s.layout.movedTo(at);
+                    if (s.fromCorner) {
+                        for (size_t k = 0, n = l.links.size(); k < n; ++k)
+                            if (l.links[k].destination.startsWith(QLatin1String("TIN"))) {
+                                Link corner = l.links[k];
+                                corner.start = QPointF(s.view.right(), s.view.bottom() - 25);
+                                corner.source.clear();
+                                l.links.push_back(corner);
+                            }
+                        l.drawn.links = l.links;
+                    }
                     l.drawn.routes = router.route(l.links, l.scene);
                     l.drawn.findSources();
                     found[n] = checked(l.drawn, s.view, l.scene.area);
+                    pixel[n] = onOnePixel(l.drawn);
                 }
             });
         for (std::thread& t : threads) t.join();
         Swept out;
         out.places = places.size();
+        for (const int p : pixel) out.onOnePixel += p;
         for (size_t n = 0; n < places.size(); ++n) {
             const Sweep& s = sweeps[places[n].first];
             const QPointF at = s.places[places[n].second];
@@ -692,6 +743,29 @@ TEST_F(SweptBlock, NoLinePassesAnotherElementsLabelEndPointNameOrBox) {
         return out;
     });
     EXPECT_GT(swept.places, 4000u);
+    // Lines of different sources on one pixel where a corridor lacks the room (393 pairs of sources before lines
+    // moved off them).
+    EXPECT_LE(swept.onOnePixel, 228);
+    EXPECT_EQ(swept.failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(swept.failures.size(), 30); ++f) ADD_FAILURE() << swept.failures[f];
+}
+
+// The block's input pins linked as well from a pin that names no element, whose line starts at the canvas's lower
+// right corner, on the view's edge: it keeps the rule like any other (its way was left unsearched, past the ends of the
+// input column's labels, where the corner lay beyond what the labels span).
+TEST_F(SweptBlock, LinesFromTheViewsCornerKeepTheRule) {
+    std::vector<Linking> linkings = {
+        {"three inputs and outputs in order", 3, kThreeInOrder, {15360, 28800}},
+        {"one input to two pins", 3, linksOf({{":INP001", ":TIN001TSK000"}, {":INP001", ":TIN002TSK000"}}), {20490}},
+    };
+    for (Linking& l : linkings) l.fromCorner = true;
+    const Swept swept = sweep(linkings, [](double width) {
+        std::vector<QPointF> out;
+        for (const double x : columns(width))
+            for (const double y : rows()) out.emplace_back(x, y);
+        return out;
+    });
+    EXPECT_GT(swept.places, 1500u);
     EXPECT_EQ(swept.failures.size(), 0u);
     for (size_t f = 0; f < std::min<size_t>(swept.failures.size(), 30); ++f) ADD_FAILURE() << swept.failures[f];
 }
@@ -718,6 +792,7 @@ TEST_F(SweptBlock, BlocksOfOneToSixteenPinsWithLongNamesKeepTheRule) {
         return out;
     });
     EXPECT_GT(swept.places, 1000u);
+    EXPECT_LE(swept.onOnePixel, 1597);  // 1,920 before lines moved off lines on one pixel
     EXPECT_EQ(swept.failures.size(), 0u);
     for (size_t f = 0; f < std::min<size_t>(swept.failures.size(), 30); ++f) ADD_FAILURE() << swept.failures[f];
 }
@@ -865,17 +940,21 @@ TEST_F(SweptBlock, LinesOfTwoInputsDoNotContinueOneAnother) {
 
 // The benchmark's crowded views: six blocks over the input column (96 links, most with an end under a block), the
 // largest view (24 blocks of 32 pins a side, 896 links) and the spread view (the same, every pin linked, 1,536 links).
+// Where their corridors lack the room, lines of different sources draw on one pixel: at most as many pairs of sources
+// as now, nearer than two pixels, one and a third of a pixel (before lines moved off them: 34, 26 and 3; 4,092, 3,896
+// and 2,665; 7,384, 6,891 and 4,860).
 TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
     struct Case {
         const char* what;
         QString text;
         QSizeF canvas;
         size_t links;
+        std::array<int, 3> onOnePixel;  // pairs of sources nearer than 30, 15 and 5 twips
     };
     const Case cases[] = {
-        {"six blocks over the input column", appgen::crowdedView(), {19335, 8895}, 96},
-        {"the largest view", appgen::largestView(), {28800, 15000}, 896},
-        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536},
+        {"six blocks over the input column", appgen::crowdedView(), {19335, 8895}, 96, {19, 13, 1}},
+        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {3142, 2805, 1990}},
+        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {5772, 5191, 3761}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -889,6 +968,9 @@ TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
         const QRectF area = view.routeScene().area;
         const std::vector<std::string> found = checked(drawn, area, area);
         EXPECT_EQ(found.size(), 0u);
+        EXPECT_LE(onOnePixel(drawn), c.onOnePixel[0]);
+        EXPECT_LE(onOnePixel(drawn, 15), c.onOnePixel[1]);
+        EXPECT_LE(onOnePixel(drawn, 5), c.onOnePixel[2]);
         for (size_t f = 0; f < std::min<size_t>(found.size(), 20); ++f) ADD_FAILURE() << found[f];
     }
 }

@@ -1,6 +1,6 @@
 // Ways that keep the rule: the level a way keeps, the lines with two or four bends along free lanes, the search over
 // the lattice, and the lanes a searched way moves over to.
-#include "taskeditor/linkroutes_ways.h"
+#include "routing/ways.h"
 
 #include <algorithm>
 #include <array>
@@ -33,9 +33,6 @@ constexpr int kShapesWeighed = 16;
 constexpr int kSpreadLines = 48;
 // The lines beside a segment of a line whose gaps it may move to, at most.
 constexpr int kGapsKept = 32;
-// How far a segment moves, and the places it tries, once every line is laid.
-constexpr double kReachAgain = 2 * kNear;
-constexpr size_t kTriesAgain = 2;
 
 
 // Calls f(word, bits) for the words of a row of bits that hold bits from `from` to `to` (both included).
@@ -610,6 +607,9 @@ Route Ways::find(int k, int net) {
 Span unfolded(const std::vector<QPointF>& points, size_t t, Span within) {
     const bool down = points[t].x() == points[t + 1].x();
     const double on = down ? points[t].x() : points[t].y();
+    // Segments beside it that run its way (a line turning back along its own row) would slant.
+    const auto across = [&](const QPointF& a, const QPointF& b) { return down ? a.y() == b.y() : a.x() == b.x(); };
+    if (!across(points[t - 1], points[t]) || !across(points[t + 1], points[t + 2])) return {0, 0};
     for (const QPointF& end : {points[t - 1], points[t + 2]}) {
         const double v = down ? end.x() : end.y();
         if (v < on) within.low = std::max(within.low, v + kNear);
@@ -699,16 +699,176 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
     }
 }
 
-void apart(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
-           const QRectF& area, std::vector<Route>& routes) {
+void keepApart(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
+               const QRectF& area, std::vector<Route>& routes) {
+    // The segments that run so near along one of another source, found once among all sorted by where they lie.
+    struct Along {
+        bool down;
+        double on;
+        double from;
+        double to;
+        size_t at;  // in `near`
+        int net;
+    };
+    std::vector<Along> all;
+    std::vector<size_t> first(routes.size() + 1, 0);
+    for (size_t k = 0; k < routes.size(); ++k) {
+        first[k + 1] = first[k] + routes[k].size();
+        for (size_t t = 0; t < routes[k].size(); ++t) {
+            const QLineF& s = routes[k][t];
+            if (s.p1() == s.p2()) continue;
+            const bool down = s.x1() == s.x2();
+            const double a = down ? s.y1() : s.x1();
+            const double b = down ? s.y2() : s.x2();
+            if (std::abs(b - a) > kApartAlong)
+                all.push_back({down, down ? s.x1() : s.y1(), std::min(a, b), std::max(a, b), first[k] + t, net[k]});
+        }
+    }
+    std::sort(all.begin(), all.end(),
+              [](const Along& a, const Along& b) { return a.down != b.down ? a.down < b.down : a.on < b.on; });
+    std::vector<char> near(first.back(), 0);
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size() && all[j].down == all[i].down && all[j].on - all[i].on < kApart; ++j)
+            if (all[j].net != all[i].net &&
+                std::min(all[i].to, all[j].to) - std::max(all[i].from, all[j].from) > kApartAlong)
+                near[all[i].at] = near[all[j].at] = 1;
     std::vector<QPointF> points;
+    std::vector<double> beside;
+    std::vector<double> places;
     for (size_t k = 0; k < routes.size(); ++k) {
         Route& route = routes[k];
-        if (route.size() < 3) continue;
-        if (!Ways::pointsOf(route, points)) continue;  // not one line
-        const std::vector<QPointF> before = points;
-        apart(laid, rule, links[k], area, net[k], points, kReachAgain, kTriesAgain);
-        if (points == before) continue;
+        if (route.size() < 3 || std::none_of(near.begin() + std::ptrdiff_t(first[k]),
+                                             near.begin() + std::ptrdiff_t(first[k + 1]), [](char c) { return c; }))
+            continue;
+        if (!Ways::pointsOf(route, points)) continue;
+        bool moved = false;
+        for (size_t t = 1; t + 2 < points.size(); ++t) {
+            if (!near[first[k] + t]) continue;
+            QPointF& p = points[t];
+            QPointF& q = points[t + 1];
+            const bool down = p.x() == q.x();
+            const double on = down ? p.x() : p.y();
+            const double a = down ? std::min(p.y(), q.y()) : std::min(p.x(), q.x());
+            const double b = down ? std::max(p.y(), q.y()) : std::max(p.x(), q.x());
+            if (b - a <= kApartAlong) continue;
+            // The lines of other sources that run along it farther than kApartAlong, nearest first, then within reach.
+            const auto along = [&](double from, double to) {
+                return std::min(b, to) - std::max(a, from) > kApartAlong;
+            };
+            double nearest = kApart;
+            laid.each(down, on, kApart, net[k], [&](double at, double from, double to) {
+                if (along(from, to)) nearest = std::min(nearest, std::abs(at - on));
+            });
+            if (nearest >= kApart) continue;
+            const Span room = unfolded(points, t, {on - kKeepApartReach, on + kKeepApartReach});
+            if (!(room.low < room.high)) continue;
+            beside.clear();
+            laid.each(down, on, kKeepApartReach + kApart, net[k], [&](double at, double from, double to) {
+                if (along(from, to)) beside.push_back(at);
+            });
+            std::sort(beside.begin(), beside.end());
+            // The places kApart off a line beside it that no other line runs nearer along, the nearest first; else the
+            // middle of a gap between them (a corridor without the room) along which fewer run nearer than kApart than
+            // where it runs, or as many farther off.
+            places.clear();
+            const auto clear = [&](double to) {
+                const auto n = std::lower_bound(beside.begin(), beside.end(), to - kApart + 0.01);
+                return n == beside.end() || *n > to + kApart - 0.01;
+            };
+            for (const double at : beside)
+                for (const double to : {at - kApart, at + kApart})
+                    if (room.holds(to) && clear(to)) places.push_back(to);
+            if (places.empty()) {
+                const auto count = [&](double to) {
+                    return std::upper_bound(beside.begin(), beside.end(), to + kApart - 0.01) -
+                           std::lower_bound(beside.begin(), beside.end(), to - kApart + 0.01);
+                };
+                auto best = std::make_pair(count(on), -nearest);
+                double middle = on;
+                size_t lo = 0;
+                size_t hi = 0;
+                for (size_t l = 0; l + 1 < beside.size(); ++l) {
+                    const double to = (beside[l] + beside[l + 1]) / 2;
+                    while (lo < beside.size() && beside[lo] <= to - kApart + 0.01) ++lo;
+                    while (hi < beside.size() && beside[hi] < to + kApart - 0.01) ++hi;
+                    const auto now = std::make_pair(std::ptrdiff_t(hi - lo), -(beside[l + 1] - beside[l]) / 2);
+                    if (now < best && room.holds(to)) {
+                        best = now;
+                        middle = to;
+                    }
+                }
+                if (middle == on) continue;
+                places.push_back(middle);
+            }
+            std::sort(places.begin(), places.end(),
+                      [&](double x, double y) { return std::abs(x - on) < std::abs(y - on); });
+            const auto changed = [&] {
+                return Route{QLineF(points[t - 1], p), QLineF(p, q), QLineF(q, points[t + 2])};
+            };
+            // What the line breaks where the segment runs, worked out once a place breaks anything.
+            std::optional<unsigned> breaks;
+            const auto put = [&](double to) {
+                (down ? p.rx() : p.ry()) = to;
+                (down ? q.rx() : q.ry()) = to;
+            };
+            bool taken = false;
+            for (size_t c = 0; c < std::min<size_t>(places.size(), 2) && !taken; ++c) {
+                put(places[c]);
+                const Route line = changed();
+                const unsigned now = rule.breaches(links[k], line);
+                if (now != 0 && !breaks) {
+                    put(on);
+                    breaks = rule.breaches(links[k], changed());
+                    put(places[c]);
+                }
+                taken = (now & ~breaks.value_or(0)) == 0 && !leaves(area, links[k], line);
+            }
+            if (!taken) put(on);
+            moved = moved || taken;
+        }
+        // The first and the last segment, along their ends' rows, leave a line of another source that runs so near
+        // along them within kApartAlong: the column beside them moves towards the end, where no line runs so near
+        // along it.
+        for (const bool fromStart : {true, false}) {
+            const size_t t = fromStart ? 1 : points.size() - 3;  // the column beside the segment
+            if (t < 1 || t + 2 >= points.size() || !near[first[k] + (fromStart ? 0 : points.size() - 2)]) continue;
+            const QPointF& end = fromStart ? points.front() : points.back();
+            QPointF& p = points[t];
+            QPointF& q = points[t + 1];
+            const QPointF& turn = fromStart ? p : q;
+            if (p.x() != q.x() || turn.y() != end.y() || (fromStart ? turn.x() <= end.x() : turn.x() >= end.x()))
+                continue;
+            const double a = std::min(end.x(), turn.x());
+            const double b = std::max(end.x(), turn.x());
+            if (b - a <= kApartAlong) continue;
+            double to = turn.x();
+            laid.each(false, end.y(), kApart, net[k], [&](double, double from, double till) {
+                if (std::min(b, till) - std::max(a, from) <= kApartAlong) return;
+                to = fromStart ? std::min(to, std::max(a, from) + kApartAlong - 1)
+                               : std::max(to, std::min(b, till) - kApartAlong + 1);
+            });
+            if (to == turn.x()) continue;
+            const Span room = unfolded(points, t, {-kFar, kFar});
+            if (!room.holds(to)) continue;
+            const double y0 = std::min(p.y(), q.y());
+            const double y1 = std::max(p.y(), q.y());
+            bool crowded = false;
+            laid.each(true, to, kApart, net[k], [&](double, double from, double till) {
+                crowded = crowded || std::min(y1, till) - std::max(y0, from) > kApartAlong;
+            });
+            if (crowded) continue;
+            const double on = p.x();
+            const Route before{QLineF(points[t - 1], p), QLineF(p, q), QLineF(q, points[t + 2])};
+            p.rx() = q.rx() = to;
+            const Route line{QLineF(points[t - 1], p), QLineF(p, q), QLineF(q, points[t + 2])};
+            const unsigned now = rule.breaches(links[k], line);
+            if ((now == 0 || (now & ~rule.breaches(links[k], before)) == 0) && !leaves(area, links[k], line)) {
+                moved = true;
+                continue;
+            }
+            p.rx() = q.rx() = on;
+        }
+        if (!moved) continue;
         laid.remove(route, net[k]);
         route = Ways::routeOf(points);
         laid.add(route, net[k]);

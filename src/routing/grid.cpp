@@ -1,6 +1,6 @@
 // The grid of one routing: its lanes over the links' ends, what obstacles, label lines and their ends close on it for
 // good, what is open to every link, and the claims of the lines laid.
-#include "taskeditor/linkroutes_grid.h"
+#include "routing/grid.h"
 
 #include <QStringView>
 

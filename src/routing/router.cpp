@@ -14,27 +14,27 @@
 // routing ends in a bounded time whatever the coordinates. Every line found is checked against the rule (it passes no
 // end of another label line and, where a way exists, no other element's connection point, name, box or label line)
 // and against the view (it leaves it only to reach an end beyond it); a line that breaks either, and the line of a
-// link no search found a way for, takes the fallback ways (linkroutes_fallback.h): lanes, and where they break the
+// link no search found a way for, takes the fallback ways (routing/fallback.h): lanes, and where they break the
 // rule or leave the view, a way over the lattice of the rule's areas that keeps it wherever one exists
-// (linkroutes_ways.h). A line that goes far round (a search along fewer lanes, or one that would not cross the lines
+// (routing/ways.h). A line that goes far round (a search along fewer lanes, or one that would not cross the lines
 // laid before it, may find no short way) takes the fallback's way where that is shorter and keeps the rule. A view of
 // more than kMostSearched links lays no grid and searches for none: each line takes the fallback's ways. In a view of
 // fewer, once every line is laid, segments move over to where their lines cross and run along others less (uncross);
-// then, in every view, apart from the lines laid after them.
+// then, in every view, off the lines of other sources they would draw on one pixel with (keepApart).
 //
-// Each step is a unit of its own, with what it takes and what it gives: the grid (linkroutes_grid.h), the search over
-// it (linkroutes_search.h), the rule (linkroutes_rule.h), the fallback ways (linkroutes_fallback.h) over the lattice
-// (linkroutes_lattice.h, linkroutes_ways.h); the routing calls them in order.
+// Each step is a unit of its own, with what it takes and what it gives: the grid (routing/grid.h), the search over
+// it (routing/search.h), the rule (routing/rule.h), the fallback ways (routing/fallback.h) over the lattice
+// (routing/lattice.h, routing/ways.h); the routing calls them in order.
 // The grid's arrays are kept from one routing to the next. What the obstacles and labels make of the grid is laid anew
 // by each routing; what its lines claim is emptied by a new stamp, not cleared.
-#include "taskeditor/linkroutes.h"
+#include "routing/router.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
 
-#include "taskeditor/linkroutes_routing.h"
+#include "routing/steps.h"
 
 namespace linkroutes {
 
@@ -127,7 +127,7 @@ std::vector<Route> Routing::run(Effort& effort) {
         m_work.laid.add(out[size_t(k)], m_net[size_t(k)]);
     }
     if (m_links.size() <= kMostSearched) uncross(m_work.laid, m_rule, m_links, m_net, m_scene.area, out);
-    apart(m_work.laid, m_rule, m_links, m_net, m_scene.area, out);
+    keepApart(m_work.laid, m_rule, m_links, m_net, m_scene.area, out);
     return out;
 }
 

@@ -12,13 +12,15 @@
 #include <utility>
 #include <vector>
 
-#include "taskeditor/linkroutes.h"
+#include "routing/router.h"
 
 namespace linkroutes::grid {
 
 constexpr double kPitch = 150;            // lanes 10 pixels apart
 constexpr double kNear = 40;              // lines closer than this read as one
 constexpr double kOnOneLane = 0.5;        // lines closer than this run on one lane
+constexpr double kApart = 30;             // lines closer than this draw on one pixel (two pixels)...
+constexpr double kApartAlong = 45;        // ... where they run along one another farther than this (three pixels)
 constexpr double kOneLaneWeight = 16;     // how much more a stretch on one lane with another line weighs than beside it
 constexpr double kPointClearance = 5;     // the connection points of a column lie 10 apart
 constexpr double kBoxClearance = 75;      // a line beside a block's frame would read as part of it

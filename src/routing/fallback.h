@@ -2,7 +2,7 @@
 // The ways of the links no search found a way for: the lanes lines took before there was a search, each moved over to
 // the nearest that keep off what the rule keeps lines off and, where room allows, off other lines, blocks and boxes; a
 // line no such lanes keep clear for takes a way searched for that keeps the rule wherever one exists
-// (linkroutes_ways.h); a line the lanes keep clear takes its segments but the first and the last apart from the lines
+// (routing/ways.h); a line the lanes keep clear takes its segments but the first and the last apart from the lines
 // of other sources as a way does. Only the router includes it.
 #include <QPointF>
 #include <QRectF>
@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "taskeditor/linkroutes.h"
-#include "taskeditor/linkroutes_parts.h"
-#include "taskeditor/linkroutes_rule.h"
-#include "taskeditor/linkroutes_ways.h"
+#include "routing/parts.h"
+#include "routing/router.h"
+#include "routing/rule.h"
+#include "routing/ways.h"
 
 namespace linkroutes::grid {
 

@@ -1,6 +1,6 @@
 // The lattice of the ways that keep the rule: its lines, and per level of the rule the steps that meet its areas, where
 // runs stop and the regions a line joins.
-#include "taskeditor/linkroutes_lattice.h"
+#include "routing/lattice.h"
 
 #include <algorithm>
 #include <bit>
@@ -109,13 +109,18 @@ int Lattice::rowFrom(double y) const {
 }
 
 Lattice::Lattice(const Rule& rule, const std::vector<Link>& links, const QRectF& area) {
+    // What the areas and the links' ends span (a point is a null rectangle, which QRectF::united passes by).
     QRectF span = rule.bounds();
+    bool spanned = !span.isNull();
     std::vector<double> xs;
     std::vector<double> ys;
     for (const Link& link : links)
         for (const QPointF& p : {link.start, link.end})
             if (finite(p)) {
-                span = span.isNull() ? QRectF(p, QSizeF(0, 0)) : span.united(QRectF(p, QSizeF(0, 0)));
+                span = spanned ? QRectF(QPointF(std::min(span.left(), p.x()), std::min(span.top(), p.y())),
+                                        QPointF(std::max(span.right(), p.x()), std::max(span.bottom(), p.y())))
+                               : QRectF(p, QSizeF(0, 0));
+                spanned = true;
                 xs.push_back(p.x());
                 ys.push_back(p.y());
             }

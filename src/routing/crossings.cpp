@@ -6,8 +6,8 @@
 #include <tuple>
 #include <utility>
 
-#include "taskeditor/linkroutes_search.h"
-#include "taskeditor/linkroutes_ways.h"
+#include "routing/search.h"
+#include "routing/ways.h"
 
 namespace linkroutes::grid {
 

@@ -1,8 +1,8 @@
 // The ways of the links no search found a way for: the lanes lines took before there was a search, each moved over to
 // the nearest that keeps off what the rule keeps lines off and, where room allows, off other lines, blocks and boxes (a
 // forward line where none keeps off other lines: the lane they run along the least); a line no lanes keep clear for
-// takes a way searched for that keeps the rule (linkroutes_ways.h).
-#include "taskeditor/linkroutes_fallback.h"
+// takes a way searched for that keeps the rule (routing/ways.h).
+#include "routing/fallback.h"
 
 #include <algorithm>
 #include <array>

@@ -13,8 +13,8 @@
 #include <cmath>
 #include <vector>
 
-#include "taskeditor/linkroutes.h"
-#include "taskeditor/linkroutes_parts.h"
+#include "routing/parts.h"
+#include "routing/router.h"
 
 namespace linkroutes::grid {
 

@@ -1,6 +1,6 @@
 // The search of one routing: lines with two bends through free lanes, and shortest-path searches over the grid from
 // each start towards its ends, along fewer lanes first.
-#include "taskeditor/linkroutes_search.h"
+#include "routing/search.h"
 
 #include <algorithm>
 #include <array>

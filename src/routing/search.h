@@ -7,9 +7,9 @@
 #include <limits>
 #include <vector>
 
-#include "taskeditor/linkroutes.h"
-#include "taskeditor/linkroutes_grid.h"
-#include "taskeditor/linkroutes_parts.h"
+#include "routing/grid.h"
+#include "routing/parts.h"
+#include "routing/router.h"
 
 namespace linkroutes::grid {
 

@@ -12,9 +12,9 @@
 
 #include <vector>
 
-#include "taskeditor/linkroutes.h"
-#include "taskeditor/linkroutes_parts.h"
-#include "taskeditor/linkroutes_rule.h"
+#include "routing/parts.h"
+#include "routing/router.h"
+#include "routing/rule.h"
 
 namespace linkroutes::grid {
 

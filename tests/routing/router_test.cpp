@@ -1,7 +1,7 @@
 // The router of the application view's connection lines on scenes laid out as the view lays them: it ends within its
 // budget whatever the coordinates, a view moved as a whole keeps its routes moved with it, and no routing depends on
 // the one before.
-#include "taskeditor/linkroutes.h"
+#include "routing/router.h"
 
 #include <gtest/gtest.h>
 

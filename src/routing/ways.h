@@ -1,5 +1,5 @@
 #pragma once
-// Ways that keep the rule, over the lattice of linkroutes_lattice.h: the line of a link takes the first level of the
+// Ways that keep the rule, over the lattice of routing/lattice.h: the line of a link takes the first level of the
 // rule a way keeps (all the rule keeps lines off, else the ends of label lines and connection points, else the ends),
 // which the regions of the lattice tell at once; at that level, a line with two bends across a lane, or with four
 // around by a row, along lanes no line laid runs along where there are such (else those they take the least of, a
@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "taskeditor/linkroutes.h"
-#include "taskeditor/linkroutes_lattice.h"
-#include "taskeditor/linkroutes_parts.h"
-#include "taskeditor/linkroutes_rule.h"
+#include "routing/lattice.h"
+#include "routing/parts.h"
+#include "routing/router.h"
+#include "routing/rule.h"
 
 namespace linkroutes::grid {
 
@@ -66,7 +66,8 @@ private:
 };
 
 // Where segment t of a line (from point t to point t + 1) may move over to within the span given: on its side of the
-// far ends of the segments before and after it, kNear off them (else they would fold back).
+// far ends of the segments before and after it, kNear off them (else they would fold back); nowhere (an empty span)
+// where a segment beside it runs its way, which its moving would slant.
 Span unfolded(const std::vector<QPointF>& points, size_t t, Span within);
 
 // How far apart() moves a segment at most, but where told.
@@ -80,13 +81,19 @@ constexpr double kGapsFrom = 2 * kPitch;
 void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& area, int net,
            std::vector<QPointF>& points, double reach = kGapsFrom, size_t tries = size_t(-1));
 
-// Once every line is laid: each line of three segments or more takes apart() again over the lines laid after it too,
-// in the order laid; laid follows the lines moved.
-void apart(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
-           const QRectF& area, std::vector<Route>& routes);
+
+// Once every line is laid: each segment but the first and the last of a line that runs along a line of another source
+// nearer than kApart for more than kApartAlong (the two draw on one pixel) moves over to the nearest place within
+// kKeepApartReach where none runs so near along it; where there is none (a corridor without the room for every line),
+// to the middle of a gap between them along which fewer run so near, or as many farther off. A first or a last
+// segment so near another turns off its end's row sooner or later. Each where the line breaks nothing more of the rule
+// and keeps within the area; laid follows the lines moved.
+constexpr double kKeepApartReach = 3 * kApart;
+void keepApart(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
+               const QRectF& area, std::vector<Route>& routes);
 
 // Once every line is laid, in a view of few links, lines that cross those of other sources or run near them move over
-// (linkroutes_crossings.cpp): forward lines from one column to another that all rise, or all fall, to a staircase
+// (routing/crossings.cpp): forward lines from one column to another that all rise, or all fall, to a staircase
 // spread evenly between the two; then, kUncrossRounds times over the lines in the order laid, a forward line to the
 // line with two bends down the middle of a gap between other sources' columns that weighs less (it runs along them
 // less as one, nearer than kNear, or as little and pays less for the crossings, kCross each, and the stretches along

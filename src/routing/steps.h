@@ -1,16 +1,16 @@
 #pragma once
 // One routing of links over a router's arrays, in steps, each a unit of its own: the grid and what is closed on it
-// (linkroutes_grid.h), the search over it (linkroutes_search.h), the rule's check of every line (linkroutes_rule.h) and
-// the ways that keep it of the lines left (linkroutes_ways.h). Only the router includes it.
+// (routing/grid.h), the search over it (routing/search.h), the rule's check of every line (routing/rule.h) and
+// the ways that keep it of the lines left (routing/ways.h). Only the router includes it.
 #include <vector>
 
-#include "taskeditor/linkroutes.h"
-#include "taskeditor/linkroutes_fallback.h"
-#include "taskeditor/linkroutes_grid.h"
-#include "taskeditor/linkroutes_parts.h"
-#include "taskeditor/linkroutes_rule.h"
-#include "taskeditor/linkroutes_search.h"
-#include "taskeditor/linkroutes_ways.h"
+#include "routing/fallback.h"
+#include "routing/grid.h"
+#include "routing/parts.h"
+#include "routing/router.h"
+#include "routing/rule.h"
+#include "routing/search.h"
+#include "routing/ways.h"
 
 namespace linkroutes {
 

@@ -1,5 +1,5 @@
 // The rule's check of a line: what it passes of the areas lines keep off, indexed by a coarse grid of cells.
-#include "taskeditor/linkroutes_rule.h"
+#include "routing/rule.h"
 
 #include <algorithm>
 #include <cmath>
