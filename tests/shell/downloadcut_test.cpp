@@ -52,7 +52,7 @@ protected:
     // The acts given at every pass slow the download down: the link's time-outs and the controller's are stretched to
     // match, so that a busy machine does not time either out.
     DownloadCutTest() : PtyLink(8) {
-        resetAll();
+        resetWork();
         installSettingsSheets(properties);
         // The communications window works on the pseudo-terminal.
         w.registerToolWindow(QStringLiteral("Formcom"), [this](Mformpal& main) {
@@ -66,22 +66,14 @@ protected:
         for (const char* name : {"Formplot", "Formremoto", "Formprop", "Formeven", "Formcpu", "Formtext", "Formdraw",
                                  "Formpict", "Formdlg", "Formcom"})
             w.unloadToolWindow(QLatin1String(name));
-        resetAll();
-    }
-    static void resetAll() {
-        sdccdriver::resetState();
-        Modulecompila::resetControlState();
-        Modulesimula::resetState();
-        tools::resetState();
+        resetWork();
     }
 
     void SetUp() override {
         RealWorkTest::SetUp();
         if (QStandardPaths::findExecutable(QStringLiteral("sdcc")).isEmpty()) GTEST_SKIP() << "sdcc is not installed";
         ASSERT_TRUE(controller.ok());
-        settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Lista_Puertos"), controller.slavePath());
-        // A BREAK would not reach the controller through the pseudo-terminal.
-        settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Habilita_Break"), QStringLiteral(" 0"));
+        onlyPort(controller.slavePath());
         controller.core().answerBaud = 38400;
         ASSERT_TRUE(start());
         w.show();

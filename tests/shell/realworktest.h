@@ -5,13 +5,29 @@
 
 #include "apptest.h"
 #include "compiler/modulecompila.h"
+#include "compiler/sdccdriver.h"
+#include "platform/settingsstore.h"
 #include "shell/commands.h"
+#include "shell/tools.h"
 #include "shell/ui/commands_host.h"
 #include "simulator/modulesimula_commands.h"
 #include "taskeditor/ui/formedit.h"
 
 class RealWorkTest : public AppTest {
 protected:
+    // What the build, the simulators and the tools keep from one program to the next, forgotten.
+    static void resetWork() {
+        sdccdriver::resetState();
+        Modulecompila::resetControlState();
+        Modulesimula::resetState();
+        tools::resetState();
+    }
+    // An emulated controller's pseudo-terminal as the only port; a BREAK would not reach the controller through it.
+    static void onlyPort(const QString& path) {
+        settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Lista_Puertos"), path);
+        settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Habilita_Break"), QStringLiteral(" 0"));
+    }
+
     // A shipped example, as the work folder holds it.
     QString example(const char* name) const {
         return work + QStringLiteral("/Kvr/Examples/") + QLatin1String(name) + QStringLiteral(".Kvr");

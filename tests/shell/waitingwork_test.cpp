@@ -50,22 +50,14 @@ class WaitingWorkTest : public RealWorkTest, public PtyLink {
 protected:
     // The commands given at every pass of the loop slow it down: the link's time-outs are stretched to match, so that a
     // busy machine does not time the emulated controller out.
-    WaitingWorkTest() : PtyLink(8) { resetAll(); }
-    ~WaitingWorkTest() override { resetAll(); }
-    static void resetAll() {
-        sdccdriver::resetState();
-        Modulecompila::resetControlState();
-        Modulesimula::resetState();
-        tools::resetState();
-    }
+    WaitingWorkTest() : PtyLink(8) { resetWork(); }
+    ~WaitingWorkTest() override { resetWork(); }
 
     void SetUp() override {
         RealWorkTest::SetUp();
         if (QStandardPaths::findExecutable(QStringLiteral("sdcc")).isEmpty()) GTEST_SKIP() << "sdcc is not installed";
         ASSERT_TRUE(controller.ok());
-        // The pseudo-terminal is the only port; a BREAK would not reach the controller through it.
-        settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Lista_Puertos"), controller.slavePath());
-        settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Habilita_Break"), QStringLiteral(" 0"));
+        onlyPort(controller.slavePath());
         link.Commcontrol(QStringLiteral("INICIO"), QString());
         ASSERT_TRUE(start());
         w.show();

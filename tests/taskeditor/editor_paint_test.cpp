@@ -13,6 +13,26 @@ using namespace txt;
 
 namespace {
 
+// The points a window's line or quarter arc runs through (an arc's ends, which its centre, radii and angles give); none
+// for other drawing.
+QList<QPointF> drawnPoints(const QString& op) {
+    const QStringList parts = op.split(QLatin1Char(' '));
+    const auto point = [&](int i) {
+        return QPointF(Val(Item(parts.value(i), 0, QStringLiteral(","))),
+                       Val(Item(parts.value(i), 1, QStringLiteral(","))));
+    };
+    QList<QPointF> points;
+    if (parts.at(0) == QLatin1String("line")) {
+        points << point(1) << point(2);
+    } else if (parts.at(0) == QLatin1String("arc")) {
+        const QPointF c = point(1);
+        const QPointF r = point(2);
+        for (const double a : {point(3).x(), point(3).y()})
+            points << QPointF(c.x() + r.x() * std::cos(a), c.y() - r.y() * std::sin(a));
+    }
+    return points;
+}
+
 class EditorPaint : public EditorTest {
 protected:
     EditorPaint() { loadFixture(); }
@@ -719,24 +739,8 @@ TEST_F(EditorPaint, AStateStoredBeyondItsWindowIsDrawnWithinItAndSoAreItsLines) 
                         .arg(n(1000 + x.held), n(3000 + y.held), n(3000 + x.held), n(4000 + y.held))))
                     << box.at(0).toStdString();
                 for (const QString& op : windowOps(0).ops) {
-                    const QStringList parts = op.split(QLatin1Char(' '));
-                    QList<QPointF> points;
-                    const auto point = [&](int i) {
-                        return QPointF(Val(Item(parts.value(i), 0, QStringLiteral(","))),
-                                       Val(Item(parts.value(i), 1, QStringLiteral(","))));
-                    };
-                    if (parts.at(0) == QLatin1String("line")) {
-                        points << point(1) << point(2);
-                    } else if (parts.at(0) == QLatin1String("arc")) {
-                        // A quarter arc lies between its ends: the centre, radii and angles give them.
-                        const QPointF c = point(1);
-                        const QPointF r = point(2);
-                        for (const double a : {point(3).x(), point(3).y()})
-                            points << QPointF(c.x() + r.x() * std::cos(a), c.y() - r.y() * std::sin(a));
-                    } else {
-                        continue;
-                    }
-                    if (ofTheFrame(points)) continue;
+                    const QList<QPointF> points = drawnPoints(op);
+                    if (points.isEmpty() || ofTheFrame(points)) continue;
                     for (const QPointF& p : points)
                         EXPECT_TRUE(inside.adjusted(-1, -1, 1, 1).contains(p)) << op.toStdString();
                 }
@@ -799,23 +803,8 @@ TEST_F(EditorPaint, TheStartOriginShowsWithinItsWindowWhereverItsStateIsStored) 
                         Val(Item(Item(condition.at(0), 1, QStringLiteral(",")), 0, QStringLiteral("-"))))))
                 << condition.at(0).toStdString();
             for (const QString& op : width == 9000 ? windowOps(0).ops : QStringList()) {
-                const QStringList parts = op.split(QLatin1Char(' '));
-                QList<QPointF> points;
-                const auto point = [&](int i) {
-                    return QPointF(Val(Item(parts.value(i), 0, QStringLiteral(","))),
-                                   Val(Item(parts.value(i), 1, QStringLiteral(","))));
-                };
-                if (parts.at(0) == QLatin1String("line")) {
-                    points << point(1) << point(2);
-                } else if (parts.at(0) == QLatin1String("arc")) {
-                    const QPointF c = point(1);
-                    const QPointF r = point(2);
-                    for (const double a : {point(3).x(), point(3).y()})
-                        points << QPointF(c.x() + r.x() * std::cos(a), c.y() - r.y() * std::sin(a));
-                } else {
-                    continue;
-                }
-                if (ofTheFrame(points, width)) continue;
+                const QList<QPointF> points = drawnPoints(op);
+                if (points.isEmpty() || ofTheFrame(points, width)) continue;
                 for (const QPointF& p : points)
                     EXPECT_TRUE(inside.adjusted(-1, -1, 1, 1).contains(p)) << op.toStdString();
             }
