@@ -699,6 +699,172 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
     }
 }
 
+
+void spreadRisers(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
+                  const QRectF& area, std::vector<Route>& routes) {
+    // The columns of lines but the first and the last segment, longer than kApartAlong, sorted by where they lie.
+    struct Riser {
+        double on;
+        double from;
+        double to;
+        size_t k;
+        size_t t;
+        int net;
+        bool near;
+    };
+    std::vector<Riser> all;
+    size_t segments = 0;
+    for (const Route& route : routes) segments += route.size();
+    all.reserve(segments);
+    for (size_t k = 0; k < routes.size(); ++k) {
+        const Route& route = routes[k];
+        for (size_t t = 1; t + 1 < route.size(); ++t) {
+            const QLineF& s = route[t];
+            if (s.x1() != s.x2() || std::abs(s.y2() - s.y1()) <= kApartAlong) continue;
+            all.push_back({s.x1(), std::min(s.y1(), s.y2()), std::max(s.y1(), s.y2()), k, t, net[k], false});
+        }
+    }
+    std::sort(all.begin(), all.end(),
+              [](const Riser& a, const Riser& b) { return a.on != b.on ? a.on < b.on : a.k < b.k; });
+    // Those that run along one of another source nearer than kApart, joined into groups (crowded corridors) by it.
+    std::vector<size_t> group(all.size());
+    for (size_t i = 0; i < all.size(); ++i) group[i] = i;
+    const auto root = [&](size_t i) {
+        while (group[i] != i) i = group[i] = group[group[i]];
+        return i;
+    };
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size() && all[j].on - all[i].on < kApart; ++j)
+            if (all[i].net != all[j].net &&
+                std::min(all[i].to, all[j].to) - std::max(all[i].from, all[j].from) > kApartAlong) {
+                all[i].near = all[j].near = true;
+                group[root(j)] = root(i);
+            }
+    // The groups, each left to right.
+    std::vector<std::pair<size_t, size_t>> grouped;  // root, riser
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].near) grouped.emplace_back(root(i), i);
+    std::sort(grouped.begin(), grouped.end());
+    // The four points about segment t of a route: the start of the one before, its own ends, the end of the one after.
+    std::vector<QPointF> around(4);
+    const auto aroundOf = [&](const Riser& r) {
+        const Route& route = routes[r.k];
+        const QLineF& before = route[r.t - 1];
+        const QLineF& column = route[r.t];
+        const QLineF& after = route[r.t + 1];
+        around[0] = before.p1();
+        around[1] = column.p1();
+        around[2] = column.p2();
+        around[3] = after.p2();
+        return before.x2() == column.x1() && before.y2() == column.y1() && after.x1() == column.x2() &&
+               after.y1() == column.y2() && column.x1() == r.on && column.x2() == r.on;
+    };
+    std::vector<size_t> members;
+    std::vector<size_t> byFrom;
+    std::vector<int> of(all.size(), 0);       // the column each takes
+    std::vector<std::vector<size_t>> tracks;  // what each column holds
+    std::vector<double> sums;
+    std::vector<int> sizes;
+    std::vector<std::pair<double, size_t>> order;
+    std::vector<double> at;
+    Route before(3);
+    Route after(3);
+    for (size_t begin = 0; begin < grouped.size();) {
+        size_t end = begin;
+        members.clear();
+        for (; end < grouped.size() && grouped[end].first == grouped[begin].first; ++end)
+            members.push_back(grouped[end].second);
+        begin = end;
+        if (members.size() < 2) continue;
+        // The corridor: where every one of them has room.
+        const double least = all[members.front()].on;
+        const double most = all[members.back()].on;
+        Span corridor{-kFar, kFar};
+        for (const size_t i : members) {
+            if (!aroundOf(all[i])) continue;
+            const Span room = unfolded(around, 1, {-kFar, kFar});
+            corridor.low = std::max(corridor.low, room.low);
+            corridor.high = std::min(corridor.high, room.high);
+            if (!(corridor.low <= least && most <= corridor.high)) break;
+        }
+        if (!(corridor.low <= least && most <= corridor.high)) continue;
+        // The columns they need: those of other sources that run along one another take columns of their own, each
+        // the first free from the top down.
+        byFrom = members;
+        std::sort(byFrom.begin(), byFrom.end(), [&](size_t a, size_t b) { return all[a].from < all[b].from; });
+        size_t count = 0;  // the columns taken
+        sums.clear();
+        sizes.clear();
+        for (const size_t i : byFrom) {
+            const Riser& r = all[i];
+            // Those a column holds that end before this one begins (kApartAlong over) hold it no longer.
+            size_t c = 0;
+            for (; c < count; ++c) {
+                std::vector<size_t>& held = tracks[c];
+                held.erase(std::remove_if(held.begin(), held.end(),
+                                          [&](size_t j) { return all[j].to - r.from <= kApartAlong; }),
+                           held.end());
+                if (std::all_of(held.begin(), held.end(), [&](size_t j) { return all[j].net == r.net; })) break;
+            }
+            if (c == count) {
+                if (count == tracks.size()) tracks.emplace_back();
+                tracks[count++].clear();
+                sums.push_back(0);
+                sizes.push_back(0);
+            }
+            tracks[c].push_back(i);
+            of[i] = int(c);
+        }
+        // Evenly over the corridor, kApart apart where it has the room, about where they run; the columns in the
+        // order of where their lines run now, on average.
+        order.clear();
+        for (const size_t i : members) {
+            sums[size_t(of[i])] += all[i].on;
+            ++sizes[size_t(of[i])];
+        }
+        for (size_t c = 0; c < count; ++c) order.emplace_back(sums[c] / double(sizes[c]), c);
+        std::sort(order.begin(), order.end());
+        const double pitch = std::min(kApart, (corridor.high - corridor.low) / double(count + 1));
+        if (pitch < kOnOneLane) continue;
+        double first = (least + most) / 2 - pitch * double(count - 1) / 2;
+        first = std::clamp(first, corridor.low + pitch / 2, corridor.high - pitch / 2 - pitch * double(count - 1));
+        at.assign(count, 0);
+        for (size_t n = 0; n < count; ++n) at[order[n].second] = std::round(first + pitch * double(n));
+        for (const size_t i : members) {
+            const Riser& r = all[i];
+            const double x = at[size_t(of[i])];
+            // Within its room as the lines moved before it leave it.
+            if (std::abs(x - r.on) < 1 || !aroundOf(r) || !unfolded(around, 1, {-kFar, kFar}).holds(x)) continue;
+            const QPointF p = around[1];
+            const QPointF q = around[2];
+            // The rows beside it where they grow, then the column there, break nothing (the rest is as it was).
+            if (std::abs(x - around[0].x()) > std::abs(r.on - around[0].x()) &&
+                rule.breaches(links[r.k], p, QPointF(x, p.y())) != 0)
+                continue;
+            if (std::abs(x - around[3].x()) > std::abs(r.on - around[3].x()) &&
+                rule.breaches(links[r.k], q, QPointF(x, q.y())) != 0)
+                continue;
+            if (rule.breaches(links[r.k], QPointF(x, p.y()), QPointF(x, q.y())) != 0) continue;
+            const QPointF p2(x, p.y());
+            const QPointF q2(x, q.y());
+            before[0] = QLineF(around[0], p);
+            before[1] = QLineF(p, q);
+            before[2] = QLineF(q, around[3]);
+            after[0] = QLineF(around[0], p2);
+            after[1] = QLineF(p2, q2);
+            after[2] = QLineF(q2, around[3]);
+            // Within the area, kNear off its edges, as the column is (the rows beside it have their far ends kept).
+            const QRectF in = area.adjusted(kNear, kNear, -kNear, -kNear);
+            const bool within = in.left() <= x && x <= in.right() && in.top() <= std::min(p.y(), q.y()) &&
+                                std::max(p.y(), q.y()) <= in.bottom();
+            if (!within && leaves(area, links[r.k], after)) continue;
+            laid.remove(before, net[r.k]);
+            laid.add(after, net[r.k]);
+            std::copy(after.begin(), after.end(), routes[r.k].begin() + std::ptrdiff_t(r.t - 1));
+        }
+    }
+}
+
 void keepApart(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
                const QRectF& area, std::vector<Route>& routes) {
     // The segments that run so near along one of another source, found once among all sorted by where they lie.

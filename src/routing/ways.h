@@ -82,6 +82,17 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
            std::vector<QPointF>& points, double reach = kGapsFrom, size_t tries = size_t(-1));
 
 
+// Once every line is laid, before keepApart(): the columns of lines but their first and last segments that run along
+// a column of another source nearer than kApart for more than kApartAlong, taken in groups of such (a crowded
+// corridor), where each of them has room (between the far ends of the rows beside it) across all of the group. They
+// take columns of their own where they run along one another, each the first free from the top down (lines of one
+// source share one), spread evenly kApart apart about where they run, or closer where the corridor is narrower, in
+// the order of where they run now. A column moves where it and the rows beside it, where they grow, break nothing of
+// the rule and keep within the area; else it stays (crossing, or on one pixel with another). Laid follows the lines
+// moved.
+void spreadRisers(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
+                  const QRectF& area, std::vector<Route>& routes);
+
 // Once every line is laid: each segment but the first and the last of a line that runs along a line of another source
 // nearer than kApart for more than kApartAlong (the two draw on one pixel) moves over to the nearest place within
 // kKeepApartReach where none runs so near along it; where there is none (a corridor without the room for every line),

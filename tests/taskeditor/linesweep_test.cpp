@@ -792,7 +792,7 @@ TEST_F(SweptBlock, BlocksOfOneToSixteenPinsWithLongNamesKeepTheRule) {
         return out;
     });
     EXPECT_GT(swept.places, 1000u);
-    EXPECT_LE(swept.onOnePixel, 1597);  // 1,920 before lines moved off lines on one pixel
+    EXPECT_LE(swept.onOnePixel, 1491);  // 1,920 before lines moved off lines on one pixel
     EXPECT_EQ(swept.failures.size(), 0u);
     for (size_t f = 0; f < std::min<size_t>(swept.failures.size(), 30); ++f) ADD_FAILURE() << swept.failures[f];
 }
@@ -952,9 +952,9 @@ TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
         std::array<int, 3> onOnePixel;  // pairs of sources nearer than 30, 15 and 5 twips
     };
     const Case cases[] = {
-        {"six blocks over the input column", appgen::crowdedView(), {19335, 8895}, 96, {19, 13, 1}},
-        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {3142, 2805, 1990}},
-        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {5772, 5191, 3761}},
+        {"six blocks over the input column", appgen::crowdedView(), {19335, 8895}, 96, {14, 12, 0}},
+        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {2781, 2430, 1724}},
+        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {5409, 4644, 3252}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
