@@ -699,7 +699,6 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
     }
 }
 
-
 void spreadRisers(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
                   const QRectF& area, std::vector<Route>& routes) {
     // The columns of lines but the first and the last segment, longer than kApartAlong, sorted by where they lie.
