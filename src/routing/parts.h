@@ -41,6 +41,17 @@ enum Dir { Right, Left, Down, Up };
 constexpr int kStep[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 inline bool isHorizontal(int d) { return d == Right || d == Left; }
 
+// QRectF::contains(), inline: whether a rectangle that is not null holds the point, its edges included.
+inline bool holds(const QRectF& r, const QPointF& p) {
+    double l = r.x();
+    double right = r.x();
+    (r.width() < 0 ? l : right) += r.width();
+    double t = r.y();
+    double b = r.y();
+    (r.height() < 0 ? t : b) += r.height();
+    return l != right && t != b && l <= p.x() && p.x() <= right && t <= p.y() && p.y() <= b;
+}
+
 inline bool finite(const QPointF& p) {
     return std::isfinite(p.x()) && std::isfinite(p.y()) && std::abs(p.x()) <= kFar && std::abs(p.y()) <= kFar;
 }

@@ -127,8 +127,9 @@ std::vector<Route> Routing::run(Effort& effort) {
         m_work.laid.add(out[size_t(k)], m_net[size_t(k)]);
     }
     if (m_links.size() <= kMostSearched) uncross(m_work.laid, m_rule, m_links, m_net, m_scene.area, out);
-    spreadRisers(m_work.laid, m_rule, m_links, m_net, m_scene.area, out);
-    keepApart(m_work.laid, m_rule, m_links, m_net, m_scene.area, out);
+    std::vector<char> packed;
+    spreadRisers(m_work.laid, m_rule, m_links, m_net, m_scene.area, out, packed);
+    keepApart(m_work.laid, m_rule, m_links, m_net, m_scene.area, out, packed);
     return out;
 }
 

@@ -156,20 +156,12 @@ Span Rule::reach(const Link& link, bool down, double on, double at, unsigned kin
     return span;
 }
 
-int Rule::cellColumn(double x) const {
-    return std::clamp(static_cast<int>(std::floor((x - m_origin.x()) / m_cell)), 0, std::max(m_columns - 1, 0));
-}
-
-int Rule::cellRow(double y) const {
-    return std::clamp(static_cast<int>(std::floor((y - m_origin.y()) / m_cell)), 0, std::max(m_rows - 1, 0));
-}
-
 bool Rule::own(const Area& area, const Link& link) const {
-    if (area.kind != kPoint) return area.rect.contains(link.start) || area.rect.contains(link.end);
+    if (area.kind != kPoint) return holds(area.rect, link.start) || holds(area.rect, link.end);
     // A connection point is the link's own when it is one of its elements', or its drawn circle holds one of its ends.
     const QRectF drawn = area.rect.adjusted(kDot - kDrawnDot, kDot - kDrawnDot, kDrawnDot - kDot, kDrawnDot - kDot);
-    return area.reference == link.source || area.reference == link.destination || drawn.contains(link.start) ||
-           drawn.contains(link.end);
+    return area.reference == link.source || area.reference == link.destination || holds(drawn, link.start) ||
+           holds(drawn, link.end);
 }
 
 unsigned Rule::breaches(const Link& link, const QPointF& a, const QPointF& b, unsigned kinds) const {

@@ -267,8 +267,12 @@ private:
     static constexpr double kCell = 600;
     static constexpr int kMostCells = 1 << 18;
     bool own(const Area& area, const Link& link) const;
-    int cellColumn(double x) const;
-    int cellRow(double y) const;
+    int cellColumn(double x) const {
+        return std::clamp(static_cast<int>(std::floor((x - m_origin.x()) / m_cell)), 0, std::max(m_columns - 1, 0));
+    }
+    int cellRow(double y) const {
+        return std::clamp(static_cast<int>(std::floor((y - m_origin.y()) / m_cell)), 0, std::max(m_rows - 1, 0));
+    }
     size_t cell(int c, int r) const { return size_t(r) * size_t(m_columns) + size_t(c); }
     std::vector<Area> m_areas;
     QRectF m_bounds;

@@ -699,8 +699,15 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
     }
 }
 
-void spreadRisers(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
-                  const QRectF& area, std::vector<Route>& routes) {
+namespace {
+
+// spreadRisers() for the columns (down) or the rows.
+void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
+                 const QRectF& area, std::vector<Route>& routes, std::vector<char>& packed,
+                 const std::vector<size_t>& first) {
+    const auto across = [down](const QPointF& p) { return down ? p.x() : p.y(); };
+    const auto along = [down](const QPointF& p) { return down ? p.y() : p.x(); };
+    const auto moved = [down](const QPointF& p, double to) { return down ? QPointF(to, p.y()) : QPointF(p.x(), to); };
     // The columns of lines but the first and the last segment, longer than kApartAlong, sorted by where they lie.
     struct Riser {
         double on;
@@ -719,8 +726,9 @@ void spreadRisers(Laid& laid, const Rule& rule, const std::vector<Link>& links, 
         const Route& route = routes[k];
         for (size_t t = 1; t + 1 < route.size(); ++t) {
             const QLineF& s = route[t];
-            if (s.x1() != s.x2() || std::abs(s.y2() - s.y1()) <= kApartAlong) continue;
-            all.push_back({s.x1(), std::min(s.y1(), s.y2()), std::max(s.y1(), s.y2()), k, t, net[k], false});
+            if (across(s.p1()) != across(s.p2()) || std::abs(along(s.p2()) - along(s.p1())) <= kApartAlong) continue;
+            all.push_back({across(s.p1()), std::min(along(s.p1()), along(s.p2())),
+                           std::max(along(s.p1()), along(s.p2())), k, t, net[k], false});
         }
     }
     std::sort(all.begin(), all.end(),
@@ -732,17 +740,20 @@ void spreadRisers(Laid& laid, const Rule& rule, const std::vector<Link>& links, 
         while (group[i] != i) i = group[i] = group[group[i]];
         return i;
     };
+    const double joined = 2 * kApart;
     for (size_t i = 0; i < all.size(); ++i)
-        for (size_t j = i + 1; j < all.size() && all[j].on - all[i].on < kApart; ++j)
-            if (all[i].net != all[j].net &&
-                std::min(all[i].to, all[j].to) - std::max(all[i].from, all[j].from) > kApartAlong) {
-                all[i].near = all[j].near = true;
-                group[root(j)] = root(i);
+        for (size_t j = i + 1; j < all.size() && all[j].on - all[i].on < joined; ++j)
+            if (std::min(all[i].to, all[j].to) - std::max(all[i].from, all[j].from) > kApartAlong) {
+                if (all[i].net != all[j].net && all[j].on - all[i].on < kApart) all[i].near = all[j].near = true;
+                if (all[i].net != all[j].net || all[j].on - all[i].on < kApart) group[root(j)] = root(i);
             }
     // The groups, each left to right.
+    std::vector<char> crowded(all.size(), 0);
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].near) crowded[root(i)] = 1;
     std::vector<std::pair<size_t, size_t>> grouped;  // root, riser
     for (size_t i = 0; i < all.size(); ++i)
-        if (all[i].near) grouped.emplace_back(root(i), i);
+        if (crowded[root(i)]) grouped.emplace_back(root(i), i);
     std::sort(grouped.begin(), grouped.end());
     // The four points about segment t of a route: the start of the one before, its own ends, the end of the one after.
     std::vector<QPointF> around(4);
@@ -755,17 +766,20 @@ void spreadRisers(Laid& laid, const Rule& rule, const std::vector<Link>& links, 
         around[1] = column.p1();
         around[2] = column.p2();
         around[3] = after.p2();
-        return before.x2() == column.x1() && before.y2() == column.y1() && after.x1() == column.x2() &&
-               after.y1() == column.y2() && column.x1() == r.on && column.x2() == r.on;
+        return before.p2() == column.p1() && after.p1() == column.p2() && across(column.p1()) == r.on &&
+               across(column.p2()) == r.on;
     };
     std::vector<size_t> members;
     std::vector<size_t> byFrom;
     std::vector<int> of(all.size(), 0);       // the column each takes
-    std::vector<std::vector<size_t>> tracks;  // what each column holds
+    std::vector<double> until;  // per column, where what it holds ends
+    std::vector<int> holders;   // ... and their source
     std::vector<double> sums;
     std::vector<int> sizes;
     std::vector<std::pair<double, size_t>> order;
     std::vector<double> at;
+    std::vector<double> columnAt;
+    std::vector<Span> rooms;
     Route before(3);
     Route after(3);
     for (size_t begin = 0; begin < grouped.size();) {
@@ -775,18 +789,8 @@ void spreadRisers(Laid& laid, const Rule& rule, const std::vector<Link>& links, 
             members.push_back(grouped[end].second);
         begin = end;
         if (members.size() < 2) continue;
-        // The corridor: where every one of them has room.
         const double least = all[members.front()].on;
         const double most = all[members.back()].on;
-        Span corridor{-kFar, kFar};
-        for (const size_t i : members) {
-            if (!aroundOf(all[i])) continue;
-            const Span room = unfolded(around, 1, {-kFar, kFar});
-            corridor.low = std::max(corridor.low, room.low);
-            corridor.high = std::min(corridor.high, room.high);
-            if (!(corridor.low <= least && most <= corridor.high)) break;
-        }
-        if (!(corridor.low <= least && most <= corridor.high)) continue;
         // The columns they need: those of other sources that run along one another take columns of their own, each
         // the first free from the top down.
         byFrom = members;
@@ -794,28 +798,40 @@ void spreadRisers(Laid& laid, const Rule& rule, const std::vector<Link>& links, 
         size_t count = 0;  // the columns taken
         sums.clear();
         sizes.clear();
+        until.clear();
+        holders.clear();
         for (const size_t i : byFrom) {
             const Riser& r = all[i];
-            // Those a column holds that end before this one begins (kApartAlong over) hold it no longer.
+            // A column is free where what it holds ends before this one begins (kApartAlong over); what it holds is
+            // of one source, which this one may share.
             size_t c = 0;
-            for (; c < count; ++c) {
-                std::vector<size_t>& held = tracks[c];
-                held.erase(std::remove_if(held.begin(), held.end(),
-                                          [&](size_t j) { return all[j].to - r.from <= kApartAlong; }),
-                           held.end());
-                if (std::all_of(held.begin(), held.end(), [&](size_t j) { return all[j].net == r.net; })) break;
-            }
+            while (c < count && until[c] - r.from > kApartAlong && holders[c] != r.net) ++c;
             if (c == count) {
-                if (count == tracks.size()) tracks.emplace_back();
-                tracks[count++].clear();
+                ++count;
+                until.push_back(r.to);
+                holders.push_back(r.net);
                 sums.push_back(0);
                 sizes.push_back(0);
+            } else if (until[c] - r.from > kApartAlong) {
+                until[c] = std::max(until[c], r.to);
+            } else {
+                until[c] = r.to;
+                holders[c] = r.net;
             }
-            tracks[c].push_back(i);
             of[i] = int(c);
         }
-        // Evenly over the corridor, kApart apart where it has the room, about where they run; the columns in the
-        // order of where their lines run now, on average.
+        // Each column's room: where every one of its lines has room.
+        rooms.assign(count, Span{-kFar, kFar});
+        for (const size_t i : members) {
+            if (!aroundOf(all[i])) continue;
+            const Span room = unfolded(around, 1, {-kFar, kFar});
+            Span& in = rooms[size_t(of[i])];
+            in.low = std::max(in.low, room.low);
+            in.high = std::min(in.high, room.high);
+        }
+        // Evenly, kApart apart where they have the room, about where they run; the columns in the order of where their
+        // lines run now, on average, each within its room (one without room as if it had any). Closer where the rooms
+        // are narrower, down to kOnOneLane.
         order.clear();
         for (const size_t i : members) {
             sums[size_t(of[i])] += all[i].on;
@@ -823,29 +839,59 @@ void spreadRisers(Laid& laid, const Rule& rule, const std::vector<Link>& links, 
         }
         for (size_t c = 0; c < count; ++c) order.emplace_back(sums[c] / double(sizes[c]), c);
         std::sort(order.begin(), order.end());
-        const double pitch = std::min(kApart, (corridor.high - corridor.low) / double(count + 1));
-        if (pitch < kOnOneLane) continue;
-        double first = (least + most) / 2 - pitch * double(count - 1) / 2;
-        first = std::clamp(first, corridor.low + pitch / 2, corridor.high - pitch / 2 - pitch * double(count - 1));
+        const auto roomOf = [&](size_t n) {
+            const Span& r = rooms[order[n].second];
+            return r.low <= r.high ? r : Span{-kFar, kFar};
+        };
         at.assign(count, 0);
-        for (size_t n = 0; n < count; ++n) at[order[n].second] = std::round(first + pitch * double(n));
+        // Placed pitch apart, each within its room, nearest where they would stand evenly about where they run.
+        const auto place = [&](double pitch) {
+            const double first = (least + most) / 2 - pitch * double(count - 1) / 2;
+            for (size_t n = 0; n < count; ++n)
+                at[n] = std::max({first + pitch * double(n), roomOf(n).low, n == 0 ? -kFar : at[n - 1] + pitch});
+            for (size_t n = count; n-- > 0;)
+                at[n] = std::min({at[n], roomOf(n).high, n + 1 == count ? kFar : at[n + 1] - pitch});
+            for (size_t n = 0; n < count; ++n)
+                if (!roomOf(n).holds(at[n]) || (n > 0 && at[n] - at[n - 1] < pitch - 0.01)) return false;
+            return true;
+        };
+        // The widest pitch that places them: kApart, else the widest found by halving.
+        double pitch = kApart;
+        bool placed = place(kApart);
+        if (!placed) {
+            double low = 0;
+            double high = kApart;
+            for (int step = 0; step < 8; ++step) {
+                const double mid = (low + high) / 2;
+                (place(mid) ? low : high) = mid;
+            }
+            placed = low >= kOnOneLane && place(low);
+            pitch = low;
+        }
+        if (!placed) continue;
+        columnAt.assign(count, 0);
+        for (size_t n = 0; n < count; ++n) columnAt[order[n].second] = std::round(at[n]);
         for (const size_t i : members) {
             const Riser& r = all[i];
-            const double x = at[size_t(of[i])];
+            const double x = columnAt[size_t(of[i])];
             // Within its room as the lines moved before it leave it.
-            if (std::abs(x - r.on) < 1 || !aroundOf(r) || !unfolded(around, 1, {-kFar, kFar}).holds(x)) continue;
+            if (std::abs(x - r.on) < 1) {
+                if (pitch < kApart) packed[first[r.k] + r.t] = 1;
+                continue;
+            }
+            if (!aroundOf(r) || !unfolded(around, 1, {-kFar, kFar}).holds(x)) continue;
             const QPointF p = around[1];
             const QPointF q = around[2];
+            const QPointF p2 = moved(p, x);
+            const QPointF q2 = moved(q, x);
             // The rows beside it where they grow, then the column there, break nothing (the rest is as it was).
-            if (std::abs(x - around[0].x()) > std::abs(r.on - around[0].x()) &&
-                rule.breaches(links[r.k], p, QPointF(x, p.y())) != 0)
+            if (std::abs(x - across(around[0])) > std::abs(r.on - across(around[0])) &&
+                rule.breaches(links[r.k], p, p2) != 0)
                 continue;
-            if (std::abs(x - around[3].x()) > std::abs(r.on - around[3].x()) &&
-                rule.breaches(links[r.k], q, QPointF(x, q.y())) != 0)
+            if (std::abs(x - across(around[3])) > std::abs(r.on - across(around[3])) &&
+                rule.breaches(links[r.k], q, q2) != 0)
                 continue;
-            if (rule.breaches(links[r.k], QPointF(x, p.y()), QPointF(x, q.y())) != 0) continue;
-            const QPointF p2(x, p.y());
-            const QPointF q2(x, q.y());
+            if (rule.breaches(links[r.k], p2, q2) != 0) continue;
             before[0] = QLineF(around[0], p);
             before[1] = QLineF(p, q);
             before[2] = QLineF(q, around[3]);
@@ -854,18 +900,33 @@ void spreadRisers(Laid& laid, const Rule& rule, const std::vector<Link>& links, 
             after[2] = QLineF(q2, around[3]);
             // Within the area, kNear off its edges, as the column is (the rows beside it have their far ends kept).
             const QRectF in = area.adjusted(kNear, kNear, -kNear, -kNear);
-            const bool within = in.left() <= x && x <= in.right() && in.top() <= std::min(p.y(), q.y()) &&
-                                std::max(p.y(), q.y()) <= in.bottom();
-            if (!within && leaves(area, links[r.k], after)) continue;
+            const auto inside = [&](const QPointF& v) {
+                return in.left() <= v.x() && v.x() <= in.right() && in.top() <= v.y() && v.y() <= in.bottom();
+            };
+            if (!(inside(p2) && inside(q2)) && leaves(area, links[r.k], after)) continue;
             laid.remove(before, net[r.k]);
             laid.add(after, net[r.k]);
             std::copy(after.begin(), after.end(), routes[r.k].begin() + std::ptrdiff_t(r.t - 1));
+            if (pitch < kApart) packed[first[r.k] + r.t] = 1;
         }
     }
 }
 
+}  // namespace
+
+void spreadRisers(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
+                  const QRectF& area, std::vector<Route>& routes, std::vector<char>& packed) {
+    std::vector<size_t> first(routes.size() + 1, 0);
+    for (size_t k = 0; k < routes.size(); ++k) first[k + 1] = first[k] + routes[k].size();
+    packed.assign(first.back(), 0);
+    for (const bool down : {true, false}) spreadAlong(down, laid, rule, links, net, area, routes, packed, first);
+}
+
 void keepApart(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
-               const QRectF& area, std::vector<Route>& routes) {
+               const QRectF& area, std::vector<Route>& routes, const std::vector<char>& packed) {
+    // How far a column beside a first or a last segment steps nearer its end, and how many times at most.
+    constexpr double kEndStep = kApart / 3;
+    constexpr int kEndSteps = 20;
     // The segments that run so near along one of another source, found once among all sorted by where they lie.
     struct Along {
         bool down;
@@ -908,7 +969,7 @@ void keepApart(Laid& laid, const Rule& rule, const std::vector<Link>& links, con
         if (!Ways::pointsOf(route, points)) continue;
         bool moved = false;
         for (size_t t = 1; t + 2 < points.size(); ++t) {
-            if (!near[first[k] + t]) continue;
+            if (!near[first[k] + t] || packed[first[k] + t]) continue;
             QPointF& p = points[t];
             QPointF& q = points[t + 1];
             const bool down = p.x() == q.x();
@@ -1014,24 +1075,39 @@ void keepApart(Laid& laid, const Rule& rule, const std::vector<Link>& links, con
             });
             if (to == turn.x()) continue;
             const Span room = unfolded(points, t, {-kFar, kFar});
-            if (!room.holds(to)) continue;
             const double y0 = std::min(p.y(), q.y());
             const double y1 = std::max(p.y(), q.y());
-            bool crowded = false;
-            laid.each(true, to, kApart, net[k], [&](double, double from, double till) {
-                crowded = crowded || std::min(y1, till) - std::max(y0, from) > kApartAlong;
-            });
-            if (crowded) continue;
             const double on = p.x();
             const Route before{QLineF(points[t - 1], p), QLineF(p, q), QLineF(q, points[t + 2])};
-            p.rx() = q.rx() = to;
-            const Route line{QLineF(points[t - 1], p), QLineF(p, q), QLineF(q, points[t + 2])};
-            const unsigned now = rule.breaches(links[k], line);
-            if ((now == 0 || (now & ~rule.breaches(links[k], before)) == 0) && !leaves(area, links[k], line)) {
-                moved = true;
-                continue;
+            std::optional<unsigned> breaks;
+            // The column there, else kEndSteps steps nearer the end, the first no line runs so near along.
+            for (int step = 0; step <= kEndSteps; ++step, to += fromStart ? -kEndStep : kEndStep) {
+                if (fromStart ? to <= end.x() : to >= end.x()) break;
+                if (!room.holds(to)) continue;
+                bool crowded = false;
+                laid.each(true, to, kApart, net[k], [&](double, double from, double till) {
+                    crowded = crowded || std::min(y1, till) - std::max(y0, from) > kApartAlong;
+                });
+                // Nor along the row beyond it, where it grows.
+                const QPointF& far = fromStart ? points[t + 2] : points[t - 1];
+                const double row = fromStart ? q.y() : p.y();
+                const double x0 = std::min(far.x(), to);
+                const double x1 = std::max(far.x(), to);
+                if (!crowded && std::abs(to - far.x()) > std::abs(on - far.x()))
+                    laid.each(false, row, kApart, net[k], [&](double, double from, double till) {
+                        crowded = crowded || std::min(x1, till) - std::max(x0, from) > kApartAlong;
+                    });
+                if (crowded) continue;
+                p.rx() = q.rx() = to;
+                const Route line{QLineF(points[t - 1], p), QLineF(p, q), QLineF(q, points[t + 2])};
+                const unsigned now = rule.breaches(links[k], line);
+                if (now != 0 && !breaks) breaks = rule.breaches(links[k], before);
+                if ((now & ~breaks.value_or(0)) == 0 && !leaves(area, links[k], line)) {
+                    moved = true;
+                    break;
+                }
+                p.rx() = q.rx() = on;
             }
-            p.rx() = q.rx() = on;
         }
         if (!moved) continue;
         laid.remove(route, net[k]);

@@ -82,26 +82,27 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
            std::vector<QPointF>& points, double reach = kGapsFrom, size_t tries = size_t(-1));
 
 
-// Once every line is laid, before keepApart(): the columns of lines but their first and last segments that run along
-// a column of another source nearer than kApart for more than kApartAlong, taken in groups of such (a crowded
-// corridor), where each of them has room (between the far ends of the rows beside it) across all of the group. They
-// take columns of their own where they run along one another, each the first free from the top down (lines of one
-// source share one), spread evenly kApart apart about where they run, or closer where the corridor is narrower, in
-// the order of where they run now. A column moves where it and the rows beside it, where they grow, break nothing of
-// the rule and keep within the area; else it stays (crossing, or on one pixel with another). Laid follows the lines
-// moved.
+// Once every line is laid, before keepApart(): the columns, then the rows, of lines but their first and last segments
+// that run along one of another source nearer than kApart for more than kApartAlong, taken in groups (a crowded
+// corridor) with those that run along them within twice kApart. They take columns of their own where they run along
+// one another, each the first free from the top down (lines of one source share one), in the order of where they run
+// now, each within the room of its lines (between the far ends of the rows beside them): kApart apart about where they
+// run, or, where the rooms are narrower, as far apart as they leave, no closer than kOnOneLane. A column moves where it
+// and the rows beside it, where they grow, break nothing of the rule and keep within the area; else it stays (crossing,
+// or on one pixel with another). Laid follows the lines moved; `packed` marks the segments moved closer than kApart
+// (by the routes' segments in order), which keepApart() leaves where they are.
 void spreadRisers(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
-                  const QRectF& area, std::vector<Route>& routes);
+                  const QRectF& area, std::vector<Route>& routes, std::vector<char>& packed);
 
 // Once every line is laid: each segment but the first and the last of a line that runs along a line of another source
-// nearer than kApart for more than kApartAlong (the two draw on one pixel) moves over to the nearest place within
-// kKeepApartReach where none runs so near along it; where there is none (a corridor without the room for every line),
-// to the middle of a gap between them along which fewer run so near, or as many farther off. A first or a last
-// segment so near another turns off its end's row sooner or later. Each where the line breaks nothing more of the rule
-// and keeps within the area; laid follows the lines moved.
+// nearer than kApart for more than kApartAlong (the two draw on one pixel), but those packed by spreadRisers(), moves
+// over to the nearest place within kKeepApartReach where none runs so near along it; where there is none (a corridor
+// without the room for every line), to the middle of a gap between them along which fewer run so near, or as many
+// farther off. A first or a last segment so near another turns off its end's row sooner or later. Each where the line
+// breaks nothing more of the rule and keeps within the area; laid follows the lines moved.
 constexpr double kKeepApartReach = 3 * kApart;
 void keepApart(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
-               const QRectF& area, std::vector<Route>& routes);
+               const QRectF& area, std::vector<Route>& routes, const std::vector<char>& packed);
 
 // Once every line is laid, in a view of few links, lines that cross those of other sources or run near them move over
 // (routing/crossings.cpp): forward lines from one column to another that all rise, or all fall, to a staircase

@@ -942,7 +942,8 @@ TEST_F(SweptBlock, LinesOfTwoInputsDoNotContinueOneAnother) {
 // largest view (24 blocks of 32 pins a side, 896 links) and the spread view (the same, every pin linked, 1,536 links).
 // Where their corridors lack the room, lines of different sources draw on one pixel: at most as many pairs of sources
 // as now, nearer than two pixels, one and a third of a pixel (before lines moved off them: 34, 26 and 3; 4,092, 3,896
-// and 2,665; 7,384, 6,891 and 4,860).
+// and 2,665; 7,384, 6,891 and 4,860; before crowded corridors were spread as one, their rows too: 14, 12 and 0; 2,781,
+// 2,430 and 1,724; 5,409, 4,644 and 3,252).
 TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
     struct Case {
         const char* what;
@@ -952,9 +953,9 @@ TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
         std::array<int, 3> onOnePixel;  // pairs of sources nearer than 30, 15 and 5 twips
     };
     const Case cases[] = {
-        {"six blocks over the input column", appgen::crowdedView(), {19335, 8895}, 96, {14, 12, 0}},
-        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {2781, 2430, 1724}},
-        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {5409, 4644, 3252}},
+        {"six blocks over the input column", appgen::crowdedView(), {19335, 8895}, 96, {2, 1, 0}},
+        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {1287, 443, 190}},
+        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {3292, 1877, 501}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
