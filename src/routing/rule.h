@@ -205,25 +205,14 @@ public:
     // own.
     template <class F>
     void each(const Link& link, const QRectF& within, unsigned kinds, F f) const {
-        if (m_areas.empty()) return;
-        if (++m_stamp == 0) {
-            std::fill(m_seen.begin(), m_seen.end(), 0);
-            m_stamp = 1;
-        }
-        const int c0 = cellColumn(within.left());
-        const int c1 = cellColumn(within.right());
-        const int r0 = cellRow(within.top());
-        const int r1 = cellRow(within.bottom());
-        for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c)
-                for (int i = m_first[cell(c, r)]; i < m_first[cell(c, r) + 1]; ++i) {
-                    const int a = m_members[size_t(i)];
-                    if (m_seen[size_t(a)] == m_stamp) continue;
-                    m_seen[size_t(a)] = m_stamp;
-                    const Area& area = m_areas[size_t(a)];
-                    if (!(area.kind & kinds) || !meets(area.rect, within) || own(area, link)) continue;
-                    f(area.rect, area.kind);
-                }
+        meeting(within, kinds, [&](const Area& area) {
+            if (!own(area, link)) f(area.rect, area.kind);
+        });
+    }
+    // Calls f(rect, kind) for every area of the kinds given that meets the rectangle within, whosever it is.
+    template <class F>
+    void each(const QRectF& within, unsigned kinds, F f) const {
+        meeting(within, kinds, [&](const Area& area) { f(area.rect, area.kind); });
     }
 
     // The span of a column (down) or a row `on` that a line of link reaches from `at` meeting no area of the kinds
@@ -242,6 +231,28 @@ private:
         unsigned kind;
         QStringView reference;  // a connection point's element
     };
+    // Calls f(area) for every area of the kinds given that meets the rectangle within.
+    template <class F>
+    void meeting(const QRectF& within, unsigned kinds, F f) const {
+        if (m_areas.empty()) return;
+        if (++m_stamp == 0) {
+            std::fill(m_seen.begin(), m_seen.end(), 0);
+            m_stamp = 1;
+        }
+        const int c0 = cellColumn(within.left());
+        const int c1 = cellColumn(within.right());
+        const int r0 = cellRow(within.top());
+        const int r1 = cellRow(within.bottom());
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                for (int i = m_first[cell(c, r)]; i < m_first[cell(c, r) + 1]; ++i) {
+                    const int a = m_members[size_t(i)];
+                    if (m_seen[size_t(a)] == m_stamp) continue;
+                    m_seen[size_t(a)] = m_stamp;
+                    const Area& area = m_areas[size_t(a)];
+                    if ((area.kind & kinds) && meets(area.rect, within)) f(area);
+                }
+    }
     // The areas over each stretch of columns (or rows), in order of their near edge along the column (row) and of
     // their far edge, for reach(): at most kMostStretches stretches, each at least kStretch wide.
     struct Stretches {

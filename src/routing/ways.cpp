@@ -780,6 +780,16 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
     std::vector<double> at;
     std::vector<double> columnAt;
     std::vector<Span> rooms;
+    // An area the rule keeps lines off: along from..to, across low..high.
+    struct Kept {
+        double from;
+        double to;
+        double low;
+        double high;
+    };
+    std::vector<Kept> kept;
+    std::vector<Kept> tall;  // longer than kTall
+    constexpr double kTall = 1000;
     Route before(3);
     Route after(3);
     for (size_t begin = 0; begin < grouped.size();) {
@@ -822,16 +832,54 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
         }
         // Each column's room: where every one of its lines has room.
         rooms.assign(count, Span{-kFar, kFar});
+        // What the rule keeps lines off about the corridor, as far as they may spread (kApart apart about where they
+        // run), kept across, then along; the long ones (boxes) apart.
+        const double middle = (least + most) / 2;
+        const double reach = kApart * double(count + 1) / 2;
+        double top = kFar;
+        double bottom = -kFar;
+        for (const size_t i : members) {
+            top = std::min(top, all[i].from);
+            bottom = std::max(bottom, all[i].to);
+        }
+        const QRectF corridor = down ? QRectF(QPointF(middle - reach, top), QPointF(middle + reach, bottom))
+                                     : QRectF(QPointF(top, middle - reach), QPointF(bottom, middle + reach));
+        kept.clear();
+        tall.clear();
+        double longest = 0;
+        rule.each(corridor, down ? kAnyBreach & ~unsigned(kAlongLabel) : kAnyBreach, [&](const QRectF& a, unsigned) {
+            const Kept k = down ? Kept{a.top(), a.bottom(), a.left(), a.right()}
+                                : Kept{a.left(), a.right(), a.top(), a.bottom()};
+            if (k.to - k.from > kTall) {
+                tall.push_back(k);
+            } else {
+                kept.push_back(k);
+                longest = std::max(longest, k.to - k.from);
+            }
+        });
+        std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.from < b.from; });
         for (const size_t i : members) {
             if (!aroundOf(all[i])) continue;
-            const Span room = unfolded(around, 1, {-kFar, kFar});
+            const Riser& r = all[i];
+            Span room = unfolded(around, 1, {-kFar, kFar});
+            // ... and where it passes nothing of the rule beside it (what it passes where it runs, it passes anyway).
+            const auto keepOff = [&](const Kept& k) {
+                if (k.to <= r.from || k.from >= r.to) return;
+                if (k.high <= r.on) room.low = std::max(room.low, k.high);
+                else if (k.low >= r.on) room.high = std::min(room.high, k.low);
+            };
+            for (auto k = std::lower_bound(kept.begin(), kept.end(), r.from - longest,
+                                           [](const Kept& area, double v) { return area.from < v; });
+                 k != kept.end() && k->from < r.to; ++k)
+                keepOff(*k);
+            for (const Kept& k : tall) keepOff(k);
             Span& in = rooms[size_t(of[i])];
             in.low = std::max(in.low, room.low);
             in.high = std::min(in.high, room.high);
         }
         // Evenly, kApart apart where they have the room, about where they run; the columns in the order of where their
-        // lines run now, on average, each within its room (one without room as if it had any). Closer where the rooms
-        // are narrower, down to kOnOneLane.
+        // lines run now, on average, each within its room (one narrower than twice kApart as if it had any: its lines
+        // stay where moving them breaks the rule). Closer where the rooms are narrower, down to kOnOneLane.
         order.clear();
         for (const size_t i : members) {
             sums[size_t(of[i])] += all[i].on;
@@ -841,7 +889,7 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
         std::sort(order.begin(), order.end());
         const auto roomOf = [&](size_t n) {
             const Span& r = rooms[order[n].second];
-            return r.low <= r.high ? r : Span{-kFar, kFar};
+            return r.high - r.low >= 2 * kApart ? r : Span{-kFar, kFar};
         };
         at.assign(count, 0);
         // Placed pitch apart, each within its room, nearest where they would stand evenly about where they run.

@@ -954,8 +954,8 @@ TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
     };
     const Case cases[] = {
         {"six blocks over the input column", appgen::crowdedView(), {19335, 8895}, 96, {2, 1, 0}},
-        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {1287, 443, 190}},
-        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {3292, 1877, 501}},
+        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {1148, 366, 139}},
+        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {3311, 1636, 341}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
