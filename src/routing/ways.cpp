@@ -771,9 +771,9 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
     };
     std::vector<size_t> members;
     std::vector<size_t> byFrom;
-    std::vector<int> of(all.size(), 0);       // the column each takes
-    std::vector<double> until;  // per column, where what it holds ends
-    std::vector<int> holders;   // ... and their source
+    std::vector<int> of(all.size(), 0);  // the column each takes
+    std::vector<double> until;           // per column, where what it holds ends
+    std::vector<int> holders;            // ... and their source
     std::vector<double> sums;
     std::vector<int> sizes;
     std::vector<std::pair<double, size_t>> order;
@@ -857,6 +857,7 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
                 longest = std::max(longest, k.to - k.from);
             }
         });
+        const auto startsBefore = [](const Kept& area, double value) { return area.from < value; };
         std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.from < b.from; });
         for (const size_t i : members) {
             if (!aroundOf(all[i])) continue;
@@ -868,8 +869,7 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
                 if (k.high <= r.on) room.low = std::max(room.low, k.high);
                 else if (k.low >= r.on) room.high = std::min(room.high, k.low);
             };
-            for (auto k = std::lower_bound(kept.begin(), kept.end(), r.from - longest,
-                                           [](const Kept& area, double v) { return area.from < v; });
+            for (auto k = std::lower_bound(kept.begin(), kept.end(), r.from - longest, startsBefore);
                  k != kept.end() && k->from < r.to; ++k)
                 keepOff(*k);
             for (const Kept& k : tall) keepOff(k);
