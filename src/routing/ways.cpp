@@ -974,7 +974,7 @@ void keepApart(Laid& laid, const Rule& rule, const std::vector<Link>& links, con
                const QRectF& area, std::vector<Route>& routes, const std::vector<char>& packed) {
     // How far a column beside a first or a last segment steps nearer its end, and how many times at most.
     constexpr double kEndStep = kApart / 3;
-    constexpr int kEndSteps = 20;
+    constexpr int kEndSteps = 40;
     // The segments that run so near along one of another source, found once among all sorted by where they lie.
     struct Along {
         bool down;

@@ -953,9 +953,9 @@ TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
         std::array<int, 3> onOnePixel;  // pairs of sources nearer than 30, 15 and 5 twips
     };
     const Case cases[] = {
-        {"six blocks over the input column", appgen::crowdedView(), {19335, 8895}, 96, {2, 1, 0}},
-        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {1148, 366, 139}},
-        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {3311, 1636, 341}},
+        {"six blocks over the input column", appgen::crowdedView(), {19335, 8895}, 96, {0, 0, 0}},
+        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {1145, 365, 139}},
+        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {3309, 1634, 340}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
