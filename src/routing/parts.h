@@ -41,7 +41,8 @@ enum Dir { Right, Left, Down, Up };
 constexpr int kStep[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 inline bool isHorizontal(int d) { return d == Right || d == Left; }
 
-// QRectF::contains(), inline: whether a rectangle that is not null holds the point, its edges included.
+// QRectF::contains(), inline and alike (a coordinate that is no number is held): whether a rectangle that is not null
+// holds the point, its edges included.
 inline bool holds(const QRectF& r, const QPointF& p) {
     double l = r.x();
     double right = r.x();
@@ -49,7 +50,7 @@ inline bool holds(const QRectF& r, const QPointF& p) {
     double t = r.y();
     double b = r.y();
     (r.height() < 0 ? t : b) += r.height();
-    return l != right && t != b && l <= p.x() && p.x() <= right && t <= p.y() && p.y() <= b;
+    return l != right && t != b && !(p.x() < l || p.x() > right) && !(p.y() < t || p.y() > b);
 }
 
 inline bool finite(const QPointF& p) {
