@@ -99,8 +99,10 @@ void spreadRisers(Laid& laid, const Rule& rule, const std::vector<Link>& links, 
 // nearer than kApart for more than kApartAlong (the two draw on one pixel), but those packed by spreadRisers(), moves
 // over to the nearest place within kKeepApartReach where none runs so near along it; where there is none (a corridor
 // without the room for every line), to the middle of a gap between them along which fewer run so near, or as many
-// farther off. A first or a last segment so near another turns off its end's row sooner or later. Each where the line
-// breaks nothing more of the rule and keeps within the area; laid follows the lines moved.
+// farther off. A first or a last segment so near another turns off its end's row sooner or later: at the first of up to
+// forty places, a third of kApart apart, nearer its end where no line of another source runs so near along the column
+// there, nor along the row beyond it where that grows. Each where the line breaks nothing more of the rule and keeps
+// within the area; laid follows the lines moved.
 constexpr double kKeepApartReach = 3 * kApart;
 void keepApart(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
                const QRectF& area, std::vector<Route>& routes, const std::vector<char>& packed);
