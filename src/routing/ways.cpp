@@ -634,6 +634,37 @@ bool Ways::pointsOf(const Route& route, std::vector<QPointF>& points) {
     return points.size() == route.size() + 1;
 }
 
+namespace {
+
+// Moves segment t of a line (from points[t] to points[t + 1]) across to `to` where the line then breaks nothing more
+// of the rule than `broke`, what it broke with the segment where it runs (worked out here once anything breaks), and
+// keeps within the area (but to reach an end beyond it); else leaves it where it runs. Answers whether it moved.
+bool movedIfKept(const Rule& rule, const Link& link, const QRectF& area, std::vector<QPointF>& points, size_t t,
+                 double to, std::optional<unsigned>& broke) {
+    QPointF& p = points[t];
+    QPointF& q = points[t + 1];
+    const bool down = p.x() == q.x();
+    const double on = down ? p.x() : p.y();
+    const auto put = [&](double v) {
+        (down ? p.rx() : p.ry()) = v;
+        (down ? q.rx() : q.ry()) = v;
+    };
+    const auto line = [&] { return Route{QLineF(points[t - 1], p), QLineF(p, q), QLineF(q, points[t + 2])}; };
+    put(to);
+    const Route moved = line();
+    const unsigned now = rule.breaches(link, moved);
+    if (now != 0 && !broke) {
+        put(on);
+        broke = rule.breaches(link, line());
+        put(to);
+    }
+    if ((now & ~broke.value_or(0)) == 0 && !leaves(area, link, moved)) return true;
+    put(on);
+    return false;
+}
+
+}  // namespace
+
 void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& area, int net,
            std::vector<QPointF>& points, double reach, size_t tries) {
     for (size_t t = 1; t + 2 < points.size(); ++t) {
@@ -650,10 +681,6 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
         const double low = room.low;
         const double high = room.high;
         if (low >= high) continue;
-        // The segment from a to b and those beside it (moving it changes them alone).
-        const auto changed = [&](const QPointF& from, const QPointF& to) {
-            return Route{QLineF(points[t - 1], from), QLineF(from, to), QLineF(to, points[t + 2])};
-        };
         // The middles of the gaps between the lines of other sources along it there taken less than where it runs,
         // the least taken first, the widest gap first among equals; the first where the line breaks nothing more.
         std::array<double, kGapsKept> beside;
@@ -680,22 +707,9 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
         }
         if (count == 0) continue;
         std::sort(places.begin(), places.begin() + std::ptrdiff_t(count));
-        // What they break where the segment runs, worked out once a place breaks anything.
-        std::optional<unsigned> breaks;
-        const QPointF p0 = p;
-        const QPointF q0 = q;
-        double best = on;
-        for (size_t c = 0; c < std::min(count, tries) && best == on; ++c) {
-            const double to = std::get<2>(places[c]);
-            (down ? p.rx() : p.ry()) = to;
-            (down ? q.rx() : q.ry()) = to;
-            const Route moved = changed(p, q);
-            const unsigned now = rule.breaches(link, moved);
-            if (now != 0 && !breaks) breaks = rule.breaches(link, changed(p0, q0));
-            if ((now & ~breaks.value_or(0)) == 0 && !leaves(area, link, moved)) best = to;
-        }
-        (down ? p.rx() : p.ry()) = best;
-        (down ? q.rx() : q.ry()) = best;
+        std::optional<unsigned> broke;
+        for (size_t c = 0; c < std::min(count, tries); ++c)
+            if (movedIfKept(rule, link, area, points, t, std::get<2>(places[c]), broke)) break;
     }
 }
 
@@ -1076,28 +1090,10 @@ void keepApart(Laid& laid, const Rule& rule, const std::vector<Link>& links, con
             }
             std::sort(places.begin(), places.end(),
                       [&](double x, double y) { return std::abs(x - on) < std::abs(y - on); });
-            const auto changed = [&] {
-                return Route{QLineF(points[t - 1], p), QLineF(p, q), QLineF(q, points[t + 2])};
-            };
-            // What the line breaks where the segment runs, worked out once a place breaks anything.
-            std::optional<unsigned> breaks;
-            const auto put = [&](double to) {
-                (down ? p.rx() : p.ry()) = to;
-                (down ? q.rx() : q.ry()) = to;
-            };
+            std::optional<unsigned> broke;
             bool taken = false;
-            for (size_t c = 0; c < std::min<size_t>(places.size(), 2) && !taken; ++c) {
-                put(places[c]);
-                const Route line = changed();
-                const unsigned now = rule.breaches(links[k], line);
-                if (now != 0 && !breaks) {
-                    put(on);
-                    breaks = rule.breaches(links[k], changed());
-                    put(places[c]);
-                }
-                taken = (now & ~breaks.value_or(0)) == 0 && !leaves(area, links[k], line);
-            }
-            if (!taken) put(on);
+            for (size_t c = 0; c < std::min<size_t>(places.size(), 2) && !taken; ++c)
+                taken = movedIfKept(rule, links[k], area, points, t, places[c], broke);
             moved = moved || taken;
         }
         // The first and the last segment, along their ends' rows, leave a line of another source that runs so near
@@ -1126,8 +1122,7 @@ void keepApart(Laid& laid, const Rule& rule, const std::vector<Link>& links, con
             const double y0 = std::min(p.y(), q.y());
             const double y1 = std::max(p.y(), q.y());
             const double on = p.x();
-            const Route before{QLineF(points[t - 1], p), QLineF(p, q), QLineF(q, points[t + 2])};
-            std::optional<unsigned> breaks;
+            std::optional<unsigned> broke;
             // The column there, else kEndSteps steps nearer the end, the first no line runs so near along.
             for (int step = 0; step <= kEndSteps; ++step, to += fromStart ? -kEndStep : kEndStep) {
                 if (fromStart ? to <= end.x() : to >= end.x()) break;
@@ -1146,15 +1141,10 @@ void keepApart(Laid& laid, const Rule& rule, const std::vector<Link>& links, con
                         crowded = crowded || std::min(x1, till) - std::max(x0, from) > kApartAlong;
                     });
                 if (crowded) continue;
-                p.rx() = q.rx() = to;
-                const Route line{QLineF(points[t - 1], p), QLineF(p, q), QLineF(q, points[t + 2])};
-                const unsigned now = rule.breaches(links[k], line);
-                if (now != 0 && !breaks) breaks = rule.breaches(links[k], before);
-                if ((now & ~breaks.value_or(0)) == 0 && !leaves(area, links[k], line)) {
+                if (movedIfKept(rule, links[k], area, points, t, to, broke)) {
                     moved = true;
                     break;
                 }
-                p.rx() = q.rx() = on;
             }
         }
         if (!moved) continue;
