@@ -65,9 +65,8 @@ public:
     explicit Segments(size_t routes) : m_of(routes) {}
 
     static Segment segment(const QPointF& p, const QPointF& q, int net) {
-        const bool down = p.x() == q.x();
-        return {down, down ? p.x() : p.y(), down ? std::min(p.y(), q.y()) : std::min(p.x(), q.x()),
-                down ? std::max(p.y(), q.y()) : std::max(p.x(), q.x()), net};
+        const Stretch s = stretchOf(p, q);
+        return {s.down, s.on, s.from, s.to, net};
     }
     // Calls f(route) for each line of another source than net that the segment from p to q crosses where neither
     // ends.

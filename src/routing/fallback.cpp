@@ -158,11 +158,9 @@ Route Fallback::keepingTheRule(int k, Route lanes) {
 }
 
 bool Fallback::goesOn(int k, const Route& route) const {
-    for (const QLineF& s : route) {
-        const bool down = s.x1() == s.x2();
-        const double a = down ? std::min(s.y1(), s.y2()) : std::min(s.x1(), s.x2());
-        const double b = down ? std::max(s.y1(), s.y2()) : std::max(s.x1(), s.x2());
-        if (m_laid.along(down, down ? s.x1() : s.y1(), a, b, m_net[size_t(k)], kPitch)) return true;
+    for (const QLineF& segment : route) {
+        const Stretch s = stretchOf(segment.p1(), segment.p2());
+        if (m_laid.along(s.down, s.on, s.from, s.to, m_net[size_t(k)], kPitch)) return true;
     }
     return false;
 }

@@ -323,6 +323,19 @@ struct Span {
     }
 };
 
+// A segment from p to q as the column (down) or the row it runs along, `on`, from `from` to `to`.
+struct Stretch {
+    bool down;
+    double on;
+    double from;
+    double to;
+};
+inline Stretch stretchOf(const QPointF& p, const QPointF& q) {
+    const bool down = p.x() == q.x();
+    return {down, down ? p.x() : p.y(), down ? std::min(p.y(), q.y()) : std::min(p.x(), q.x()),
+            down ? std::max(p.y(), q.y()) : std::max(p.x(), q.x())};
+}
+
 // The lines laid, by the row (or column) they run along, each with its source: what a line of another source keeps
 // off, kNear across. Kept in buckets kNear wide, each a list through a table open-addressed by the bucket's number;
 // its arrays are kept from one routing to the next.

@@ -670,14 +670,11 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
     for (size_t t = 1; t + 2 < points.size(); ++t) {
         QPointF& p = points[t];
         QPointF& q = points[t + 1];
-        const bool down = p.x() == q.x();
-        const double on = down ? p.x() : p.y();
-        const double a = down ? std::min(p.y(), q.y()) : std::min(p.x(), q.x());
-        const double b = down ? std::max(p.y(), q.y()) : std::max(p.x(), q.x());
-        const double least = laid.shared(down, on, a, b, net);
+        const Stretch s = stretchOf(p, q);
+        const double least = laid.shared(s.down, s.on, s.from, s.to, net);
         if (least == 0) continue;
         // No farther than reach.
-        const Span room = unfolded(points, t, {on - reach, on + reach});
+        const Span room = unfolded(points, t, {s.on - reach, s.on + reach});
         const double low = room.low;
         const double high = room.high;
         if (low >= high) continue;
@@ -688,8 +685,8 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
         beside[lines++] = low;
         beside[lines++] = high;
         bool full = false;  // lines left out: the gaps are checked
-        laid.each(down, on, std::max(on - low, high - on), net, [&](double at, double from, double to) {
-            if (!(low < at && at < high && from < b && a < to)) return;
+        laid.each(s.down, s.on, std::max(s.on - low, high - s.on), net, [&](double at, double from, double to) {
+            if (!(low < at && at < high && from < s.to && s.from < to)) return;
             if (lines < beside.size()) beside[lines++] = at;
             else full = true;
         });
@@ -699,10 +696,10 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
         for (size_t l = 0; l + 1 < lines; ++l) {
             const double gap = beside[l + 1] - beside[l];
             const double to = (beside[l] + beside[l + 1]) / 2;
-            if (gap < kOnOneLane || std::abs(to - on) < kOnOneLane) continue;
+            if (gap < kOnOneLane || std::abs(to - s.on) < kOnOneLane) continue;
             // Between two lines kNear off it on each side, none runs along it.
             const bool clear = gap >= 2 * kNear && beside[l] != low && beside[l + 1] != high && !full;
-            const double along = clear ? 0 : laid.shared(down, to, a, b, net);
+            const double along = clear ? 0 : laid.shared(s.down, to, s.from, s.to, net);
             if (along < least) places[count++] = {along, -gap, to};
         }
         if (count == 0) continue;
@@ -1034,24 +1031,21 @@ void keepApart(Laid& laid, const Rule& rule, const std::vector<Link>& links, con
             if (!near[first[k] + t] || packed[first[k] + t]) continue;
             QPointF& p = points[t];
             QPointF& q = points[t + 1];
-            const bool down = p.x() == q.x();
-            const double on = down ? p.x() : p.y();
-            const double a = down ? std::min(p.y(), q.y()) : std::min(p.x(), q.x());
-            const double b = down ? std::max(p.y(), q.y()) : std::max(p.x(), q.x());
-            if (b - a <= kApartAlong) continue;
+            const Stretch s = stretchOf(p, q);
+            if (s.to - s.from <= kApartAlong) continue;
             // The lines of other sources that run along it farther than kApartAlong, nearest first, then within reach.
             const auto along = [&](double from, double to) {
-                return std::min(b, to) - std::max(a, from) > kApartAlong;
+                return std::min(s.to, to) - std::max(s.from, from) > kApartAlong;
             };
             double nearest = kApart;
-            laid.each(down, on, kApart, net[k], [&](double at, double from, double to) {
-                if (along(from, to)) nearest = std::min(nearest, std::abs(at - on));
+            laid.each(s.down, s.on, kApart, net[k], [&](double at, double from, double to) {
+                if (along(from, to)) nearest = std::min(nearest, std::abs(at - s.on));
             });
             if (nearest >= kApart) continue;
-            const Span room = unfolded(points, t, {on - kKeepApartReach, on + kKeepApartReach});
+            const Span room = unfolded(points, t, {s.on - kKeepApartReach, s.on + kKeepApartReach});
             if (!(room.low < room.high)) continue;
             beside.clear();
-            laid.each(down, on, kKeepApartReach + kApart, net[k], [&](double at, double from, double to) {
+            laid.each(s.down, s.on, kKeepApartReach + kApart, net[k], [&](double at, double from, double to) {
                 if (along(from, to)) beside.push_back(at);
             });
             std::sort(beside.begin(), beside.end());
@@ -1071,8 +1065,8 @@ void keepApart(Laid& laid, const Rule& rule, const std::vector<Link>& links, con
                     return std::upper_bound(beside.begin(), beside.end(), to + kApart - 0.01) -
                            std::lower_bound(beside.begin(), beside.end(), to - kApart + 0.01);
                 };
-                auto best = std::make_pair(count(on), -nearest);
-                double middle = on;
+                auto best = std::make_pair(count(s.on), -nearest);
+                double middle = s.on;
                 size_t lo = 0;
                 size_t hi = 0;
                 for (size_t l = 0; l + 1 < beside.size(); ++l) {
@@ -1085,11 +1079,11 @@ void keepApart(Laid& laid, const Rule& rule, const std::vector<Link>& links, con
                         middle = to;
                     }
                 }
-                if (middle == on) continue;
+                if (middle == s.on) continue;
                 places.push_back(middle);
             }
             std::sort(places.begin(), places.end(),
-                      [&](double x, double y) { return std::abs(x - on) < std::abs(y - on); });
+                      [&](double x, double y) { return std::abs(x - s.on) < std::abs(y - s.on); });
             std::optional<unsigned> broke;
             bool taken = false;
             for (size_t c = 0; c < std::min<size_t>(places.size(), 2) && !taken; ++c)

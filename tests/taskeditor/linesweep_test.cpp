@@ -710,6 +710,14 @@ std::vector<double> columns(double width) {
     return out;
 }
 
+// Every place of the block's top left corner: each of the columns on each of the rows.
+std::vector<QPointF> everyPlace(double width) {
+    std::vector<QPointF> out;
+    for (const double x : columns(width))
+        for (const double y : rows()) out.emplace_back(x, y);
+    return out;
+}
+
 TEST_F(SweptBlock, NoLinePassesAnotherElementsLabelEndPointNameOrBox) {
     const std::vector<Linking> linkings = {
         {"one input, one output",
@@ -736,12 +744,7 @@ TEST_F(SweptBlock, NoLinePassesAnotherElementsLabelEndPointNameOrBox) {
                   {":TOT007TSK000", ":OUT003"}}),
          {15360, 28800}},
     };
-    const Swept swept = sweep(linkings, [](double width) {
-        std::vector<QPointF> out;
-        for (const double x : columns(width))
-            for (const double y : rows()) out.emplace_back(x, y);
-        return out;
-    });
+    const Swept swept = sweep(linkings, everyPlace);
     EXPECT_GT(swept.places, 4000u);
     // Lines of different sources on one pixel where a corridor lacks the room (393 pairs of sources before lines
     // moved off them).
@@ -759,12 +762,7 @@ TEST_F(SweptBlock, LinesFromTheViewsCornerKeepTheRule) {
         {"one input to two pins", 3, linksOf({{":INP001", ":TIN001TSK000"}, {":INP001", ":TIN002TSK000"}}), {20490}},
     };
     for (Linking& l : linkings) l.fromCorner = true;
-    const Swept swept = sweep(linkings, [](double width) {
-        std::vector<QPointF> out;
-        for (const double x : columns(width))
-            for (const double y : rows()) out.emplace_back(x, y);
-        return out;
-    });
+    const Swept swept = sweep(linkings, everyPlace);
     EXPECT_GT(swept.places, 1500u);
     EXPECT_EQ(swept.failures.size(), 0u);
     for (size_t f = 0; f < std::min<size_t>(swept.failures.size(), 30); ++f) ADD_FAILURE() << swept.failures[f];
