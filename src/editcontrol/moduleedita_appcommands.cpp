@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <new>
+#include <optional>
 
 #include "editcontrol/modelseam.h"
 #include "editcontrol/moduleedita.h"
@@ -416,6 +417,27 @@ void restore(const QString& text) {
     reloadTasks();
 }
 
+// The keys of the application's task records (";TSK" nnn), in their order.
+QStringList taskKeys() {
+    QStringList keys;
+    const QString& text = core().coreText();
+    const QLatin1String line("\n<;TSK");
+    for (qsizetype at = text.indexOf(line); at >= 0; at = text.indexOf(line, at + 1))
+        if (text.mid(at + 9, 1) == QLatin1String(">")) keys << text.mid(at + 2, 7);
+    return keys;
+}
+
+// Every task a command made (clone, add, import) has its block stored where the editor shows it in sight, nearest to
+// where the command placed it.
+void placeNewBlocks(const QStringList& before) {
+    for (const QString& key : taskKeys()) {
+        if (before.contains(key)) continue;
+        const std::optional<QPointF> place = editor().newBlockPlace(key);
+        if (!place || (Val(field(key, 2)) == place->x() && Val(field(key, 3)) == place->y())) continue;
+        core().Regpropsave(key, QStringLiteral("||") + NumText(place->x()) + QLatin1Char('|') + NumText(place->y()));
+    }
+}
+
 }  // namespace
 
 QString Comandoaplicacion(const QString& caption, const QString& selection, const QString& number) {
@@ -426,9 +448,13 @@ QString Comandoaplicacion(const QString& caption, const QString& selection, cons
     }
     AppCommand c{caption, selection, QString()};
     const QString before = core().coreText();
+    const QStringList tasks = taskKeys();
     Outcome outcome;
     try {
-        if (const AppBranch branch = branches().value(caption)) outcome = branch(c);
+        if (const AppBranch branch = branches().value(caption)) {
+            outcome = branch(c);
+            placeNewBlocks(tasks);
+        }
     } catch (const std::bad_alloc&) {
         restore(before);
         c.result.clear();

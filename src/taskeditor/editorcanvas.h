@@ -20,6 +20,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "routing/router.h"
@@ -170,6 +171,13 @@ public:
     // above the coordinates strip, the body's lower edge on its last row of pixels), below it where that holds no
     // place; `wanted` when the last paint drew no such block.
     QPointF blockDrop(const QString& tag, const QPointF& wanted) const;
+    // Where the block of a task just made (its tag) is stored: the place nearest to where its record places it that
+    // lies within what the view shows now, off the blocks the last paint placed as the paint keeps them, and
+    // kWindowClearance or more off every open task window, where the view holds one; else where the paint shows it.
+    // The paint then shows the block at that place, and every other block where it stood: blocks stand against each
+    // other only, so that a window opened, moved or closed moves none. None when the application holds no such block.
+    static constexpr double kWindowClearance = 30;
+    std::optional<QPointF> newBlockPlace(const QString& tag) const;
 
     // ---- Task windows -----------------------------------------------------------------------------------------------
     // A task window's place on a canvas of the given room (its width and the height above the coordinates strip): the

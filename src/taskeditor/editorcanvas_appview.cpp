@@ -41,6 +41,26 @@ QString sizeField(double v) { return Moduleedita::Posiciontexto(v, 4); }
 // The entries of the value and indicator tables.
 QString tableEntries() { return Moduleedita::positionTable() + QLatin1Char('\n') + Moduleedita::ledTable(); }
 
+// The sizes a task block is drawn with, in front of its part of the application text (Dibujabloque's layout).
+const QString kBlockLayout = QStringLiteral("2000|1500|1100|1100|400|250|");
+
+// A task block of a layout, before it is placed: its tag, its body and reach from its place, and its stored place.
+EditorCanvas::PlacedBlock blockOf(const QStringList& f) {
+    const auto value = [&](int n) { return numbertext::value(f.value(n)); };
+    const double inLength = value(2);
+    const double outLength = value(3);
+    const qsizetype inputs = inLength > 0 ? Split(f.value(9), QStringLiteral(";")).size() : 0;
+    const qsizetype outputs = outLength > 0 ? Split(f.value(10), QStringLiteral(";")).size() : 0;
+    const qsizetype rows = qMax(qMax(inputs, outputs), qsizetype(3));
+    EditorCanvas::PlacedBlock placed;
+    placed.tag = ZoneMap::Ultimoitem(f.value(8));
+    placed.body = QRectF(0, 0, value(0), double(rows) * value(5) + value(4) - 50);
+    placed.reach = QRectF(QPointF(inputs == 0 ? 0 : -inLength, 0),
+                          QPointF(value(0) + (outputs == 0 ? 0 : outLength + kPointReach), placed.body.bottom()));
+    placed.stored = QPointF(value(6), value(7));
+    return placed;
+}
+
 }  // namespace
 
 void EditorCanvas::Dibujaeditor() {
@@ -143,7 +163,7 @@ void EditorCanvas::drawCanvas(const CanvasRecord& from, const QStringList& parts
     Dibujaled(num(c.width() - 305) + QStringLiteral("|130"));
     for (int i = 3; i < parts.size(); ++i) {
         if (parts.at(i).isEmpty()) continue;
-        Dibujabloque(QStringLiteral("2000|1500|1100|1100|400|250|") + parts.at(i), from.summaries.value(i - 3));
+        Dibujabloque(kBlockLayout + parts.at(i), from.summaries.value(i - 3));
     }
     if (!from.bus) {
         Conexionesdirectas(from.connections);
@@ -288,13 +308,7 @@ void EditorCanvas::Dibujabloque(const QString& layout, const QString& summary) {
     const double pitch = numbertext::value(field(5));
     const QStringList inputs = inLength > 0 ? Split(field(9), QStringLiteral(";")) : QStringList();
     const QStringList outputs = outLength > 0 ? Split(field(10), QStringLiteral(";")) : QStringList();
-    const qsizetype rows = qMax(qMax(inputs.size(), outputs.size()), qsizetype(3));
-    PlacedBlock placed;
-    placed.tag = ZoneMap::Ultimoitem(field(8));
-    placed.body = QRectF(0, 0, width, double(rows) * pitch + first - 50);
-    placed.reach = QRectF(QPointF(inputs.isEmpty() ? 0 : -inLength, 0),
-                          QPointF(width + (outputs.isEmpty() ? 0 : outLength + kPointReach), placed.body.bottom()));
-    placed.stored = QPointF(numbertext::value(field(6)), numbertext::value(field(7)));
+    PlacedBlock placed = blockOf(f);
     std::vector<QRectF> standing;
     for (const PlacedBlock& b : m_blocks) standing.push_back(b.covered());
     // Within what the view shows from its top down to the last row of pixels it shows now.
@@ -409,6 +423,48 @@ QPointF EditorCanvas::blockDrop(const QString& tag, const QPointF& wanted) const
         if (&b != &*dropped) standing.push_back(b.covered());
     // Its body's lower edge on the last row of pixels the view shows.
     return blockPlace(*dropped, wanted, -m_offsetApp, shownBottom(), standing);
+}
+
+std::optional<QPointF> EditorCanvas::newBlockPlace(const QString& tag) const {
+    QString connections;
+    QString reconn;
+    QString docref;
+    const QStringList parts = core().Getapp(connections, reconn, docref).split(QStringLiteral("<!>"));
+    for (qsizetype i = 3; i < parts.size(); ++i) {
+        if (parts.at(i).isEmpty()) continue;
+        const PlacedBlock block = blockOf(QString(kBlockLayout + parts.at(i)).split(QLatin1Char('|')));
+        if (block.tag != tag) continue;
+        std::vector<QRectF> standing;
+        for (const PlacedBlock& b : m_blocks)
+            if (b.tag != tag) standing.push_back(b.covered());
+        const double bottom = shownBottom();
+        const QPointF shown = blockPlace(block, block.stored, 0, bottom, standing);
+        // The open windows over the view (its coordinates). Each stands among the blocks as an area that keeps the
+        // block kWindowClearance off it: blockPlace keeps kBlockClearance off what stands, so the area is the window
+        // made that much smaller on every side (its edges taken as they are where that leaves nothing).
+        std::vector<QRectF> windows;
+        std::vector<QRectF> offWindows = standing;
+        constexpr double within = kBlockClearance - kWindowClearance;
+        for (const auto& w : m_windows) {
+            if (!w->visible()) continue;
+            const QRectF window(w->left(), w->top() - m_offsetApp, w->width(), w->height());
+            windows.push_back(window);
+            offWindows.emplace_back(window.topLeft() + QPointF(within, within),
+                                    window.bottomRight() - QPointF(within, within));
+        }
+        if (windows.empty()) return shown;
+        // Within what the view shows, the nearest such place; where the paint keeps it there, it is stored.
+        const double top = qMax(0.0, -m_offsetApp);
+        const QPointF clear = blockPlace(block, block.stored, top, bottom, offWindows);
+        const QPointF kept = blockPlace(block, clear, 0, bottom, standing);
+        const QRectF covered = block.reach.translated(kept);
+        const bool seen = kept == clear && covered.top() >= top && covered.bottom() <= bottom;
+        if (seen &&
+            std::none_of(windows.begin(), windows.end(), [&](const QRectF& w) { return w.intersects(covered); }))
+            return kept;
+        return shown;
+    }
+    return std::nullopt;
 }
 
 namespace {

@@ -350,6 +350,10 @@ void Formedit::pause(int ms) {
 
 void Formedit::setMousePointer(int pointer) { setShape(this, pointer); }
 
+std::optional<QPointF> Formedit::newBlockPlace(const QString& taskKey) const {
+    return m_view.newBlockPlace(QStringLiteral("FBK") + taskKey.right(3));
+}
+
 void Formedit::recheckPointerSoon() {
     if (m_recheckQueued) return;
     m_recheckQueued = true;

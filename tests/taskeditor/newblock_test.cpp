@@ -1,0 +1,361 @@
+// Blocks that the application view's commands make, with the default template's task window open over the view as
+// Archivo › Nuevo leaves it, in the editor window on a 1024 x 768, a 1366 x 768 and a 1920 x 1080 screen: each new
+// block is stored at a place the user sees, off the open window while the view has room for it, nearest to where the
+// command put it, and shown there; the blocks already there stay where they stood, and none moves when the window
+// opens, moves or closes.
+#include <QMap>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editcontrol/editcontrollers.h"
+#include "ports/editmenuport.h"
+#include "ports/popupmenuport.h"
+#include "store/filestest.h"
+#include "taskeditor/editorcanvas.h"
+#include "taskeditor/editorfakes.h"
+#include "taskeditor/templatepins.h"
+#include "taskeditor/ui/formedit.h"
+
+namespace {
+
+// The editor window on a screen, in pixels.
+struct Screen {
+    const char* name;
+    int width;
+    int height;
+};
+const Screen kScreens[] = {{"1024 x 768", 1024, 678}, {"1366 x 768", 1366, 678}, {"1920 x 1080", 1920, 990}};
+
+// A click on the visible item of the application popup with the given caption, as the main window's click handler
+// reaches the menu dispatcher while the popup is open.
+class PickingPopups : public PopupMenuPort {
+public:
+    QString caption;
+    void popupMenu(const QString&, const QMap<QString, PopupArray>& arrays) override {
+        const PopupArray& items = arrays.value(QStringLiteral("mnuAppEdicores"));
+        for (int i = 0; i < items.size(); ++i)
+            if (items.at(i).visible && items.at(i).caption == caption) {
+                editMenus().Menuaplicacion(QStringLiteral("Edicores"), i);
+                return;
+            }
+        ADD_FAILURE() << "the menu offers no " << caption.toStdString();
+    }
+};
+
+std::string placeText(QPointF p) { return std::to_string(int(p.x())) + "," + std::to_string(int(p.y())); }
+
+// What a block keeps clear of: an area and how far off it.
+struct Obstacle {
+    QRectF area;
+    double clearance;
+};
+
+// Whether a block covering `covered` stands clear of an obstacle.
+bool clearOf(const QRectF& covered, const Obstacle& o) {
+    const double c = o.clearance;
+    return covered.right() + c <= o.area.left() || o.area.right() + c <= covered.left() ||
+           covered.bottom() + c <= o.area.top() || o.area.bottom() + c <= covered.top();
+}
+
+// The room a block may stand in where the user sees it: across between the columns kBlockClearance off them, down
+// within what the view shows, off the obstacles.
+struct Room {
+    double left;
+    double right;
+    double bottom;
+    std::vector<Obstacle> obstacles;
+    bool free(const QRectF& covered) const {
+        return covered.left() >= left && covered.right() <= right && covered.top() >= 0 && covered.bottom() <= bottom &&
+               std::all_of(obstacles.begin(), obstacles.end(), [&](const Obstacle& o) { return clearOf(covered, o); });
+    }
+    // The free place nearest to `wanted` for a block of that reach among the places every 150 twips and those that
+    // put it against an edge of the room or of an obstacle; none where the room holds none.
+    std::optional<QPointF> nearestFree(const QRectF& reach, QPointF wanted) const {
+        std::vector<double> xs{wanted.x(), left - reach.left(), right - reach.right()};
+        std::vector<double> ys{wanted.y(), -reach.top(), bottom - reach.bottom()};
+        for (double x = left - reach.left(); x <= right - reach.right(); x += 150) xs.push_back(x);
+        for (double y = -reach.top(); y <= bottom - reach.bottom(); y += 150) ys.push_back(y);
+        for (const Obstacle& o : obstacles) {
+            xs.insert(xs.end(),
+                      {o.area.left() - o.clearance - reach.right(), o.area.right() + o.clearance - reach.left()});
+            ys.insert(ys.end(),
+                      {o.area.top() - o.clearance - reach.bottom(), o.area.bottom() + o.clearance - reach.top()});
+        }
+        std::optional<QPointF> nearest;
+        double least = 0;
+        for (const double x : xs)
+            for (const double y : ys) {
+                const double d = std::hypot(x - wanted.x(), y - wanted.y());
+                if ((!nearest || d < least) && free(reach.translated(x, y))) {
+                    nearest = QPointF(x, y);
+                    least = d;
+                }
+            }
+        return nearest;
+    }
+};
+
+class NewBlock : public FilesTest {
+protected:
+    enum Way { Cloned, Added, Imported };
+
+    // Archivo › Nuevo: the default template, its task's window open, in the editor window on the screen given; its
+    // task with `pins` input and output pins linked.
+    void newApplication(const Screen& screen, int pins) {
+        editor.reset();
+        ASSERT_EQ(core.Leerarchivo(programPath(QStringLiteral("Kvn/Base.Kvn"))), -1);
+        if (pins > 0) {
+            ASSERT_TRUE(editortest::linkTemplatePins(core, pins));
+        }
+        editor = std::make_unique<Editor>();
+        editor->form.setPause([](int) {});
+        editor->form.resize(screen.width, screen.height);
+        editor->form.show();
+        editor->form.Controledit(QStringLiteral("LOAD"), QString());
+        ASSERT_EQ(windows().size(), 1u);
+    }
+    EditorCanvas& view() { return editor->form.view(); }
+
+    // A right click on a point of the canvas, then a click on the menu's item with that caption.
+    void pick(QPointF at, const char* caption) {
+        Formedit& form = editor->form;
+        form.Picturecontrol(QStringLiteral("MOVE"), 0, at.x(), at.y(), 0);
+        popups.caption = QString::fromUtf8(caption);
+        form.Picturecontrol(QStringLiteral("DOWN"), 2, at.x(), at.y(), 0);
+        form.Picturecontrol(QStringLiteral("MSUP"), 2, at.x(), at.y(), 0);
+    }
+    // A left click on a point, or a drag from it to another.
+    void click(QPointF at) { drag(at, at); }
+    void drag(QPointF from, QPointF to) {
+        Formedit& form = editor->form;
+        form.Picturecontrol(QStringLiteral("MOVE"), 0, from.x(), from.y(), 0);
+        form.Picturecontrol(QStringLiteral("DOWN"), 1, from.x(), from.y(), 0);
+        if (to != from) form.Picturecontrol(QStringLiteral("MOVE"), 1, to.x(), to.y(), 0);
+        form.Picturecontrol(QStringLiteral("MSUP"), 1, to.x(), to.y(), 0);
+    }
+    QPointF pointIn(const char* kind, const char* reference) {
+        return editortest::pointIn(view().zones(), QLatin1String(kind), QLatin1String(reference));
+    }
+    // Where the background takes a right click nearest to the middle of the open window, on a grid of 300 twips.
+    QPointF backgroundByTheWindow() {
+        const QPointF middle = windows().front().center();
+        std::optional<QPointF> nearest;
+        for (double y = 150; y < view().canvas().height(); y += 300)
+            for (double x = 150; x < view().canvas().width(); x += 300) {
+                const int z = view().zones().zoneAt(x, y);
+                if (z < 0 || ZoneMap::keyItem(view().zones().zone(z).key, 3) != u"APP") continue;
+                if (!nearest || QLineF(QPointF(x, y), middle).length() < QLineF(*nearest, middle).length())
+                    nearest = QPointF(x, y);
+            }
+        return nearest.value_or(QPointF());
+    }
+
+    // The open task windows as the editor shows them.
+    std::vector<QRectF> windows() {
+        std::vector<QRectF> out;
+        for (int n = 0; n < EditorCanvas::kWindows; ++n) {
+            const Surface& w = view().window(n);
+            if (w.visible()) out.emplace_back(w.left(), w.top(), w.width(), w.height());
+        }
+        return out;
+    }
+    // The room of the view as it shows now for a block: every block shown but `except` and the open windows standing.
+    Room room(const QString& except) {
+        Room r{view().columns()[0].right() + EditorCanvas::kBlockClearance,
+               view().columns()[1].left() - EditorCanvas::kBlockClearance,
+               view().canvas().height() - 15,
+               {}};
+        for (const EditorCanvas::PlacedBlock& b : view().placedBlocks())
+            if (b.tag != except) r.obstacles.push_back({b.covered(), EditorCanvas::kBlockClearance});
+        for (const QRectF& w : windows()) r.obstacles.push_back({w, EditorCanvas::kWindowClearance});
+        return r;
+    }
+    QPointF stored(const QString& task) {
+        return QPointF(txt::Val(core.Regpropval(task, QStringLiteral("2"))),
+                       txt::Val(core.Regpropval(task, QStringLiteral("3"))));
+    }
+    QStringList tasks() {
+        QStringList out;
+        for (int t = 0; t < 24; ++t) {
+            const QString key = QStringLiteral(";TSK") + QString::number(t).rightJustified(3, u'0');
+            if (!core.Regpropval(key, QStringLiteral("0")).isEmpty()) out << key;
+        }
+        return out;
+    }
+
+    editortest::FakeSimulators simulators;
+    PortGuard<SimulatorPort> simulatorGuard{&simulators};
+    EditControllers controllers;
+    PickingPopups popups;
+    PortGuard<PopupMenuPort> popupGuard{&popups};
+    // The program's editor window, as the other subsystems reach it.
+    struct Editor {
+        Formedit form;
+        PortGuard<EditorPort> guard{&form};
+    };
+    std::unique_ptr<Editor> editor;
+};
+
+// TAREA_1 cloned from its block's menu, a task added from the background's menu and one imported from the template
+// there (each time at the background point nearest to the window's middle), 1 to 12 times, its pins unlinked and
+// linked, on each screen. After each command: the new block is shown where its record places it and every other block
+// where it stood; where the view had room for it off the window, it lies off the window, within what the view shows,
+// and no place there is nearer to where the command put it; and in no view a block lies more than half under the
+// window while the view has room for it.
+TEST_F(NewBlock, ANewBlockIsStoredInSightOffTheOpenWindowNearestToWhereTheCommandPutIt) {
+    const char* const wayNames[] = {"cloned", "added", "imported"};
+    std::vector<std::string> failures;
+    int views = 0;
+    int hidden = 0;  // blocks more than half under the window while the view had room for them
+    std::vector<std::string> hiddenViews;
+    int plainHidden = 0;  // the same in the views of the task as the template holds it, cloned or added
+    int plainViews = 0;
+    int roomy = 0;  // blocks made while the view had room for them off the window, and while it had none
+    int crowded = 0;
+    for (const Screen& screen : kScreens)
+        for (const int pins : {0, 3})
+            for (const Way way : {Cloned, Added, Imported}) {
+                ASSERT_NO_FATAL_FAILURE(newApplication(screen, pins));
+                const std::string on = std::string(screen.name) + ", " + std::to_string(pins) + " pins, " +
+                                       wayNames[way] + " ";
+                for (int count = 0; count <= 12; ++count) {
+                    const std::string in = on + std::to_string(count) + " times: ";
+                    if (count > 0) {
+                        const QStringList before = tasks();
+                        const std::vector<EditorCanvas::PlacedBlock> standing = view().placedBlocks();
+                        QPointF wanted;
+                        if (way == Cloned) {
+                            wanted = stored(QStringLiteral(";TSK000")) + QPointF(300, -300);
+                            pick(pointIn("BLK", "FBK000"), "Clonar Tarea");
+                        } else {
+                            wanted = backgroundByTheWindow();
+                            if (way == Imported)
+                                dialogFake.answers
+                                    << QStringLiteral("Base.Kvn|TAREA_1|TSK000|") + programPath(QStringLiteral("Kvn"));
+                            pick(wanted, way == Added ? "Agregar Tarea" : "Importar Tarea Externa");
+                        }
+                        QStringList made = tasks();
+                        for (const QString& t : before) made.removeOne(t);
+                        ASSERT_EQ(made.size(), 1) << in << "no task made";
+                        const QString tag = QStringLiteral("FBK") + made.front().right(3);
+                        const auto shown =
+                            std::find_if(view().placedBlocks().begin(), view().placedBlocks().end(),
+                                         [&](const EditorCanvas::PlacedBlock& b) { return b.tag == tag; });
+                        ASSERT_NE(shown, view().placedBlocks().end()) << in << "not shown";
+                        const std::string block = in + "the new block at " + placeText(shown->place) + ": ";
+                        if (shown->place != stored(made.front()))
+                            failures.push_back(block + "stored at " + placeText(stored(made.front())));
+                        for (const EditorCanvas::PlacedBlock& b : standing) {
+                            const auto now =
+                                std::find_if(view().placedBlocks().begin(), view().placedBlocks().end(),
+                                             [&](const EditorCanvas::PlacedBlock& o) { return o.tag == b.tag; });
+                            if (now == view().placedBlocks().end() || now->place != b.place)
+                                failures.push_back(in + b.tag.toStdString() + " moved from " + placeText(b.place));
+                        }
+                        // The room as it was for the new block: every block that stood before, and the window.
+                        Room had = room(tag);
+                        const std::optional<QPointF> nearest = had.nearestFree(shown->reach, wanted);
+                        const QRectF covered = shown->covered();
+                        ++(nearest ? roomy : crowded);
+                        if (nearest && !had.free(covered))
+                            failures.push_back(block + "not in sight off the window, which the view had room for at " +
+                                               placeText(*nearest));
+                        if (nearest && QLineF(*nearest, wanted).length() < QLineF(shown->place, wanted).length() - 0.5)
+                            failures.push_back(block + "a place nearer to " + placeText(wanted) + " was free at " +
+                                               placeText(*nearest));
+                    }
+                    ++views;
+                    bool seen = true;
+                    for (const EditorCanvas::PlacedBlock& b : view().placedBlocks()) {
+                        const QRectF body = b.body.translated(b.place);
+                        double under = 0;
+                        for (const QRectF& w : windows()) {
+                            const QRectF in = body & w;
+                            under += in.width() * in.height();
+                        }
+                        if (under <= body.width() * body.height() / 2) continue;
+                        const std::optional<QPointF> free = room(b.tag).nearestFree(b.reach, b.place);
+                        if (!free) continue;
+                        ++hidden;
+                        if (pins == 0 && way != Imported) ++plainHidden;
+                        seen = false;
+                        failures.push_back(in + b.tag.toStdString() + " more than half under the window, the view " +
+                                           "having room for it at " + placeText(*free));
+                    }
+                    if (!seen) hiddenViews.push_back(in);
+                    if (pins == 0 && way != Imported && !seen) ++plainViews;
+                }
+            }
+    EXPECT_EQ(views, 234);
+    EXPECT_GT(roomy, 100);
+    EXPECT_GT(crowded, 10);
+    EXPECT_EQ(hidden, 0) << "in " << hiddenViews.size()
+                         << " views; of the template's task cloned or added: " << plainHidden << " in " << plainViews
+                         << " of 78 views";
+    EXPECT_EQ(failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 40); ++f) ADD_FAILURE() << failures[f];
+}
+
+// Six clones of TAREA_1 made with its window open, on each screen; then its window closed by its corner button, opened
+// again from its block's menu, dragged by its title strip all over the view (every 1500 twips across and 1200 down),
+// closed again, and a clone's window opened: after each step every block is shown where it stood and every record
+// holds the place it held.
+TEST_F(NewBlock, BlocksStayWhereTheyStoodWhenAWindowOpensMovesOrCloses) {
+    std::vector<std::string> failures;
+    int steps = 0;
+    for (const Screen& screen : kScreens) {
+        ASSERT_NO_FATAL_FAILURE(newApplication(screen, 3));
+        for (int c = 0; c < 6; ++c) pick(pointIn("BLK", "FBK000"), "Clonar Tarea");
+        ASSERT_EQ(tasks().size(), 7);
+        const std::vector<EditorCanvas::PlacedBlock> placed = view().placedBlocks();
+        std::vector<QPointF> records;
+        for (const QString& t : tasks()) records.push_back(stored(t));
+        const auto expectKept = [&](const std::string& step) {
+            ++steps;
+            const std::string at = std::string(screen.name) + ", " + step + ": ";
+            const std::vector<EditorCanvas::PlacedBlock>& now = view().placedBlocks();
+            if (now.size() != placed.size()) failures.push_back(at + std::to_string(now.size()) + " blocks shown");
+            for (size_t b = 0; b < placed.size() && b < now.size(); ++b)
+                if (now[b].tag != placed[b].tag || now[b].place != placed[b].place)
+                    failures.push_back(at + placed[b].tag.toStdString() + " moved from " + placeText(placed[b].place) +
+                                       " to " + placeText(now[b].place));
+            const QStringList keys = tasks();
+            for (qsizetype t = 0; t < keys.size(); ++t)
+                if (stored(keys[t]) != records[size_t(t)])
+                    failures.push_back(at + keys[t].toStdString() + " stored at " + placeText(stored(keys[t])));
+        };
+        click(pointIn("CM1", "TSK000"));
+        ASSERT_TRUE(windows().empty()) << screen.name;
+        expectKept("the window closed");
+        pick(pointIn("BLK", "FBK000"), "Editar la Tarea");
+        ASSERT_EQ(windows().size(), 1u) << screen.name;
+        expectKept("the window opened");
+        const double w = view().canvas().width();
+        const double h = view().canvas().height();
+        std::vector<QPointF> places;
+        for (double y = 0; y < h; y += 1200)
+            for (double x = 0; x < w; x += 1500) {
+                const QPointF strip = pointIn("MVS", "TSK000");
+                drag(strip, strip + QPointF(x, y) - windows().front().topLeft());
+                const QPointF moved = windows().front().topLeft();
+                if (std::find(places.begin(), places.end(), moved) == places.end()) places.push_back(moved);
+                expectKept("the window moved to " + placeText(moved));
+            }
+        EXPECT_GE(places.size(), 12u) << screen.name;
+        click(pointIn("CM1", "TSK000"));
+        expectKept("the window closed again");
+        pick(pointIn("BLK", "FBK003"), "Editar la Tarea");
+        ASSERT_EQ(windows().size(), 1u) << screen.name;
+        expectKept("a clone's window opened");
+    }
+    EXPECT_GT(steps, 100);
+    EXPECT_EQ(failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+}
+
+}  // namespace
