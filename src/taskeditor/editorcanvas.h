@@ -165,10 +165,12 @@ public:
         QRectF covered() const { return reach.translated(place); }
     };
     const std::vector<PlacedBlock>& placedBlocks() const { return m_blocks; }
-    // Where a task block dropped with its body's top-left corner at `wanted` (view coordinates) stands: as the paint
-    // places a block, off every other block as the last paint placed it and within what the view shows now (the canvas
-    // above the coordinates strip, the body's lower edge on its last row of pixels), below it where that holds no
-    // place; `wanted` when the last paint drew no such block.
+    // Where a task block dropped with its body's top-left corner at `wanted` (view coordinates) stands, which is where
+    // the paint shows it once its record holds that place: off every other block as the last paint placed it and within
+    // what the view shows now (the canvas above the coordinates strip, the body's lower edge on its last row of
+    // pixels); where that holds no place, off the blocks the paint places before it, those after it making way; where
+    // that holds none either, where the paint places it, below what the view shows (or above it in a panned view).
+    // `wanted` when the last paint drew no such block.
     QPointF blockDrop(const QString& tag, const QPointF& wanted) const;
 
     // ---- Task windows -----------------------------------------------------------------------------------------------

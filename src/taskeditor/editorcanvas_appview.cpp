@@ -407,8 +407,16 @@ QPointF EditorCanvas::blockDrop(const QString& tag, const QPointF& wanted) const
     std::vector<QRectF> standing;
     for (const PlacedBlock& b : m_blocks)
         if (&b != &*dropped) standing.push_back(b.covered());
+    // The blocks the paint places before it.
+    const std::vector<QRectF> before(standing.begin(), standing.begin() + (dropped - m_blocks.begin()));
     // Its body's lower edge on the last row of pixels the view shows.
-    return blockPlace(*dropped, wanted, -m_offsetApp, shownBottom(), standing);
+    const double bottom = shownBottom();
+    QPointF place = blockPlace(*dropped, wanted, -m_offsetApp, bottom, standing);
+    // Where what the view shows holds no place off every other block, the blocks placed after it make way.
+    if (place.y() + dropped->reach.bottom() > bottom)
+        place = blockPlace(*dropped, wanted, -m_offsetApp, bottom, before);
+    // Where the paint places a block stored there: off the blocks before it, within the view from its top.
+    return blockPlace(*dropped, place, 0, bottom, before);
 }
 
 namespace {
