@@ -112,6 +112,9 @@ public:
     const QString& documentList() const { return m_docref; }
     double verticalOffset() const { return m_offsetApp; }
     void setVerticalOffset(double v) { m_offsetApp = v; }
+    // The vertical offset that brings the lowest of what the last paint drew of the application view (its columns,
+    // blocks and lines) onto the last row of pixels the canvas shows; 0 while the view at rest shows it all.
+    double endOffset() const;
     const QString& selection() const { return m_selection; }
     void setSelection(const QString& marker) { m_selection = marker; }
     const QString& summaryKind() const { return m_summaryKind; }
