@@ -401,15 +401,17 @@ QPointF EditorCanvas::blockPlace(const PlacedBlock& block, QPointF wanted, doubl
 double EditorCanvas::shownBottom() const { return windowRoom().height() - twips::kPerPixel - m_offsetApp; }
 
 double EditorCanvas::endOffset() const {
-    // The lowest row drawn, in view coordinates.
+    // The lowest row drawn, in view coordinates: the columns and the lines were drawn shifted by the offset of the
+    // last paint.
+    const double drawnAt = m_canvasRecord.offsetApp;
     double lowest = 0;
     for (const QRectF& column : m_columns)
-        if (!column.isEmpty()) lowest = qMax(lowest, column.bottom() - m_offsetApp);
+        if (!column.isEmpty()) lowest = qMax(lowest, column.bottom() - drawnAt);
     for (const PlacedBlock& b : m_blocks) lowest = qMax(lowest, b.covered().bottom());
     if (!m_canvasRecord.bus)
         for (const linkroutes::Route& route : m_router.routes())
-            for (const QLineF& segment : route) lowest = qMax(lowest, qMax(segment.y1(), segment.y2()) - m_offsetApp);
-    return qMin(0.0, shownBottom() + m_offsetApp - lowest);
+            for (const QLineF& segment : route) lowest = qMax(lowest, qMax(segment.y1(), segment.y2()) - drawnAt);
+    return qMin(0.0, windowRoom().height() - twips::kPerPixel - lowest);
 }
 
 QPointF EditorCanvas::blockDrop(const QString& tag, const QPointF& wanted) const {

@@ -572,6 +572,7 @@ TEST_F(EditorWidgetTest, TheWheelMovesTheApplicationViewAsAPanOfItsBackgroundDoe
     EXPECT_EQ(offset(), end);
     // A view a background pan took farther down stays there; up, it moves.
     form->view().setVerticalOffset(end - 3000);
+    form->Controledit(QStringLiteral("PAINT"), QString());
     turn(canvas, background.pixel, -120);
     EXPECT_EQ(offset(), end - 3000);
     turn(canvas, background.pixel, 120);
