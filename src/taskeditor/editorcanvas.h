@@ -113,6 +113,9 @@ public:
     const QString& documentList() const { return m_docref; }
     double verticalOffset() const { return m_offsetApp; }
     void setVerticalOffset(double v) { m_offsetApp = v; }
+    // The vertical offset that brings the lowest of what the last paint drew of the application view (its columns,
+    // blocks and lines) onto the last row of pixels the canvas shows; 0 while the view at rest shows it all.
+    double endOffset() const;
     const QString& selection() const { return m_selection; }
     void setSelection(const QString& marker) { m_selection = marker; }
     const QString& summaryKind() const { return m_summaryKind; }
@@ -166,10 +169,12 @@ public:
         QRectF covered() const { return reach.translated(place); }
     };
     const std::vector<PlacedBlock>& placedBlocks() const { return m_blocks; }
-    // Where a task block dropped with its body's top-left corner at `wanted` (view coordinates) stands: as the paint
-    // places a block, off every other block as the last paint placed it and within what the view shows now (the canvas
-    // above the coordinates strip, the body's lower edge on its last row of pixels), below it where that holds no
-    // place; `wanted` when the last paint drew no such block.
+    // Where a task block dropped with its body's top-left corner at `wanted` (view coordinates) stands, which is where
+    // the paint shows it once its record holds that place: off every other block as the last paint placed it and within
+    // what the view shows now (the canvas above the coordinates strip, the body's lower edge on its last row of
+    // pixels); where that holds no place, off the blocks the paint places before it, those after it making way; where
+    // that holds none either, where the paint places it, below what the view shows (or above it in a panned view).
+    // `wanted` when the last paint drew no such block.
     QPointF blockDrop(const QString& tag, const QPointF& wanted) const;
     // Where the block of a task just made (its tag) is stored: the place nearest to where its record places it that
     // lies within what the view shows now, off the blocks the last paint placed as the paint keeps them, and

@@ -414,6 +414,20 @@ QPointF EditorCanvas::blockPlace(const PlacedBlock& block, QPointF wanted, doubl
 
 double EditorCanvas::shownBottom() const { return windowRoom().height() - twips::kPerPixel - m_offsetApp; }
 
+double EditorCanvas::endOffset() const {
+    // The lowest row drawn, in view coordinates: the columns and the lines were drawn shifted by the offset of the
+    // last paint.
+    const double drawnAt = m_canvasRecord.offsetApp;
+    double lowest = 0;
+    for (const QRectF& column : m_columns)
+        if (!column.isEmpty()) lowest = qMax(lowest, column.bottom() - drawnAt);
+    for (const PlacedBlock& b : m_blocks) lowest = qMax(lowest, b.covered().bottom());
+    if (!m_canvasRecord.bus)
+        for (const linkroutes::Route& route : m_router.routes())
+            for (const QLineF& segment : route) lowest = qMax(lowest, qMax(segment.y1(), segment.y2()) - drawnAt);
+    return qMin(0.0, windowRoom().height() - twips::kPerPixel - lowest);
+}
+
 QPointF EditorCanvas::blockDrop(const QString& tag, const QPointF& wanted) const {
     const auto dropped =
         std::find_if(m_blocks.begin(), m_blocks.end(), [&](const PlacedBlock& b) { return b.tag == tag; });
@@ -421,8 +435,16 @@ QPointF EditorCanvas::blockDrop(const QString& tag, const QPointF& wanted) const
     std::vector<QRectF> standing;
     for (const PlacedBlock& b : m_blocks)
         if (&b != &*dropped) standing.push_back(b.covered());
+    // The blocks the paint places before it.
+    const std::vector<QRectF> before(standing.begin(), standing.begin() + (dropped - m_blocks.begin()));
     // Its body's lower edge on the last row of pixels the view shows.
-    return blockPlace(*dropped, wanted, -m_offsetApp, shownBottom(), standing);
+    const double bottom = shownBottom();
+    QPointF place = blockPlace(*dropped, wanted, -m_offsetApp, bottom, standing);
+    // Where what the view shows holds no place off every other block, the blocks placed after it make way.
+    if (place.y() + dropped->reach.bottom() > bottom)
+        place = blockPlace(*dropped, wanted, -m_offsetApp, bottom, before);
+    // Where the paint places a block stored there: off the blocks before it, within the view from its top.
+    return blockPlace(*dropped, place, 0, bottom, before);
 }
 
 std::optional<QPointF> EditorCanvas::newBlockPlace(const QString& tag) const {

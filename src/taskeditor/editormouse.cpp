@@ -2,10 +2,12 @@
 // request that ends every event.
 #include "taskeditor/editormouse.h"
 
+#include <cmath>
 #include <new>
 
 #include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
+#include "platform/twips.h"
 #include "ports/commandhost.h"
 #include "ports/simulatorport.h"
 #include "ports/tracerport.h"
@@ -24,17 +26,49 @@ int EditorMouse::windowPointer(int n) const {
                                                                    : kDefault;
 }
 
-void EditorMouse::Picturecontrol(const QString& word, int button, double x, double y, int index) {
-    // The repaint request belongs to this event: a nested event has its own.
-    QString request;
+void EditorMouse::guarded(const std::function<void()>& work) {
     try {
-        dispatch(word, button, x, y, index, request);
-        repaint(request);
+        work();
     } catch (const std::bad_alloc&) {
         Modulegral::Reportefallas(QStringLiteral("Formedit: Sub:Picturecontrol - 7"));
     } catch (...) {
         Modulegral::Reportefallas(QStringLiteral("Formedit: Sub:Picturecontrol - 5"));
     }
+}
+
+void EditorMouse::Picturecontrol(const QString& word, int button, double x, double y, int index) {
+    // The repaint request belongs to this event: a nested event has its own.
+    QString request;
+    guarded([&] {
+        dispatch(word, button, x, y, index, request);
+        repaint(request);
+    });
+}
+
+void EditorMouse::wheel(double lines, double x, double y, int index) {
+    // A drag's bands and its end read the offset it started with.
+    const QString mode = Moduleedita::Leemodo();
+    if (mode.startsWith(QLatin1String("DRAG_")) || mode.startsWith(QLatin1String("SIZE_")) ||
+        mode.startsWith(QLatin1String("MOVE_BLOK")))
+        return;
+    const double before = m_view.verticalOffset();
+    m_wheelRest += lines * kWheelLine;
+    const double by = std::trunc(m_wheelRest / twips::kPerPixel) * twips::kPerPixel;
+    m_wheelRest -= by;
+    // Down as far as the view's lowest item shows (a view panned farther stays), up to its top.
+    const double offset = by > 0 ? qMax(before - by, qMin(before, m_view.endOffset())) : qMin(before - by, 0.0);
+    if (offset == before) {
+        m_wheelRest = 0;
+        return;
+    }
+    guarded([&] {
+        m_view.setVerticalOffset(offset);
+        Modulegral::Muestraestado(QStringLiteral("Pulse Doble-Click Sobre el Fondo de la Pantalla para Reubicar"),
+                                  0x104000, 0, 0);
+        repaint(QStringLiteral("PINT"));
+    });
+    // What lies under the pointer now.
+    Picturecontrol(QStringLiteral("MOVE"), 0, x, y, index);
 }
 
 void EditorMouse::dispatch(const QString& word, int button, double x, double y, int index, QString& request) {

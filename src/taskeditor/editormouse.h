@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 #include "taskeditor/rubberbands.h"
 
@@ -53,6 +54,12 @@ public:
     // A key pressed on the canvas (surface -1) or on a task window: Escape cancels the pending connection gesture
     // of that view.
     void keyDown(int key, int surface);
+    // The mouse wheel turned by `lines` (positive towards the user) with the pointer at (x, y) in canvas twips, on the
+    // canvas or on task window `index`: the application view moves as a pan of its background does, kWheelLine a line
+    // in whole pixels, down no farther than its lowest item shows (EditorCanvas::endOffset) and up no farther than its
+    // top; then the pointer hovers where it is. Not while a drag is under way. The task windows stay where they are.
+    void wheel(double lines, double x, double y, int index);
+    static constexpr double kWheelLine = 240;
 
     RubberBands& bands() { return m_bands; }
     const RubberBands& bands() const { return m_bands; }
@@ -70,6 +77,8 @@ public:
     static constexpr double kKeptOnCanvas = 400;
 
 private:
+    // Runs an event's work; a failure ends it and is logged.
+    void guarded(const std::function<void()>& work);
     void dispatch(const QString& word, int button, double x, double y, int index, QString& request);
     void down(int button, double x, double y, int index, QString& request);
     void pressTail(QString& request);
@@ -118,4 +127,6 @@ private:
     int m_hoverCount = 0;
     // Where the press that started the drag or pan under way was.
     QPointF m_press;
+    // What the wheel turned short of a whole pixel, in twips.
+    double m_wheelRest = 0;
 };

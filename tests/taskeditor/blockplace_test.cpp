@@ -4,6 +4,7 @@
 // shown where its pins, its name and its lines can be read (between the columns and well off them, within the view),
 // and a dragged block where the band showed it; its record keeps what it holds until the block is moved.
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -115,9 +116,11 @@ protected:
         core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("||") + x + QLatin1Char('|') + y);
     }
 
-    // The pointer pressed on a block's move handle, as it reaches it.
+    // The pointer pressed on a block's move handle, as it reaches it (at a point the view shows).
     void press(const QString& block = QStringLiteral("FBK000")) {
-        const QPointF handle = editortest::pointIn(view.zones(), QStringLiteral("MVB"), block);
+        pressAt(editortest::pointIn(view.zones(), QStringLiteral("MVB"), block));
+    }
+    void pressAt(QPointF handle) {
         mouse.Picturecontrol(QStringLiteral("MOVE"), 0, handle.x(), handle.y(), 0);
         ASSERT_EQ(view.hit().kind, QStringLiteral("MVB"));
         m_grab = handle - QPointF(view.hit().left, view.hit().top);
@@ -134,6 +137,18 @@ protected:
         return QPointF(band.x + 50, band.y + 50);
     }
     void release() { mouse.Picturecontrol(QStringLiteral("MSUP"), 1, m_pointer.x(), m_pointer.y(), 0); }
+    // A point of a block's move handle within what the canvas shows; none (x below 0) where it shows none of it.
+    QPointF shownHandle(const QString& block, const QRectF& shown) {
+        const ZoneMap& zones = view.zones();
+        for (int i = zones.count() - 1; i >= 0; --i) {
+            const Zone& z = zones.zone(i);
+            if (ZoneMap::keyItem(z.key, 3) != u"MVB" || ZoneMap::keyItem(z.key, 1) != block) continue;
+            for (double y = z.y0 + 5; y < z.y1; y += 20)
+                for (double x = z.x0 + 5; x < z.x1; x += 20)
+                    if (shown.contains(x, y) && zones.zoneAt(x, y) == i) return QPointF(x, y);
+        }
+        return QPointF(-1, -1);
+    }
 
     editortest::FakePorts ports{&core};
     editortest::FakeSimulators simulators;
@@ -387,6 +402,99 @@ TEST_F(BlockPlace, ADraggedBlockStandsWhereTheBandShowedItWhereItCanBeRead) {
         }
     EXPECT_GT(steps, 100000);
     EXPECT_GT(drops, 500);
+    EXPECT_EQ(failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+}
+
+// The task cloned to six, on each screen; the first, a middle and the last block in the paint's order dragged by its
+// handle where the view shows it, the view at rest, panned 750 down, panned till the block's top lies 150 above what
+// it shows (its handle shown in part) and till its foot lies 150 below; dropped over and beyond the view, where other
+// blocks stand and where the view has room: the paint shows the block where the band showed it, apart from the other
+// blocks and where it can be read, and its record holds that place. (The lines run along buses, which leaves every
+// place as it is and keeps the sweep short; at the end, one drop with the lines routed.)
+TEST_F(BlockPlace, InAPannedViewABlockDroppedAmongOthersStandsWhereTheBandShowedIt) {
+    std::vector<std::string> failures;
+    int dragged = 0;
+    int drops = 0;
+    for (const Screen& screen : kScreens) {
+        ASSERT_NO_FATAL_FAILURE(openTemplate());
+        for (int c = 0; c < 5; ++c) core.Adminedicion(QStringLiteral("TSK.CLONAR"), QStringLiteral(";TSK000"));
+        ASSERT_FALSE(core.Regpropval(QStringLiteral(";TSK005"), QStringLiteral("0")).isEmpty());
+        core.Regpropsave(QStringLiteral(":DVC011"), QStringLiteral("||1"));
+        view.Controledit(QStringLiteral("LOAD"), QString());
+        showOn(screen);
+        const double w = screen.width;
+        const double h = screen.height;
+        const QString made = core.coreText();
+        std::vector<QString> tags;
+        std::vector<QRectF> stand;
+        for (const EditorCanvas::PlacedBlock& b : view.placedBlocks()) {
+            tags.push_back(b.tag);
+            stand.push_back(b.covered());
+        }
+        ASSERT_EQ(tags.size(), 6u);
+        for (const size_t k : {size_t(0), size_t(2), size_t(5)}) {
+            const QString& tag = tags[k];
+            const QString task = tag.right(3);
+            const QString record = QStringLiteral(";TSK") + task;
+            // The view at rest and panned 750 down; the block's top 150 above what the view shows (its handle shown in
+            // part); its foot 150 below the view's last row.
+            const QRectF& covered = stand[k];
+            const std::set<double> pans{0, -750, -covered.top() - 150, h - 15 - covered.bottom() - 150};
+            for (const double pan : pans) {
+                if (pan > 0) continue;
+                // A block is dragged by its handle where the view shows it.
+                core.setCoreText(made);
+                view.setVerticalOffset(pan);
+                paint();
+                const QPointF handle = shownHandle(tag, QRectF(0, 0, w, h));
+                if (handle.x() < 0) continue;
+                ++dragged;
+                for (double y = -1500; y <= h + 1500 && failures.size() <= 30; y += 1800)
+                    for (double x = -3000; x <= w + 3000; x += 2400) {
+                        ++drops;
+                        core.setCoreText(made);
+                        view.setVerticalOffset(pan);
+                        paint();
+                        ASSERT_NO_FATAL_FAILURE(pressAt(handle));
+                        const QPointF band = dragTo({x, y});
+                        release();
+                        const std::string where = std::string(screen.name) + ", panned " + std::to_string(int(pan)) +
+                                                  ", " + tag.toStdString() + " dropped at " + placeText({x, y}) +
+                                                  ", the band at " + placeText(band) + ": ";
+                        const DrawnLines drawn(view);
+                        const Shown s = shown(view, drawn, task);
+                        if (s.place() != band) failures.push_back(where + "shown at " + placeText(s.place()));
+                        const QPointF place = band - QPointF(0, pan);
+                        const QString stored = core.Regpropval(record, QStringLiteral("2")) + QLatin1Char('|') +
+                                               core.Regpropval(record, QStringLiteral("3"));
+                        if (stored != txt::NumText(place.x()) + QLatin1Char('|') + txt::NumText(place.y()))
+                            failures.push_back(where + "stored at " + stored.toStdString());
+                        for (const std::string& u : unreadable(s, QRectF(0, -1e6, w, 2e6)))
+                            failures.push_back(where + u);
+                        for (const QString& other : tags)
+                            if (other != tag && s.block.adjusted(-kApart, -kApart, kApart, kApart)
+                                                    .intersects(shown(view, drawn, other.right(3)).block))
+                                failures.push_back(where + "beside " + other.toStdString());
+                    }
+            }
+        }
+    }
+    // On the smallest screen, the first block into a panned view with no room off the others, the lines routed.
+    ASSERT_NO_FATAL_FAILURE(openTemplate());
+    for (int c = 0; c < 5; ++c) core.Adminedicion(QStringLiteral("TSK.CLONAR"), QStringLiteral(";TSK000"));
+    view.Controledit(QStringLiteral("LOAD"), QString());
+    view.setVerticalOffset(-750);
+    showOn(kScreens[0]);
+    ASSERT_NO_FATAL_FAILURE(pressAt(shownHandle(QStringLiteral("FBK000"), QRectF(0, 0, kScreens[0].width, 10170))));
+    const QPointF band = dragTo({-3000, -1500});
+    release();
+    EXPECT_FALSE(view.routes().empty());
+    EXPECT_EQ(shown(view).place(), band);
+    EXPECT_EQ(stored(), txt::NumText(band.x()) + QLatin1Char('|') + txt::NumText(band.y() + 750));
+    view.setVerticalOffset(0);
+    EXPECT_GT(dragged, 20);
+    EXPECT_GT(drops, 2000);
     EXPECT_EQ(failures.size(), 0u);
     for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
 }

@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "platform/twips.h"
 #include "taskeditor/editorfakes.h"
 #include "taskeditor/editortest.h"
+#include "taskeditor/imagesurface.h"
 #include "taskeditor/ui/formedit.h"
 
 using namespace editortest;
@@ -508,6 +510,107 @@ TEST_F(EditorWidgetTest, PansFollowThePointerAndTheApplicationViewStopsAtItsTop)
     release(background, QPoint(-20, 10));
     EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK000"), QStringLiteral("13")), QStringLiteral("-300;150;"));
     for (QWidget* band : form->groupBands()) EXPECT_FALSE(band->isVisible());
+}
+
+// Eighty inputs: the input column reaches below the window. The wheel turned over the application view moves it as a
+// pan of its background does: a notch three lines of 16 pixels, down as the wheel turns towards the user, the paint
+// showing the view moved that far; up no farther than its top and down no farther than its last input shows on the
+// window's last row; a part of a notch moves what it comes to. Over a task window it moves the view too, the window
+// and its own view staying as they are. A turn during a drag does nothing. After a turn the pointer's zone is the
+// one now under it.
+TEST_F(EditorWidgetTest, TheWheelMovesTheApplicationViewAsAPanOfItsBackgroundDoes) {
+    QString inputs = QStringLiteral("<:INP001>Paro|1|p=1|||||||||||||||||");
+    const QString last = inputs;
+    for (int i = 2; i < 80; ++i)
+        inputs += QStringLiteral("\r\n<:INP%1>Entrada_%2|1|p=%2|||||||||||||||||").arg(txt::ZeroFill(i, 3)).arg(i);
+    setText(QString(text()).replace(last, inputs));
+    form->Controledit(QStringLiteral("PAINT"), QString());
+    struct ScrollLines {
+        int kept = QApplication::wheelScrollLines();
+        ~ScrollLines() { QApplication::setWheelScrollLines(kept); }
+    } lines;
+    QApplication::setWheelScrollLines(3);
+    QWidget* canvas = form->canvasWidget();
+    const auto turn = [](QWidget* w, QPoint pixel, int angle, Qt::MouseButtons held = Qt::NoButton) {
+        QWheelEvent e(QPointF(pixel), w->mapToGlobal(QPointF(pixel)), QPoint(), QPoint(0, angle), held, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+    };
+    const auto offset = [&] { return form->view().verticalOffset(); };
+    const auto picture = [&] { return dynamic_cast<ImageSurface&>(form->view().canvas()).image().copy(); };
+    const Spot background = spot("APP", "TSK");
+    const QRect column = form->shownColumns()[0];
+    ASSERT_GT(form->view().columns()[0].bottom(), twips::fromPx(canvas->height()));  // it reaches below
+
+    // At the top, up: nothing moves, nothing is drawn.
+    const int paints = form->view().paintCount();
+    turn(canvas, background.pixel, 120);
+    EXPECT_EQ(offset(), 0);
+    EXPECT_EQ(form->view().paintCount(), paints);
+    // A notch down: the view drawn 48 pixels higher; the input column's strip is the picture moved up.
+    QImage before = picture();
+    turn(canvas, background.pixel, -120);
+    EXPECT_EQ(offset(), -720);
+    EXPECT_EQ(shown().value(shown().size() - 1), QStringLiteral("Muestraestado(Pulse Doble-Click Sobre el Fondo de la "
+                                                                "Pantalla para Reubicar,1064960,0,0)"));
+    const int strip = column.width();
+    EXPECT_EQ(picture().copy(0, 0, strip, canvas->height() - 48), before.copy(0, 48, strip, canvas->height() - 48));
+    EXPECT_EQ(form->shownColumns()[0].top(), canvas->mapToGlobal(QPoint()).y());  // its top now above the window
+    // A third of a notch at a time.
+    for (int k = 0; k < 3; ++k) turn(canvas, background.pixel, -40);
+    EXPECT_EQ(offset(), -1440);
+    turn(canvas, background.pixel, 240);
+    EXPECT_EQ(offset(), 0);
+
+    // Down to the end: the last input on the window's last row, and there it stays.
+    for (int k = 0; k < 30; ++k) turn(canvas, background.pixel, -120);
+    const double end = offset();
+    EXPECT_LT(end, -720);
+    EXPECT_EQ(end, form->view().endOffset());
+    EXPECT_EQ(form->view().columns()[0].bottom(), twips::fromPx(canvas->height() - 1));
+    turn(canvas, background.pixel, -120);
+    EXPECT_EQ(offset(), end);
+    // A view a background pan took farther down stays there; up, it moves.
+    form->view().setVerticalOffset(end - 3000);
+    form->Controledit(QStringLiteral("PAINT"), QString());
+    turn(canvas, background.pixel, -120);
+    EXPECT_EQ(offset(), end - 3000);
+    turn(canvas, background.pixel, 120);
+    EXPECT_EQ(offset(), end - 2280);
+
+    // Over a task window, and its title: the application view moves, the window and its view stay.
+    form->view().setVerticalOffset(0);
+    form->Controledit(QStringLiteral("PAINT"), QString());
+    QWidget* window = form->taskWindow(0);
+    const QRect geometry = window->geometry();
+    const QString task = core.Regpropval(QStringLiteral(";TSK000"), QStringLiteral("13"));
+    turn(window, QPoint(40, 60), -120);
+    EXPECT_EQ(offset(), -720);
+    turn(form->taskTitle(0), QPoint(10, 5), -120);
+    EXPECT_EQ(offset(), -1440);
+    EXPECT_EQ(window->geometry(), geometry);
+    EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK000"), QStringLiteral("13")), task);
+
+    // During a pan of the background the wheel does nothing.
+    const Spot pan = spot("APP", "TSK");
+    hover(pan);
+    press(pan);
+    turn(canvas, pan.pixel, -120, Qt::LeftButton);
+    EXPECT_EQ(offset(), -1440);
+    release(pan);
+
+    // The pointer on an input's label: after a notch, the zone it takes the pointer in is the one now under it.
+    form->view().setVerticalOffset(0);
+    form->Controledit(QStringLiteral("PAINT"), QString());
+    const Spot label = spot("ENT", "INP005");
+    hover(label);
+    ASSERT_EQ(hit().reference, QStringLiteral("INP005"));
+    turn(canvas, label.pixel, -120);
+    const ZoneMap& zones = form->view().zones();
+    const int under = zones.zoneAt(label.twips.x(), label.twips.y());
+    ASSERT_GE(under, 0);
+    EXPECT_NE(hit().reference, QStringLiteral("INP005"));
+    EXPECT_EQ(hit().reference, ZoneMap::keyItem(zones.zone(under).key, 1).toString());
 }
 
 TEST_F(EditorWidgetTest, ARightClickOnAStateReachesTheTaskController) {

@@ -13,6 +13,7 @@
 #include <QRegion>
 #include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -124,6 +125,12 @@ protected:
         m_editor->Picturecontrol(QStringLiteral("MOVE"), buttonCode(e->buttons()), tx(e), ty(e), index());
         m_editor->followTip(e->globalPosition().toPoint());
     }
+    void wheelEvent(QWheelEvent* e) override {
+        const QPointF at = e->position();
+        m_editor->wheel(e->angleDelta().y(), twips::fromPx(at.toPoint().x()) + (m_index < 0 ? 0 : surface().left()),
+                        twips::fromPx(at.toPoint().y()) + (m_index < 0 ? 0 : surface().top()), index());
+        e->accept();
+    }
     void mouseDoubleClickEvent(QMouseEvent*) override {
         if (m_index < 0) {
             m_editor->Picturecontrol(QStringLiteral("DBCK"), 0, 0, 0, 0);
@@ -184,6 +191,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override {
         m_editor->Picturecontrol(QStringLiteral("MOVE"), buttonCode(e->buttons()), tx(e), ty(e), m_index);
         m_editor->followTip(e->globalPosition().toPoint());
+    }
+    void wheelEvent(QWheelEvent* e) override {
+        const Surface& w = m_editor->view().window(m_index);
+        m_editor->wheel(e->angleDelta().y(), w.left() + twips::fromPx(x() + e->position().toPoint().x()),
+                        w.top() + twips::fromPx(y() + e->position().toPoint().y()), m_index);
+        e->accept();
     }
 
     Formedit* m_editor;
@@ -327,6 +340,12 @@ QString Formedit::Controledit(const QString& word, const QString& argument) {
 
 void Formedit::Picturecontrol(const QString& word, int button, double x, double y, int index) {
     m_mouse.Picturecontrol(word, button, x, y, index);
+    sync();
+}
+
+void Formedit::wheel(int angle, double x, double y, int index) {
+    // A notch is 120, turned away from the user positive; it moves the lines the system sets.
+    m_mouse.wheel(-angle / 120.0 * QApplication::wheelScrollLines(), x, y, index);
     sync();
 }
 

@@ -37,6 +37,9 @@ public:
     void Picturecontrol(const QString& word, int button, double x, double y, int index);
     // A key pressed on the canvas (index -1) or on task window index.
     void keyDown(int key, int index);
+    // The mouse wheel turned by `angle` (Qt's eighths of a degree) over the canvas or task window index, the pointer at
+    // (x, y) in canvas twips: the application view moves (EditorMouse::wheel).
+    void wheel(int angle, double x, double y, int index);
     // Once the events under way are handled: tells the event procedure where the pointer is now (on the editor or
     // off it), so that a widened box it no longer rests on goes back to rest. Asked for when the pointer enters or
     // leaves the editor and when a sheet, dialog or window that kept the editor's moves away closes.
