@@ -175,9 +175,10 @@ void EditorMouse::contextMenu(double x, double y, int index) {
     const auto links = [](const QString& h) { return QStringLiteral("|H:") + h + QStringLiteral("|T:") + h; };
 
     if (kind == QLatin1String("APP")) {
+        // The place a task added or imported there is stored at: the view's, the pan taken back.
         app("MNUAPP",
             QStringLiteral("R:") + reference + QStringLiteral("|N:") + name + QStringLiteral("|A:APP|X[") +
-                bracketedPosition(x, y) + QStringLiteral("]|"),
+                bracketedPosition(x, y - m_view.verticalOffset()) + QStringLiteral("]|"),
             QString());
     } else if (kind == QLatin1String("ENT")) {
         app("MNUIFZ", data() + links(reference), at);

@@ -358,4 +358,51 @@ TEST_F(NewBlock, BlocksStayWhereTheyStoodWhenAWindowOpensMovesOrCloses) {
     for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
 }
 
+// In a view panned down (0 to 3000 twips) with no window open, a task added or imported from the background's menu at
+// a point of a grid over the view: where a block standing at that point is free, it is stored and shown there, under
+// the pointer.
+TEST_F(NewBlock, ATaskAddedInAPannedViewStandsWhereTheBackgroundWasClicked) {
+    const char* const wayNames[] = {"cloned", "added", "imported"};
+    std::vector<std::string> failures;
+    int free = 0;
+    const Screen& screen = kScreens[1];
+    for (const Way way : {Added, Imported})
+        for (const double offset : {0.0, -750.0, -1500.0, -3000.0})
+            for (double y = 600; y < 9000; y += 1800)
+                for (double x = 2400; x < 16000; x += 3000) {
+                    ASSERT_NO_FATAL_FAILURE(newApplication(screen, 0));
+                    click(pointIn("CM1", "TSK000"));
+                    ASSERT_TRUE(windows().empty());
+                    view().setVerticalOffset(offset);
+                    editor->form.Controledit(QStringLiteral("PAINT"), QString());
+                    const QPointF at(x, y);
+                    const int z = view().zones().zoneAt(x, y);
+                    if (z < 0 || ZoneMap::keyItem(view().zones().zone(z).key, 3) != u"APP") continue;
+                    if (way == Imported)
+                        dialogFake.answers
+                            << QStringLiteral("Base.Kvn|TAREA_1|TSK000|") + programPath(QStringLiteral("Kvn"));
+                    pick(at, way == Added ? "Agregar Tarea" : "Importar Tarea Externa");
+                    const std::vector<EditorCanvas::PlacedBlock>& placed = view().placedBlocks();
+                    ASSERT_EQ(placed.size(), 2u);
+                    const EditorCanvas::PlacedBlock& made = placed.back();
+                    // The view's room for it, in the records' terms: what the view shows, off TAREA_1.
+                    const QPointF wanted = at - QPointF(0, offset);
+                    const Room room{view().columns()[0].right() + EditorCanvas::kBlockClearance,
+                                    view().columns()[1].left() - EditorCanvas::kBlockClearance,
+                                    view().canvas().height() - 15 - offset,
+                                    {{placed.front().covered(), EditorCanvas::kBlockClearance}}};
+                    const QRectF there = made.reach.translated(wanted);
+                    if (!room.free(there) || there.top() < -offset) continue;
+                    ++free;
+                    if (made.place != wanted || stored(QStringLiteral(";TSK001")) != wanted)
+                        failures.push_back(std::string(wayNames[way]) + " at " + placeText(at) + ", panned " +
+                                           std::to_string(int(offset)) + ": shown at " +
+                                           placeText(made.place + QPointF(0, offset)) + ", stored at " +
+                                           placeText(stored(QStringLiteral(";TSK001"))));
+                }
+    EXPECT_GT(free, 40);
+    EXPECT_EQ(failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+}
+
 }  // namespace
