@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QMenu>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -99,6 +100,27 @@ TEST(LongWorkGateAtTheTop, ACommandRunsAtOnceAndALongWorkRefusesItWithItsWord) {
     EXPECT_FALSE(testenv::commandHeld());
     QCoreApplication::processEvents();
     EXPECT_FALSE(ran);
+}
+
+// What told a refused command the word of a work hears the work end with it. A work inside another of the same word
+// (the download a build makes) leaves the word true; one of another word (a search inside the download) gives its own.
+TEST(LongWorkEnds, EachWorkIsHeardEndingWithItsWordUnlessTheWorkAroundItGivesTheSame) {
+    const QString building = QStringLiteral("Espere: Hay una Compilación o una Programación en Curso");
+    const QString searching = QStringLiteral("Espere: Hay una Búsqueda de Puertos en Curso");
+    QStringList heard;
+    const LongWork::Ends ends([&](const QString& word) { heard << word; });
+    {
+        const LongWork build(building);
+        {
+            const LongWork download(building);
+            { const LongWork search(searching); }
+            EXPECT_EQ(LongWork::running(), building);
+            EXPECT_EQ(heard, QStringList{searching});
+        }
+        EXPECT_EQ(heard, QStringList{searching});
+    }
+    EXPECT_EQ(heard, (QStringList{searching, building}));
+    EXPECT_EQ(LongWork::running(), QString());
 }
 
 }  // namespace
