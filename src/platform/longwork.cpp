@@ -35,7 +35,11 @@ bool LongWork::replacing() { return g_replacing > 0; }
 
 QString LongWork::gate(std::function<void()> retry) {
     if (!g_word.isEmpty()) return g_word;
-    if (!wait::nested()) return QString();
+    if (!wait::nested()) {
+        // Every wait has returned: the command runs now, in the place of one held for them that has not run yet.
+        wait::afterWaits(nullptr);
+        return QString();
+    }
     wait::endWaits();
     wait::afterWaits(std::move(retry));
     return heldWord();

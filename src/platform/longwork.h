@@ -28,10 +28,11 @@ public:
     static bool replacing();
 
     // The gate of every command that would close or replace the application (New, Open, an example, a prototype,
-    // the library change, leaving): "" when it may run now. While a long work runs the command is refused and the
-    // answer is the work's word. While another wait is under way (a delay, a dialog waiting for its answer, a run),
-    // the waits that only the user ends are ended, retry is held to run from the top-level loop once every wait has
-    // returned, and the answer is heldWord().
+    // the library change, leaving): "" when it may run now, and then a command held before that has not run yet is
+    // dropped (the last one asked for runs). While a long work runs the command is refused and the answer is the
+    // work's word. While another wait is under way (a delay, a dialog waiting for its answer, a run), the waits that
+    // only the user ends are ended, retry is held to run from the top-level loop once every wait has returned, and
+    // the answer is heldWord().
     static QString gate(std::function<void()> retry);
     static QString heldWord();
 
