@@ -7,6 +7,7 @@
 #include "platform/waitcursor.h"
 #include "ports/commport.h"
 #include "ports/dialogport.h"
+#include "ports/indicatorport.h"
 #include "store/classcore.h"
 
 using namespace txt;
@@ -196,9 +197,10 @@ QString notReadyText(const QString& device) {
 }
 
 void sendTable() {
-    // The port is another work's while it runs (a download, a connection search).
+    // The port is another work's while it runs (a download, a connection search): the status line says which, as
+    // for every command refused under it, until the work ends.
     if (const QString work = LongWork::running(); !work.isEmpty()) {
-        show(work);
+        indicators().Muestraprogreso(work, QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
         return;
     }
     CommPort& link = commLink();

@@ -2,7 +2,8 @@
 // The long work under way: a build, a download to the controller, a connection search, or the reading of an
 // application in the place of another. Such work waits in loops of its own while window events go on, so that
 // menu commands, toolbar buttons and the main window's close button can arrive meanwhile; what would replace or
-// close the application, or start another such work, asks here first and is refused with the work's word.
+// close the application, or start another such work, asks here first and is refused with the work's word, which
+// goes when the work ends.
 #include <QString>
 
 #include <functional>
@@ -27,12 +28,27 @@ public:
     static bool replacing();
 
     // The gate of every command that would close or replace the application (New, Open, an example, a prototype,
-    // the library change, leaving): "" when it may run now. While a long work runs the command is refused and the
-    // answer is the work's word. While another wait is under way (a delay, a dialog waiting for its answer, a run),
-    // the waits that only the user ends are ended, retry is held to run from the top-level loop once every wait has
-    // returned, and the answer is heldWord().
+    // the library change, leaving): "" when it may run now, and then a command held before that has not run yet is
+    // dropped (the last one asked for runs). While a long work runs the command is refused and the answer is the
+    // work's word. While another wait is under way (a delay, a dialog waiting for its answer, a run), the waits that
+    // only the user ends are ended, retry is held to run from the top-level loop once every wait has returned, and
+    // the answer is heldWord().
     static QString gate(std::function<void()> retry);
     static QString heldWord();
+
+    // Hears, for the length of its scope, the word of every work as the work ends, unless the work around it gives the
+    // same word: the word no longer says what is under way, and what told it to a refused command takes it back.
+    class Ends {
+    public:
+        explicit Ends(std::function<void(const QString& word)> heard);
+        ~Ends();
+        Ends(const Ends&) = delete;
+        Ends& operator=(const Ends&) = delete;
+
+    private:
+        friend class LongWork;
+        std::function<void(const QString&)> m_heard;
+    };
 
 private:
     QString m_outerWord;

@@ -32,7 +32,7 @@ public:
 
 // Runs command from the top-level loop once every wait under way has returned: never on the return of a wait,
 // where the waiting caller goes on. A command held before that has not run yet is dropped: the last one asked for
-// runs.
+// runs (nullptr only drops it).
 void afterWaits(std::function<void()> command);
 
 // Whether a command is held.

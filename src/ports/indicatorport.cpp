@@ -24,11 +24,13 @@ IndicatorPort& IndicatorPort::nullImpl() {
 }
 
 bool gateRefuses(std::function<void()> retry) {
-    const QString word = LongWork::gate([retry = std::move(retry)] {
+    const QString word = LongWork::gate(std::move(retry));
+    if (word.isEmpty()) {
+        // Every wait has returned, and the word of a command held for them goes: that command runs now (a held
+        // command asks again as it runs), or this one runs in its place.
         indicators().takeBackProgress(LongWork::heldWord());
-        retry();
-    });
-    if (word.isEmpty()) return false;
+        return false;
+    }
     indicators().Muestraprogreso(word, QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
     return true;
 }

@@ -33,8 +33,8 @@ public:
 inline IndicatorPort& indicators() { return Port<IndicatorPort>::get(); }
 
 // The gate of a command that would close or replace the application (LongWork::gate): true when the command may not
-// run now, with the work's word or the held word on the status line. The held word belongs to the wait: it is taken
-// back when the held command runs.
+// run now, with the work's word or the held word on the status line. The held word belongs to the waits: it is taken
+// back once they have all returned, when the held command runs or another one runs at once in its place.
 bool gateRefuses(std::function<void()> retry);
 
 // Indicators that pass every call on to others; a relay that changes some calls overrides them.

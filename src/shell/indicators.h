@@ -4,6 +4,7 @@
 // compile buttons and as the one-line status box.
 #include <QString>
 
+#include "platform/longwork.h"
 #include "ports/indicatorport.h"
 
 // What the main window shows of the indicators.
@@ -78,4 +79,6 @@ private:
     // The line last written, and the last progress step's line.
     QString m_shown;
     QString m_progressLine;
+    // The word a refused command was told of a long work goes when the work ends.
+    LongWork::Ends m_workEnds{[this](const QString& word) { takeBackProgress(word); }};
 };

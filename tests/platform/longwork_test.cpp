@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QMenu>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -99,6 +100,38 @@ TEST(LongWorkGateAtTheTop, ACommandRunsAtOnceAndALongWorkRefusesItWithItsWord) {
     EXPECT_FALSE(testenv::commandHeld());
     QCoreApplication::processEvents();
     EXPECT_FALSE(ran);
+}
+
+// A command asked at the top level once the loop has returned, before the top-level loop has run the one held for it,
+// runs at once in its place: the last one asked for runs.
+TEST(LongWorkGateAtTheTop, ACommandAskedBeforeTheHeldOneHasRunTakesItsPlace) {
+    int ran = 0;
+    kLoops[0].run([&] { EXPECT_EQ(LongWork::gate([&] { ++ran; }), LongWork::heldWord()); });
+    ASSERT_TRUE(testenv::commandHeld());
+    EXPECT_EQ(LongWork::gate([&] { ran += 10; }), QString());
+    EXPECT_FALSE(testenv::commandHeld());
+    EXPECT_EQ(ran, 0);
+}
+
+// What told a refused command the word of a work hears the work end with it. A work inside another of the same word
+// (the download a build makes) leaves the word true; one of another word (a search inside the download) gives its own.
+TEST(LongWorkEnds, EachWorkIsHeardEndingWithItsWordUnlessTheWorkAroundItGivesTheSame) {
+    const QString building = QStringLiteral("Espere: Hay una Compilación o una Programación en Curso");
+    const QString searching = QStringLiteral("Espere: Hay una Búsqueda de Puertos en Curso");
+    QStringList heard;
+    const LongWork::Ends ends([&](const QString& word) { heard << word; });
+    {
+        const LongWork build(building);
+        {
+            const LongWork download(building);
+            { const LongWork search(searching); }
+            EXPECT_EQ(LongWork::running(), building);
+            EXPECT_EQ(heard, QStringList{searching});
+        }
+        EXPECT_EQ(heard, QStringList{searching});
+    }
+    EXPECT_EQ(heard, (QStringList{searching, building}));
+    EXPECT_EQ(LongWork::running(), QString());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 namespace {
 
 const QString kRefused = QStringLiteral("El Archivo No es una Aplicación Válida  ");
+const QString kOpening = QStringLiteral("Espere: Se Está Abriendo una Aplicación");
 
 // A plain text renamed as an application, an application cut before its closing lines and an empty file.
 QList<QByteArray> damagedContents() {
@@ -87,9 +88,11 @@ TEST_F(AppTest, ASaveGivenWhileADamagedFilesRefusalShowsWritesNothing) {
         testenv::writeBytes(path, bytes);
         files.answers = {path, elsewhere};
         QStringList saves;
+        QString told;
         paused.meanwhile = [&] {
             for (const char* mode : {"SAVE", "SAVEAS"})
                 if (Modulegral::Guardaraplicacion(QLatin1String(mode))) saves << QLatin1String(mode);
+            told = w.textcompila()->text();
         };
         folder.clear();
         filter.clear();
@@ -103,8 +106,9 @@ TEST_F(AppTest, ASaveGivenWhileADamagedFilesRefusalShowsWritesNothing) {
         EXPECT_EQ(testenv::readBytes(path), bytes);
         EXPECT_EQ(store.coreText(), application);
         EXPECT_EQ(w.GetAppname(), QStringLiteral("Planta.Kvr"));
-        EXPECT_TRUE(w.textcompila()->text().contains(QStringLiteral("Espere: Se Está Abriendo una Aplicación")))
-            << w.textcompila()->text().toStdString();
+        // The refusal says what is under way, as long as it is.
+        EXPECT_TRUE(told.contains(kOpening)) << told.toStdString();
+        EXPECT_FALSE(w.textcompila()->text().contains(kOpening)) << w.textcompila()->text().toStdString();
     }
 }
 

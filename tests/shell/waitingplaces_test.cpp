@@ -91,6 +91,11 @@ public:
         return real() ? m_main.dialogWindow()->Editatexto(mode, text, caption, deflt, x, y, corrX)
                       : FakeDialogs::Editatexto(mode, text, caption, deflt, x, y, corrX);
     }
+    QString Editatiempo(const QString& mode, const QString& text, const QString& caption, const QString& deflt,
+                        double x, double y, double corrX) override {
+        return real() ? m_main.dialogWindow()->Editatiempo(mode, text, caption, deflt, x, y, corrX)
+                      : FakeDialogs::Editatiempo(mode, text, caption, deflt, x, y, corrX);
+    }
     void Forzarcierre() override { m_main.dialogWindow()->Forzarcierre(); }
 
 private:
@@ -268,6 +273,14 @@ const std::vector<Place>& WaitingPlacesTest::places() {
         {"DriverMenu", false, [](WaitingPlacesTest& t) { t.comm()->link().Commandcom_Click(1); }, 4},
         // The name of a port to add, a dialog of Qt's own.
         {"PortName", false, [](WaitingPlacesTest& t) { t.comm()->link().chooseRow(2); }, 6},
+        // The time dialog of a condition: the start origin's delay.
+        {"TimeDialog", true,
+         [](WaitingPlacesTest&) {
+             core().Editatransicion(QStringLiteral(":ORG000TSK000"), QStringLiteral("TIM:ARGTRN_03;CTI001"),
+                                    QStringLiteral("0.2"), QStringLiteral("Digite el Tiempo Deseado"), QString(), 0, 0,
+                                    0, -1);
+         },
+         5},
     };
     return list;
 }
@@ -301,6 +314,28 @@ TEST_P(WaitingPlacesTest, HoldWhatWouldCloseOrReplaceTheApplicationUntilTheyHave
     // The held word belongs to the wait.
     EXPECT_FALSE(status().contains(kHeld)) << status().toStdString();
     last.check(*this);
+}
+
+// A command held for the wait, and another one given once the wait has returned but before the top-level loop has run
+// the held one (a close of the window manager comes when it comes): the later one runs at once in the held one's place,
+// the held word goes with the wait, and the held command never runs.
+TEST_P(WaitingPlacesTest, ACommandGivenBeforeTheHeldOneHasRunTakesItsPlace) {
+    const Place& place = places().at(size_t(GetParam()));
+    const std::vector<Command>& all = commandList();
+    const Command& held = all.at(size_t(place.held));
+    const Command& later = all.at(size_t(place.held + 1) % all.size());
+    SCOPED_TRACE(std::string(held.what) + ", then " + later.what);
+    placeDialogs.answers = {QStringLiteral("OK")};
+    placeDialogs.nextIsReal = place.dialog;
+    EXPECT_GT(whileWaiting([this, &place] { place.start(*this); }, {[this, &held] { held.give(*this); }}, 1), 0);
+
+    if (const QString file = later.picks(*this); !file.isEmpty()) files.answers = {file};
+    placeDialogs.answers = {QStringLiteral("OK")};
+    later.give(*this);
+    EXPECT_FALSE(status().contains(kHeld)) << status().toStdString();
+    EXPECT_FALSE(testenv::commandHeld());
+    testenv::serveHeld();
+    later.check(*this);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, WaitingPlacesTest, ::testing::Range(0, int(WaitingPlacesTest::places().size())),
