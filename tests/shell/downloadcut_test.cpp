@@ -6,7 +6,6 @@
 // programs the controller whole.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -49,9 +48,7 @@ const char* const kToolWindows[] = {"Formcom",    "Formcpu",  "Formplot", "Formp
 
 class DownloadCutTest : public RealWorkTest, public PtyLink {
 protected:
-    // The acts given at every pass slow the download down: the link's time-outs and the controller's are stretched to
-    // match, so that a busy machine does not time either out.
-    DownloadCutTest() : PtyLink(8) {
+    DownloadCutTest() {
         resetWork();
         installSettingsSheets(properties);
         // The communications window works on the pseudo-terminal.
@@ -221,15 +218,14 @@ TEST_F(DownloadCutTest, AMessageReadDuringTheDownloadStopsItWithAWordThatSaysSo)
     // The program's own message box, which waits for its answer.
     PortGuard<DialogPort> realDialogs(w.dialogWindow());
     int step = 0;
-    QElapsedTimer reading;
     const QString console = programWhile([&](int) {
         if (step == 0 && !controller.core().blocks.isEmpty()) {
             step = 1;
-            reading.start();
             commands::Ejecutacomando(QStringLiteral("tbnAcercade"));
-        } else if (step == 1 && reading.hasExpired(10000)) {
-            // Past the controller's patience however its time is stretched.
+        } else if (step == 1) {
+            // Read for three seconds, past the controller's patience.
             step = 2;
+            clock.advance(3000);
             QPushButton* ok = buttonOf(w.loadedWindow(QStringLiteral("Formdlg")), QStringLiteral("Ok"));
             ASSERT_NE(ok, nullptr);
             ok->click();
