@@ -51,6 +51,14 @@ QString Commlink::Commcontrol(const QString& pstrOpcion, const QString& pstrArgu
 
 QString Commlink::commcontrol(const QString& word, const QString& argument, QObject* object) {
     if (word == QLatin1String("INICIO")) {
+        // Listing the ports again closes the port, and reading the settings again takes back the baud found: under a
+        // long work (a download, a connection search) the window that asks (the gateway window as it loads) gets the
+        // list as it stands.
+        if (!LongWork::running().isEmpty()) {
+            showMirrorRows();
+            if (m_mirror) m_view.setMirrorText(m_boxText);
+            return QString();
+        }
         Leeconfiguracion();
         Iniciavalores();
         Detectapuertos();

@@ -205,8 +205,9 @@ TEST(Download, InterruptedAnywhereASecondDownloadProgramsFully) {
 }
 
 // What other windows send while a download waits (the plotter's and the input sheet's baud, purge, requests and scan,
-// the gateway window's lines) neither reaches the line nor takes the bootloader's answers: the controller, which hears
-// only its bootloader's baud, gets every block, and the next download goes through as well.
+// the gateway window's lines, the list of ports it asks for as it loads) neither reaches the line nor takes the
+// bootloader's answers: the controller, which hears only its bootloader's baud, gets every block, and the next download
+// goes through as well.
 TEST(Download, OtherWindowsWordsInsideItsWaitsLeaveTheLineAlone) {
     struct Case {
         const char* name;
@@ -225,6 +226,7 @@ TEST(Download, OtherWindowsWordsInsideItsWaitsLeaveTheLineAlone) {
         {"request", modbus("ENVIA", "01|03|04|10|0001")},
         {"verified request", modbus("ENVIA", "01|03|04|10|0001", "VERIFY")},
         {"scan", modbus("BARRIDO", "ON;20;01(04)01|03|04|10|0001:05(04)01|04|00|00|0001")},
+        {"ports listed again", [](Commlink& l) { l.Commcontrol(QStringLiteral("INICIO"), QString()); }},
     };
     for (const Case& c : cases) {
         DownloadRig rig;
