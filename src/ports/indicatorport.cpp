@@ -35,6 +35,13 @@ bool gateRefuses(std::function<void()> retry) {
     return true;
 }
 
+bool workRefuses() {
+    const QString word = LongWork::running();
+    if (word.isEmpty()) return false;
+    indicators().Muestraprogreso(word, QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
+    return true;
+}
+
 void HeldMarks::Marcamodificado(const QString& word, int undo) {
     if (word == QLatin1String("SAVE")) m_modified = true;
     else m_real.Marcamodificado(word, undo);

@@ -5,6 +5,7 @@
 #include "platform/basictext.h"
 #include "ports/commport.h"
 #include "ports/dialogport.h"
+#include "ports/indicatorport.h"
 #include "propsheets/formprop_logic.h"
 #include "store/classcore.h"
 #include "store/modulegral.h"
@@ -209,6 +210,9 @@ void InputSheet::scanButton() {
         restoreRate();
         return;
     }
+    // The reading's scan would wait for the port under a long work (a download) with the rate held meanwhile: it
+    // starts once the work is over.
+    if (workRefuses()) return;
     InputRegisters registers;
     if (!portOpen()) {
         status(QStringLiteral("Para Comunicar"), QStringLiteral("Debe Abrir el Puerto"));

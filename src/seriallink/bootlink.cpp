@@ -47,10 +47,12 @@ bool Commlink::sendStep(const QByteArray& bytes, int breakMs, int pauseMs) {
     // A stale byte never counts as an answer.
     m_line.readAll();
     m_early.clear();
-    // The device heard nothing while a wait since the last write was held: that counts for the page under way.
-    m_pageHeld = std::max(m_pageHeld, m_held);
-    m_held = 0;
+    // The device waited for these bytes since the last write: what the program itself took of that time counts for
+    // the page under way.
+    endGap();
     if (!bytes.isEmpty() && m_line.write(bytes) < 0) return false;
+    // The device may wait for the next bytes from the moment these go.
+    startGap();
     drainOutput();
     // Nor does the line's echo of the bytes; but an answer that came in while the output drained (a pass of the wait
     // in which another window worked a while) is the next step's.
@@ -64,9 +66,7 @@ QByteArray Commlink::receiveStep(int length, int pollMs, int idleLimit) {
     int idle = idleLimit > 0 ? idleLimit : 1;
     QByteArray answer = std::exchange(m_early, QByteArray());
     while (answer.size() < length) {
-        const qint64 start = m_clock.nowMs();
         m_clock.processEvents();
-        noteHold(start, 0);
         Retardocom(pollMs);
         if (m_line.bytesAvailable() == 0) {
             if (--idle < 1) break;

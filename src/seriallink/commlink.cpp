@@ -5,6 +5,7 @@
 #include "platform/basictext.h"
 #include "platform/longwork.h"
 #include "platform/settingsstore.h"
+#include "platform/wait.h"
 #include "ports/indicatorport.h"
 #include "seriallink/commview.h"
 #include "seriallink/linkclock.h"
@@ -50,6 +51,14 @@ QString Commlink::Commcontrol(const QString& pstrOpcion, const QString& pstrArgu
 
 QString Commlink::commcontrol(const QString& word, const QString& argument, QObject* object) {
     if (word == QLatin1String("INICIO")) {
+        // Listing the ports again closes the port, and reading the settings again takes back the baud found: under a
+        // long work (a download, a connection search) the window that asks (the gateway window as it loads) gets the
+        // list as it stands.
+        if (!LongWork::running().isEmpty()) {
+            showMirrorRows();
+            if (m_mirror) m_view.setMirrorText(m_boxText);
+            return QString();
+        }
         Leeconfiguracion();
         Iniciavalores();
         Detectapuertos();
@@ -316,15 +325,28 @@ void Commlink::Guardaconfiguracion() {
 bool Commlink::drainOutput() {
     const qint32 baud = m_line.baud() > 0 ? m_line.baud() : 9600;
     const qint64 wire = m_line.bytesToWrite() * 10 * 1000 / baud;
-    const qint64 start = m_clock.nowMs();
     const bool drained =
         m_clock.processUntil([this] { return !m_line.isOpen() || m_line.bytesToWrite() == 0; }, int(2 * wire + 1000));
-    noteHold(start, wire);
+    noteAsked(wire);
     return drained;
 }
 
-void Commlink::noteHold(qint64 start, qint64 asked) {
-    if (m_lineHeld) m_held = std::max(m_held, m_clock.nowMs() - start - asked);
+void Commlink::noteAsked(qint64 ms) {
+    if (m_lineHeld) m_gapAsked += ms;
+}
+
+void Commlink::startGap() {
+    m_gapStart = m_clock.nowMs();
+    m_gapAsked = 0;
+    m_gapUserWaits = wait::userWaitsBegun();
+}
+
+void Commlink::endGap() {
+    if (!m_lineHeld) return;
+    const qint64 late = m_clock.nowMs() - m_gapStart - m_gapAsked;
+    if (late <= m_pageLate) return;
+    m_pageLate = late;
+    m_pageHeldByUser = wait::userWaitsBegun() != m_gapUserWaits;
 }
 
 void Commlink::Purgapuerto() {

@@ -176,8 +176,12 @@ private:
     QString downloadWord(const QString& word, const QString& argument);
     void restart();
     bool drainOutput();
-    // A wait that took longer than asked while a download holds the line: another window's work was served inside it.
-    void noteHold(qint64 start, qint64 asked);
+    // What a wait of the link asked for while a download holds the line: the rest of the time between two writes the
+    // program itself took (its passes came late, or another window's work was served inside them).
+    void noteAsked(qint64 ms);
+    // Between two writes of a download: the one that follows ends the time the controller waited for the program.
+    void startGap();
+    void endGap();
     // commlink_window.cpp
     void selectRowQuiet(int index);
     void showPortBox();
@@ -253,10 +257,15 @@ private:
     // The console's failure line of the last download word ("" after a success).
     QString m_downloadFailure;
     bool m_lineHeld = false;
-    // How much longer than asked the longest wait of the download has taken since its last write, and before a write
-    // of the page under way.
-    qint64 m_held = 0;
-    qint64 m_pageHeld = 0;
+    // Since the download's last write: when it was made, how long the link's waits have asked for, and how many waits
+    // that only the user ends had begun then.
+    qint64 m_gapStart = 0;
+    qint64 m_gapAsked = 0;
+    int m_gapUserWaits = 0;
+    // The page under way: the longest the program itself made the controller wait between two writes, and whether a
+    // wait that only the user ends (another window's message, a run) was served in that time.
+    qint64 m_pageLate = 0;
+    bool m_pageHeldByUser = false;
     // What the last connection search found instead of a port ("" after a connection).
     QString m_searchFailure;
     QString m_searchFailureOwner;  // its owner on the status line

@@ -67,9 +67,8 @@ QString Commlink::Commandenable(const QString& pattern) {
 
 void Commlink::Retardocom(int ms) {
     const int asked = qBound(0, ms, 32767);
-    const qint64 start = m_clock.nowMs();
     m_clock.delay(asked);
-    noteHold(start, asked);
+    noteAsked(asked);
 }
 
 void Commlink::Controlespejo(const QString& word) {

@@ -20,9 +20,10 @@ namespace {
 const QString kSearchBauds = QStringLiteral("38400___9600____19200___57600___115200__38400___");
 constexpr char kBlockCommand = 0x34;
 constexpr int kHeaderTries = 2;
-// A page whose waits were held this much longer than they asked may have lost the bootloader, which gives up a block
-// whose bytes stop coming.
-constexpr qint64 kHoldLimitMs = 250;
+// A page for which the program itself made the bootloader wait this much longer than the link's waits asked, between
+// two of its writes, may have lost it: the bootloader gives up a block whose data do not come within a quarter of a
+// second of its header.
+constexpr qint64 kLateLimitMs = 150;
 
 QByteArray header(const FirmwarePage& page) {
     QByteArray h;
@@ -44,7 +45,7 @@ char sumOf(const QByteArray& data) {
 
 int Commlink::download(const QString& word, const QString& mode) {
     const BusyGuard holding(m_lineHeld);
-    m_held = 0;
+    startGap();
     m_downloadFailure.clear();
     startOperation(QString());
     if (word == QLatin1String("FULL")) forgetPages();
@@ -96,22 +97,29 @@ int Commlink::download(const QString& word, const QString& mode) {
                     if (!known) {
                         // The device's page is unknown from here on until it is accepted again.
                         std::erase_if(m_remembered, [&](const FirmwarePage& p) { return p.address == page.address; });
-                        m_pageHeld = 0;
+                        m_pageLate = 0;
+                        m_pageHeldByUser = false;
                         const PageResult sent = sendPage(page, charTime);
                         const QString at = HexPad(page.address, 4);
-                        // A device that stopped answering after the download was held by another window's wait
-                        // (a message, a plot, a run) was let go by the download, not by the cable.
-                        const bool held = std::max(m_pageHeld, m_held) >= kHoldLimitMs;
-                        if (sent != PageResult::Accepted && sent != PageResult::LineFault && held)
-                            failDownload(kProgramacionDetenida + at, kEspereOperaciones);
-                        else if (sent == PageResult::NotReady)
+                        // A device that stopped answering after the program itself kept it waiting was let go by
+                        // the download, not by the cable: held by another window's wait (a message read, a run),
+                        // or by passes that came late on a computer too busy to keep the bootloader's pace. Bytes
+                        // it took for a header then may have erased any page: none is remembered.
+                        const bool late = m_pageLate >= kLateLimitMs;
+                        if (sent != PageResult::Accepted && sent != PageResult::LineFault && late) {
+                            m_remembered.clear();
+                            if (m_pageHeldByUser) failDownload(kProgramacionDetenida + at, kEspereOperaciones);
+                            else failDownload(kProgramacionDemorada + at, kCierreProgramas);
+                        } else if (sent == PageResult::NotReady) {
                             failDownload(QStringLiteral("DISPOSITIVO NO PREPARADO EN PAGINA ") + at,
                                          kReviseControlador);
-                        else if (sent == PageResult::BadSum)
+                        } else if (sent == PageResult::BadSum) {
                             failDownload(
                                 QStringLiteral("ERROR DE GRABACION, DISPOSITIVO NO PREPARADO EN DATOS DE ") + at,
                                 kReviseControlador);
-                        else if (sent == PageResult::LineFault) failDownloadPort();
+                        } else if (sent == PageResult::LineFault) {
+                            failDownloadPort();
+                        }
                         if (sent != PageResult::Accepted) {
                             complete = false;
                             break;

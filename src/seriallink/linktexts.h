@@ -37,6 +37,10 @@ inline const QString kReviseControlador =
 inline const QString kProgramacionDetenida = QStringLiteral("PROGRAMACIÓN DETENIDA POR OTRA OPERACIÓN EN PAGINA ");
 inline const QString kEspereOperaciones =
     QStringLiteral("Espere que Terminen las Otras Operaciones Mientras se Programa, y Programe de Nuevo");
+// A download whose own passes came too late for the bootloader on a computer busy with other programs.
+inline const QString kProgramacionDemorada = QStringLiteral("PROGRAMACIÓN DETENIDA POR COMPUTADOR OCUPADO EN PAGINA ");
+inline const QString kCierreProgramas =
+    QStringLiteral("Cierre los Programas que Ocupan el Computador, o Espere que Terminen, y Programe de Nuevo");
 
 // The words of the link's long works, for a command refused while one waits (platform/longwork.h).
 inline const QString kBuscando = QStringLiteral("Espere: Hay una Búsqueda de Puertos en Curso");

@@ -4,6 +4,7 @@
 #include "platform/basictext.h"
 #include "platform/busyguard.h"
 #include "ports/dialogport.h"
+#include "ports/indicatorport.h"
 #include "seriallink/linkclock.h"
 #include "store/modulegral.h"
 #include "tracer/formplot_logic.h"
@@ -204,8 +205,9 @@ void FormplotLogic::commandtrzClicked(int index) {
         if (Val(ctl.rangeTime) < 0.1) setScaleText(ScaleBox::RangeTime, QStringLiteral("0.1"));
         if (Val(ctl.rangeValue) < 10) setScaleText(ScaleBox::RangeValue, QStringLiteral("10"));
         if (index == 0 || index == 1) {
-            // A start while a trace runs would nest a second acquisition loop: the buttons are disabled then.
-            if (st.Adquiriendo) return;
+            // A start while a trace runs would nest a second acquisition loop: the buttons are disabled then. Nor does
+            // the loop start inside a long work's wait (a download), which it would hold until it ends.
+            if (st.Adquiriendo || workRefuses()) return;
             Estadotrazado(index == 0 ? QStringLiteral("INICIA") : QStringLiteral("CONTINUA"));
             {
                 const BusyGuard acquiring(life->state.Adquiriendo);

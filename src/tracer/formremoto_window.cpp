@@ -6,6 +6,7 @@
 #include "platform/sharedsettings.h"
 #include "ports/commport.h"
 #include "ports/dialogport.h"
+#include "ports/indicatorport.h"
 #include "seriallink/linkclock.h"
 #include "store/modulegral.h"
 #include "tracer/formremoto_logic.h"
@@ -194,6 +195,11 @@ void FormremotoLogic::buttonClicked(int index) {
 }
 
 void FormremotoLogic::Controlgateway(const QString& word, const QString& argument) {
+    // An exchange with the gateway waits seconds for its lines: none starts inside a long work's wait (a download
+    // through the port), which it would hold.
+    const bool exchange = word == QLatin1String("CONN_GTW") || word == QLatin1String("READ_GTW") ||
+                          word == QLatin1String("PCFG_GTW") || word == QLatin1String("PSCN_GTW");
+    if (exchange && workRefuses()) return;
     const std::shared_ptr<Life> life = m_life;
     {
         const BusyWord busy(*this);
@@ -253,7 +259,9 @@ void FormremotoLogic::Controlgateway(const QString& word, const QString& argumen
             Modocliente(m_mode);
         }
         if (!life->alive) return;
-        Retardogateway(500);
+        // The pause after a word leaves the gateway time to settle; inside a long work's wait no line went out, and
+        // the pause would hold the work.
+        if (LongWork::running().isEmpty()) Retardogateway(500);
         if (!life->alive) return;
     }
 }

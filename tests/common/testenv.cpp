@@ -41,4 +41,9 @@ void serveHeld() {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
+void asUserWait(const std::function<void()>& body) {
+    const wait::EndedBy reading([] {});
+    body();
+}
+
 }  // namespace testenv

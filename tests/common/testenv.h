@@ -2,6 +2,7 @@
 // Paths the test programs share: the temporary home of this run, the fixtures and the program folder.
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 
 namespace testenv {
@@ -18,6 +19,8 @@ bool writeBytes(const QString& path, const QByteArray& bytes);
 bool insideWait();
 bool commandHeld();
 void serveHeld();
+// Runs body as a wait that only the user ends (a message read) would.
+void asUserWait(const std::function<void()>& body);
 
 // An application text from its lines: every line preceded by CR LF.
 inline QString lines(std::initializer_list<const char*> list) {

@@ -1,16 +1,15 @@
 #include "peers/ptygateway.h"
 
 #include <QSocketNotifier>
-#include <QTimer>
 
 #include <unistd.h>
+
 #include <cerrno>
 
-PtyGateway::PtyGateway()
-    : m_core([this](const QByteArray& bytes, int delayMs) {
-          QTimer::singleShot(qMax(0, delayMs), Qt::PreciseTimer, this, [this, bytes] { write(bytes); });
+PtyGateway::PtyGateway(PeerTime& time)
+    : m_time(time), m_core([this](const QByteArray& bytes, int delayMs) {
+          m_time.after(qMax(0, delayMs), this, [this, bytes] { write(bytes); });
       }) {
-    m_clock.start();
     if (!m_pty.ok()) return;
     m_notifier = std::make_unique<QSocketNotifier>(m_pty.master(), QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { readable(); });
@@ -26,14 +25,17 @@ void PtyGateway::readable() {
         if (n <= 0) break;
         bytes.append(buffer, n);
     }
-    if (!bytes.isEmpty()) m_core.receive(bytes, m_clock.elapsed());
+    m_taken += bytes.size();
+    if (!bytes.isEmpty()) m_core.receive(bytes, m_time.nowMs());
 }
 
 void PtyGateway::write(const QByteArray& bytes) {
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(m_pty.master(), bytes.constData() + done, size_t(bytes.size() - done));
-        if (n > 0) done += n;
-        else if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+        if (n > 0) {
+            done += n;
+            m_sent += n;
+        } else if (n < 0 && errno != EAGAIN && errno != EINTR) break;
     }
 }

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "common/testenv.h"
 #include "platform/ansicodec.h"
 #include "seriallink/firmwareimage.h"
 #include "seriallink/linkrig.h"
@@ -204,8 +205,9 @@ TEST(Download, InterruptedAnywhereASecondDownloadProgramsFully) {
 }
 
 // What other windows send while a download waits (the plotter's and the input sheet's baud, purge, requests and scan,
-// the gateway window's lines) neither reaches the line nor takes the bootloader's answers: the controller, which hears
-// only its bootloader's baud, gets every block, and the next download goes through as well.
+// the gateway window's lines, the list of ports it asks for as it loads) neither reaches the line nor takes the
+// bootloader's answers: the controller, which hears only its bootloader's baud, gets every block, and the next download
+// goes through as well.
 TEST(Download, OtherWindowsWordsInsideItsWaitsLeaveTheLineAlone) {
     struct Case {
         const char* name;
@@ -224,6 +226,7 @@ TEST(Download, OtherWindowsWordsInsideItsWaitsLeaveTheLineAlone) {
         {"request", modbus("ENVIA", "01|03|04|10|0001")},
         {"verified request", modbus("ENVIA", "01|03|04|10|0001", "VERIFY")},
         {"scan", modbus("BARRIDO", "ON;20;01(04)01|03|04|10|0001:05(04)01|04|00|00|0001")},
+        {"ports listed again", [](Commlink& l) { l.Commcontrol(QStringLiteral("INICIO"), QString()); }},
     };
     for (const Case& c : cases) {
         DownloadRig rig;
@@ -254,10 +257,13 @@ TEST(Download, AnAnswerThatComesWhileAnotherWindowWorksStillCounts) {
     }
 }
 
-// Another window's wait served inside the download (a message waiting for its answer, a plot, a CPU run) that holds it
-// longer than the bootloader waits for the next bytes stops it: wherever the hold falls, the download either goes
-// through or ends saying what happened, and the next one programs the controller whole. A short hold changes nothing.
-TEST(Download, HeldByAnotherWindowItEndsSayingSo) {
+// The program itself keeps the controller waiting between two of its writes: another window's wait that only the user
+// ends (a message read) is served inside the download, or a pass of the download's comes late on a computer busy with
+// other programs. Wherever that falls, the download either goes through or, held longer than the bootloader waits for
+// the next bytes, ends saying what held it, never blaming the cable; and the next download programs the controller
+// whole, an update too (the bootloader that no longer waited may have taken data for a header and erased any page). A
+// short hold changes nothing.
+TEST(Download, KeptWaitingByTheProgramItEndsSayingWhatHeldIt) {
     qint64 length = 0;  // of a whole download, found by one clean run
     {
         DownloadRig rig;
@@ -267,30 +273,51 @@ TEST(Download, HeldByAnotherWindowItEndsSayingSo) {
         length = rig.clock.now - start;
     }
     ASSERT_GT(length, 100);
-    const QString stopped = QStringLiteral("PROGRAMACIÓN DETENIDA POR OTRA OPERACIÓN EN PAGINA ");
-    const QString check =
+    const QString byUser = QStringLiteral("PROGRAMACIÓN DETENIDA POR OTRA OPERACIÓN EN PAGINA ");
+    const QString byUserCheck =
         QStringLiteral("Espere que Terminen las Otras Operaciones Mientras se Programa, y Programe de Nuevo");
-    for (const int hold : {100, 3000}) {
+    const QString busy = QStringLiteral("PROGRAMACIÓN DETENIDA POR COMPUTADOR OCUPADO EN PAGINA ");
+    const QString busyCheck =
+        QStringLiteral("Cierre los Programas que Ocupan el Computador, o Espere que Terminen, y Programe de Nuevo");
+    struct Case {
+        const char* what;
+        int hold;
+        bool user;  // a wait that only the user ends
+    };
+    const Case cases[] = {
+        {"a message read", 3000, true},
+        {"a late pass", 3000, false},
+        {"a short message", 100, true},
+        {"a pass a little late", 100, false},
+    };
+    for (const Case& c : cases) {
         int stops = 0;
         for (qint64 at = 1; at < length; at += 7) {
             DownloadRig rig;
             rig.writeImage(program());
-            rig.clock.at(rig.clock.now + at, [&rig, hold] { rig.clock.advance(hold); });
+            rig.clock.at(rig.clock.now + at, [&rig, &c] {
+                const auto hold = [&] { rig.clock.advance(c.hold); };
+                if (c.user) testenv::asUserWait(hold);
+                else hold();
+            });
             const QString answer = rig.run("PROGRAMA");
-            if (answer != QLatin1String("COMttyUSB0")) {
+            const bool stopped = answer != QLatin1String("COMttyUSB0");
+            if (stopped) {
                 ++stops;
-                EXPECT_TRUE(answer.startsWith(QStringLiteral("ERROR: ") + stopped))
-                    << hold << " ms at " << at << ": " << answer.toStdString();
-                EXPECT_TRUE(rig.console().endsWith(QStringLiteral("\r\n") + check)) << hold << " ms at " << at;
+                EXPECT_TRUE(answer.startsWith(QStringLiteral("ERROR: ") + (c.user ? byUser : busy)))
+                    << c.what << " at " << at << ": " << answer.toStdString();
+                EXPECT_TRUE(rig.console().endsWith(QStringLiteral("\r\n") + (c.user ? byUserCheck : busyCheck)))
+                    << c.what << " at " << at;
             }
             rig.device().blocks.clear();
-            EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"))
-                << hold << " ms at " << at << ": " << rig.console().toStdString();
-            EXPECT_EQ(rig.device().blocks, kAllPages) << hold << " ms at " << at;
-            EXPECT_TRUE(rig.differences(program()).isEmpty()) << hold << " ms at " << at;
+            const char* next = stopped ? "ACTUALIZA" : "PROGRAMA";
+            EXPECT_EQ(rig.run(next), QStringLiteral("COMttyUSB0"))
+                << c.what << " at " << at << ", then " << next << ": " << rig.console().toStdString();
+            EXPECT_EQ(rig.device().blocks, kAllPages) << c.what << " at " << at << ", then " << next;
+            EXPECT_TRUE(rig.differences(program()).isEmpty()) << c.what << " at " << at << ", then " << next;
         }
-        if (hold < 250) EXPECT_EQ(stops, 0);
-        else EXPECT_GT(stops, 0);
+        if (c.hold < 250) EXPECT_EQ(stops, 0) << c.what;
+        else EXPECT_GT(stops, 0) << c.what;
     }
 }
 

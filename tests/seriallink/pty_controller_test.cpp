@@ -1,5 +1,5 @@
-// The serial link on a real port: QSerialPort on a pseudo-terminal whose other end is the emulated controller,
-// in real time. The waits are generous and the assertions are about what happened, never how long it took.
+// The serial link on a real port: QSerialPort on a pseudo-terminal whose other end is the emulated controller, both on
+// a clock that the bytes on the line drive. The assertions are about what happened, never how long it took.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,13 +9,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "peers/ptyclock.h"
 #include "peers/ptycontroller.h"
 #include "platform/ansicodec.h"
 #include "platform/modulegral_folders.h"
 #include "platform/settingsstore.h"
 #include "seriallink/firmwareimage.h"
 #include "seriallink/linkrig.h"
-#include "seriallink/qtserialline.h"
 
 using namespace testimage;
 
@@ -30,6 +30,7 @@ public:
 
 struct PtyRig {
     PtyRig() {
+        clock.join(line, controller);
         QSettings(QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Varnok"))
             .remove(QStringLiteral("Options"));
         QDir(work.path()).mkpath(QStringLiteral("Bin"));
@@ -63,9 +64,9 @@ struct PtyRig {
     FakeIndicators indicators;
     PortGuard<DialogPort> dialogGuard{&dialogs};
     PortGuard<IndicatorPort> indicatorGuard{&indicators};
-    PtyController controller;
-    QtSerialLine line;
-    QtLinkClock clock;
+    PtyClock clock;
+    PtyController controller{clock};
+    CountedLine line;
     FakePorts ports;
     RecordingView view;
     QMap<QString, QString> tags;
@@ -178,6 +179,39 @@ TEST(PtyController, InterruptedDownloadIsCompletedByTheNextOne) {
     EXPECT_EQ(rig.link.Commcontrol(QStringLiteral("ACTUALIZA"), QString()),
               QStringLiteral("COM") + rig.controller.slavePath());
     EXPECT_TRUE(rig.differences(program()).isEmpty());
+}
+
+// On a computer so busy that every pass of the program's event loop comes late, the controller's answers wait in the
+// port for the program's next pass while the controller waits for the program. The download goes through while the
+// passes are a little late; once a page's passes come later than the controller waits for the next bytes, it ends
+// saying that the computer was too busy, not blaming the cable; and the next download programs the controller whole.
+TEST(PtyController, ABusyComputerStopsTheDownloadSayingSoNotBlamingTheCable) {
+    const QString busy = QStringLiteral("ERROR: PROGRAMACIÓN DETENIDA POR COMPUTADOR OCUPADO EN PAGINA E000");
+    const QString check =
+        QStringLiteral("\r\nCierre los Programas que Ocupan el Computador, o Espere que Terminen, y Programe de Nuevo");
+    struct Case {
+        int late;  // ms, at every pass
+        bool programmed;
+    };
+    for (const Case c : {Case{0, true}, Case{20, true}, Case{60, true}, Case{150, false}, Case{400, false}}) {
+        PtyRig rig;
+        rig.writeImage(program());
+        const QString status = rig.link.Commcontrol(QStringLiteral("COMBO_CLICK"), rig.row());
+        ASSERT_EQ(status, QStringLiteral("COM") + rig.controller.slavePath());
+        rig.clock.setPassesLate(c.late);
+        const QString answer = rig.link.Commcontrol(QStringLiteral("PROGRAMA"), QString());
+        rig.clock.setPassesLate(0);
+        if (c.programmed) {
+            EXPECT_EQ(answer, status) << c.late << " ms late:\n" << rig.link.consoleText().toStdString();
+        } else {
+            EXPECT_EQ(answer, busy) << c.late << " ms late";
+            EXPECT_TRUE(rig.link.consoleText().endsWith(check)) << c.late << " ms late";
+        }
+        rig.controller.core().blocks.clear();
+        EXPECT_EQ(rig.link.Commcontrol(QStringLiteral("PROGRAMA"), QString()), status) << c.late << " ms late, then";
+        EXPECT_EQ(rig.controller.core().blocks, (QList<quint16>{0xE000, 0xE200, 0xE400})) << c.late << " ms late, then";
+        EXPECT_TRUE(rig.differences(program()).isEmpty()) << c.late << " ms late, then";
+    }
 }
 
 TEST(PtyController, ModbusReadsWritesAndScans) {

@@ -1,12 +1,13 @@
 // Tool windows closed and commands given while a download to the controller waits, in the whole program offscreen with
 // its own build (SDCC) and the communications window on a pseudo-terminal whose other end is the emulated controller,
-// which hears only the baud its bootloader speaks. None of them is a long work of its own, so none is refused: each
-// runs inside the download's waits. Whatever the user does there, the download goes through with the whole image, or,
-// held by a wait of another window longer than the controller waits for it, ends saying so; and the next download
-// programs the controller whole.
+// which hears only the baud its bootloader speaks; both keep the time of a clock the bytes on the line drive. A command
+// that would start work holding the download up from inside its waits (a reading, a run, an exchange of its own) is
+// refused with the download's word; every other one runs inside the download's waits without holding it, and the
+// download goes through with the whole image. A message the user reads meanwhile holds it, and past the controller's
+// patience the download ends saying so; the next download programs the controller whole.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -32,8 +33,14 @@
 #include "shell/commands.h"
 #include "shell/tools.h"
 #include "simulator/modulesimula_commands.h"
+#include "simulator/modulesimula_debug.h"
+#include "simulator/ui/formcpu.h"
 #include "simulator/ui/formcpuport.h"
 #include "store/modulegral.h"
+#include "tracer/formplot_logic.h"
+#include "tracer/formremoto_logic.h"
+#include "tracer/ui/formplot.h"
+#include "tracer/ui/formremoto.h"
 #include "tracer/ui/tracer_ports.h"
 #include "widgets/ui/formdlg.h"
 
@@ -44,14 +51,17 @@ const QString kProgrammed = QStringLiteral("DISPOSITIVO PROGRAMADO EN MODO USUAR
 const QRegularExpression kStopped(
     QStringLiteral("\\r\\nPROGRAMACIÓN DETENIDA POR OTRA OPERACIÓN EN PAGINA [0-9A-F]{4}\\r\\n"
                    "Espere que Terminen las Otras Operaciones Mientras se Programa, y Programe de Nuevo$"));
+// The word a command refused during the download gets on the status line.
+const QString kDownloading = QStringLiteral("Espere: Hay una Compilación o una Programación en Curso");
 const char* const kToolWindows[] = {"Formcom",    "Formcpu",  "Formplot", "Formprop", "Formeven",
                                     "Formremoto", "Formtext", "Formdraw", "Formpict"};
+// The tool windows but the communications window, which holds the download.
+const char* const kOtherWindows[] = {"Formcpu",    "Formplot", "Formprop", "Formeven",
+                                     "Formremoto", "Formtext", "Formdraw", "Formpict"};
 
 class DownloadCutTest : public RealWorkTest, public PtyLink {
 protected:
-    // The acts given at every pass slow the download down: the link's time-outs and the controller's are stretched to
-    // match, so that a busy machine does not time either out.
-    DownloadCutTest() : PtyLink(8) {
+    DownloadCutTest() {
         resetWork();
         installSettingsSheets(properties);
         // The communications window works on the pseudo-terminal.
@@ -92,18 +102,25 @@ protected:
     }
 
     // The user presses "Programa" in the communications window; act runs at every pass of the download's waits with
-    // the pass's number, also inside the waits of an earlier act. Answers the console.
+    // the pass's number, also inside the waits of an earlier act, whose passes it held the download count in held.
+    // Answers the console.
     QString programWhile(const std::function<void(int)>& act) {
         ControllerCore& device = controller.core();
         device.flash.fill(char(0xFF));
         device.blocks.clear();
         comm->showWindow();
         int passes = 0;
+        int acting = 0;
+        held = 0;
         QTimer pass;
         pass.setSingleShot(true);
         QObject::connect(&pass, &QTimer::timeout, [&] {
             pass.start(0);
-            if (act) act(++passes);
+            if (!act) return;
+            if (acting > 0) ++held;
+            ++acting;
+            act(++passes);
+            --acting;
         });
         pass.start(0);
         QPushButton* button = comm->commandcom(2);
@@ -142,7 +159,16 @@ protected:
         return nullptr;
     }
 
+    // What the acts left open goes before the next download.
+    void hideOthers() {
+        for (const char* name : kOtherWindows)
+            if (QWidget* window = w.loadedWindow(QLatin1String(name))) window->hide();
+    }
+
+    QString status() const { return w.textcompila()->text(); }
+
     Formcom* comm = nullptr;
+    int held = 0;
     FormdrawPorts drawings{w};
     FormpictPorts pictures{w};
     FormpropInstall properties{w};
@@ -154,63 +180,141 @@ protected:
 struct Act {
     const char* what;
     std::function<void(int)> act;
+    bool fresh = false;  // given with every tool window unloaded, so that the act loads the one it opens
 };
 
 TEST_F(DownloadCutTest, NoToolWindowClosedNorCommandGivenCutsTheDownloadShort) {
     std::vector<Act> acts;
     for (const char* name : kToolWindows) acts.push_back({name, closing(name)});
-    // The input's live reading started from its property sheet once the controller has its first block, and the
-    // window closed two blocks later.
-    acts.push_back({"input reading, then its window closed", [this, step = 0](int) mutable {
-                        const qsizetype blocks = controller.core().blocks.size();
-                        if (step == 0 && blocks >= 1) {
-                            step = 1;
-                            propertySheets().Propcontrol(QStringLiteral("ENTRADAS"), QStringLiteral(":INP000|Marcha"));
-                            QPushButton* scan = buttonOf(w.loadedWindow(QStringLiteral("Formprop")),
-                                                         QStringLiteral("Iniciar la Lectura"));
-                            ASSERT_NE(scan, nullptr);
-                            scan->click();
-                        } else if (step == 1 && blocks >= 3) {
-                            step = 2;
-                            w.loadedWindow(QStringLiteral("Formprop"))->close();
-                        }
-                    }});
-    // The plotter opened and started once the controller has its first block, and closed forty passes later.
-    acts.push_back({"plot started, then its window closed", [this, step = 0, at = 0](int pass) mutable {
-                        if (step == 0 && !controller.core().blocks.isEmpty()) {
-                            step = 1;
-                            at = pass;
-                            commands::Ejecutacomando(QStringLiteral("tbnGraficar"));
-                            QPushButton* start =
-                                buttonOf(w.loadedWindow(QStringLiteral("Formplot")), QStringLiteral("Iniciar"));
-                            ASSERT_NE(start, nullptr);
-                            start->click();
-                        } else if (step == 1 && pass >= at + 40) {
-                            step = 2;
-                            w.loadedWindow(QStringLiteral("Formplot"))->close();
-                        }
-                    }});
-    // The commands of the table that no long work refuses.
-    for (const char* key : {"tbnRtsEnab", "tbnDtrEnab", "tbnEnlaceBreak", "tbnGraficar", "tbnGateConf", "tbnPropComm",
-                            "tbnOpcionTraza", "tbnTimePrg", "tbnDateConn", "tbnSimular", "tbnDevMang", "tbnInstCH340",
-                            "tbnDesnCH340", "tbnEditEvent", "tbnDocappl", "tbnAcercade", "tbnDeshacer"})
+    // The commands of the table that no long work refuses, given at every pass; those that bring a tool window up also
+    // once the controller has its first block with the window not loaded yet, so that it loads inside the download.
+    for (const char* key :
+         {"tbnRtsEnab",   "tbnDtrEnab", "tbnEnlaceBreak", "tbnGraficar",    "tbnGateConf",  "tbnPropComm",
+          "tbnPropPerif", "tbnPropApp", "tbnPropTsk",     "tbnOpcionTraza", "tbnTimePrg",   "tbnDateConn",
+          "tbnSimular",   "tbnDevMang", "tbnInstCH340",   "tbnDesnCH340",   "tbnEditEvent", "tbnLaddView",
+          "tbnCircView",  "tbnDocappl", "tbnDocatask",    "tbnRutaEjemplo", "tbnAyuda",     "tbnAcercade",
+          "tbnDeshacer",  "tbnGuardar"})
         acts.push_back({key, [key](int) { commands::Ejecutacomando(QLatin1String(key)); }});
+    for (const char* key : {"tbnGraficar", "tbnGateConf", "tbnPropComm", "tbnEditEvent", "tbnSimular", "tbnLaddView",
+                            "tbnCircView", "tbnDocappl"})
+        acts.push_back({key,
+                        [this, key, done = false](int) mutable {
+                            if (done || controller.core().blocks.isEmpty()) return;
+                            done = true;
+                            commands::Ejecutacomando(QLatin1String(key));
+                        },
+                        true});
 
     for (const Act& a : acts) {
-        SCOPED_TRACE(a.what);
+        SCOPED_TRACE(std::string(a.what) + (a.fresh ? ", its window loaded then" : ""));
+        if (a.fresh)
+            for (const char* name : kOtherWindows) w.unloadToolWindow(QLatin1String(name));
         const QString console = programWhile(a.act);
-        // What the act left open goes before the next download.
-        for (const char* name : {"Formprop", "Formplot", "Formremoto", "Formeven", "Formcpu", "Formtext", "Formdraw"})
-            if (QWidget* window = w.loadedWindow(QLatin1String(name))) window->hide();
-        // On a machine slow enough that one pass outlasts the controller's patience, the download says so instead.
-        const bool programmed = console.endsWith(kProgrammed);
-        EXPECT_TRUE(programmed || kStopped.match(console).hasMatch()) << console.toStdString();
-        if (programmed) {
-            EXPECT_EQ(missingBytes(), 0);
-        }
-        // Whatever it did, the next download programs the controller whole.
-        ASSERT_TRUE(programWhile(nullptr).endsWith(kProgrammed)) << comm->link().consoleText().toStdString();
+        hideOthers();
+        // No act waits inside the download: each returns in the pass it was given in.
+        EXPECT_EQ(held, 0);
+        EXPECT_TRUE(console.endsWith(kProgrammed)) << console.toStdString();
         EXPECT_EQ(missingBytes(), 0);
+        EXPECT_EQ(comm->link().Commcontrol(QStringLiteral("ESTADO"), QString()),
+                  QStringLiteral("COM") + controller.slavePath());
+        if (!console.endsWith(kProgrammed)) {
+            ASSERT_TRUE(programWhile(nullptr).endsWith(kProgrammed));
+        }
+    }
+}
+
+// Work that would wait in a loop or an exchange of its own inside the download's waits, holding the download until it
+// ends: started from its window once the controller has its first block, it is refused with the download's word and
+// does not start, and the download programs the controller whole.
+TEST_F(DownloadCutTest, WorkThatWouldHoldTheDownloadIsRefusedWithItsWord) {
+    // The plotter with the first input to trace, chosen as the user chooses it from the list of variables.
+    commands::Ejecutacomando(QStringLiteral("tbnGraficar"));
+    FormplotLogic& plot = qobject_cast<Formplot*>(w.loadedWindow(QStringLiteral("Formplot")))->logic();
+    plot.ctl.grid.row = 1;
+    plot.Adminlistas(QStringLiteral("LISTA"), QString());
+    plot.AdminPltmenu(QStringLiteral("Edicores"), 1);
+    commands::Ejecutacomando(QStringLiteral("tbnGateConf"));
+    FormremotoLogic& gateway = qobject_cast<Formremoto*>(w.loadedWindow(QStringLiteral("Formremoto")))->logic();
+    hideOthers();
+    qsizetype shown = 0;  // the dialog calls before the work
+    const auto click = [this](const char* window, const char* caption) {
+        return [this, window, caption] {
+            QPushButton* button = buttonOf(w.loadedWindow(QLatin1String(window)), QString::fromUtf8(caption));
+            ASSERT_NE(button, nullptr) << caption;
+            button->click();
+        };
+    };
+    struct Work {
+        const char* what;
+        std::function<void()> open;  // before the download
+        std::function<void()> start;
+        std::function<bool()> started;
+    };
+    // The plotter brought up, its first channel on that input.
+    const auto plotter = [&] {
+        commands::Ejecutacomando(QStringLiteral("tbnGraficar"));
+        plot.formatChosen(0, 1);
+        plot.traceChosen(0, 2);
+    };
+    const auto plotting = [&] { return plot.st.Trazando || plot.st.Adquiriendo; };
+    const auto sheetShows = [this](const char* caption) {
+        return [this, caption] { return buttonOf(w.loadedWindow(QStringLiteral("Formprop")), QLatin1String(caption)); };
+    };
+    // The gateway window connected, so that its words go as far as they can.
+    const auto gatewayWord = [&](const char* word) {
+        return [&, word] { gateway.Controlgateway(QLatin1String(word), QString()); };
+    };
+    const auto connected = [&] { gateway.Estadoenlace(QStringLiteral("CONNEC")); };
+    const auto gatewayWorks = [&] { return !gateway.ctl.status.isEmpty() || dialogs.calls.size() > shown; };
+    const Work works[] = {
+        {"the plot's reading", plotter, click("Formplot", "Iniciar"), plotting},
+        {"the plot's reading, continued", plotter, click("Formplot", "Seguir"), plotting},
+        {"a CPU run", [this] { w.toolWindow(QStringLiteral("Formcpu"))->show(); }, click("Formcpu", "Continuo"),
+         [] { return Modulesimula::firmwareTimeUs() > 0; }},
+        {"the gateway's connection", [this] { dialogs.answers << QStringLiteral("OK"); }, gatewayWord("CONN_GTW"),
+         gatewayWorks},
+        {"the gateway's reading", connected, gatewayWord("READ_GTW"), gatewayWorks},
+        {"the gateway's parameters written", connected, gatewayWord("PCFG_GTW"), gatewayWorks},
+        {"the gateway's scan table written", connected, gatewayWord("PSCN_GTW"), gatewayWorks},
+        {"the input's live reading",
+         [] { propertySheets().Propcontrol(QStringLiteral("ENTRADAS"), QStringLiteral(":INP000|Marcha")); },
+         click("Formprop", "Iniciar la Lectura"), sheetShows("Finalizar la Lectura")},
+        {"the examples listed from the web", nullptr, [] { commands::Ejecutacomando(QStringLiteral("tbnDownExamp")); },
+         sheetShows("Aplicar")},
+    };
+    for (const Work& work : works) {
+        SCOPED_TRACE(work.what);
+        if (work.open) work.open();
+        gateway.ctl.status.clear();
+        shown = dialogs.calls.size();
+        QString word;
+        bool started = false;
+        const QString console = programWhile([&, done = false, inside = false](int) mutable {
+            if (inside) {
+                // The download held: the work is seen running, and ends as its window closes or by itself.
+                started = started || work.started();
+                if (held == 40)
+                    for (const char* name : kOtherWindows)
+                        if (QWidget* window = w.loadedWindow(QLatin1String(name))) window->close();
+                return;
+            }
+            if (done || controller.core().blocks.isEmpty()) return;
+            done = inside = true;
+            w.textcompila()->clear();
+            work.start();
+            inside = false;
+            word = status();
+            started = started || work.started();
+        });
+        hideOthers();
+        EXPECT_TRUE(word.contains(kDownloading)) << word.toStdString();
+        EXPECT_FALSE(started);
+        EXPECT_EQ(held, 0);
+        EXPECT_TRUE(console.endsWith(kProgrammed)) << console.toStdString();
+        EXPECT_EQ(missingBytes(), 0);
+        if (!console.endsWith(kProgrammed)) {
+            ASSERT_TRUE(programWhile(nullptr).endsWith(kProgrammed));
+        }
     }
 }
 
@@ -221,15 +325,14 @@ TEST_F(DownloadCutTest, AMessageReadDuringTheDownloadStopsItWithAWordThatSaysSo)
     // The program's own message box, which waits for its answer.
     PortGuard<DialogPort> realDialogs(w.dialogWindow());
     int step = 0;
-    QElapsedTimer reading;
     const QString console = programWhile([&](int) {
         if (step == 0 && !controller.core().blocks.isEmpty()) {
             step = 1;
-            reading.start();
             commands::Ejecutacomando(QStringLiteral("tbnAcercade"));
-        } else if (step == 1 && reading.hasExpired(10000)) {
-            // Past the controller's patience however its time is stretched.
+        } else if (step == 1) {
+            // Read for three seconds, past the controller's patience.
             step = 2;
+            clock.advance(3000);
             QPushButton* ok = buttonOf(w.loadedWindow(QStringLiteral("Formdlg")), QStringLiteral("Ok"));
             ASSERT_NE(ok, nullptr);
             ok->click();

@@ -48,9 +48,7 @@ const QString kSending = QStringLiteral("Espere: Hay un Envío al Autómata en C
 
 class WaitingWorkTest : public RealWorkTest, public PtyLink {
 protected:
-    // The commands given at every pass of the loop slow it down: the link's time-outs are stretched to match, so that a
-    // busy machine does not time the emulated controller out.
-    WaitingWorkTest() : PtyLink(8) { resetWork(); }
+    WaitingWorkTest() { resetWork(); }
     ~WaitingWorkTest() override { resetWork(); }
 
     void SetUp() override {

@@ -1,22 +1,21 @@
 // The tracer and the gateway window on real ports: QSerialPort on pseudo-terminals whose other ends are the
-// emulated controller and the emulated gateway, in real time. Waits are generous and end on what happened; the
-// assertions are about what happened, never how long it took.
+// emulated controller and the emulated gateway, all on a clock that the bytes on the line drive. Waits end on what
+// happened; the assertions are about what happened, never how long it took.
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 
+#include "peers/ptyclock.h"
 #include "peers/ptycontroller.h"
 #include "peers/ptygateway.h"
 #include "platform/modulegral_folders.h"
 #include "platform/settingsstore.h"
 #include "platform/sharedsettings.h"
-#include "seriallink/qtserialline.h"
 #include "store/modulegral.h"
 #include "tracer/tracertest.h"
 
@@ -24,9 +23,10 @@ using namespace tracertest;
 
 namespace {
 
-// The serial link on a real port whose only candidate is the pseudo-terminal.
+// The serial link on a real port whose only candidate is the pseudo-terminal of a peer on the clock.
 struct PtyLink {
-    explicit PtyLink(const QString& path) {
+    PtyLink(PtyClock& time, ByteEnd& peer, const QString& path) : clock(time) {
+        clock.join(line, peer);
         QSettings(QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Varnok"))
             .remove(QStringLiteral("Options"));
         QDir(work.path()).mkpath(QStringLiteral("Bin"));
@@ -42,8 +42,8 @@ struct PtyLink {
     FakeIndicators indicators;
     PortGuard<DialogPort> dialogGuard{&dialogs};
     PortGuard<IndicatorPort> indicatorGuard{&indicators};
-    QtSerialLine line;
-    QtLinkClock clock;
+    PtyClock& clock;
+    CountedLine line;
     FakePorts ports;
     RecordingView view;
     Commlink link{line, ports, clock, view};
@@ -51,16 +51,14 @@ struct PtyLink {
     int row = -1;
 };
 
-// Calls an action once a condition holds, checking every 20 ms, or after limitMs in any case.
-void whenever(std::function<bool()> done, std::function<void()> action, int limitMs) {
+// Calls an action once a condition holds, checking every 20 ms, or after limitMs of the clock's time in any case.
+void whenever(PtyClock& clock, std::function<bool()> done, std::function<void()> action, int limitMs) {
     auto* timer = new QTimer;
-    auto* elapsed = new QElapsedTimer;
-    elapsed->start();
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        if (!done() && elapsed->elapsed() < limitMs) return;
+    const qint64 end = clock.nowMs() + limitMs;
+    QObject::connect(timer, &QTimer::timeout, [=, &clock] {
+        if (!done() && clock.nowMs() < end) return;
         timer->stop();
         timer->deleteLater();
-        delete elapsed;
         action();
     });
     timer->start(20);
@@ -69,9 +67,10 @@ void whenever(std::function<bool()> done, std::function<void()> action, int limi
 }  // namespace
 
 TEST(PtyTracer, TheTraceFollowsTheControllersRegistersAndWritesReachIt) {
-    PtyController controller;
+    PtyClock clock;
+    PtyController controller(clock);
     ASSERT_TRUE(controller.ok());
-    PtyLink pty(controller.slavePath());
+    PtyLink pty(clock, controller, controller.slavePath());
     ASSERT_GE(pty.row, 6) << "the pseudo-terminal did not open";
     controller.core().slaveId = 2;
     controller.core().input[3] = 321;
@@ -106,8 +105,11 @@ TEST(PtyTracer, TheTraceFollowsTheControllersRegistersAndWritesReachIt) {
         return std::find(channel.begin(), channel.begin() + qMax(0, logic.st.Cantmuestras), value) !=
                channel.begin() + qMax(0, logic.st.Cantmuestras);
     };
-    whenever([&] { return logic.ctl.value[0] == QLatin1String("321"); }, [&] { logic.commandcomponClicked(0); }, 20000);
     whenever(
+        clock, [&] { return logic.ctl.value[0] == QLatin1String("321"); }, [&] { logic.commandcomponClicked(0); },
+        20000);
+    whenever(
+        clock,
         [&] {
             return logic.ctl.value[1] == QLatin1String("-2") && controller.core().holding[3] == 4660 &&
                    logic.st.Cantmuestras > 2 && sampled(321);
@@ -123,9 +125,10 @@ TEST(PtyTracer, TheTraceFollowsTheControllersRegistersAndWritesReachIt) {
 }
 
 TEST(PtyGatewayWindow, ConnectWriteAndReadBack) {
-    PtyGateway gateway;
+    PtyClock clock;
+    PtyGateway gateway(clock);
     ASSERT_TRUE(gateway.ok());
-    PtyLink pty(gateway.slavePath());
+    PtyLink pty(clock, gateway, gateway.slavePath());
     ASSERT_GE(pty.row, 6) << "the pseudo-terminal did not open";
     Modulegral::Fijaparamremoto(QString());
     RecordingRemoteView view(pty.view);

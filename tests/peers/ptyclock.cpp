@@ -1,0 +1,154 @@
+#include "peers/ptyclock.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/wait.h"
+
+// ---- PeerTime ----------------------------------------------------------------------------------------------------
+
+namespace {
+
+class WallTime final : public PeerTime {
+public:
+    WallTime() { m_clock.start(); }
+    qint64 nowMs() override { return m_clock.elapsed(); }
+    void after(int ms, QObject* context, std::function<void()> action) override {
+        if (ms <= 0) action();
+        else QTimer::singleShot(ms, Qt::PreciseTimer, context, std::move(action));
+    }
+
+private:
+    QElapsedTimer m_clock;
+};
+
+}  // namespace
+
+PeerTime& PeerTime::wall() {
+    static WallTime time;
+    return time;
+}
+
+// ---- CountedLine -------------------------------------------------------------------------------------------------
+
+void CountedLine::close() {
+    // What the port still held goes with it: never sent, never taken.
+    m_written -= m_line.bytesToWrite();
+    m_taken += m_line.bytesAvailable();
+    m_line.close();
+}
+
+qint64 CountedLine::write(const QByteArray& bytes) {
+    const qint64 n = m_line.write(bytes);
+    if (n > 0) m_written += n;
+    return n;
+}
+
+QByteArray CountedLine::read(qint64 max) {
+    const QByteArray bytes = m_line.read(max);
+    m_taken += bytes.size();
+    return bytes;
+}
+
+QByteArray CountedLine::readAll() {
+    const QByteArray bytes = m_line.readAll();
+    m_taken += bytes.size();
+    return bytes;
+}
+
+// ---- PtyClock ----------------------------------------------------------------------------------------------------
+
+struct PtyClock::Timer final : LinkTimer {
+    Timer(PtyClock& c, std::function<void()> t) : clock(c), tick(std::move(t)) { clock.m_timers.push_back(this); }
+    ~Timer() override { std::erase(clock.m_timers, this); }
+    void start(int ms) override {
+        period = ms;
+        active = ms > 0;
+        due = clock.m_now + ms;
+    }
+    void stop() override { active = false; }
+    bool isActive() const override { return active; }
+    int interval() const override { return period; }
+
+    PtyClock& clock;
+    std::function<void()> tick;
+    int period = 0;
+    bool active = false;
+    qint64 due = 0;
+};
+
+PtyClock::PtyClock() {
+    m_wake.setSingleShot(true);
+    m_wake.setInterval(1);
+    m_wake.setTimerType(Qt::PreciseTimer);
+}
+
+PtyClock::~PtyClock() = default;
+
+void PtyClock::join(ByteEnd& a, ByteEnd& b) { m_joined.emplace_back(&a, &b); }
+
+bool PtyClock::bytesOnTheirWay() {
+    const auto waiting = [](ByteEnd& from, ByteEnd& to) { return to.reading() && from.bytesSent() > to.bytesTaken(); };
+    return std::any_of(m_joined.begin(), m_joined.end(), [&](const auto& ends) {
+        return waiting(*ends.first, *ends.second) || waiting(*ends.second, *ends.first);
+    });
+}
+
+void PtyClock::processEvents() { wait::pass(); }
+
+void PtyClock::waitForEvents() {
+    if (!QCoreApplication::instance()) return;
+    if (!m_wake.isActive()) m_wake.start();
+    wait::pass(true);
+    if (bytesOnTheirWay()) return;
+    // On to the next moment something is due, or by a millisecond when nothing is.
+    qint64 due = std::numeric_limits<qint64>::max();
+    if (delayTimerActive()) due = m_delayDue;
+    if (!m_actions.empty()) due = std::min(due, m_actions.begin()->first);
+    for (const Timer* t : m_timers)
+        if (t->active) due = std::min(due, t->due);
+    advance((due == std::numeric_limits<qint64>::max() ? 1 : std::max<qint64>(due - m_now, 1)) + m_passesLate);
+}
+
+void PtyClock::startDelayTimer(int ms) {
+    m_delayActive = true;
+    m_delayDue = m_now + std::max(ms, 0);
+}
+
+std::unique_ptr<LinkTimer> PtyClock::makeTimer(std::function<void()> tick) {
+    return std::make_unique<Timer>(*this, std::move(tick));
+}
+
+void PtyClock::after(int ms, QObject* context, std::function<void()> action) {
+    m_actions.emplace(m_now + std::max(ms, 0), Action{context, std::move(action)});
+}
+
+void PtyClock::advance(qint64 ms) {
+    const qint64 target = m_now + std::max<qint64>(ms, 0);
+    for (;;) {
+        // The earliest of a peer's action and a timer of the link's, up to the target.
+        qint64 due = target + 1;
+        Timer* timer = nullptr;
+        if (!m_actions.empty()) due = std::min(due, m_actions.begin()->first);
+        for (Timer* t : m_timers) {
+            if (t->active && t->due < due) {
+                due = t->due;
+                timer = t;
+            }
+        }
+        if (due > target) break;
+        m_now = std::max(m_now, due);
+        if (timer) {
+            timer->due = m_now + std::max(timer->period, 1);
+            timer->tick();
+        } else {
+            Action action = std::move(m_actions.begin()->second);
+            m_actions.erase(m_actions.begin());
+            if (action.context) action.run();
+        }
+    }
+    m_now = std::max(m_now, target);
+}

@@ -1,0 +1,121 @@
+#pragma once
+// Time for the program's serial link and the emulated peers on pseudo-terminals. A peer answers, and gives up on the
+// program, on the time it is given: the machine's, or a clock that the bytes on the line and the test drive, so that
+// however slow each pass of the event loop is, neither end's patience runs out while the other has had no pass to act.
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "seriallink/linkclock.h"
+#include "seriallink/qtserialline.h"
+
+// The time of an emulated peer: its time now, and what it does later (its answers go out after their delay).
+class PeerTime {
+public:
+    virtual ~PeerTime() = default;
+    virtual qint64 nowMs() = 0;
+    // Runs action ms from now, unless context is gone by then.
+    virtual void after(int ms, QObject* context, std::function<void()> action) = 0;
+
+    // The machine's clock and Qt's timers, for a peer whose other end keeps the machine's time (a library's master in
+    // a thread of its own).
+    static PeerTime& wall();
+};
+
+// One end of a pseudo-terminal as the clock sees it: the bytes it has sent and taken so far, and whether it reads.
+class ByteEnd {
+public:
+    virtual ~ByteEnd() = default;
+    virtual qint64 bytesSent() = 0;
+    virtual qint64 bytesTaken() = 0;
+    virtual bool reading() = 0;
+};
+
+// The program's real port with its bytes counted: those handed to the system and those taken from it.
+class CountedLine final : public SerialLine, public ByteEnd {
+public:
+    void setPortName(const QString& name) override { m_line.setPortName(name); }
+    QString portName() const override { return m_line.portName(); }
+    bool open() override { return m_line.open(); }
+    void close() override;
+    bool isOpen() const override { return m_line.isOpen(); }
+    LineError lastError() const override { return m_line.lastError(); }
+    bool setSettings(const QString& settings) override { return m_line.setSettings(settings); }
+    QString settings() const override { return m_line.settings(); }
+    qint32 baud() const override { return m_line.baud(); }
+    bool setDtr(bool on) override { return m_line.setDtr(on); }
+    bool setRts(bool on) override { return m_line.setRts(on); }
+    bool setBreak(bool on) override { return m_line.setBreak(on); }
+    bool setNoHandshake() override { return m_line.setNoHandshake(); }
+    qint64 write(const QByteArray& bytes) override;
+    qint64 bytesToWrite() const override { return m_line.bytesToWrite(); }
+    qint64 bytesAvailable() override { return m_line.bytesAvailable(); }
+    QByteArray read(qint64 max) override;
+    QByteArray readAll() override;
+
+    qint64 bytesSent() override { return m_written - m_line.bytesToWrite(); }
+    qint64 bytesTaken() override { return m_taken + m_line.bytesAvailable(); }
+    bool reading() override { return m_line.isOpen(); }
+
+private:
+    QtSerialLine m_line;
+    qint64 m_written = 0;
+    qint64 m_taken = 0;
+};
+
+// Time in whole milliseconds that moves only by the waits of the link that uses it and by what the test adds. While a
+// byte is on its way between two ends it joins, it stands until the byte is taken; otherwise each wait for events
+// moves it on to the next moment something is due (the end of the link's delay, a tick of the link's timers, a peer's
+// answer), or by a millisecond when nothing is. A peer's answer thus reaches the program before its time moves on, and
+// each wait of the program's lasts what it asks, however long its pass takes. The link's timers and the peers'
+// delayed answers run on it.
+class PtyClock final : public LinkClock, public PeerTime {
+public:
+    PtyClock();
+    ~PtyClock() override;
+    PtyClock(const PtyClock&) = delete;
+    PtyClock& operator=(const PtyClock&) = delete;
+
+    // The two ends of a pseudo-terminal, whose bytes on their way hold the time.
+    void join(ByteEnd& a, ByteEnd& b);
+    // Moves the time on by ms at once, running what falls due on the way: a pass of the program that came that late.
+    void advance(qint64 ms);
+    // From now on each wait for events that moves the time moves it on by ms more: every pass of the program comes
+    // that late, as on a computer busy with other programs.
+    void setPassesLate(qint64 ms) { m_passesLate = std::max<qint64>(ms, 0); }
+    // Whether a byte is on its way between two joined ends (sent and not yet taken by an end that reads).
+    bool bytesOnTheirWay();
+
+    qint64 nowMs() override { return m_now; }
+    void processEvents() override;
+    void waitForEvents() override;
+    void startDelayTimer(int ms) override;
+    void stopDelayTimer() override { m_delayActive = false; }
+    bool delayTimerActive() const override { return m_delayActive && m_now < m_delayDue; }
+    std::unique_ptr<LinkTimer> makeTimer(std::function<void()> tick) override;
+    void after(int ms, QObject* context, std::function<void()> action) override;
+
+    struct Timer;
+
+private:
+    struct Action {
+        QPointer<QObject> context;
+        std::function<void()> run;
+    };
+
+    qint64 m_now = 0;
+    qint64 m_passesLate = 0;
+    bool m_delayActive = false;
+    qint64 m_delayDue = 0;
+    std::multimap<qint64, Action> m_actions;
+    std::vector<Timer*> m_timers;
+    std::vector<std::pair<ByteEnd*, ByteEnd*>> m_joined;
+    // Bounds each wait for events, so that a wait whose bytes are on their way looks again soon.
+    QTimer m_wake;
+};
