@@ -61,25 +61,6 @@ QByteArray CountedLine::readAll() {
 
 // ---- PtyClock ----------------------------------------------------------------------------------------------------
 
-struct PtyClock::Timer final : LinkTimer {
-    Timer(PtyClock& c, std::function<void()> t) : clock(c), tick(std::move(t)) { clock.m_timers.push_back(this); }
-    ~Timer() override { std::erase(clock.m_timers, this); }
-    void start(int ms) override {
-        period = ms;
-        active = ms > 0;
-        due = clock.m_now + ms;
-    }
-    void stop() override { active = false; }
-    bool isActive() const override { return active; }
-    int interval() const override { return period; }
-
-    PtyClock& clock;
-    std::function<void()> tick;
-    int period = 0;
-    bool active = false;
-    qint64 due = 0;
-};
-
 PtyClock::PtyClock() {
     m_wake.setSingleShot(true);
     m_wake.setInterval(1);
@@ -108,7 +89,7 @@ void PtyClock::waitForEvents() {
     qint64 due = std::numeric_limits<qint64>::max();
     if (delayTimerActive()) due = m_delayDue;
     if (!m_actions.empty()) due = std::min(due, m_actions.begin()->first);
-    for (const Timer* t : m_timers)
+    for (const ManualTimer* t : m_timers)
         if (t->active) due = std::min(due, t->due);
     advance((due == std::numeric_limits<qint64>::max() ? 1 : std::max<qint64>(due - m_now, 1)) + m_passesLate);
 }
@@ -119,7 +100,7 @@ void PtyClock::startDelayTimer(int ms) {
 }
 
 std::unique_ptr<LinkTimer> PtyClock::makeTimer(std::function<void()> tick) {
-    return std::make_unique<Timer>(*this, std::move(tick));
+    return std::make_unique<ManualTimer>(m_timers, m_now, std::move(tick));
 }
 
 void PtyClock::after(int ms, QObject* context, std::function<void()> action) {
@@ -131,9 +112,9 @@ void PtyClock::advance(qint64 ms) {
     for (;;) {
         // The earliest of a peer's action and a timer of the link's, up to the target.
         qint64 due = target + 1;
-        Timer* timer = nullptr;
+        ManualTimer* timer = nullptr;
         if (!m_actions.empty()) due = std::min(due, m_actions.begin()->first);
-        for (Timer* t : m_timers) {
+        for (ManualTimer* t : m_timers) {
             if (t->active && t->due < due) {
                 due = t->due;
                 timer = t;

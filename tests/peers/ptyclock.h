@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/manualtimer.h"
 #include "seriallink/linkclock.h"
 #include "seriallink/qtserialline.h"
 
@@ -101,8 +102,6 @@ public:
     std::unique_ptr<LinkTimer> makeTimer(std::function<void()> tick) override;
     void after(int ms, QObject* context, std::function<void()> action) override;
 
-    struct Timer;
-
 private:
     struct Action {
         QPointer<QObject> context;
@@ -114,7 +113,7 @@ private:
     bool m_delayActive = false;
     qint64 m_delayDue = 0;
     std::multimap<qint64, Action> m_actions;
-    std::vector<Timer*> m_timers;
+    std::vector<ManualTimer*> m_timers;
     std::vector<std::pair<ByteEnd*, ByteEnd*>> m_joined;
     // Bounds each wait for events, so that a wait whose bytes are on their way looks again soon.
     QTimer m_wake;

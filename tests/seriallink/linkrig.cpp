@@ -13,25 +13,6 @@
 
 // ---- FakeClock -------------------------------------------------------------------------------------------------
 
-struct FakeClock::Timer final : LinkTimer {
-    Timer(FakeClock& c, std::function<void()> t) : clock(c), tick(std::move(t)) { clock.m_timers.push_back(this); }
-    ~Timer() override { std::erase(clock.m_timers, this); }
-    void start(int ms) override {
-        period = ms;
-        active = ms > 0;
-        due = clock.now + ms;
-    }
-    void stop() override { active = false; }
-    bool isActive() const override { return active; }
-    int interval() const override { return period; }
-
-    FakeClock& clock;
-    std::function<void()> tick;
-    int period = 0;
-    bool active = false;
-    qint64 due = 0;
-};
-
 void FakeClock::startDelayTimer(int ms) {
     delays.push_back(ms);
     m_delayActive = true;
@@ -39,7 +20,7 @@ void FakeClock::startDelayTimer(int ms) {
 }
 
 std::unique_ptr<LinkTimer> FakeClock::makeTimer(std::function<void()> tick) {
-    return std::make_unique<Timer>(*this, std::move(tick));
+    return std::make_unique<ManualTimer>(m_timers, now, std::move(tick));
 }
 
 void FakeClock::at(qint64 time, std::function<void()> action) {
@@ -62,7 +43,7 @@ void FakeClock::advance(qint64 ms) {
         // The earliest of: a scheduled action, the delay timer, a periodic timer.
         qint64 due = target + 1;
         int kind = 0;
-        Timer* timer = nullptr;
+        ManualTimer* timer = nullptr;
         if (!m_actions.empty() && m_actions.begin()->first < due) {
             due = m_actions.begin()->first;
             kind = 1;
@@ -71,7 +52,7 @@ void FakeClock::advance(qint64 ms) {
             due = m_delayDue;
             kind = 2;
         }
-        for (Timer* t : m_timers) {
+        for (ManualTimer* t : m_timers) {
             if (t->active && t->due < due) {
                 due = t->due;
                 kind = 3;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/fakes.h"
+#include "common/manualtimer.h"
 #include "peers/controllercore.h"
 #include "ports/desktopport.h"
 #include "seriallink/commlink.h"
@@ -41,10 +42,8 @@ public:
     // Delays started on the delay timer, in ms, in order.
     std::vector<int> delays;
 
-    struct Timer;
-
 private:
-    std::vector<Timer*> m_timers;
+    std::vector<ManualTimer*> m_timers;
     std::multimap<qint64, std::function<void()>> m_actions;
     bool m_delayActive = false;
     qint64 m_delayDue = 0;
