@@ -264,8 +264,11 @@ void Search::searchFrom(const std::vector<int>& group, int most) {
             const bool across = e.state % 2 == 0;
             const int i = n % nx;
             const int j = n / nx;
+            // A line goes on or turns, never back the way it came (back past its start, over its own label line).
+            const quint32 came = reached.how(e.state);
+            const int back = (came & Reached::kCame) ? int(came & 3) ^ 1 : -1;
             for (int d = 0; d < 4; ++d) {
-                if (n == start && d != Right) continue;
+                if ((n == start && d != Right) || d == back) continue;
                 const bool horizontal = isHorizontal(d);
                 // Lines run along the search's lanes and the rows of their own ends.
                 if (horizontal ? !turns(j, mark) : !runsDown(i)) continue;
