@@ -1085,10 +1085,10 @@ TEST_F(SweptBlock, ViewsAsUsersDrawThemKeepTheRule) {
         {"1024 x 768", 15360, 10170}, {"1366 x 768", 20490, 10170}, {"1920 x 1080", 28800, 14850}};
     std::vector<std::string> failures;
     size_t views = 0;
-    for (const auto& [what, text] : texts)
+    for (const auto& [what, text] : texts) {
+        setText(text);
+        view.Controledit(QStringLiteral("LOAD"), QString());
         for (const Screen& screen : screens) {
-            setText(text);
-            view.Controledit(QStringLiteral("LOAD"), QString());
             view.canvas().setGeometry(0, 0, screen.width, screen.height);
             view.Controledit(QStringLiteral("PAINT"), QString());
             ++views;
@@ -1097,6 +1097,7 @@ TEST_F(SweptBlock, ViewsAsUsersDrawThemKeepTheRule) {
                  checked(drawn, QRectF(0, 0, screen.width, screen.height), view.routeScene().area))
                 failures.push_back(what + " at " + screen.name + ": " + f);
         }
+    }
     EXPECT_EQ(views, 192u);
     EXPECT_EQ(failures.size(), 0u);
     for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
