@@ -151,4 +151,56 @@ TEST(LinkRoutes, LinesWithoutASearchKeepLanesApartWhereThereIsRoom) {
     }
 }
 
+// Whether a line turns back along the row or column it came on: a segment followed, past any of no length, by one the
+// other way along its row or column, or one that leaves its start or reaches its end leftwards, over its own label
+// line.
+bool turnsBack(const Route& route) {
+    QPointF way(1, 0);
+    for (const QLineF& s : route) {
+        const QPointF d = s.p2() - s.p1();
+        if (d.isNull()) continue;
+        if (d.x() * way.x() < 0 || d.y() * way.y() < 0) return true;
+        way = d;
+    }
+    return way.x() < 0;
+}
+
+// Scenes of the line sweeps cut down to what makes a line turn back: two outputs of a block over the output column
+// linked to the outputs up and right of them (the search went right from the first pin, back past it and up), and an
+// input linked to a pin beyond a column of labels on the view's right edge, with an output's line over them (the way
+// over the lattice went up a column and back down it). No line turns back; each joins its ends.
+TEST(LinkRoutes, NoLineTurnsBackAlongItself) {
+    struct Case {
+        const char* what;
+        std::vector<Link> links;
+        Scene scene;
+    };
+    Case cases[] = {
+        {"two outputs of a block over the output column",
+         {{QPointF(17990, 895), QPointF(18290, 350), QStringLiteral("TOT000TSK000"), QStringLiteral("OUT000")},
+          {QPointF(17990, 1395), QPointF(18290, 810), QStringLiteral("TOT002TSK000"), QStringLiteral("OUT002")}},
+         {}},
+        {"an input past a column of labels on the view's edge",
+         {{QPointF(2200, 355), QPointF(14260, 540), QStringLiteral("INP000"), QStringLiteral("TIN000TSK000")},
+          {QPointF(18560, 545), QPointF(13160, 350), QStringLiteral("TOT000TSK000"), QStringLiteral("OUT000")}},
+         {}},
+    };
+    cases[0].scene.points.push_back({QRectF(17830, 780, 220, 220), QStringLiteral("TOT000TSK000")});
+    cases[0].scene.area = QRectF(0, 0, 20490, 199998);
+    for (const double row : {350, 580, 810}) {
+        cases[1].scene.labels.push_back(QLineF(13160, row, 14260, row));
+        cases[1].scene.names.push_back(QRectF(13414, row - 192, 786, 192));
+    }
+    cases[1].scene.area = QRectF(0, 0, 15360, 199998);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Route> routes = linkroutes::route(c.links, c.scene);
+        ASSERT_EQ(routes.size(), c.links.size());
+        for (size_t k = 0; k < routes.size(); ++k) {
+            EXPECT_TRUE(joinsItsEnds(routes[k], c.links[k])) << k;
+            EXPECT_FALSE(turnsBack(routes[k])) << k;
+        }
+    }
+}
+
 }  // namespace
