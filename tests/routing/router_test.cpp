@@ -165,11 +165,16 @@ bool turnsBack(const Route& route) {
     return way.x() < 0;
 }
 
-// Scenes of the line sweeps cut down to what makes a line turn back: two outputs of a block over the output column
-// linked to the outputs up and right of them (the search went right from the first pin, back past it and up), and an
-// input linked to a pin beyond a column of labels on the view's right edge, with an output's line over them (the way
-// over the lattice went up a column and back down it). No line turns back; each joins its ends.
+// Scenes cut down to what makes a line turn back: two outputs of a block over the output column linked to the outputs
+// up and right of them (the search went right from the first pin, back past it and up); an input linked to a pin beyond
+// a column of labels on the view's right edge, with an output's line over them (the way over the lattice went up a
+// column and back down it); and nine lines of a view users draw, where an input's line and another crossing it twice
+// swapped columns (the input's column went past its pin, and its line back into the pin over the pin's label line).
+// No line turns back; each joins its ends.
 TEST(LinkRoutes, NoLineTurnsBackAlongItself) {
+    const auto link = [](double x0, double y0, double x1, double y1, const char* source, const char* destination) {
+        return Link{QPointF(x0, y0), QPointF(x1, y1), QLatin1String(source), QLatin1String(destination)};
+    };
     struct Case {
         const char* what;
         std::vector<Link> links;
@@ -177,12 +182,22 @@ TEST(LinkRoutes, NoLineTurnsBackAlongItself) {
     };
     Case cases[] = {
         {"two outputs of a block over the output column",
-         {{QPointF(17990, 895), QPointF(18290, 350), QStringLiteral("TOT000TSK000"), QStringLiteral("OUT000")},
-          {QPointF(17990, 1395), QPointF(18290, 810), QStringLiteral("TOT002TSK000"), QStringLiteral("OUT002")}},
+         {link(17990, 895, 18290, 350, "TOT000TSK000", "OUT000"),
+          link(17990, 1395, 18290, 810, "TOT002TSK000", "OUT002")},
          {}},
         {"an input past a column of labels on the view's edge",
-         {{QPointF(2200, 355), QPointF(14260, 540), QStringLiteral("INP000"), QStringLiteral("TIN000TSK000")},
-          {QPointF(18560, 545), QPointF(13160, 350), QStringLiteral("TOT000TSK000"), QStringLiteral("OUT000")}},
+         {link(2200, 355, 14260, 540, "INP000", "TIN000TSK000"),
+          link(18560, 545, 13160, 350, "TOT000TSK000", "OUT000")},
+         {}},
+        {"two lines crossing twice",
+         {link(2200, 1965, 8200, 3000, "INP007", "TIN000TSK001"),
+          link(12500, 3005, 13160, 2270, "TOT000TSK001", "MON000"),
+          link(2200, 1505, 5200, 7800, "INP005", "TIN000TSK002"),
+          link(7540, 4705, 13160, 1960, "TOT000TSK004", "OUT007"),
+          link(2200, 355, 2860, 1000, "INP000", "TIN000TSK005"), link(2200, 2275, 3240, 3000, "CMD000", "TIN000TSK006"),
+          link(7540, 3005, 13160, 1730, "TOT000TSK006", "OUT006"),
+          link(2200, 1735, 8200, 12900, "INP006", "TIN000TSK009"),
+          link(2200, 815, 3240, 11200, "INP002", "TIN000TSK010")},
          {}},
     };
     cases[0].scene.points.push_back({QRectF(17830, 780, 220, 220), QStringLiteral("TOT000TSK000")});
@@ -192,6 +207,12 @@ TEST(LinkRoutes, NoLineTurnsBackAlongItself) {
         cases[1].scene.names.push_back(QRectF(13414, row - 192, 786, 192));
     }
     cases[1].scene.area = QRectF(0, 0, 15360, 199998);
+    cases[2].scene.boxes = {QRectF(350, 250, 650, 200), QRectF(9300, 2600, 2000, 1100), QRectF(6300, 7400, 2000, 1100),
+                            QRectF(4340, 4300, 2000, 1100)};
+    cases[2].scene.labels = {QLineF(1000, 810, 2100, 810), QLineF(1000, 1500, 2100, 1500)};
+    cases[2].scene.names = {QRectF(1060, 1078, 743, 192), QRectF(13274, 2388, 926, 192), QRectF(8497, 2808, 743, 192),
+                            QRectF(11360, 2808, 833, 192), QRectF(3329, 2808, 951, 192)};
+    cases[2].scene.area = QRectF(0, 0, 15360, 199998);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<Route> routes = linkroutes::route(c.links, c.scene);
