@@ -207,6 +207,9 @@ void Search::searchFrom(const std::vector<int>& group, int most) {
     // Where a line may turn, or stops at an end: the columns of the search's lanes, and the rows of its lanes and
     // ends (the ends lie on those rows: a line along another row meets none).
     const quint64* stopColumns = m_grid.columnBitsAt(m_lanes).data();
+    const std::vector<char>& every = m_grid.columnsAt(kEvery);
+    m_stub = start % nx + 1;
+    while (m_stub < nx && !every[size_t(m_stub)]) ++m_stub;
     m_stopRows = m_grid.rowBitsAt(m_lanes);
     const auto stopAt = [&](int n) { m_stopRows[size_t(n / nx) >> 6] |= quint64(1) << ((n / nx) & 63); };
     stopAt(start);
@@ -313,7 +316,8 @@ void Search::searchFrom(const std::vector<int>& group, int most) {
                             mi = ni;
                             mj = nj;
                             m = next;
-                            const bool stop = horizontal ? columns[mi] : (rows[mj] || rowMarks[mj] == mark);
+                            const bool stop = horizontal ? columns[mi] || mi == m_stub
+                                                         : (rows[mj] || rowMarks[mj] == mark);
                             if (stop || ends[size_t(m)] == mark) break;
                             continue;
                         }

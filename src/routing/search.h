@@ -59,8 +59,8 @@ private:
     bool turns(int j, quint32 mark) const {
         return m_grid.rowsAt(m_lanes)[size_t(j)] || m_arrays.rows[size_t(j)] == mark;
     }
-    // Whether a line of the search may run along column i.
-    bool runsDown(int i) const { return m_grid.columnsAt(m_lanes)[size_t(i)]; }
+    // Whether a line of the search may run along column i: a lane, or the lane right of its start.
+    bool runsDown(int i) const { return m_grid.columnsAt(m_lanes)[size_t(i)] || i == m_stub; }
 
     // Routes the links of one start (group, nearest first) within most steps by one search from the start along the
     // search's lanes (m_lanes): it goes on towards the end of each link in turn from what it reached before, and a
@@ -84,7 +84,10 @@ private:
     std::vector<std::vector<int>> m_paths;  // per link, the nodes of its line as laid, or none
     int m_steps = 0;
     int m_table = 0;
-    int m_lanes = kEvery;             // the lanes the search runs along
+    int m_lanes = kEvery;  // the lanes the search runs along
+    // The first of every lane right of the search's start: a line may turn off its start's row there along fewer
+    // lanes too (else a line whose way lies back past its start would go round to the lane before the start).
+    int m_stub = -1;
     std::vector<quint64> m_stopRows;  // per row a bit: a search's line stops there (turns())
 };
 
