@@ -59,8 +59,8 @@ private:
     bool turns(int j, quint32 mark) const {
         return m_grid.rowsAt(m_lanes)[size_t(j)] || m_arrays.rows[size_t(j)] == mark;
     }
-    // Whether a line of the search may run along column i: a lane, or the lane right of its start.
-    bool runsDown(int i) const { return m_grid.columnsAt(m_lanes)[size_t(i)] || i == m_stub; }
+    // Whether a line of the search may run along column i.
+    bool runsDown(int i) const { return m_grid.columnsAt(m_lanes)[size_t(i)]; }
 
     // Routes the links of one start (group, nearest first) within most steps by one search from the start along the
     // search's lanes (m_lanes): it goes on towards the end of each link in turn from what it reached before, and a
@@ -72,6 +72,11 @@ private:
 
     // The nodes of the way the search reached a state by, from where it began.
     std::vector<int> pathTo(int state) const;
+    // A path that leaves its start and comes back across a column the start's row crossed (round past its start to a
+    // lane before it, as a search along fewer lanes goes) takes that column from the start's row to where it comes
+    // back: the nearest the start that is open to who all the way, crosses no label line nor end, and no more lines of
+    // other sources than the way it takes the place of.
+    void shortcut(std::vector<int>& path, const Who& who) const;
 
     // Routes links left crossing others again, one at a time with all others laid, while that crosses less: each
     // search at most kRetrySteps steps.
@@ -84,10 +89,7 @@ private:
     std::vector<std::vector<int>> m_paths;  // per link, the nodes of its line as laid, or none
     int m_steps = 0;
     int m_table = 0;
-    int m_lanes = kEvery;  // the lanes the search runs along
-    // The first of every lane right of the search's start: a line may turn off its start's row there along fewer
-    // lanes too (else a line whose way lies back past its start would go round to the lane before the start).
-    int m_stub = -1;
+    int m_lanes = kEvery;             // the lanes the search runs along
     std::vector<quint64> m_stopRows;  // per row a bit: a search's line stops there (turns())
 };
 
