@@ -9,7 +9,9 @@
 // reached towards the next end, so that their lines share their way. A line runs along lanes and along the rows of
 // its own ends, and crosses the rows of other ends without turning there; a search runs along every eighth lane
 // first, then every fourth, then every lane between blocks and every fourth beside them, then every lane: fewer lanes,
-// fewer steps. Links left crossing others are then routed again, one at a time, while that crosses less. A routing's
+// fewer steps. A line never turns back the way it came; one that goes round past its start to a lane before it and
+// comes back across a column its start's row crossed takes that column instead where it is open.
+// Links left crossing others are then routed again, one at a time, while that crosses less. A routing's
 // searches take at most kBudget steps, each link its even share and what those before it left over, so that a
 // routing ends in a bounded time whatever the coordinates. Every line found is checked against the rule (it passes no
 // end of another label line and, where a way exists, no other element's connection point, name, box or label line)
