@@ -87,9 +87,8 @@ Routing::Routing(Router::Work& work, const std::vector<Link>& links, const Scene
       m_links(links),
       m_scene(scene),
       m_net(sources(links)),
-      m_labelEnds(scene.labels),
       m_rule(scene),
-      m_grid(work.grid, links, m_net, scene, m_labelEnds) {}
+      m_grid(work.grid, links, m_net, scene) {}
 
 std::vector<Route> Routing::run(Effort& effort) {
     const size_t n = m_links.size();
