@@ -283,12 +283,17 @@ inline std::vector<std::string> linesAheadOfOtherLabels(const DrawnLines& drawn)
     return out;
 }
 
-// The label lines that lie on the row ahead of another's free end, where the two read as wired: one text each.
+// The label lines that reach the row ahead of another's free end, its edges included, where the two read as wired:
+// one text each.
 inline std::vector<std::string> labelsAheadOfOthers(const DrawnLines& drawn) {
     std::vector<std::string> out;
+    const auto reaches = [](const QLineF& s, const QRectF& r) {
+        const QRectF b = DrawnLines::box(s);
+        return b.left() <= r.right() && r.left() <= b.right() && b.top() <= r.bottom() && r.top() <= b.bottom();
+    };
     for (const DrawnLines::Drawn& label : drawn.labels)
         for (const DrawnLines::Drawn& other : drawn.labels)
-            if (&other != &label && passes(other.line, aheadOf(label.line)))
+            if (&other != &label && reaches(other.line, aheadOf(label.line)))
                 out.push_back("the label line of " + other.element.toStdString() + " ahead of the label line of " +
                               label.element.toStdString() + " ending at " + pointText(label.line.p2()));
     return out;
