@@ -412,11 +412,15 @@ private:
             if (taken) return true;
         }
         // Or the two swap their columns, where they cross fewer lines so (lines crossing one another twice stand in
-        // the wrong order along a staircase); the rounds after move them apart.
+        // the wrong order along a staircase) and each column lies between its line's ends, kNear off them (beyond an
+        // end, the line would turn back over its label line); the rounds after move them apart.
+        const auto within = [](const std::vector<QPointF>& l, double x) {
+            return l.front().x() + kNear <= x && x <= l.back().x() - kNear;
+        };
         const size_t j = crossedAlone(k, line);
         std::vector<QPointF> other;
         if (j == size_t(-1) || line.size() != 4 || !Ways::pointsOf(m_routes[j], other) || other.size() != 4 ||
-            !forward(other))
+            !forward(other) || !within(line, other[1].x()) || !within(other, line[1].x()))
             return false;
         const int before2 = crossings(k, line) + crossings(j, other);
         const std::vector<QPointF> mine = twoBendsAt(line, other[1].x());

@@ -145,7 +145,7 @@ Route Fallback::take(int k) {
 
 Route Fallback::keepingTheRule(int k, Route lanes) {
     const Link& link = m_links[size_t(k)];
-    if (leaves(m_area, link, lanes) || (m_rule.breaches(link, lanes) & kKept)) {
+    if (leaves(m_area, link, lanes) || turnsBack(lanes) || (m_rule.breaches(link, lanes) & kKept)) {
         if (!m_ways) m_ways.emplace(m_waysArrays, m_rule, m_links, m_area, m_laid);
         Route way = m_ways->find(k, m_net[size_t(k)]);
         if (!way.empty()) lanes = std::move(way);

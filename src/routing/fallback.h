@@ -126,14 +126,14 @@ public:
     // each lane 50 from the previous one, moved over to the nearest lanes, 50 apart, that keep off what the rule keeps
     // lines off: forward across one lane, or else around what is in the way by a row beyond it (as backward). Where
     // room allows, the lanes also keep off the lines of other sources laid before, and off task blocks and column
-    // boxes. A routing works out at most m_shiftBudget spans of lanes for that; a line whose lanes break the rule or
-    // leave the view takes a way that keeps it (keepingTheRule). The links are taken in turn,
-    // each once.
+    // boxes. A routing works out at most m_shiftBudget spans of lanes for that; a line whose lanes break the rule,
+    // leave the view or turn back along themselves (a lane left of the start) takes a way that keeps it
+    // (keepingTheRule). The links are taken in turn, each once.
     Route take(int k);
 
 private:
-    // The line of link k as the lanes take it, or, where they break the rule or leave the view but to reach an end
-    // beyond it, a way that keeps the rule wherever one exists.
+    // The line of link k as the lanes take it, or, where they break the rule, leave the view but to reach an end
+    // beyond it, or turn back along themselves, a way that keeps the rule wherever one exists.
     Route keepingTheRule(int k, Route lanes);
     // Whether a line of link k runs along lines of other sources laid, nearer than kNear, or goes on nearer than a
     // lane beyond one's end or corner along its column or row.

@@ -73,6 +73,20 @@ inline bool leaves(const QRectF& area, const Link& link, const Route& route) {
                        [&](const QLineF& s) { return !room.contains(s.p1()) || !room.contains(s.p2()); });
 }
 
+// Whether a line turns back along the row or column it came on: a segment followed, past any of no length, by one the
+// other way along its row or column. A line leaves its start and reaches its end rightwards: one that runs leftwards
+// from its start or into its end runs back over its own label line.
+inline bool turnsBack(const Route& route) {
+    QPointF way(1, 0);
+    for (const QLineF& s : route) {
+        const QPointF d = s.p2() - s.p1();
+        if (d.x() == 0 && d.y() == 0) continue;
+        if (d.x() * way.x() < 0 || d.y() * way.y() < 0) return true;
+        way = d;
+    }
+    return way.x() < 0;
+}
+
 // The states a search reached, two a node (the line running across it or down through it), each with its cost and
 // how it was reached: from which node, straight on in which direction, and whether the line ran down through that
 // node. An array over the grid, kept from one search to the next and emptied by a new mark; a state is closed once

@@ -264,8 +264,11 @@ void Search::searchFrom(const std::vector<int>& group, int most) {
             const bool across = e.state % 2 == 0;
             const int i = n % nx;
             const int j = n / nx;
+            // A line goes on or turns, never back the way it came (back past its start, over its own label line).
+            const quint32 came = reached.how(e.state);
+            const int back = (came & Reached::kCame) ? int(came & 3) ^ 1 : -1;
             for (int d = 0; d < 4; ++d) {
-                if (n == start && d != Right) continue;
+                if ((n == start && d != Right) || d == back) continue;
                 const bool horizontal = isHorizontal(d);
                 // Lines run along the search's lanes and the rows of their own ends.
                 if (horizontal ? !turns(j, mark) : !runsDown(i)) continue;
@@ -343,10 +346,54 @@ void Search::searchFrom(const std::vector<int>& group, int most) {
         }
         if (!reached.closed(goal * 2)) continue;
         std::vector<int> path = pathTo(goal * 2);
+        shortcut(path, who);
         m_grid.lay(k, path, true);
         m_paths[size_t(k)] = std::move(path);
     }
     m_table = std::max(m_table, reached.size());
+}
+
+void Search::shortcut(std::vector<int>& path, const Who& who) const {
+    const int nx = m_grid.columns();
+    const int js = path.front() / nx;
+    // The lines of other sources the path crosses from node a to node b (where it does not turn).
+    const auto crossings = [&](size_t a, size_t b) {
+        double out = 0;
+        for (size_t t = a; t < b; ++t) {
+            const int step = path[t + 1] - path[t];
+            const int d = step == 1 ? Right : step == -1 ? Left : step > 0 ? Down : Up;
+            if (t + 2 < path.size() && path[t + 2] - path[t + 1] == step)
+                out += m_grid.crossing(path[t + 1], d, who.net);
+        }
+        return out;
+    };
+    // The columns the start's row crosses, from the start to where the path first turns.
+    size_t turn = 1;
+    while (turn + 1 < path.size() && path[turn + 1] / nx == js) ++turn;
+    for (size_t a = 1; a < turn; ++a) {
+        const int column = path[a] % nx;
+        // Where the path last comes back across the column, on another row.
+        size_t b = path.size() - 1;
+        while (b > turn && !(path[b] % nx == column && path[b] / nx != js)) --b;
+        if (b <= turn || b + 1 == path.size() || path[b + 1] % nx == column) continue;
+        const int jb = path[b] / nx;
+        const int d = jb > js ? Down : Up;
+        bool open = true;
+        double crossed = 0;
+        for (int j = js; open && j != jb; j += kStep[d][1]) {
+            const int next = m_grid.node(column, j + kStep[d][1]);
+            open = m_grid.stepOpen(column, j, d, who) && m_grid.across(column, j, d) == 0;
+            if (next == path[b]) continue;
+            open = open && m_grid.labelCrossing(next, d) == 0 && m_arrays.ends[size_t(next)] != m_arrays.mark;
+            crossed += m_grid.crossing(next, d, who.net);
+        }
+        if (!open || crossed > crossings(a, b)) continue;
+        std::vector<int> way(path.begin(), path.begin() + std::ptrdiff_t(a) + 1);
+        for (int j = js + kStep[d][1]; j != jb; j += kStep[d][1]) way.push_back(m_grid.node(column, j));
+        way.insert(way.end(), path.begin() + std::ptrdiff_t(b), path.end());
+        path = std::move(way);
+        return;
+    }
 }
 
 std::vector<int> Search::pathTo(int state) const {

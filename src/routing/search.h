@@ -65,13 +65,18 @@ private:
     // Routes the links of one start (group, nearest first) within most steps by one search from the start along the
     // search's lanes (m_lanes): it goes on towards the end of each link in turn from what it reached before, and a
     // link's line is the way it reached its end, laid before the search goes on (the lines of one source do not
-    // close the way to one another). A line leaves its start rightwards and reaches its end rightwards, and goes
-    // straight on from one lane or row of its ends to the next. A state of the search is a node and whether the line
-    // runs across or down through it.
+    // close the way to one another). A line leaves its start rightwards and reaches its end rightwards, goes
+    // straight on from one lane or row of its ends to the next, and never turns back the way it came (past its start
+    // over its own label line). A state of the search is a node and whether the line runs across or down through it.
     void searchFrom(const std::vector<int>& group, int most);
 
     // The nodes of the way the search reached a state by, from where it began.
     std::vector<int> pathTo(int state) const;
+    // A path that leaves its start and comes back across a column the start's row crossed (round past its start to a
+    // lane before it, as a search along fewer lanes goes) takes that column from the start's row to where it comes
+    // back: the nearest the start that is open to who all the way, crosses no label line nor end, and no more lines of
+    // other sources than the way it takes the place of.
+    void shortcut(std::vector<int>& path, const Who& who) const;
 
     // Routes links left crossing others again, one at a time with all others laid, while that crosses less: each
     // search at most kRetrySteps steps.

@@ -458,8 +458,10 @@ std::vector<std::pair<int, int>> Ways::searched(int level) {
         const int j = n / nx;
         for (int d = 0; d < 4; ++d) {
             // A line leaves its start rightwards and reaches its end rightwards: back from the end it leaves leftwards
-            // and reaches the start leftwards.
-            if (n == ends[side] && d != (side == 0 ? Right : Left)) continue;
+            // and reaches the start leftwards. It never goes back the way it came.
+            if ((n == ends[side] && d != (side == 0 ? Right : Left)) ||
+                ((came & Reached::kCame) && d == (int(came & 3) ^ 1)))
+                continue;
             const bool across = isHorizontal(d);
             const int i2 = i + kStep[d][0];
             const int j2 = j + kStep[d][1];

@@ -4,11 +4,12 @@
 // points, else the ends and the rows ahead, else the ends), which the regions of the lattice tell at once; at that
 // level, a line with two bends across a lane, or with four around by a row, along lanes no line laid runs along where
 // there are such (else those they take the least of, a stretch on one lane with another weighing more); else a search
-// over the lattice, its segments then moved over to lanes no line of another source runs along. Then each segment but
-// the first and the last moves off the lattice's line to the middle of a gap between the lines of other sources beside
-// it, where they run along it the least. The search runs along the lattice's lines in one go as far as nothing beside
-// them changes; it is bounded by the lattice alone, and ends, as a way exists. A link no level keeps the rule for takes
-// a line with two or four bends within the view. Only the router includes it.
+// over the lattice, whose way never turns back the way it came, its segments then moved over to lanes no line of
+// another source runs along. Then each segment but the first and the last moves off the lattice's line to the middle
+// of a gap between the lines of other sources beside it, where they run along it the least. The search runs along the
+// lattice's lines in one go as far as nothing beside them changes; it is bounded by the lattice alone, and ends, as a
+// way exists. A link no level keeps the rule for takes a line with two or four bends within the view. Only the router
+// includes it.
 #include <QPointF>
 #include <QRectF>
 
@@ -113,10 +114,11 @@ void keepApart(Laid& laid, const Rule& rule, const std::vector<Link>& links, con
 // line with two bends down the middle of a gap between other sources' columns that weighs less (it runs along them
 // less as one, nearer than kNear, or as little and pays less for the crossings, kCross each, and the stretches along
 // them nearer than half a lane, kAlongside, or as much and is shorter), or together with the one line it crosses, or
-// swapping columns with it; and each segment but the first and the last to the middle of a gap between the lines
-// beside it where it and those beside it weigh less, or where it runs farther from them than a line nearer than
-// kAlongside and runs along them as one and crosses them no more. Each where the lines break nothing more of the rule
-// and keep within the area (but to reach an end beyond it). Laid follows the lines moved.
+// swapping columns with it where each column lies between its line's ends; and each segment but the first and the
+// last to the middle of a gap between the lines beside it where it and those beside it weigh less, or where it runs
+// farther from them than a line nearer than kAlongside and runs along them as one and crosses them no more. Each where
+// the lines break nothing more of the rule and keep within the area (but to reach an end beyond it), and none turns
+// back along itself. Laid follows the lines moved.
 constexpr double kAlongside = kPitch / 2;
 constexpr int kUncrossRounds = 4;
 void uncross(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,

@@ -152,4 +152,99 @@ TEST(LinkRoutes, LinesWithoutASearchKeepLanesApartWhereThereIsRoom) {
     }
 }
 
+// Whether a line turns back along the row or column it came on: a segment followed, past any of no length, by one the
+// other way along its row or column, or one that leaves its start or reaches its end leftwards, over its own label
+// line.
+bool turnsBack(const Route& route) {
+    QPointF way(1, 0);
+    for (const QLineF& s : route) {
+        const QPointF d = s.p2() - s.p1();
+        if (d.isNull()) continue;
+        if (d.x() * way.x() < 0 || d.y() * way.y() < 0) return true;
+        way = d;
+    }
+    return way.x() < 0;
+}
+
+// Scenes cut down to what makes a line turn back: two outputs of a block over the output column linked to the outputs
+// up and right of them (the search went right from the first pin, back past it and up); an input linked to a pin beyond
+// a column of labels on the view's right edge, with an output's line over them (the way over the lattice went up a
+// column and back down it); and nine lines of a view users draw, where an input's line and another crossing it twice
+// swapped columns (the input's column went past its pin, and its line back into the pin over the pin's label line); and
+// an output whose way lies up and back past it, a lane of the coarser searches right of it, and the next left of it
+// (the line went right to the one, back past its start to the other, later round by a row below its start). No line
+// turns back, nor passes back through its own start's connection point; each joins its ends.
+TEST(LinkRoutes, NoLineTurnsBackAlongItself) {
+    const auto link = [](double x0, double y0, double x1, double y1, const char* source, const char* destination) {
+        return Link{QPointF(x0, y0), QPointF(x1, y1), QLatin1String(source), QLatin1String(destination)};
+    };
+    struct Case {
+        const char* what;
+        std::vector<Link> links;
+        Scene scene;
+    };
+    Case cases[] = {
+        {"two outputs of a block over the output column",
+         {link(17990, 895, 18290, 350, "TOT000TSK000", "OUT000"),
+          link(17990, 1395, 18290, 810, "TOT002TSK000", "OUT002")},
+         {}},
+        {"an input past a column of labels on the view's edge",
+         {link(2200, 355, 14260, 540, "INP000", "TIN000TSK000"),
+          link(18560, 545, 13160, 350, "TOT000TSK000", "OUT000")},
+         {}},
+        {"two lines crossing twice",
+         {link(2200, 1965, 8200, 3000, "INP007", "TIN000TSK001"),
+          link(12500, 3005, 13160, 2270, "TOT000TSK001", "MON000"),
+          link(2200, 1505, 5200, 7800, "INP005", "TIN000TSK002"),
+          link(7540, 4705, 13160, 1960, "TOT000TSK004", "OUT007"),
+          link(2200, 355, 2860, 1000, "INP000", "TIN000TSK005"), link(2200, 2275, 3240, 3000, "CMD000", "TIN000TSK006"),
+          link(7540, 3005, 13160, 1730, "TOT000TSK006", "OUT006"),
+          link(2200, 1735, 8200, 12900, "INP006", "TIN000TSK009"),
+          link(2200, 815, 3240, 11200, "INP002", "TIN000TSK010")},
+         {}},
+        {"an output whose way lies back past it",
+         {link(2200, 1275, 18800, 1500, "INP004", "TIN000TSK001"),
+          link(12740, 3405, 26600, 1270, "TOT000TSK004", "OUT004"),
+          link(16500, 7905, 26600, 2270, "TOT000TSK005", "MON000")},
+         {}},
+    };
+    cases[0].scene.points.push_back({QRectF(17830, 780, 220, 220), QStringLiteral("TOT000TSK000")});
+    cases[0].scene.area = QRectF(0, 0, 20490, 199998);
+    for (const double row : {350, 580, 810}) {
+        cases[1].scene.labels.push_back(QLineF(13160, row, 14260, row));
+        cases[1].scene.names.push_back(QRectF(13414, row - 192, 786, 192));
+    }
+    cases[1].scene.area = QRectF(0, 0, 15360, 199998);
+    cases[2].scene.boxes = {QRectF(350, 250, 650, 200), QRectF(9300, 2600, 2000, 1100), QRectF(6300, 7400, 2000, 1100),
+                            QRectF(4340, 4300, 2000, 1100)};
+    cases[2].scene.labels = {QLineF(1000, 810, 2100, 810), QLineF(1000, 1500, 2100, 1500)};
+    cases[2].scene.names = {QRectF(1060, 1078, 743, 192), QRectF(13274, 2388, 926, 192), QRectF(8497, 2808, 743, 192),
+                            QRectF(11360, 2808, 833, 192), QRectF(3329, 2808, 951, 192)};
+    cases[2].scene.area = QRectF(0, 0, 15360, 199998);
+    cases[3].scene.points.push_back({QRectF(12580, 3290, 220, 220), QStringLiteral("TOT000TSK004")});
+    cases[3].scene.boxes = {QRectF(14500, 2300, 2000, 1100), QRectF(5200, 500, 2000, 1100)};
+    cases[3].scene.labels = {QLineF(17160, 7900, 18260, 7900)};
+    cases[3].scene.names = {QRectF(13580, 2508, 860, 192)};
+    cases[3].scene.area = QRectF(0, 0, 28800, 199998);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Route> routes = linkroutes::route(c.links, c.scene);
+        ASSERT_EQ(routes.size(), c.links.size());
+        for (size_t k = 0; k < routes.size(); ++k) {
+            EXPECT_TRUE(joinsItsEnds(routes[k], c.links[k])) << k;
+            EXPECT_FALSE(turnsBack(routes[k])) << k;
+            for (const Scene::Point& point : c.scene.points) {
+                if (point.reference != c.links[k].source || !point.zone.contains(c.links[k].start)) continue;
+                for (size_t t = 1; t < routes[k].size(); ++t) {
+                    const QRectF s = QRectF(routes[k][t].p1(), routes[k][t].p2()).normalized();
+                    const QRectF& z = point.zone;
+                    EXPECT_FALSE(s.left() <= z.right() && z.left() <= s.right() && s.top() <= z.bottom() &&
+                                 z.top() <= s.bottom())
+                        << k << " segment " << t;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -2,7 +2,8 @@
 // by the editor's gesture, on the canvases of a 1024, a 1366 and a 1920 pixels wide screen: wherever it stands, no
 // connection line passes the end of another element's label line or runs along the row ahead of its free end, nor
 // runs through another element's connection point, the name of its label or its box in a column, where a way that
-// keeps off them exists.
+// keeps off them exists; and every line, there and in views as users draw them, is made of rows and columns that join,
+// keeps within the view and never turns back.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -448,6 +449,35 @@ std::vector<std::string> linesNotJoined(const DrawnLines& drawn) {
     return out;
 }
 
+// The links of a drawn view whose lines turn back along the row or column they came on: a segment followed, past any
+// of no length, by one the other way along its row or column, or one that leaves its start or reaches its end
+// leftwards, back over its own label line. One text each.
+std::vector<std::string> linesTurningBack(const DrawnLines& drawn) {
+    std::vector<std::string> out;
+    for (size_t k = 0; k < drawn.links.size() && k < drawn.routes.size(); ++k) {
+        QPointF way(1, 0);
+        std::string fault;
+        for (const QLineF& s : drawn.routes[k]) {
+            const QPointF d = s.p2() - s.p1();
+            if (d.isNull()) continue;
+            if (d.x() * way.x() < 0 || d.y() * way.y() < 0) {
+                fault = " turns back at " + std::to_string(s.x1()) + "," + std::to_string(s.y1()) + " to " +
+                        std::to_string(s.x2()) + "," + std::to_string(s.y2());
+                break;
+            }
+            way = d;
+        }
+        if (fault.empty() && way.x() < 0) fault = " reaches its end leftwards";
+        if (fault.empty()) continue;
+        std::string line;
+        for (const QLineF& s : drawn.routes[k])
+            line += " (" + std::to_string(int(s.x1())) + "," + std::to_string(int(s.y1())) + ")-(" +
+                    std::to_string(int(s.x2())) + "," + std::to_string(int(s.y2())) + ")";
+        out.push_back(drawn.name(k) + fault + ":" + line);
+    }
+    return out;
+}
+
 // The pairs of sources of a drawn view whose lines draw on one pixel: nearer than `closer` across (two pixels, kApart,
 // 30 twips) along more than three pixels (kAlong, 45 twips).
 int onOnePixel(const DrawnLines& drawn, double closer = linepairs::kApart) {
@@ -461,6 +491,7 @@ std::vector<std::string> checked(const DrawnLines& drawn, const QRectF& view, co
     std::vector<std::string> out = breaches(drawn, view);
     for (const std::string& f : linesLeavingTheView(drawn, area)) out.push_back(f);
     for (const std::string& f : linesNotJoined(drawn)) out.push_back(f);
+    for (const std::string& f : linesTurningBack(drawn)) out.push_back(f);
     return out;
 }
 
@@ -984,6 +1015,102 @@ TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
     }
 }
 
+// Fifty applications as users make them from the default template: one to 24 tasks (the first task with one to four
+// pins a side, cloned), most input pins linked to one of the ten inputs, most output pins each to an output of its own,
+// by the gesture, and the blocks stored where a user dropped them on a wide screen; which, by a fixed seed.
+std::vector<QString> usersApplications(Classcore& core) {
+    std::vector<QString> out;
+    for (int n = 0; n < 50; ++n) {
+        EXPECT_EQ(core.Leerarchivo(testenv::dataDir() + QStringLiteral("/Kvn/Base.Kvn")), -1);
+        const int tasks = 1 + (n * 7) % 24;
+        const int pins = 1 + (n * 5 / 3) % 4;
+        for (int p = 0; p < pins; ++p)
+            for (const QString& kind : {QStringLiteral("TIN"), QStringLiteral("TOT")}) {
+                QString name;
+                EXPECT_FALSE(core.Agregaregistro(QLatin1Char(':') + kind + QStringLiteral("000TSK000"),
+                                                 kind + QStringLiteral("TSK000"), name, 0, QString(), 0)
+                                 .isEmpty());
+            }
+        for (int t = 1; t < tasks; ++t) core.Adminedicion(QStringLiteral("TSK.CLONAR"), QStringLiteral(";TSK000"));
+        unsigned seed = 12345u + unsigned(n) * 7919u;
+        const auto drawn = [&](unsigned below) {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 16) % below);
+        };
+        const auto gesture = [&](const QString& source, const QString& target) {
+            DropOn drop(core, target);
+            core.setConnectionWait(&drop);
+            core.Inicioconexion(source, QString(), QString(), QString());
+            core.setConnectionWait(nullptr);
+        };
+        std::vector<int> outputs{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        for (int t = 0; t < tasks; ++t)
+            for (int p = 0; p < pins; ++p) {
+                if (drawn(5) != 0) gesture(variable(drawn(10), true), pin(t, p, true));
+                if (!outputs.empty() && drawn(3) != 0) {
+                    const auto o = outputs.begin() + drawn(unsigned(outputs.size()));
+                    gesture(pin(t, p, false), variable(*o, false));
+                    outputs.erase(o);
+                }
+            }
+        for (int t = 0; t < tasks; ++t)
+            core.Regpropsave(QStringLiteral(";TSK%1").arg(t, 3, 10, QLatin1Char('0')),
+                             QStringLiteral("||%1|%2").arg(3000 + 100 * drawn(230)).arg(300 + 100 * drawn(90)));
+        out.push_back(core.coreText());
+    }
+    return out;
+}
+
+// Views as users draw them, each opened on the canvas of a 1024 x 768, a 1366 x 768 and a 1920 x 1080 screen: the
+// shipped examples, Semaforo with its task cloned nine times, the default template with three pins a side linked and
+// its task cloned one to ten times, and fifty applications users make (usersApplications). No line breaks the rule
+// where a way exists, leaves the view, or is not made of rows and columns that join; none turns back (a search went
+// right from a block's output, back past it and down: 3 routes of the 192 views).
+TEST_F(SweptBlock, ViewsAsUsersDrawThemKeepTheRule) {
+    std::vector<std::pair<std::string, QString>> texts;
+    const auto opened = [&](const std::string& what, const QString& file, int clones, int pins) {
+        ASSERT_EQ(core.Leerarchivo(testenv::dataDir() + file), -1);
+        if (pins > 0) {
+            ASSERT_TRUE(editortest::linkTemplatePins(core, pins));
+        }
+        for (int c = 0; c < clones; ++c) core.Adminedicion(QStringLiteral("TSK.CLONAR"), QStringLiteral(";TSK000"));
+        texts.emplace_back(what, core.coreText());
+    };
+    for (const char* file : {"Semaforo.Kvr", "Bomba.Kvr", "Marcha_Paro.Kvr"})
+        opened(file, QStringLiteral("/Kvz/") + QLatin1String(file), 0, 0);
+    opened("Semaforo.Kvr cloned nine times", QStringLiteral("/Kvz/Semaforo.Kvr"), 9, 0);
+    for (int clones = 1; clones <= 10; ++clones)
+        opened("the default template cloned " + std::to_string(clones) + " times", QStringLiteral("/Kvn/Base.Kvn"),
+               clones, 3);
+    const std::vector<QString> applications = usersApplications(core);
+    for (size_t a = 0; a < applications.size(); ++a)
+        texts.emplace_back("application " + std::to_string(a), applications[a]);
+    struct Screen {
+        const char* name;
+        double width;
+        double height;
+    };
+    const Screen screens[] = {
+        {"1024 x 768", 15360, 10170}, {"1366 x 768", 20490, 10170}, {"1920 x 1080", 28800, 14850}};
+    std::vector<std::string> failures;
+    size_t views = 0;
+    for (const auto& [what, text] : texts) {
+        setText(text);
+        view.Controledit(QStringLiteral("LOAD"), QString());
+        for (const Screen& screen : screens) {
+            view.canvas().setGeometry(0, 0, screen.width, screen.height);
+            view.Controledit(QStringLiteral("PAINT"), QString());
+            ++views;
+            const DrawnLines drawn(view);
+            for (const std::string& f :
+                 checked(drawn, QRectF(0, 0, screen.width, screen.height), view.routeScene().area))
+                failures.push_back(what + " at " + screen.name + ": " + f);
+        }
+    }
+    EXPECT_EQ(views, 192u);
+    EXPECT_EQ(failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+}
 
 // The example Semaforo and the default template (three inputs and outputs linked to its task's pins) with the task
 // cloned by its menu command up to nine times (each clone linked as the task is), saved and opened, on the canvases
