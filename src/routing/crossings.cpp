@@ -214,6 +214,8 @@ private:
     // fewer lines and run along none more as one, and each keeps the rule as well.
     void staircases() {
         std::map<std::tuple<double, double, bool>, std::vector<size_t>> groups;
+        std::vector<Span> reaches;  // per line of a group, the columns its rows reach
+        std::vector<double> columns;
         for (size_t k = 0; k < m_routes.size(); ++k) {
             const Link& link = m_links[k];
             if (!m_routes[k].empty() && link.start.x() + 2 * kPitch < link.end.x() && link.start.y() != link.end.y() &&
@@ -244,14 +246,44 @@ private:
             if ((before.first == 0 && before.second == 0) || before.first >= kFar) continue;
             std::vector<Route> kept;
             for (const size_t k : group) kept.push_back(m_routes[k]);
-            // Off the ends of the label lines at either column.
+            // Off the ends of the label lines at either column, and each where its rows reach (off the rows ahead of
+            // the labels they face): evenly spread where that holds them, else kAlongside apart within their reach.
             const double low = from + kEndClearance;
             const double step = (to - kEndClearance - low) / double(group.size() - 1);
             if (step < kAlongside) continue;
+            reaches.clear();
+            for (const size_t k : group) {
+                const Link& link = m_links[k];
+                Span reach{low, to - kEndClearance};
+                const auto row = [&](const QPointF& end, bool rightwards) {
+                    const QPointF far(rightwards ? reach.high : reach.low, end.y());
+                    m_rule.each(link, QRectF(end, far).normalized(), kKept, [&](const QRectF& r, unsigned) {
+                        if (rightwards) reach.high = std::min(reach.high, std::max(r.left(), end.x()));
+                        else reach.low = std::max(reach.low, std::min(r.right(), end.x()));
+                    });
+                };
+                row(link.start, true);
+                row(link.end, false);
+                reaches.push_back(reach);
+            }
+            columns.assign(group.size(), 0);
+            const auto spread = [&](double pitch, bool even) {
+                for (size_t g = 0; g < group.size(); ++g)
+                    columns[g] = std::max({even ? low + step * double(g) : reaches[g].low, reaches[g].low,
+                                           g == 0 ? -kFar : columns[g - 1] + pitch});
+                for (size_t g = group.size(); g-- > 0;)
+                    columns[g] =
+                        std::min({columns[g], reaches[g].high, g + 1 == group.size() ? kFar : columns[g + 1] - pitch});
+                for (size_t g = 0; g < group.size(); ++g)
+                    if (!reaches[g].holds(columns[g]) || (g > 0 && columns[g] - columns[g - 1] < pitch - 0.01))
+                        return false;
+                return true;
+            };
+            if (!spread(step, true) && !spread(kAlongside, false)) continue;
             bool keep = true;
             for (size_t g = 0; g < group.size(); ++g) {
                 const Link& link = m_links[group[g]];
-                const double x = low + step * double(g);
+                const double x = columns[g];
                 const Route line{QLineF(link.start, QPointF(x, link.start.y())),
                                  QLineF(QPointF(x, link.start.y()), QPointF(x, link.end.y())),
                                  QLineF(QPointF(x, link.end.y()), link.end)};

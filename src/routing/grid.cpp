@@ -14,9 +14,8 @@
 
 namespace linkroutes::grid {
 
-Grid::Grid(Arrays& arrays, const std::vector<Link>& links, const std::vector<int>& nets, const Scene& scene,
-           const LabelEnds& labelEnds)
-    : m_arrays(arrays), m_links(links), m_net(nets), m_labelEnds(labelEnds) {
+Grid::Grid(Arrays& arrays, const std::vector<Link>& links, const std::vector<int>& nets, const Scene& scene)
+    : m_arrays(arrays), m_links(links), m_net(nets) {
     if (links.size() > kMostSearched || !layOut(scene.area)) return;
     if (++m_arrays.stamp == 0) {
         for (Claims& n : m_arrays.claims) n.stamp = 0;
@@ -165,8 +164,8 @@ void Grid::obstacles(const Scene& scene) {
     m_arrays.open.resize(m_links.size());
     for (std::vector<int>& open : m_arrays.open) open.clear();
     const auto more = [](quint16& count) { count = quint16(count + (count != 0xFFFF)); };
-    // Adds an obstacle; the links it is open to take it next.
-    const auto add = [&](const QRectF& r, bool box) {
+    // Adds an obstacle (one that only lines along its rows break: alongOnly); the links it is open to take it next.
+    const auto add = [&](const QRectF& r, bool box, bool alongOnly = false) {
         if (r.isEmpty() || !(r.left() < m_bounds.right() && m_bounds.left() < r.right() &&
                              r.top() < m_bounds.bottom() && m_bounds.top() < r.bottom()))
             return -1;
@@ -187,13 +186,13 @@ void Grid::obstacles(const Scene& scene) {
         const int v1 = std::min(toBottom, m_ny - 1);
         for (int j = j0; j < j1; ++j) {
             Cover* row = m_arrays.covers.data() + size_t(node(0, j));
-            for (int i = i0; i < i1; ++i) {
+            for (int i = i0; i < i1 && !alongOnly; ++i) {
                 more(row[i].cover);
                 row[i].boxed = row[i].boxed || box;
             }
             for (int i = h0; i < h1; ++i) more(row[i].coverH);
         }
-        for (int j = v0; j < v1; ++j) {
+        for (int j = v0; j < v1 && !alongOnly; ++j) {
             Cover* row = m_arrays.covers.data() + size_t(node(0, j));
             for (int i = i0; i < i1; ++i) more(row[i].coverV);
         }
@@ -236,14 +235,33 @@ void Grid::obstacles(const Scene& scene) {
     }
     // The ends of the label lines, open to the links with an end beside them (a line that passes one reads as
     // wired to its label).
-    std::vector<int> endObstacle(m_labelEnds.byRow.size(), -1);
-    for (size_t e = 0; e < m_labelEnds.byRow.size(); ++e)
-        endObstacle[e] = add(LabelEnds::zone(m_labelEnds.byRow[e]), false);
+    const LabelEnds labelEnds(scene.labels);
+    std::vector<int> endObstacle(labelEnds.byRow.size(), -1);
+    for (size_t e = 0; e < labelEnds.byRow.size(); ++e)
+        endObstacle[e] = add(LabelEnds::zone(labelEnds.byRow[e]), false);
     for (size_t k = 0; k < m_links.size(); ++k)
         for (const QPointF& p : {m_links[k].start, m_links[k].end})
-            m_labelEnds.beside(p, [&](size_t e) {
+            labelEnds.beside(p, [&](size_t e) {
                 if (endObstacle[e] >= 0) m_arrays.open[k].push_back(endObstacle[e]);
             });
+    // The rows ahead of the label lines' free ends, closed along them but to the links with an end there.
+    struct Ahead {
+        QRectF zone;
+        int obstacle;
+    };
+    std::vector<Ahead> ahead;
+    ahead.reserve(scene.labels.size());
+    for (const QLineF& label : scene.labels) {
+        const QRectF zone = LabelEnds::ahead(label);
+        if (!zone.isEmpty()) ahead.push_back({zone, add(zone, false, true)});
+    }
+    sortByRuns(ahead, [](const Ahead& a, const Ahead& b) { return a.zone.top() < b.zone.top(); });
+    const auto above = [](const Ahead& a, double y) { return a.zone.top() < y; };
+    for (size_t k = 0; k < m_links.size(); ++k)
+        for (const QPointF& p : {m_links[k].start, m_links[k].end})
+            for (auto a = std::lower_bound(ahead.begin(), ahead.end(), p.y() - 2 * kAheadAcross, above);
+                 a != ahead.end() && a->zone.top() <= p.y(); ++a)
+                if (a->obstacle >= 0 && holds(a->zone, p)) m_arrays.open[k].push_back(a->obstacle);
     for (const QRectF& name : scene.names)
         if (!name.isEmpty()) add(name.adjusted(-kNameClearance, -kNameClearance, kNameClearance, 0), false);
     for (const QRectF& box : scene.boxes)

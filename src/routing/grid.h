@@ -235,8 +235,7 @@ public:
     // Lays out the grid over the links that can be searched for (their sources given, nets: a number a source), with
     // room around them within the scene's area, and what the scene's obstacles and labels close on it; not built for
     // more than kMostSearched links, nor when even the widest lanes make it larger than kMostNodes.
-    Grid(Arrays& arrays, const std::vector<Link>& links, const std::vector<int>& nets, const Scene& scene,
-         const LabelEnds& labelEnds);
+    Grid(Arrays& arrays, const std::vector<Link>& links, const std::vector<int>& nets, const Scene& scene);
 
     bool built() const { return m_built; }
     // Whether link k is searched for: none of its ends lies under a box (or too far out).
@@ -458,7 +457,6 @@ private:
     Arrays& m_arrays;
     const std::vector<Link>& m_links;
     const std::vector<int>& m_net;
-    const LabelEnds& m_labelEnds;
     bool m_built = false;
     QRectF m_bounds;
     Axis m_x;

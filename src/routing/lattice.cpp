@@ -236,7 +236,7 @@ void Lattice::build(int level) const {
         if (!(a.kind & kKindsAt[level])) continue;
         const Cells c = cells(a.rect);
         for (int j = c.insideTop; j < c.bottom; ++j) count(0, j, c.left, c.right);
-        if (a.kind == kAlongLabel) continue;
+        if (a.kind & kAlongOnly) continue;
         for (int j = c.top; j < c.bottom; ++j) count(1, j, c.insideLeft, c.right);
     }
     l.acrossByColumn = transposed(l.across, m_ny, m_nx);

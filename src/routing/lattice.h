@@ -1,12 +1,12 @@
 #pragma once
 // The lattice of a routing's ways that keep the rule: its lines are the edges of the areas the rule keeps lines off,
 // the ends of the links and the edges of the view, with lanes between them where there is room. Any orthogonal line
-// that keeps off the areas can be moved onto the edges and the ends (it keeps within the stretches of free room
-// between them), so a way found on the lattice is there wherever one exists. Per level of the rule (what a line keeps
-// off: all the rule keeps lines off, or else the ends of label lines and connection points, or else the ends), which
-// steps between neighbouring nodes meet an area, in rows of bits by row and by column, where a run along a line stops,
-// and which nodes a line can join without meeting one (the regions of the level). Built once a routing, each level
-// when first asked for. Only the router includes it.
+// that keeps off the areas can be moved onto the edges and the ends (it keeps within the stretches of free room between
+// them), so a way found on the lattice is there wherever one exists. Per level of the rule (what a line keeps off: all
+// the rule keeps lines off, or else the ends of label lines, the rows ahead of them and connection points, or else the
+// ends and the rows ahead, or else the ends), which steps between neighbouring nodes meet an area, in rows of bits by
+// row and by column, where a run along a line stops, and which nodes a line can join without meeting one (the regions
+// of the level). Built once a routing, each level when first asked for. Only the router includes it.
 #include <QPointF>
 #include <QRectF>
 
@@ -21,8 +21,8 @@ namespace linkroutes::grid {
 class Lattice {
 public:
     // The levels of the rule: what a line keeps off at each.
-    static constexpr int kLevels = 3;
-    static constexpr unsigned kKindsAt[kLevels] = {kKept, kEnd | kPoint, kEnd};
+    static constexpr int kLevels = 4;
+    static constexpr unsigned kKindsAt[kLevels] = {kKept, kEnd | kRowAhead | kPoint, kEnd | kRowAhead, kEnd};
 
     // Over the rule's areas, the links' ends and the area (the view; empty: anywhere), with kMargin about them.
     Lattice(const Rule& rule, const std::vector<Link>& links, const QRectF& area);

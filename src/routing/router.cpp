@@ -14,10 +14,11 @@
 // Links left crossing others are then routed again, one at a time, while that crosses less. A routing's
 // searches take at most kBudget steps, each link its even share and what those before it left over, so that a
 // routing ends in a bounded time whatever the coordinates. Every line found is checked against the rule (it passes no
-// end of another label line and, where a way exists, no other element's connection point, name, box or label line)
-// and against the view (it leaves it only to reach an end beyond it); a line that breaks either, and the line of a
-// link no search found a way for, takes the fallback ways (routing/fallback.h): lanes, and where they break the
-// rule or leave the view, a way over the lattice of the rule's areas that keeps it wherever one exists
+// end of another label line nor runs along the row ahead of one's free end and, where a way exists, no other
+// element's connection point, name, box or label line) and against the view (it leaves it only to reach an end beyond
+// it); a line that breaks either, and the line of a link no search found a way for, takes the fallback ways
+// (routing/fallback.h): lanes, and where they break the rule or leave the view, a way over the lattice of the rule's
+// areas that keeps it wherever one exists
 // (routing/ways.h). A line that goes far round (a search along fewer lanes, or one that would not cross the lines
 // laid before it, may find no short way) takes the fallback's way where that is shorter and keeps the rule. A view of
 // more than kMostSearched links lays no grid and searches for none: each line takes the fallback's ways. In a view of
@@ -89,9 +90,8 @@ Routing::Routing(Router::Work& work, const std::vector<Link>& links, const Scene
       m_links(links),
       m_scene(scene),
       m_net(sources(links)),
-      m_labelEnds(scene.labels),
       m_rule(scene),
-      m_grid(work.grid, links, m_net, scene, m_labelEnds) {}
+      m_grid(work.grid, links, m_net, scene) {}
 
 std::vector<Route> Routing::run(Effort& effort) {
     const size_t n = m_links.size();

@@ -27,6 +27,7 @@ Rule::Rule(const Scene& scene) {
         add(LabelEnds::zone({a, y}), kEnd);
         add(LabelEnds::zone({b, y}), kEnd);
         add(QRectF(a, y - kNear, b - a, 2 * kNear), kAlongLabel);
+        add(LabelEnds::ahead(label), kRowAhead);
     }
     for (const Scene::Point& p : scene.points) {
         const QPointF m = p.zone.center();
@@ -56,9 +57,14 @@ Rule::Rule(const Scene& scene) {
     for (const Area& a : m_areas) cells(a.rect, [&](size_t c) { ++m_first[c + 1]; });
     for (size_t c = 1; c < m_first.size(); ++c) m_first[c] += m_first[c - 1];
     m_members.resize(size_t(m_first.back()));
+    // Each cell's areas that only a line along them breaks come last.
     std::vector<int> at(m_first.begin(), m_first.end() - 1);
-    for (size_t a = 0; a < m_areas.size(); ++a)
-        cells(m_areas[a].rect, [&](size_t c) { m_members[size_t(at[c]++)] = static_cast<int>(a); });
+    for (const bool alongOnly : {false, true}) {
+        for (size_t a = 0; a < m_areas.size(); ++a)
+            if (bool(m_areas[a].kind & kAlongOnly) == alongOnly)
+                cells(m_areas[a].rect, [&](size_t c) { m_members[size_t(at[c]++)] = static_cast<int>(a); });
+        if (!alongOnly) m_alongOnly = at;
+    }
 }
 
 void Rule::stretches(Stretches& out, bool columns) const {
@@ -69,7 +75,7 @@ void Rule::stretches(Stretches& out, bool columns) const {
     const auto far = [columns](const QRectF& r) { return columns ? r.bottom() : r.right(); };
     std::vector<int> kept;
     for (size_t a = 0; a < m_areas.size(); ++a)
-        if (!columns || m_areas[a].kind != kAlongLabel) kept.push_back(static_cast<int>(a));
+        if (!columns || !(m_areas[a].kind & kAlongOnly)) kept.push_back(static_cast<int>(a));
     if (kept.empty()) return;
     double least = low(m_areas[size_t(kept.front())].rect);
     double most = high(m_areas[size_t(kept.front())].rect);
@@ -166,7 +172,7 @@ bool Rule::own(const Area& area, const Link& link) const {
 
 unsigned Rule::breaches(const Link& link, const QPointF& a, const QPointF& b, unsigned kinds) const {
     if (m_areas.empty() || a == b || !finite(a) || !finite(b)) return 0;
-    if (a.x() == b.x()) kinds &= ~unsigned(kAlongLabel);  // a line across a label line does not run along it
+    if (a.x() == b.x()) kinds &= ~unsigned(kAlongOnly);  // a line across a label line's row does not run along it
     unsigned out = 0;
     each(link, QRectF(a, b).normalized(), kinds, [&](const QRectF&, unsigned kind) { out |= kind; });
     return out;

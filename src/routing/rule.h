@@ -1,9 +1,9 @@
 #pragma once
 // The rule a connection line keeps: it passes no end of a label line but those beside its own ends nearer than
-// kEndClearance across the label's row or kNear along it (it would read as wired to that label); and, where a way
-// exists, no connection point of another element, no name of a label, no box and no label line it would run along.
-// The ends of the label lines with the spans of a row or a column a line reaches from a point without passing one,
-// and the rule's check of a line. Only the router includes it.
+// kEndClearance across the label's row or kNear along it, nor runs along the row ahead of a label line's free end but
+// from or to that end (it would read as wired to that label); and, where a way exists, no connection point of another
+// element, no name of a label, no box and no label line it would run along. The ends of the label lines and the
+// rule's check of a line. Only the router includes it.
 #include <QLineF>
 #include <QPointF>
 #include <QRectF>
@@ -18,35 +18,32 @@
 
 namespace linkroutes::grid {
 
-// The ends of the label lines, sorted by row, and by the row and the column they lie on, and the label lines sorted
-// by row: what lines keep off (a line passing an end nearer than kEndClearance across its row, or kNear along it,
-// reads as wired to its label).
+// The ends of the label lines, sorted by row: what lines keep off (a line passing an end nearer than kEndClearance
+// across its row, or kNear along it, reads as wired to its label); and the rows ahead of their free ends.
 struct LabelEnds {
     std::vector<QPointF> byRow;  // by row, then column
-    std::vector<QLineF> lines;   // left to right, by row
 
     LabelEnds() = default;
     // The label lines come as the view lays them out, mostly in order, left ends and right ends apart: sorted by
     // merging the runs already in order.
     explicit LabelEnds(const std::vector<QLineF>& labels) {
-        for (const QLineF& label : labels) {
-            if (!finite(label.p1()) || !finite(label.p2())) continue;
-            lines.push_back(label.x1() <= label.x2() ? label : QLineF(label.p2(), label.p1()));
-        }
-        byRow.reserve(2 * lines.size());
-        for (const QLineF& line : lines) byRow.push_back(line.p1());
-        for (const QLineF& line : lines) byRow.push_back(line.p2());
-        std::vector<QPointF> byColumn = byRow;
+        byRow.reserve(2 * labels.size());
+        for (const bool second : {false, true})
+            for (const QLineF& label : labels)
+                if (finite(label.p1()) && finite(label.p2()))
+                    byRow.push_back((label.x1() <= label.x2()) == second ? label.p2() : label.p1());
         sortByRuns(byRow, [](const QPointF& a, const QPointF& b) { return rowFirst(a, b); });
         byRow.erase(std::unique(byRow.begin(), byRow.end()), byRow.end());
-        sortByRuns(byColumn, [](const QPointF& a, const QPointF& b) { return columnFirst(a, b); });
-        byColumn.erase(std::unique(byColumn.begin(), byColumn.end()), byColumn.end());
-        sortByRuns(lines, [](const QLineF& a, const QLineF& b) { return a.y1() < b.y1(); });
-        m_rows = EndLines(byRow, false);
-        m_columns = EndLines(byColumn, true);
     }
     static QRectF zone(const QPointF& end) {
         return {end.x() - kEndClearance, end.y() - kNear, 2 * kEndClearance, 2 * kNear};
+    }
+    // The row ahead of a label line's free end (its second end, where its links attach), kAhead along it from the end
+    // and kAheadAcross about it; empty for a line without length or direction.
+    static QRectF ahead(const QLineF& label) {
+        if (!finite(label.p1()) || !finite(label.p2()) || label.x1() == label.x2()) return {};
+        const double x = label.x2() > label.x1() ? label.x2() : label.x2() - kAhead;
+        return {x, label.y2() - kAheadAcross, kAhead, 2 * kAheadAcross};
     }
     // Whether the zone of an end holds p, edges included.
     static bool inZone(const QPointF& end, const QPointF& p) {
@@ -59,95 +56,16 @@ struct LabelEnds {
         for (; e != byRow.end() && e->y() <= p.y() + kNear; ++e)
             if (inZone(*e, p)) f(size_t(e - byRow.begin()));
     }
-    // The span of rows a vertical line at x reaches from row y, and of columns a line along row y reaches from x,
-    // without passing the end of a label line not the link's own (one beside either of its ends) nor, along a row,
-    // running along a label line not its own.
-    Span down(double x, double y, const Link& link) const {
-        Span span;
-        keepOffEnds<true>(span, x, y, link);
-        return span;
-    }
-    Span across(double x, double y, const Link& link) const {
-        Span span;
-        keepOffEnds<false>(span, y, x, link);
-        auto l = std::upper_bound(lines.begin(), lines.end(), y - kNear,
-                                  [](double v, const QLineF& line) { return v < line.y1(); });
-        for (; l != lines.end() && l->y1() < y + kNear; ++l) {
-            // A label line beside one of the link's ends is its own: every line there runs along it.
-            const auto beside = [&](const QPointF& p) {
-                return l->x1() <= p.x() && p.x() <= l->x2() && std::abs(p.y() - l->y1()) <= kNear;
-            };
-            if (!beside(link.start) && !beside(link.end)) span.keepOff(x, l->x1(), l->x2());
-        }
-        return span;
-    }
 
 private:
-    // The ends on each line (column or row) they lie on: the lines in order, where each line's ends start, and how
-    // far along it each end lies, in order.
-    struct EndLines {
-        std::vector<double> at;
-        std::vector<int> first;  // then the number of ends
-        std::vector<double> along;
-        EndLines() = default;
-        EndLines(const std::vector<QPointF>& ends, bool down) {
-            along.reserve(ends.size());
-            for (size_t e = 0; e < ends.size(); ++e) {
-                const double on = down ? ends[e].x() : ends[e].y();
-                if (at.empty() || at.back() != on) {
-                    at.push_back(on);
-                    first.push_back(static_cast<int>(e));
-                }
-                along.push_back(down ? ends[e].y() : ends[e].x());
-            }
-            first.push_back(static_cast<int>(ends.size()));
-        }
-    };
-
-    // Narrows the span a line along a column (down) or a row `on` reaches from `at` by the ends of label lines not
-    // the link's own nearer than kEndClearance across a column or kNear across a row, each reaching kNear along a
-    // column or kEndClearance along a row: the nearest each way on each line of ends.
-    template <bool down>
-    void keepOffEnds(Span& span, double on, double at, const Link& link) const {
-        const EndLines& ends = down ? m_columns : m_rows;
-        const double reach = down ? kEndClearance : kNear;
-        const double beyond = down ? kNear : kEndClearance;
-        const auto foreign = [&](double line, double at) {
-            const QPointF end = down ? QPointF(line, at) : QPointF(at, line);
-            return !inZone(end, link.start) && !inZone(end, link.end);
-        };
-        const double* along = ends.along.data();
-        for (auto l = std::upper_bound(ends.at.begin(), ends.at.end(), on - reach);
-             l != ends.at.end() && *l < on + reach; ++l) {
-            const size_t i = size_t(l - ends.at.begin());
-            const double* begin = along + ends.first[i];
-            const double* end = along + ends.first[i + 1];
-            // The first end whose stretch reaches past at from after it, and the last from before it.
-            for (const double* f = std::upper_bound(begin, end, at - beyond); f != end; ++f)
-                if (foreign(*l, *f)) {
-                    span.keepOff(at, *f - beyond, *f + beyond);
-                    break;
-                }
-            for (const double* f = std::lower_bound(begin, end, at + beyond); f != begin;)
-                if (foreign(*l, *--f)) {
-                    span.keepOff(at, *f - beyond, *f + beyond);
-                    break;
-                }
-        }
-    }
     static bool rowFirst(const QPointF& a, const QPointF& b) {
         return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x());
     }
-    static bool columnFirst(const QPointF& a, const QPointF& b) {
-        return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
-    }
-    EndLines m_rows;
-    EndLines m_columns;
 };
 
-// What a line breaks, a bit each: the end of a label line not its own (the rule), and what it keeps off where a way
-// exists: a connection point of another element, the name of a label, a box (a task block or a column's box), a label
-// line it runs along.
+// What a line breaks, a bit each: the end of a label line not its own and the row ahead of a free end not its own (the
+// rule), and what it keeps off where a way exists: a connection point of another element, the name of a label, a box
+// (a task block or a column's box), a label line it runs along.
 enum Breach : unsigned {
     kEnd = 1,
     kPoint = 2,
@@ -155,14 +73,17 @@ enum Breach : unsigned {
     kBox = 8,
     kAlongLabel = 16,
     kBlockBreach = 32,
-    kKept = kEnd | kPoint | kName | kBox | kAlongLabel,  // what lines keep off where a way exists
-    kAnyBreach = 63
+    kRowAhead = 64,
+    kAlongOnly = kAlongLabel | kRowAhead,                            // what only a line along a row breaks
+    kKept = kEnd | kPoint | kName | kBox | kAlongLabel | kRowAhead,  // what lines keep off where a way exists
+    kAnyBreach = 127
 };
 
 // What lines keep off, each an open rectangle with its kind of breach, indexed by the cells of a coarse grid they
-// meet: the zones of the label lines' ends, the connection points (their drawn circles), the names, the boxes and the
-// bands along the label lines (which only lines along them break). Those that hold an end of the link (an element's
-// own point, a label line or box its line leaves or reaches inside) are the link's own.
+// meet: the zones of the label lines' ends, the connection points (their drawn circles), the names, the boxes, and the
+// bands along the label lines and the rows ahead of their free ends (which only lines along them break). Those that
+// hold an end of the link (an element's own point, a label line, free end or box its line leaves or reaches inside)
+// are the link's own.
 class Rule {
 public:
     explicit Rule(const Scene& scene);
@@ -243,15 +164,25 @@ private:
         const int c1 = cellColumn(within.right());
         const int r0 = cellRow(within.top());
         const int r1 = cellRow(within.bottom());
-        for (int r = r0; r <= r1; ++r)
+        // Within one cell, no area comes twice.
+        const bool once = c0 == c1 && r0 == r1;
+        const int* members = m_members.data();
+        const bool others = kinds & ~unsigned(kAlongOnly);
+        const bool alongOnly = kinds & kAlongOnly;
+        for (int r = r0; r <= r1; ++r) {
+            const int* first = m_first.data() + cell(0, r);
+            const int* along = m_alongOnly.data() + cell(0, r);
             for (int c = c0; c <= c1; ++c)
-                for (int i = m_first[cell(c, r)]; i < m_first[cell(c, r) + 1]; ++i) {
-                    const int a = m_members[size_t(i)];
-                    if (m_seen[size_t(a)] == m_stamp) continue;
-                    m_seen[size_t(a)] = m_stamp;
+                for (int i = others ? first[c] : along[c], end = alongOnly ? first[c + 1] : along[c]; i < end; ++i) {
+                    const int a = members[i];
+                    if (!once) {
+                        if (m_seen[size_t(a)] == m_stamp) continue;
+                        m_seen[size_t(a)] = m_stamp;
+                    }
                     const Area& area = m_areas[size_t(a)];
                     if ((area.kind & kinds) && meets(area.rect, within)) f(area);
                 }
+        }
     }
     // The areas over each stretch of columns (or rows), in order of their near edge along the column (row) and of
     // their far edge, for reach(): at most kMostStretches stretches, each at least kStretch wide.
@@ -294,6 +225,7 @@ private:
     std::vector<int> m_points;            // the connection points, by their elements' references
     std::vector<int> m_first;             // per cell, where its areas start in m_members; then their number
     std::vector<int> m_members;           // the areas of each cell
+    std::vector<int> m_alongOnly;         // per cell, where those only a line along them breaks start in m_members
     mutable std::vector<quint32> m_seen;  // per area, the stamp of the last query that met it
     mutable quint32 m_stamp = 0;
 };

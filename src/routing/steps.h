@@ -42,7 +42,6 @@ private:
     const std::vector<Link>& m_links;
     const Scene& m_scene;
     std::vector<int> m_net;  // per link, its source's number
-    LabelEnds m_labelEnds;
     Rule m_rule;
     Grid m_grid;
 };

@@ -154,16 +154,19 @@ bool Ways::meets(int level, int i, int j, int d) const {
         QRectF(QPointF(m_lattice.x(i), m_lattice.y(j)), QPointF(m_lattice.x(i2), m_lattice.y(j2))).normalized();
     int own = 0;
     for (const auto& [rect, kind] : m_own)
-        if ((kind & Lattice::kKindsAt[level]) && (across || kind != kAlongLabel) && Rule::meets(rect, step)) ++own;
+        if ((kind & Lattice::kKindsAt[level]) && (across || !(kind & kAlongOnly)) && Rule::meets(rect, step)) ++own;
     return count > own || count == 255;
 }
 
 bool Ways::keeps(int level, bool across, int line, int a, int b) const {
-    if (m_lattice.clear(level, across, line, a, b)) return true;
     const int step = a < b ? 1 : -1;
-    for (int t = a; t != b; t += step)
+    // From each step that meets an area on to the next: where the link's own areas alone meet it, the stretch goes on.
+    for (int t = a; t != b; t += step) {
+        t = m_lattice.reach(level, across, line, t, b);
+        if (t == b) return true;
         if (across ? meets(level, t, line, step > 0 ? Right : Left) : meets(level, line, t, step > 0 ? Down : Up))
             return false;
+    }
     return true;
 }
 
@@ -291,8 +294,9 @@ std::vector<std::pair<int, int>> Ways::shaped(int level) {
         if (i >= 0) return {{m_is, m_js}, {i, m_js}, {i, m_jg}, {m_ig, m_jg}};
     }
     // Four bends: down (or up) a column right of the start, along a row, down (or up) a column left of the end: the
-    // columns nearest the start first, on each the rows nearest the middle of the ends' rows along which it reaches a
-    // column the end's row reaches that keeps clear from the row to the end's row, those under no block first.
+    // columns nearest the start first, on each the rows nearest the middle of the ends' rows (where none serves, those
+    // nearest the end's row) along which it reaches a column the end's row reaches that keeps clear from the row to
+    // the end's row, those under no block first.
     const auto stretch = [&](bool across, int line, int at, int low, int high) {
         // The farthest nodes each way from `at` along the line that the steps between reach.
         int a = at;
@@ -343,66 +347,70 @@ std::vector<std::pair<int, int>> Ways::shaped(int level) {
     std::vector<std::pair<int, int>> first;
     int leastAlong = 0;
     int weighed = 0;
-    for (const Out& out : outs) {
-        // The rows along which a line from the run reaches a column the end's row reaches: those clear from the
-        // run's nearest column to the nearest such column on either side.
-        const int eastmost = std::min(m_ig - 1, out.first - 1);
-        const int westmost = std::max(left, out.last + 1);
-        rows.assign((size_t(m_lattice.rows()) + 63) / 64, 0);
-        open.assign(rows.size(), 0);
-        for (const auto& [b0, b1] : {std::make_pair(eastmost, out.first), std::make_pair(out.last, westmost)}) {
-            if (b0 >= b1 || (b0 == eastmost && eastmost < left) || (b1 == westmost && westmost > m_ig - 1)) continue;
-            m_lattice.clearRows(level, b0, b1, out.low, out.high, more);
-            m_lattice.openRows(b0, b1, out.low, out.high, free);
-            for (size_t w = 0; w < rows.size(); ++w) {
-                rows[w] |= more[w];
-                open[w] |= more[w] & free[w];
-            }
-        }
-        for (const std::vector<quint64>* choice : {&open, &rows})
-            for (int skip = 0, tried = 0; tried < kRowsTried; ++skip) {
-                const int m = Lattice::nearestRow(*choice, out.low, out.high, middle, skip);
-                if (m < 0) break;
-                if (!off(m)) continue;
-                ++tried;
-                // The column left of the end, then the column of the run.
-                const auto [west, east] = stretch(true, m, out.first, m_i0, m_i1);
-                const int low = std::max(west, left);
-                const int high = std::min(east, m_ig - 1);
-                // From the end, a lane farther off for each line taken before (round the span), then on round.
-                const double x0 = m_lattice.x(low);
-                const double width = m_lattice.x(high) - x0 + kLaneStep;
-                const double wanted = m_link->end.x() - 2 * kLaneStep - kLaneStep * m_turn;
-                const int top = std::clamp(
-                    m_lattice.columnFrom(x0 + std::fmod(std::fmod(wanted - x0, width) + width, width)), low, high);
-                int d = top;
-                bool wrapped = false;
-                const int b = least(
-                    [&]() {
-                        if (d < low && !wrapped) {
-                            wrapped = true;
-                            d = high;
-                        }
-                        return d >= low && (!wrapped || d > top) ? d-- : -1;
-                    },
-                    [&](int i) { return (i < out.first || i > out.last) && keeps(level, false, i, m, m_jg); }, m, m_jg,
-                    first.empty() ? std::numeric_limits<int>::max() : leastAlong);
-                if (b < 0) continue;
-                int c = out.first;
-                const int a = least([&]() { return c <= out.last ? c++ : -1; },
-                                    [&](int i) { return keeps(level, true, m, i, b); }, m_js, m);
-                if (a < 0) continue;
-                std::vector<std::pair<int, int>> corners{{m_is, m_js}, {a, m_js}, {a, m},
-                                                         {b, m},       {b, m_jg}, {m_ig, m_jg}};
-                const int along = shared(a, m_js, m) + shared(b, m, m_jg) + m_taken.weigh(false, m, a, b);
-                if (along == 0) return corners;
-                if (first.empty() || along < leastAlong) {
-                    first = std::move(corners);
-                    leastAlong = along;
+    // The rows nearest the middle of the ends' rows; where none serves, those nearest the end's row.
+    for (const int near : {middle, m_jg})
+        for (const Out& out : outs) {
+            if (near != middle && !first.empty()) break;
+            // The rows along which a line from the run reaches a column the end's row reaches: those clear from the
+            // run's nearest column to the nearest such column on either side.
+            const int eastmost = std::min(m_ig - 1, out.first - 1);
+            const int westmost = std::max(left, out.last + 1);
+            rows.assign((size_t(m_lattice.rows()) + 63) / 64, 0);
+            open.assign(rows.size(), 0);
+            for (const auto& [b0, b1] : {std::make_pair(eastmost, out.first), std::make_pair(out.last, westmost)}) {
+                if (b0 >= b1 || (b0 == eastmost && eastmost < left) || (b1 == westmost && westmost > m_ig - 1))
+                    continue;
+                m_lattice.clearRows(level, b0, b1, out.low, out.high, more);
+                m_lattice.openRows(b0, b1, out.low, out.high, free);
+                for (size_t w = 0; w < rows.size(); ++w) {
+                    rows[w] |= more[w];
+                    open[w] |= more[w] & free[w];
                 }
-                if (++weighed == kShapesWeighed) return first;
             }
-    }
+            for (const std::vector<quint64>* choice : {&open, &rows})
+                for (int skip = 0, tried = 0; tried < kRowsTried; ++skip) {
+                    const int m = Lattice::nearestRow(*choice, out.low, out.high, near, skip);
+                    if (m < 0) break;
+                    if (!off(m)) continue;
+                    ++tried;
+                    // The column left of the end, then the column of the run.
+                    const auto [west, east] = stretch(true, m, out.first, m_i0, m_i1);
+                    const int low = std::max(west, left);
+                    const int high = std::min(east, m_ig - 1);
+                    // From the end, a lane farther off for each line taken before (round the span), then on round.
+                    const double x0 = m_lattice.x(low);
+                    const double width = m_lattice.x(high) - x0 + kLaneStep;
+                    const double wanted = m_link->end.x() - 2 * kLaneStep - kLaneStep * m_turn;
+                    const int top = std::clamp(
+                        m_lattice.columnFrom(x0 + std::fmod(std::fmod(wanted - x0, width) + width, width)), low, high);
+                    int d = top;
+                    bool wrapped = false;
+                    const int b = least(
+                        [&]() {
+                            if (d < low && !wrapped) {
+                                wrapped = true;
+                                d = high;
+                            }
+                            return d >= low && (!wrapped || d > top) ? d-- : -1;
+                        },
+                        [&](int i) { return (i < out.first || i > out.last) && keeps(level, false, i, m, m_jg); }, m,
+                        m_jg, first.empty() ? std::numeric_limits<int>::max() : leastAlong);
+                    if (b < 0) continue;
+                    int c = out.first;
+                    const int a = least([&]() { return c <= out.last ? c++ : -1; },
+                                        [&](int i) { return keeps(level, true, m, i, b); }, m_js, m);
+                    if (a < 0) continue;
+                    std::vector<std::pair<int, int>> corners{{m_is, m_js}, {a, m_js}, {a, m},
+                                                             {b, m},       {b, m_jg}, {m_ig, m_jg}};
+                    const int along = shared(a, m_js, m) + shared(b, m, m_jg) + m_taken.weigh(false, m, a, b);
+                    if (along == 0) return corners;
+                    if (first.empty() || along < leastAlong) {
+                        first = std::move(corners);
+                        leastAlong = along;
+                    }
+                    if (++weighed == kShapesWeighed) return first;
+                }
+        }
     return first;
 }
 
@@ -793,6 +801,7 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
     std::vector<double> at;
     std::vector<double> columnAt;
     std::vector<Span> rooms;
+    std::vector<Span> grown;  // ... and where the rows beside their lines grow
     // An area the rule keeps lines off: along from..to, across low..high.
     struct Kept {
         double from;
@@ -845,6 +854,7 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
         }
         // Each column's room: where every one of its lines has room.
         rooms.assign(count, Span{-kFar, kFar});
+        grown.assign(count, Span{-kFar, kFar});
         // What the rule keeps lines off about the corridor, as far as they may spread (kApart apart about where they
         // run), kept across, then along; the long ones (boxes) apart.
         const double middle = (least + most) / 2;
@@ -860,7 +870,7 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
         kept.clear();
         tall.clear();
         double longest = 0;
-        rule.each(corridor, down ? kAnyBreach & ~unsigned(kAlongLabel) : kAnyBreach, [&](const QRectF& a, unsigned) {
+        rule.each(corridor, down ? kAnyBreach & ~unsigned(kAlongOnly) : kAnyBreach, [&](const QRectF& a, unsigned) {
             const Kept k = down ? Kept{a.top(), a.bottom(), a.left(), a.right()}
                                 : Kept{a.left(), a.right(), a.top(), a.bottom()};
             if (k.to - k.from > kTall) {
@@ -889,6 +899,15 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
             Span& in = rooms[size_t(of[i])];
             in.low = std::max(in.low, room.low);
             in.high = std::min(in.high, room.high);
+            // ... and where the rows beside it, where they grow, pass nothing of the rule either.
+            for (const auto& [far, near] : {std::pair{around[0], around[1]}, std::pair{around[3], around[2]}}) {
+                const Span row = rule.reach(links[r.k], !down, along(near), r.on, kAlongOnly);
+                if (across(far) < r.on) room.high = std::min(room.high, row.high);
+                else room.low = std::max(room.low, row.low);
+            }
+            Span& grows = grown[size_t(of[i])];
+            grows.low = std::max(grows.low, room.low);
+            grows.high = std::min(grows.high, room.high);
         }
         // Evenly, kApart apart where they have the room, about where they run; the columns in the order of where their
         // lines run now, on average, each within its room (one narrower than twice kApart as if it had any: its lines
@@ -900,8 +919,9 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
         }
         for (size_t c = 0; c < count; ++c) order.emplace_back(sums[c] / double(sizes[c]), c);
         std::sort(order.begin(), order.end());
+        bool rowsGrow = true;
         const auto roomOf = [&](size_t n) {
-            const Span& r = rooms[order[n].second];
+            const Span& r = (rowsGrow ? grown : rooms)[order[n].second];
             return r.high - r.low >= 2 * kApart ? r : Span{-kFar, kFar};
         };
         at.assign(count, 0);
@@ -919,6 +939,10 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
         // The widest pitch that places them: kApart, else the widest found by halving.
         double pitch = kApart;
         bool placed = place(kApart);
+        if (!placed) {
+            rowsGrow = false;
+            placed = place(kApart);
+        }
         if (!placed) {
             double low = 0;
             double high = kApart;

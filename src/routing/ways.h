@@ -1,14 +1,15 @@
 #pragma once
-// Ways that keep the rule, over the lattice of routing/lattice.h: the line of a link takes the first level of the
-// rule a way keeps (all the rule keeps lines off, else the ends of label lines and connection points, else the ends),
-// which the regions of the lattice tell at once; at that level, a line with two bends across a lane, or with four
-// around by a row, along lanes no line laid runs along where there are such (else those they take the least of, a
-// stretch on one lane with another weighing more); else a search over the lattice, whose way never turns back the
-// way it came, its segments then moved over to lanes no line of another source runs along. Then each segment but the
-// first and the last moves off the lattice's line to the middle of a gap between the lines of other sources beside
-// it, where they run along it the least. The search runs along the lattice's lines in one go as far as nothing beside
-// them changes; it is bounded by the lattice alone, and ends, as a way exists. A link no level keeps the rule for
-// takes a line with two or four bends within the view. Only the router includes it.
+// Ways that keep the rule, over the lattice of routing/lattice.h: the line of a link takes the first level of the rule
+// a way keeps (all the rule keeps lines off, else the ends of label lines, the rows ahead of them and connection
+// points, else the ends and the rows ahead, else the ends), which the regions of the lattice tell at once; at that
+// level, a line with two bends across a lane, or with four around by a row, along lanes no line laid runs along where
+// there are such (else those they take the least of, a stretch on one lane with another weighing more); else a search
+// over the lattice, whose way never turns back the way it came, its segments then moved over to lanes no line of
+// another source runs along. Then each segment but the first and the last moves off the lattice's line to the middle
+// of a gap between the lines of other sources beside it, where they run along it the least. The search runs along the
+// lattice's lines in one go as far as nothing beside them changes; it is bounded by the lattice alone, and ends, as a
+// way exists. A link no level keeps the rule for takes a line with two or four bends within the view. Only the router
+// includes it.
 #include <QPointF>
 #include <QRectF>
 

@@ -148,17 +148,20 @@ public:
 
     // ---- Task blocks of the application view ------------------------------------------------------------------------
     // Where a task block may stand: all it covers (its body, its pins' lines, names and connection points) lies
-    // between the input and the output columns and within the view's sides, kBlockClearance off them and off every
-    // other block, so that its pins are clear of every other label's line, name, point and box and a line between a
-    // pin and another label has lanes of its own off both their ends. Across, the view is the canvas; down, it reaches
-    // from its top to the last row of pixels it shows (as far as it is panned). A block asked elsewhere stands at the
-    // nearest such place; only where the view holds none, at the nearest place below it, and where the view's whole
-    // depth holds none, below every other block. Where the room is too short for the block its top comes first; where
-    // the columns leave too little room between them, it stands against the inputs, its body within the view's sides.
-    // Blocks are placed in the order they are drawn: each keeps off those before it. A block stored elsewhere (a view
-    // saved wider, a damaged file, copies stored at one place) is shown and hit at the nearest such place, and its
-    // record keeps what it holds until the block is moved.
+    // between the input and the output columns and within the view's sides, kAcrossClearance off the columns and off
+    // every block beside it and kBlockClearance off every block above or below it, so that its pins are clear of every
+    // other label's line, name, point and box and a line between a pin and another label has lanes of its own off both
+    // their ends; across, beside labels that face its own along the rows they share, no label line lies on the row
+    // ahead of another's free end, which lines keep off (linkroutes::kAheadOfLabel), and the lanes are beyond them.
+    // Across, the view is the canvas; down, it reaches from its top to the last row of pixels it shows (as far as it
+    // is panned). A block asked elsewhere stands at the nearest such place; only where the view holds none, at the
+    // nearest place below it, and where the view's whole depth holds none, below every other block. Where the room is
+    // too short for the block its top comes first; where the columns leave too little room between them, it stands
+    // against the inputs, its body within the view's sides. Blocks are placed in the order they are drawn: each keeps
+    // off those before it. A block stored elsewhere (a view saved wider, a damaged file, copies stored at one place)
+    // is shown and hit at the nearest such place, and its record keeps what it holds until the block is moved.
     static constexpr double kBlockClearance = 600;
+    static constexpr double kAcrossClearance = kBlockClearance + linkroutes::kAheadOfLabel;
     // A task block as the last paint placed it, in the view's coordinates (without its vertical offset).
     struct PlacedBlock {
         QString tag;     // "FBK" and the task's three digits
@@ -498,8 +501,9 @@ private:
     // The readable texts composed by earlier windows and paints: a readable text depends on its expression alone.
     QHash<QString, QString> m_composedActions;
     QHash<QString, QString> m_composedConditions;
-    // The label lines and names the application view drew, which connection lines keep off; the router of the direct
-    // routing, which keeps the links it drew and their routes for the next paint.
+    // The label lines (each from its element to the free end its links reach) and names the application view drew,
+    // which connection lines keep off; the router of the direct routing, which keeps the links it drew and their
+    // routes for the next paint.
     std::vector<QLineF> m_labelLines;
     std::vector<QRectF> m_labelNames;
     linkroutes::Router m_router;

@@ -354,20 +354,21 @@ QPointF EditorCanvas::blockPlace(const PlacedBlock& block, QPointF wanted, doubl
     // the inputs, the body within the sides.
     const double inputs = m_columns[0].isEmpty() ? 0 : qMax(m_columns[0].right(), 0.0);
     const double outputs = m_columns[1].isEmpty() ? width : qMin(m_columns[1].left(), width);
-    double left = inputs + kBlockClearance - reach.left();
-    double right = outputs - kBlockClearance - reach.right();
+    double left = inputs + kAcrossClearance - reach.left();
+    double right = outputs - kAcrossClearance - reach.right();
     if (right < left) left = right = qMax(qMin(left, width - block.body.right()), -block.body.left());
     // And down, the top first.
     const double high = top - reach.top();
     const double low = qMax(high, bottom - reach.bottom());
-    // The places nearer than kBlockClearance to a block standing are shut. The nearest open place lies across at the
-    // place asked (held within the room) or on a side of the room or of a shut area; on each such column, down at the
-    // open place nearest the place asked.
+    // The places nearer than kBlockClearance above or below a block standing, or kAcrossClearance beside it, are shut.
+    // The nearest open place lies across at the place asked (held within the room) or on a side of the room or of a
+    // shut area; on each such column, down at the open place nearest the place asked.
     std::vector<QRectF> shut;
     std::vector<double> xs{qBound(left, wanted.x(), right), left, right};
     for (const QRectF& s : standing) {
-        const QRectF r(QPointF(s.left() - kBlockClearance - reach.right(), s.top() - kBlockClearance - reach.bottom()),
-                       QPointF(s.right() + kBlockClearance - reach.left(), s.bottom() + kBlockClearance - reach.top()));
+        const QRectF r(
+            QPointF(s.left() - kAcrossClearance - reach.right(), s.top() - kBlockClearance - reach.bottom()),
+            QPointF(s.right() + kAcrossClearance - reach.left(), s.bottom() + kBlockClearance - reach.top()));
         shut.push_back(r);
         for (const double x : {r.left(), r.right()})
             if (left <= x && x <= right) xs.push_back(x);

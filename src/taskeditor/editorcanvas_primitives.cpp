@@ -32,7 +32,7 @@ void EditorCanvas::Etiquetacentro(const QString& key, double x, double y, double
     s.currentY = y - h;
     s.print(name);
     s.line(x - w, y, x, y);
-    m_labelLines.emplace_back(x - w, y, x, y);
+    m_labelLines.emplace_back(x, y, x - w, y);  // its links reach its left end
     m_labelNames.emplace_back(x - 60 - width, y - h, width, h);
     const int zone = m_zones.count();
     m_zones.Agregazona(x - w, y - h, w, h, key + kBar + QStringLiteral("CENT") + kBar + QStringLiteral("0¦0¦1¦1"));

@@ -17,7 +17,8 @@ using linkroutes::Route;
 using linkroutes::Scene;
 
 // A column of inputs (label lines from 1000 to 2100, connection points right of them) and a task block at (x, y) with
-// one input pin per input, each linked to its input; all moved by offset.
+// one input pin per input (label lines from the block leftwards, to where their links attach), each linked to its
+// input; all moved by offset.
 struct View {
     std::vector<Link> links;
     Scene scene;
@@ -33,7 +34,7 @@ View inputsToBlock(int inputs, double x, double y, QPointF offset = {}) {
         v.scene.labels.push_back(QLineF(1000, row, 2100, row).translated(offset));
         v.scene.names.push_back(QRectF(1060, row - 200, 600, 200).translated(offset));
         v.scene.boxes.push_back(QRectF(350, row - 100, 650, 200).translated(offset));
-        v.scene.labels.push_back(QLineF(x - 1100, pinRow, x, pinRow).translated(offset));
+        v.scene.labels.push_back(QLineF(x, pinRow, x - 1100, pinRow).translated(offset));
         v.scene.names.push_back(QRectF(x - 700, pinRow - 200, 640, 200).translated(offset));
         v.links.push_back({QPointF(2200, row + 5) + offset, QPointF(x - 1100, pinRow) + offset, input, pin});
     }

@@ -1,8 +1,9 @@
 // The task block of the default template, its three input pins linked to ENTRA_1 to ENTRA_3 and its three output pins
 // to SALIDA_1 to SALIDA_3 by the editor's gesture, stored and dropped all over the application view and beyond its
 // edges, on the canvases of a 1024 x 768, a 1366 x 768 and a 1920 x 1080 screen: wherever it is asked to stand, it is
-// shown where its pins, its name and its lines can be read (between the columns and well off them, within the view),
-// and a dragged block where the band showed it; its record keeps what it holds until the block is moved.
+// shown where its pins, its name and its lines can be read (between the columns and well off them, within the view,
+// no label line on the row ahead of another's free end), and a dragged block where the band showed it; its record
+// keeps what it holds until the block is moved.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -198,7 +199,10 @@ TEST_F(BlockPlace, AStoredBlockIsShownWhereItCanBeReadAndKeptUntilItIsMoved) {
             store(x, y);
             const QString before = core.coreText();
             paint();
-            for (const std::string& u : unreadable(shown(view), QRectF(0, 0, w, 1e6))) failures.push_back(where + u);
+            const DrawnLines drawn(view);
+            for (const std::string& u : unreadable(shown(view, drawn, QStringLiteral("000")), QRectF(0, 0, w, 1e6)))
+                failures.push_back(where + u);
+            for (const std::string& u : editortest::labelsAheadOfOthers(drawn)) failures.push_back(where + u);
             if (core.coreText() != before) failures.push_back(where + "the paint changed the text");
         }
         // Held where the outputs are, clicked on its handle: nothing is written.
@@ -219,8 +223,9 @@ TEST_F(BlockPlace, AStoredBlockIsShownWhereItCanBeReadAndKeptUntilItIsMoved) {
 // (each stored a little farther right and down), and every task stored at one place beyond the view's right edge; on
 // each screen, after each task made: every block is shown, apart from every other and where it can be read, within
 // what the view shows while the view holds a place for it (one with room to spare), below it only when it holds
-// none, its name clear of every other block; and the paint leaves the application text as it is. With the 24 tasks'
-// windows open, each start origin's condition shows within its window wherever its state is stored.
+// none, its name clear of every other block, no label line on the row ahead of another's free end; and the paint
+// leaves the application text as it is. With the 24 tasks' windows open, each start origin's condition shows within
+// its window wherever its state is stored.
 TEST_F(BlockPlace, EveryBlockIsShownApartAndWithinTheViewWhileItHasRoom) {
     enum Way { Cloned, Added, Imported, StoredAtOnePlace };
     const char* const wayNames[] = {"cloned", "added", "imported", "stored at one place"};
@@ -256,6 +261,7 @@ TEST_F(BlockPlace, EveryBlockIsShownApartAndWithinTheViewWhileItHasRoom) {
                 paint();
                 if (core.coreText() != before) failures.push_back(on + "the paint changed the text");
                 const DrawnLines drawn(view);
+                for (const std::string& u : editortest::labelsAheadOfOthers(drawn)) failures.push_back(on + u);
                 std::vector<Shown> blocks;
                 for (int t = 0; t < count; ++t)
                     blocks.push_back(shown(view, drawn, QString::number(t).rightJustified(3, u'0')));
@@ -273,15 +279,18 @@ TEST_F(BlockPlace, EveryBlockIsShownApartAndWithinTheViewWhileItHasRoom) {
                     // (An edge drawn on the view's bottom lies on the pixel past it.)
                     if (s.name.isEmpty() || s.block.bottom() < h) continue;
                     ++below;
-                    // Below the view: no place within it keeps the block well off the columns and the other blocks.
+                    // Below the view: no place within it keeps the block well off the columns and the other blocks
+                    // (across, beside their labels, and above and below them).
                     constexpr double kWell = EditorCanvas::kBlockClearance + 200;
+                    constexpr double kWellAcross = EditorCanvas::kAcrossClearance + 200;
                     const QPointF corner = s.place() - s.block.topLeft();
                     for (double y = 0; y + s.block.height() < h - 200; y += 150)
-                        for (double x = s.inputs.right() + kWell; x + s.block.width() < s.outputs.left() - kWell;
-                             x += 150) {
+                        for (double x = s.inputs.right() + kWellAcross;
+                             x + s.block.width() < s.outputs.left() - kWellAcross; x += 150) {
                             const QRectF there(QPointF(x, y), s.block.size());
                             const bool free = std::none_of(blocks.begin(), blocks.end(), [&](const Shown& o) {
-                                return &o != &s && o.block.adjusted(-kWell, -kWell, kWell, kWell).intersects(there);
+                                return &o != &s &&
+                                       o.block.adjusted(-kWellAcross, -kWell, kWellAcross, kWell).intersects(there);
                             });
                             if (!free) continue;
                             failures.push_back(block + "below the view, which has room at " +
@@ -351,13 +360,14 @@ TEST_F(BlockPlace, ADraggedBlockStandsWhereTheBandShowedItWhereItCanBeRead) {
             showOn(screen);
             // What the view shows, in canvas twips.
             const QRectF room(0, 0, w, h);
-            // Where a block is asked well within the room between the columns (1200 off them and off the view's top and
-            // bottom).
+            // Where a block is asked well within the room between the columns (600 beyond the clearance across off
+            // them, 1200 off the view's top and bottom).
             const Shown first = shown(view);
             const QPointF reach = first.place() - first.block.topLeft();
+            constexpr double kOff = EditorCanvas::kAcrossClearance + 600;
             const QRectF inside = QRectF(QPointF(first.inputs.right(), 0), QPointF(first.outputs.left(), h))
-                                      .adjusted(1200 + reach.x(), 1200 + reach.y(),
-                                                -1200 - first.block.width() + reach.x(),
+                                      .adjusted(kOff + reach.x(), 1200 + reach.y(),
+                                                -kOff - first.block.width() + reach.x(),
                                                 -1200 - first.block.height() + reach.y());
             ASSERT_NO_FATAL_FAILURE(press());
             std::vector<QPointF> across;  // the band of the row before
@@ -390,8 +400,10 @@ TEST_F(BlockPlace, ADraggedBlockStandsWhereTheBandShowedItWhereItCanBeRead) {
                     const QPointF band = dragTo({x, y});
                     release();
                     const std::string where = on + "dropped at " + placeText({x, y}) + ": ";
-                    const Shown s = shown(view);
+                    const DrawnLines drawn(view);
+                    const Shown s = shown(view, drawn, QStringLiteral("000"));
                     for (const std::string& u : unreadable(s, room)) failures.push_back(where + u);
+                    for (const std::string& u : editortest::labelsAheadOfOthers(drawn)) failures.push_back(where + u);
                     if (s.place() != band)
                         failures.push_back(where + "not where the band showed it: " + placeText(s.place()));
                     const QPointF record = band - QPointF(0, offset);

@@ -132,12 +132,13 @@ protected:
     // where a block may stand. The editor as wide as the offscreen screen, whose windows are found under a point
     // within it only. Answers the pixel on that maneuver's text just past the window.
     QPoint layOutBesideAWidenedBox() {
-        form->resize(800, 600);
+        form->resize(840, 600);
         core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("||4000|2900||||1000;0;6000;4000"));
         core.Regpropsave(QStringLiteral(";EST001TSK000"), QStringLiteral("|5500|400"));
-        core.Regpropsave(QStringLiteral(":MNB000EST001TSK000"),
-                         QStringLiteral("|FLG.BHV000.All;VAR.OUT000.$Motor_Principal_del_Molino_de_la_Planta_Norte;"
-                                        "FNC.LET.=;CPL.SON000.$ON;XTN.NOV000.No_Var"));
+        core.Regpropsave(
+            QStringLiteral(":MNB000EST001TSK000"),
+            QStringLiteral("|FLG.BHV000.All;VAR.OUT000.$Motor_Principal_del_Molino_de_la_Planta_Norte_y_Sur;"
+                           "FNC.LET.=;CPL.SON000.$ON;XTN.NOV000.No_Var"));
         core.Regpropsave(QStringLiteral(";TSK001"), QStringLiteral("||7200|1200||||9500;1100;2000;3000"));
         form->Controledit(QStringLiteral("PAINT"), QString());
         const Spot line = spot("MNB", "MNB000EST001TSK000");
@@ -313,19 +314,21 @@ TEST_F(EditorWidgetTest, ABlockDragShowsItsRubberBandUntilTheRelease) {
     QWidget* band = form->singleBand();
     EXPECT_TRUE(band->isVisible());
     EXPECT_EQ(band->parentWidget(), form->canvasWidget());
-    EXPECT_EQ(band->geometry(), twips::rectPx(9950, 250, 2100, 1200));
+    EXPECT_EQ(band->geometry(), twips::rectPx(10070, 250, 2100, 1200));
     drag(handle, QPoint(100, 30));
-    EXPECT_EQ(band->geometry(), twips::rectPx(9950, 250, 2100, 1200).translated(100, 30));
+    EXPECT_EQ(band->geometry(), twips::rectPx(10070, 250, 2100, 1200).translated(100, 30));
     release(handle, QPoint(100, 30));
     EXPECT_FALSE(band->isVisible());
-    EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK001"), QStringLiteral("2")), QStringLiteral("11500"));
+    EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK001"), QStringLiteral("2")), QStringLiteral("11620"));
     EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK001"), QStringLiteral("3")), QStringLiteral("750"));
 }
 
 // In panned views the elements land where they were dropped: their stored places move by the distance dragged.
 TEST_F(EditorWidgetTest, DragsInPannedViewsStoreWhereTheElementWasDropped) {
-    // The task view panned so that the state stays below the window's title strip.
-    core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("|||||||||||||-1000;-200;"));
+    // The task view panned so that the state stays below the window's title strip; the blocks stored where the view
+    // shows them, the second out of the first one's way.
+    core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("||4560|1500|||||||||||-1000;-200;"));
+    core.Regpropsave(QStringLiteral(";TSK001"), QStringLiteral("||10120|4000"));
     form->view().setVerticalOffset(-1000);
     form->Controledit(QStringLiteral("PAINT"), QString());
     struct Case {
@@ -339,7 +342,7 @@ TEST_F(EditorWidgetTest, DragsInPannedViewsStoreWhereTheElementWasDropped) {
     const Case cases[] = {
         {"MVE", "EST001TSK000", ";EST001TSK000", 1, "5500|600", "5800|750"},
         {"MVC", "TRN000EST000TSK000", ":TRN000EST000TSK000", 1, "4800|500", "5100|650"},
-        {"MVB", "FBK000", ";TSK000", 2, "4000|1500", "4300|1650"},
+        {"MVB", "FBK000", ";TSK000", 2, "4560|1500", "4860|1650"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

@@ -131,7 +131,8 @@ struct FakePorts {
 // one variable), and what is drawn of the connection points (a circle of 50 in the middle of its zone), of the column
 // boxes and of the labels: a line along the zone's bottom and the name over it, 60 from the line's end the zone starts
 // from (a label drawn rightwards, whose zone reaches 100 beyond its line over its connection point and 30 below it) or
-// ends at.
+// ends at. A label's line runs from its element to its free end, where its links attach (the right end of a label
+// drawn rightwards, else the left end).
 struct DrawnLines {
     struct Drawn {
         QRectF point;  // of a connection point, a column box
@@ -166,10 +167,10 @@ struct DrawnLines {
             const bool rightwards = kind == u"ENT" || kind == u"VOT";
             if (!rightwards && kind != u"QIT" && kind != u"VIN") continue;
             const QLineF line = rightwards ? QLineF(zone.x0, zone.y1 - 30, zone.x1 - 100, zone.y1 - 30)
-                                           : QLineF(zone.x0, zone.y1, zone.x1, zone.y1);
+                                           : QLineF(zone.x1, zone.y1, zone.x0, zone.y1);
             const double width = view.canvas().textWidth(
                 view.Ajustatexto(ZoneMap::keyItem(zone.key, 0).toString(), line.length() - 100));
-            const double left = rightwards ? line.x1() + 60 : line.x2() - 60 - width;
+            const double left = rightwards ? line.x1() + 60 : line.x1() - 60 - width;
             labels.append({{}, line, QRectF(left, zone.y0, width, line.y1() - zone.y0), element});
         }
     }
@@ -255,9 +256,55 @@ inline std::vector<std::string> linesPastOtherLabelEnds(const DrawnLines& drawn)
     return out;
 }
 
-// No line passes the end of another element's label line (linesPastOtherLabelEnds).
+// The row ahead of a label line's free end, 600 twips along it and 60 above and below it: a line along it there reads
+// as the label line going on, wired to whatever it reaches.
+inline QRectF aheadOf(const QLineF& label) {
+    const double from = label.x2() > label.x1() ? label.x2() : label.x2() - 600;
+    return QRectF(from, label.y2() - 60, 600, 120);
+}
+
+inline std::string pointText(const QPointF& p) { return std::to_string(int(p.x())) + "," + std::to_string(int(p.y())); }
+
+// The places where a row of a line runs ahead of the free end of a label line but from or to that end (a line with no
+// end in the row ahead), one text each.
+inline std::vector<std::string> linesAheadOfOtherLabels(const DrawnLines& drawn) {
+    std::vector<std::string> out;
+    for (const DrawnLines::Drawn& label : drawn.labels) {
+        const QRectF ahead = aheadOf(label.line);
+        for (size_t k = 0; k < drawn.links.size() && k < drawn.routes.size(); ++k) {
+            if (ahead.contains(drawn.links[k].start) || ahead.contains(drawn.links[k].end)) continue;
+            for (const QLineF& s : drawn.routes[k])
+                if (DrawnLines::horizontal(s) && passes(s, ahead))
+                    out.push_back(drawn.name(k) + " along the row ahead of the label line of " +
+                                  label.element.toStdString() + " ending at " + pointText(label.line.p2()) + ", from " +
+                                  pointText(s.p1()) + " to " + pointText(s.p2()));
+        }
+    }
+    return out;
+}
+
+// The label lines that reach the row ahead of another's free end, its edges included, where the two read as wired:
+// one text each.
+inline std::vector<std::string> labelsAheadOfOthers(const DrawnLines& drawn) {
+    std::vector<std::string> out;
+    const auto reaches = [](const QLineF& s, const QRectF& r) {
+        const QRectF b = DrawnLines::box(s);
+        return b.left() <= r.right() && r.left() <= b.right() && b.top() <= r.bottom() && r.top() <= b.bottom();
+    };
+    for (const DrawnLines::Drawn& label : drawn.labels)
+        for (const DrawnLines::Drawn& other : drawn.labels)
+            if (&other != &label && reaches(other.line, aheadOf(label.line)))
+                out.push_back("the label line of " + other.element.toStdString() + " ahead of the label line of " +
+                              label.element.toStdString() + " ending at " + pointText(label.line.p2()));
+    return out;
+}
+
+// No line passes the end of another element's label line (linesPastOtherLabelEnds) nor runs along the row ahead of its
+// free end (linesAheadOfOtherLabels), and no label line lies there (labelsAheadOfOthers).
 inline void expectLinesOffOtherLabelEnds(const DrawnLines& drawn) {
     for (const std::string& passed : linesPastOtherLabelEnds(drawn)) ADD_FAILURE() << passed;
+    for (const std::string& ahead : linesAheadOfOtherLabels(drawn)) ADD_FAILURE() << ahead;
+    for (const std::string& ahead : labelsAheadOfOthers(drawn)) ADD_FAILURE() << ahead;
 }
 
 // The places where lines pass through the connection point, the name of a label or the box in a column of an element
@@ -312,8 +359,8 @@ inline void expectLinesOfSourcesApart(const DrawnLines& drawn) {
 // there) from its start to its end in horizontal and vertical segments; lines of different sources keep apart
 // (expectLinesOfSourcesApart); no line passes through the connection point or the name of an element but those at its
 // two ends, nor runs along a label line or across one (unless the layout leaves no way round: LabelLines::Crossed),
-// nor passes the end of another element's label line (expectLinesOffOtherLabelEnds); and no label covers the
-// connection point of another element.
+// nor passes the end of another element's label line or runs along the row ahead of it (expectLinesOffOtherLabelEnds);
+// and no label covers the connection point of another element.
 enum class LabelLines { Kept, Crossed };
 inline void expectLinesApart(EditorCanvas& view, LabelLines labelLines = LabelLines::Kept) {
     const DrawnLines drawn(view);

@@ -397,7 +397,7 @@ TEST_F(ShippedExamples, TwoPinsDrivingOneVariableBothReachIt) {
 
 // A task block whose place in the file is damaged, as far off as 3E18 twips, is drawn at the nearest place where a
 // block may stand: at the foot of what the view shows (on this canvas, 19335 by 8895, a block 1100 high stands at 7780
-// at most) or at its top, across within the room between the columns (its left edge from 3960 to 13275); its copy,
+// at most) or at its top, across within the room between the columns (its left edge from 4560 to 12675); its copy,
 // stored at the same place, just above or below it, or beside it where that is nearer to the place stored. The line
 // between them is routed within the router's budget.
 TEST_F(ShippedExamples, ADamagedBlockPlaceIsDrawnWithinTheView) {
@@ -408,9 +408,9 @@ TEST_F(ShippedExamples, ADamagedBlockPlaceIsDrawnWithinTheView) {
         QPointF copy;
     };
     const Case cases[] = {
-        {"6000", "3E18", {6000, 7780}, {10960, 7780}},
-        {"3E18", "750", {13275, 750}, {13275, 2450}},
-        {"-3E18", "-3E18", {3960, 0}, {3960, 1700}},
+        {"6000", "3E18", {6000, 7780}, {11560, 7780}},
+        {"3E18", "750", {12675, 750}, {12675, 2450}},
+        {"-3E18", "-3E18", {4560, 0}, {4560, 1700}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.x) + " " + c.y);

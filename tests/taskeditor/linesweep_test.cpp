@@ -1,8 +1,9 @@
 // A task block swept over the whole application view and beyond its edges, its pins linked to the columns' variables
 // by the editor's gesture, on the canvases of a 1024, a 1366 and a 1920 pixels wide screen: wherever it stands, no
-// connection line passes the end of another element's label line, nor runs through another element's connection
-// point, the name of its label or its box in a column, where a way that keeps off them exists; and every line, there
-// and in views as users draw them, is made of rows and columns that join, keeps within the view and never turns back.
+// connection line passes the end of another element's label line or runs along the row ahead of its free end, nor
+// runs through another element's connection point, the name of its label or its box in a column, where a way that
+// keeps off them exists; and every line, there and in views as users draw them, is made of rows and columns that join,
+// keeps within the view and never turns back.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -169,20 +170,24 @@ bool wayExists(const Link& link, const std::vector<QRectF>& areas, const std::ve
 }
 
 // What a link's line keeps off where a way exists, as drawn: the zones about the ends of label lines (120 twips across
-// their rows, 40 along), and for a line through another element (others) every name, drawn circle of a connection
-// point (55 about its middle) and column box, and the bands along the label lines (40 about them), which only a line
-// along them breaks; but those that hold one of the line's own ends and the connection points of its own elements.
+// their rows, 40 along) and the rows ahead of their free ends (editortest::aheadOf), which only a line along them
+// breaks, and for a line through another element (others) every name, drawn circle of a connection point (55 about its
+// middle) and column box, and the bands along the label lines (40 about them), which only a line along them breaks;
+// but those that hold one of the line's own ends and the connection points of its own elements.
 struct KeptOff {
     std::vector<QRectF> areas;
     std::vector<QRectF> bands;
 };
 
-// Each of those of a drawn view, with whether it is an end's zone, a band or another area, and the element of a
-// connection point.
+// Each of those of a drawn view, with whether it is an end's zone, the row ahead of a free end, a band or another area,
+// and the element of a connection point.
 struct Area {
     QRectF rect;
-    enum Kind { End, Band, Other } kind;
+    enum Kind { End, Ahead, Band, Other } kind;
     QString element;  // of a connection point
+    // Whether every line keeps off it, or only one through another element; whether only a line along it breaks it.
+    bool ofEnds() const { return kind == End || kind == Ahead; }
+    bool alongOnly() const { return kind == Ahead || kind == Band; }
 };
 std::vector<Area> areasOf(const DrawnLines& drawn) {
     std::vector<Area> out;
@@ -190,6 +195,7 @@ std::vector<Area> areasOf(const DrawnLines& drawn) {
         const QLineF& l = label.line;
         for (const QPointF& end : {l.p1(), l.p2()})
             out.push_back({QRectF(end.x() - 120, end.y() - 40, 240, 80), Area::End, {}});
+        out.push_back({editortest::aheadOf(l), Area::Ahead, {}});
         out.push_back({QRectF(std::min(l.x1(), l.x2()), l.y1() - 40, std::abs(l.dx()), 80), Area::Band, {}});
         out.push_back({label.name, Area::Other, {}});
     }
@@ -202,7 +208,7 @@ std::vector<Area> areasOf(const DrawnLines& drawn) {
 // Whether an area is one a line of link keeps off (of the kinds of a line through another element, others).
 bool keptOff(const Area& a, const Link& link, bool others) {
     if (a.rect.contains(link.start) || a.rect.contains(link.end)) return false;
-    if (a.kind != Area::End && !others) return false;
+    if (!a.ofEnds() && !others) return false;
     return a.element.isEmpty() || (a.element != link.source && a.element != link.destination);
 }
 
@@ -267,13 +273,13 @@ public:
                 sums[at(i1, j1)] += 1;
             };
             for (const Area& a : m_areas) {
-                if (a.kind != Area::End && !others) continue;
+                if (!a.ofEnds() && !others) continue;
                 const int l = index(m_xs, a.rect.left());
                 const int r = index(m_xs, a.rect.right());
                 const int t = index(m_ys, a.rect.top());
                 const int b = index(m_ys, a.rect.bottom());
                 add(across, l, r, t + 1, b);
-                if (a.kind != Area::Band) add(down, l + 1, r, t, b);
+                if (!a.alongOnly()) add(down, l + 1, r, t, b);
             }
             for (std::vector<int>* sums : {&across, &down}) {
                 for (int j = 0; j <= m_ny; ++j)
@@ -289,7 +295,7 @@ public:
     KeptOff keptOffBy(const Link& link, bool others) const {
         KeptOff out;
         for (const Area& a : m_areas)
-            if (keptOff(a, link, others)) (a.kind == Area::Band ? out.bands : out.areas).push_back(a.rect);
+            if (keptOff(a, link, others)) (a.alongOnly() ? out.bands : out.areas).push_back(a.rect);
         return out;
     }
 
@@ -306,7 +312,7 @@ public:
         // The areas over a step that do not count for this link: its own.
         std::vector<const Area*> own;
         for (const Area& a : m_areas)
-            if ((a.kind == Area::End || others) && !keptOff(a, link, others)) own.push_back(&a);
+            if ((a.ofEnds() || others) && !keptOff(a, link, others)) own.push_back(&a);
         const auto closed = [&](int i, int j, bool across) {
             int count = (across ? m_across : m_down)[others][at(i, j)];
             if (count == 0) return false;
@@ -315,7 +321,7 @@ public:
             const double x1 = across ? m_xs[size_t(i + 1)] : x0;
             const double y1 = across ? y0 : m_ys[size_t(j + 1)];
             for (const Area* a : own)
-                if ((across || a->kind != Area::Band) && editortest::passes(QLineF(x0, y0, x1, y1), a->rect)) --count;
+                if ((across || !a->alongOnly()) && editortest::passes(QLineF(x0, y0, x1, y1), a->rect)) --count;
             return count > 0;
         };
         const int i0 = index(m_xs, bounds.left());
@@ -376,12 +382,13 @@ private:
     quint32 m_stamp = 0;
 };
 
-// The places where a line breaks the rule (linesPastOtherLabelEnds, linesThroughOtherElements) though a way that
-// keeps off what the rule keeps lines off exists (KeptOff, boundsOf).
+// The places where a line breaks the rule (linesPastOtherLabelEnds, linesAheadOfOtherLabels,
+// linesThroughOtherElements) though a way that keeps off what the rule keeps lines off exists (KeptOff, boundsOf).
 std::vector<std::string> breaches(const DrawnLines& drawn, const QRectF& view) {
     std::vector<std::string> out;
-    const std::vector<std::string> pastEnds = editortest::linesPastOtherLabelEnds(drawn);
-    const std::vector<std::string> through = editortest::linesThroughOtherElements(drawn);
+    std::vector<std::string> pastEnds = editortest::linesPastOtherLabelEnds(drawn);
+    for (std::string& ahead : editortest::linesAheadOfOtherLabels(drawn)) pastEnds.push_back(std::move(ahead));
+    std::vector<std::string> through = editortest::linesThroughOtherElements(drawn);
     if (pastEnds.empty() && through.empty()) return out;
     Ways ways(drawn, view);
     for (size_t k = 0; k < drawn.links.size(); ++k) {
@@ -973,7 +980,9 @@ TEST_F(SweptBlock, LinesOfTwoInputsDoNotContinueOneAnother) {
 // Where their corridors lack the room, lines of different sources draw on one pixel: at most as many pairs of sources
 // as now, nearer than two pixels, one and a third of a pixel (before lines moved off them: 34, 26 and 3; 4,092, 3,896
 // and 2,665; 7,384, 6,891 and 4,860; before crowded corridors were spread as one, their rows too: 14, 12 and 0; 2,781,
-// 2,430 and 1,724; 5,409, 4,644 and 3,252).
+// 2,430 and 1,724; 5,409, 4,644 and 3,252; before lines kept off the rows ahead of the labels' free ends, where 368 of
+// the largest view's lines and 554 of the spread view's ran, and took the rows between the blocks' rows instead:
+// 1,145, 365 and 139; 3,309, 1,634 and 340).
 TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
     struct Case {
         const char* what;
@@ -984,8 +993,8 @@ TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
     };
     const Case cases[] = {
         {"six blocks over the input column", appgen::crowdedView(), {19335, 8895}, 96, {0, 0, 0}},
-        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {1145, 365, 139}},
-        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {3309, 1634, 340}},
+        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {2134, 969, 253}},
+        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {4790, 3097, 1271}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1102,6 +1111,50 @@ TEST_F(SweptBlock, ViewsAsUsersDrawThemKeepTheRule) {
     EXPECT_EQ(failures.size(), 0u);
     for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
 }
+
+// The example Semaforo and the default template (three inputs and outputs linked to its task's pins) with the task
+// cloned by its menu command up to nine times (each clone linked as the task is), saved and opened, on the canvases
+// of a 1024 x 768, a 1366 x 768 and a 1920 x 1080 screen: no line runs along the row ahead of another label line's
+// free end, where it would read as that label wired to what the line reaches (TAREA_10's input reached along the row
+// of TAREA_3's output, 290 twips past its end), nor breaks the rest of the rule, where a way that keeps it exists; and
+// the blocks stand where no label line lies ahead of another.
+TEST_F(SweptBlock, ClonedTasksKeepTheRowsAheadOfLabelsClear) {
+    const struct {
+        const char* name;
+        QSizeF canvas;
+    } screens[] = {{"1024 x 768", {15360, 10170}}, {"1366 x 768", {20490, 10170}}, {"1920 x 1080", {28800, 14850}}};
+    std::vector<std::string> failures;
+    int views = 0;
+    for (const char* file : {"Kvz/Semaforo.Kvr", "Kvn/Base.Kvn"}) {
+        ASSERT_EQ(core.Leerarchivo(testenv::dataDir() + QLatin1Char('/') + QLatin1String(file)), -1);
+        if (QLatin1String(file).endsWith(QLatin1String(".Kvn"))) {
+            ASSERT_TRUE(editortest::linkTemplatePins(core, 3));
+        }
+        for (int clones = 0; clones <= 9; ++clones) {
+            if (clones > 0) core.Adminedicion(QStringLiteral("TSK.CLONAR"), QStringLiteral(";TSK000"));
+            QString saved = workPath(QStringLiteral("Clonada.Kvr"));
+            ASSERT_TRUE(core.Guardarchivo(saved, QString()));
+            ASSERT_EQ(core.Leerarchivo(saved), -1);
+            view.Controledit(QStringLiteral("LOAD"), QString());
+            for (const auto& screen : screens) {
+                view.canvas().setGeometry(0, 0, screen.canvas.width(), screen.canvas.height());
+                view.Controledit(QStringLiteral("PAINT"), QString());
+                ++views;
+                const DrawnLines drawn(view);
+                const std::string where = std::string(file) + ", " + std::to_string(clones) + " clones, " +
+                                          screen.name + ": ";
+                const QRectF area = view.routeScene().area;
+                for (const std::string& f : checked(drawn, area, area)) failures.push_back(where + f);
+                for (const std::string& f : editortest::labelsAheadOfOthers(drawn)) failures.push_back(where + f);
+            }
+        }
+        EXPECT_FALSE(core.Regpropval(QStringLiteral(";TSK009"), QStringLiteral("0")).isEmpty()) << file;
+    }
+    EXPECT_EQ(views, 60);
+    EXPECT_EQ(failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+}
+
 
 }  // namespace
 
