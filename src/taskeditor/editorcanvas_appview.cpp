@@ -463,17 +463,16 @@ std::optional<QPointF> EditorCanvas::newBlockPlace(const QString& tag) const {
         const double bottom = shownBottom();
         const QPointF shown = blockPlace(block, block.stored, 0, bottom, standing);
         // The open windows over the view (its coordinates). Each stands among the blocks as an area that keeps the
-        // block kWindowClearance off it: blockPlace keeps kBlockClearance off what stands, so the area is the window
-        // made that much smaller on every side (its edges taken as they are where that leaves nothing).
+        // block kWindowClearance off it: blockPlace keeps kAcrossClearance beside and kBlockClearance above and below
+        // what stands, so the area is the window made that much smaller on its sides and on its top and bottom.
         std::vector<QRectF> windows;
         std::vector<QRectF> offWindows = standing;
-        constexpr double within = kBlockClearance - kWindowClearance;
+        const QPointF within(kAcrossClearance - kWindowClearance, kBlockClearance - kWindowClearance);
         for (const auto& w : m_windows) {
             if (!w->visible()) continue;
             const QRectF window(w->left(), w->top() - m_offsetApp, w->width(), w->height());
             windows.push_back(window);
-            offWindows.emplace_back(window.topLeft() + QPointF(within, within),
-                                    window.bottomRight() - QPointF(within, within));
+            offWindows.emplace_back(window.topLeft() + within, window.bottomRight() - within);
         }
         if (windows.empty()) return shown;
         // Within what the view shows, the nearest such place; where the paint keeps it there, it is stored.

@@ -49,20 +49,20 @@ public:
 
 std::string placeText(QPointF p) { return std::to_string(int(p.x())) + "," + std::to_string(int(p.y())); }
 
-// What a block keeps clear of: an area and how far off it.
+// What a block keeps clear of: an area and how far off it beside it and above or below it.
 struct Obstacle {
     QRectF area;
-    double clearance;
+    double across;
+    double down;
 };
 
 // Whether a block covering `covered` stands clear of an obstacle.
 bool clearOf(const QRectF& covered, const Obstacle& o) {
-    const double c = o.clearance;
-    return covered.right() + c <= o.area.left() || o.area.right() + c <= covered.left() ||
-           covered.bottom() + c <= o.area.top() || o.area.bottom() + c <= covered.top();
+    return covered.right() + o.across <= o.area.left() || o.area.right() + o.across <= covered.left() ||
+           covered.bottom() + o.down <= o.area.top() || o.area.bottom() + o.down <= covered.top();
 }
 
-// The room a block may stand in where the user sees it: across between the columns kBlockClearance off them, down
+// The room a block may stand in where the user sees it: across between the columns kAcrossClearance off them, down
 // within what the view shows, off the obstacles.
 struct Room {
     double left;
@@ -81,10 +81,8 @@ struct Room {
         for (double x = left - reach.left(); x <= right - reach.right(); x += 150) xs.push_back(x);
         for (double y = -reach.top(); y <= bottom - reach.bottom(); y += 150) ys.push_back(y);
         for (const Obstacle& o : obstacles) {
-            xs.insert(xs.end(),
-                      {o.area.left() - o.clearance - reach.right(), o.area.right() + o.clearance - reach.left()});
-            ys.insert(ys.end(),
-                      {o.area.top() - o.clearance - reach.bottom(), o.area.bottom() + o.clearance - reach.top()});
+            xs.insert(xs.end(), {o.area.left() - o.across - reach.right(), o.area.right() + o.across - reach.left()});
+            ys.insert(ys.end(), {o.area.top() - o.down - reach.bottom(), o.area.bottom() + o.down - reach.top()});
         }
         std::optional<QPointF> nearest;
         double least = 0;
@@ -166,13 +164,15 @@ protected:
     }
     // The room of the view as it shows now for a block: every block shown but `except` and the open windows standing.
     Room room(const QString& except) {
-        Room r{view().columns()[0].right() + EditorCanvas::kBlockClearance,
-               view().columns()[1].left() - EditorCanvas::kBlockClearance,
+        Room r{view().columns()[0].right() + EditorCanvas::kAcrossClearance,
+               view().columns()[1].left() - EditorCanvas::kAcrossClearance,
                view().canvas().height() - 15,
                {}};
         for (const EditorCanvas::PlacedBlock& b : view().placedBlocks())
-            if (b.tag != except) r.obstacles.push_back({b.covered(), EditorCanvas::kBlockClearance});
-        for (const QRectF& w : windows()) r.obstacles.push_back({w, EditorCanvas::kWindowClearance});
+            if (b.tag != except)
+                r.obstacles.push_back({b.covered(), EditorCanvas::kAcrossClearance, EditorCanvas::kBlockClearance});
+        for (const QRectF& w : windows())
+            r.obstacles.push_back({w, EditorCanvas::kWindowClearance, EditorCanvas::kWindowClearance});
         return r;
     }
     QPointF stored(const QString& task) {
@@ -387,10 +387,11 @@ TEST_F(NewBlock, ATaskAddedInAPannedViewStandsWhereTheBackgroundWasClicked) {
                     const EditorCanvas::PlacedBlock& made = placed.back();
                     // The view's room for it, in the records' terms: what the view shows, off TAREA_1.
                     const QPointF wanted = at - QPointF(0, offset);
-                    const Room room{view().columns()[0].right() + EditorCanvas::kBlockClearance,
-                                    view().columns()[1].left() - EditorCanvas::kBlockClearance,
-                                    view().canvas().height() - 15 - offset,
-                                    {{placed.front().covered(), EditorCanvas::kBlockClearance}}};
+                    const Room room{
+                        view().columns()[0].right() + EditorCanvas::kAcrossClearance,
+                        view().columns()[1].left() - EditorCanvas::kAcrossClearance,
+                        view().canvas().height() - 15 - offset,
+                        {{placed.front().covered(), EditorCanvas::kAcrossClearance, EditorCanvas::kBlockClearance}}};
                     const QRectF there = made.reach.translated(wanted);
                     if (!room.free(there) || there.top() < -offset) continue;
                     ++free;
