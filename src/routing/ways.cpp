@@ -801,13 +801,15 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
     std::vector<double> at;
     std::vector<double> columnAt;
     std::vector<Span> rooms;
-    std::vector<Span> grown;  // ... and where the rows beside their lines grow
-    // An area the rule keeps lines off: along from..to, across low..high.
+    std::vector<Span> grown;   // ... and where the rows beside their lines grow
+    std::vector<Span> traded;  // ... and where they have room but for the rows ahead of labels
+    // An area the rule keeps lines off: along from..to, across low..high; whether it is a row ahead of a label.
     struct Kept {
         double from;
         double to;
         double low;
         double high;
+        bool ahead;
     };
     std::vector<Kept> kept;
     std::vector<Kept> tall;  // longer than kTall
@@ -855,6 +857,7 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
         // Each column's room: where every one of its lines has room.
         rooms.assign(count, Span{-kFar, kFar});
         grown.assign(count, Span{-kFar, kFar});
+        traded.assign(count, Span{-kFar, kFar});
         // What the rule keeps lines off about the corridor, as far as they may spread (kApart apart about where they
         // run), kept across, then along; the long ones (boxes) apart.
         const double middle = (least + most) / 2;
@@ -870,27 +873,33 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
         kept.clear();
         tall.clear();
         double longest = 0;
-        rule.each(corridor, down ? kAnyBreach & ~unsigned(kAlongOnly) : kAnyBreach, [&](const QRectF& a, unsigned) {
-            const Kept k = down ? Kept{a.top(), a.bottom(), a.left(), a.right()}
-                                : Kept{a.left(), a.right(), a.top(), a.bottom()};
-            if (k.to - k.from > kTall) {
-                tall.push_back(k);
-            } else {
-                kept.push_back(k);
-                longest = std::max(longest, k.to - k.from);
-            }
-        });
+        rule.each(corridor, down ? kAnyBreach & ~unsigned(kAlongOnly) : kAnyBreach,
+                  [&](const QRectF& a, unsigned kind) {
+                      const bool ahead = kind == kRowAhead;
+                      const Kept k = down ? Kept{a.top(), a.bottom(), a.left(), a.right(), ahead}
+                                          : Kept{a.left(), a.right(), a.top(), a.bottom(), ahead};
+                      if (k.to - k.from > kTall) {
+                          tall.push_back(k);
+                      } else {
+                          kept.push_back(k);
+                          longest = std::max(longest, k.to - k.from);
+                      }
+                  });
         const auto startsBefore = [](const Kept& area, double value) { return area.from < value; };
         std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.from < b.from; });
         for (const size_t i : members) {
             if (!aroundOf(all[i])) continue;
             const Riser& r = all[i];
             Span room = unfolded(around, 1, {-kFar, kFar});
+            Span trade = room;
             // ... and where it passes nothing of the rule beside it (what it passes where it runs, it passes anyway).
             const auto keepOff = [&](const Kept& k) {
                 if (k.to <= r.from || k.from >= r.to) return;
                 if (k.high <= r.on) room.low = std::max(room.low, k.high);
                 else if (k.low >= r.on) room.high = std::min(room.high, k.low);
+                if (k.ahead) return;
+                if (k.high <= r.on) trade.low = std::max(trade.low, k.high);
+                else if (k.low >= r.on) trade.high = std::min(trade.high, k.low);
             };
             for (auto k = std::lower_bound(kept.begin(), kept.end(), r.from - longest, startsBefore);
                  k != kept.end() && k->from < r.to; ++k)
@@ -899,6 +908,9 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
             Span& in = rooms[size_t(of[i])];
             in.low = std::max(in.low, room.low);
             in.high = std::min(in.high, room.high);
+            Span& out = traded[size_t(of[i])];
+            out.low = std::max(out.low, trade.low);
+            out.high = std::min(out.high, trade.high);
             // ... and where the rows beside it, where they grow, pass nothing of the rule either.
             for (const auto& [far, near] : {std::pair{around[0], around[1]}, std::pair{around[3], around[2]}}) {
                 const Span row = rule.reach(links[r.k], !down, along(near), r.on, kAlongOnly);
@@ -920,8 +932,9 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
         for (size_t c = 0; c < count; ++c) order.emplace_back(sums[c] / double(sizes[c]), c);
         std::sort(order.begin(), order.end());
         bool rowsGrow = true;
+        bool trading = false;
         const auto roomOf = [&](size_t n) {
-            const Span& r = (rowsGrow ? grown : rooms)[order[n].second];
+            const Span& r = (trading ? traded : rowsGrow ? grown : rooms)[order[n].second];
             return r.high - r.low >= 2 * kApart ? r : Span{-kFar, kFar};
         };
         at.assign(count, 0);
@@ -941,6 +954,12 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
         bool placed = place(kApart);
         if (!placed) {
             rowsGrow = false;
+            placed = place(kApart);
+        }
+        // Rows the rows ahead of labels leave too narrow for their lines kApart apart run along those rows rather than
+        // nearer one another (down to one pixel), and closer only where that room is too narrow as well.
+        if (!placed && !down) {
+            trading = true;
             placed = place(kApart);
         }
         if (!placed) {
@@ -969,14 +988,16 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
             const QPointF q = around[2];
             const QPointF p2 = moved(p, x);
             const QPointF q2 = moved(q, x);
-            // The rows beside it where they grow, then the column there, break nothing (the rest is as it was).
+            // The rows beside it where they grow, then the column there, break nothing (the rest is as it was); but for
+            // the rows ahead of labels where they are traded, or where a column moves off one of another source.
+            const unsigned kinds = trading || (down && r.near) ? kAnyBreach & ~unsigned(kRowAhead) : kAnyBreach;
             if (std::abs(x - across(around[0])) > std::abs(r.on - across(around[0])) &&
-                rule.breaches(links[r.k], p, p2) != 0)
+                rule.breaches(links[r.k], p, p2, kinds) != 0)
                 continue;
             if (std::abs(x - across(around[3])) > std::abs(r.on - across(around[3])) &&
-                rule.breaches(links[r.k], q, q2) != 0)
+                rule.breaches(links[r.k], q, q2, kinds) != 0)
                 continue;
-            if (rule.breaches(links[r.k], p2, q2) != 0) continue;
+            if (rule.breaches(links[r.k], p2, q2, kinds) != 0) continue;
             before[0] = QLineF(around[0], p);
             before[1] = QLineF(p, q);
             before[2] = QLineF(q, around[3]);
