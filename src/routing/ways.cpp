@@ -814,6 +814,7 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
     std::vector<Kept> kept;
     std::vector<Kept> tall;  // longer than kTall
     constexpr double kTall = 1000;
+    constexpr size_t kTradedFrom = 24;  // the columns of a corridor crowded enough to trade the rows ahead of labels
     Route before(3);
     Route after(3);
     for (size_t begin = 0; begin < grouped.size();) {
@@ -958,7 +959,7 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
         }
         // Rows the rows ahead of labels leave too narrow for their lines kApart apart run along those rows rather than
         // nearer one another (down to one pixel), and closer only where that room is too narrow as well.
-        if (!placed && !down) {
+        if (!placed && !down && count >= kTradedFrom) {
             trading = true;
             placed = place(kApart);
         }
@@ -990,7 +991,8 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
             const QPointF q2 = moved(q, x);
             // The rows beside it where they grow, then the column there, break nothing (the rest is as it was); but for
             // the rows ahead of labels where they are traded, or where a column moves off one of another source.
-            const unsigned kinds = trading || (down && r.near) ? kAnyBreach & ~unsigned(kRowAhead) : kAnyBreach;
+            const unsigned kinds =
+                trading || (down && r.near && count >= kTradedFrom) ? kAnyBreach & ~unsigned(kRowAhead) : kAnyBreach;
             if (std::abs(x - across(around[0])) > std::abs(r.on - across(around[0])) &&
                 rule.breaches(links[r.k], p, p2, kinds) != 0)
                 continue;

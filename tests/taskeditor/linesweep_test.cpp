@@ -996,7 +996,7 @@ TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
     };
     const Case cases[] = {
         {"six blocks over the input column", appgen::crowdedView(), {19335, 8895}, 96, {0, 0, 0}, 0},
-        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {1492, 547, 237}, 137},
+        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {1578, 576, 189}, 137},
         {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {3879, 1819, 203}, 191},
     };
     for (const Case& c : cases) {
