@@ -722,6 +722,52 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
 
 namespace {
 
+// Places columns a..b-1 (in order, each within its room) between the columns placed before (at[a-1], when left) and
+// after (at[b], when right): pitch apart where their rooms allow, evenly about where they run (where); else the run of
+// them whose rooms allow the least pitch evenly at that, then those either side of it the same way, each run as far
+// apart as its rooms allow. False where a run would stand nearer than least.
+bool spreadOut(const std::vector<Span>& rooms, const std::vector<double>& where, int a, int b, bool left, bool right,
+               double pitch, double least, std::vector<double>& at) {
+    if (a >= b) return true;
+    const double first = (where[size_t(a)] + where[size_t(b - 1)]) / 2 - pitch * double(b - a - 1) / 2;
+    const double after = left ? at[size_t(a - 1)] + pitch : -kFar;
+    const double before = right ? at[size_t(b)] - pitch : kFar;
+    for (int n = a; n < b; ++n)
+        at[size_t(n)] =
+            std::max({first + pitch * double(n - a), rooms[size_t(n)].low, n == a ? after : at[size_t(n - 1)] + pitch});
+    for (int n = b; n-- > a;)
+        at[size_t(n)] =
+            std::min({at[size_t(n)], rooms[size_t(n)].high, n + 1 == b ? before : at[size_t(n + 1)] - pitch});
+    bool fits = true;
+    for (int n = a; n < b && fits; ++n)
+        fits = rooms[size_t(n)].holds(at[size_t(n)]) &&
+               at[size_t(n)] >= (n == a ? after : at[size_t(n - 1)] + pitch) - 0.01 &&
+               (n + 1 < b || at[size_t(n)] <= before + 0.01);
+    if (fits) return true;
+    // The run from i to j (the columns placed either side included) whose rooms allow the least pitch.
+    const auto low = [&](int n) { return n < a ? at[size_t(n)] : rooms[size_t(n)].low; };
+    const auto high = [&](int n) { return n >= b ? at[size_t(n)] : rooms[size_t(n)].high; };
+    double tightest = kFar;
+    int ti = -1;
+    int tj = -1;
+    for (int i = left ? a - 1 : a; i < b; ++i) {
+        if (!(low(i) > -kFar)) continue;
+        for (int j = i + 1; j <= (right ? b : b - 1); ++j) {
+            if (!(high(j) < kFar)) continue;
+            const double p = (high(j) - low(i)) / double(j - i);
+            if (p < tightest) {
+                tightest = p;
+                ti = i;
+                tj = j;
+            }
+        }
+    }
+    if (ti < 0 || !(tightest >= least) || tightest >= pitch) return false;
+    for (int n = std::max(ti, a); n <= std::min(tj, b - 1); ++n) at[size_t(n)] = low(ti) + tightest * double(n - ti);
+    return spreadOut(rooms, where, a, ti, left, true, pitch, least, at) &&
+           spreadOut(rooms, where, tj + 1, b, true, right, pitch, least, at);
+}
+
 // spreadRisers() for the columns (down) or the rows.
 void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
                  const QRectF& area, std::vector<Route>& routes, std::vector<char>& packed,
@@ -800,6 +846,9 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
     std::vector<std::pair<double, size_t>> order;
     std::vector<double> at;
     std::vector<double> columnAt;
+    std::vector<char> nearer;  // per column, whether it stands nearer than kApart to one beside it
+    std::vector<Span> squeezed;
+    std::vector<double> where;
     std::vector<Span> rooms;
     std::vector<Span> grown;   // ... and where the rows beside their lines grow
     std::vector<Span> traded;  // ... and where they have room but for the rows ahead of labels
@@ -924,7 +973,8 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
         }
         // Evenly, kApart apart where they have the room, about where they run; the columns in the order of where their
         // lines run now, on average, each within its room (one narrower than twice kApart as if it had any: its lines
-        // stay where moving them breaks the rule). Closer where the rooms are narrower, down to kOnOneLane.
+        // stay where moving them breaks the rule). Closer where the rooms are narrower, each run of them as far apart
+        // as its rooms allow, down to kOnOneLane.
         order.clear();
         for (const size_t i : members) {
             sums[size_t(of[i])] += all[i].on;
@@ -950,8 +1000,7 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
                 if (!roomOf(n).holds(at[n]) || (n > 0 && at[n] - at[n - 1] < pitch - 0.01)) return false;
             return true;
         };
-        // The widest pitch that places them: kApart, else the widest found by halving.
-        double pitch = kApart;
+        // kApart apart where they have the room; else each run of them as far apart as its rooms allow.
         bool placed = place(kApart);
         if (!placed) {
             rowsGrow = false;
@@ -964,24 +1013,28 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
             placed = place(kApart);
         }
         if (!placed) {
-            double low = 0;
-            double high = kApart;
-            for (int step = 0; step < 8; ++step) {
-                const double mid = (low + high) / 2;
-                (place(mid) ? low : high) = mid;
+            squeezed.clear();
+            where.clear();
+            for (size_t n = 0; n < count; ++n) {
+                squeezed.push_back(roomOf(n));
+                where.push_back(order[n].first);
             }
-            placed = low >= kOnOneLane && place(low);
-            pitch = low;
+            placed = spreadOut(squeezed, where, 0, int(count), false, false, kApart, kOnOneLane, at);
         }
         if (!placed) continue;
         columnAt.assign(count, 0);
-        for (size_t n = 0; n < count; ++n) columnAt[order[n].second] = std::round(at[n]);
+        nearer.assign(count, 0);
+        for (size_t n = 0; n < count; ++n) {
+            columnAt[order[n].second] = std::round(at[n]);
+            nearer[order[n].second] = char((n > 0 && at[n] - at[n - 1] < kApart - 0.01) ||
+                                           (n + 1 < count && at[n + 1] - at[n] < kApart - 0.01));
+        }
         for (const size_t i : members) {
             const Riser& r = all[i];
             const double x = columnAt[size_t(of[i])];
             // Within its room as the lines moved before it leave it.
             if (std::abs(x - r.on) < 1) {
-                if (pitch < kApart) packed[first[r.k] + r.t] = 1;
+                if (nearer[size_t(of[i])]) packed[first[r.k] + r.t] = 1;
                 continue;
             }
             if (!aroundOf(r) || !unfolded(around, 1, {-kFar, kFar}).holds(x)) continue;
@@ -1015,7 +1068,7 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
             laid.remove(before, net[r.k]);
             laid.add(after, net[r.k]);
             std::copy(after.begin(), after.end(), routes[r.k].begin() + std::ptrdiff_t(r.t - 1));
-            if (pitch < kApart) packed[first[r.k] + r.t] = 1;
+            if (nearer[size_t(of[i])]) packed[first[r.k] + r.t] = 1;
         }
     }
 }
