@@ -722,6 +722,52 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
 
 namespace {
 
+// Places columns a..b-1 (in order, each within its room) between the columns placed before (at[a-1], when left) and
+// after (at[b], when right): pitch apart where their rooms allow, evenly about where they run (where); else the run of
+// them whose rooms allow the least pitch evenly at that, then those either side of it the same way, each run as far
+// apart as its rooms allow. False where a run would stand nearer than least.
+bool spreadOut(const std::vector<Span>& rooms, const std::vector<double>& where, int a, int b, bool left, bool right,
+               double pitch, double least, std::vector<double>& at) {
+    if (a >= b) return true;
+    const double first = (where[size_t(a)] + where[size_t(b - 1)]) / 2 - pitch * double(b - a - 1) / 2;
+    const double after = left ? at[size_t(a - 1)] + pitch : -kFar;
+    const double before = right ? at[size_t(b)] - pitch : kFar;
+    for (int n = a; n < b; ++n)
+        at[size_t(n)] =
+            std::max({first + pitch * double(n - a), rooms[size_t(n)].low, n == a ? after : at[size_t(n - 1)] + pitch});
+    for (int n = b; n-- > a;)
+        at[size_t(n)] =
+            std::min({at[size_t(n)], rooms[size_t(n)].high, n + 1 == b ? before : at[size_t(n + 1)] - pitch});
+    bool fits = true;
+    for (int n = a; n < b && fits; ++n)
+        fits = rooms[size_t(n)].holds(at[size_t(n)]) &&
+               at[size_t(n)] >= (n == a ? after : at[size_t(n - 1)] + pitch) - 0.01 &&
+               (n + 1 < b || at[size_t(n)] <= before + 0.01);
+    if (fits) return true;
+    // The run from i to j (the columns placed either side included) whose rooms allow the least pitch.
+    const auto low = [&](int n) { return n < a ? at[size_t(n)] : rooms[size_t(n)].low; };
+    const auto high = [&](int n) { return n >= b ? at[size_t(n)] : rooms[size_t(n)].high; };
+    double tightest = kFar;
+    int ti = -1;
+    int tj = -1;
+    for (int i = left ? a - 1 : a; i < b; ++i) {
+        if (!(low(i) > -kFar)) continue;
+        for (int j = i + 1; j <= (right ? b : b - 1); ++j) {
+            if (!(high(j) < kFar)) continue;
+            const double p = (high(j) - low(i)) / double(j - i);
+            if (p < tightest) {
+                tightest = p;
+                ti = i;
+                tj = j;
+            }
+        }
+    }
+    if (ti < 0 || !(tightest >= least) || tightest >= pitch) return false;
+    for (int n = std::max(ti, a); n <= std::min(tj, b - 1); ++n) at[size_t(n)] = low(ti) + tightest * double(n - ti);
+    return spreadOut(rooms, where, a, ti, left, true, pitch, least, at) &&
+           spreadOut(rooms, where, tj + 1, b, true, right, pitch, least, at);
+}
+
 // spreadRisers() for the columns (down) or the rows.
 void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
                  const QRectF& area, std::vector<Route>& routes, std::vector<char>& packed,
@@ -800,18 +846,24 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
     std::vector<std::pair<double, size_t>> order;
     std::vector<double> at;
     std::vector<double> columnAt;
+    std::vector<char> nearer;  // per column, whether it stands nearer than kApart to one beside it
+    std::vector<Span> squeezed;
+    std::vector<double> where;
     std::vector<Span> rooms;
-    std::vector<Span> grown;  // ... and where the rows beside their lines grow
-    // An area the rule keeps lines off: along from..to, across low..high.
+    std::vector<Span> grown;   // ... and where the rows beside their lines grow
+    std::vector<Span> traded;  // ... and where they have room but for the rows ahead of labels
+    // An area the rule keeps lines off: along from..to, across low..high; whether it is a row ahead of a label.
     struct Kept {
         double from;
         double to;
         double low;
         double high;
+        bool ahead;
     };
     std::vector<Kept> kept;
     std::vector<Kept> tall;  // longer than kTall
     constexpr double kTall = 1000;
+    constexpr size_t kTradedFrom = 24;  // the columns of a corridor crowded enough to trade the rows ahead of labels
     Route before(3);
     Route after(3);
     for (size_t begin = 0; begin < grouped.size();) {
@@ -855,6 +907,7 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
         // Each column's room: where every one of its lines has room.
         rooms.assign(count, Span{-kFar, kFar});
         grown.assign(count, Span{-kFar, kFar});
+        traded.assign(count, Span{-kFar, kFar});
         // What the rule keeps lines off about the corridor, as far as they may spread (kApart apart about where they
         // run), kept across, then along; the long ones (boxes) apart.
         const double middle = (least + most) / 2;
@@ -870,27 +923,33 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
         kept.clear();
         tall.clear();
         double longest = 0;
-        rule.each(corridor, down ? kAnyBreach & ~unsigned(kAlongOnly) : kAnyBreach, [&](const QRectF& a, unsigned) {
-            const Kept k = down ? Kept{a.top(), a.bottom(), a.left(), a.right()}
-                                : Kept{a.left(), a.right(), a.top(), a.bottom()};
-            if (k.to - k.from > kTall) {
-                tall.push_back(k);
-            } else {
-                kept.push_back(k);
-                longest = std::max(longest, k.to - k.from);
-            }
-        });
+        rule.each(corridor, down ? kAnyBreach & ~unsigned(kAlongOnly) : kAnyBreach,
+                  [&](const QRectF& a, unsigned kind) {
+                      const bool ahead = kind == kRowAhead;
+                      const Kept k = down ? Kept{a.top(), a.bottom(), a.left(), a.right(), ahead}
+                                          : Kept{a.left(), a.right(), a.top(), a.bottom(), ahead};
+                      if (k.to - k.from > kTall) {
+                          tall.push_back(k);
+                      } else {
+                          kept.push_back(k);
+                          longest = std::max(longest, k.to - k.from);
+                      }
+                  });
         const auto startsBefore = [](const Kept& area, double value) { return area.from < value; };
         std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.from < b.from; });
         for (const size_t i : members) {
             if (!aroundOf(all[i])) continue;
             const Riser& r = all[i];
             Span room = unfolded(around, 1, {-kFar, kFar});
+            Span trade = room;
             // ... and where it passes nothing of the rule beside it (what it passes where it runs, it passes anyway).
             const auto keepOff = [&](const Kept& k) {
                 if (k.to <= r.from || k.from >= r.to) return;
                 if (k.high <= r.on) room.low = std::max(room.low, k.high);
                 else if (k.low >= r.on) room.high = std::min(room.high, k.low);
+                if (k.ahead) return;
+                if (k.high <= r.on) trade.low = std::max(trade.low, k.high);
+                else if (k.low >= r.on) trade.high = std::min(trade.high, k.low);
             };
             for (auto k = std::lower_bound(kept.begin(), kept.end(), r.from - longest, startsBefore);
                  k != kept.end() && k->from < r.to; ++k)
@@ -899,6 +958,9 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
             Span& in = rooms[size_t(of[i])];
             in.low = std::max(in.low, room.low);
             in.high = std::min(in.high, room.high);
+            Span& out = traded[size_t(of[i])];
+            out.low = std::max(out.low, trade.low);
+            out.high = std::min(out.high, trade.high);
             // ... and where the rows beside it, where they grow, pass nothing of the rule either.
             for (const auto& [far, near] : {std::pair{around[0], around[1]}, std::pair{around[3], around[2]}}) {
                 const Span row = rule.reach(links[r.k], !down, along(near), r.on, kAlongOnly);
@@ -911,7 +973,8 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
         }
         // Evenly, kApart apart where they have the room, about where they run; the columns in the order of where their
         // lines run now, on average, each within its room (one narrower than twice kApart as if it had any: its lines
-        // stay where moving them breaks the rule). Closer where the rooms are narrower, down to kOnOneLane.
+        // stay where moving them breaks the rule). Closer where the rooms are narrower, each run of them as far apart
+        // as its rooms allow, down to kOnOneLane.
         order.clear();
         for (const size_t i : members) {
             sums[size_t(of[i])] += all[i].on;
@@ -920,8 +983,9 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
         for (size_t c = 0; c < count; ++c) order.emplace_back(sums[c] / double(sizes[c]), c);
         std::sort(order.begin(), order.end());
         bool rowsGrow = true;
+        bool trading = false;
         const auto roomOf = [&](size_t n) {
-            const Span& r = (rowsGrow ? grown : rooms)[order[n].second];
+            const Span& r = (trading ? traded : rowsGrow ? grown : rooms)[order[n].second];
             return r.high - r.low >= 2 * kApart ? r : Span{-kFar, kFar};
         };
         at.assign(count, 0);
@@ -936,32 +1000,41 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
                 if (!roomOf(n).holds(at[n]) || (n > 0 && at[n] - at[n - 1] < pitch - 0.01)) return false;
             return true;
         };
-        // The widest pitch that places them: kApart, else the widest found by halving.
-        double pitch = kApart;
+        // kApart apart where they have the room; else each run of them as far apart as its rooms allow.
         bool placed = place(kApart);
         if (!placed) {
             rowsGrow = false;
             placed = place(kApart);
         }
+        // Rows the rows ahead of labels leave too narrow for their lines kApart apart run along those rows rather than
+        // nearer one another (down to one pixel), and closer only where that room is too narrow as well.
+        if (!placed && !down && count >= kTradedFrom) {
+            trading = true;
+            placed = place(kApart);
+        }
         if (!placed) {
-            double low = 0;
-            double high = kApart;
-            for (int step = 0; step < 8; ++step) {
-                const double mid = (low + high) / 2;
-                (place(mid) ? low : high) = mid;
+            squeezed.clear();
+            where.clear();
+            for (size_t n = 0; n < count; ++n) {
+                squeezed.push_back(roomOf(n));
+                where.push_back(order[n].first);
             }
-            placed = low >= kOnOneLane && place(low);
-            pitch = low;
+            placed = spreadOut(squeezed, where, 0, int(count), false, false, kApart, kOnOneLane, at);
         }
         if (!placed) continue;
         columnAt.assign(count, 0);
-        for (size_t n = 0; n < count; ++n) columnAt[order[n].second] = std::round(at[n]);
+        nearer.assign(count, 0);
+        for (size_t n = 0; n < count; ++n) {
+            columnAt[order[n].second] = std::round(at[n]);
+            nearer[order[n].second] = char((n > 0 && at[n] - at[n - 1] < kApart - 0.01) ||
+                                           (n + 1 < count && at[n + 1] - at[n] < kApart - 0.01));
+        }
         for (const size_t i : members) {
             const Riser& r = all[i];
             const double x = columnAt[size_t(of[i])];
             // Within its room as the lines moved before it leave it.
             if (std::abs(x - r.on) < 1) {
-                if (pitch < kApart) packed[first[r.k] + r.t] = 1;
+                if (nearer[size_t(of[i])]) packed[first[r.k] + r.t] = 1;
                 continue;
             }
             if (!aroundOf(r) || !unfolded(around, 1, {-kFar, kFar}).holds(x)) continue;
@@ -969,14 +1042,17 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
             const QPointF q = around[2];
             const QPointF p2 = moved(p, x);
             const QPointF q2 = moved(q, x);
-            // The rows beside it where they grow, then the column there, break nothing (the rest is as it was).
+            // The rows beside it where they grow, then the column there, break nothing (the rest is as it was); but for
+            // the rows ahead of labels where they are traded, or where a column moves off one of another source.
+            const unsigned kinds =
+                trading || (down && r.near && count >= kTradedFrom) ? kAnyBreach & ~unsigned(kRowAhead) : kAnyBreach;
             if (std::abs(x - across(around[0])) > std::abs(r.on - across(around[0])) &&
-                rule.breaches(links[r.k], p, p2) != 0)
+                rule.breaches(links[r.k], p, p2, kinds) != 0)
                 continue;
             if (std::abs(x - across(around[3])) > std::abs(r.on - across(around[3])) &&
-                rule.breaches(links[r.k], q, q2) != 0)
+                rule.breaches(links[r.k], q, q2, kinds) != 0)
                 continue;
-            if (rule.breaches(links[r.k], p2, q2) != 0) continue;
+            if (rule.breaches(links[r.k], p2, q2, kinds) != 0) continue;
             before[0] = QLineF(around[0], p);
             before[1] = QLineF(p, q);
             before[2] = QLineF(q, around[3]);
@@ -992,7 +1068,7 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
             laid.remove(before, net[r.k]);
             laid.add(after, net[r.k]);
             std::copy(after.begin(), after.end(), routes[r.k].begin() + std::ptrdiff_t(r.t - 1));
-            if (pitch < kApart) packed[first[r.k] + r.t] = 1;
+            if (nearer[size_t(of[i])]) packed[first[r.k] + r.t] = 1;
         }
     }
 }

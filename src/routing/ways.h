@@ -88,8 +88,8 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
 // corridor) with those that run along them within twice kApart. They take columns of their own where they run along
 // one another, each the first free from the top down (lines of one source share one), in the order of where they run
 // now, each within the room of its lines (between the far ends of the rows beside them and what the rule keeps lines
-// off beside them): kApart apart about where they run, or, where the rooms are narrower, as far apart as they leave,
-// no closer than kOnOneLane. A column moves where it
+// off beside them): kApart apart about where they run, or, where the rooms are narrower, each run of them as far apart
+// as its rooms leave (the others farther where theirs allow), no closer than kOnOneLane. A column moves where it
 // and the rows beside it, where they grow, break nothing of the rule and keep within the area; else it stays (crossing,
 // or on one pixel with another). Laid follows the lines moved; `packed` marks the segments moved closer than kApart
 // (by the routes' segments in order), which keepApart() leaves where they are.

@@ -506,7 +506,9 @@ TEST_F(DrawnViews, EveryLinkOfTheLargestViewThatHasAWayIsFound) {
 }
 
 // The same view with every pin linked (896 links, most of which no search finds a way for within the router's
-// budget): every line, searched for or not, keeps off the ends of the label lines but its own.
+// budget): every line, searched for or not, keeps off the ends of the label lines but its own, and no label line lies
+// ahead of another; the rows ahead of the labels' free ends are kept but where a crowded corridor lacks the room for
+// its lines apart without them (at most as many rows run there as now).
 TEST_F(DrawnViews, EveryLineOfTheLargestViewKeepsOffTheEndsOfOtherLabels) {
     setText(appgen::largestView());
     view.Controledit(QStringLiteral("LOAD"), QString());
@@ -515,7 +517,9 @@ TEST_F(DrawnViews, EveryLineOfTheLargestViewKeepsOffTheEndsOfOtherLabels) {
     ASSERT_EQ(view.links().size(), 896u);
     const editortest::DrawnLines drawn(view);
     editortest::expectLinesJoinTheirEnds(drawn);
-    editortest::expectLinesOffOtherLabelEnds(drawn);
+    for (const std::string& passed : editortest::linesPastOtherLabelEnds(drawn)) ADD_FAILURE() << passed;
+    for (const std::string& ahead : editortest::labelsAheadOfOthers(drawn)) ADD_FAILURE() << ahead;
+    EXPECT_LE(editortest::linesAheadOfOtherLabels(drawn).size(), 137u);
 }
 
 // A new application (the default template) with a second task block's record placing it at the lower right of the

@@ -982,7 +982,9 @@ TEST_F(SweptBlock, LinesOfTwoInputsDoNotContinueOneAnother) {
 // and 2,665; 7,384, 6,891 and 4,860; before crowded corridors were spread as one, their rows too: 14, 12 and 0; 2,781,
 // 2,430 and 1,724; 5,409, 4,644 and 3,252; before lines kept off the rows ahead of the labels' free ends, where 368 of
 // the largest view's lines and 554 of the spread view's ran, and took the rows between the blocks' rows instead:
-// 1,145, 365 and 139; 3,309, 1,634 and 340).
+// 1,145, 365 and 139; 3,309, 1,634 and 340; before a corridor too narrow for its lines apart took the rows ahead of the
+// labels' free ends: 2,134, 969 and 253; 4,790, 3,097 and 1,271). Where it does, its lines run along those rows rather
+// than on one pixel: at most as many rows as now; the rest of the rule holds.
 TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
     struct Case {
         const char* what;
@@ -990,11 +992,12 @@ TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
         QSizeF canvas;
         size_t links;
         std::array<int, 3> onOnePixel;  // pairs of sources nearer than 30, 15 and 5 twips
+        size_t ahead;                   // rows of lines along the row ahead of a label line's free end
     };
     const Case cases[] = {
-        {"six blocks over the input column", appgen::crowdedView(), {19335, 8895}, 96, {0, 0, 0}},
-        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {2134, 969, 253}},
-        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {4790, 3097, 1271}},
+        {"six blocks over the input column", appgen::crowdedView(), {19335, 8895}, 96, {0, 0, 0}, 0},
+        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {1578, 576, 189}, 137},
+        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {3879, 1819, 203}, 191},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1006,8 +1009,14 @@ TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
         ASSERT_EQ(drawn.links.size(), c.links);
         editortest::expectLinesJoinTheirEnds(drawn);
         const QRectF area = view.routeScene().area;
-        const std::vector<std::string> found = checked(drawn, area, area);
+        std::vector<std::string> found = checked(drawn, area, area);
+        const size_t ahead = editortest::linesAheadOfOtherLabels(drawn).size();
+        const auto traded = std::remove_if(found.begin(), found.end(), [](const std::string& f) {
+            return f.find(" along the row ahead of the label line of ") != std::string::npos;
+        });
+        found.erase(traded, found.end());
         EXPECT_EQ(found.size(), 0u);
+        EXPECT_LE(ahead, c.ahead);
         EXPECT_LE(onOnePixel(drawn), c.onOnePixel[0]);
         EXPECT_LE(onOnePixel(drawn, 15), c.onOnePixel[1]);
         EXPECT_LE(onOnePixel(drawn, 5), c.onOnePixel[2]);
