@@ -149,10 +149,11 @@ public:
     // ---- Task blocks of the application view ------------------------------------------------------------------------
     // Where a task block may stand: all it covers (its body, its pins' lines, names and connection points) lies
     // between the input and the output columns and within the view's sides, kAcrossClearance off the columns and off
-    // every block beside it and kBlockClearance off every block above or below it, so that its pins are clear of every
-    // other label's line, name, point and box and a line between a pin and another label has lanes of its own off both
-    // their ends; across, beside labels that face its own along the rows they share, no label line lies on the row
-    // ahead of another's free end, which lines keep off (linkroutes::kAheadOfLabel), and the lanes are beyond them.
+    // every block beside it (kBlockClearance where neither it nor that block has pins on the sides they face) and
+    // kBlockClearance off every block above or below it, so that its pins are clear of every other label's line, name,
+    // point and box and a line between a pin and another label has lanes of its own off both their ends; across,
+    // beside labels that face its own along the rows they share, no label line lies on the row ahead of another's free
+    // end, which lines keep off (linkroutes::kAheadOfLabel), and the lanes are beyond them.
     // Across, the view is the canvas; down, it reaches from its top to the last row of pixels it shows (as far as it
     // is panned). A block asked elsewhere stands at the nearest such place; only where the view holds none, at the
     // nearest place below it, and where the view's whole depth holds none, below every other block. Where the room is
@@ -170,7 +171,17 @@ public:
         QPointF stored;  // what its record holds
         QPointF place;   // where it stands
         QRectF covered() const { return reach.translated(place); }
+        bool pinsLeft() const { return reach.left() < body.left(); }
+        bool pinsRight() const { return reach.right() > body.right(); }
     };
+    // What a block placed keeps off: all a block standing covers and whether it has pins on its left and right sides
+    // (an open task window as if it had).
+    struct Standing {
+        QRectF covered;
+        bool pinsLeft = true;
+        bool pinsRight = true;
+    };
+    static Standing standingOf(const PlacedBlock& b) { return {b.covered(), b.pinsLeft(), b.pinsRight()}; }
     const std::vector<PlacedBlock>& placedBlocks() const { return m_blocks; }
     // Where a task block dropped with its body's top-left corner at `wanted` (view coordinates) stands, which is where
     // the paint shows it once its record holds that place: off every other block as the last paint placed it and within
@@ -292,7 +303,7 @@ private:
     // Where a task block stands that is asked at `wanted`, its top no higher than `top` and its bottom no lower than
     // `bottom` (view coordinates), off the blocks that stand (what they cover): the place blockDrop and the paint give.
     QPointF blockPlace(const PlacedBlock& block, QPointF wanted, double top, double bottom,
-                       const std::vector<QRectF>& standing) const;
+                       const std::vector<Standing>& standing) const;
     // The last row of pixels of the application view the canvas shows now (view coordinates).
     double shownBottom() const;
     void readPositions(const QString& positions);

@@ -309,8 +309,8 @@ void EditorCanvas::Dibujabloque(const QString& layout, const QString& summary) {
     const QStringList inputs = inLength > 0 ? Split(field(9), QStringLiteral(";")) : QStringList();
     const QStringList outputs = outLength > 0 ? Split(field(10), QStringLiteral(";")) : QStringList();
     PlacedBlock placed = blockOf(f);
-    std::vector<QRectF> standing;
-    for (const PlacedBlock& b : m_blocks) standing.push_back(b.covered());
+    std::vector<Standing> standing;
+    for (const PlacedBlock& b : m_blocks) standing.push_back(standingOf(b));
     // Within what the view shows from its top down to the last row of pixels it shows now.
     placed.place = blockPlace(placed, placed.stored, 0, shownBottom(), standing);
     m_blocks.push_back(placed);
@@ -346,7 +346,7 @@ void EditorCanvas::Dibujabloque(const QString& layout, const QString& summary) {
 }
 
 QPointF EditorCanvas::blockPlace(const PlacedBlock& block, QPointF wanted, double top, double bottom,
-                                 const std::vector<QRectF>& standing) const {
+                                 const std::vector<Standing>& standing) const {
     const double width = m_canvas->width();
     const QRectF& reach = block.reach;
     wanted = QPointF(withinView(wanted.x(), -kFarthest), withinView(wanted.y(), 0));
@@ -360,15 +360,19 @@ QPointF EditorCanvas::blockPlace(const PlacedBlock& block, QPointF wanted, doubl
     // And down, the top first.
     const double high = top - reach.top();
     const double low = qMax(high, bottom - reach.bottom());
-    // The places nearer than kBlockClearance above or below a block standing, or kAcrossClearance beside it, are shut.
-    // The nearest open place lies across at the place asked (held within the room) or on a side of the room or of a
-    // shut area; on each such column, down at the open place nearest the place asked.
+    // The places nearer than kBlockClearance above or below a block standing, or kAcrossClearance beside it (where
+    // either has pins on the sides they face, else kBlockClearance), are shut. The nearest open place lies across at
+    // the place asked (held within the room) or on a side of the room or of a shut area; on each such column, down at
+    // the open place nearest the place asked.
+    const auto beside = [](bool pins) { return pins ? kAcrossClearance : kBlockClearance; };
     std::vector<QRectF> shut;
     std::vector<double> xs{qBound(left, wanted.x(), right), left, right};
-    for (const QRectF& s : standing) {
-        const QRectF r(
-            QPointF(s.left() - kAcrossClearance - reach.right(), s.top() - kBlockClearance - reach.bottom()),
-            QPointF(s.right() + kAcrossClearance - reach.left(), s.bottom() + kBlockClearance - reach.top()));
+    for (const Standing& other : standing) {
+        const QRectF& s = other.covered;
+        const QRectF r(QPointF(s.left() - beside(other.pinsLeft || block.pinsRight()) - reach.right(),
+                               s.top() - kBlockClearance - reach.bottom()),
+                       QPointF(s.right() + beside(other.pinsRight || block.pinsLeft()) - reach.left(),
+                               s.bottom() + kBlockClearance - reach.top()));
         shut.push_back(r);
         for (const double x : {r.left(), r.right()})
             if (left <= x && x <= right) xs.push_back(x);
@@ -409,7 +413,7 @@ QPointF EditorCanvas::blockPlace(const PlacedBlock& block, QPointF wanted, doubl
     const double farthest = kFarthest + reach.bottom();
     if (bottom < farthest) return blockPlace(block, wanted, top, farthest, standing);
     double under = high;
-    for (const QRectF& s : standing) under = qMax(under, s.bottom() + kBlockClearance - reach.top());
+    for (const Standing& s : standing) under = qMax(under, s.covered.bottom() + kBlockClearance - reach.top());
     return {qBound(left, wanted.x(), right), under};
 }
 
@@ -433,11 +437,11 @@ QPointF EditorCanvas::blockDrop(const QString& tag, const QPointF& wanted) const
     const auto dropped =
         std::find_if(m_blocks.begin(), m_blocks.end(), [&](const PlacedBlock& b) { return b.tag == tag; });
     if (dropped == m_blocks.end()) return wanted;
-    std::vector<QRectF> standing;
+    std::vector<Standing> standing;
     for (const PlacedBlock& b : m_blocks)
-        if (&b != &*dropped) standing.push_back(b.covered());
+        if (&b != &*dropped) standing.push_back(standingOf(b));
     // The blocks the paint places before it.
-    const std::vector<QRectF> before(standing.begin(), standing.begin() + (dropped - m_blocks.begin()));
+    const std::vector<Standing> before(standing.begin(), standing.begin() + (dropped - m_blocks.begin()));
     // Its body's lower edge on the last row of pixels the view shows.
     const double bottom = shownBottom();
     QPointF place = blockPlace(*dropped, wanted, -m_offsetApp, bottom, standing);
@@ -457,22 +461,22 @@ std::optional<QPointF> EditorCanvas::newBlockPlace(const QString& tag) const {
         if (parts.at(i).isEmpty()) continue;
         const PlacedBlock block = blockOf(QString(kBlockLayout + parts.at(i)).split(QLatin1Char('|')));
         if (block.tag != tag) continue;
-        std::vector<QRectF> standing;
+        std::vector<Standing> standing;
         for (const PlacedBlock& b : m_blocks)
-            if (b.tag != tag) standing.push_back(b.covered());
+            if (b.tag != tag) standing.push_back(standingOf(b));
         const double bottom = shownBottom();
         const QPointF shown = blockPlace(block, block.stored, 0, bottom, standing);
         // The open windows over the view (its coordinates). Each stands among the blocks as an area that keeps the
         // block kWindowClearance off it: blockPlace keeps kAcrossClearance beside and kBlockClearance above and below
         // what stands, so the area is the window made that much smaller on its sides and on its top and bottom.
         std::vector<QRectF> windows;
-        std::vector<QRectF> offWindows = standing;
+        std::vector<Standing> offWindows = standing;
         const QPointF within(kAcrossClearance - kWindowClearance, kBlockClearance - kWindowClearance);
         for (const auto& w : m_windows) {
             if (!w->visible()) continue;
             const QRectF window(w->left(), w->top() - m_offsetApp, w->width(), w->height());
             windows.push_back(window);
-            offWindows.emplace_back(window.topLeft() + within, window.bottomRight() - within);
+            offWindows.push_back({QRectF(window.topLeft() + within, window.bottomRight() - within)});
         }
         if (windows.empty()) return shown;
         // Within what the view shows, the nearest such place; where the paint keeps it there, it is stored.

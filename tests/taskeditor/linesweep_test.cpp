@@ -983,8 +983,10 @@ TEST_F(SweptBlock, LinesOfTwoInputsDoNotContinueOneAnother) {
 // 2,430 and 1,724; 5,409, 4,644 and 3,252; before lines kept off the rows ahead of the labels' free ends, where 368 of
 // the largest view's lines and 554 of the spread view's ran, and took the rows between the blocks' rows instead:
 // 1,145, 365 and 139; 3,309, 1,634 and 340; before a corridor too narrow for its lines apart took the rows ahead of the
-// labels' free ends: 2,134, 969 and 253; 4,790, 3,097 and 1,271). Where it does, its lines run along those rows rather
-// than on one pixel: at most as many rows as now; the rest of the rule holds.
+// labels' free ends: 2,134, 969 and 253; 4,790, 3,097 and 1,271; before each run of a too narrow corridor's columns
+// stood as far apart as its own rooms allow, not all as near as the narrowest: 1,578, 576 and 189; 3,879, 1,819 and
+// 203). Where it does, its lines run along those rows rather than on one pixel: at most as many rows as now; the rest
+// of the rule holds.
 TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
     struct Case {
         const char* what;
@@ -996,8 +998,8 @@ TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
     };
     const Case cases[] = {
         {"six blocks over the input column", appgen::crowdedView(), {19335, 8895}, 96, {0, 0, 0}, 0},
-        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {1578, 576, 189}, 137},
-        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {3879, 1819, 203}, 191},
+        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {1491, 540, 191}, 125},
+        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {3815, 1808, 201}, 196},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

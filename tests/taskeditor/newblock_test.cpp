@@ -62,6 +62,13 @@ bool clearOf(const QRectF& covered, const Obstacle& o) {
            covered.bottom() + o.down <= o.area.top() || o.area.bottom() + o.down <= covered.top();
 }
 
+// How far apart two blocks stand side by side: kAcrossClearance where either has pins (the blocks here have pins on
+// both sides or none), else kBlockClearance.
+double beside(const EditorCanvas::PlacedBlock& a, const EditorCanvas::PlacedBlock& b) {
+    const auto pins = [](const EditorCanvas::PlacedBlock& p) { return p.pinsLeft() || p.pinsRight(); };
+    return pins(a) || pins(b) ? EditorCanvas::kAcrossClearance : EditorCanvas::kBlockClearance;
+}
+
 // The room a block may stand in where the user sees it: across between the columns kAcrossClearance off them, down
 // within what the view shows, off the obstacles.
 struct Room {
@@ -168,9 +175,10 @@ protected:
                view().columns()[1].left() - EditorCanvas::kAcrossClearance,
                view().canvas().height() - 15,
                {}};
+        const auto block = std::find_if(view().placedBlocks().begin(), view().placedBlocks().end(),
+                                        [&](const EditorCanvas::PlacedBlock& b) { return b.tag == except; });
         for (const EditorCanvas::PlacedBlock& b : view().placedBlocks())
-            if (b.tag != except)
-                r.obstacles.push_back({b.covered(), EditorCanvas::kAcrossClearance, EditorCanvas::kBlockClearance});
+            if (b.tag != except) r.obstacles.push_back({b.covered(), beside(b, *block), EditorCanvas::kBlockClearance});
         for (const QRectF& w : windows())
             r.obstacles.push_back({w, EditorCanvas::kWindowClearance, EditorCanvas::kWindowClearance});
         return r;
@@ -391,7 +399,7 @@ TEST_F(NewBlock, ATaskAddedInAPannedViewStandsWhereTheBackgroundWasClicked) {
                         view().columns()[0].right() + EditorCanvas::kAcrossClearance,
                         view().columns()[1].left() - EditorCanvas::kAcrossClearance,
                         view().canvas().height() - 15 - offset,
-                        {{placed.front().covered(), EditorCanvas::kAcrossClearance, EditorCanvas::kBlockClearance}}};
+                        {{placed.front().covered(), beside(placed.front(), made), EditorCanvas::kBlockClearance}}};
                     const QRectF there = made.reach.translated(wanted);
                     if (!room.free(there) || there.top() < -offset) continue;
                     ++free;
