@@ -149,11 +149,12 @@ public:
     // ---- Task blocks of the application view ------------------------------------------------------------------------
     // Where a task block may stand: all it covers (its body, its pins' lines, names and connection points) lies
     // between the input and the output columns and within the view's sides, kAcrossClearance off the columns and off
-    // every block beside it (kBlockClearance where neither it nor that block has pins on the sides they face) and
-    // kBlockClearance off every block above or below it, so that its pins are clear of every other label's line, name,
-    // point and box and a line between a pin and another label has lanes of its own off both their ends; across,
-    // beside labels that face its own along the rows they share, no label line lies on the row ahead of another's free
-    // end, which lines keep off (linkroutes::kAheadOfLabel), and the lanes are beyond them.
+    // every block beside it (kBlockClearance off a column it has no pins facing, and off a block where neither has pins
+    // on the sides they face) and kBlockClearance off every block above or below it, so that its pins are clear of
+    // every other label's line, name, point and box and a line between a pin and another label has lanes of its own
+    // off both their ends; across, beside labels that face its own along the rows they share, no label line lies on
+    // the row ahead of another's free end, which lines keep off (linkroutes::kAheadOfLabel), and the lanes are beyond
+    // them.
     // Across, the view is the canvas; down, it reaches from its top to the last row of pixels it shows (as far as it
     // is panned). A block asked elsewhere stands at the nearest such place; only where the view holds none, at the
     // nearest place below it, and where the view's whole depth holds none, below every other block. Where the room is

@@ -354,8 +354,8 @@ QPointF EditorCanvas::blockPlace(const PlacedBlock& block, QPointF wanted, doubl
     // the inputs, the body within the sides.
     const double inputs = m_columns[0].isEmpty() ? 0 : qMax(m_columns[0].right(), 0.0);
     const double outputs = m_columns[1].isEmpty() ? width : qMin(m_columns[1].left(), width);
-    double left = inputs + kAcrossClearance - reach.left();
-    double right = outputs - kAcrossClearance - reach.right();
+    double left = inputs + (block.pinsLeft() ? kAcrossClearance : kBlockClearance) - reach.left();
+    double right = outputs - (block.pinsRight() ? kAcrossClearance : kBlockClearance) - reach.right();
     if (right < left) left = right = qMax(qMin(left, width - block.body.right()), -block.body.left());
     // And down, the top first.
     const double high = top - reach.top();

@@ -69,7 +69,12 @@ double beside(const EditorCanvas::PlacedBlock& a, const EditorCanvas::PlacedBloc
     return pins(a) || pins(b) ? EditorCanvas::kAcrossClearance : EditorCanvas::kBlockClearance;
 }
 
-// The room a block may stand in where the user sees it: across between the columns kAcrossClearance off them, down
+// How far a block stands off a column: kAcrossClearance where it has pins facing it, else kBlockClearance.
+double offColumn(const EditorCanvas::PlacedBlock& b, bool inputs) {
+    return (inputs ? b.pinsLeft() : b.pinsRight()) ? EditorCanvas::kAcrossClearance : EditorCanvas::kBlockClearance;
+}
+
+// The room a block may stand in where the user sees it: across between the columns (offColumn() off them), down
 // within what the view shows, off the obstacles.
 struct Room {
     double left;
@@ -171,12 +176,12 @@ protected:
     }
     // The room of the view as it shows now for a block: every block shown but `except` and the open windows standing.
     Room room(const QString& except) {
-        Room r{view().columns()[0].right() + EditorCanvas::kAcrossClearance,
-               view().columns()[1].left() - EditorCanvas::kAcrossClearance,
-               view().canvas().height() - 15,
-               {}};
         const auto block = std::find_if(view().placedBlocks().begin(), view().placedBlocks().end(),
                                         [&](const EditorCanvas::PlacedBlock& b) { return b.tag == except; });
+        Room r{view().columns()[0].right() + offColumn(*block, true),
+               view().columns()[1].left() - offColumn(*block, false),
+               view().canvas().height() - 15,
+               {}};
         for (const EditorCanvas::PlacedBlock& b : view().placedBlocks())
             if (b.tag != except) r.obstacles.push_back({b.covered(), beside(b, *block), EditorCanvas::kBlockClearance});
         for (const QRectF& w : windows())
@@ -396,8 +401,8 @@ TEST_F(NewBlock, ATaskAddedInAPannedViewStandsWhereTheBackgroundWasClicked) {
                     // The view's room for it, in the records' terms: what the view shows, off TAREA_1.
                     const QPointF wanted = at - QPointF(0, offset);
                     const Room room{
-                        view().columns()[0].right() + EditorCanvas::kAcrossClearance,
-                        view().columns()[1].left() - EditorCanvas::kAcrossClearance,
+                        view().columns()[0].right() + offColumn(made, true),
+                        view().columns()[1].left() - offColumn(made, false),
                         view().canvas().height() - 15 - offset,
                         {{placed.front().covered(), beside(placed.front(), made), EditorCanvas::kBlockClearance}}};
                     const QRectF there = made.reach.translated(wanted);
