@@ -722,6 +722,24 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
 
 namespace {
 
+// Places columns a..b-1 (in order, each within its room) pitch apart, the first after `after` and the last before
+// `before`, nearest where they stand from `first` on: false where their rooms do not allow it.
+bool placedEvenly(const std::vector<Span>& rooms, int a, int b, double first, double pitch, double after, double before,
+                  std::vector<double>& at) {
+    for (int n = a; n < b; ++n)
+        at[size_t(n)] =
+            std::max({first + pitch * double(n - a), rooms[size_t(n)].low, n == a ? after : at[size_t(n - 1)] + pitch});
+    for (int n = b; n-- > a;)
+        at[size_t(n)] =
+            std::min({at[size_t(n)], rooms[size_t(n)].high, n + 1 == b ? before : at[size_t(n + 1)] - pitch});
+    for (int n = a; n < b; ++n)
+        if (!rooms[size_t(n)].holds(at[size_t(n)]) ||
+            at[size_t(n)] < (n == a ? after : at[size_t(n - 1)] + pitch) - 0.01 ||
+            (n + 1 == b && at[size_t(n)] > before + 0.01))
+            return false;
+    return true;
+}
+
 // Places columns a..b-1 (in order, each within its room) between the columns placed before (at[a-1], when left) and
 // after (at[b], when right): pitch apart where their rooms allow, evenly about where they run (where); else the run of
 // them whose rooms allow the least pitch evenly at that, then those either side of it the same way, each run as far
@@ -730,20 +748,9 @@ bool spreadOut(const std::vector<Span>& rooms, const std::vector<double>& where,
                double pitch, double least, std::vector<double>& at) {
     if (a >= b) return true;
     const double first = (where[size_t(a)] + where[size_t(b - 1)]) / 2 - pitch * double(b - a - 1) / 2;
-    const double after = left ? at[size_t(a - 1)] + pitch : -kFar;
-    const double before = right ? at[size_t(b)] - pitch : kFar;
-    for (int n = a; n < b; ++n)
-        at[size_t(n)] =
-            std::max({first + pitch * double(n - a), rooms[size_t(n)].low, n == a ? after : at[size_t(n - 1)] + pitch});
-    for (int n = b; n-- > a;)
-        at[size_t(n)] =
-            std::min({at[size_t(n)], rooms[size_t(n)].high, n + 1 == b ? before : at[size_t(n + 1)] - pitch});
-    bool fits = true;
-    for (int n = a; n < b && fits; ++n)
-        fits = rooms[size_t(n)].holds(at[size_t(n)]) &&
-               at[size_t(n)] >= (n == a ? after : at[size_t(n - 1)] + pitch) - 0.01 &&
-               (n + 1 < b || at[size_t(n)] <= before + 0.01);
-    if (fits) return true;
+    if (placedEvenly(rooms, a, b, first, pitch, left ? at[size_t(a - 1)] + pitch : -kFar,
+                     right ? at[size_t(b)] - pitch : kFar, at))
+        return true;
     // The run from i to j (the columns placed either side included) whose rooms allow the least pitch.
     const auto low = [&](int n) { return n < a ? at[size_t(n)] : rooms[size_t(n)].low; };
     const auto high = [&](int n) { return n >= b ? at[size_t(n)] : rooms[size_t(n)].high; };
@@ -989,16 +996,16 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
             return r.high - r.low >= 2 * kApart ? r : Span{-kFar, kFar};
         };
         at.assign(count, 0);
+        // Each column's room as the stage leaves it (squeezed).
+        const auto roomsNow = [&]() {
+            squeezed.clear();
+            for (size_t n = 0; n < count; ++n) squeezed.push_back(roomOf(n));
+        };
         // Placed pitch apart, each within its room, nearest where they would stand evenly about where they run.
         const auto place = [&](double pitch) {
-            const double first = (least + most) / 2 - pitch * double(count - 1) / 2;
-            for (size_t n = 0; n < count; ++n)
-                at[n] = std::max({first + pitch * double(n), roomOf(n).low, n == 0 ? -kFar : at[n - 1] + pitch});
-            for (size_t n = count; n-- > 0;)
-                at[n] = std::min({at[n], roomOf(n).high, n + 1 == count ? kFar : at[n + 1] - pitch});
-            for (size_t n = 0; n < count; ++n)
-                if (!roomOf(n).holds(at[n]) || (n > 0 && at[n] - at[n - 1] < pitch - 0.01)) return false;
-            return true;
+            roomsNow();
+            return placedEvenly(squeezed, 0, int(count), (least + most) / 2 - pitch * double(count - 1) / 2, pitch,
+                                -kFar, kFar, at);
         };
         // kApart apart where they have the room; else each run of them as far apart as its rooms allow.
         bool placed = place(kApart);
@@ -1013,12 +1020,9 @@ void spreadAlong(bool down, Laid& laid, const Rule& rule, const std::vector<Link
             placed = place(kApart);
         }
         if (!placed) {
-            squeezed.clear();
+            roomsNow();
             where.clear();
-            for (size_t n = 0; n < count; ++n) {
-                squeezed.push_back(roomOf(n));
-                where.push_back(order[n].first);
-            }
+            for (size_t n = 0; n < count; ++n) where.push_back(order[n].first);
             placed = spreadOut(squeezed, where, 0, int(count), false, false, kApart, kOnOneLane, at);
         }
         if (!placed) continue;
