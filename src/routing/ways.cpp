@@ -23,7 +23,7 @@ constexpr double kAlongOne = 8;
 // The lanes right of the start and left of the end a line with four bends tries, and the lines each way a segment of a
 // searched way moves over to, at most.
 constexpr int kLanesTried = 6;
-constexpr int kRowsTried = 12;
+constexpr int kRowsTried = 16;
 // How far apart the lanes lines taken one after another prefer stand.
 constexpr double kLaneStep = 50;
 constexpr int kOutsTried = 64;
@@ -294,9 +294,10 @@ std::vector<std::pair<int, int>> Ways::shaped(int level) {
         if (i >= 0) return {{m_is, m_js}, {i, m_js}, {i, m_jg}, {m_ig, m_jg}};
     }
     // Four bends: down (or up) a column right of the start, along a row, down (or up) a column left of the end: the
-    // columns nearest the start first, on each the rows nearest the middle of the ends' rows (where none serves, those
-    // nearest the end's row) along which it reaches a column the end's row reaches that keeps clear from the row to
-    // the end's row, those under no block first.
+    // columns nearest the start first, on each the rows nearest the end's row (lines going round spread over the
+    // bands beside the rows they reach, not into those about the middle of many), then nearest the middle of the ends'
+    // rows, along which it reaches a column the end's row reaches that keeps clear from the row to the end's row, those
+    // under no block first; of those weighed, the one lines laid take the least of.
     const auto stretch = [&](bool across, int line, int at, int low, int high) {
         // The farthest nodes each way from `at` along the line that the steps between reach.
         int a = at;
@@ -347,8 +348,10 @@ std::vector<std::pair<int, int>> Ways::shaped(int level) {
     std::vector<std::pair<int, int>> first;
     int leastAlong = 0;
     int weighed = 0;
-    // The rows nearest the middle of the ends' rows; where none serves, those nearest the end's row.
-    for (const int near : {middle, m_jg})
+    // The rows nearest the end's row, from the first run of columns that serves; then those nearest the middle of the
+    // ends' rows, from every run.
+    for (int pass = 0; pass < 2 && (pass == 0 || middle != m_jg); ++pass) {
+        const int near = pass == 0 ? m_jg : middle;
         for (const Out& out : outs) {
             if (near != middle && !first.empty()) break;
             // The rows along which a line from the run reaches a column the end's row reaches: those clear from the
@@ -411,6 +414,7 @@ std::vector<std::pair<int, int>> Ways::shaped(int level) {
                     if (++weighed == kShapesWeighed) return first;
                 }
         }
+    }
     return first;
 }
 

@@ -985,8 +985,10 @@ TEST_F(SweptBlock, LinesOfTwoInputsDoNotContinueOneAnother) {
 // 1,145, 365 and 139; 3,309, 1,634 and 340; before a corridor too narrow for its lines apart took the rows ahead of the
 // labels' free ends: 2,134, 969 and 253; 4,790, 3,097 and 1,271; before each run of a too narrow corridor's columns
 // stood as far apart as its own rooms allow, not all as near as the narrowest: 1,578, 576 and 189; 3,879, 1,819 and
-// 203). Where it does, its lines run along those rows rather than on one pixel: at most as many rows as now; the rest
-// of the rule holds.
+// 203; before a line around by a row took the rows nearest its end's row first, not the middle of its ends' rows,
+// which piled the lines of the input column into the two bands between the middle rows of blocks: 1,491, 540 and 191;
+// 3,815, 1,808 and 201). Where it does, its lines run along those rows rather than on one pixel: at most as many rows
+// as now (before: 125 and 196); the rest of the rule holds.
 TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
     struct Case {
         const char* what;
@@ -998,8 +1000,8 @@ TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
     };
     const Case cases[] = {
         {"six blocks over the input column", appgen::crowdedView(), {19335, 8895}, 96, {0, 0, 0}, 0},
-        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {1491, 540, 191}, 125},
-        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {3815, 1808, 201}, 196},
+        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {848, 325, 92}, 40},
+        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {2370, 1025, 275}, 113},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
