@@ -267,19 +267,10 @@ private:
                 reaches.push_back(reach);
             }
             columns.assign(group.size(), 0);
-            const auto spread = [&](double pitch, bool even) {
-                for (size_t g = 0; g < group.size(); ++g)
-                    columns[g] = std::max({even ? low + step * double(g) : reaches[g].low, reaches[g].low,
-                                           g == 0 ? -kFar : columns[g - 1] + pitch});
-                for (size_t g = group.size(); g-- > 0;)
-                    columns[g] =
-                        std::min({columns[g], reaches[g].high, g + 1 == group.size() ? kFar : columns[g + 1] - pitch});
-                for (size_t g = 0; g < group.size(); ++g)
-                    if (!reaches[g].holds(columns[g]) || (g > 0 && columns[g] - columns[g - 1] < pitch - 0.01))
-                        return false;
-                return true;
-            };
-            if (!spread(step, true) && !spread(kAlongside, false)) continue;
+            const int n = static_cast<int>(group.size());
+            if (!placedEvenly(reaches, 0, n, low, step, -kFar, kFar, columns) &&
+                !placedEvenly(reaches, 0, n, -kFar, kAlongside, -kFar, kFar, columns))
+                continue;
             bool keep = true;
             for (size_t g = 0; g < group.size(); ++g) {
                 const Link& link = m_links[group[g]];

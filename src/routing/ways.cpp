@@ -724,10 +724,6 @@ void apart(const Laid& laid, const Rule& rule, const Link& link, const QRectF& a
     }
 }
 
-namespace {
-
-// Places columns a..b-1 (in order, each within its room) pitch apart, the first after `after` and the last before
-// `before`, nearest where they stand from `first` on: false where their rooms do not allow it.
 bool placedEvenly(const std::vector<Span>& rooms, int a, int b, double first, double pitch, double after, double before,
                   std::vector<double>& at) {
     for (int n = a; n < b; ++n)
@@ -743,6 +739,8 @@ bool placedEvenly(const std::vector<Span>& rooms, int a, int b, double first, do
             return false;
     return true;
 }
+
+namespace {
 
 // Places columns a..b-1 (in order, each within its room) between the columns placed before (at[a-1], when left) and
 // after (at[b], when right): pitch apart where their rooms allow, evenly about where they run (where); else the run of

@@ -71,6 +71,11 @@ private:
 // where a segment beside it runs its way, which its moving would slant.
 Span unfolded(const std::vector<QPointF>& points, size_t t, Span within);
 
+// Places columns a..b-1 (in order, each within its room) pitch apart, the first after `after` and the last before
+// `before`, nearest where they stand from `first` on (at[n]): false where their rooms do not allow it.
+bool placedEvenly(const std::vector<Span>& rooms, int a, int b, double first, double pitch, double after, double before,
+                  std::vector<double>& at);
+
 // How far apart() moves a segment at most, but where told.
 constexpr double kGapsFrom = 2 * kPitch;
 

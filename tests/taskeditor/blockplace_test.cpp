@@ -91,8 +91,6 @@ std::vector<std::string> unreadable(const Shown& s, const QRectF& room) {
     return out;
 }
 
-std::string placeText(QPointF p) { return std::to_string(int(p.x())) + "," + std::to_string(int(p.y())); }
-
 class BlockPlace : public FilesTest {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(openTemplate()); }
@@ -267,7 +265,8 @@ TEST_F(BlockPlace, EveryBlockIsShownApartAndWithinTheViewWhileItHasRoom) {
                     blocks.push_back(shown(view, drawn, QString::number(t).rightJustified(3, u'0')));
                 for (size_t t = 0; t < blocks.size(); ++t) {
                     const Shown& s = blocks[t];
-                    const std::string block = on + "block " + std::to_string(t) + " at " + placeText(s.place()) + ": ";
+                    const std::string block = on + "block " + std::to_string(t) + " at " +
+                                              editortest::pointText(s.place()) + ": ";
                     for (const std::string& u : unreadable(s, QRectF(0, 0, w, 1e6))) failures.push_back(block + u);
                     for (size_t o = 0; o < blocks.size(); ++o) {
                         if (o == t) continue;
@@ -294,7 +293,7 @@ TEST_F(BlockPlace, EveryBlockIsShownApartAndWithinTheViewWhileItHasRoom) {
                             });
                             if (!free) continue;
                             failures.push_back(block + "below the view, which has room at " +
-                                               placeText(there.topLeft() + corner));
+                                               editortest::pointText(there.topLeft() + corner));
                             y = h;
                             break;
                         }
@@ -378,8 +377,8 @@ TEST_F(BlockPlace, ADraggedBlockStandsWhereTheBandShowedItWhereItCanBeRead) {
                     ++steps;
                     const QPointF asked(x, y);
                     const QPointF band = dragTo(asked);
-                    const std::string where = on + "dragged to " + placeText(asked) + ", the band at " +
-                                              placeText(band) + ": ";
+                    const std::string where = on + "dragged to " + editortest::pointText(asked) + ", the band at " +
+                                              editortest::pointText(band) + ": ";
                     for (const std::string& u : unreadable(first.at(band), room)) failures.push_back(where + u);
                     if (inside.contains(asked) && band != asked) failures.push_back(where + "not where it was dragged");
                     if (band.x() < before.x()) failures.push_back(where + "thrown back across");
@@ -399,13 +398,13 @@ TEST_F(BlockPlace, ADraggedBlockStandsWhereTheBandShowedItWhereItCanBeRead) {
                     ASSERT_NO_FATAL_FAILURE(press());
                     const QPointF band = dragTo({x, y});
                     release();
-                    const std::string where = on + "dropped at " + placeText({x, y}) + ": ";
+                    const std::string where = on + "dropped at " + editortest::pointText({x, y}) + ": ";
                     const DrawnLines drawn(view);
                     const Shown s = shown(view, drawn, QStringLiteral("000"));
                     for (const std::string& u : unreadable(s, room)) failures.push_back(where + u);
                     for (const std::string& u : editortest::labelsAheadOfOthers(drawn)) failures.push_back(where + u);
                     if (s.place() != band)
-                        failures.push_back(where + "not where the band showed it: " + placeText(s.place()));
+                        failures.push_back(where + "not where the band showed it: " + editortest::pointText(s.place()));
                     const QPointF record = band - QPointF(0, offset);
                     if (stored() != txt::NumText(record.x()) + QLatin1Char('|') + txt::NumText(record.y()))
                         failures.push_back(where + "stored at " + stored().toStdString());
@@ -472,11 +471,13 @@ TEST_F(BlockPlace, InAPannedViewABlockDroppedAmongOthersStandsWhereTheBandShowed
                         const QPointF band = dragTo({x, y});
                         release();
                         const std::string where = std::string(screen.name) + ", panned " + std::to_string(int(pan)) +
-                                                  ", " + tag.toStdString() + " dropped at " + placeText({x, y}) +
-                                                  ", the band at " + placeText(band) + ": ";
+                                                  ", " + tag.toStdString() + " dropped at " +
+                                                  editortest::pointText({x, y}) + ", the band at " +
+                                                  editortest::pointText(band) + ": ";
                         const DrawnLines drawn(view);
                         const Shown s = shown(view, drawn, task);
-                        if (s.place() != band) failures.push_back(where + "shown at " + placeText(s.place()));
+                        if (s.place() != band)
+                            failures.push_back(where + "shown at " + editortest::pointText(s.place()));
                         const QPointF place = band - QPointF(0, pan);
                         const QString stored = core.Regpropval(record, QStringLiteral("2")) + QLatin1Char('|') +
                                                core.Regpropval(record, QStringLiteral("3"));
@@ -566,7 +567,7 @@ TEST_F(BlockPlace, ABlockIsHeldOffAnother) {
             ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("FBK001")));
             const QPointF band = dragTo(block + QPointF(dx, dy));
             release();
-            const std::string where = "dropped at " + placeText(block + QPointF(dx, dy)) + ": ";
+            const std::string where = "dropped at " + editortest::pointText(block + QPointF(dx, dy)) + ": ";
             EXPECT_EQ(shown(view, QStringLiteral("001")).place(), band) << where;
             apart(where);
             if (HasFailure()) return;
@@ -591,7 +592,7 @@ TEST_F(BlockPlace, AViewTooSmallForTheBlockShowsItsNameAndInputs) {
             const QPointF band = dragTo(to);
             release();
             const Shown s = shown(view);
-            const std::string where = on + "dropped at " + placeText(to) + ": ";
+            const std::string where = on + "dropped at " + editortest::pointText(to) + ": ";
             EXPECT_EQ(s.place(), band) << where;
             EXPECT_TRUE(QRectF(0, 0, v.width, v.height).contains(s.name)) << where;
             EXPECT_EQ(s.place().y(), v.height < 1500 ? 0 : to.y() < 0 ? 0 : v.height - 15 - 1100) << where;

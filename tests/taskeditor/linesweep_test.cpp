@@ -1168,7 +1168,6 @@ TEST_F(SweptBlock, ClonedTasksKeepTheRowsAheadOfLabelsClear) {
     for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
 }
 
-
 }  // namespace
 
 // Its lines reach the inputs and outputs beside it by short ways (a staircase, or one with a crossing), none runs round

@@ -18,6 +18,7 @@
 #include "store/filestest.h"
 #include "taskeditor/editorcanvas.h"
 #include "taskeditor/editorfakes.h"
+#include "taskeditor/editortest.h"
 #include "taskeditor/templatepins.h"
 #include "taskeditor/ui/formedit.h"
 
@@ -46,8 +47,6 @@ public:
         ADD_FAILURE() << "the menu offers no " << caption.toStdString();
     }
 };
-
-std::string placeText(QPointF p) { return std::to_string(int(p.x())) + "," + std::to_string(int(p.y())); }
 
 // What a block keeps clear of: an area and how far off it beside it and above or below it.
 struct Obstacle {
@@ -260,15 +259,16 @@ TEST_F(NewBlock, ANewBlockIsStoredInSightOffTheOpenWindowNearestToWhereTheComman
                             std::find_if(view().placedBlocks().begin(), view().placedBlocks().end(),
                                          [&](const EditorCanvas::PlacedBlock& b) { return b.tag == tag; });
                         ASSERT_NE(shown, view().placedBlocks().end()) << in << "not shown";
-                        const std::string block = in + "the new block at " + placeText(shown->place) + ": ";
+                        const std::string block = in + "the new block at " + editortest::pointText(shown->place) + ": ";
                         if (shown->place != stored(made.front()))
-                            failures.push_back(block + "stored at " + placeText(stored(made.front())));
+                            failures.push_back(block + "stored at " + editortest::pointText(stored(made.front())));
                         for (const EditorCanvas::PlacedBlock& b : standing) {
                             const auto now =
                                 std::find_if(view().placedBlocks().begin(), view().placedBlocks().end(),
                                              [&](const EditorCanvas::PlacedBlock& o) { return o.tag == b.tag; });
                             if (now == view().placedBlocks().end() || now->place != b.place)
-                                failures.push_back(in + b.tag.toStdString() + " moved from " + placeText(b.place));
+                                failures.push_back(in + b.tag.toStdString() + " moved from " +
+                                                   editortest::pointText(b.place));
                         }
                         // The room as it was for the new block: every block that stood before, and the window.
                         Room had = room(tag);
@@ -277,10 +277,10 @@ TEST_F(NewBlock, ANewBlockIsStoredInSightOffTheOpenWindowNearestToWhereTheComman
                         ++(nearest ? roomy : crowded);
                         if (nearest && !had.free(covered))
                             failures.push_back(block + "not in sight off the window, which the view had room for at " +
-                                               placeText(*nearest));
+                                               editortest::pointText(*nearest));
                         if (nearest && QLineF(*nearest, wanted).length() < QLineF(shown->place, wanted).length() - 0.5)
-                            failures.push_back(block + "a place nearer to " + placeText(wanted) + " was free at " +
-                                               placeText(*nearest));
+                            failures.push_back(block + "a place nearer to " + editortest::pointText(wanted) +
+                                               " was free at " + editortest::pointText(*nearest));
                     }
                     ++views;
                     bool seen = true;
@@ -298,7 +298,7 @@ TEST_F(NewBlock, ANewBlockIsStoredInSightOffTheOpenWindowNearestToWhereTheComman
                         if (pins == 0 && way != Imported) ++plainHidden;
                         seen = false;
                         failures.push_back(in + b.tag.toStdString() + " more than half under the window, the view " +
-                                           "having room for it at " + placeText(*free));
+                                           "having room for it at " + editortest::pointText(*free));
                     }
                     if (!seen) hiddenViews.push_back(in);
                     if (pins == 0 && way != Imported && !seen) ++plainViews;
@@ -335,12 +335,14 @@ TEST_F(NewBlock, BlocksStayWhereTheyStoodWhenAWindowOpensMovesOrCloses) {
             if (now.size() != placed.size()) failures.push_back(at + std::to_string(now.size()) + " blocks shown");
             for (size_t b = 0; b < placed.size() && b < now.size(); ++b)
                 if (now[b].tag != placed[b].tag || now[b].place != placed[b].place)
-                    failures.push_back(at + placed[b].tag.toStdString() + " moved from " + placeText(placed[b].place) +
-                                       " to " + placeText(now[b].place));
+                    failures.push_back(at + placed[b].tag.toStdString() + " moved from " +
+                                       editortest::pointText(placed[b].place) + " to " +
+                                       editortest::pointText(now[b].place));
             const QStringList keys = tasks();
             for (qsizetype t = 0; t < keys.size(); ++t)
                 if (stored(keys[t]) != records[size_t(t)])
-                    failures.push_back(at + keys[t].toStdString() + " stored at " + placeText(stored(keys[t])));
+                    failures.push_back(at + keys[t].toStdString() + " stored at " +
+                                       editortest::pointText(stored(keys[t])));
         };
         click(pointIn("CM1", "TSK000"));
         ASSERT_TRUE(windows().empty()) << screen.name;
@@ -357,7 +359,7 @@ TEST_F(NewBlock, BlocksStayWhereTheyStoodWhenAWindowOpensMovesOrCloses) {
                 drag(strip, strip + QPointF(x, y) - windows().front().topLeft());
                 const QPointF moved = windows().front().topLeft();
                 if (std::find(places.begin(), places.end(), moved) == places.end()) places.push_back(moved);
-                expectKept("the window moved to " + placeText(moved));
+                expectKept("the window moved to " + editortest::pointText(moved));
             }
         EXPECT_GE(places.size(), 12u) << screen.name;
         click(pointIn("CM1", "TSK000"));
@@ -409,10 +411,10 @@ TEST_F(NewBlock, ATaskAddedInAPannedViewStandsWhereTheBackgroundWasClicked) {
                     if (!room.free(there) || there.top() < -offset) continue;
                     ++free;
                     if (made.place != wanted || stored(QStringLiteral(";TSK001")) != wanted)
-                        failures.push_back(std::string(wayNames[way]) + " at " + placeText(at) + ", panned " +
-                                           std::to_string(int(offset)) + ": shown at " +
-                                           placeText(made.place + QPointF(0, offset)) + ", stored at " +
-                                           placeText(stored(QStringLiteral(";TSK001"))));
+                        failures.push_back(std::string(wayNames[way]) + " at " + editortest::pointText(at) +
+                                           ", panned " + std::to_string(int(offset)) + ": shown at " +
+                                           editortest::pointText(made.place + QPointF(0, offset)) + ", stored at " +
+                                           editortest::pointText(stored(QStringLiteral(";TSK001"))));
                 }
     EXPECT_GT(free, 40);
     EXPECT_EQ(failures.size(), 0u);
