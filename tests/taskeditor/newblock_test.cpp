@@ -74,23 +74,25 @@ double offColumn(const EditorCanvas::PlacedBlock& b, bool inputs) {
 }
 
 // The room a block may stand in where the user sees it: across between the columns (offColumn() off them), down
-// within what the view shows, off the obstacles.
+// within what the view shows (from `top` in a panned view), off the obstacles.
 struct Room {
     double left;
     double right;
     double bottom;
     std::vector<Obstacle> obstacles;
+    double top = 0;
     bool free(const QRectF& covered) const {
-        return covered.left() >= left && covered.right() <= right && covered.top() >= 0 && covered.bottom() <= bottom &&
+        return covered.left() >= left && covered.right() <= right && covered.top() >= top &&
+               covered.bottom() <= bottom &&
                std::all_of(obstacles.begin(), obstacles.end(), [&](const Obstacle& o) { return clearOf(covered, o); });
     }
     // The free place nearest to `wanted` for a block of that reach among the places every 150 twips and those that
     // put it against an edge of the room or of an obstacle; none where the room holds none.
     std::optional<QPointF> nearestFree(const QRectF& reach, QPointF wanted) const {
         std::vector<double> xs{wanted.x(), left - reach.left(), right - reach.right()};
-        std::vector<double> ys{wanted.y(), -reach.top(), bottom - reach.bottom()};
+        std::vector<double> ys{wanted.y(), top - reach.top(), bottom - reach.bottom()};
         for (double x = left - reach.left(); x <= right - reach.right(); x += 150) xs.push_back(x);
-        for (double y = -reach.top(); y <= bottom - reach.bottom(); y += 150) ys.push_back(y);
+        for (double y = top - reach.top(); y <= bottom - reach.bottom(); y += 150) ys.push_back(y);
         for (const Obstacle& o : obstacles) {
             xs.insert(xs.end(), {o.area.left() - o.across - reach.right(), o.area.right() + o.across - reach.left()});
             ys.insert(ys.end(), {o.area.top() - o.down - reach.bottom(), o.area.bottom() + o.down - reach.top()});
@@ -173,19 +175,63 @@ protected:
         }
         return out;
     }
-    // The room of the view as it shows now for a block: every block shown but `except` and the open windows standing.
+    // The room of the view as it shows now for a block, in the blocks' terms (without the view's offset): every block
+    // shown but `except` and the open windows standing.
     Room room(const QString& except) {
         const auto block = std::find_if(view().placedBlocks().begin(), view().placedBlocks().end(),
                                         [&](const EditorCanvas::PlacedBlock& b) { return b.tag == except; });
+        const double offset = view().verticalOffset();
         Room r{view().columns()[0].right() + offColumn(*block, true),
                view().columns()[1].left() - offColumn(*block, false),
-               view().canvas().height() - 15,
-               {}};
+               view().canvas().height() - 15 - offset,
+               {},
+               qMax(0.0, -offset)};
         for (const EditorCanvas::PlacedBlock& b : view().placedBlocks())
             if (b.tag != except) r.obstacles.push_back({b.covered(), beside(b, *block), EditorCanvas::kBlockClearance});
         for (const QRectF& w : windows())
-            r.obstacles.push_back({w, EditorCanvas::kWindowClearance, EditorCanvas::kWindowClearance});
+            r.obstacles.push_back(
+                {w.translated(0, -offset), EditorCanvas::kWindowClearance, EditorCanvas::kWindowClearance});
         return r;
+    }
+    // What one command that makes a task did, given the tasks and blocks before it and where it put the new block: the
+    // new block is shown where its record places it and every other block where it stood; where the view had room for
+    // it off the windows, it lies there, and no place there is nearer to `wanted`. Failures go to `failures`, prefixed
+    // with `in`; whether the view had room, none when no block was made.
+    std::optional<bool> expectMade(const std::string& in, const QStringList& before,
+                                   const std::vector<EditorCanvas::PlacedBlock>& standing, QPointF wanted,
+                                   std::vector<std::string>& failures) {
+        QStringList made = tasks();
+        for (const QString& t : before) made.removeOne(t);
+        if (made.size() != 1) {
+            failures.push_back(in + "no task made");
+            return std::nullopt;
+        }
+        const QString tag = QStringLiteral("FBK") + made.front().right(3);
+        const auto shown = std::find_if(view().placedBlocks().begin(), view().placedBlocks().end(),
+                                        [&](const EditorCanvas::PlacedBlock& b) { return b.tag == tag; });
+        if (shown == view().placedBlocks().end()) {
+            failures.push_back(in + "not shown");
+            return std::nullopt;
+        }
+        const std::string block = in + "the new block at " + editortest::pointText(shown->place) + ": ";
+        if (shown->place != stored(made.front()))
+            failures.push_back(block + "stored at " + editortest::pointText(stored(made.front())));
+        for (const EditorCanvas::PlacedBlock& b : standing) {
+            const auto now = std::find_if(view().placedBlocks().begin(), view().placedBlocks().end(),
+                                          [&](const EditorCanvas::PlacedBlock& o) { return o.tag == b.tag; });
+            if (now == view().placedBlocks().end() || now->place != b.place)
+                failures.push_back(in + b.tag.toStdString() + " moved from " + editortest::pointText(b.place));
+        }
+        // The room as it was for the new block: every block that stood before, and the windows.
+        const Room had = room(tag);
+        const std::optional<QPointF> nearest = had.nearestFree(shown->reach, wanted);
+        if (nearest && !had.free(shown->covered()))
+            failures.push_back(block + "not in sight off the window, which the view had room for at " +
+                               editortest::pointText(*nearest));
+        if (nearest && QLineF(*nearest, wanted).length() < QLineF(shown->place, wanted).length() - 0.5)
+            failures.push_back(block + "a place nearer to " + editortest::pointText(wanted) + " was free at " +
+                               editortest::pointText(*nearest));
+        return nearest.has_value();
     }
     QPointF stored(const QString& task) {
         return QPointF(txt::Val(core.Regpropval(task, QStringLiteral("2"))),
@@ -251,36 +297,9 @@ TEST_F(NewBlock, ANewBlockIsStoredInSightOffTheOpenWindowNearestToWhereTheComman
                                     << QStringLiteral("Base.Kvn|TAREA_1|TSK000|") + programPath(QStringLiteral("Kvn"));
                             pick(wanted, way == Added ? "Agregar Tarea" : "Importar Tarea Externa");
                         }
-                        QStringList made = tasks();
-                        for (const QString& t : before) made.removeOne(t);
-                        ASSERT_EQ(made.size(), 1) << in << "no task made";
-                        const QString tag = QStringLiteral("FBK") + made.front().right(3);
-                        const auto shown =
-                            std::find_if(view().placedBlocks().begin(), view().placedBlocks().end(),
-                                         [&](const EditorCanvas::PlacedBlock& b) { return b.tag == tag; });
-                        ASSERT_NE(shown, view().placedBlocks().end()) << in << "not shown";
-                        const std::string block = in + "the new block at " + editortest::pointText(shown->place) + ": ";
-                        if (shown->place != stored(made.front()))
-                            failures.push_back(block + "stored at " + editortest::pointText(stored(made.front())));
-                        for (const EditorCanvas::PlacedBlock& b : standing) {
-                            const auto now =
-                                std::find_if(view().placedBlocks().begin(), view().placedBlocks().end(),
-                                             [&](const EditorCanvas::PlacedBlock& o) { return o.tag == b.tag; });
-                            if (now == view().placedBlocks().end() || now->place != b.place)
-                                failures.push_back(in + b.tag.toStdString() + " moved from " +
-                                                   editortest::pointText(b.place));
-                        }
-                        // The room as it was for the new block: every block that stood before, and the window.
-                        Room had = room(tag);
-                        const std::optional<QPointF> nearest = had.nearestFree(shown->reach, wanted);
-                        const QRectF covered = shown->covered();
-                        ++(nearest ? roomy : crowded);
-                        if (nearest && !had.free(covered))
-                            failures.push_back(block + "not in sight off the window, which the view had room for at " +
-                                               editortest::pointText(*nearest));
-                        if (nearest && QLineF(*nearest, wanted).length() < QLineF(shown->place, wanted).length() - 0.5)
-                            failures.push_back(block + "a place nearer to " + editortest::pointText(wanted) +
-                                               " was free at " + editortest::pointText(*nearest));
+                        const std::optional<bool> hadRoom = expectMade(in, before, standing, wanted, failures);
+                        ASSERT_TRUE(hadRoom.has_value()) << failures.back();
+                        ++(*hadRoom ? roomy : crowded);
                     }
                     ++views;
                     bool seen = true;
@@ -419,6 +438,50 @@ TEST_F(NewBlock, ATaskAddedInAPannedViewStandsWhereTheBackgroundWasClicked) {
     EXPECT_GT(free, 40);
     EXPECT_EQ(failures.size(), 0u);
     for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+}
+
+// TAREA_1 cloned three times with its window dragged by its title strip to places all over the view (every 3000 twips
+// across and 2400 down) and the view panned down 0 to 3000 twips, on each screen: each clone lies off the window
+// within what the view shows, nearest to where the command put it, while the view has room for it there, and no
+// block moves. Where the window covers TAREA_1's block, whose menu the user then cannot reach, no clone is made.
+TEST_F(NewBlock, ANewBlockKeepsOffTheWindowWhereverItStandsAndHoweverFarTheViewIsPanned) {
+    std::vector<std::string> failures;
+    int roomy = 0;
+    int views = 0;
+    const double offsets[] = {0, -750, -1500, -2250, -3000};
+    for (const Screen& screen : kScreens) {
+        ASSERT_NO_FATAL_FAILURE(newApplication(screen, 0));
+        const double w = view().canvas().width();
+        const double h = view().canvas().height();
+        for (double y = 0; y < h; y += 2400)
+            for (double x = 0; x < w; x += 3000) {
+                ASSERT_NO_FATAL_FAILURE(newApplication(screen, 3));
+                const QPointF strip = pointIn("MVS", "TSK000");
+                drag(strip, strip + QPointF(x, y) - windows().front().topLeft());
+                const double offset = offsets[size_t(views++) % std::size(offsets)];
+                view().setVerticalOffset(offset);
+                editor->form.Controledit(QStringLiteral("PAINT"), QString());
+                const std::string on = std::string(screen.name) + ", the window at " +
+                                       editortest::pointText(windows().front().topLeft()) + ", panned " +
+                                       std::to_string(int(offset)) + ", clone ";
+                for (int count = 1; count <= 3; ++count) {
+                    const QPointF source = pointIn("BLK", "FBK000");
+                    if (source.x() < 0) break;
+                    const QStringList before = tasks();
+                    const std::vector<EditorCanvas::PlacedBlock> standing = view().placedBlocks();
+                    const QPointF wanted = stored(QStringLiteral(";TSK000")) + QPointF(300, -300);
+                    pick(source, "Clonar Tarea");
+                    const std::optional<bool> hadRoom =
+                        expectMade(on + std::to_string(count) + ": ", before, standing, wanted, failures);
+                    if (!hadRoom) break;
+                    roomy += *hadRoom;
+                }
+            }
+    }
+    EXPECT_GT(views, 100);
+    EXPECT_GT(roomy, 300);
+    EXPECT_EQ(failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 40); ++f) ADD_FAILURE() << failures[f];
 }
 
 }  // namespace
