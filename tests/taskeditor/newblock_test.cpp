@@ -421,13 +421,7 @@ TEST_F(NewBlock, ATaskAddedInAPannedViewStandsWhereTheBackgroundWasClicked) {
                     const EditorCanvas::PlacedBlock& made = placed.back();
                     // The view's room for it, in the records' terms: what the view shows, off TAREA_1.
                     const QPointF wanted = at - QPointF(0, offset);
-                    const Room room{
-                        view().columns()[0].right() + offColumn(made, true),
-                        view().columns()[1].left() - offColumn(made, false),
-                        view().canvas().height() - 15 - offset,
-                        {{placed.front().covered(), beside(placed.front(), made), EditorCanvas::kBlockClearance}}};
-                    const QRectF there = made.reach.translated(wanted);
-                    if (!room.free(there) || there.top() < -offset) continue;
+                    if (!room(made.tag).free(made.reach.translated(wanted))) continue;
                     ++free;
                     if (made.place != wanted || stored(QStringLiteral(";TSK001")) != wanted)
                         failures.push_back(std::string(wayNames[way]) + " at " + editortest::pointText(at) +
