@@ -61,6 +61,7 @@ Fallback::Fallback(const std::vector<Link>& links, const std::vector<int>& nets,
     : m_links(links),
       m_net(nets),
       m_area(scene.area),
+      m_outer(scene.outer),
       m_rule(rule),
       m_laid(laid),
       m_waysArrays(ways),
@@ -146,7 +147,7 @@ Route Fallback::take(int k) {
 Route Fallback::keepingTheRule(int k, Route lanes) {
     const Link& link = m_links[size_t(k)];
     if (leaves(m_area, link, lanes) || turnsBack(lanes) || (m_rule.breaches(link, lanes) & kKept)) {
-        if (!m_ways) m_ways.emplace(m_waysArrays, m_rule, m_links, m_area, m_laid);
+        if (!m_ways) m_ways.emplace(m_waysArrays, m_rule, m_links, m_area, m_outer, m_laid);
         Route way = m_ways->find(k, m_net[size_t(k)]);
         if (!way.empty()) lanes = std::move(way);
         return lanes;

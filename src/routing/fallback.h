@@ -214,6 +214,7 @@ private:
     const std::vector<Link>& m_links;
     const std::vector<int>& m_net;
     QRectF m_area;
+    QRectF m_outer;
     const Rule& m_rule;
     const Laid& m_laid;  // the lines found and taken
     Ways::Arrays& m_waysArrays;

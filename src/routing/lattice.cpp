@@ -108,7 +108,7 @@ int Lattice::rowFrom(double y) const {
     return static_cast<int>(std::lower_bound(m_ys.begin(), m_ys.end(), y) - m_ys.begin());
 }
 
-Lattice::Lattice(const Rule& rule, const std::vector<Link>& links, const QRectF& area) {
+Lattice::Lattice(const Rule& rule, const std::vector<Link>& links, const QRectF& area, const QRectF& inner) {
     // What the areas and the links' ends span (a point is a null rectangle, which QRectF::united passes by).
     QRectF span = rule.bounds();
     bool spanned = !span.isNull();
@@ -147,6 +147,12 @@ Lattice::Lattice(const Rule& rule, const std::vector<Link>& links, const QRectF&
     }
     xs.insert(xs.end(), {extent.left(), extent.right()});
     ys.insert(ys.end(), {extent.top(), extent.bottom()});
+    if (!inner.isEmpty()) {
+        // The edges of an area within, kNear within them: a room of its own.
+        const QRectF in = inner.adjusted(kNear, kNear, -kNear, -kNear);
+        xs.insert(xs.end(), {in.left(), in.right()});
+        ys.insert(ys.end(), {in.top(), in.bottom()});
+    }
     std::vector<Kept> kept;
     rule.areas([&](const QRectF& r, unsigned kind) {
         // A block with room about it: a line beside its frame reads as part of it.

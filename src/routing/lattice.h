@@ -24,8 +24,9 @@ public:
     static constexpr int kLevels = 4;
     static constexpr unsigned kKindsAt[kLevels] = {kKept, kEnd | kRowAhead | kPoint, kEnd | kRowAhead, kEnd};
 
-    // Over the rule's areas, the links' ends and the area (the view; empty: anywhere), with kMargin about them.
-    Lattice(const Rule& rule, const std::vector<Link>& links, const QRectF& area);
+    // Over the rule's areas, the links' ends and the area (the view; empty: anywhere), with kMargin about them; the
+    // edges of the inner area, where one is given, are lines of it.
+    Lattice(const Rule& rule, const std::vector<Link>& links, const QRectF& area, const QRectF& inner = QRectF());
 
     int columns() const { return m_nx; }
     int rows() const { return m_ny; }

@@ -166,8 +166,10 @@ bool moved(const Router::Work& w, const std::vector<Link>& links, const Scene& s
         if (scene.labels[k] != w.scene.labels[k].translated(by)) return false;
     for (size_t k = 0; k < scene.names.size(); ++k)
         if (scene.names[k] != w.scene.names[k].translated(by)) return false;
-    if (scene.area.isNull() != w.scene.area.isNull()) return false;
-    if (!scene.area.isNull() && scene.area != w.scene.area.translated(by)) return false;
+    for (const auto& [a, b] : {std::pair(scene.area, w.scene.area), std::pair(scene.outer, w.scene.outer)}) {
+        if (a.isNull() != b.isNull()) return false;
+        if (!a.isNull() && a != b.translated(by)) return false;
+    }
     return true;
 }
 
@@ -216,6 +218,7 @@ void Router::clear() {
     w.scene.labels.clear();
     w.scene.names.clear();
     w.scene.area = QRectF();
+    w.scene.outer = QRectF();
     w.routes.clear();
     w.effort = Effort();
 }

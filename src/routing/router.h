@@ -49,6 +49,8 @@ struct Scene {
     std::vector<QRectF> names;   // the names over them
     QRectF area;                 // where the lines show (they keep within it but to reach an end outside it); empty:
                                  // anywhere
+    QRectF outer;                // where a line goes beyond the area where no way within it keeps the rule (as far
+                                 // as within it); empty: nowhere
     bool operator==(const Scene&) const = default;
 };
 

@@ -124,13 +124,16 @@ int Taken::weigh(bool down, int line, int a, int b) const {
 int Taken::weigh(bool down, int line, int a, int b) const { return weighing<false>(down, line, a, b); }
 #endif
 
-Ways::Ways(Arrays& arrays, const Rule& rule, const std::vector<Link>& links, const QRectF& area, const Laid& laid)
+Ways::Ways(Arrays& arrays, const Rule& rule, const std::vector<Link>& links, const QRectF& area, const QRectF& outer,
+           const Laid& laid)
     : m_arrays(arrays),
       m_rule(rule),
       m_links(links),
       m_area(area),
+      m_outer(outer),
       m_laid(laid),
-      m_lattice(rule, links, area),
+      m_lattice(rule, links, outer.isEmpty() || area.isEmpty() ? area : outer,
+                outer.isEmpty() || area.isEmpty() ? QRectF() : area),
       m_taken(m_lattice) {
     laid.each(-1, [&](bool down, double on, double a, double b) { m_taken.add(down, on, a, b); });
 }
@@ -570,52 +573,59 @@ Route Ways::find(int k, int net) {
     m_ig = m_lattice.column(link.end.x());
     m_jg = m_lattice.row(link.end.y());
     if (m_is < 0 || m_js < 0 || m_ig < 0 || m_jg < 0) return {};
-    // Within the area, kNear off its edges, but to reach an end beyond them.
-    m_i0 = 0;
-    m_i1 = m_lattice.columns() - 1;
-    m_j0 = 0;
-    m_j1 = m_lattice.rows() - 1;
-    if (!m_area.isEmpty()) {
-        const QRectF in = m_area.adjusted(kNear, kNear, -kNear, -kNear);
-        const QRectF ends = QRectF(link.start, link.end).normalized();
-        m_i0 = m_lattice.columnFrom(ends.left() < in.left() ? ends.left() - kMargin : in.left());
-        m_i1 = std::min(m_i1, m_lattice.columnFrom(ends.right() > in.right() ? ends.right() + kMargin : in.right()));
-        m_j0 = m_lattice.rowFrom(ends.top() < in.top() ? ends.top() - kMargin : in.top());
-        m_j1 = std::min(m_j1, m_lattice.rowFrom(ends.bottom() > in.bottom() ? ends.bottom() + kMargin : in.bottom()));
-    }
     ++m_turn;
     m_own.clear();
     m_rule.own(link, [&](const QRectF& r, unsigned kind) { m_own.emplace_back(r, kind); });
-    std::vector<std::pair<int, int>> corners;
-    for (int level = 0; level < Lattice::kLevels && corners.empty(); ++level) {
-        corners = shaped(level);
+    // Each level within the area first, then within the outer area.
+    const bool beyond = !m_area.isEmpty() && !m_outer.isEmpty() && m_outer != m_area;
+    const auto wayIn = [&](const QRectF& room, int level) {
+        roomIn(room);
+        std::vector<std::pair<int, int>> corners = shaped(level);
         if (corners.empty() && exists(level)) {
             corners = searched(level);
             spread(level, corners);
         }
+        std::vector<QPointF> points;
+        for (const auto& [i, j] : corners) points.emplace_back(m_lattice.x(i), m_lattice.y(j));
+        if (!points.empty()) apart(m_laid, m_rule, link, room, m_net, points);
+        return points;
+    };
+    for (int level = 0; level < Lattice::kLevels; ++level) {
+        std::vector<QPointF> points = wayIn(m_area, level);
+        if (points.empty() && beyond) points = wayIn(m_outer, level);
+        if (!points.empty()) return routeOf(points);
     }
-    if (corners.empty()) {
-        // No level kept: two bends across the middle, or four around below both ends, within the room.
-        const auto x = [&](double v) { return std::clamp(v, m_lattice.x(m_i0), m_lattice.x(m_i1)); };
-        const QPointF s = link.start;
-        const QPointF e = link.end;
-        std::vector<QPointF> points{s};
-        if (s.x() < e.x()) {
-            const double middle = x((s.x() + e.x()) / 2);
-            points.insert(points.end(), {QPointF(middle, s.y()), QPointF(middle, e.y())});
-        } else {
-            const double row = std::clamp(std::max(s.y(), e.y()) + kPitch, m_lattice.y(m_j0), m_lattice.y(m_j1));
-            const double out = x(s.x() + kPitch);
-            const double in = x(e.x() - kPitch);
-            points.insert(points.end(), {QPointF(out, s.y()), QPointF(out, row), QPointF(in, row), QPointF(in, e.y())});
-        }
-        points.push_back(e);
-        return routeOf(points);
+    roomIn(m_area);
+    // No level kept: two bends across the middle, or four around below both ends, within the room.
+    const auto x = [&](double v) { return std::clamp(v, m_lattice.x(m_i0), m_lattice.x(m_i1)); };
+    const QPointF s = link.start;
+    const QPointF e = link.end;
+    std::vector<QPointF> points{s};
+    if (s.x() < e.x()) {
+        const double middle = x((s.x() + e.x()) / 2);
+        points.insert(points.end(), {QPointF(middle, s.y()), QPointF(middle, e.y())});
+    } else {
+        const double row = std::clamp(std::max(s.y(), e.y()) + kPitch, m_lattice.y(m_j0), m_lattice.y(m_j1));
+        const double out = x(s.x() + kPitch);
+        const double in = x(e.x() - kPitch);
+        points.insert(points.end(), {QPointF(out, s.y()), QPointF(out, row), QPointF(in, row), QPointF(in, e.y())});
     }
-    std::vector<QPointF> points;
-    for (const auto& [i, j] : corners) points.emplace_back(m_lattice.x(i), m_lattice.y(j));
-    apart(m_laid, m_rule, link, m_area, m_net, points);
+    points.push_back(e);
     return routeOf(points);
+}
+
+void Ways::roomIn(const QRectF& area) {
+    m_i0 = 0;
+    m_i1 = m_lattice.columns() - 1;
+    m_j0 = 0;
+    m_j1 = m_lattice.rows() - 1;
+    if (area.isEmpty()) return;
+    const QRectF in = area.adjusted(kNear, kNear, -kNear, -kNear);
+    const QRectF ends = QRectF(m_link->start, m_link->end).normalized();
+    m_i0 = m_lattice.columnFrom(ends.left() < in.left() ? ends.left() - kMargin : in.left());
+    m_i1 = std::min(m_i1, m_lattice.columnFrom(ends.right() > in.right() ? ends.right() + kMargin : in.right()));
+    m_j0 = m_lattice.rowFrom(ends.top() < in.top() ? ends.top() - kMargin : in.top());
+    m_j1 = std::min(m_j1, m_lattice.rowFrom(ends.bottom() > in.bottom() ? ends.bottom() + kMargin : in.bottom()));
 }
 
 Span unfolded(const std::vector<QPointF>& points, size_t t, Span within) {

@@ -139,11 +139,12 @@ public:
         Frontier backQueue;
     };
 
-    Ways(Arrays& arrays, const Rule& rule, const std::vector<Link>& links, const QRectF& area, const Laid& laid);
+    Ways(Arrays& arrays, const Rule& rule, const std::vector<Link>& links, const QRectF& area, const QRectF& outer,
+         const Laid& laid);
 
     // The line of link k, of source net: from its start rightwards to its end, reached rightwards, within the area but
-    // to reach an end beyond it, keeping off the lines of other sources laid where there is room. Empty when an end is
-    // no number.
+    // to reach an end beyond it (and within the outer area, where one is given, at a level of the rule no way within
+    // the area keeps), keeping off the lines of other sources laid where there is room. Empty when an end is no number.
     Route find(int k, int net);
     // Marks a line laid.
     void taken(const Route& route);
@@ -170,11 +171,14 @@ private:
 
     // Whether a line laid runs along row (across) or column `line` from node a to node b.
     bool along(bool across, int line, int a, int b) const;
+    // The nodes within the link's room in the area given: kNear off its edges, but to reach an end beyond them.
+    void roomIn(const QRectF& area);
 
     Arrays& m_arrays;
     const Rule& m_rule;
     const std::vector<Link>& m_links;
     QRectF m_area;
+    QRectF m_outer;
     const Laid& m_laid;
     Lattice m_lattice;
     Taken m_taken;
