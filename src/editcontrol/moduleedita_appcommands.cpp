@@ -430,11 +430,13 @@ QStringList taskKeys() {
 // Every task a command made (clone, add, import) has its block stored where the editor shows it in sight, nearest to
 // where the command placed it.
 void placeNewBlocks(const QStringList& before) {
-    for (const QString& key : taskKeys()) {
-        if (before.contains(key)) continue;
-        const std::optional<QPointF> place = editor().newBlockPlace(key);
-        if (!place || (Val(field(key, 2)) == place->x() && Val(field(key, 3)) == place->y())) continue;
-        core().Regpropsave(key, QStringLiteral("||") + NumText(place->x()) + QLatin1Char('|') + NumText(place->y()));
+    QStringList made;
+    for (const QString& key : taskKeys())
+        if (!before.contains(key)) made << key;
+    if (made.isEmpty()) return;
+    for (const auto& [key, place] : editor().newBlockPlaces(made)) {
+        if (Val(field(key, 2)) == place.x() && Val(field(key, 3)) == place.y()) continue;
+        core().Regpropsave(key, QStringLiteral("||") + NumText(place.x()) + QLatin1Char('|') + NumText(place.y()));
     }
 }
 

@@ -5,8 +5,10 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
-#include <optional>
+#include <utility>
+#include <vector>
 
 #include "ports/port.h"
 
@@ -18,10 +20,11 @@ public:
     virtual QString Controledit(const QString& word, const QString& argument) = 0;
     // The pointer of the editor window (13 arrow with hourglass, 0 default).
     virtual void setMousePointer(int pointer) {}
-    // Where the block of a task just made (its key, ";TSK" nnn) is to be stored, in the application view's
-    // coordinates: in sight, off the open task windows where the view has room, nearest to where its record places
-    // it. None without an editor window.
-    virtual std::optional<QPointF> newBlockPlace(const QString& taskKey) const { return std::nullopt; }
+    // Where the blocks of tasks just made (their keys, ";TSK" nnn, in the order made) are to be stored, in the
+    // application view's coordinates: each in sight, off the open task windows where the view has room, nearest to
+    // where its record places it, and off the others; where the view has no such room, the editor's next paint moves
+    // the view to it. None without an editor window.
+    virtual std::vector<std::pair<QString, QPointF>> newBlockPlaces(const QStringList& taskKeys) { return {}; }
 
     // Without an editor window every word is ignored and answers "".
     static EditorPort& nullImpl();

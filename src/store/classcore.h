@@ -357,6 +357,8 @@ public:
     // read. Otherwise answers 0 and the store keeps the application it held before (an unreadable file, a
     // missing library, a library whose "$TIPOAMB" is not "VARNOK", the last one refused with a message).
     int Leerarchivo(const QString& path);
+    // How many applications Leerarchivo has read so far: a view can tell that the application it shows was replaced.
+    quint64 documentsRead() const { return m_documentsRead; }
     // Writes the application file: header with the program's version, LIB text, the application text, CR LF,
     // complement (the drawing section) and "//Final del Documento". path "" writes to Filenme and hands it
     // back; another path becomes Filenme. Answers false when the file could not be written (already shown).
@@ -645,6 +647,7 @@ private:
     TextSnapshot m_fileText;
     QString m_fileDrawings;
     bool m_fileKnown = false;
+    quint64 m_documentsRead = 0;
 
     // ---- Application and library files, private part (classcore_files*.cpp, classcore_upgrade.cpp) ------------
     friend class FilesProbe;  // tests

@@ -147,6 +147,7 @@ int Classcore::Leerarchivo(const QString& path) {
         m_fileText = TextSnapshot(fileText);
         m_fileDrawings = loadSave().Textodibujos();
         m_fileKnown = true;
+        ++m_documentsRead;
         marks.passOn();
         return -1;
     }

@@ -18,11 +18,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/twips.h"
 #include "routing/router.h"
 #include "taskeditor/surface.h"
 #include "taskeditor/zonemap.h"
@@ -111,10 +113,15 @@ public:
     const QString& blockPins() const { return m_blockPins; }
     const QString& reconnectionList() const { return m_reconn; }
     const QString& documentList() const { return m_docref; }
+    // The application view is laid out from the application and the canvas's size alone; its vertical offset (0 or
+    // less, in whole pixels) only moves the view over that layout. A paint holds it between endOffset() and 0, and an
+    // application read from a file (new, opened, reread) shows from its top.
     double verticalOffset() const { return m_offsetApp; }
-    void setVerticalOffset(double v) { m_offsetApp = v; }
-    // The vertical offset that brings the lowest of what the last paint drew of the application view (its columns,
-    // blocks and lines) onto the last row of pixels the canvas shows; 0 while the view at rest shows it all.
+    void setVerticalOffset(double v) {
+        m_offsetApp = std::isfinite(v) ? std::min(0.0, std::round(v / twips::kPerPixel) * twips::kPerPixel) + 0.0 : 0;
+    }
+    // The vertical offset that brings the lowest of the application view's layout (its columns, blocks and lines) onto
+    // the last row of pixels the canvas shows; 0 while the view at rest shows it all.
     double endOffset() const;
     const QString& selection() const { return m_selection; }
     void setSelection(const QString& marker) { m_selection = marker; }
@@ -136,10 +143,12 @@ public:
     // The direct routing: every link in a lane of its own (linkroutes).
     void Conexionesdirectas(const QString& connections);
     void Conexionesbus(const QString& connections);
-    // The links the last direct routing drew and their routes, in the order of the connection list.
-    const std::vector<linkroutes::Link>& links() const { return m_router.links(); }
-    const std::vector<linkroutes::Route>& routes() const { return m_router.routes(); }
-    // What the last direct routing routed around and what it did.
+    // The links the last direct routing drew and their routes, in the order of the connection list, where the paint
+    // drew them (canvas twips: the layout's moved by the vertical offset).
+    const std::vector<linkroutes::Link>& links() const { return m_drawnAt == 0 ? m_router.links() : m_drawnLinks; }
+    const std::vector<linkroutes::Route>& routes() const { return m_drawnAt == 0 ? m_router.routes() : m_drawnRoutes; }
+    // What the last direct routing routed around, in the layout's terms (without the vertical offset), and what it
+    // did.
     const linkroutes::Scene& routeScene() const { return m_router.scene(); }
     const linkroutes::Effort& routingEffort() const { return m_router.effort(); }
     // The input and output columns as the last paint drew them, in canvas twips: their indicators, boxes, labels and
@@ -155,16 +164,17 @@ public:
     // off both their ends; across, beside labels that face its own along the rows they share, no label line lies on
     // the row ahead of another's free end, which lines keep off (linkroutes::kAheadOfLabel), and the lanes are beyond
     // them.
-    // Across, the view is the canvas; down, it reaches from its top to the last row of pixels it shows (as far as it
-    // is panned). A block asked elsewhere stands at the nearest such place; only where the view holds none, at the
-    // nearest place below it, and where the view's whole depth holds none, below every other block. Where the room is
+    // Across, the room is the canvas; down, it reaches from the view's top to the last row of pixels the view shows at
+    // rest, or to the foot of a column that reaches lower (layoutBottom()): what the view shows whatever its offset. A
+    // block asked elsewhere stands at the nearest such place; only where the room holds none, at the nearest place
+    // below it, and where the view's whole depth holds none, below every other block. Where the room is
     // too short for the block its top comes first; where the columns leave too little room between them, it stands
     // against the inputs, its body within the view's sides. Blocks are placed in the order they are drawn: each keeps
     // off those before it. A block stored elsewhere (a view saved wider, a damaged file, copies stored at one place)
     // is shown and hit at the nearest such place, and its record keeps what it holds until the block is moved.
     static constexpr double kBlockClearance = 600;
     static constexpr double kAcrossClearance = kBlockClearance + linkroutes::kAheadOfLabel;
-    // A task block as the last paint placed it, in the view's coordinates (without its vertical offset).
+    // A task block as the last paint placed it, in the layout's coordinates (without the view's vertical offset).
     struct PlacedBlock {
         QString tag;     // "FBK" and the task's three digits
         QRectF body;     // from its place
@@ -184,20 +194,22 @@ public:
     };
     static Standing standingOf(const PlacedBlock& b) { return {b.covered(), b.pinsLeft(), b.pinsRight()}; }
     const std::vector<PlacedBlock>& placedBlocks() const { return m_blocks; }
-    // Where a task block dropped with its body's top-left corner at `wanted` (view coordinates) stands, which is where
-    // the paint shows it once its record holds that place: off every other block as the last paint placed it and within
-    // what the view shows now (the canvas above the coordinates strip, the body's lower edge on its last row of
-    // pixels); where that holds no place, off the blocks the paint places before it, those after it making way; where
-    // that holds none either, where the paint places it, below what the view shows (or above it in a panned view).
+    // Where a task block dropped with its body's top-left corner at `wanted` (layout coordinates) stands, which is
+    // where the paint shows it once its record holds that place: off every other block as the last paint placed it
+    // and within what the view shows now (the canvas above the coordinates strip, the body's lower edge on its last row
+    // of pixels); where that holds no place, off the blocks the paint places before it, those after it making way; and
+    // then where the layout keeps a block stored there (the room's nearest place where it lies below the room).
     // `wanted` when the last paint drew no such block.
     QPointF blockDrop(const QString& tag, const QPointF& wanted) const;
-    // Where the block of a task just made (its tag) is stored: the place nearest to where its record places it that
-    // lies within what the view shows now, off the blocks the last paint placed as the paint keeps them, and
-    // kWindowClearance or more off every open task window, where the view holds one; else where the paint shows it.
-    // The paint then shows the block at that place, and every other block where it stood: blocks stand against each
-    // other only, so that a window opened, moved or closed moves none. None when the application holds no such block.
+    // Where the blocks of tasks just made (their tags, in the order made) are stored, each where the user sees it:
+    // the place nearest to where its record places it that the layout keeps, that lies within what the view shows now
+    // and that keeps it whole kWindowClearance or more off every open task window, where the view holds one; else
+    // where the layout shows it, and the next paint moves the view so that the block is in sight. Each keeps off the
+    // blocks the last paint placed and those placed here before it, as the paint keeps them, so that the paint shows
+    // every block where it stood: blocks stand against each other only, and a window opened, moved or closed moves
+    // none. A task the application holds no block of is left out.
     static constexpr double kWindowClearance = 30;
-    std::optional<QPointF> newBlockPlace(const QString& tag) const;
+    std::vector<std::pair<QString, QPointF>> newBlockPlaces(const QStringList& tags);
 
     // ---- Task windows -----------------------------------------------------------------------------------------------
     // A task window's place on a canvas of the given room (its width and the height above the coordinates strip): the
@@ -305,8 +317,15 @@ private:
     // `bottom` (view coordinates), off the blocks that stand (what they cover): the place blockDrop and the paint give.
     QPointF blockPlace(const PlacedBlock& block, QPointF wanted, double top, double bottom,
                        const std::vector<Standing>& standing) const;
-    // The last row of pixels of the application view the canvas shows now (view coordinates).
+    // The first and the last row of pixels of the application view the canvas shows now (layout coordinates).
+    double shownTop() const { return -m_offsetApp; }
     double shownBottom() const;
+    // The foot of the room blocks are laid out in: the last row of pixels the view shows at rest, or the foot of a
+    // column that reaches lower (layout coordinates).
+    double layoutBottom() const;
+    // The offset that shows the block given (all it covers, layout coordinates) whole, off the open task windows where
+    // an offset within the view's bounds does: the one nearest to the offset now.
+    double offsetShowing(const QRectF& covered) const;
     void readPositions(const QString& positions);
     // The room task windows are fitted to (fitWindow).
     QSizeF windowRoom() const;
@@ -521,4 +540,13 @@ private:
     linkroutes::Router m_router;
     std::array<QRectF, 2> m_columns;
     std::vector<PlacedBlock> m_blocks;
+    // The offset the application view was last drawn at, and the links and routes as drawn there (while it is not 0).
+    double m_drawnAt = 0;
+    std::vector<linkroutes::Link> m_drawnLinks;
+    std::vector<linkroutes::Route> m_drawnRoutes;
+    // The applications read from files (Classcore::documentsRead) as of the last paint: a new one shows from the
+    // view's top.
+    quint64 m_documentsRead = 0;
+    // The block of a task just made that the next paint brings into sight, if any.
+    QString m_reveal;
 };

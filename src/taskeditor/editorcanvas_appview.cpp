@@ -32,6 +32,11 @@ constexpr double kFarthest = 99999;
 
 double withinView(double v, double least) { return std::isnan(v) ? least : qBound(least, v, kFarthest); }
 
+// How far below the lowest block of a view whose blocks reach below what it shows at rest its lines may run: the room
+// for detours around the links' ends that the router takes (linkroutes' margin). Where the corridors between the blocks
+// are full, a way under the lowest blocks keeps lines apart that the ways between would draw on one pixel.
+constexpr double kBelowBlocks = 1500;
+
 // How far past its line's end a label's connection point takes the pointer (Puntoconexion).
 constexpr double kPointReach = 160;
 
@@ -87,6 +92,12 @@ void EditorCanvas::paint(bool reuse) {
     const int zones = m_painted.valid ? m_painted.zones : -1;
     m_painted.valid = false;
 
+    // An application read from a file shows from the view's top.
+    if (core().documentsRead() != m_documentsRead) {
+        m_documentsRead = core().documentsRead();
+        m_offsetApp = 0;
+    }
+
     CanvasRecord now;
     if (sameText) {
         now.app = m_canvasRecord.app;
@@ -111,12 +122,28 @@ void EditorCanvas::paint(bool reuse) {
     now.bus = !(numbertext::value(core().Regpropval(QStringLiteral(":DVC011"), QStringLiteral("2"))) <= 0);
 
     m_deferredItems.clear();
-    const bool keep = reuse && c.retained() && m_canvasRecord.valid && now.sameDrawing(m_canvasRecord) &&
-                      c.revision() == m_canvasRecord.revision && m_zones.count() == zones && tablesKept();
+    bool keep = reuse && c.retained() && m_canvasRecord.valid && now.sameDrawing(m_canvasRecord) &&
+                c.revision() == m_canvasRecord.revision && m_zones.count() == zones && tablesKept();
     if (keep) {
         m_zones.truncate(m_canvasRecord.zones);
         now.zones = m_canvasRecord.zones;
     } else {
+        m_canvasRecord.valid = false;
+        drawCanvas(now, parts);
+        now.zones = m_zones.count();
+    }
+    // The view moves over the layout, which stays as it is: within its bounds (a layout grown shorter leaves no empty
+    // view below it), and so that a block just made is in sight.
+    double offset = qBound(endOffset(), m_offsetApp, 0.0);
+    if (!m_reveal.isEmpty()) {
+        for (const PlacedBlock& b : m_blocks)
+            if (b.tag == m_reveal) offset = offsetShowing(b.covered());
+        m_reveal.clear();
+    }
+    if (offset != m_offsetApp) {
+        m_offsetApp = offset;
+        now.offsetApp = offset;
+        keep = false;
         m_canvasRecord.valid = false;
         drawCanvas(now, parts);
         now.zones = m_zones.count();
@@ -157,6 +184,7 @@ void EditorCanvas::drawCanvas(const CanvasRecord& from, const QStringList& parts
     m_zones.Iniciazonas(0, 0, c.width(), c.height(), m_caption);
     m_columns = {};
     m_blocks.clear();
+    m_drawnAt = m_offsetApp;
 
     Dibujaentradas(QStringLiteral("650|200|1100|350|250|") + parts.value(1));
     Dibujasalidas(QStringLiteral("650|200|1100|") + num(c.width() - 1100) + QStringLiteral("|250|") + parts.value(2));
@@ -311,8 +339,8 @@ void EditorCanvas::Dibujabloque(const QString& layout, const QString& summary) {
     PlacedBlock placed = blockOf(f);
     std::vector<Standing> standing;
     for (const PlacedBlock& b : m_blocks) standing.push_back(standingOf(b));
-    // Within what the view shows from its top down to the last row of pixels it shows now.
-    placed.place = blockPlace(placed, placed.stored, 0, shownBottom(), standing);
+    // Within the room of the layout, whatever the view's offset.
+    placed.place = blockPlace(placed, placed.stored, 0, layoutBottom(), standing);
     m_blocks.push_back(placed);
     const double x = placed.place.x();
     const double y = placed.place.y() + m_offsetApp;
@@ -419,18 +447,57 @@ QPointF EditorCanvas::blockPlace(const PlacedBlock& block, QPointF wanted, doubl
 
 double EditorCanvas::shownBottom() const { return windowRoom().height() - twips::kPerPixel - m_offsetApp; }
 
+double EditorCanvas::layoutBottom() const {
+    double bottom = windowRoom().height() - twips::kPerPixel;
+    for (const QRectF& column : m_columns)
+        if (!column.isEmpty()) bottom = qMax(bottom, column.bottom() - m_drawnAt);
+    return bottom;
+}
+
 double EditorCanvas::endOffset() const {
-    // The lowest row drawn, in view coordinates: the columns and the lines were drawn shifted by the offset of the
-    // last paint.
-    const double drawnAt = m_canvasRecord.offsetApp;
+    // The lowest row of the layout: the columns were drawn shifted by the offset of the last paint, the blocks and
+    // the routes are the layout's own.
     double lowest = 0;
     for (const QRectF& column : m_columns)
-        if (!column.isEmpty()) lowest = qMax(lowest, column.bottom() - drawnAt);
+        if (!column.isEmpty()) lowest = qMax(lowest, column.bottom() - m_drawnAt);
     for (const PlacedBlock& b : m_blocks) lowest = qMax(lowest, b.covered().bottom());
     if (!m_canvasRecord.bus)
         for (const linkroutes::Route& route : m_router.routes())
-            for (const QLineF& segment : route) lowest = qMax(lowest, qMax(segment.y1(), segment.y2()) - drawnAt);
-    return qMin(0.0, windowRoom().height() - twips::kPerPixel - lowest);
+            for (const QLineF& segment : route) lowest = qMax(lowest, qMax(segment.y1(), segment.y2()));
+    const double end = windowRoom().height() - twips::kPerPixel - lowest;
+    return qMin(0.0, std::floor(end / twips::kPerPixel) * twips::kPerPixel);
+}
+
+double EditorCanvas::offsetShowing(const QRectF& covered) const {
+    const double end = endOffset();
+    const double rows = windowRoom().height() - twips::kPerPixel;
+    const auto pixels = [](double v) { return std::floor(v / twips::kPerPixel) * twips::kPerPixel; };
+    // The offsets that show it whole: from the one that puts its foot on the last row to the one that puts its top
+    // on the first (the top first where it is taller than the view).
+    const double low = qBound(end, pixels(rows - covered.bottom()), 0.0);
+    const double high = qBound(end, -std::ceil(covered.top() / twips::kPerPixel) * twips::kPerPixel, 0.0);
+    const double most = qMax(low, high);
+    const double least = qMin(low, high);
+    const double nearest = qBound(least, m_offsetApp, most);
+    // Where the windows cover it there, the nearest offset in that span that puts it above or below each window.
+    std::vector<QRectF> windows;
+    for (const auto& w : m_windows)
+        if (w->visible())
+            windows.emplace_back(w->left(), w->top() - kWindowClearance, w->width(),
+                                 w->height() + 2 * kWindowClearance);
+    const auto clear = [&](double offset) {
+        const QRectF shown = covered.translated(0, offset);
+        return std::none_of(windows.begin(), windows.end(), [&](const QRectF& w) { return w.intersects(shown); });
+    };
+    if (clear(nearest)) return nearest;
+    std::optional<double> best;
+    for (const QRectF& w : windows)
+        for (const double offset : {pixels(w.top() - covered.bottom()),
+                                    -std::ceil((covered.top() - w.bottom()) / twips::kPerPixel) * twips::kPerPixel})
+            if (least <= offset && offset <= most && clear(offset) &&
+                (!best || std::abs(offset - m_offsetApp) < std::abs(*best - m_offsetApp)))
+                best = offset;
+    return best.value_or(nearest);
 }
 
 QPointF EditorCanvas::blockDrop(const QString& tag, const QPointF& wanted) const {
@@ -442,55 +509,76 @@ QPointF EditorCanvas::blockDrop(const QString& tag, const QPointF& wanted) const
         if (&b != &*dropped) standing.push_back(standingOf(b));
     // The blocks the paint places before it.
     const std::vector<Standing> before(standing.begin(), standing.begin() + (dropped - m_blocks.begin()));
-    // Its body's lower edge on the last row of pixels the view shows.
+    // Within what the view shows now, its body's lower edge on the last row of pixels.
     const double bottom = shownBottom();
-    QPointF place = blockPlace(*dropped, wanted, -m_offsetApp, bottom, standing);
+    QPointF place = blockPlace(*dropped, wanted, shownTop(), bottom, standing);
     // Where what the view shows holds no place off every other block, the blocks placed after it make way.
-    if (place.y() + dropped->reach.bottom() > bottom)
-        place = blockPlace(*dropped, wanted, -m_offsetApp, bottom, before);
-    // Where the paint places a block stored there: off the blocks before it, within the view from its top.
-    return blockPlace(*dropped, place, 0, bottom, before);
+    if (place.y() + dropped->reach.bottom() > bottom) place = blockPlace(*dropped, wanted, shownTop(), bottom, before);
+    // A place below the layout's room, which the paint keeps only while the room holds none for the block: the room's
+    // nearest off every other block, where it holds one.
+    const double room = layoutBottom();
+    if (place.y() + dropped->reach.bottom() > room) {
+        const QPointF inRoom = blockPlace(*dropped, place, 0, room, standing);
+        if (inRoom.y() + dropped->reach.bottom() <= room) place = inRoom;
+    }
+    // Where the paint places a block stored there: off the blocks before it, within the layout's room.
+    return blockPlace(*dropped, place, 0, room, before);
 }
 
-std::optional<QPointF> EditorCanvas::newBlockPlace(const QString& tag) const {
+std::vector<std::pair<QString, QPointF>> EditorCanvas::newBlockPlaces(const QStringList& tags) {
+    std::vector<std::pair<QString, QPointF>> out;
     QString connections;
     QString reconn;
     QString docref;
     const QStringList parts = core().Getapp(connections, reconn, docref).split(QStringLiteral("<!>"));
-    for (qsizetype i = 3; i < parts.size(); ++i) {
-        if (parts.at(i).isEmpty()) continue;
-        const PlacedBlock block = blockOf(QString(kBlockLayout + parts.at(i)).split(QLatin1Char('|')));
-        if (block.tag != tag) continue;
-        std::vector<Standing> standing;
-        for (const PlacedBlock& b : m_blocks)
-            if (b.tag != tag) standing.push_back(standingOf(b));
-        const double bottom = shownBottom();
-        const QPointF shown = blockPlace(block, block.stored, 0, bottom, standing);
-        // The open windows over the view (its coordinates). Each stands among the blocks as an area that keeps the
-        // block kWindowClearance off it: blockPlace keeps kAcrossClearance beside and kBlockClearance above and below
-        // what stands, so the area is the window made that much smaller on its sides and on its top and bottom.
-        std::vector<QRectF> windows;
-        std::vector<Standing> offWindows = standing;
-        const QPointF within(kAcrossClearance - kWindowClearance, kBlockClearance - kWindowClearance);
-        for (const auto& w : m_windows) {
-            if (!w->visible()) continue;
-            const QRectF window(w->left(), w->top() - m_offsetApp, w->width(), w->height());
-            windows.push_back(window);
-            offWindows.push_back({QRectF(window.topLeft() + within, window.bottomRight() - within)});
-        }
-        if (windows.empty()) return shown;
-        // Within what the view shows, the nearest such place; where the paint keeps it there, it is stored.
-        const double top = qMax(0.0, -m_offsetApp);
-        const QPointF clear = blockPlace(block, block.stored, top, bottom, offWindows);
-        const QPointF kept = blockPlace(block, clear, 0, bottom, standing);
-        const QRectF covered = block.reach.translated(kept);
-        const bool seen = kept == clear && covered.top() >= top && covered.bottom() <= bottom;
-        if (seen &&
-            std::none_of(windows.begin(), windows.end(), [&](const QRectF& w) { return w.intersects(covered); }))
-            return kept;
-        return shown;
+    // The blocks that stand: those the last paint placed, then each new one where it is stored.
+    std::vector<Standing> standing;
+    for (const PlacedBlock& b : m_blocks)
+        if (!tags.contains(b.tag)) standing.push_back(standingOf(b));
+    // The open windows over the view, in the layout's coordinates. Each stands among the blocks as an area that keeps
+    // the block kWindowClearance off it: blockPlace keeps kAcrossClearance beside and kBlockClearance above and below
+    // what stands, so the area is the window made that much smaller on its sides and on its top and bottom.
+    std::vector<QRectF> windows;
+    std::vector<Standing> offWindows;
+    const QPointF within(kAcrossClearance - kWindowClearance, kBlockClearance - kWindowClearance);
+    for (const auto& w : m_windows) {
+        if (!w->visible()) continue;
+        const QRectF window(w->left(), w->top() - m_offsetApp, w->width(), w->height());
+        windows.push_back(window.adjusted(-kWindowClearance, -kWindowClearance, kWindowClearance, kWindowClearance));
+        offWindows.push_back({QRectF(window.topLeft() + within, window.bottomRight() - within)});
     }
-    return std::nullopt;
+    const double room = layoutBottom();
+    const double top = shownTop();
+    for (const QString& tag : tags) {
+        std::optional<PlacedBlock> block;
+        for (qsizetype i = 3; i < parts.size() && !block; ++i) {
+            if (parts.at(i).isEmpty()) continue;
+            const PlacedBlock b = blockOf(QString(kBlockLayout + parts.at(i)).split(QLatin1Char('|')));
+            if (b.tag == tag) block = b;
+        }
+        if (!block) continue;
+        // Where the layout shows it stored where the command put it.
+        const QPointF shown = blockPlace(*block, block->stored, 0, room, standing);
+        // Within what the view shows and the layout keeps (below the room only where the room holds no place for
+        // it), the nearest place off the windows; the layout keeps a place off every block standing.
+        const bool roomy = shown.y() + block->reach.bottom() <= room;
+        const double bottom = roomy ? qMin(shownBottom(), room) : shownBottom();
+        std::vector<Standing> clearOf = standing;
+        clearOf.insert(clearOf.end(), offWindows.begin(), offWindows.end());
+        const QPointF clear = blockPlace(*block, block->stored, top, bottom, clearOf);
+        const QRectF covered = block->reach.translated(clear);
+        const bool seen =
+            covered.top() >= top && covered.bottom() <= bottom &&
+            blockPlace(*block, clear, 0, room, standing) == clear &&
+            std::none_of(windows.begin(), windows.end(), [&](const QRectF& w) { return w.intersects(covered); });
+        const QPointF place = seen ? clear : shown;
+        block->place = place;
+        standing.push_back(standingOf(*block));
+        out.emplace_back(tag, place);
+        // One not in sight: the next paint moves the view to it.
+        if (!seen) m_reveal = tag;
+    }
+    return out;
 }
 
 namespace {
@@ -525,35 +613,60 @@ std::vector<Ends> connectionEnds(const QString& connections, const ZoneMap& zone
 }  // namespace
 
 void EditorCanvas::Conexionesdirectas(const QString& connections) {
+    // Routed in the layout's coordinates (what was drawn, moved back by the view's offset), so that a view moved over
+    // the layout routes nothing anew, and drawn where the view shows them.
+    const QPointF drawn(0, m_offsetApp);
     const std::vector<Ends> ends = connectionEnds(connections, m_zones);
     std::vector<linkroutes::Link> links;
     links.reserve(ends.size());
     for (const Ends& e : ends)
-        links.push_back({QPointF(e.xs, e.ys), QPointF(e.xd, e.yd), Mid(e.source, 2), Mid(e.destination, 2)});
+        links.push_back(
+            {QPointF(e.xs, e.ys) - drawn, QPointF(e.xd, e.yd) - drawn, Mid(e.source, 2), Mid(e.destination, 2)});
     // The lines keep off the connection points and the column boxes drawn, the blocks about to be drawn over them and
     // the labels.
     linkroutes::Scene scene;
     for (int i = 0; i < m_zones.count(); ++i) {
         const Zone& z = m_zones.zone(i);
         const QStringView kind = ZoneMap::keyItem(z.key, 3);
-        if (kind == u"CON")
-            scene.points.push_back(
-                {QRectF(QPointF(z.x0, z.y0), QPointF(z.x1, z.y1)), ZoneMap::keyItem(z.key, 1).toString()});
-        else if (kind == u"LBL") scene.boxes.emplace_back(QPointF(z.x0, z.y0), QPointF(z.x1, z.y1));
+        const QRectF zone = QRectF(QPointF(z.x0, z.y0), QPointF(z.x1, z.y1)).translated(-drawn);
+        if (kind == u"CON") scene.points.push_back({zone, ZoneMap::keyItem(z.key, 1).toString()});
+        else if (kind == u"LBL") scene.boxes.push_back(zone);
     }
     for (const DeferredItem& item : m_deferredItems)
-        if (item.kind == DeferredItem::Block) scene.boxes.emplace_back(item.x, item.y, item.width, item.height);
-    scene.labels = m_labelLines;
-    scene.names = m_labelNames;
-    // The lines show within the view, from its top down past the farthest block.
-    scene.area = QRectF(0, m_offsetApp, m_canvas->width(), 2 * kFarthest);
+        if (item.kind == DeferredItem::Block)
+            scene.boxes.push_back(QRectF(item.x, item.y, item.width, item.height).translated(-drawn));
+    scene.labels.reserve(m_labelLines.size());
+    for (const QLineF& label : m_labelLines) scene.labels.push_back(label.translated(-drawn));
+    scene.names.reserve(m_labelNames.size());
+    for (const QRectF& name : m_labelNames) scene.names.push_back(name.translated(-drawn));
+    // The lines show within the layout: from its top down to the last row the view shows at rest (or the foot of a
+    // column that reaches lower), or, where blocks stand below that, to kBelowBlocks under the lowest; they go beyond
+    // only where no way within keeps the rule.
+    double bottom = layoutBottom();
+    double lowest = bottom;
+    for (const PlacedBlock& b : m_blocks) lowest = qMax(lowest, b.covered().bottom());
+    scene.area = QRectF(0, 0, m_canvas->width(), lowest > bottom ? lowest + kBelowBlocks : bottom);
+    scene.outer = QRectF(0, 0, m_canvas->width(), 2 * kFarthest);
     const std::vector<linkroutes::Route>& routes = m_router.route(links, scene);
+    m_drawnLinks.clear();
+    m_drawnRoutes.clear();
+    if (m_offsetApp != 0) {
+        m_drawnLinks = links;
+        for (linkroutes::Link& link : m_drawnLinks) {
+            link.start += drawn;
+            link.end += drawn;
+        }
+        m_drawnRoutes = routes;
+        for (linkroutes::Route& route : m_drawnRoutes)
+            for (QLineF& segment : route) segment.translate(drawn);
+    }
     Surface& s = *m_canvas;
     for (size_t k = 0; k < ends.size(); ++k) {
         const Ends& e = ends[k];
         const bool lit = !m_higlig.isEmpty() && (Mid(e.destination, 2) == m_higlig || Mid(e.source, 2) == m_higlig);
         withColour(lit ? kMagenta : 0, [&] {
-            for (const QLineF& segment : routes[k]) s.line(segment.x1(), segment.y1(), segment.x2(), segment.y2());
+            for (const QLineF& segment : routes[k])
+                s.line(segment.x1(), segment.y1() + m_offsetApp, segment.x2(), segment.y2() + m_offsetApp);
         });
     }
 }

@@ -369,8 +369,12 @@ void Formedit::pause(int ms) {
 
 void Formedit::setMousePointer(int pointer) { setShape(this, pointer); }
 
-std::optional<QPointF> Formedit::newBlockPlace(const QString& taskKey) const {
-    return m_view.newBlockPlace(QStringLiteral("FBK") + taskKey.right(3));
+std::vector<std::pair<QString, QPointF>> Formedit::newBlockPlaces(const QStringList& taskKeys) {
+    QStringList tags;
+    for (const QString& key : taskKeys) tags << QStringLiteral("FBK") + key.right(3);
+    std::vector<std::pair<QString, QPointF>> places = m_view.newBlockPlaces(tags);
+    for (auto& [key, place] : places) key = QStringLiteral(";TSK") + key.right(3);
+    return places;
 }
 
 void Formedit::recheckPointerSoon() {

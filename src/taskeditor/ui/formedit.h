@@ -28,7 +28,7 @@ public:
     QString Controledit(const QString& word, const QString& argument) override;
 
     void setMousePointer(int pointer) override;
-    std::optional<QPointF> newBlockPlace(const QString& taskKey) const override;
+    std::vector<std::pair<QString, QPointF>> newBlockPlaces(const QStringList& taskKeys) override;
 
     // The editor's event procedure (EditorMouse): "LOAD" refreshes the task caches and re-initialises the view
     // like "INIC" (maximised window, canvas over the whole window, status strip, every task window hidden, then a
