@@ -21,11 +21,6 @@
 
 namespace linkroutes::grid {
 
-// A routing of more links lays no grid and searches for none: the search's budget would leave each link too few steps
-// to find a way (some 470), so that most take the fallback's ways anyway, and the few lines found cross others no
-// less than those ways do, at the cost of the grid and of the whole budget.
-constexpr size_t kMostSearched = 64;
-
 // The lanes a search runs along: every lane, every lane between blocks and every fourth beside them, every fourth,
 // every eighth. A search along fewer lanes takes fewer steps; those it leaves out are there for the links it finds no
 // way for.

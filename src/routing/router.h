@@ -56,6 +56,11 @@ struct Scene {
 
 using Route = std::vector<QLineF>;
 
+// A routing of more links lays no grid and searches for none: the search's budget would leave each link too few steps
+// to find a way (some 470), so that most take the fallback's ways anyway, and the few lines found cross others no
+// less than those ways do, at the cost of the grid and of the whole budget.
+constexpr size_t kMostSearched = 64;
+
 // How far along the row ahead of a label line's free end lines keep off it, but those from or to that end.
 constexpr double kAheadOfLabel = 600;
 

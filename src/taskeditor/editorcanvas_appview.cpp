@@ -32,9 +32,10 @@ constexpr double kFarthest = 99999;
 
 double withinView(double v, double least) { return std::isnan(v) ? least : qBound(least, v, kFarthest); }
 
-// How far below the lowest block of a view whose blocks reach below what it shows at rest its lines may run: the room
-// for detours around the links' ends that the router takes (linkroutes' margin). Where the corridors between the blocks
-// are full, a way under the lowest blocks keeps lines apart that the ways between would draw on one pixel.
+// How far below the lowest block of a view whose blocks reach below what it shows at rest the lines of a view routed by
+// lanes alone (more links than the router searches for) may run: the room for detours around the links' ends that the
+// router takes. There the corridors between the blocks are full, and a way under the lowest blocks keeps apart lines
+// that the ways between would draw on one pixel.
 constexpr double kBelowBlocks = 1500;
 
 // How far past its line's end a label's connection point takes the pointer (Puntoconexion).
@@ -471,11 +472,17 @@ double EditorCanvas::endOffset() const {
 double EditorCanvas::offsetShowing(const QRectF& covered) const {
     const double end = endOffset();
     const double rows = windowRoom().height() - twips::kPerPixel;
-    const auto pixels = [](double v) { return std::floor(v / twips::kPerPixel) * twips::kPerPixel; };
+    // The offsets, in whole pixels, that put the block's foot at or above a row, and its top at or below one.
+    const auto footAbove = [](double row, double foot) {
+        return std::floor((row - foot) / twips::kPerPixel) * twips::kPerPixel;
+    };
+    const auto topBelow = [](double row, double top) {
+        return std::ceil((row - top) / twips::kPerPixel) * twips::kPerPixel;
+    };
     // The offsets that show it whole: from the one that puts its foot on the last row to the one that puts its top
     // on the first (the top first where it is taller than the view).
-    const double low = qBound(end, pixels(rows - covered.bottom()), 0.0);
-    const double high = qBound(end, -std::ceil(covered.top() / twips::kPerPixel) * twips::kPerPixel, 0.0);
+    const double low = qBound(end, footAbove(rows, covered.bottom()), 0.0);
+    const double high = qBound(end, topBelow(0, covered.top()), 0.0);
     const double most = qMax(low, high);
     const double least = qMin(low, high);
     const double nearest = qBound(least, m_offsetApp, most);
@@ -492,8 +499,7 @@ double EditorCanvas::offsetShowing(const QRectF& covered) const {
     if (clear(nearest)) return nearest;
     std::optional<double> best;
     for (const QRectF& w : windows)
-        for (const double offset : {pixels(w.top() - covered.bottom()),
-                                    -std::ceil((covered.top() - w.bottom()) / twips::kPerPixel) * twips::kPerPixel})
+        for (const double offset : {footAbove(w.top(), covered.bottom()), topBelow(w.bottom(), covered.top())})
             if (least <= offset && offset <= most && clear(offset) &&
                 (!best || std::abs(offset - m_offsetApp) < std::abs(*best - m_offsetApp)))
                 best = offset;
@@ -640,12 +646,13 @@ void EditorCanvas::Conexionesdirectas(const QString& connections) {
     scene.names.reserve(m_labelNames.size());
     for (const QRectF& name : m_labelNames) scene.names.push_back(name.translated(-drawn));
     // The lines show within the layout: from its top down to the last row the view shows at rest (or the foot of a
-    // column that reaches lower), or, where blocks stand below that, to kBelowBlocks under the lowest; they go beyond
-    // only where no way within keeps the rule.
-    double bottom = layoutBottom();
+    // column that reaches lower), or, where blocks stand below that, to the foot of the lowest (in a view routed by
+    // lanes alone, kBelowBlocks under it); they go beyond only where no way within keeps the rule.
+    const double bottom = layoutBottom();
     double lowest = bottom;
     for (const PlacedBlock& b : m_blocks) lowest = qMax(lowest, b.covered().bottom());
-    scene.area = QRectF(0, 0, m_canvas->width(), lowest > bottom ? lowest + kBelowBlocks : bottom);
+    if (lowest > bottom && links.size() > linkroutes::kMostSearched) lowest += kBelowBlocks;
+    scene.area = QRectF(0, 0, m_canvas->width(), lowest);
     scene.outer = QRectF(0, 0, m_canvas->width(), 2 * kFarthest);
     const std::vector<linkroutes::Route>& routes = m_router.route(links, scene);
     m_drawnLinks.clear();

@@ -2,15 +2,19 @@
 // and simulators, driven by its commands: nothing on the screen.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "compiler/modulecompila.h"
+#include "drawing/moduledraw_store.h"
 #include "drawing/ui/formpict_ports.h"
 #include "editcontrol/moduleedita.h"
 #include "ports/formtextport.h"
@@ -24,6 +28,7 @@
 #include "shell/ui/commands_host.h"
 #include "shell/ui/formtext.h"
 #include "simulator/modulesimula_commands.h"
+#include "taskeditor/imagesurface.h"
 #include "taskeditor/ui/formedit.h"
 #include "widgets/ui/formdlg.h"
 
@@ -250,6 +255,63 @@ TEST_F(ReopenTest, AnImportWaitingWhileAnotherApplicationOpensImportsNothing) {
         EXPECT_EQ(store.coreText(), before);
         testenv::serveHeld();
         EXPECT_EQ(store.Filenme(), opened);
+    }
+}
+
+// Every command that puts an application in the editor shows it from the view's top, however far the view of the one
+// before was moved down by the wheel: New, Open of the same file again and of another, each shipped example, a
+// prototype. The same file opened again shows what its first opening showed.
+TEST_F(ReopenTest, AnApplicationComesIntoTheViewAtItsTop) {
+    // Semaforo cloned to 24 tasks, saved as an application and as a prototype: its view reaches below the window.
+    QString large = work + QStringLiteral("/Kvr/Largo.Kvr");
+    ASSERT_TRUE(QFile::copy(example("Semaforo"), large));
+    open(large);
+    for (int t = 1; t < 24; ++t) store.Adminedicion(QStringLiteral("TSK.CLONAR"), QStringLiteral(";TSK000"));
+    ASSERT_FALSE(store.Regpropval(QStringLiteral(";TSK023"), QStringLiteral("0")).isEmpty());
+    ASSERT_TRUE(store.Guardarchivo(large, Moduledraw::Textodibujos()));
+    QString prototype = work + QStringLiteral("/Kvp/Largo.Kvp");
+    ASSERT_TRUE(store.Guardarchivo(prototype, Moduledraw::Textodibujos()));
+    ASSERT_TRUE(store.Guardarchivo(large, Moduledraw::Textodibujos()));
+    form->resize(1000, 600);
+    const auto picture = [&] { return dynamic_cast<ImageSurface&>(form->view().canvas()).image().copy(); };
+    open(large);
+    const QImage first = picture();
+    ASSERT_LT(form->view().endOffset(), 0);
+    // The view turned down to its end by the wheel over its background.
+    const auto toTheEnd = [&] {
+        QWidget* canvas = form->canvasWidget();
+        for (int notch = 0; notch < 100; ++notch) {
+            QWheelEvent e(QPointF(3, 3), canvas->mapToGlobal(QPointF(3, 3)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(canvas, &e);
+        }
+        return form->view().verticalOffset();
+    };
+    const struct {
+        const char* what;
+        const char* command;
+        QString file;
+    } cases[] = {
+        {"Open, the same file", "tbnAbrir", large},
+        {"New", "tbnNuevo", work + QStringLiteral("/Kvn/Base.Kvn")},
+        {"Open, Bomba", "tbnAbrir", example("Bomba")},
+        {"Example, Semaforo", "tbnEjemplo", example("Semaforo")},
+        {"Example, Bomba", "tbnEjemplo", example("Bomba")},
+        {"Example, Marcha_Paro", "tbnEjemplo", example("Marcha_Paro")},
+        {"Prototype", "tbnPlantilla", prototype},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(large);
+        ASSERT_LT(toTheEnd(), 0);
+        if (indicators().Estamodificado() == -1) dialogs.answers << QStringLiteral("NO");
+        files.answers << c.file;
+        command(c.command);
+        ASSERT_EQ(store.Filenme(), c.file);
+        EXPECT_EQ(form->view().verticalOffset(), 0);
+        if (c.file == large) {
+            EXPECT_TRUE(picture() == first);
+        }
     }
 }
 

@@ -355,8 +355,14 @@ TEST_F(BlockPlace, ADraggedBlockStandsWhereTheBandShowedItWhereItCanBeRead) {
             const double w = screen.width;
             const double h = screen.height;
             const std::string on = std::string(screen.name) + (offset != 0 ? ", panned" : "") + ", ";
+            if (offset != 0) {
+                // Ninety inputs: the input column reaches far below the view, which can then be moved down.
+                core.setCoreText(editortest::withInputs(core.coreText(), 8, 90));
+                view.Controledit(QStringLiteral("LOAD"), QString());
+            }
             view.setVerticalOffset(offset);
             showOn(screen);
+            ASSERT_EQ(view.verticalOffset(), offset) << on;
             // What the view shows, in canvas twips.
             const QRectF room(0, 0, w, h);
             // Where a block is asked well within the room between the columns (600 beyond the clearance across off
@@ -410,6 +416,7 @@ TEST_F(BlockPlace, ADraggedBlockStandsWhereTheBandShowedItWhereItCanBeRead) {
                         failures.push_back(where + "stored at " + stored().toStdString());
                 }
             view.setVerticalOffset(0);
+            ASSERT_NO_FATAL_FAILURE(openTemplate());
         }
     EXPECT_GT(steps, 100000);
     EXPECT_GT(drops, 500);
@@ -417,12 +424,13 @@ TEST_F(BlockPlace, ADraggedBlockStandsWhereTheBandShowedItWhereItCanBeRead) {
     for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
 }
 
-// The task cloned to six, on each screen; the first, a middle and the last block in the paint's order dragged by its
-// handle where the view shows it, the view at rest, panned 750 down, panned till the block's top lies 150 above what
-// it shows (its handle shown in part) and till its foot lies 150 below; dropped over and beyond the view, where other
-// blocks stand and where the view has room: the paint shows the block where the band showed it, apart from the other
-// blocks and where it can be read, and its record holds that place. (The lines run along buses, which leaves every
-// place as it is and keeps the sweep short; at the end, one drop with the lines routed.)
+// The task cloned to six, with ninety inputs (the view can be moved down), on each screen; the first, a middle and the
+// last block in the paint's order dragged by its handle where the view shows it, the view at rest, panned 750 down,
+// panned till the block's top lies 150 above what it shows (its handle shown in part) and till its foot lies 150 below;
+// dropped over and beyond the view, where other blocks stand and where the view has room: the paint shows the block
+// where the band showed it, apart from the other blocks and where it can be read, and its record holds that place. (The
+// lines run along buses, which leaves every place as it is and keeps the sweep short; at the end, one drop with the
+// lines routed.)
 TEST_F(BlockPlace, InAPannedViewABlockDroppedAmongOthersStandsWhereTheBandShowedIt) {
     std::vector<std::string> failures;
     int dragged = 0;
@@ -432,6 +440,8 @@ TEST_F(BlockPlace, InAPannedViewABlockDroppedAmongOthersStandsWhereTheBandShowed
         for (int c = 0; c < 5; ++c) core.Adminedicion(QStringLiteral("TSK.CLONAR"), QStringLiteral(";TSK000"));
         ASSERT_FALSE(core.Regpropval(QStringLiteral(";TSK005"), QStringLiteral("0")).isEmpty());
         core.Regpropsave(QStringLiteral(":DVC011"), QStringLiteral("||1"));
+        // Ninety inputs: the view can be moved down on every screen.
+        core.setCoreText(editortest::withInputs(core.coreText(), 8, 90));
         view.Controledit(QStringLiteral("LOAD"), QString());
         showOn(screen);
         const double w = screen.width;
@@ -451,13 +461,17 @@ TEST_F(BlockPlace, InAPannedViewABlockDroppedAmongOthersStandsWhereTheBandShowed
             // The view at rest and panned 750 down; the block's top 150 above what the view shows (its handle shown in
             // part); its foot 150 below the view's last row.
             const QRectF& covered = stand[k];
-            const std::set<double> pans{0, -750, -covered.top() - 150, h - 15 - covered.bottom() - 150};
-            for (const double pan : pans) {
-                if (pan > 0) continue;
-                // A block is dragged by its handle where the view shows it.
+            const std::set<double> asked{0, -750, -covered.top() - 150, h - 15 - covered.bottom() - 150};
+            std::set<double> pans;
+            for (const double a : asked) {
+                if (a > 0) continue;
+                // Where the view can be moved so far.
                 core.setCoreText(made);
-                view.setVerticalOffset(pan);
+                view.setVerticalOffset(a);
                 paint();
+                const double pan = view.verticalOffset();
+                if (!pans.insert(pan).second) continue;
+                // A block is dragged by its handle where the view shows it.
                 const QPointF handle = shownHandle(tag, QRectF(0, 0, w, h));
                 if (handle.x() < 0) continue;
                 ++dragged;
@@ -474,11 +488,13 @@ TEST_F(BlockPlace, InAPannedViewABlockDroppedAmongOthersStandsWhereTheBandShowed
                                                   ", " + tag.toStdString() + " dropped at " +
                                                   editortest::pointText({x, y}) + ", the band at " +
                                                   editortest::pointText(band) + ": ";
+                        // Where the band showed it in the application: the view may have moved up where the drop
+                        // made the layout shorter.
                         const DrawnLines drawn(view);
                         const Shown s = shown(view, drawn, task);
-                        if (s.place() != band)
-                            failures.push_back(where + "shown at " + editortest::pointText(s.place()));
                         const QPointF place = band - QPointF(0, pan);
+                        if (s.place() - QPointF(0, view.verticalOffset()) != place)
+                            failures.push_back(where + "shown at " + editortest::pointText(s.place()));
                         const QString stored = core.Regpropval(record, QStringLiteral("2")) + QLatin1Char('|') +
                                                core.Regpropval(record, QStringLiteral("3"));
                         if (stored != txt::NumText(place.x()) + QLatin1Char('|') + txt::NumText(place.y()))
@@ -493,18 +509,21 @@ TEST_F(BlockPlace, InAPannedViewABlockDroppedAmongOthersStandsWhereTheBandShowed
             }
         }
     }
-    // On the smallest screen, the first block into a panned view with no room off the others, the lines routed.
+    // On the smallest screen, the first block into a panned view with no room off the others, the lines routed (ninety
+    // inputs: the view can be moved down).
     ASSERT_NO_FATAL_FAILURE(openTemplate());
     for (int c = 0; c < 5; ++c) core.Adminedicion(QStringLiteral("TSK.CLONAR"), QStringLiteral(";TSK000"));
+    core.setCoreText(editortest::withInputs(core.coreText(), 8, 90));
     view.Controledit(QStringLiteral("LOAD"), QString());
     view.setVerticalOffset(-750);
     showOn(kScreens[0]);
+    ASSERT_EQ(view.verticalOffset(), -750);
     ASSERT_NO_FATAL_FAILURE(pressAt(shownHandle(QStringLiteral("FBK000"), QRectF(0, 0, kScreens[0].width, 10170))));
     const QPointF band = dragTo({-3000, -1500});
     release();
     EXPECT_FALSE(view.routes().empty());
     EXPECT_EQ(shown(view).place(), band);
-    EXPECT_EQ(stored(), txt::NumText(band.x()) + QLatin1Char('|') + txt::NumText(band.y() + 750));
+    EXPECT_EQ(stored(), txt::NumText(band.x()) + QLatin1Char('|') + txt::NumText(band.y() - view.verticalOffset()));
     view.setVerticalOffset(0);
     EXPECT_GT(dragged, 20);
     EXPECT_GT(drops, 2000);

@@ -536,11 +536,18 @@ TEST_F(MouseTest, PanningTheViews) {
         EXPECT_FALSE(mouse.bands().group().at(0).visible);
         return view.verticalOffset();
     };
+    // Eighty inputs: the view's layout reaches below the canvas. The view moves by the distance dragged, never showing
+    // space above its top nor below its end.
+    setText(withInputs(text(), 2, 80));
+    paint();
+    const double end = view.endOffset();
+    ASSERT_LT(end, -2000);
     const int paints = view.paintCount();
-    EXPECT_EQ(pan(500), 0);  // never space above the view's top
-    EXPECT_EQ(pan(-2000), -2000);
-    EXPECT_EQ(pan(500), -1500);
-    EXPECT_EQ(view.paintCount(), paints + 3);
+    EXPECT_EQ(pan(510), 0);
+    EXPECT_EQ(pan(-2010), -2010);
+    EXPECT_EQ(pan(510), -1500);
+    EXPECT_EQ(pan(-99990), end);
+    EXPECT_EQ(view.paintCount(), paints + 4);
     EXPECT_EQ(
         indicatorFake.calls.filter(QStringLiteral("Muestraestado(")).last(),
         QStringLiteral("Muestraestado(Pulse Doble-Click Sobre el Fondo de la Pantalla para Reubicar,1064960,0,0)"));

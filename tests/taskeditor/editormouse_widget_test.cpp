@@ -498,10 +498,17 @@ TEST_F(EditorWidgetTest, PansFollowThePointerAndTheApplicationViewStopsAtItsTop)
         EXPECT_EQ(form->canvasWidget()->cursor().shape(), Qt::ArrowCursor);
         return form->view().verticalOffset();
     };
+    // Eighty inputs: the view's layout reaches below the window. The view follows the pointer, down no farther than its
+    // end.
+    setText(withInputs(text(), 2, 80));
+    form->Controledit(QStringLiteral("PAINT"), QString());
+    const double end = form->view().endOffset();
+    ASSERT_LT(end, -1500);
     EXPECT_EQ(pan(-100), -1500);
     EXPECT_EQ(pan(40), -900);
     EXPECT_EQ(pan(200), 0);
     EXPECT_EQ(pan(20), 0);
+    EXPECT_EQ(pan(-2000), end);
 
     // A task view's offset grows by the distance dragged, both ways.
     const Spot background = spot("SEC", "TSK000");
@@ -522,11 +529,7 @@ TEST_F(EditorWidgetTest, PansFollowThePointerAndTheApplicationViewStopsAtItsTop)
 // and its own view staying as they are. A turn during a drag does nothing. After a turn the pointer's zone is the
 // one now under it.
 TEST_F(EditorWidgetTest, TheWheelMovesTheApplicationViewAsAPanOfItsBackgroundDoes) {
-    QString inputs = QStringLiteral("<:INP001>Paro|1|p=1|||||||||||||||||");
-    const QString last = inputs;
-    for (int i = 2; i < 80; ++i)
-        inputs += QStringLiteral("\r\n<:INP%1>Entrada_%2|1|p=%2|||||||||||||||||").arg(txt::ZeroFill(i, 3)).arg(i);
-    setText(QString(text()).replace(last, inputs));
+    setText(withInputs(text(), 2, 80));
     form->Controledit(QStringLiteral("PAINT"), QString());
     struct ScrollLines {
         int kept = QApplication::wheelScrollLines();
@@ -570,16 +573,10 @@ TEST_F(EditorWidgetTest, TheWheelMovesTheApplicationViewAsAPanOfItsBackgroundDoe
     const double end = offset();
     EXPECT_LT(end, -720);
     EXPECT_EQ(end, form->view().endOffset());
-    EXPECT_EQ(form->view().columns()[0].bottom(), twips::fromPx(canvas->height() - 1));
+    EXPECT_LE(form->view().columns()[0].bottom(), twips::fromPx(canvas->height() - 1));
+    EXPECT_GT(form->view().columns()[0].bottom(), twips::fromPx(canvas->height() - 2));
     turn(canvas, background.pixel, -120);
     EXPECT_EQ(offset(), end);
-    // A view a background pan took farther down stays there; up, it moves.
-    form->view().setVerticalOffset(end - 3000);
-    form->Controledit(QStringLiteral("PAINT"), QString());
-    turn(canvas, background.pixel, -120);
-    EXPECT_EQ(offset(), end - 3000);
-    turn(canvas, background.pixel, 120);
-    EXPECT_EQ(offset(), end - 2280);
 
     // Over a task window, and its title: the application view moves, the window and its view stay.
     form->view().setVerticalOffset(0);

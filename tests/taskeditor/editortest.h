@@ -30,6 +30,18 @@ namespace editortest {
 // The application text of tests/fixtures/taskeditor/editor.txt: two tasks, both open, the focus on task 0.
 inline QString fixtureText() { return ansi::readFile(testenv::fixture(QStringLiteral("taskeditor/editor.txt"))).text; }
 
+// An application text with inputs added after its last one (":INP" and the number before `from`) up to `count`, so
+// that its input column reaches far below a view: an application with many inputs.
+inline QString withInputs(QString text, int from, int count) {
+    const QString last = QStringLiteral("<:INP") + txt::ZeroFill(from - 1, 3) + QLatin1Char('>');
+    const qsizetype at = text.indexOf(QStringLiteral("\r\n"), text.indexOf(last));
+    if (text.indexOf(last) < 0 || at < 0) return text;
+    QString more;
+    for (int i = from; i < count; ++i)
+        more += QStringLiteral("\r\n<:INP%1>Entrada_%2|1|p=%2|||||||||||||||||").arg(txt::ZeroFill(i, 3)).arg(i);
+    return text.insert(at, more);
+}
+
 inline QString hexColour(qint32 c) { return QStringLiteral("&H") + txt::HexPad(c, 6); }
 inline QString n(double v) { return txt::NumText(v); }
 

@@ -116,13 +116,15 @@ protected:
     enum Way { Cloned, Added, Imported };
 
     // Archivo › Nuevo: the default template, its task's window open, in the editor window on the screen given; its
-    // task with `pins` input and output pins linked.
-    void newApplication(const Screen& screen, int pins) {
+    // task with `pins` input and output pins linked; with `inputs` inputs (more than its eight: its input column
+    // reaches below the view, which can then be moved down).
+    void newApplication(const Screen& screen, int pins, int inputs = 8) {
         editor.reset();
         ASSERT_EQ(core.Leerarchivo(programPath(QStringLiteral("Kvn/Base.Kvn"))), -1);
         if (pins > 0) {
             ASSERT_TRUE(editortest::linkTemplatePins(core, pins));
         }
+        if (inputs > 8) core.setCoreText(editortest::withInputs(core.coreText(), 8, inputs));
         editor = std::make_unique<Editor>();
         editor->form.setPause([](int) {});
         editor->form.resize(screen.width, screen.height);
@@ -175,12 +177,12 @@ protected:
         }
         return out;
     }
-    // The room of the view as it shows now for a block, in the blocks' terms (without the view's offset): every block
-    // shown but `except` and the open windows standing.
-    Room room(const QString& except) {
+    // The room of the view as it shows now, or as it showed at the offset given, for a block, in the blocks' terms
+    // (without the view's offset): every block shown but `except` and the open windows standing.
+    Room room(const QString& except) { return room(except, view().verticalOffset()); }
+    Room room(const QString& except, double offset) {
         const auto block = std::find_if(view().placedBlocks().begin(), view().placedBlocks().end(),
                                         [&](const EditorCanvas::PlacedBlock& b) { return b.tag == except; });
-        const double offset = view().verticalOffset();
         Room r{view().columns()[0].right() + offColumn(*block, true),
                view().columns()[1].left() - offColumn(*block, false),
                view().canvas().height() - 15 - offset,
@@ -193,13 +195,14 @@ protected:
                 {w.translated(0, -offset), EditorCanvas::kWindowClearance, EditorCanvas::kWindowClearance});
         return r;
     }
-    // What one command that makes a task did, given the tasks and blocks before it and where it put the new block: the
-    // new block is shown where its record places it and every other block where it stood; where the view had room for
-    // it off the windows, it lies there, and no place there is nearer to `wanted`. Failures go to `failures`, prefixed
-    // with `in`; whether the view had room, none when no block was made.
+    // What one command that makes a task did, given the tasks and blocks before it, the view's offset then, and where
+    // it put the new block: the new block is shown where its record places it and every other block where it stood;
+    // where the view had room for it off the windows, it lies there, no place there is nearer to `wanted`, and the view
+    // stays; else the view shows it whole. Failures go to `failures`, prefixed with `in`; whether the view had room,
+    // none when no block was made.
     std::optional<bool> expectMade(const std::string& in, const QStringList& before,
-                                   const std::vector<EditorCanvas::PlacedBlock>& standing, QPointF wanted,
-                                   std::vector<std::string>& failures) {
+                                   const std::vector<EditorCanvas::PlacedBlock>& standing, double offset,
+                                   QPointF wanted, std::vector<std::string>& failures) {
         QStringList made = tasks();
         for (const QString& t : before) made.removeOne(t);
         if (made.size() != 1) {
@@ -223,7 +226,7 @@ protected:
                 failures.push_back(in + b.tag.toStdString() + " moved from " + editortest::pointText(b.place));
         }
         // The room as it was for the new block: every block that stood before, and the windows.
-        const Room had = room(tag);
+        const Room had = room(tag, offset);
         const std::optional<QPointF> nearest = had.nearestFree(shown->reach, wanted);
         if (nearest && !had.free(shown->covered()))
             failures.push_back(block + "not in sight off the window, which the view had room for at " +
@@ -231,6 +234,13 @@ protected:
         if (nearest && QLineF(*nearest, wanted).length() < QLineF(shown->place, wanted).length() - 0.5)
             failures.push_back(block + "a place nearer to " + editortest::pointText(wanted) + " was free at " +
                                editortest::pointText(*nearest));
+        if (nearest && view().verticalOffset() != offset)
+            failures.push_back(block + "the view moved from " + std::to_string(int(offset)));
+        // In sight, whole.
+        const double top = -view().verticalOffset();
+        const QRectF covered = shown->covered();
+        if (covered.top() < top || covered.bottom() > top + view().canvas().height())
+            failures.push_back(block + "out of sight, the view at " + std::to_string(int(view().verticalOffset())));
         return nearest.has_value();
     }
     QPointF stored(const QString& task) {
@@ -263,8 +273,9 @@ protected:
 // there (each time at the background point nearest to the window's middle), 1 to 12 times, its pins unlinked and
 // linked, on each screen. After each command: the new block is shown where its record places it and every other block
 // where it stood; where the view had room for it off the window, it lies off the window, within what the view shows,
-// and no place there is nearer to where the command put it; and in no view a block lies more than half under the
-// window while the view has room for it.
+// no place there is nearer to where the command put it, and the view stays; else the view shows it whole. And in no
+// view at rest a block lies more than half under the window while the view has room for it (a view moved to show a
+// new block may show others under the window: the blocks stay where they stood).
 TEST_F(NewBlock, ANewBlockIsStoredInSightOffTheOpenWindowNearestToWhereTheCommandPutIt) {
     const char* const wayNames[] = {"cloned", "added", "imported"};
     std::vector<std::string> failures;
@@ -286,6 +297,7 @@ TEST_F(NewBlock, ANewBlockIsStoredInSightOffTheOpenWindowNearestToWhereTheComman
                     if (count > 0) {
                         const QStringList before = tasks();
                         const std::vector<EditorCanvas::PlacedBlock> standing = view().placedBlocks();
+                        const double offset = view().verticalOffset();
                         QPointF wanted;
                         if (way == Cloned) {
                             wanted = stored(QStringLiteral(";TSK000")) + QPointF(300, -300);
@@ -297,12 +309,13 @@ TEST_F(NewBlock, ANewBlockIsStoredInSightOffTheOpenWindowNearestToWhereTheComman
                                     << QStringLiteral("Base.Kvn|TAREA_1|TSK000|") + programPath(QStringLiteral("Kvn"));
                             pick(wanted, way == Added ? "Agregar Tarea" : "Importar Tarea Externa");
                         }
-                        const std::optional<bool> hadRoom = expectMade(in, before, standing, wanted, failures);
+                        const std::optional<bool> hadRoom = expectMade(in, before, standing, offset, wanted, failures);
                         ASSERT_TRUE(hadRoom.has_value()) << failures.back();
                         ++(*hadRoom ? roomy : crowded);
                     }
                     ++views;
                     bool seen = true;
+                    if (view().verticalOffset() != 0) continue;
                     for (const EditorCanvas::PlacedBlock& b : view().placedBlocks()) {
                         const QRectF body = b.body.translated(b.place);
                         double under = 0;
@@ -392,9 +405,9 @@ TEST_F(NewBlock, BlocksStayWhereTheyStoodWhenAWindowOpensMovesOrCloses) {
     for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
 }
 
-// In a view panned down (0 to 3000 twips) with no window open, a task added or imported from the background's menu at
-// a point of a grid over the view: where a block standing at that point is free, it is stored and shown there, under
-// the pointer.
+// In a view panned down (0 to 3000 twips; ninety inputs, so that it can be) with no window open, a task added or
+// imported from the background's menu at a point of a grid over the view: where a block standing at that point is
+// free, it is stored and shown there, under the pointer, and the view stays.
 TEST_F(NewBlock, ATaskAddedInAPannedViewStandsWhereTheBackgroundWasClicked) {
     const char* const wayNames[] = {"cloned", "added", "imported"};
     std::vector<std::string> failures;
@@ -404,11 +417,12 @@ TEST_F(NewBlock, ATaskAddedInAPannedViewStandsWhereTheBackgroundWasClicked) {
         for (const double offset : {0.0, -750.0, -1500.0, -3000.0})
             for (double y = 600; y < 9000; y += 1800)
                 for (double x = 2400; x < 16000; x += 3000) {
-                    ASSERT_NO_FATAL_FAILURE(newApplication(screen, 0));
+                    ASSERT_NO_FATAL_FAILURE(newApplication(screen, 0, 90));
                     click(pointIn("CM1", "TSK000"));
                     ASSERT_TRUE(windows().empty());
                     view().setVerticalOffset(offset);
                     editor->form.Controledit(QStringLiteral("PAINT"), QString());
+                    ASSERT_EQ(view().verticalOffset(), offset);
                     const QPointF at(x, y);
                     const int z = view().zones().zoneAt(x, y);
                     if (z < 0 || ZoneMap::keyItem(view().zones().zone(z).key, 3) != u"APP") continue;
@@ -423,7 +437,8 @@ TEST_F(NewBlock, ATaskAddedInAPannedViewStandsWhereTheBackgroundWasClicked) {
                     const QPointF wanted = at - QPointF(0, offset);
                     if (!room(made.tag).free(made.reach.translated(wanted))) continue;
                     ++free;
-                    if (made.place != wanted || stored(QStringLiteral(";TSK001")) != wanted)
+                    if (made.place != wanted || stored(QStringLiteral(";TSK001")) != wanted ||
+                        view().verticalOffset() != offset)
                         failures.push_back(std::string(wayNames[way]) + " at " + editortest::pointText(at) +
                                            ", panned " + std::to_string(int(offset)) + ": shown at " +
                                            editortest::pointText(made.place + QPointF(0, offset)) + ", stored at " +
@@ -435,9 +450,10 @@ TEST_F(NewBlock, ATaskAddedInAPannedViewStandsWhereTheBackgroundWasClicked) {
 }
 
 // TAREA_1 cloned three times with its window dragged by its title strip to places all over the view (every 3000 twips
-// across and 2400 down) and the view panned down 0 to 3000 twips, on each screen: each clone lies off the window
-// within what the view shows, nearest to where the command put it, while the view has room for it there, and no
-// block moves. Where the window covers TAREA_1's block, whose menu the user then cannot reach, no clone is made.
+// across and 2400 down) and the view panned down 0 to 3000 twips (ninety inputs, so that it can be), on each screen:
+// each clone lies off the window within what the view shows, nearest to where the command put it, while the view has
+// room for it there, and no block moves; else the view moves to show it. Where the window covers TAREA_1's block,
+// whose menu the user then cannot reach, no clone is made.
 TEST_F(NewBlock, ANewBlockKeepsOffTheWindowWhereverItStandsAndHoweverFarTheViewIsPanned) {
     std::vector<std::string> failures;
     int roomy = 0;
@@ -449,12 +465,13 @@ TEST_F(NewBlock, ANewBlockKeepsOffTheWindowWhereverItStandsAndHoweverFarTheViewI
         const double h = view().canvas().height();
         for (double y = 0; y < h; y += 2400)
             for (double x = 0; x < w; x += 3000) {
-                ASSERT_NO_FATAL_FAILURE(newApplication(screen, 3));
+                ASSERT_NO_FATAL_FAILURE(newApplication(screen, 3, 90));
                 const QPointF strip = pointIn("MVS", "TSK000");
                 drag(strip, strip + QPointF(x, y) - windows().front().topLeft());
                 const double offset = offsets[size_t(views++) % std::size(offsets)];
                 view().setVerticalOffset(offset);
                 editor->form.Controledit(QStringLiteral("PAINT"), QString());
+                ASSERT_EQ(view().verticalOffset(), offset);
                 const std::string on = std::string(screen.name) + ", the window at " +
                                        editortest::pointText(windows().front().topLeft()) + ", panned " +
                                        std::to_string(int(offset)) + ", clone ";
@@ -463,10 +480,11 @@ TEST_F(NewBlock, ANewBlockKeepsOffTheWindowWhereverItStandsAndHoweverFarTheViewI
                     if (source.x() < 0) break;
                     const QStringList before = tasks();
                     const std::vector<EditorCanvas::PlacedBlock> standing = view().placedBlocks();
+                    const double at = view().verticalOffset();
                     const QPointF wanted = stored(QStringLiteral(";TSK000")) + QPointF(300, -300);
                     pick(source, "Clonar Tarea");
                     const std::optional<bool> hadRoom =
-                        expectMade(on + std::to_string(count) + ": ", before, standing, wanted, failures);
+                        expectMade(on + std::to_string(count) + ": ", before, standing, at, wanted, failures);
                     if (!hadRoom) break;
                     roomy += *hadRoom;
                 }
@@ -474,6 +492,46 @@ TEST_F(NewBlock, ANewBlockKeepsOffTheWindowWhereverItStandsAndHoweverFarTheViewI
     }
     EXPECT_GT(views, 100);
     EXPECT_GT(roomy, 300);
+    EXPECT_EQ(failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 40); ++f) ADD_FAILURE() << failures[f];
+}
+
+// The example's task BOMBA (four input pins and two output pins, with long names) imported from the background's menu
+// at points all over the view (every 1500 twips across and 1200 down), the default template's window open, on each
+// screen: where a block standing at the click is free (off the window too), it stands there; else it lies whole off
+// the window, within what the view shows, nearest to the click, while the view has room for it.
+TEST_F(NewBlock, AnImportedTaskStandsAtTheClickOrOffTheWindowNearestToIt) {
+    std::vector<std::string> failures;
+    int atTheClick = 0;
+    int imports = 0;
+    for (const Screen& screen : kScreens) {
+        ASSERT_NO_FATAL_FAILURE(newApplication(screen, 0));
+        const double w = view().canvas().width();
+        const double h = view().canvas().height();
+        const QString made = core.coreText();
+        for (double y = 300; y < h; y += 1200)
+            for (double x = 300; x < w; x += 1500) {
+                core.setCoreText(made);
+                editor->form.Controledit(QStringLiteral("LOAD"), QString());
+                const int z = view().zones().zoneAt(x, y);
+                if (z < 0 || ZoneMap::keyItem(view().zones().zone(z).key, 3) != u"APP") continue;
+                ++imports;
+                const QStringList before = tasks();
+                const std::vector<EditorCanvas::PlacedBlock> standing = view().placedBlocks();
+                const QPointF at(x, y);
+                dialogFake.answers << QStringLiteral("Bomba.Kvr|BOMBA|TSK000|") + programPath(QStringLiteral("Kvz"));
+                pick(at, "Importar Tarea Externa");
+                const std::string in = std::string(screen.name) + ", imported at " + editortest::pointText(at) + ": ";
+                const std::optional<bool> hadRoom = expectMade(in, before, standing, 0, at, failures);
+                ASSERT_TRUE(hadRoom.has_value()) << failures.back();
+                const EditorCanvas::PlacedBlock& block = view().placedBlocks().back();
+                if (!room(block.tag).free(block.reach.translated(at))) continue;
+                ++atTheClick;
+                if (block.place != at) failures.push_back(in + "shown at " + editortest::pointText(block.place));
+            }
+    }
+    EXPECT_GT(imports, 60);
+    EXPECT_GT(atTheClick, 20);
     EXPECT_EQ(failures.size(), 0u);
     for (size_t f = 0; f < std::min<size_t>(failures.size(), 40); ++f) ADD_FAILURE() << failures[f];
 }
