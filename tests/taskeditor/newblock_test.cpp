@@ -498,38 +498,47 @@ TEST_F(NewBlock, ANewBlockKeepsOffTheWindowWhereverItStandsAndHoweverFarTheViewI
 
 // The example's task BOMBA (four input pins and two output pins, with long names) imported from the background's menu
 // at points all over the view (every 1500 twips across and 1200 down), the default template's window open, on each
-// screen: where a block standing at the click is free (off the window too), it stands there; else it lies whole off
-// the window, within what the view shows, nearest to the click, while the view has room for it.
+// screen, the view at rest and moved 1500 down (ninety inputs, so that it can be): where a block standing at the click
+// is free (off the window too), it stands there; else it lies whole off the window, within what the view shows,
+// nearest to the click, while the view has room for it.
 TEST_F(NewBlock, AnImportedTaskStandsAtTheClickOrOffTheWindowNearestToIt) {
     std::vector<std::string> failures;
     int atTheClick = 0;
     int imports = 0;
-    for (const Screen& screen : kScreens) {
-        ASSERT_NO_FATAL_FAILURE(newApplication(screen, 0));
-        const double w = view().canvas().width();
-        const double h = view().canvas().height();
-        const QString made = core.coreText();
-        for (double y = 300; y < h; y += 1200)
-            for (double x = 300; x < w; x += 1500) {
-                core.setCoreText(made);
-                editor->form.Controledit(QStringLiteral("LOAD"), QString());
-                const int z = view().zones().zoneAt(x, y);
-                if (z < 0 || ZoneMap::keyItem(view().zones().zone(z).key, 3) != u"APP") continue;
-                ++imports;
-                const QStringList before = tasks();
-                const std::vector<EditorCanvas::PlacedBlock> standing = view().placedBlocks();
-                const QPointF at(x, y);
-                dialogFake.answers << QStringLiteral("Bomba.Kvr|BOMBA|TSK000|") + programPath(QStringLiteral("Kvz"));
-                pick(at, "Importar Tarea Externa");
-                const std::string in = std::string(screen.name) + ", imported at " + editortest::pointText(at) + ": ";
-                const std::optional<bool> hadRoom = expectMade(in, before, standing, 0, at, failures);
-                ASSERT_TRUE(hadRoom.has_value()) << failures.back();
-                const EditorCanvas::PlacedBlock& block = view().placedBlocks().back();
-                if (!room(block.tag).free(block.reach.translated(at))) continue;
-                ++atTheClick;
-                if (block.place != at) failures.push_back(in + "shown at " + editortest::pointText(block.place));
-            }
-    }
+    for (const Screen& screen : kScreens)
+        for (const double offset : {0.0, -1500.0}) {
+            ASSERT_NO_FATAL_FAILURE(newApplication(screen, 0, offset < 0 ? 90 : 8));
+            const double w = view().canvas().width();
+            const double h = view().canvas().height();
+            const QString made = core.coreText();
+            for (double y = 300; y < h; y += 1200)
+                for (double x = 300; x < w; x += 1500) {
+                    core.setCoreText(made);
+                    editor->form.Controledit(QStringLiteral("LOAD"), QString());
+                    view().setVerticalOffset(offset);
+                    editor->form.Controledit(QStringLiteral("PAINT"), QString());
+                    ASSERT_EQ(view().verticalOffset(), offset);
+                    const int z = view().zones().zoneAt(x, y);
+                    if (z < 0 || ZoneMap::keyItem(view().zones().zone(z).key, 3) != u"APP") continue;
+                    ++imports;
+                    const QStringList before = tasks();
+                    const std::vector<EditorCanvas::PlacedBlock> standing = view().placedBlocks();
+                    const QPointF at(x, y);
+                    dialogFake.answers << QStringLiteral("Bomba.Kvr|BOMBA|TSK000|") +
+                                              programPath(QStringLiteral("Kvz"));
+                    pick(at, "Importar Tarea Externa");
+                    const std::string in = std::string(screen.name) + ", the view at " + std::to_string(int(offset)) +
+                                           ", imported at " + editortest::pointText(at) + ": ";
+                    const QPointF wanted = at - QPointF(0, offset);
+                    const std::optional<bool> hadRoom = expectMade(in, before, standing, offset, wanted, failures);
+                    ASSERT_TRUE(hadRoom.has_value()) << failures.back();
+                    const EditorCanvas::PlacedBlock& block = view().placedBlocks().back();
+                    if (!room(block.tag, offset).free(block.reach.translated(wanted))) continue;
+                    ++atTheClick;
+                    if (block.place != wanted)
+                        failures.push_back(in + "shown at " + editortest::pointText(block.place));
+                }
+        }
     EXPECT_GT(imports, 60);
     EXPECT_GT(atTheClick, 20);
     EXPECT_EQ(failures.size(), 0u);
