@@ -2,8 +2,8 @@
 // pictures with the pinned font. A full paint draws the application view and the 24 task windows with their
 // states, maneuvers and transitions again, with the zone map, from an unchanged application (goal: one frame,
 // 16 ms). After a change inside one task window (a state moved), the paint draws that window alone (goal: 4 ms).
-// After the application view moved, the paint draws it again with its connection lines moved along (goal: 16 ms), on
-// that application (384 links, most with a pin under a block that overlaps it) and on the largest a user draws: 24
+// After the application view moved, the paint draws it again over its layout, its connection lines kept (goal: 16 ms),
+// on that application (384 links, most with a pin under a block that overlaps it) and on the largest a user draws: 24
 // tasks of 32 input and 32 output pins, their blocks three in a row on a large screen, every pin linked as the editor
 // links them (896 links: an output variable takes one pin), or one pin of each block (32 long links), and two crowded
 // views: six blocks over the input column (96 links) and 24 blocks spread three in a row with every pin linked (1,536
@@ -124,8 +124,8 @@ void BM_RepaintAfterChange(benchmark::State& state) {
     if (drawn != 1) state.SkipWithError("not the one window alone was drawn again");
 }
 
-// The application view moved up and down by a pixel, then the paint: the view is drawn and its connections routed
-// again.
+// The application view moved up and down by a pixel, then the paint: the view is drawn again over its layout, which
+// stays (its connection lines are not routed again, routes_kept counts them).
 void BM_ApplicationViewMoved(benchmark::State& state) {
     PortGuard<Classcore> guard(&applicationOf(state));
     EditorCanvas view(TextMetrics::canvasFont());
@@ -138,6 +138,8 @@ void BM_ApplicationViewMoved(benchmark::State& state) {
         view.Controledit(QStringLiteral("PAINT"), QString());
     }
     state.counters["links"] = static_cast<double>(view.links().size());
+    state.counters["routes_kept"] = view.routingEffort().kept;
+    if (view.endOffset() == 0) state.SkipWithError("the view shows its whole layout: it does not move");
 }
 
 // Every connection line of the application view routed anew, by a router that keeps its arrays (the editor's own).
