@@ -551,3 +551,57 @@ TEST_P(ClosesX11, EveryCloseGivenInsideAWaitLeavesTheProgramWholeOrEndsThroughIt
 }
 
 INSTANTIATE_TEST_SUITE_P(Closes, ClosesX11, ::testing::Range(0, ClosesX11::cases()));
+
+// Closes that reach the main window once the user has said to leave: the program is ending, and none of them asks
+// again or takes the leaving back, by whatever way it comes.
+class LeavingClosesX11 : public ClosesX11 {
+public:
+    struct Later {
+        const char* what;
+        void (*give)(LeavingClosesX11&);
+    };
+    static const std::vector<Later>& later() {
+        static const std::vector<Later> list{
+            // The window manager's, queued behind the one that asks (a user who clicks again and again).
+            {"the title bar's close twice more, queued behind the first",
+             [](LeavingClosesX11& t) {
+                 t.wm.close(t.w.winId());
+                 t.wm.close(t.w.winId());
+             }},
+            {"the title bar's close once the first was served",
+             [](LeavingClosesX11& t) {
+                 ASSERT_TRUE(t.serveServer());
+                 t.wm.close(t.w.winId());
+             }},
+            {"Archivo › Cerrar",
+             [](LeavingClosesX11& t) {
+                 ASSERT_TRUE(t.serveServer());
+                 commands::Ejecutacomando(QStringLiteral("tbnCerrar"));
+             }},
+            {"every window's close",
+             [](LeavingClosesX11& t) {
+                 ASSERT_TRUE(t.serveServer());
+                 QApplication::closeAllWindows();
+             }},
+        };
+        return list;
+    }
+};
+
+TEST_P(LeavingClosesX11, AfterTheUserSaidToLeaveNoCloseAsksAgain) {
+    const Later& c = later().at(size_t(GetParam()));
+    SCOPED_TRACE(c.what);
+    // "Sí" to the first question; any other would be "No salir".
+    placeDialogs.answers = {QStringLiteral("OK")};
+    placeDialogs.nextIsReal = false;
+    placeDialogs.calls.clear();
+    wm.close(w.winId());
+    c.give(*this);
+    ASSERT_TRUE(serveServer()) << "the X server's closes never came";
+    testenv::serveHeld();
+    EXPECT_EQ(placeDialogs.calls.filter(QStringLiteral("CFM|")).size(), 1)
+        << placeDialogs.calls.join('\n').toStdString();
+    left();
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, LeavingClosesX11, ::testing::Range(0, int(LeavingClosesX11::later().size())));
