@@ -1,6 +1,8 @@
 // Trace acquisition: the run-state words, the loop that polls the controller one request at a time, the
 // decoding of its answers into the grid and the channel displays, the sample taken at each tick of the sample
 // timer, and the levels of the bit channels.
+#include <QScopeGuard>
+
 #include <cmath>
 
 #include "platform/ansicodec.h"
@@ -103,6 +105,10 @@ void FormplotLogic::Adquierevalores() {
     m_timertrz->start(interval);
     m_failures = 0;
     const std::shared_ptr<Shared> life = m_shared;
+    // However the loop ends, nothing is read any more: the status says so in the place of the words of the run.
+    const auto stopped = qScopeGuard([this, life] {
+        if (life->alive) status(tracertext::kStopped);
+    });
     // A command that closes or replaces the application ends the acquisition before it runs.
     const wait::EndedBy ending([this, life] {
         if (life->alive) Estadotrazado(QStringLiteral("TERMINA"));

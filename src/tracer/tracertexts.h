@@ -12,6 +12,7 @@ inline const QString kNoVariable = QStringLiteral("No Hay Variable Seleccionadas
 inline const QString kTracing = QString::fromUtf8("Graficando la Señal del Autómata Programable");
 inline const QString kNoContact = QStringLiteral("No Hay Contacto, Reprograma MCU");
 inline const QString kReceiving = QStringLiteral("Recibiendo Datos del Dispositivo ");
+inline const QString kStopped = QStringLiteral("Trazado Detenido");
 inline const QString kNoData = QStringLiteral("No Hay Datos Para Guardar");
 inline const QString kReopen = QStringLiteral("Cierre y Abra de Nuevo el Graficador");
 inline const QString kBaudPrompt = QString::fromUtf8("Digite la Tasa de Baudios de la Comunicación");

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -350,14 +351,28 @@ INSTANTIATE_TEST_SUITE_P(Places, WaitingPlacesTest, ::testing::Range(0, int(Wait
 namespace {
 
 // Counts the closes that reach top-level windows; installed after the program's own filters, it sees them first.
+// The closes of the marker, a window no modal window blocks, are counted apart and go no further: the X server
+// serves one client's messages in the order it sends them, and Qt its events in the order they come, so once the
+// marker's close has arrived every close sent before it has been served too (or dropped, for a blocked window).
 class CloseCount final : public QObject {
 public:
-    CloseCount() { QCoreApplication::instance()->installEventFilter(this); }
+    CloseCount() {
+        marker.setFlags(Qt::ToolTip);
+        marker.create();
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     int count = 0;
+    int markers = 0;
+    QWindow marker;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close && watched->isWindowType()) ++count;
+        if (event->type() != QEvent::Close || !watched->isWindowType()) return false;
+        if (watched == &marker) {
+            ++markers;
+            return true;
+        }
+        ++count;
         return false;
     }
 };
@@ -415,6 +430,19 @@ protected:
         EXPECT_EQ(w.Terminar(), 0);
     }
 
+    // Sends the marker's close after what the X server was given so far; answers the count of markers that says it
+    // has arrived.
+    int markAfterServer() {
+        wm.close(closes.marker.winId());
+        return ++markersSent;
+    }
+    // Serves events until the X server's closes given so far have been served. A bound that only a lost message
+    // reaches ends it.
+    bool serveServer() {
+        const int marked = markAfterServer();
+        return QTest::qWaitFor([&] { return closes.markers >= marked; }, 60000);
+    }
+
     // A change the leaving question asks to save.
     void edit() {
         store.Regpropsave(QStringLiteral(":DVC011"), QStringLiteral("|7"));
@@ -423,6 +451,7 @@ protected:
 
     WindowManager wm;
     CloseCount closes;
+    int markersSent = 0;
 };
 
 // However many closes arrive, by whatever way, while a question of leaving or saving or any wait is up, the program
@@ -440,18 +469,20 @@ TEST_P(ClosesX11, EveryCloseGivenInsideAWaitLeavesTheProgramWholeOrEndsThroughIt
     const QString text = store.coreText();
 
     // The closes are given at the wait's first pass; the wait's dialog or menu is answered as the user would ("No
-    // salir" on a question) once they have all reached their windows, and the link's time stands until then.
+    // salir" on a question) once the program has served them all, and the link's time stands until then.
     const int before = closes.count;
     int expected = 0;
     const auto arrived = [&] { return closes.count - before; };
-    clock.held = [&] { return arrived() < expected; };
+    int marked = 0;
+    const auto served = [&] { return closes.markers >= marked; };
+    clock.held = [&] { return !served(); };
+    // Only a message the X server lost reaches it.
+    QDeadlineTimer lost(QDeadlineTimer::Forever);
     bool sent = false;
-    int passes = 0;
     QTimer pass;
     pass.setSingleShot(true);
     pass.setInterval(0);
     QObject::connect(&pass, &QTimer::timeout, [&] {
-        ++passes;
         if (!sent) {
             sent = true;
             // The start's own close (a question's) has reached its window already.
@@ -460,7 +491,11 @@ TEST_P(ClosesX11, EveryCloseGivenInsideAWaitLeavesTheProgramWholeOrEndsThroughIt
             // Qt drops what the server sends to a window a modal dialog blocks.
             const bool blocked = QApplication::activeModalWidget() != nullptr;
             expected = way.fromServer && !blocked ? started + given : arrived();
-        } else if (arrived() >= expected || passes > 20000) {
+            if (way.fromServer) {
+                marked = markAfterServer();
+                lost.setRemainingTime(60000);
+            }
+        } else if (served() || lost.hasExpired()) {
             if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
             else if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
             else if (question && w.dialogWindow()->isVisible()) {
@@ -482,14 +517,13 @@ TEST_P(ClosesX11, EveryCloseGivenInsideAWaitLeavesTheProgramWholeOrEndsThroughIt
     if (saveQuestion) commands::Ejecutacomando(QStringLiteral("tbnCerrar"));
     else places().at(size_t(placeIndex)).start(*this);
     pass.stop();
-    testenv::serveHeld();
     clock.held = nullptr;
-    // Closes still on their way reach the top level: each asks, and the user stays.
-    for (int i = 0; i < 1000 && arrived() < expected; ++i) QTest::qWait(5);
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(sent);
+    // (A dialog whose time ran out before the X server's closes came has ended by itself: they reach the top level,
+    // where each asks and the user stays.)
+    EXPECT_TRUE(QTest::qWaitFor(served, 60000)) << "the X server's closes never came";
     testenv::serveHeld();
 
-    EXPECT_TRUE(sent);
     // (A held close adds its own once it runs.)
     EXPECT_GE(arrived(), expected);
     expectMainWindowShown();
@@ -505,12 +539,69 @@ TEST_P(ClosesX11, EveryCloseGivenInsideAWaitLeavesTheProgramWholeOrEndsThroughIt
     placeDialogs.nextIsReal = false;
     placeDialogs.calls.clear();
     // (Every window's close stops at the first tool window that only hides, as Qt's does: the program stays.)
-    if (way.main && way.fromServer) way.give(*this);
-    else commands::Ejecutacomando(QStringLiteral("tbnCerrar"));
-    for (int i = 0; i < 1000 && w.Terminar() == 0; ++i) QTest::qWait(5);
+    if (way.main && way.fromServer) {
+        way.give(*this);
+        EXPECT_TRUE(serveServer()) << "the X server's close never came";
+    } else {
+        commands::Ejecutacomando(QStringLiteral("tbnCerrar"));
+    }
     EXPECT_EQ(placeDialogs.calls.filter(QStringLiteral("CFM|")).size(), 1)
         << placeDialogs.calls.join('\n').toStdString();
     left();
 }
 
 INSTANTIATE_TEST_SUITE_P(Closes, ClosesX11, ::testing::Range(0, ClosesX11::cases()));
+
+// Closes that reach the main window once the user has said to leave: the program is ending, and none of them asks
+// again or takes the leaving back, by whatever way it comes.
+class LeavingClosesX11 : public ClosesX11 {
+public:
+    struct Later {
+        const char* what;
+        void (*give)(LeavingClosesX11&);
+    };
+    static const std::vector<Later>& later() {
+        static const std::vector<Later> list{
+            // The window manager's, queued behind the one that asks (a user who clicks again and again).
+            {"the title bar's close twice more, queued behind the first",
+             [](LeavingClosesX11& t) {
+                 t.wm.close(t.w.winId());
+                 t.wm.close(t.w.winId());
+             }},
+            {"the title bar's close once the first was served",
+             [](LeavingClosesX11& t) {
+                 ASSERT_TRUE(t.serveServer());
+                 t.wm.close(t.w.winId());
+             }},
+            {"Archivo › Cerrar",
+             [](LeavingClosesX11& t) {
+                 ASSERT_TRUE(t.serveServer());
+                 commands::Ejecutacomando(QStringLiteral("tbnCerrar"));
+             }},
+            {"every window's close",
+             [](LeavingClosesX11& t) {
+                 ASSERT_TRUE(t.serveServer());
+                 QApplication::closeAllWindows();
+             }},
+        };
+        return list;
+    }
+};
+
+TEST_P(LeavingClosesX11, AfterTheUserSaidToLeaveNoCloseAsksAgain) {
+    const Later& c = later().at(size_t(GetParam()));
+    SCOPED_TRACE(c.what);
+    // "Sí" to the first question; any other would be "No salir".
+    placeDialogs.answers = {QStringLiteral("OK")};
+    placeDialogs.nextIsReal = false;
+    placeDialogs.calls.clear();
+    wm.close(w.winId());
+    c.give(*this);
+    ASSERT_TRUE(serveServer()) << "the X server's closes never came";
+    testenv::serveHeld();
+    EXPECT_EQ(placeDialogs.calls.filter(QStringLiteral("CFM|")).size(), 1)
+        << placeDialogs.calls.join('\n').toStdString();
+    left();
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, LeavingClosesX11, ::testing::Range(0, int(LeavingClosesX11::later().size())));

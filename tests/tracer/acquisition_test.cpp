@@ -35,6 +35,10 @@ TEST(Acquisition, PollsTheBlocksAndTheDisplaysFollowTheRegisters) {
     rig.channel(2, 3, 6);  // "Bit: 0"
     rig.channel(3, 3, 7);  // "Bit: 1"
     rig.link.line.events.clear();
+    QStringList statuses;
+    rig.view.onChange = [&](PlotControl control, int) {
+        if (control == PlotControl::Status) statuses << rig.logic->ctl.status;
+    };
     rig.runFor(3000);
     EXPECT_EQ(rig.logic->ctl.value[0], QStringLiteral("1234"));
     EXPECT_EQ(rig.logic->ctl.value[1], QStringLiteral("-1"));
@@ -43,8 +47,10 @@ TEST(Acquisition, PollsTheBlocksAndTheDisplaysFollowTheRegisters) {
     EXPECT_EQ(rig.logic->ctl.grid.cell(1, 2), QStringLiteral("1234"));
     EXPECT_EQ(rig.logic->ctl.grid.cell(2, 2), QStringLiteral("65535"));
     EXPECT_EQ(rig.logic->ctl.grid.cell(3, 2), QStringLiteral("258"));
-    // The status says in words who answers, never the answer's bytes.
-    EXPECT_EQ(rig.logic->ctl.status, tracertext::kReceiving + QStringLiteral("2"));
+    // The status says in words who answers, never the answer's bytes, and that the trace stopped once it has.
+    ASSERT_GE(statuses.size(), 2);
+    EXPECT_EQ(statuses.at(statuses.size() - 2), tracertext::kReceiving + QStringLiteral("2"));
+    EXPECT_EQ(statuses.last(), tracertext::kStopped);
     // The three blocks in turn, with the default slave id 2.
     const QStringList frames = rig.frames();
     ASSERT_GE(frames.size(), 6);
@@ -134,7 +140,9 @@ TEST(Acquisition, SilenceRepeatsTheRequestAndSaysSoFromTheNinthFailure) {
     ASSERT_GE(frames.size(), 10);
     for (const QString& f : frames) EXPECT_EQ(f, frames.first());
     EXPECT_EQ(failuresAtNoContact, 9);
-    EXPECT_EQ(statuses.last(), tracertext::kNoContact);
+    ASSERT_GE(statuses.size(), 2);
+    EXPECT_EQ(statuses.at(statuses.size() - 2), tracertext::kNoContact);
+    EXPECT_EQ(statuses.last(), tracertext::kStopped);
     // Every sample tick without an answer is a missing sample.
     EXPECT_EQ(rig.logic->st.Muestrasperdidas, rig.logic->st.Cantmuestras);
 }
@@ -152,7 +160,8 @@ TEST(Acquisition, AnswersAfterSilenceReplaceTheMessageWithWords) {
     };
     rig.runFor(5000);
     EXPECT_TRUE(statuses.contains(tracertext::kNoContact));
-    EXPECT_EQ(statuses.last(), tracertext::kReceiving + QStringLiteral("2"));
+    ASSERT_GE(statuses.size(), 2);
+    EXPECT_EQ(statuses.at(statuses.size() - 2), tracertext::kReceiving + QStringLiteral("2"));
     // No status shows the bytes of an answer.
     const QRegularExpression bytes(QStringLiteral("[0-9A-F]{2}[, ][0-9A-F]{2}"));
     for (const QString& s : statuses) EXPECT_FALSE(s.contains(bytes)) << s.toStdString();

@@ -11,6 +11,8 @@
 #include <QTableWidget>
 
 #include "common/activation.h"
+#include "common/testenv.h"
+#include "platform/longwork.h"
 #include "platform/twips.h"
 #include "taskeditor/imagesurface.h"
 #include "tracer/tracertest.h"
@@ -147,7 +149,7 @@ TEST(FormplotWindow, TheControlsFollowATrace) {
     EXPECT_TRUE(disabled);
     EXPECT_TRUE(window.commandtrz(0)->isEnabled());
     EXPECT_EQ(child<QLineEdit>(window, "Textvaltrz0")->text(), QStringLiteral("77"));
-    EXPECT_EQ(child<QLineEdit>(window, "Textcomtrz")->text(), tracertext::kReceiving + QStringLiteral("2"));
+    EXPECT_EQ(child<QLineEdit>(window, "Textcomtrz")->text(), tracertext::kStopped);
     // The curve of channel 0 is red on the picture.
     QImage image = const_cast<ImageSurface&>(window.surface()).image();
     EXPECT_GT(pixelsOf(image, qRgb(255, 0, 0)), 20);
@@ -162,6 +164,70 @@ TEST(FormplotWindow, TheControlsFollowATrace) {
     // Closing only hides.
     window.close();
     EXPECT_FALSE(window.isVisible());
+}
+
+// Every way a running trace ends, given while the status says that the controller answers: once the loop has returned
+// nothing is read, and the status says that the trace stopped.
+TEST(FormplotWindow, TheStatusSaysTheTraceStoppedHoweverItEnds) {
+    struct Case {
+        const char* what;
+        // Given before "Iniciar" (may be null).
+        std::function<void(Formplot&)> before;
+        // Given while the trace runs (null: the trace ends by itself).
+        std::function<void(Formplot&, PlotRig&)> stop;
+    };
+    activation::Window main;
+    const std::vector<Case> cases{
+        {"Parar", nullptr, [](Formplot& w, PlotRig&) { w.commandtrz(2)->click(); }},
+        // The save dialog is cancelled.
+        {"Salvar", nullptr, [](Formplot& w, PlotRig&) { w.commandtrz(3)->click(); }},
+        {"the window closed", nullptr, [](Formplot& w, PlotRig&) { w.close(); }},
+        {"a sample period typed", nullptr,
+         [](Formplot& w, PlotRig&) { keyClicks(child<QLineEdit>(w, "Textunidtime"), QStringLiteral("5")); }},
+        {"the port closed in the plotter's port box", nullptr,
+         [](Formplot& w, PlotRig&) { w.logic().comboportChosen(0); }},
+        // Leaving the window for another window of the program releases the port.
+        {"another window of the program activated", [](Formplot& w) { activation::give(&w); },
+         [&main](Formplot&, PlotRig&) {
+             main.show();
+             activation::give(&main);
+         }},
+        {"the port closed by the communications window", nullptr,
+         [](Formplot&, PlotRig& rig) { rig.link.link->chooseRow(0); }},
+        {"a command that closes the application", nullptr,
+         [](Formplot&, PlotRig&) { EXPECT_EQ(LongWork::gate([] {}), LongWork::heldWord()); }},
+        // The buffer fills at a tick of 2 ms.
+        {"the buffer full",
+         [](Formplot& w) {
+             auto* period = child<QLineEdit>(w, "Textunidtime");
+             period->clear();
+             keyClicks(period, QStringLiteral("0.002"));
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlotRig rig({QStringLiteral("<:TRZ001>ENTRA_4|INP003|INP|E|0|")});
+        Formplot window(nullptr, rig.link.clock);
+        window.Formload();
+        QString list;
+        window.logic().Inicgraficador(list);
+        window.logic().formatChosen(0, 1);
+        window.logic().traceChosen(0, 2);
+        window.logic().comboportChosen(rig.link.rowOf(QStringLiteral("ttyUSB0")));
+        if (c.before) c.before(window);
+        auto* status = child<QLineEdit>(window, "Textcomtrz");
+        QString running;
+        rig.link.clock.at(rig.link.clock.now + 1500, [&] {
+            running = status->text();
+            if (c.stop) c.stop(window, rig);
+        });
+        window.commandtrz(0)->click();
+        testenv::serveHeld();
+        EXPECT_EQ(running, tracertext::kReceiving + QStringLiteral("2"));
+        EXPECT_FALSE(window.logic().st.Trazando);
+        EXPECT_EQ(status->text(), tracertext::kStopped);
+    }
 }
 
 // The plotter opens at its designed width where the screen has room, else as wide as the screen allows, and may be

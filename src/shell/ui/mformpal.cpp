@@ -421,6 +421,12 @@ void Mformpal::setTaskEditor(QWidget* editor) {
 // ---- Events ------------------------------------------------------------------------------------------------------
 
 void Mformpal::closeEvent(QCloseEvent* event) {
+    // Once the user has said to leave, the program is ending: a close that arrives later (the window manager's,
+    // queued behind the one that asked) neither asks again nor takes the leaving back.
+    if (m_closing == -1) {
+        event->accept();
+        return;
+    }
     // Leaving is refused while a build, a download, a connection search or an open is under way, and held while
     // another wait is (the program would end under it). The status line gives the word; the window stays whole.
     if (gateRefuses([main = QPointer<Mformpal>(this)] {
