@@ -238,6 +238,14 @@ TEST(Download, OtherWindowsWordsInsideItsWaitsLeaveTheLineAlone) {
         {"bytes out", [](Commlink& l) { l.Commcontrol(QStringLiteral("ENVIA"), QStringLiteral("RD1\r")); }},
         {"request", modbus("ENVIA", "01|03|04|10|0001")},
         {"verified request", modbus("ENVIA", "01|03|04|10|0001", "VERIFY")},
+        {"verified write",
+         [](Commlink& l) {
+             // Not sent, and said so.
+             EXPECT_EQ(
+                 l.Modbuscontrol(QStringLiteral("ENVIA"), QStringLiteral("01|10|08|0C|0004|03,E8,00,C8,03,E8,00,00"),
+                                 nullptr, QStringLiteral("VERIFY_EXC")),
+                 QStringLiteral("NOSEND"));
+         }},
         {"scan", modbus("BARRIDO", "ON;20;01(04)01|03|04|10|0001:05(04)01|04|00|00|0001")},
         {"ports listed again", [](Commlink& l) { l.Commcontrol(QStringLiteral("INICIO"), QString()); }},
     };
@@ -249,6 +257,7 @@ TEST(Download, OtherWindowsWordsInsideItsWaitsLeaveTheLineAlone) {
         EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0")) << c.name << ": " << rig.console().toStdString();
         EXPECT_EQ(rig.device().blocks, kAllPages) << c.name;
         EXPECT_TRUE(rig.differences(program()).isEmpty()) << c.name;
+        EXPECT_EQ(rig.device().modbusRequests, 0) << c.name;
         rig.device().blocks.clear();
         EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0")) << c.name;
         EXPECT_EQ(rig.device().blocks, kAllPages) << c.name;

@@ -2,8 +2,8 @@
 // offscreen with its own build (SDCC) and the communications window on a pseudo-terminal whose other end is the
 // emulated controller, which hears only the baud its bootloader speaks; both keep the time of a clock the bytes on the
 // line drive, which passes in every wait of the program. Work that would use the port under the download (a reading,
-// an exchange of its own) is refused with the download's word; everything else runs meanwhile, a menu, a dialog or a
-// sheet held open among it, and the download goes on inside it and goes through with the whole image.
+// an exchange of its own, a calibration) is refused with the download's word; everything else runs meanwhile, a menu,
+// a dialog or a sheet held open among it, and the download goes on inside it and goes through with the whole image.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -28,6 +28,7 @@
 #include "platform/settingsstore.h"
 #include "ports/propport.h"
 #include "propsheets/httpstub.h"
+#include "propsheets/ui/formprop.h"
 #include "propsheets/ui/formprop_install.h"
 #include "propsheets/ui/settingsheets_install.h"
 #include "realworktest.h"
@@ -165,6 +166,11 @@ protected:
     }
 
     QString status() const { return w.textcompila()->text(); }
+    // A text row of the sheet the property window shows.
+    QString sheetText(const char* alias) {
+        auto* window = qobject_cast<Formprop*>(w.loadedWindow(QStringLiteral("Formprop")));
+        return window ? window->logic().Leecontrol(QStringLiteral("TXT"), QLatin1String(alias), QString()) : QString();
+    }
 
     Formcom* comm = nullptr;
     int held = 0;
@@ -278,6 +284,12 @@ TEST_F(DownloadCutTest, WorkThatWouldHoldTheDownloadIsRefusedWithItsWord) {
         {"the gateway's scan table written", connected, gatewayWord("PSCN_GTW"), gatewayWorks},
         {"the input's live reading", inputSheet, click("Formprop", "Iniciar la Lectura"),
          sheetShows("Finalizar la Lectura")},
+        // Never said sent, nor sent.
+        {"the input's calibration applied", inputSheet, click("Formprop", "Aplicar"),
+         [&] {
+             return sheetText("txt1").contains(QStringLiteral("Enviada")) &&
+                    !sheetText("txt1").contains(QStringLiteral("no Enviada"));
+         }},
     };
     for (const Work& work : works) {
         SCOPED_TRACE(work.what);
@@ -306,6 +318,7 @@ TEST_F(DownloadCutTest, WorkThatWouldHoldTheDownloadIsRefusedWithItsWord) {
         hideOthers();
         EXPECT_TRUE(word.contains(kDownloading)) << word.toStdString();
         EXPECT_FALSE(started);
+        EXPECT_EQ(controller.core().modbusRequests, 0);
         EXPECT_EQ(held, 0);
         EXPECT_TRUE(console.endsWith(kProgrammed)) << console.toStdString();
         EXPECT_EQ(missingBytes(), 0);
