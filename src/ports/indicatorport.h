@@ -37,8 +37,8 @@ inline IndicatorPort& indicators() { return Port<IndicatorPort>::get(); }
 // back once they have all returned, when the held command runs or another one runs at once in its place.
 bool gateRefuses(std::function<void()> retry);
 
-// The check of a command that would start work of its own on the port or in a loop of its own (a reading, a run, an
-// exchange with a device), which would hold a long work up from inside its waits: true while a long work runs
+// The check of a command that would start work of its own on the port (a reading, an exchange with a device, a write),
+// which a long work holds (a download) or may come to hold (a build before its download): true while a long work runs
 // (LongWork::running), with the work's word on the status line.
 bool workRefuses();
 

@@ -7,7 +7,6 @@
 #include "platform/basictext.h"
 #include "platform/busyguard.h"
 #include "ports/dialogport.h"
-#include "ports/indicatorport.h"
 #include "ports/mainwindowport.h"
 #include "propsheets/formprop_logic.h"
 #include "propsheets/websource.h"
@@ -118,9 +117,8 @@ void ExamplesSheet::load(const QString& argument) {
 }
 
 void ExamplesSheet::download() {
-    // A second "Aplicar" while a transfer runs waits for nothing; nor does one inside a long work's wait (a download),
-    // which the transfer would hold.
-    if (m_busy || workRefuses()) return;
+    // A second "Aplicar" while a transfer runs waits for nothing.
+    if (m_busy) return;
     const BusyGuard busy(m_busy);
     assign(QStringLiteral("TXT"), QStringLiteral("txtx"), QString());
     const QString status = downloadStatus(read(QStringLiteral("CMB"), QStringLiteral("exmp")));

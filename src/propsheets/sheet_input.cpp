@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/basictext.h"
+#include "platform/longwork.h"
 #include "ports/commport.h"
 #include "ports/dialogport.h"
 #include "ports/indicatorport.h"
@@ -22,6 +23,7 @@ const QString kReadingRate = QStringLiteral("9600");
 // The rate the line is put back to when the rate it had is not known.
 const QString kDefaultRate = QStringLiteral("38400");
 constexpr int kReadingPeriodMs = 300;
+const QString kNotSent = QStringLiteral("Calibración no Enviada");
 
 QString hex2(int value) { return Right(QStringLiteral("00") + Hex(value & 0xFF), 2); }
 
@@ -189,12 +191,18 @@ void InputSheet::apply(bool accept) {
         status(QStringLiteral("Para Calibrar"), QStringLiteral("Debe Abrir el Puerto"));
     } else if (!inputRegisters(inputNumber(), registers)) {
         status(QStringLiteral("La Entrada no Tiene Registros"), QStringLiteral("de Calibración en el Autómata"));
+    } else if (const QString work = LongWork::running(); !work.isEmpty()) {
+        // The line is the long work's (a download holds it): the write is not sent, and the sheet and the status line
+        // say why.
+        workRefuses();
+        status(kNotSent, work);
     } else {
         holdRate();
         const QString answer = modbus(QStringLiteral("ENVIA"),
                                       calibrationRequest(slaveId(), inputNumber(), calibration),
                                       QStringLiteral("VERIFY_EXC"));
-        if (answer.startsWith(QLatin1String("EXC:")))
+        if (answer == QLatin1String("NOSEND")) status(kNotSent, QStringLiteral("Revise el Puerto Serial"));
+        else if (answer.startsWith(QLatin1String("EXC:")))
             status(QStringLiteral("Calibración Rechazada"), QStringLiteral("Excepción Modbus ") + Mid(answer, 5));
         else if (answer.isEmpty())
             status(QStringLiteral("Calibración Enviada"), QStringLiteral("Sin Respuesta del Autómata"));

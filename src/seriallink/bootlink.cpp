@@ -5,6 +5,7 @@
 
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
+#include "platform/wait.h"
 #include "ports/dialogport.h"
 #include "seriallink/commlink.h"
 #include "seriallink/commview.h"
@@ -47,19 +48,18 @@ bool Commlink::sendStep(const QByteArray& bytes, int breakMs, int pauseMs) {
     // A stale byte never counts as an answer.
     m_line.readAll();
     m_early.clear();
-    // The device waited for these bytes since the last write: what the program itself took of that time counts for
-    // the page under way.
-    endGap();
     if (!bytes.isEmpty() && m_line.write(bytes) < 0) return false;
-    // The device may wait for the next bytes from the moment these go.
-    startGap();
     drainOutput();
+    keepEarlyAnswer(bytes);
+    return m_line.isOpen();
+}
+
+void Commlink::keepEarlyAnswer(const QByteArray& sent) {
     // Nor does the line's echo of the bytes; but an answer that came in while the output drained (a pass of the wait
     // in which another window worked a while) is the next step's.
     m_early = m_line.readAll();
-    if (m_early.startsWith(bytes)) m_early.remove(0, bytes.size());
-    else if (bytes.startsWith(m_early)) m_early.clear();
-    return m_line.isOpen();
+    if (m_early.startsWith(sent)) m_early.remove(0, sent.size());
+    else if (sent.startsWith(m_early)) m_early.clear();
 }
 
 QByteArray Commlink::receiveStep(int length, int pollMs, int idleLimit) {
@@ -89,6 +89,112 @@ QByteArray Commlink::identifyStep(int pollMs, int idleLimit) {
     const QByteArray answer = receiveStep(2, pollMs, idleLimit);
     Retardocom(pollMs);
     return answer.startsWith('W') ? answer : QByteArray();
+}
+
+// ---- The exchange's steps, run by the step timer ---------------------------------------------------------------
+
+void Commlink::after(int ms, std::function<void()> next) {
+    m_step = std::move(next);
+    m_stepTimer->start(std::max(ms, 1));
+}
+
+void Commlink::stepTick() {
+    m_stepTimer->stop();
+    // The step may leave the next one to the timer before it returns.
+    if (const std::function<void()> step = std::exchange(m_step, nullptr)) step();
+}
+
+void Commlink::drainThen(std::function<void()> next) {
+    const qint32 baud = m_line.baud() > 0 ? m_line.baud() : 9600;
+    const qint64 wire = m_line.bytesToWrite() * 10 * 1000 / baud;
+    drainPoll(m_clock.nowMs() + 2 * wire + 1000, std::move(next));
+}
+
+void Commlink::drainPoll(qint64 end, std::function<void()> next) {
+    if (!m_line.isOpen() || m_line.bytesToWrite() == 0 || m_clock.nowMs() >= end) {
+        next();
+        return;
+    }
+    after(1, [this, end, next = std::move(next)] { drainPoll(end, next); });
+}
+
+void Commlink::sendStepThen(const QByteArray& bytes, int breakMs, int pauseMs, std::function<void(bool)> next) {
+    if (breakMs <= 0) {
+        writeStepThen(bytes, std::move(next));
+        return;
+    }
+    m_line.setBreak(true);
+    after(breakMs, [this, bytes, pauseMs, next = std::move(next)] {
+        m_line.setBreak(false);
+        if (pauseMs > 0) after(pauseMs, [this, bytes, next] { writeStepThen(bytes, next); });
+        else writeStepThen(bytes, next);
+    });
+}
+
+void Commlink::writeStepThen(const QByteArray& bytes, std::function<void(bool)> next) {
+    // A stale byte never counts as an answer.
+    m_line.readAll();
+    m_early.clear();
+    if (!bytes.isEmpty() && m_line.write(bytes) < 0) {
+        next(false);
+        return;
+    }
+    // The device waits for the next bytes from the moment these have left: their wire time after the write, whenever
+    // the program sees them gone.
+    const qint32 baud = m_line.baud() > 0 ? m_line.baud() : 9600;
+    const qint64 left = m_clock.nowMs() + (qint64(bytes.size()) * 10000 + baud - 1) / baud;
+    const int userWaits = wait::userWaitsBegun();
+    drainThen([this, bytes, left, userWaits, next = std::move(next)] {
+        m_lastSent = std::min(left, m_clock.nowMs());
+        m_lastSentUserWaits = userWaits;
+        keepEarlyAnswer(bytes);
+        next(m_line.isOpen());
+    });
+}
+
+void Commlink::receiveStepThen(int length, int pollMs, int idleLimit, std::function<void(const QByteArray&)> next) {
+    Receiving r;
+    r.length = length;
+    r.pollMs = pollMs;
+    r.idleLimit = idleLimit;
+    r.idle = idleLimit > 0 ? idleLimit : 1;
+    r.answer = std::exchange(m_early, QByteArray());
+    r.next = std::move(next);
+    receivePoll(std::move(r));
+}
+
+void Commlink::receivePoll(Receiving r) {
+    if (r.answer.size() >= r.length) {
+        r.next(r.answer.left(r.length));
+        return;
+    }
+    after(r.pollMs, [this, r = std::move(r)]() mutable {
+        if (m_line.bytesAvailable() == 0) {
+            if (--r.idle < 1) {
+                r.next(r.answer.left(r.length));
+                return;
+            }
+        } else {
+            r.answer += m_line.readAll();
+            r.idle = r.idleLimit;
+        }
+        receivePoll(std::move(r));
+    });
+}
+
+void Commlink::identifyStepThen(int pollMs, int idleLimit, std::function<void(const QByteArray&)> next) {
+    auto query = [this, pollMs, idleLimit, next = std::move(next)] {
+        sendStepThen(kIdentify, 0, 0, [this, pollMs, idleLimit, next](bool) {
+            receiveStepThen(2, pollMs, idleLimit, [this, pollMs, next](const QByteArray& answer) {
+                after(pollMs, [answer, next] { next(answer.startsWith('W') ? answer : QByteArray()); });
+            });
+        });
+    };
+    if (m_set.breakWake > 0) {
+        sendStepThen(QByteArray(), 5, 5, [query](bool) { query(); });
+    } else {
+        sendStepThen(kWakeUp, 0, 0, [this, pollMs, query](bool) { after(int(RoundEven(pollMs / 2.0)), query); });
+    }
 }
 
 int Commlink::Serialnucleo(const QString& pstrOpcion, const QString& pstrArgumento, const QString& pstrModo) {

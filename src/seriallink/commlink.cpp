@@ -5,7 +5,6 @@
 #include "platform/basictext.h"
 #include "platform/longwork.h"
 #include "platform/settingsstore.h"
-#include "platform/wait.h"
 #include "ports/indicatorport.h"
 #include "seriallink/commview.h"
 #include "seriallink/linkclock.h"
@@ -34,6 +33,7 @@ Commlink::Commlink(SerialLine& line, PortEnumerator& ports, LinkClock& clock, Co
     : m_line(line), m_ports(ports), m_clock(clock), m_view(view) {
     m_modbus = std::make_unique<Modbusmaster>(*this);
     m_timerclone = m_clock.makeTimer([this] { mirrorTick(); });
+    m_stepTimer = m_clock.makeTimer([this] { stepTick(); });
     m_tagReader = [](const QString& name) { return core().Ambtag(name); };
     m_set.candidates = Split(kDefaultPorts, QStringLiteral(","));
     m_set.bootloaderType = kBusquedaAutomatica;
@@ -41,6 +41,7 @@ Commlink::Commlink(SerialLine& line, PortEnumerator& ports, LinkClock& clock, Co
 }
 
 Commlink::~Commlink() {
+    m_stepTimer.reset();
     m_timerclone.reset();
     m_modbus.reset();
 }
@@ -325,28 +326,8 @@ void Commlink::Guardaconfiguracion() {
 bool Commlink::drainOutput() {
     const qint32 baud = m_line.baud() > 0 ? m_line.baud() : 9600;
     const qint64 wire = m_line.bytesToWrite() * 10 * 1000 / baud;
-    const bool drained =
-        m_clock.processUntil([this] { return !m_line.isOpen() || m_line.bytesToWrite() == 0; }, int(2 * wire + 1000));
-    noteAsked(wire);
-    return drained;
-}
-
-void Commlink::noteAsked(qint64 ms) {
-    if (m_lineHeld) m_gapAsked += ms;
-}
-
-void Commlink::startGap() {
-    m_gapStart = m_clock.nowMs();
-    m_gapAsked = 0;
-    m_gapUserWaits = wait::userWaitsBegun();
-}
-
-void Commlink::endGap() {
-    if (!m_lineHeld) return;
-    const qint64 late = m_clock.nowMs() - m_gapStart - m_gapAsked;
-    if (late <= m_pageLate) return;
-    m_pageLate = late;
-    m_pageHeldByUser = wait::userWaitsBegun() != m_gapUserWaits;
+    return m_clock.processUntil([this] { return !m_line.isOpen() || m_line.bytesToWrite() == 0; },
+                                int(2 * wire + 1000));
 }
 
 void Commlink::Purgapuerto() {

@@ -154,8 +154,8 @@ public:
     // ---- Firmware download (firmwaredownload.cpp) --------------------------------------------------------
     // The remembered pages: what the connected device holds from this program's downloads.
     const std::vector<FirmwarePage>& rememberedPages() const { return m_remembered; }
-    // True while a download holds the line: the words other windows send inside its waits (a baud, a purge, bytes
-    // out or in, the Modbus requests and scan) leave the line alone, so that the bootloader hears only the download.
+    // True while a download holds the line: the words other windows send meanwhile (a baud, a purge, bytes out or in,
+    // the Modbus requests and scan) leave the line alone, so that the bootloader hears only the download.
     bool lineHeld() const { return m_lineHeld; }
 
     // The port, the clock and the window, for the Modbus master.
@@ -176,12 +176,6 @@ private:
     QString downloadWord(const QString& word, const QString& argument);
     void restart();
     bool drainOutput();
-    // What a wait of the link asked for while a download holds the line: the rest of the time between two writes the
-    // program itself took (its passes came late, or another window's work was served inside them).
-    void noteAsked(qint64 ms);
-    // Between two writes of a download: the one that follows ends the time the controller waited for the program.
-    void startGap();
-    void endGap();
     // commlink_window.cpp
     void selectRowQuiet(int index);
     void showPortBox();
@@ -201,13 +195,47 @@ private:
     bool prepare();
     void reportPortFailure(const QString& logText);
     int detect();
+    // After a send step's output has gone: the line's echo of the bytes sent, or a stale byte, is dropped; an answer
+    // that came meanwhile is kept for the next receive step.
+    void keepEarlyAnswer(const QByteArray& sent);
+    // The steps of a download's exchange with the bootloader. None waits: each leaves what comes next to the step
+    // timer, whose tick runs it from whatever event loop runs then (a menu's, a dialog's, another window's wait, the
+    // download's own), so that no loop a window runs meanwhile holds the exchange up. What comes next is given to
+    // each step and runs once, with the step's outcome.
+    void after(int ms, std::function<void()> next);
+    void stepTick();
+    // Waits until the output has gone, as drainOutput does.
+    void drainThen(std::function<void()> next);
+    void drainPoll(qint64 end, std::function<void()> next);
+    // The send, receive and identify steps, as sendStep, receiveStep and identifyStep.
+    void sendStepThen(const QByteArray& bytes, int breakMs, int pauseMs, std::function<void(bool)> next);
+    void writeStepThen(const QByteArray& bytes, std::function<void(bool)> next);
+    struct Receiving {
+        int length = 0;
+        int pollMs = 0;
+        int idleLimit = 0;
+        int idle = 0;
+        QByteArray answer;
+        std::function<void(const QByteArray&)> next;
+    };
+    void receiveStepThen(int length, int pollMs, int idleLimit, std::function<void(const QByteArray&)> next);
+    void receivePoll(Receiving receiving);
+    void identifyStepThen(int pollMs, int idleLimit, std::function<void(const QByteArray&)> next);
     // firmwaredownload.cpp
     int download(const QString& word, const QString& mode);
     void failDownload(const QString& text, const QString& check);
     void failDownloadPort();
-    bool findController();
+    // The controller search of a download over the passes' bauds, and the page exchanges; each ends the exchange
+    // with endExchange.
+    void findController(int pass, qint32 baud);
+    void identifyTry(int pass, qint32 baud, int attempt);
+    void sendPagesFrom(size_t index);
     enum class PageResult { Accepted, NotReady, BadSum, LineFault };
-    PageResult sendPage(const FirmwarePage& page, int charTime);
+    void sendPage(const FirmwarePage& page, int attempt, std::function<void(PageResult)> next);
+    // Before a write the controller waits for (a page's header, the page's data after its "W"): whether it has waited
+    // for it since the program's last bytes left as long as limitMs.
+    void notePageWait(qint64 limitMs);
+    void endExchange(bool programmed);
 
     SerialLine& m_line;
     PortEnumerator& m_ports;
@@ -257,14 +285,18 @@ private:
     // The console's failure line of the last download word ("" after a success).
     QString m_downloadFailure;
     bool m_lineHeld = false;
-    // Since the download's last write: when it was made, how long the link's waits have asked for, and how many waits
-    // that only the user ends had begun then.
-    qint64 m_gapStart = 0;
-    qint64 m_gapAsked = 0;
-    int m_gapUserWaits = 0;
-    // The page under way: the longest the program itself made the controller wait between two writes, and whether a
-    // wait that only the user ends (another window's message, a run) was served in that time.
-    qint64 m_pageLate = 0;
+    // The exchange under way: its next step and the timer that runs it, the pages it sends, and what hears its end.
+    std::unique_ptr<LinkTimer> m_stepTimer;
+    std::function<void()> m_step;
+    std::vector<FirmwarePage> m_sending;
+    int m_charTime = 0;
+    std::function<void(bool)> m_exchangeEnd;
+    // When the exchange's last write had gone, and how many waits that only the user ends had begun then.
+    qint64 m_lastSent = 0;
+    int m_lastSentUserWaits = 0;
+    // The page under way: whether the controller waited for it longer than it may, and whether a wait that only the
+    // user ends (a window that held the program as it opened) began in that time.
+    bool m_pageLate = false;
     bool m_pageHeldByUser = false;
     // What the last connection search found instead of a port ("" after a connection).
     QString m_searchFailure;

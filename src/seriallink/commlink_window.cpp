@@ -65,11 +65,7 @@ QString Commlink::Commandenable(const QString& pattern) {
     return QString();
 }
 
-void Commlink::Retardocom(int ms) {
-    const int asked = qBound(0, ms, 32767);
-    m_clock.delay(asked);
-    noteAsked(asked);
-}
+void Commlink::Retardocom(int ms) { m_clock.delay(qBound(0, ms, 32767)); }
 
 void Commlink::Controlespejo(const QString& word) {
     if (word == QLatin1String("INIC")) {

@@ -16,7 +16,7 @@ bool LinkClock::processUntil(const std::function<bool()>& done, int limitMs) {
     const wait::Nested waiting;
     const qint64 end = nowMs() + limitMs;
     while (!done()) {
-        if (nowMs() >= end) return false;
+        if (limitMs >= 0 && nowMs() >= end) return false;
         waitForEvents();
     }
     return true;

@@ -36,7 +36,8 @@ public:
 
     // Waits on the delay timer, processing window events, until it has fired.
     virtual void delay(int ms);
-    // Processes window events until done() holds or limitMs passed; true when done() ended the wait.
+    // Processes window events until done() holds or limitMs passed (below 0: until done() holds); true when done()
+    // ended the wait.
     bool processUntil(const std::function<bool()>& done, int limitMs);
 };
 

@@ -87,15 +87,17 @@ QString Modbusmaster::Envia(const QString& record, const QString& mode) {
     // "VERIFY_EXC" also tells an exception reply from no answer.
     const bool withCode = mode == QLatin1String("VERIFY_EXC");
     const bool verify = mode == QLatin1String("VERIFY") || withCode;
+    // What a verified request that did not go out answers: "VERIFY_EXC" tells it from one that got no answer.
+    const QString notSent = withCode ? QStringLiteral("NOSEND") : QString();
     // A download holds the line: the request is not sent, and a verified one gets no answer.
-    if (m_link.lineHeld()) return verify ? QString() : count;
+    if (m_link.lineHeld()) return verify ? notSent : count;
     // A verified write owns the line: the scan waits until it is through.
     const BusyGuard pause(m_verifying, verify);
     SerialLine& line = m_link.line();
     // Whatever waits in the input belongs to no answer of this request.
     if (!frames.empty() && line.isOpen()) line.readAll();
     for (const QByteArray& frame : frames) {
-        if (!sendFrame(frame)) return verify ? QString() : count;
+        if (!sendFrame(frame)) return verify ? (&frame == &frames.front() ? notSent : QString()) : count;
         if (!verify) continue;
         const int length = modbus::answerLength(frame);
         QByteArray answer;

@@ -24,7 +24,8 @@ public:
                           const QString& pstrModo);
     // Sends a request record; with "VERIFY" waits up to 11 x 50 ms for each frame's answer and checks it.
     // Answers the record's count field, or "" when a verified frame got no good answer; "VERIFY_EXC" waits the
-    // same way and answers "EXC:" and the code (decimal) for an exception reply.
+    // same way and answers "EXC:" and the code (decimal) for an exception reply, and "NOSEND" for a request that did
+    // not go out (the line held by a download, or refused by the port).
     QString Envia(const QString& record, const QString& mode);
     // One scan step: a state word "OPEN" (with the scan list and period) or "CLOSE" from "BARRIDO", or ""
     // for a tick of the scan timer.

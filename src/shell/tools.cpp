@@ -358,8 +358,6 @@ QString Controlherramientas(const QString& Ordenherramienta, const QString& pstr
         return QString();
     }
     if (is("DOWNEXAMPLE")) {
-        // The sheet asks the web for its list and waits for the answer, which would hold a long work (a download).
-        if (workRefuses()) return QString();
         propertySheets().Propcontrol(QStringLiteral("IMPORT"), QStringLiteral("Ejemplos desde la Web|EXAMPLE|"));
         return QString();
     }

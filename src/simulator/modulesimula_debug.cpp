@@ -11,7 +11,6 @@
 #include "platform/wait.h"
 #include "ports/cpuwindowport.h"
 #include "ports/dialogport.h"
-#include "ports/indicatorport.h"
 #include "ports/mainwindowport.h"
 #include "ports/simulatorport.h"
 #include "ports/toolport.h"
@@ -239,9 +238,6 @@ void setRunClock(RunClock* clock) { g_runClock = clock; }
 RunClock& runClock() { return g_runClock ? *g_runClock : RunClock::real(); }
 
 void Ejecutacontinuo() {
-    // A run waits in a loop of its own: started inside a long work's wait (a download), it would hold the work until
-    // it ends.
-    if (workRefuses()) return;
     const bool loaded = cpuCore().memory().hasImage();
     const QString missing = g_debug.key.missingSymbol();
     if (!loaded || !missing.isEmpty()) {

@@ -65,6 +65,10 @@ PtyClock::PtyClock() {
     m_wake.setSingleShot(true);
     m_wake.setInterval(1);
     m_wake.setTimerType(Qt::PreciseTimer);
+    m_passes.setInterval(1);
+    m_passes.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_passes, &QTimer::timeout, [this] { pass(); });
+    m_passes.start();
 }
 
 PtyClock::~PtyClock() = default;
@@ -84,7 +88,12 @@ void PtyClock::waitForEvents() {
     if (!QCoreApplication::instance()) return;
     if (!m_wake.isActive()) m_wake.start();
     wait::pass(true);
-    if (bytesOnTheirWay()) return;
+    pass();
+}
+
+void PtyClock::pass() {
+    // The test's own code between its waits is no pass of the program's.
+    if (!wait::nested() || bytesOnTheirWay()) return;
     // On to the next moment something is due, or by a millisecond when nothing is.
     qint64 due = std::numeric_limits<qint64>::max();
     if (delayTimerActive()) due = m_delayDue;
@@ -109,27 +118,21 @@ void PtyClock::after(int ms, QObject* context, std::function<void()> action) {
 
 void PtyClock::advance(qint64 ms) {
     const qint64 target = m_now + std::max<qint64>(ms, 0);
-    for (;;) {
-        // The earliest of a peer's action and a timer of the link's, up to the target.
-        qint64 due = target + 1;
-        ManualTimer* timer = nullptr;
-        if (!m_actions.empty()) due = std::min(due, m_actions.begin()->first);
-        for (ManualTimer* t : m_timers) {
-            if (t->active && t->due < due) {
-                due = t->due;
-                timer = t;
-            }
-        }
-        if (due > target) break;
-        m_now = std::max(m_now, due);
-        if (timer) {
-            timer->due = m_now + std::max(timer->period, 1);
-            timer->tick();
-        } else {
-            Action action = std::move(m_actions.begin()->second);
-            m_actions.erase(m_actions.begin());
-            if (action.context) action.run();
-        }
+    // The peers' actions up to the target, at their times.
+    while (!m_actions.empty() && m_actions.begin()->first <= target) {
+        m_now = std::max(m_now, m_actions.begin()->first);
+        Action action = std::move(m_actions.begin()->second);
+        m_actions.erase(m_actions.begin());
+        if (action.context) action.run();
     }
-    m_now = std::max(m_now, target);
+    m_now = target;
+    // The link's timers that fell due, once each in the order they fell due (a tick may start or stop another).
+    for (;;) {
+        ManualTimer* timer = nullptr;
+        for (ManualTimer* t : m_timers)
+            if (t->active && t->due <= m_now && (!timer || t->due < timer->due)) timer = t;
+        if (!timer) break;
+        timer->due = m_now + std::max(timer->period, 1);
+        timer->tick();
+    }
 }

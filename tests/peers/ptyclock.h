@@ -70,12 +70,12 @@ private:
     qint64 m_taken = 0;
 };
 
-// Time in whole milliseconds that moves only by the waits of the link that uses it and by what the test adds. While a
-// byte is on its way between two ends it joins, it stands until the byte is taken; otherwise each wait for events
-// moves it on to the next moment something is due (the end of the link's delay, a tick of the link's timers, a peer's
-// answer), or by a millisecond when nothing is. A peer's answer thus reaches the program before its time moves on, and
-// each wait of the program's lasts what it asks, however long its pass takes. The link's timers and the peers'
-// delayed answers run on it.
+// Time in whole milliseconds that moves only while the program waits (in any wait: the link's own, a dialog's, a
+// menu's, another window's) and by what the test adds. While a byte is on its way between two ends it joins, it stands
+// until the byte is taken; otherwise each pass of a wait moves it on to the next moment something is due (the end of
+// the link's delay, a tick of the link's timers, a peer's answer), or by a millisecond when nothing is. A peer's answer
+// thus reaches the program before its time moves on, and each wait of the program's lasts what it asks, however long
+// its pass takes. The link's timers and the peers' delayed answers run on it.
 class PtyClock final : public LinkClock, public PeerTime {
 public:
     PtyClock();
@@ -85,10 +85,11 @@ public:
 
     // The two ends of a pseudo-terminal, whose bytes on their way hold the time.
     void join(ByteEnd& a, ByteEnd& b);
-    // Moves the time on by ms at once, running what falls due on the way: a pass of the program that came that late.
+    // Moves the time on by ms at once: a pass of the program that came that late. The peers' answers due on the way
+    // go out at their times; the link's timers that fall due tick once, at the end, as the late pass takes them.
     void advance(qint64 ms);
-    // From now on each wait for events that moves the time moves it on by ms more: every pass of the program comes
-    // that late, as on a computer busy with other programs.
+    // From now on each pass that moves the time moves it on by ms more: every pass of the program comes that late, as
+    // on a computer busy with other programs.
     void setPassesLate(qint64 ms) { m_passesLate = std::max<qint64>(ms, 0); }
     // Whether a byte is on its way between two joined ends (sent and not yet taken by an end that reads).
     bool bytesOnTheirWay();
@@ -107,6 +108,8 @@ private:
         QPointer<QObject> context;
         std::function<void()> run;
     };
+    // A pass of a wait: the time moves on as the class says.
+    void pass();
 
     qint64 m_now = 0;
     qint64 m_passesLate = 0;
@@ -117,4 +120,7 @@ private:
     std::vector<std::pair<ByteEnd*, ByteEnd*>> m_joined;
     // Bounds each wait for events, so that a wait whose bytes are on their way looks again soon.
     QTimer m_wake;
+    // Moves the time in the waits that are not the link's (a menu's, a dialog's, another window's), which do not ask
+    // the clock to wait for events.
+    QTimer m_passes;
 };

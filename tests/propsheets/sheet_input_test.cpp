@@ -1,6 +1,7 @@
 // The input sheet: its rows from the input record, the record written back, the calibration write and the
 // live reading through a recording Modbus service, and the line rate put back as it was.
 #include "propsheets/sheet_input.h"
+#include "platform/longwork.h"
 #include "sheetstest.h"
 
 namespace {
@@ -126,6 +127,7 @@ TEST_F(InputSheet, CalibrationWriteReportsItsAnswerAndPutsTheRateBack) {
         {"4", "Calibración Enviada/y Aceptada por el Autómata"},
         {"", "Calibración Enviada/Sin Respuesta del Autómata"},
         {"EXC:2", "Calibración Rechazada/Excepción Modbus 2"},
+        {"NOSEND", "Calibración no Enviada/Revise el Puerto Serial"},
     };
     rig.comm.status = QStringLiteral("COMttyUSB0");
     for (const Case& c : cases) {
@@ -145,6 +147,30 @@ TEST_F(InputSheet, CalibrationWriteReportsItsAnswerAndPutsTheRateBack) {
     rig.apply();
     EXPECT_TRUE(rig.comm.calls.isEmpty());
     EXPECT_EQ(status(), "La Entrada no Tiene Registros/de Calibración en el Autómata");
+}
+
+// While a long work waits (a download holds the line) the calibration is stored but not sent: the sheet and the status
+// line give the work's word, and nothing of the line (its rate among it) is touched.
+TEST_F(InputSheet, CalibrationIsNotSentDuringALongWork) {
+    const QString word = QStringLiteral("Espere: Hay una Compilación o una Programación en Curso");
+    rig.comm.status = QStringLiteral("COMttyUSB0");
+    for (const bool accept : {false, true}) {
+        openInput();
+        rig.indicators.calls.clear();
+        rig.set("VAL", "MedcH", QStringLiteral("1000"));
+        {
+            const LongWork downloading(word);
+            if (accept) rig.accept();
+            else rig.apply();
+        }
+        EXPECT_TRUE(rig.comm.calls.isEmpty()) << accept << ": " << rig.comm.calls.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(rig.line(QStringLiteral(":INP003")).contains(QStringLiteral("|1000;200;1000;0|"))) << accept;
+        EXPECT_EQ(rig.indicators.calls.filter(word).size(), 1) << accept;
+        if (!accept) {
+            EXPECT_EQ(status(), QStringLiteral("Calibración no Enviada/") + word);
+        }
+        rig.cancel();
+    }
 }
 
 TEST_F(InputSheet, LiveReadingEvery300Milliseconds) {

@@ -7,6 +7,7 @@
 
 #include "common/testenv.h"
 #include "platform/ansicodec.h"
+#include "platform/basictext.h"
 #include "seriallink/firmwareimage.h"
 #include "seriallink/linkrig.h"
 
@@ -70,12 +71,24 @@ TEST(Download, FullDownloadLeavesTheFlashEqualToTheImage) {
     EXPECT_EQ(rig.link->Commandenable(QStringLiteral("?")).mid(2, 2), QStringLiteral("EE"));
 }
 
+// Before every header the program waits five character times after the controller's answer to the bytes before it,
+// which its first poll takes a character time after they have left: 6 + 5 x 6 ms at 38400 baud.
 TEST(Download, EveryHeaderWaitsFiveCharacterTimes) {
     DownloadRig rig;
     rig.writeImage(program());
-    rig.clock.delays.clear();
     rig.run("PROGRAMA");
-    EXPECT_EQ(std::count(rig.clock.delays.begin(), rig.clock.delays.end(), 30), 6);  // 5 x 6 ms at 38400
+    int headers = 0;
+    qint64 lastLeft = 0;
+    for (const FakeLine::Event& e : rig.line.events) {
+        if (!e.what.startsWith(QStringLiteral("WRITE "))) continue;
+        const QByteArray bytes = bytesOf(e.what.mid(6).toLatin1());
+        if (bytes.size() == 5 && bytes.at(4) == 0x34) {
+            ++headers;
+            EXPECT_GE(e.at - lastLeft, 36) << hexOf(bytes).toStdString();
+        }
+        lastLeft = e.at + (bytes.size() * 10000 + 38399) / 38400;
+    }
+    EXPECT_EQ(headers, 6);
 }
 
 TEST(Download, UpdateSendsOnlyTheChangedPages) {
@@ -225,6 +238,14 @@ TEST(Download, OtherWindowsWordsInsideItsWaitsLeaveTheLineAlone) {
         {"bytes out", [](Commlink& l) { l.Commcontrol(QStringLiteral("ENVIA"), QStringLiteral("RD1\r")); }},
         {"request", modbus("ENVIA", "01|03|04|10|0001")},
         {"verified request", modbus("ENVIA", "01|03|04|10|0001", "VERIFY")},
+        {"verified write",
+         [](Commlink& l) {
+             // Not sent, and said so.
+             EXPECT_EQ(
+                 l.Modbuscontrol(QStringLiteral("ENVIA"), QStringLiteral("01|10|08|0C|0004|03,E8,00,C8,03,E8,00,00"),
+                                 nullptr, QStringLiteral("VERIFY_EXC")),
+                 QStringLiteral("NOSEND"));
+         }},
         {"scan", modbus("BARRIDO", "ON;20;01(04)01|03|04|10|0001:05(04)01|04|00|00|0001")},
         {"ports listed again", [](Commlink& l) { l.Commcontrol(QStringLiteral("INICIO"), QString()); }},
     };
@@ -236,33 +257,74 @@ TEST(Download, OtherWindowsWordsInsideItsWaitsLeaveTheLineAlone) {
         EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0")) << c.name << ": " << rig.console().toStdString();
         EXPECT_EQ(rig.device().blocks, kAllPages) << c.name;
         EXPECT_TRUE(rig.differences(program()).isEmpty()) << c.name;
+        EXPECT_EQ(rig.device().modbusRequests, 0) << c.name;
         rig.device().blocks.clear();
         EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0")) << c.name;
         EXPECT_EQ(rig.device().blocks, kAllPages) << c.name;
     }
 }
 
-// A pass of the download's waits in which another window works a while (a window closed that repaints, saves or waits
-// itself) lets the controller's answer come in before the wait has seen its output gone: the answer still counts, and
-// the controller gets every block.
+// A pass in which another window works a while (a window closed that repaints, saves or waits itself) lets the
+// controller's answer come in before the download has seen its output gone: the answer still counts, and the
+// controller gets every block.
 TEST(Download, AnAnswerThatComesWhileAnotherWindowWorksStillCounts) {
     for (const int work : {1, 2, 5, 20, 60, 200}) {
         DownloadRig rig;
         rig.writeImage(program());
         for (int t = 1; t < 8000; t += work + 5)
-            rig.clock.at(rig.clock.now + t, [&rig, work] { rig.clock.advance(work); });
+            rig.clock.at(rig.clock.now + t, [&rig, work] { rig.clock.stall(work); });
         EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0")) << work << " ms: " << rig.console().toStdString();
         EXPECT_EQ(rig.device().blocks, kAllPages) << work << " ms";
         EXPECT_TRUE(rig.differences(program()).isEmpty()) << work << " ms";
     }
 }
 
-// The program itself keeps the controller waiting between two of its writes: another window's wait that only the user
-// ends (a message read) is served inside the download, or a pass of the download's comes late on a computer busy with
-// other programs. Wherever that falls, the download either goes through or, held longer than the bootloader waits for
-// the next bytes, ends saying what held it, never blaming the cable; and the next download programs the controller
-// whole, an update too (the bootloader that no longer waited may have taken data for a header and erased any page). A
-// short hold changes nothing.
+// A loop another window runs while the download waits, however long (a message read, a menu, another window's wait
+// of its own), holds nothing: the exchange with the controller goes on inside it, and the controller is programmed
+// whole by the time the loop has run as long as the download takes.
+TEST(Download, ALoopAnotherWindowRunsMeanwhileHoldsNothing) {
+    qint64 length = 0;  // of a whole download, found by one clean run
+    {
+        DownloadRig rig;
+        rig.writeImage(program());
+        const qint64 start = rig.clock.now;
+        ASSERT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"));
+        length = rig.clock.now - start;
+    }
+    const QString programmed = QStringLiteral("DISPOSITIVO PROGRAMADO EN MODO USUARIO\r\n");
+    struct Case {
+        const char* what;
+        bool user;  // a wait that only the user ends
+    };
+    for (const Case c : {Case{"a message read", true}, Case{"another window's wait", false}}) {
+        for (qint64 at = 1; at < length; at += length / 9) {
+            DownloadRig rig;
+            rig.writeImage(program());
+            bool programmedInside = false;
+            rig.clock.at(rig.clock.now + at, [&] {
+                // Open until the download has ended, or ten seconds.
+                const auto loop = [&] {
+                    const qint64 end = rig.clock.now + 10000;
+                    while (!rig.console().endsWith(programmed) && rig.clock.now < end) rig.clock.waitForEvents();
+                    programmedInside = rig.console().endsWith(programmed);
+                };
+                if (c.user) testenv::asUserWait(loop);
+                else loop();
+            });
+            EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"))
+                << c.what << " at " << at << ": " << rig.console().toStdString();
+            EXPECT_TRUE(programmedInside) << c.what << " at " << at;
+            EXPECT_EQ(rig.device().blocks, kAllPages) << c.what << " at " << at;
+            EXPECT_TRUE(rig.differences(program()).isEmpty()) << c.what << " at " << at;
+        }
+    }
+}
+
+// The program itself keeps the controller waiting: a pass comes late on a computer busy with other programs, or a
+// window holds the program as it opens, serving no event meanwhile. Wherever that falls, the download either goes
+// through or, held longer than the bootloader waits for the next bytes, ends saying what held it, never blaming the
+// cable; and the next download programs the controller whole, an update too (the bootloader that no longer waited may
+// have taken data for a header and erased any page). A short hold changes nothing.
 TEST(Download, KeptWaitingByTheProgramItEndsSayingWhatHeldIt) {
     qint64 length = 0;  // of a whole download, found by one clean run
     {
@@ -285,9 +347,9 @@ TEST(Download, KeptWaitingByTheProgramItEndsSayingWhatHeldIt) {
         bool user;  // a wait that only the user ends
     };
     const Case cases[] = {
-        {"a message read", 3000, true},
+        {"a window that held the program as it opened", 3000, true},
         {"a late pass", 3000, false},
-        {"a short message", 100, true},
+        {"a window that held the program a little", 100, true},
         {"a pass a little late", 100, false},
     };
     for (const Case& c : cases) {
@@ -296,7 +358,7 @@ TEST(Download, KeptWaitingByTheProgramItEndsSayingWhatHeldIt) {
             DownloadRig rig;
             rig.writeImage(program());
             rig.clock.at(rig.clock.now + at, [&rig, &c] {
-                const auto hold = [&] { rig.clock.advance(c.hold); };
+                const auto hold = [&] { rig.clock.stall(c.hold); };
                 if (c.user) testenv::asUserWait(hold);
                 else hold();
             });
@@ -318,6 +380,50 @@ TEST(Download, KeptWaitingByTheProgramItEndsSayingWhatHeldIt) {
         }
         if (c.hold < 250) EXPECT_EQ(stops, 0) << c.what;
         else EXPECT_GT(stops, 0) << c.what;
+    }
+}
+
+// On a computer so busy that every pass of the program comes late, yet not so late that the controller lets a page
+// go, the download goes through; and a cable cut anywhere meanwhile gets the cable's word, never the busy computer's,
+// however many of the program's polls came late while the controller no longer answered.
+TEST(Download, ACableCutWhileTheProgramKeepsPaceGetsTheCablesWord) {
+    int total = 0;  // bytes that reach the controller in a whole download
+    {
+        DownloadRig rig;
+        rig.writeImage(program());
+        rig.run("PROGRAMA");
+        total = int(rig.device().received.size());
+    }
+    for (const int late : {10, 40, 80}) {
+        {
+            DownloadRig rig;
+            rig.writeImage(program());
+            rig.clock.passesLate = late;
+            EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0")) << late << " ms late";
+            EXPECT_EQ(rig.device().blocks, kAllPages) << late << " ms late";
+        }
+        // Cut inside the bytes, and after whole blocks.
+        for (int cut = 10; cut < total; cut += 211) {
+            DownloadRig rig;
+            rig.writeImage(program());
+            rig.device().faults.cutAfterBytes = cut;
+            rig.clock.passesLate = late;
+            const QString answer = rig.run("PROGRAMA");
+            EXPECT_TRUE(answer.startsWith(QStringLiteral("ERROR: DISPOSITIVO NO PREPARADO")) ||
+                        answer.startsWith(QStringLiteral("ERROR: ERROR DE GRABACION")))
+                << late << " ms late, cut at " << cut << ": " << answer.toStdString();
+            EXPECT_TRUE(rig.console().endsWith(kCheckController)) << late << " ms late, cut at " << cut;
+        }
+        for (int blocks = 1; blocks < int(kAllPages.size()); ++blocks) {
+            DownloadRig rig;
+            rig.writeImage(program());
+            rig.device().faults.silentAfterBlocks = blocks;
+            rig.clock.passesLate = late;
+            EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("ERROR: DISPOSITIVO NO PREPARADO EN PAGINA ") +
+                                               txt::HexPad(kAllPages.at(blocks), 4))
+                << late << " ms late, cut after " << blocks << " blocks";
+            EXPECT_TRUE(rig.console().endsWith(kCheckController)) << late << " ms late, cut after " << blocks;
+        }
     }
 }
 

@@ -34,7 +34,21 @@ void FakeClock::processEvents() {
 
 void FakeClock::waitForEvents() {
     const wait::Nested serving;
+    if (passesLate > 0) stall(passesLate);
     advance(1);
+}
+
+void FakeClock::stall(qint64 ms) {
+    const qint64 target = now + std::max<qint64>(ms, 0);
+    while (!m_actions.empty() && m_actions.begin()->first <= target) {
+        now = std::max(now, m_actions.begin()->first);
+        auto action = std::move(m_actions.begin()->second);
+        m_actions.erase(m_actions.begin());
+        action();
+    }
+    now = target;
+    // Each timer due by now ticks once: its next tick falls after now.
+    advance(0);
 }
 
 void FakeClock::advance(qint64 ms) {

@@ -39,6 +39,13 @@ public:
     void at(qint64 time, std::function<void()> action);
     // Moves the time on by ms, running what falls due on the way.
     void advance(qint64 ms);
+    // Moves the time on by ms while the program is held (a pass that long, with no window event served): the actions
+    // due on the way (the peers') run at their times; the delay timer and the periodic timers that fall due tick once,
+    // at the end, as the late pass takes them.
+    void stall(qint64 ms);
+    // Every wait for events comes this much late: the program is held that long before each of its passes, as on a
+    // computer busy with other programs.
+    qint64 passesLate = 0;
     // Delays started on the delay timer, in ms, in order.
     std::vector<int> delays;
 

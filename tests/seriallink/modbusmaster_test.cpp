@@ -173,6 +173,18 @@ TEST(ModbusMaster, VerifiedWritesWaitForAGoodAnswer) {
     }
 }
 
+// A verified write that never went out (the port refused it) got no answer either; "VERIFY_EXC" tells it from one
+// that went out and got none.
+TEST(ModbusMaster, AVerifiedWriteThatDidNotGoOutSaysSo) {
+    ModbusRig rig;
+    rig.line.close();
+    EXPECT_EQ(rig.modbus("ENVIA", QStringLiteral("1|06|01|05|1|1000"), QStringLiteral("VERIFY")), QString());
+    EXPECT_EQ(rig.modbus("ENVIA", QStringLiteral("1|06|01|05|1|1000"), QStringLiteral("VERIFY_EXC")),
+              QStringLiteral("NOSEND"));
+    EXPECT_TRUE(rig.frames().isEmpty());
+    EXPECT_EQ(rig.device().modbusRequests, 0);
+}
+
 TEST(ModbusMaster, ScanPlacesEveryItemAndCallsBackAfterThePass) {
     ModbusRig rig;
     ScanSink sink;

@@ -1,16 +1,17 @@
-// Tool windows closed and commands given while a download to the controller waits, in the whole program offscreen with
-// its own build (SDCC) and the communications window on a pseudo-terminal whose other end is the emulated controller,
-// which hears only the baud its bootloader speaks; both keep the time of a clock the bytes on the line drive. A command
-// that would start work holding the download up from inside its waits (a reading, a run, an exchange of its own) is
-// refused with the download's word; every other one runs inside the download's waits without holding it, and the
-// download goes through with the whole image. A message the user reads meanwhile holds it, and past the controller's
-// patience the download ends saying so; the next download programs the controller whole.
+// Tool windows closed, commands given and windows opened while a download to the controller waits, in the whole program
+// offscreen with its own build (SDCC) and the communications window on a pseudo-terminal whose other end is the
+// emulated controller, which hears only the baud its bootloader speaks; both keep the time of a clock the bytes on the
+// line drive, which passes in every wait of the program. Work that would use the port under the download (a reading,
+// an exchange of its own, a calibration) is refused with the download's word; everything else runs meanwhile, a menu,
+// a dialog or a sheet held open among it, and the download goes on inside it and goes through with the whole image.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -21,10 +22,13 @@
 #include "compiler/sdccdriver.h"
 #include "drawing/ui/formdraw_ports.h"
 #include "drawing/ui/formpict_ports.h"
+#include "editcontrol/moduleedita.h"
 #include "globaldata/ui/globaldata_install.h"
 #include "peers/ptylink.h"
 #include "platform/settingsstore.h"
 #include "ports/propport.h"
+#include "propsheets/httpstub.h"
+#include "propsheets/ui/formprop.h"
 #include "propsheets/ui/formprop_install.h"
 #include "propsheets/ui/settingsheets_install.h"
 #include "realworktest.h"
@@ -47,10 +51,6 @@
 namespace {
 
 const QString kProgrammed = QStringLiteral("DISPOSITIVO PROGRAMADO EN MODO USUARIO\r\n");
-// The end of a download held by another window's wait past the controller's patience.
-const QRegularExpression kStopped(
-    QStringLiteral("\\r\\nPROGRAMACIÓN DETENIDA POR OTRA OPERACIÓN EN PAGINA [0-9A-F]{4}\\r\\n"
-                   "Espere que Terminen las Otras Operaciones Mientras se Programa, y Programe de Nuevo$"));
 // The word a command refused during the download gets on the status line.
 const QString kDownloading = QStringLiteral("Espere: Hay una Compilación o una Programación en Curso");
 const char* const kToolWindows[] = {"Formcom",    "Formcpu",  "Formplot", "Formprop", "Formeven",
@@ -166,6 +166,11 @@ protected:
     }
 
     QString status() const { return w.textcompila()->text(); }
+    // A text row of the sheet the property window shows.
+    QString sheetText(const char* alias) {
+        auto* window = qobject_cast<Formprop*>(w.loadedWindow(QStringLiteral("Formprop")));
+        return window ? window->logic().Leecontrol(QStringLiteral("TXT"), QLatin1String(alias), QString()) : QString();
+    }
 
     Formcom* comm = nullptr;
     int held = 0;
@@ -257,6 +262,9 @@ TEST_F(DownloadCutTest, WorkThatWouldHoldTheDownloadIsRefusedWithItsWord) {
         plot.traceChosen(0, 2);
     };
     const auto plotting = [&] { return plot.st.Trazando || plot.st.Adquiriendo; };
+    const auto inputSheet = [] {
+        propertySheets().Propcontrol(QStringLiteral("ENTRADAS"), QStringLiteral(":INP000|Marcha"));
+    };
     const auto sheetShows = [this](const char* caption) {
         return [this, caption] { return buttonOf(w.loadedWindow(QStringLiteral("Formprop")), QLatin1String(caption)); };
     };
@@ -269,18 +277,19 @@ TEST_F(DownloadCutTest, WorkThatWouldHoldTheDownloadIsRefusedWithItsWord) {
     const Work works[] = {
         {"the plot's reading", plotter, click("Formplot", "Iniciar"), plotting},
         {"the plot's reading, continued", plotter, click("Formplot", "Seguir"), plotting},
-        {"a CPU run", [this] { w.toolWindow(QStringLiteral("Formcpu"))->show(); }, click("Formcpu", "Continuo"),
-         [] { return Modulesimula::firmwareTimeUs() > 0; }},
         {"the gateway's connection", [this] { dialogs.answers << QStringLiteral("OK"); }, gatewayWord("CONN_GTW"),
          gatewayWorks},
         {"the gateway's reading", connected, gatewayWord("READ_GTW"), gatewayWorks},
         {"the gateway's parameters written", connected, gatewayWord("PCFG_GTW"), gatewayWorks},
         {"the gateway's scan table written", connected, gatewayWord("PSCN_GTW"), gatewayWorks},
-        {"the input's live reading",
-         [] { propertySheets().Propcontrol(QStringLiteral("ENTRADAS"), QStringLiteral(":INP000|Marcha")); },
-         click("Formprop", "Iniciar la Lectura"), sheetShows("Finalizar la Lectura")},
-        {"the examples listed from the web", nullptr, [] { commands::Ejecutacomando(QStringLiteral("tbnDownExamp")); },
-         sheetShows("Aplicar")},
+        {"the input's live reading", inputSheet, click("Formprop", "Iniciar la Lectura"),
+         sheetShows("Finalizar la Lectura")},
+        // Never said sent, nor sent.
+        {"the input's calibration applied", inputSheet, click("Formprop", "Aplicar"),
+         [&] {
+             return sheetText("txt1").contains(QStringLiteral("Enviada")) &&
+                    !sheetText("txt1").contains(QStringLiteral("no Enviada"));
+         }},
     };
     for (const Work& work : works) {
         SCOPED_TRACE(work.what);
@@ -309,6 +318,7 @@ TEST_F(DownloadCutTest, WorkThatWouldHoldTheDownloadIsRefusedWithItsWord) {
         hideOthers();
         EXPECT_TRUE(word.contains(kDownloading)) << word.toStdString();
         EXPECT_FALSE(started);
+        EXPECT_EQ(controller.core().modbusRequests, 0);
         EXPECT_EQ(held, 0);
         EXPECT_TRUE(console.endsWith(kProgrammed)) << console.toStdString();
         EXPECT_EQ(missingBytes(), 0);
@@ -318,31 +328,144 @@ TEST_F(DownloadCutTest, WorkThatWouldHoldTheDownloadIsRefusedWithItsWord) {
     }
 }
 
-// A message the user reads while the download waits keeps the download waiting until it is answered. Held longer than
-// the controller waits for the next bytes, the download ends with a word that says so, not with the cable's, and the
-// next one programs the controller whole.
-TEST_F(DownloadCutTest, AMessageReadDuringTheDownloadStopsItWithAWordThatSaysSo) {
+// Work that shares nothing with the download (a CPU run, the examples listed from the web), started from its window once
+// the controller has its first block, runs; the download goes on inside its waits and programs the controller whole.
+TEST_F(DownloadCutTest, WorkThatLeavesThePortAloneRunsDuringTheDownload) {
+    sheettest::HttpStub web;
+    ASSERT_TRUE(web.listening());
+    web.replies[QStringLiteral("/kvde/0_Listado_Ejemplos.txt")] = {
+        200, "<EJEMPLOS>\r\n<L>Base.Kvr</L>\r\n</EJEMPLOS>\r\n", false};
+    settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Servidor_Ejemplos"), web.address());
+    struct Work {
+        const char* what;
+        std::function<void()> open;  // before the download
+        std::function<void()> start;
+        std::function<bool()> started;
+    };
+    const Work works[] = {
+        {"a CPU run", [this] { w.toolWindow(QStringLiteral("Formcpu"))->show(); },
+         [this] {
+             QPushButton* button = buttonOf(w.loadedWindow(QStringLiteral("Formcpu")), QStringLiteral("Continuo"));
+             ASSERT_NE(button, nullptr);
+             button->click();
+         },
+         [] { return Modulesimula::firmwareTimeUs() > 0; }},
+        {"the examples listed from the web", nullptr, [] { commands::Ejecutacomando(QStringLiteral("tbnDownExamp")); },
+         [&] {
+             return web.requests.contains(QStringLiteral("/kvde/0_Listado_Ejemplos.txt")) &&
+                    buttonOf(w.loadedWindow(QStringLiteral("Formprop")), QStringLiteral("Aplicar"));
+         }},
+    };
+    for (const Work& work : works) {
+        SCOPED_TRACE(work.what);
+        if (work.open) work.open();
+        QString word;
+        bool started = false;
+        const QString console = programWhile([&, done = false](int) mutable {
+            if (done || controller.core().blocks.isEmpty()) return;
+            done = true;
+            w.textcompila()->clear();
+            work.start();
+            word = status();
+            started = work.started();
+        });
+        hideOthers();
+        EXPECT_TRUE(started);
+        EXPECT_FALSE(word.contains(kDownloading)) << word.toStdString();
+        EXPECT_TRUE(console.endsWith(kProgrammed)) << console.toStdString();
+        EXPECT_EQ(missingBytes(), 0);
+    }
+    settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Servidor_Ejemplos"), QString());
+}
+
+// A menu, a dialog waiting for its answer or a sheet the user opens once the controller has its first block and keeps
+// open until the download has ended (or for ten seconds of the download's clock) holds nothing: the download goes on
+// meanwhile, the console says that the controller was programmed while it is still open, and the controller holds
+// the whole image.
+TEST_F(DownloadCutTest, AMenuADialogOrASheetHeldOpenMeanwhileHoldsNothing) {
     // The program's own message box, which waits for its answer.
     PortGuard<DialogPort> realDialogs(w.dialogWindow());
-    int step = 0;
-    const QString console = programWhile([&](int) {
-        if (step == 0 && !controller.core().blocks.isEmpty()) {
-            step = 1;
-            commands::Ejecutacomando(QStringLiteral("tbnAcercade"));
-        } else if (step == 1) {
-            // Read for three seconds, past the controller's patience.
+    const auto popupItem = [](const QString& caption) -> QAction* {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            for (QAction* a : menu->actions())
+                if (a->isVisible() && a->text() == caption) return a;
+        return nullptr;
+    };
+    struct Held {
+        const char* what;
+        std::function<void()> open;
+        std::function<bool()> shown;
+        std::function<void()> close;
+        std::function<bool()> afterwards = nullptr;  // what shows once the download has ended
+    };
+    const Held helds[] = {
+        {"the application view's context menu",
+         [] {
+             Moduleedita::MenuAdmon(QStringLiteral("MNUAPP"), QStringLiteral("MENU"), QString(),
+                                    QStringLiteral("100|200"));
+         },
+         [] { return QApplication::activePopupWidget() != nullptr; },
+         [] { QApplication::activePopupWidget()->close(); }},
+        {"an input's context menu, on the way to its sheet",
+         [] {
+             Moduleedita::MenuAdmon(QStringLiteral("MNUIFZ"), QStringLiteral("MENU"),
+                                    QStringLiteral("R::INP000|N:Marcha|H:INP000|T:INP000"), QStringLiteral("100|200"));
+         },
+         [&] { return popupItem(QStringLiteral("Propiedades Entra")) != nullptr; },
+         [&] {
+             QAction* item = popupItem(QStringLiteral("Propiedades Entra"));
+             QApplication::activePopupWidget()->close();
+             item->trigger();
+         },
+         [this] { return buttonOf(w.loadedWindow(QStringLiteral("Formprop")), QStringLiteral("Iniciar la Lectura")); }},
+        {"the input's sheet",
+         [] { propertySheets().Propcontrol(QStringLiteral("ENTRADAS"), QStringLiteral(":INP000|Marcha")); },
+         [this] { return buttonOf(w.loadedWindow(QStringLiteral("Formprop")), QStringLiteral("Iniciar la Lectura")); },
+         [this] { buttonOf(w.loadedWindow(QStringLiteral("Formprop")), QStringLiteral("Cancelar"))->click(); }},
+        {"the program's message, waiting for its answer",
+         [] { commands::Ejecutacomando(QStringLiteral("tbnAcercade")); },
+         [this] { return buttonOf(w.loadedWindow(QStringLiteral("Formdlg")), QStringLiteral("Ok")); },
+         [this] { buttonOf(w.loadedWindow(QStringLiteral("Formdlg")), QStringLiteral("Ok"))->click(); }},
+    };
+    for (const Held& h : helds) {
+        SCOPED_TRACE(h.what);
+        hideOthers();
+        int step = 0;  // 1 once opened, 2 once closed
+        qint64 until = 0;
+        bool shown = false;
+        bool programmedOpen = false;
+        const QString console = programWhile([&](int) {
+            if (step == 0 && !controller.core().blocks.isEmpty()) {
+                step = 1;
+                until = clock.nowMs() + 10000;
+                h.open();
+            } else if (step == 1) {
+                shown = shown || h.shown();
+                if (!comm->link().consoleText().endsWith(kProgrammed) && clock.nowMs() < until) return;
+                programmedOpen = comm->link().consoleText().endsWith(kProgrammed);
+                step = 2;
+                h.close();
+            }
+        });
+        if (step == 1) {
+            // A window that waits for nothing stays open after the download.
+            programmedOpen = h.shown() && console.endsWith(kProgrammed);
             step = 2;
-            clock.advance(3000);
-            QPushButton* ok = buttonOf(w.loadedWindow(QStringLiteral("Formdlg")), QStringLiteral("Ok"));
-            ASSERT_NE(ok, nullptr);
-            ok->click();
+            h.close();
         }
-    });
-    EXPECT_EQ(step, 2);
-    EXPECT_TRUE(kStopped.match(console).hasMatch()) << console.toStdString();
-    EXPECT_GT(missingBytes(), 0);
-    ASSERT_TRUE(programWhile(nullptr).endsWith(kProgrammed)) << comm->link().consoleText().toStdString();
-    EXPECT_EQ(missingBytes(), 0);
+        if (h.afterwards) {
+            EXPECT_TRUE(h.afterwards());
+        }
+        hideOthers();
+        EXPECT_EQ(step, 2);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(programmedOpen);
+        EXPECT_TRUE(console.endsWith(kProgrammed)) << console.toStdString();
+        EXPECT_EQ(missingBytes(), 0);
+        if (!console.endsWith(kProgrammed)) {
+            ASSERT_TRUE(programWhile(nullptr).endsWith(kProgrammed));
+        }
+    }
 }
 
 }  // namespace
