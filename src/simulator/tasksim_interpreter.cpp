@@ -276,7 +276,7 @@ TaskSimulator::Term TaskSimulator::compileTerm(const QString& element) const {
     return t;
 }
 
-void TaskSimulator::compileCondition(const QString& line, Line& out) {
+void TaskSimulator::compileCondition(const QString& line, Line& out, int task) {
     QString condition = Mid(line, 18);
     condition.remove(QLatin1Char('{'));
     condition.remove(QLatin1Char('}'));
@@ -284,8 +284,9 @@ void TaskSimulator::compileCondition(const QString& line, Line& out) {
     for (const QString& element : Split(condition, QStringLiteral(";"))) {
         Term t = compileTerm(element);
         if (t.kind == Term::Kind::Edge) {
-            // One detector per name, whatever task or state tests it.
-            const QString name = element.mid(1).section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('('));
+            // One detector per name, whatever task or state tests it; the state's time is each task's own.
+            QString name = element.mid(1).section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('('));
+            if (t.left.kind == Operand::Kind::StateTime) name += QLatin1Char(' ') + QString::number(task);
             t.detector = m_detectorIds.value(name, static_cast<int>(m_detectorIds.size()));
             m_detectorIds.insert(name, t.detector);
         }
@@ -376,7 +377,7 @@ void TaskSimulator::setProgram(const QString& program) {
             l.kind = Line::Kind::Trn;
             const QString target = Mid(text, 8, 3);
             l.target = target == QLatin1String("XXX") ? -1 : ValInt(target);
-            compileCondition(text, l);
+            compileCondition(text, l, task);
         } else if (kind == QLatin1String("BRK") || kind == QLatin1String("CLS") || kind == QLatin1String("END")) {
             closeAll(i);
             l.kind = kind == QLatin1String("BRK")   ? Line::Kind::Brk

@@ -139,9 +139,10 @@ TaskSimulator::ConditionLine TaskSimulator::translateCondition(const QString& to
         written = true;
         const QString op = t.value(i + 1);
         const QString argument = t.value(i + 2);
-        if (operand.endsWith(QLatin1String("TST000.Tiempo"))) {
-            // Ticks of the state's time, at least one: the firmware's state time reaches its first tick after the
-            // pass that entered the state.
+        if (operand.endsWith(QLatin1String("TST000.Tiempo")) && Mid(argument, 5, 3) == QLatin1String("CTI")) {
+            // A time constant in ticks of the state's time, at least one: the firmware's state time reaches its
+            // first tick after the pass that entered the state. Any other argument (a variable, a named constant)
+            // is compared as it stands, with the ticks themselves, as the build compares it.
             const qint64 ticks = modeltime::ticks(modeltime::seconds(Mid(argument, 12)), factor);
             const QString limit = QString::number(ticks);
             const QString cmp = comparisonOf(Mid(op, 9));

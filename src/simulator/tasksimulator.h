@@ -20,10 +20,11 @@
 // LPU{v from to step} or LPD{...} / ENB. INI runs its lines in the first pass in a state, FIN in a pass whose state
 // asked for a transition; SEG marks a state that counts its time in seconds.
 // Conditions are terms "(name ?ON|OFF|EDGE)", "(a op b)", "(TIME T> ticks)" (the state's time at least that long)
-// or "(TIME op ticks)" joined by ");OR;(" or ");AN;(" and read as C reads them ("and" before "or"); a group whose
-// operand was never chosen adds nothing, and a condition with any other term never holds; an edge is a rise
-// since the condition was last evaluated, as the firmware's edge detectors see it; actions are "t =
-// ON|SET|RESET|TOGGLE", "t = x", "t = a op b", "t op= x" or "t =? a cmp b x y".
+// or "(TIME op ticks)" joined by ");OR;(" or ");AN;(" and read as C reads them ("and" before "or"); the ticks are
+// those of a time constant, while the state's time compared with anything else is the name TMST, read as it
+// stands ("(TMST >= LA00)"); a group whose operand was never chosen adds nothing, and a condition with any other
+// term never holds; an edge is a rise since the condition was last evaluated, as the firmware's edge detectors
+// see it; actions are "t = ON|SET|RESET|TOGGLE", "t = x", "t = a op b", "t op= x" or "t =? a cmp b x y".
 //
 // Values are the firmware's 16-bit words (0 to 65535); a number of the program is read as C reads it (a number
 // that fits 16 signed bits is a word, -1 is 65535). ON, SET, a clock or a pulse that is on are 1.
@@ -261,7 +262,8 @@ private:
         return static_cast<qint32>(read(operand, task) & 0xFFFF);
     }
     Action compileAction(const QString& line) const;
-    void compileCondition(const QString& line, Line& out);
+    // The terms of a TRN line of the task's section.
+    void compileCondition(const QString& line, Line& out, int task);
     Term compileTerm(const QString& term) const;
     void runAction(const Action& action, int task);
     bool holds(const Line& line, int task);

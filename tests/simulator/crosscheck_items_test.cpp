@@ -1,6 +1,10 @@
 // The cross-check of the task simulator with the firmware on small applications, one for each way in which the two
 // could part: each is run as task simulation and as firmware built with SDCC, pass by pass with the same inputs,
 // and both must show the same states, outputs and variables within the timing tolerance (crosscheckrun.h).
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "simulator/crosscheckrun.h"
 #include "simulator/tasksimlines.h"
 
@@ -350,6 +354,174 @@ TEST_F(Items, AStateWhoseTimesDoNotFitCountsTheSecondsOfTheControllersClock) {
                    State{1, {}, {to(2, condition({timeAtLeast("3")}))}}, State{2, {let("OUT000.$Luz", "ON")}, {}}}),
         25000));
     expectAlike(4, {{0.5, 0, true}});
+}
+
+// ---- The time and the passes in a state compared with a variable ------------------------------------------------
+
+// The entries of a task into a state during a run, and the most passes it stayed there at once.
+struct Stays {
+    int entries = 0;
+    int longest = 0;
+};
+Stays staysIn(const std::vector<crosscheck::Change>& run, size_t task, int state, double pass) {
+    Stays s;
+    int current = -2;
+    double since = 0;
+    for (const crosscheck::Change& c : run) {
+        const int now = c.values.at(task);
+        if (now == current) continue;
+        if (current == state)
+            s.longest = std::max(s.longest, static_cast<int>(std::lround((c.seconds - since) / pass)));
+        if (now == state) {
+            ++s.entries;
+            since = c.seconds;
+        }
+        current = now;
+    }
+    return s;
+}
+
+// What the state's time or passes are compared with, one task each: the special variables that a condition's
+// argument offers and a task input pin connected to a monitor. The passes in the state count themselves; every
+// other value gains a step at each entry into the state before the compared one.
+struct Compared {
+    const char* argument;
+    const char* target;  // what the step is added to; nullptr for the passes
+    const char* pin;     // the task's input pin, nullptr for none
+};
+const Compared kCompared[] = {
+    {"SYS000.Acumulador_A", "SYS000.$Acumulador_A", nullptr},
+    {"SYS001.Acumulador_B", "SYS001.$Acumulador_B", nullptr},
+    {"SYS002.Pasadas_Estado", nullptr, nullptr},
+    {"SYS003.Local_A", "SYS003.$Local_A", nullptr},
+    {"SYS004.Local_B", "SYS004.$Local_B", nullptr},
+    {"SYS005.Local_C", "SYS005.$Local_C", nullptr},
+    {"SYS018.Led_Estado", "SYS018.$Led_Estado", nullptr},
+    {"TIN000.Valor", "MON000.$monitor_1", "Valor=:MON000"},
+};
+
+// One comparison of the state's time or passes with every variable of kCompared.
+struct ComparedState {
+    const char* name;
+    const char* operand;
+    const char* op;
+    // Compared from the state's fifth pass on: "<=" holds in a state's first pass whatever the value, and so do "<"
+    // and "!=" whatever value but 0.
+    bool gated;
+    int step;
+};
+const ComparedState kComparedStates[] = {
+    {"TimeAtLeast", "TST000.Tiempo", "CMP.>=", false, 3},
+    {"TimeAbove", "TST000.Tiempo", "CMP.>", false, 3},
+    {"TimeEqual", "TST000.Tiempo", "CMP.==", false, 3},
+    {"TimeAtMost", "TST000.Tiempo", "CMP.<=", true, 3},
+    {"TimeBelow", "TST000.Tiempo", "CMP.<", true, 3},
+    {"TimeDiffers", "TST000.Tiempo", "CMP.!=", true, 2},
+    {"PassesAtLeast", "SYS002.Pasadas_Estado", "CMP.>=", false, 3},
+    {"PassesAbove", "SYS002.Pasadas_Estado", "CMP.>", false, 3},
+    {"PassesEqual", "SYS002.Pasadas_Estado", "CMP.==", false, 3},
+    {"PassesAtMost", "SYS002.Pasadas_Estado", "CMP.<=", true, 4},
+    {"PassesBelow", "SYS002.Pasadas_Estado", "CMP.<", true, 5},
+    {"PassesDiffers", "SYS002.Pasadas_Estado", "CMP.!=", true, 4},
+    {"PassesMask", "SYS002.Pasadas_Estado", "CMP.an", false, 4},
+};
+
+void PrintTo(const ComparedState& c, std::ostream* os) { *os << c.name; }
+
+class StateComparedWithAVariable : public CrossCheckTest, public ::testing::WithParamInterface<ComparedState> {};
+
+TEST_P(StateComparedWithAVariable, LastsAsLongInTheSimulatorAsInTheController) {
+    // Every task, at 30 Hz in the cycle of 50, goes from Carga (0.1 s, where its variable gains the step) to Prueba
+    // and back when Prueba's time or passes compare with the variable: the firmware compares the ticks of the
+    // task's frequency, or the passes, with the variable's value as it stands.
+    const ComparedState& c = GetParam();
+    QStringList lines;
+    for (size_t i = 0; i < std::size(kCompared); ++i) {
+        const Compared& v = kCompared[i];
+        const int task = static_cast<int>(i);
+        const QString compared = group(QLatin1String(c.operand), QLatin1String(c.op), QLatin1String(v.argument));
+        const QString leave = c.gated ? condition({group(QStringLiteral("SYS002.Pasadas_Estado"), "CMP.>=", "CTE002.4"),
+                                                   linkOf(QStringLiteral(" an")), compared})
+                                      : condition({compared});
+        QStringList entry;
+        if (v.target)
+            entry << maneuver(kEntry, QLatin1String(v.target), QStringLiteral("ASG.+="),
+                              QStringLiteral("CTE002.%1").arg(c.step));
+        lines << atFrequency(
+            taskLines(
+                task, v.pin ? QStringList{QLatin1String(v.pin)} : QStringList(), {}, startOrigin(task),
+                {State{0, entry, {to(1, condition({timeAtLeast("0.1")}), task)}}, State{1, {}, {to(0, leave, task)}}}),
+            30);
+    }
+    openTasks(lines);
+    const std::vector<crosscheck::Change> run = expectAlike(2.5, {}, {"SYS000", "SYS001", "MON000"});
+    // Each variable set by the test lets Prueba last some passes, at more than one visit.
+    for (size_t i = 0; i < std::size(kCompared); ++i) {
+        if (!kCompared[i].target) continue;
+        const Stays s = staysIn(run, i, 1, pass());
+        EXPECT_GE(s.entries, 2) << kCompared[i].argument << "\n" << crosscheck::describe(run).toStdString();
+        EXPECT_GE(s.longest, 3) << kCompared[i].argument << "\n" << crosscheck::describe(run).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Comparisons, StateComparedWithAVariable, ::testing::ValuesIn(kComparedStates),
+                         [](const ::testing::TestParamInfo<ComparedState>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(Items, AVariableThatChangesWhileInTheStateIsReadPassByPass) {
+    // Task 0 (30 Hz): Local_A falls by 1 in every pass of Prueba, which lasts until its time reaches Local_A.
+    // Task 1: Prueba lasts until its time is above Acumulador_A, which task 2 copies from input 2's level in every
+    // pass, while the level changes. Task 3: Prueba counts seconds (its other time does not fit the ticks) until
+    // they reach Local_A, one more at every visit. Task 4 (30 Hz): Prueba lasts until its passes reach its time
+    // and 5, kept in Local_B.
+    const QString compare = QStringLiteral("CMP.>=");
+    const auto visits = [](int task, const QStringList& entry, const QStringList& testing, const QStringList& leave,
+                           const QList<State>& others = {}) {
+        QStringList trn{to(0, leave.first(), task)};
+        for (qsizetype i = 1; i < leave.size(); ++i) trn << to(2, leave.at(i), task);
+        return taskLines(
+            task, {}, {}, startOrigin(task),
+            QList<State>{State{0, entry, {to(1, condition({timeAtLeast("0.1")}), task)}}, State{1, testing, trn}} +
+                others);
+    };
+    openTasks(
+        atFrequency(visits(0, {assign("SYS003.$Local_A", "CTE002.12", kEntry)},
+                           {maneuver(kAll, "SYS003.$Local_A", "ASG.-=", "CTE002.1")},
+                           {condition({group("TST000.Tiempo", compare, "SYS003.Local_A")})}),
+                    30) +
+        visits(1, {}, {}, {condition({group("TST000.Tiempo", "CMP.>", "SYS000.Acumulador_A")})}) +
+        taskLines(2, {}, {}, startOrigin(2), {State{0, {assign("SYS000.$Acumulador_A", "INP002.Nivel")}, {}}}) +
+        visits(3, {maneuver(kEntry, "SYS003.$Local_A", "ASG.+=", "CTE002.1")}, {},
+               {condition({group("TST000.Tiempo", compare, "SYS003.Local_A")}), condition({timeAtLeast("30:00")})},
+               {State{2, {}, {}}}) +
+        atFrequency(
+            visits(4, {}, {maneuver(kAll, "SYS004.$Local_B", "ASG.=", "TST000.Tiempo", "XTN.OPC001.+;XTP.CTE002.5")},
+                   {condition({group("SYS002.Pasadas_Estado", compare, "SYS004.Local_B")})}),
+            30));
+    expectAlike(4, {{0, 2, true, 40}, {0.6, 2, true, 20}, {1.0, 2, true, 60}, {1.5, 2, true, 10}},
+                {"SYS000", "SYS003", "SYS003TSK003", "SYS004TSK004"});
+}
+
+TEST_F(Items, TheTimeInAStateTestedAsALogicState) {
+    // The argument of the time offers the logic states too: the firmware tests the ticks themselves. Task 0 (10 Hz)
+    // leaves Prueba from its fourth pass while no tick has passed; tasks 1 (30 Hz) and 2 leave it at a rise of their
+    // own times, each as its own edge detector sees it; task 3 (30 Hz) once a tick has passed.
+    const auto visits = [](int task, const QStringList& leave, int hertz) {
+        return atFrequency(taskLines(task, {}, {}, startOrigin(task),
+                                     {State{0, {}, {to(1, condition({timeAtLeast("0.1")}), task)}},
+                                      State{1, {}, {to(0, condition(leave), task)}}}),
+                           hertz);
+    };
+    const QString time = QStringLiteral("TST000.Tiempo");
+    openTasks(visits(0,
+                     {group(QStringLiteral("SYS002.Pasadas_Estado"), "CMP.>=", "CTE002.3"),
+                      linkOf(QStringLiteral(" an")), isOff(time)},
+                     10) +
+              visits(1, {group(time, QStringLiteral("LOG.?"), QStringLiteral("ASC002.Flanco"))}, 30) +
+              visits(2, {group(time, QStringLiteral("LOG.?"), QStringLiteral("ASC002.Flanco"))}, 50) +
+              visits(3, {isOn(time)}, 30));
+    expectAlike(3, {});
 }
 
 // ---- Origins ---------------------------------------------------------------------------------------------------------

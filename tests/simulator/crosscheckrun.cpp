@@ -31,17 +31,28 @@ void note(std::vector<Change>& changes, double seconds, std::vector<int> values)
     if (changes.empty() || changes.back().values != values) changes.push_back({seconds, std::move(values)});
 }
 
+// A task's own special variable (its passes in its state and its locals, "SYS002" to "SYS005"): its number from 0
+// to 3 and its task, the first one or the one named after it ("SYS003TSK002"); -1 for any other reference.
+int taskVariable(const QString& reference, int& task) {
+    const int n = reference.mid(3, 3).toInt();
+    if (!reference.startsWith(QLatin1String("SYS")) || n < 2 || n > 5) return -1;
+    task = reference.mid(6, 3) == QLatin1String("TSK") ? reference.mid(9, 3).toInt() : 0;
+    return n - 2;
+}
+
 // Where the firmware keeps an application variable: the library's name of its class and its position.
 int variableAddress(const QString& map, const QString& reference) {
     const QString kind = reference.left(3);
     const int n = reference.mid(3, 3).toInt();
     if (reference == QLatin1String("SYS000")) return mapAddress(map, QStringLiteral("_m_acua"));
     if (reference == QLatin1String("SYS001")) return mapAddress(map, QStringLiteral("_m_acub"));
-    // The first task's passes in its state and locals.
-    if (reference == QLatin1String("SYS002")) return mapAddress(map, QStringLiteral("_m_bufpasadas"));
-    if (reference == QLatin1String("SYS003")) return mapAddress(map, QStringLiteral("_m_bufloca"));
-    if (reference == QLatin1String("SYS004")) return mapAddress(map, QStringLiteral("_m_buflocb"));
-    if (reference == QLatin1String("SYS005")) return mapAddress(map, QStringLiteral("_m_buflocc"));
+    int task = 0;
+    const int own = taskVariable(reference, task);
+    if (own >= 0) {
+        static const char* const buffers[] = {"_m_bufpasadas", "_m_bufloca", "_m_buflocb", "_m_buflocc"};
+        const int base = mapAddress(map, QLatin1String(buffers[own]));
+        return base < 0 ? -1 : base + 2 * task;
+    }
     if (kind == QLatin1String("OUT")) return kOutputs + 2 * n;
     const int base = mapAddress(map, QStringLiteral("_m_buf") + kind.toLower());
     return base < 0 ? -1 : base + 2 * n;
@@ -119,7 +130,13 @@ std::vector<Change> CrossCheckTest::simulate(double seconds, const std::vector<I
     simulatorLeftOut = sim.leftOut();
     const int tasks = core.Tasklistcount();
     QStringList names;
-    for (const QString& v : variables) names << sim.Resuelvenombre(v + QStringLiteral(".x"));
+    for (const QString& v : variables) {
+        int task = 0;
+        const int own = taskVariable(v, task);
+        static const char* const prefixes[] = {"SC", "LA", "LB", "LC"};
+        names << (own >= 0 ? QLatin1String(prefixes[own]) + QStringLiteral("%1").arg(task, 2, 10, QLatin1Char('0'))
+                           : sim.Resuelvenombre(v + QStringLiteral(".x")));
+    }
 
     EXPECT_EQ(sim.passFrequency(), std::lround(1 / this->pass()));
     std::vector<Change> changes;

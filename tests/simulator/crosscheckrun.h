@@ -45,7 +45,8 @@ protected:
 
     // Both runs of the open application for so many seconds of the model, compared; answers the simulator's run
     // (the firmware's is the same when they agree). The variables are the application's references ("SYS000",
-    // "MON000", "ATR000").
+    // "MON000", "ATR000"); a task's passes in its state and locals ("SYS002" to "SYS005") are the first task's, or
+    // those of the task whose "TSK" and number follow ("SYS003TSK002").
     std::vector<Change> expectAlike(double seconds, const std::vector<InputChange>& inputs,
                                     const QStringList& variables = {});
 

@@ -440,6 +440,11 @@ TEST_F(Translator, LinksAndTimesOfConditions) {
         {timeCondition(QStringLiteral(">="), QStringLiteral("0")), "(TIME T> 1)"},
         {timeCondition(QStringLiteral(">="), QStringLiteral("0.01")), "(TIME T> 1)"},
         {timeCondition(QStringLiteral("<"), QStringLiteral("0")), "(TIME < 1)"},
+        // The time compared with anything but a time constant: its ticks with the value as it stands.
+        {QStringLiteral("(;OPR.TST000.Tiempo;CND.CMP.>=;ARG.SYS003.Local_A;); __"), "(TMST >= LA00)"},
+        {QStringLiteral("(;OPR.TST000.Tiempo;CND.CMP.<;ARG.SYS002.Pasadas_Estado;); __"), "(TMST < SC00)"},
+        {QStringLiteral("(;OPR.TST000.Tiempo;CND.CMP.!=;ARG.KTE001.#Uno;); __"), "(TMST != 1)"},
+        {QStringLiteral("(;OPR.TST000.Tiempo;CND.LOG.?;ARG.OFF001.OFF;); __"), "(TMST ?OFF)"},
         // Compare and clear compares.
         {QStringLiteral("(;OPR.MON000.M;CND.CMP.=x;ARG.CTE002.1;); __"), "(M000 == 1)"},
     };
