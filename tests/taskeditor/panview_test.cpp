@@ -30,13 +30,8 @@
 
 namespace {
 
-// The editor window on a screen, in pixels.
-struct Screen {
-    const char* name;
-    int width;
-    int height;
-};
-const Screen kScreens[] = {{"1024 x 768", 1024, 678}, {"1366 x 768", 1366, 678}, {"1920 x 1080", 1920, 990}};
+using editortest::kScreens;
+using editortest::Screen;
 
 // What the view shows of the application at one offset, in the application's terms (the offset taken off): its zones
 // but the background's, each by its key, and its lines.
