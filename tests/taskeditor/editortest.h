@@ -30,6 +30,15 @@ namespace editortest {
 // The application text of tests/fixtures/taskeditor/editor.txt: two tasks, both open, the focus on task 0.
 inline QString fixtureText() { return ansi::readFile(testenv::fixture(QStringLiteral("taskeditor/editor.txt"))).text; }
 
+// The editor window on the screens a user's program runs on (a 1024 x 768, a 1366 x 768 and a 1920 x 1080 screen,
+// maximised), in pixels.
+struct Screen {
+    const char* name;
+    int width;
+    int height;
+};
+inline constexpr Screen kScreens[] = {{"1024 x 768", 1024, 678}, {"1366 x 768", 1366, 678}, {"1920 x 1080", 1920, 990}};
+
 // An application text with inputs added after its last one (":INP" and the number before `from`) up to `count`, so
 // that its input column reaches far below a view: an application with many inputs.
 inline QString withInputs(QString text, int from, int count) {

@@ -24,13 +24,8 @@
 
 namespace {
 
-// The editor window on a screen, in pixels.
-struct Screen {
-    const char* name;
-    int width;
-    int height;
-};
-const Screen kScreens[] = {{"1024 x 768", 1024, 678}, {"1366 x 768", 1366, 678}, {"1920 x 1080", 1920, 990}};
+using editortest::kScreens;
+using editortest::Screen;
 
 // A click on the visible item of the application popup with the given caption, as the main window's click handler
 // reaches the menu dispatcher while the popup is open.
