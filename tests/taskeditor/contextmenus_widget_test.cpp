@@ -1,8 +1,9 @@
 // The editor's context menus on the main window's own popups, through the program's edit controllers, with the input
 // reaching the windows as the window system hands a user's input over: a press while a menu is open goes to the menu,
-// a release to the window that got its press, a key to the menu. Every right-click opens the menu of the element under
-// the pointer, also a second and a third one made without a move after a menu closed by Escape, by a click outside it
-// or by a click on it that picks nothing. tests/xvfbtest.sh runs them again on an X server.
+// a release to the window that got its press, a key to the menu. Every click for a menu (a right-click; a left one on
+// a condition's or a maneuver's tokens) opens the menu of the element under the pointer, also a second and a third one
+// made without a move after a menu closed by Escape, by a click outside it or by a click on it that picks nothing, and
+// the click that closes a menu opens none. tests/xvfbtest.sh runs them again on an X server.
 #include <QApplication>
 #include <QCursor>
 #include <QMainWindow>
@@ -59,7 +60,7 @@ protected:
     }
 };
 
-// How a menu is closed without a command: from inside its loop, and what follows once it has closed.
+// How a menu is closed without a command.
 enum class Close { Escape, ClickOutside, PickNothing };
 
 const char* nameOf(Close way) {
@@ -75,8 +76,7 @@ class ContextMenusAgain : public EditorTest {
 protected:
     ContextMenusAgain() {
         loadFixture();
-        // Task 0's window low on the screen, where every menu of its elements opens above them whole; task 1's
-        // window closed.
+        // Task 0's window only, below the task blocks, all within the offscreen screen.
         setOpen(QStringLiteral(";TSK000:"));
         core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("|||||||1000;5400;7000;2400"));
         QApplication::instance()->installEventFilter(&watch);
@@ -85,6 +85,8 @@ protected:
         form->setGeometry(screen.left(), screen.top(), screen.width(), screen.height());
         form->show();
         form->Controledit(QStringLiteral("PAINT"), QString());
+        // The pointer's moves reach a window the X server shows.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), 60000));
     }
     ~ContextMenusAgain() override { QApplication::instance()->removeEventFilter(&watch); }
 
