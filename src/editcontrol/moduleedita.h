@@ -68,13 +68,15 @@ struct DialogPosition {
     float correction = 0;
 };
 DialogPosition& dialogPosition();
-// -1 from the moment a context popup is shown until a command executor starts, else 0.
+// -1 while a context popup is shown, until it has closed or a command executor starts; else 0.
 int popupPending();
 void setPopupPending(int flag);
-// Whether a popup request is served: always with show code 2, otherwise unless a popup was dismissed without a
-// command since the last one (the request that follows such a dismissal is swallowed once). A refused request
+// Whether a popup request is served: always with show code 2, otherwise unless a popup is shown. A refused request
 // sets the flag to 0.
 bool popupGate(int showCode);
+// Shows a context popup (PopupMenuPort) with the flag at -1; once it has closed, however it was closed (a pick,
+// Escape, a click outside it or on it that picks nothing), the flag is as before, and the next request is served.
+void showPopup(const QString& title, const QMap<QString, PopupArray>& arrays);
 
 // ---- Menu spec and edit context -------------------------------------------------------------------------------------
 // The module's menu spec and edit context (Modulegral::Armamenu / Armacontexto rules), kept from one menu to the

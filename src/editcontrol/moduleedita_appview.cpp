@@ -353,11 +353,10 @@ void Muestramenuapp(int showCode) {
     Modulegral::Cargatareas(arrays()[kTasks], spec);
     Modulegral::Ajustamenu(arrays()[kMain], spec);
     Modulegral::Cargasubmenus(arrays()[kAdditions], spec, QStringLiteral("51"), QString());
-    setPopupPending(-1);
     AppViewState& s = state();
     const bool outer = !s.popupOpen;
     s.popupOpen = true;
-    popupMenus().popupMenu(QStringLiteral("mnuAppEdicore"), arrays());
+    showPopup(QStringLiteral("mnuAppEdicore"), arrays());
     if (!outer) return;
     s.popupOpen = false;
     const auto picks = std::exchange(s.picks, {});

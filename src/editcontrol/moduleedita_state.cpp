@@ -84,6 +84,13 @@ bool popupGate(int showCode) {
     return false;
 }
 
+void showPopup(const QString& title, const QMap<QString, PopupArray>& arrays) {
+    const int before = st().popupPending;
+    st().popupPending = -1;
+    popupMenus().popupMenu(title, arrays);
+    st().popupPending = before;
+}
+
 void Escribemenu(const QString& entry) { Modulegral::Armamenu(st().menuSpec, entry); }
 
 QString Leemenu(const QString& key) { return Modulegral::Leecontexto(st().menuSpec, key); }

@@ -77,7 +77,7 @@ void dispatch(const Pick& pick);
 void showTaskPopup() {
     const bool outer = !g_popupOpen;
     g_popupOpen = true;
-    popupMenus().popupMenu(QStringLiteral("mnuTskEdicore"), taskPopupArrays());
+    showPopup(QStringLiteral("mnuTskEdicore"), taskPopupArrays());
     if (!outer) return;
     g_popupOpen = false;
     const QList<Pick> picks = std::exchange(g_picks, {});
@@ -158,7 +158,6 @@ void Muestramenutarea(int showCode) {
         Modulegral::Cargasubmenus(arrays[QLatin1String(list.array)], spec, QLatin1String(list.key), QString());
     Cargafunciones(arrays[kGroups], spec, QStringLiteral("64"));
     Modulegral::Ajustamenu(arrays[kMain], spec);
-    setPopupPending(-1);
     showTaskPopup();
 }
 

@@ -116,6 +116,10 @@ void EditorMouse::down(int button, double x, double y, int index, QString& reque
             m_host.pause(100);
             contextMenu(x, y, index);
         }
+        // The controllers held the press (a menu or a quick edit closed without a command, or a command ran): the
+        // moves went to their menu or dialog, and the word "MENU" would refuse the next press made without a move.
+        const QString mode = Moduleedita::Leemodo();
+        if (mode == QLatin1String("MENU") || mode == QLatin1String("OCULTA")) m_host.hoverWhereThePointerRests();
     }
     pressTail(request);
 }

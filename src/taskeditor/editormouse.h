@@ -36,6 +36,10 @@ public:
     virtual void Muestramensaje(const QString& text) {}
     // Waits while window events go on (the pause before a context menu).
     virtual void pause(int ms);
+    // A menu or dialog that a press handed to the controllers took the pointer's moves, and maybe its release: once
+    // the events already queued have run (a press that closed the menu among them), the pointer hovers where it rests
+    // now, as a move there would, so that the next press acts there.
+    virtual void hoverWhereThePointerRests() {}
 };
 
 class EditorMouse {

@@ -125,7 +125,9 @@ TEST_F(AppView, MenusOfEveryElementKind) {
         EXPECT_EQ(popups.shown, shown + 1);
         EXPECT_EQ(popups.title, QStringLiteral("mnuAppEdicore"));
         EXPECT_EQ(appItems(), c.items);
-        EXPECT_EQ(Moduleedita::popupPending(), -1);
+        // Pending while it showed; closed, the next request is served.
+        EXPECT_EQ(popups.pending, -1);
+        EXPECT_EQ(Moduleedita::popupPending(), 0);
     }
     // Every menu lists the tasks in their order.
     EXPECT_EQ(appList(QStringLiteral("mnuAppEdicortasks")), QStringList({"PRINCIPAL", "PANEL"}));

@@ -34,11 +34,13 @@ public:
     int shown = 0;
     QString title;
     QMap<QString, PopupArray> arrays;  // as applied to the last popup shown
+    int pending = 0;                   // the popup-pending flag while the last popup showed
     std::function<void()> pick;        // runs once, inside the next popup
     void popupMenu(const QString& t, const QMap<QString, PopupArray>& a) override {
         ++shown;
         title = t;
         arrays = a;
+        pending = Moduleedita::popupPending();
         if (pick) std::exchange(pick, {})();
     }
 };

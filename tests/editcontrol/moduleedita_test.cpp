@@ -117,9 +117,9 @@ TEST_F(EditState, OpeningClosingAndFocusingTaskWindows) {
 }
 
 TEST_F(EditState, PopupGate) {
-    // Show code 2 always shows; code 0 is swallowed once after a popup closed without a command.
+    // Show code 2 always shows; code 0 not while a popup shows, and the refusal clears the flag.
     EXPECT_TRUE(Moduleedita::popupGate(0));
-    Moduleedita::setPopupPending(-1);  // a popup was shown and dismissed
+    Moduleedita::setPopupPending(-1);  // a popup shows
     EXPECT_TRUE(Moduleedita::popupGate(2));
     EXPECT_FALSE(Moduleedita::popupGate(0));
     EXPECT_EQ(Moduleedita::popupPending(), 0);

@@ -48,7 +48,8 @@ TEST_F(TaskPopup, StateAndBlockMenus) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(stateMenu(c.key), c.items) << c.key;
-        EXPECT_EQ(Moduleedita::popupPending(), -1);
+        EXPECT_EQ(popups.pending, -1);
+        EXPECT_EQ(Moduleedita::popupPending(), 0);
     }
     EXPECT_EQ(popups.shown, 5);
     EXPECT_EQ(popups.title, QStringLiteral("mnuTskEdicore"));
@@ -76,19 +77,24 @@ TEST_F(TaskPopup, PasteAndDefaultStateMarks) {
 }
 
 TEST_F(TaskPopup, GateAndEmptySpec) {
-    // A whole-transition menu (show code 0) after a popup was dismissed is swallowed once.
+    // A whole-transition menu (show code 0) after a popup was dismissed shows, every time.
     stateMenu(";EST001TSK000");
     ASSERT_EQ(popups.shown, 1);
-    event(QStringLiteral("MNUTRN"), QStringLiteral("R::TRN000EST000TSK000|N:x|P:y"));
-    EXPECT_EQ(popups.shown, 1);
+    for (int shown = 2; shown <= 3; ++shown) {
+        event(QStringLiteral("MNUTRN"), QStringLiteral("R::TRN000EST000TSK000|N:x|P:y"));
+        EXPECT_EQ(popups.shown, shown);
+        EXPECT_EQ(Moduleedita::popupPending(), 0);
+    }
+    // One asked for while a popup shows is not shown.
+    popups.pick = [&] { event(QStringLiteral("MNUTRN"), QStringLiteral("R::TRN000EST000TSK000|N:x|P:y")); };
+    stateMenu(";EST001TSK000");
+    EXPECT_EQ(popups.shown, 4);
     EXPECT_EQ(Moduleedita::popupPending(), 0);
-    event(QStringLiteral("MNUTRN"), QStringLiteral("R::TRN000EST000TSK000|N:x|P:y"));
-    EXPECT_EQ(popups.shown, 2);
 
     // An empty spec shows nothing.
     Moduleedita::Escribemenu(QStringLiteral("CLS"));
     Moduleedita::Muestramenutarea(2);
-    EXPECT_EQ(popups.shown, 2);
+    EXPECT_EQ(popups.shown, 4);
 }
 
 TEST_F(TaskPopup, FunctionGroups) {

@@ -386,36 +386,59 @@ void Formedit::recheckPointerSoon() {
     });
 }
 
+std::optional<Formedit::PointerPlace> Formedit::pointerPlace() {
+    const QPoint global = QCursor::pos();
+    const QWidget* under = QApplication::widgetAt(global);
+    const auto within = [under](const QWidget* w) { return w == under || w->isAncestorOf(under); };
+    if (!under || !within(m_canvasWidget)) return std::nullopt;
+    // A task window and the overlay add their places; the overlay's events are those of the window it widens.
+    const Surface* surface = nullptr;
+    const QWidget* widget = m_canvasWidget;
+    int index = 0;
+    if (within(m_overlay)) {
+        surface = &m_view.overlay();
+        widget = m_overlay;
+        index = qMax(0, m_view.overlayWindow());
+    }
+    for (int n = 0; n < EditorCanvas::kWindows && !surface; ++n) {
+        if (!within(m_taskWidgets[static_cast<size_t>(n)])) continue;
+        surface = &m_view.window(n);
+        widget = m_taskWidgets[static_cast<size_t>(n)];
+        index = n;
+    }
+    const QPoint at = widget->mapFromGlobal(global);
+    return PointerPlace{twips::fromPx(at.x()) + (surface ? surface->left() : 0),
+                        twips::fromPx(at.y()) + (surface ? surface->top() : 0), index};
+}
+
 void Formedit::recheckPointer() {
     // Nothing to put to rest without a selection marker. A popup menu, a sheet or a dialog stands over the editor for
     // a while only: the editor looks again once it closes. A held button belongs to a drag or a press.
     if (m_view.selection().isEmpty() || QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
         QGuiApplication::mouseButtons() != Qt::NoButton)
         return;
-    const QPoint global = QCursor::pos();
-    const QWidget* under = QApplication::widgetAt(global);
-    const auto within = [under](const QWidget* w) { return w == under || w->isAncestorOf(under); };
-    if (!under || !within(m_canvasWidget)) {
-        m_mouse.recheckPointer(false, 0, 0);
-        sync();
-        return;
-    }
-    // The point as the widget under the pointer hands it over: a task window and the overlay add their places.
-    const Surface* surface = nullptr;
-    const QWidget* widget = m_canvasWidget;
-    if (within(m_overlay)) {
-        surface = &m_view.overlay();
-        widget = m_overlay;
-    }
-    for (int n = 0; n < EditorCanvas::kWindows && !surface; ++n) {
-        if (!within(m_taskWidgets[static_cast<size_t>(n)])) continue;
-        surface = &m_view.window(n);
-        widget = m_taskWidgets[static_cast<size_t>(n)];
-    }
-    const QPoint at = widget->mapFromGlobal(global);
-    m_mouse.recheckPointer(true, twips::fromPx(at.x()) + (surface ? surface->left() : 0),
-                           twips::fromPx(at.y()) + (surface ? surface->top() : 0));
+    const std::optional<PointerPlace> place = pointerPlace();
+    if (place) m_mouse.recheckPointer(true, place->x, place->y);
+    else m_mouse.recheckPointer(false, 0, 0);
     sync();
+}
+
+void Formedit::hoverWhereThePointerRests() {
+    if (m_hoverQueued) return;
+    m_hoverQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_hoverQueued = false;
+        // A menu, sheet or dialog over the editor keeps the pointer; a press since (a drag) has the pointer where it
+        // wants it.
+        const QString mode = Moduleedita::Leemodo();
+        if (QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
+            (mode != QLatin1String("MENU") && mode != QLatin1String("OCULTA")))
+            return;
+        const std::optional<PointerPlace> place = pointerPlace();
+        if (!place) return;
+        Picturecontrol(QStringLiteral("MOVE"), 0, place->x, place->y, place->index);
+        followTip(QCursor::pos());
+    });
 }
 
 void Formedit::followTip(const QPoint& global) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "ports/editorport.h"
@@ -81,8 +82,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Where the pointer rests: in canvas twips, with the index of the window its widget hands events over with.
+    struct PointerPlace {
+        double x = 0;
+        double y = 0;
+        int index = 0;
+    };
     void initWindow() override;
     void pause(int ms) override;
+    void hoverWhereThePointerRests() override;
+    // The place of the pointer as the widget under it hands it over; none when it is off the editor.
+    std::optional<PointerPlace> pointerPlace();
     void recheckPointer();
     void sync();
     void syncBands();
@@ -106,4 +116,5 @@ private:
     int m_syncedPaint = -1;
     bool m_maximizing = false;
     bool m_recheckQueued = false;
+    bool m_hoverQueued = false;
 };
