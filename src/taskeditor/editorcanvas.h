@@ -154,7 +154,7 @@ public:
     // every other label's line, name, point and box and a line between a pin and another label has lanes of its own
     // off both their ends; across, beside labels that face its own along the rows they share, no label line lies on
     // the row ahead of another's free end, which lines keep off (linkroutes::kAheadOfLabel), and the lanes are beyond
-    // them.
+    // them (kLanesBetween).
     // Across, the view is the canvas; down, it reaches from its top to the last row of pixels it shows (as far as it
     // is panned). A block asked elsewhere stands at the nearest such place; only where the view holds none, at the
     // nearest place below it, and where the view's whole depth holds none, below every other block. Where the room is
@@ -163,7 +163,10 @@ public:
     // off those before it. A block stored elsewhere (a view saved wider, a damaged file, copies stored at one place)
     // is shown and hit at the nearest such place, and its record keeps what it holds until the block is moved.
     static constexpr double kBlockClearance = 600;
-    static constexpr double kAcrossClearance = kBlockClearance + linkroutes::kAheadOfLabel;
+    // Between the rows ahead of two sides of labels that face each other, which leave no row between their own (230 or
+    // 250 apart) that a line may run along, the lines that pass them turn: room there for eight lanes half a lane apart.
+    static constexpr double kLanesBetween = 400;
+    static constexpr double kAcrossClearance = kBlockClearance + linkroutes::kAheadOfLabel + kLanesBetween;
     // A task block as the last paint placed it, in the view's coordinates (without its vertical offset).
     struct PlacedBlock {
         QString tag;     // "FBK" and the task's three digits

@@ -987,8 +987,11 @@ TEST_F(SweptBlock, LinesOfTwoInputsDoNotContinueOneAnother) {
 // stood as far apart as its own rooms allow, not all as near as the narrowest: 1,578, 576 and 189; 3,879, 1,819 and
 // 203; before a line around by a row took the rows nearest its end's row first, not the middle of its ends' rows,
 // which piled the lines of the input column into the two bands between the middle rows of blocks: 1,491, 540 and 191;
-// 3,815, 1,808 and 201). Where it does, its lines run along those rows rather than on one pixel: at most as many rows
-// as now (before: 125 and 196); the rest of the rule holds.
+// 3,815, 1,808 and 201; before the rows ahead of the labels' free ends reached 120 twips about them, not 60, the blocks
+// stood kLanesBetween farther off the columns and the blocks they face, and lines stepped off their ends' rows where
+// they ran along others: 848, 325 and 92; 2,370, 1,025 and 275). Where it does, its lines run along those rows rather
+// than on one pixel: at most as many rows as now (before: 125 and 196; before the rows ahead reached 120 about the
+// labels: 40 and 113, where those 120 about them now count 200 and 305, those 60 about them 92 and 191).
 TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
     struct Case {
         const char* what;
@@ -1000,8 +1003,8 @@ TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
     };
     const Case cases[] = {
         {"six blocks over the input column", appgen::crowdedView(), {19335, 8895}, 96, {0, 0, 0}, 0},
-        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {848, 325, 92}, 40},
-        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {2370, 1025, 275}, 113},
+        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {684, 290, 66}, 200},
+        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {2360, 906, 249}, 305},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
