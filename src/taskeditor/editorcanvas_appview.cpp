@@ -218,6 +218,16 @@ void EditorCanvas::widenLabels(double& length, const QStringList& items) {
     }
 }
 
+void EditorCanvas::widenPins(QStringList& fields) const {
+    for (const int side : {2, 3}) {
+        double length = numbertext::value(fields.value(side));
+        if (!(length > 0) || fields.size() <= side + 7) continue;
+        for (const QString& pin : Split(fields.at(side + 7), QStringLiteral(";")))
+            if (!pin.isEmpty()) length = qMax(length, std::ceil(m_canvas->textWidth(ZoneMap::Primeritem(pin))) + 101);
+        fields[side] = num(length);
+    }
+}
+
 void EditorCanvas::Dibujaentradas(const QString& layout) {
     Column col = column(layout);
     Surface& s = *m_canvas;
@@ -299,7 +309,8 @@ void EditorCanvas::Dibujaled(const QString& layout) {
 }
 
 void EditorCanvas::Dibujabloque(const QString& layout, const QString& summary) {
-    const QStringList f = layout.split(QLatin1Char('|'));
+    QStringList f = layout.split(QLatin1Char('|'));
+    widenPins(f);
     const auto field = [&](int n) { return f.value(n); };
     const double width = numbertext::value(field(0));
     const double inLength = numbertext::value(field(2));
@@ -459,7 +470,10 @@ std::optional<QPointF> EditorCanvas::newBlockPlace(const QString& tag) const {
     const QStringList parts = core().Getapp(connections, reconn, docref).split(QStringLiteral("<!>"));
     for (qsizetype i = 3; i < parts.size(); ++i) {
         if (parts.at(i).isEmpty()) continue;
-        const PlacedBlock block = blockOf(QString(kBlockLayout + parts.at(i)).split(QLatin1Char('|')));
+        QStringList f = QString(kBlockLayout + parts.at(i)).split(QLatin1Char('|'));
+        // As the paint draws it.
+        widenPins(f);
+        const PlacedBlock block = blockOf(f);
         if (block.tag != tag) continue;
         std::vector<Standing> standing;
         for (const PlacedBlock& b : m_blocks)

@@ -62,6 +62,50 @@ std::vector<std::string> linesOnOnePixel(const editortest::DrawnLines& drawn) {
     return out;
 }
 
+// The pin names of a drawn view that do not read whole (cut to their label line, or beyond the view's sides) or that
+// another element lies over: another label's name or line, a column's box, another element's connection point, a
+// block's body. One text each.
+std::vector<std::string> pinNamesNotWhole(EditorCanvas& view) {
+    std::vector<std::string> out;
+    const editortest::DrawnLines drawn(view);
+    const auto meets = [](const QRectF& a, const QRectF& b) {
+        return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+    };
+    for (int z = 0; z < view.zones().count(); ++z) {
+        const Zone& zone = view.zones().zone(z);
+        const QStringView kind = ZoneMap::keyItem(zone.key, 3);
+        if (kind != u"VIN" && kind != u"VOT") continue;
+        const bool rightwards = kind == u"VOT";
+        const QLineF line = rightwards ? QLineF(zone.x0, zone.y1 - 30, zone.x1 - 100, zone.y1 - 30)
+                                       : QLineF(zone.x1, zone.y1, zone.x0, zone.y1);
+        const QString name = ZoneMap::keyItem(zone.key, 0).toString();
+        const QString element = ZoneMap::keyItem(zone.key, 1).toString();
+        const std::string what = name.toStdString() + " (" + element.toStdString() + ")";
+        const QString shown = view.Ajustatexto(name, line.length() - 100);
+        if (shown != name) out.push_back(what + " reads " + shown.toStdString());
+        const double width = view.canvas().textWidth(shown);
+        const QRectF drawnName(rightwards ? line.x1() + 60 : line.x1() - 60 - width, zone.y0, width,
+                               line.y1() - zone.y0);
+        if (drawnName.left() < 0 || drawnName.right() > view.canvas().width())
+            out.push_back(what + " beyond the view's side");
+        for (const editortest::DrawnLines::Drawn& label : drawn.labels) {
+            if (label.element == element) continue;
+            if (meets(drawnName, label.name)) out.push_back(what + " under the name of " + label.element.toStdString());
+            if (meets(drawnName, editortest::DrawnLines::box(label.line).adjusted(0, -1, 0, 1)))
+                out.push_back(what + " under the label line of " + label.element.toStdString());
+        }
+        for (const editortest::DrawnLines::Drawn& box : drawn.boxes)
+            if (meets(drawnName, box.point)) out.push_back(what + " under the box of " + box.element.toStdString());
+        for (const editortest::DrawnLines::Drawn& point : drawn.points)
+            if (point.element != element && meets(drawnName, point.point))
+                out.push_back(what + " under the connection point of " + point.element.toStdString());
+        for (const EditorCanvas::PlacedBlock& block : view.placedBlocks())
+            if (meets(drawnName, block.body.translated(block.place)))
+                out.push_back(what + " under the block " + block.tag.toStdString());
+    }
+    return out;
+}
+
 class MenuClones : public FilesTest {
 protected:
     // The application of a program file opened in the editor window on the screen given; the template's task with
@@ -130,6 +174,49 @@ TEST_F(MenuClones, LinesOfDifferentSourcesRunTwoPixelsApart) {
         for (const std::string& f : linesOnOnePixel(editortest::DrawnLines(view()))) failures.push_back(where + f);
     });
     EXPECT_EQ(views, 3 * (24 + 24 + 24 + 24));
+    EXPECT_EQ(failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+}
+
+// Every pin name reads whole, its label line as long as it needs, and nothing of another element lies over it (every
+// clone of Bomba read "Nivel_Alto_0" and "Nivel_Bajo_", a clone's Luz_Ambar_01 "Luz_Ambar_").
+TEST_F(MenuClones, EveryPinNameReadsWhole) {
+    std::vector<std::string> failures;
+    const int views = eachClone([&](const std::string& where) {
+        for (const std::string& f : pinNamesNotWhole(view())) failures.push_back(where + f);
+    });
+    EXPECT_EQ(views, 3 * (24 + 24 + 24 + 24));
+    EXPECT_EQ(failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+}
+
+// The template's task with an input and an output pin named with one to kLongest characters (letters, digits and "_",
+// as the name rule allows; longer names on both sides of one block leave it no room between the columns of the
+// narrowest screen), then cloned from its block's menu twice, on each screen: every pin name reads whole, nothing of
+// another element over it.
+TEST_F(MenuClones, PinNamesOfEveryLengthReadWhole) {
+    constexpr int kLongest = 32;
+    std::vector<std::string> failures;
+    int views = 0;
+    for (const Screen& screen : kScreens)
+        for (int length = 1; length <= kLongest; ++length) {
+            open(QStringLiteral("Kvn/Base.Kvn"), screen, 2);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            for (const char* pin : {":TIN000TSK000", ":TOT001TSK000"}) {
+                QString name = QStringLiteral("M");
+                while (name.size() < length) name += QLatin1String("a_W9x").at(name.size() % 5);
+                ASSERT_EQ(core.Editanombre(QLatin1String(pin), name, QString(), QString(), 0, 0, 0, 0, 0), name);
+            }
+            editor->form.Controledit(QStringLiteral("PAINT"), QString());
+            for (int clones = 0; clones <= 2; ++clones) {
+                if (clones > 0) clone();
+                ++views;
+                for (const std::string& f : pinNamesNotWhole(view()))
+                    failures.push_back(std::string(screen.name) + ", names of " + std::to_string(length) +
+                                       " characters, " + std::to_string(clones) + " clones: " + f);
+            }
+        }
+    EXPECT_EQ(views, 3 * kLongest * 3);
     EXPECT_EQ(failures.size(), 0u);
     for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
 }
