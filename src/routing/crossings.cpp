@@ -209,7 +209,8 @@ public:
 private:
     // Forward lines from one column to another that all rise, or all fall, take a staircase where they cross or run
     // along lines of other sources as one: each a line with two bends, their columns evenly spread between the two
-    // (off the ends of label lines there, at least kAlongside apart), the line of the highest start nearest the start's
+    // (off the ends of label lines there, at least kAlongside apart, or as far apart as the rows ahead of the labels
+    // their rows pass leave them, at least kNear), the line of the highest start nearest the start's
     // column where they rise (farthest where they fall), so that none crosses another. Taken where the lines so cross
     // fewer lines and run along none more as one, and each keeps the rule as well.
     void staircases() {
@@ -269,8 +270,16 @@ private:
             columns.assign(group.size(), 0);
             const int n = static_cast<int>(group.size());
             if (!placedEvenly(reaches, 0, n, low, step, -kFar, kFar, columns) &&
-                !placedEvenly(reaches, 0, n, -kFar, kAlongside, -kFar, kFar, columns))
-                continue;
+                !placedEvenly(reaches, 0, n, -kFar, kAlongside, -kFar, kFar, columns)) {
+                // Where their reaches are narrower, as far apart as they allow, no nearer than kNear.
+                double apart = kNear;
+                if (!placedEvenly(reaches, 0, n, -kFar, apart, -kFar, kFar, columns)) continue;
+                for (double wider = kAlongside; wider - apart > 1;) {
+                    const double pitch = (apart + wider) / 2;
+                    (placedEvenly(reaches, 0, n, -kFar, pitch, -kFar, kFar, columns) ? apart : wider) = pitch;
+                }
+                placedEvenly(reaches, 0, n, -kFar, apart, -kFar, kFar, columns);
+            }
             bool keep = true;
             for (size_t g = 0; g < group.size(); ++g) {
                 const Link& link = m_links[group[g]];

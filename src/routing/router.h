@@ -7,7 +7,7 @@
 // ends too), and may run on one pixel. They never pass through a connection point other than those of their own ends,
 // keep off task blocks, column boxes and the names of labels, never run along a label line nor pass nearer than eight
 // pixels to the end of one but those beside their own ends, nor run along the row ahead of a label line's free end
-// (forty pixels along it and four about it) but from or to that end (they would read as wired to it), never turn back
+// (forty pixels along it and eight about it) but from or to that end (they would read as wired to it), never turn back
 // along the row or column they came on, and cross one another and label lines as little as they can. The search for
 // them is bounded: a link it finds no way for within its bound, or whose end a block or box hides, takes lanes moved
 // over, 50 twips at a time, to the nearest that keep off what the rule keeps lines off and, where room allows, off the

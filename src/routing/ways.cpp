@@ -380,7 +380,8 @@ std::vector<std::pair<int, int>> Ways::shaped(int level) {
                     if (!off(m)) continue;
                     ++tried;
                     // The column left of the end, then the column of the run.
-                    const auto [west, east] = stretch(true, m, out.first, m_i0, m_i1);
+                    const int west = stretch(true, m, out.first, m_i0, m_i1).first;
+                    const int east = stretch(true, m, out.last, m_i0, m_i1).second;
                     const int low = std::max(west, left);
                     const int high = std::min(east, m_ig - 1);
                     // From the end, a lane farther off for each line taken before (round the span), then on round.
@@ -684,6 +685,86 @@ bool movedIfKept(const Rule& rule, const Link& link, const QRectF& area, std::ve
     }
     if ((now & ~broke.value_or(0)) == 0 && !leaves(area, link, moved)) return true;
     put(on);
+    return false;
+}
+
+// The first (fromStart) or the last segment of a line along its end's row, the column beside it from points[t] to
+// points[t + 1], stepping off the row at `at` to a row towards the column's other end (kNear short of it) and running
+// on along it to the column: the nearest such row kApart or more off the row and off every line of another source
+// along it, where the line then breaks nothing more of the rule, keeps within the area and no line of another source
+// runs along the step; else the nearest beyond the end's row, no farther than kGapsFrom (the column runs on past it);
+// else the same a step nearer the end, up to `steps` steps of `pitch`; within `work` (what it looks at counted off).
+// Answers whether it stepped.
+constexpr int kRuleWork = 10;
+constexpr int kStepWork = 4000;
+constexpr int kStepWorkEach = 4;
+bool stepsOff(const Laid& laid, const Rule& rule, const Link& link, const QRectF& area, int net,
+              std::vector<QPointF>& points, size_t t, bool fromStart, double at, int steps, double pitch, int& work) {
+    const QPointF column = fromStart ? points[t] : points[t + 1];  // where the segment meets the column
+    const QPointF other = fromStart ? points[t + 1] : points[t];   // the column's other end
+    const QPointF end = fromStart ? points.front() : points.back();
+    const double y0 = column.y();
+    const double way = other.y() > y0 ? 1 : -1;
+    const double reach = std::min(std::abs(other.y() - y0) - kNear, kGapsFrom);
+    if (reach < kApart) return false;
+    // What the segment and the column broke where they run.
+    const Route before = fromStart ? Route{QLineF(points[0], points[1]), QLineF(points[1], points[2])}
+                                   : Route{QLineF(points[t], points[t + 1]), QLineF(points[t + 1], points[t + 2])};
+    std::optional<unsigned> broke;
+    std::vector<double> beside;
+    std::vector<double> rows;
+    for (int step = 0; step <= steps && work > 0; ++step, at += fromStart ? -pitch : pitch) {
+        const double x0 = std::min(at, column.x());
+        const double x1 = std::max(at, column.x());
+        if ((fromStart ? at - end.x() : end.x() - at) < kNear || x1 - x0 <= kApartAlong) return false;
+        // The lines of other sources along the rows the step may take.
+        beside.clear();
+        laid.each(false, y0 + way * (reach - kGapsFrom) / 2, (reach + kGapsFrom) / 2 + kApart, net,
+                  [&](double on, double from, double to) {
+                      if (std::min(x1, to) - std::max(x0, from) > kApartAlong) beside.push_back(on);
+                  });
+        work -= 1 + int(beside.size());
+        // The rows kApart off them all (each end of a gap between them), nearest first; then those beyond the end's
+        // row, within kGapsFrom.
+        rows.assign({y0 + way * kApart, y0 - way * kApart});
+        for (const double on : beside) rows.insert(rows.end(), {on - kApart, on + kApart});
+        const auto order = [&](double row) {
+            const double off = (row - y0) * way;
+            return off > 0 ? off : kFar - off;
+        };
+        std::sort(rows.begin(), rows.end(), [&](double a, double b) { return order(a) < order(b); });
+        for (const double row : rows) {
+            const double off = (row - y0) * way;
+            if (std::abs(off) < kApart - 0.01 || off > reach) continue;
+            if (off < -kGapsFrom) break;
+            if (std::any_of(beside.begin(), beside.end(),
+                            [&](double on) { return std::abs(on - row) < kApart - 0.01; }))
+                continue;
+            bool crowded = false;
+            laid.each(true, at, kApart, net, [&](double, double from, double to) {
+                crowded = crowded || std::min(std::max(y0, row), to) > std::max(std::min(y0, row), from);
+            });
+            if (crowded) break;
+            const Route after = Ways::routeOf(
+                fromStart ? std::vector<QPointF>{points[0], {at, y0}, {at, row}, {column.x(), row}, points[2]}
+                          : std::vector<QPointF>{points[t], {column.x(), row}, {at, row}, {at, y0}, points[t + 2]});
+            const unsigned now = rule.breaches(link, after);
+            if (now != 0 && !broke) broke = rule.breaches(link, before);
+            work -= kRuleWork;
+            if ((now & ~broke.value_or(0)) != 0 || leaves(area, link, after)) {
+                if (work <= 0) return false;
+                continue;
+            }
+            if (fromStart) {
+                points[1] = {at, y0};
+                points.insert(points.begin() + 2, {QPointF(at, row), QPointF(column.x(), row)});
+            } else {
+                points[t + 1] = {column.x(), row};
+                points.insert(points.begin() + std::ptrdiff_t(t) + 2, {QPointF(at, row), QPointF(at, y0)});
+            }
+            return true;
+        }
+    }
     return false;
 }
 
@@ -1104,6 +1185,9 @@ void keepApart(Laid& laid, const Rule& rule, const std::vector<Link>& links, con
     // How far a column beside a first or a last segment steps nearer its end, and how many times at most.
     constexpr double kEndStep = kApart / 3;
     constexpr int kEndSteps = 40;
+    // What the steps off the ends' rows look at at most (lines beside a step and a tenth of a rule's check each): a
+    // routing of few links never runs out of it, one of very many takes it in bounded time.
+    int work = kStepWork + kStepWorkEach * int(links.size());
     // The segments that run so near along one of another source, found once among all sorted by where they lie.
     struct Along {
         bool down;
@@ -1211,9 +1295,10 @@ void keepApart(Laid& laid, const Rule& rule, const std::vector<Link>& links, con
         // The first and the last segment, along their ends' rows, leave a line of another source that runs so near
         // along them within kApartAlong: the column beside them moves towards the end, where no line runs so near
         // along it.
+        const size_t segments = route.size();
         for (const bool fromStart : {true, false}) {
             const size_t t = fromStart ? 1 : points.size() - 3;  // the column beside the segment
-            if (t < 1 || t + 2 >= points.size() || !near[first[k] + (fromStart ? 0 : points.size() - 2)]) continue;
+            if (t < 1 || t + 2 >= points.size() || !near[first[k] + (fromStart ? 0 : segments - 1)]) continue;
             const QPointF& end = fromStart ? points.front() : points.back();
             QPointF& p = points[t];
             QPointF& q = points[t + 1];
@@ -1230,11 +1315,13 @@ void keepApart(Laid& laid, const Rule& rule, const std::vector<Link>& links, con
                                : std::max(to, std::min(b, till) - kApartAlong + 1);
             });
             if (to == turn.x()) continue;
+            const double stepAt = to;
             const Span room = unfolded(points, t, {-kFar, kFar});
             const double y0 = std::min(p.y(), q.y());
             const double y1 = std::max(p.y(), q.y());
             const double on = p.x();
             std::optional<unsigned> broke;
+            bool turned = false;
             // The column there, else kEndSteps steps nearer the end, the first no line runs so near along.
             for (int step = 0; step <= kEndSteps; ++step, to += fromStart ? -kEndStep : kEndStep) {
                 if (fromStart ? to <= end.x() : to >= end.x()) break;
@@ -1255,9 +1342,16 @@ void keepApart(Laid& laid, const Rule& rule, const std::vector<Link>& links, con
                 if (crowded) continue;
                 if (movedIfKept(rule, links[k], area, points, t, to, broke)) {
                     moved = true;
+                    turned = true;
                     break;
                 }
             }
+            // Where the column cannot move so far, the segment steps off its end's row there (or up to kEndSteps
+            // steps nearer the end) to a row of its own towards the column's other end, kApart or more off the lines
+            // of other sources beside it, and runs on along it to the column.
+            if (!turned &&
+                stepsOff(laid, rule, links[k], area, net[k], points, t, fromStart, stepAt, kEndSteps, kEndStep, work))
+                moved = true;
         }
         if (!moved) continue;
         laid.remove(route, net[k]);

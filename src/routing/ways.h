@@ -107,8 +107,11 @@ void spreadRisers(Laid& laid, const Rule& rule, const std::vector<Link>& links, 
 // without the room for every line), to the middle of a gap between them along which fewer run so near, or as many
 // farther off. A first or a last segment so near another turns off its end's row sooner or later: at the first of up to
 // forty places, a third of kApart apart, nearer its end where no line of another source runs so near along the column
-// there, nor along the row beyond it where that grows. Each where the line breaks nothing more of the rule and keeps
-// within the area; laid follows the lines moved.
+// there, nor along the row beyond it where that grows; where none serves, it steps off its end's row where the other
+// line begins along it (or up to forty such places nearer its end) to the nearest row kApart off every line of
+// another source there, towards the column beside it or, within kGapsFrom, beyond its end's row, and runs on along
+// that row to the column (within a bounded look at the lines beside, so that a crowded routing ends in bounded time).
+// Each where the line breaks nothing more of the rule and keeps within the area; laid follows the lines moved.
 constexpr double kKeepApartReach = 3 * kApart;
 void keepApart(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
                const QRectF& area, std::vector<Route>& routes, const std::vector<char>& packed);

@@ -163,7 +163,7 @@ public:
     // every other label's line, name, point and box and a line between a pin and another label has lanes of its own
     // off both their ends; across, beside labels that face its own along the rows they share, no label line lies on
     // the row ahead of another's free end, which lines keep off (linkroutes::kAheadOfLabel), and the lanes are beyond
-    // them.
+    // them (kLanesBetween).
     // Across, the room is the canvas; down, it reaches from the view's top to the last row of pixels the view shows at
     // rest, or to the foot of a column that reaches lower (layoutBottom()): what the view shows whatever its offset. A
     // block asked elsewhere stands at the nearest such place; only where the room holds none, at the nearest place
@@ -173,7 +173,10 @@ public:
     // off those before it. A block stored elsewhere (a view saved wider, a damaged file, copies stored at one place)
     // is shown and hit at the nearest such place, and its record keeps what it holds until the block is moved.
     static constexpr double kBlockClearance = 600;
-    static constexpr double kAcrossClearance = kBlockClearance + linkroutes::kAheadOfLabel;
+    // Between the rows ahead of two sides of labels that face each other, which leave no row between their own (230 or
+    // 250 apart) that a line may run along, the lines that pass them turn: room there for eight lanes half a lane apart.
+    static constexpr double kLanesBetween = 400;
+    static constexpr double kAcrossClearance = kBlockClearance + linkroutes::kAheadOfLabel + kLanesBetween;
     // A task block as the last paint placed it, in the layout's coordinates (without the view's vertical offset).
     struct PlacedBlock {
         QString tag;     // "FBK" and the task's three digits
@@ -313,6 +316,9 @@ private:
     // The length of a column's label lines: as long as the widest label needs to read whole (an array carries its
     // length in its name), at least the given one; the same for the whole column.
     void widenLabels(double& length, const QStringList& items);
+    // A task block's layout (Dibujabloque's fields) with the label lines of each side of pins drawn as long as the
+    // widest of their names needs to read whole, at least the layout's.
+    void widenPins(QStringList& fields) const;
     // Where a task block stands that is asked at `wanted`, its top no higher than `top` and its bottom no lower than
     // `bottom` (view coordinates), off the blocks that stand (what they cover): the place blockDrop and the paint give.
     QPointF blockPlace(const PlacedBlock& block, QPointF wanted, double top, double bottom,

@@ -247,6 +247,16 @@ void EditorCanvas::widenLabels(double& length, const QStringList& items) {
     }
 }
 
+void EditorCanvas::widenPins(QStringList& fields) const {
+    for (const int side : {2, 3}) {
+        double length = numbertext::value(fields.value(side));
+        if (!(length > 0) || fields.size() <= side + 7) continue;
+        for (const QString& pin : Split(fields.at(side + 7), QStringLiteral(";")))
+            if (!pin.isEmpty()) length = qMax(length, std::ceil(m_canvas->textWidth(ZoneMap::Primeritem(pin))) + 101);
+        fields[side] = num(length);
+    }
+}
+
 void EditorCanvas::Dibujaentradas(const QString& layout) {
     Column col = column(layout);
     Surface& s = *m_canvas;
@@ -328,7 +338,8 @@ void EditorCanvas::Dibujaled(const QString& layout) {
 }
 
 void EditorCanvas::Dibujabloque(const QString& layout, const QString& summary) {
-    const QStringList f = layout.split(QLatin1Char('|'));
+    QStringList f = layout.split(QLatin1Char('|'));
+    widenPins(f);
     const auto field = [&](int n) { return f.value(n); };
     const double width = numbertext::value(field(0));
     const double inLength = numbertext::value(field(2));
@@ -559,7 +570,10 @@ std::vector<std::pair<QString, QPointF>> EditorCanvas::newBlockPlaces(const QStr
         std::optional<PlacedBlock> block;
         for (qsizetype i = 3; i < parts.size() && !block; ++i) {
             if (parts.at(i).isEmpty()) continue;
-            const PlacedBlock b = blockOf(QString(kBlockLayout + parts.at(i)).split(QLatin1Char('|')));
+            QStringList f = QString(kBlockLayout + parts.at(i)).split(QLatin1Char('|'));
+            // As the paint draws it.
+            widenPins(f);
+            const PlacedBlock b = blockOf(f);
             if (b.tag == tag) block = b;
         }
         if (!block) continue;

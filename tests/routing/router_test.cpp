@@ -152,6 +152,44 @@ TEST(LinkRoutes, LinesWithoutASearchKeepLanesApartWhereThereIsRoom) {
     }
 }
 
+// A block of two to five output pins (label lines rightwards from its right edge, connection points at their free
+// ends), its first pin linked to a label to the right whose row takes every place ten twips apart from the block's
+// first pin row to below its last: no line runs along a row nearer than eight pixels (120 twips) to another pin's row
+// ahead of its free end (600 along it), where it reads as that pin's line going on (the line turned down just right
+// of the pin below and ran along its end's row five pixels under that pin's).
+TEST(LinkRoutes, LinesLeavingAPinKeepOffTheRowsAheadOfItsNeighbours) {
+    int views = 0;
+    for (int pins = 2; pins <= 5; ++pins)
+        for (const double to : {9000.0, 12000.0, 15000.0, 18000.0})
+            for (double row = 1400; row <= 1400 + 250 * pins; row += 10) {
+                Scene scene;
+                for (int p = 0; p < pins; ++p) {
+                    const double y = 1400 + 250 * p;
+                    scene.labels.push_back(QLineF(7000, y, 8100, y));
+                    scene.names.push_back(QRectF(7060, y - 200, 700, 200));
+                    scene.points.push_back({QRectF(8040, y - 110, 220, 220), QStringLiteral("TOT00%1TSK000").arg(p)});
+                }
+                scene.boxes.push_back(QRectF(5000, 1000, 2000, std::max(3, pins) * 250 + 350));
+                scene.labels.push_back(QLineF(to + 1100, row, to, row));
+                scene.names.push_back(QRectF(to + 300, row - 200, 740, 200));
+                scene.boxes.push_back(QRectF(to + 1100, row - 100, 650, 200));
+                scene.area = QRectF(0, 0, 28800, 199998);
+                const std::vector<Link> links{{QPointF(8200, 1405), QPointF(to, row), "TOT000TSK000", "OUT000"}};
+                const std::vector<Route> routes = linkroutes::route(links, scene);
+                ++views;
+                ASSERT_TRUE(joinsItsEnds(routes[0], links[0]));
+                for (const QLineF& s : routes[0])
+                    for (int p = 1; p < pins; ++p) {
+                        const double y = 1400 + 250 * p;
+                        const bool ahead = s.y1() == s.y2() && std::abs(s.y1() - y) < 120 &&
+                                           std::max(s.x1(), s.x2()) > 8100 && std::min(s.x1(), s.x2()) < 8700;
+                        EXPECT_FALSE(ahead) << pins << " pins, the end at " << to << "," << row << ": along " << s.y1()
+                                            << " from " << s.x1() << " to " << s.x2() << ", ahead of pin " << p;
+                    }
+            }
+    EXPECT_EQ(views, 4 * (51 + 76 + 101 + 126));
+}
+
 // Whether a line turns back along the row or column it came on: a segment followed, past any of no length, by one the
 // other way along its row or column, or one that leaves its start or reaches its end leftwards, over its own label
 // line.

@@ -605,7 +605,7 @@ TEST_F(EditorPaint, HighlightedPinColoursItsLabelAndConnections) {
     const QStringList ops = canvasOps().ops;
     EXPECT_TRUE(hasOp(ops, QStringLiteral("text 1060,150 'Marcha' &HFF00FF")));
     EXPECT_TRUE(hasOp(ops, QStringLiteral("text 1060,380 'Paro' &H000000")));
-    EXPECT_TRUE(hasOp(ops, QStringLiteral("text 3700,1700 'Arranque' &HFF00FF")));  // the pin linked to it
+    EXPECT_TRUE(hasOp(ops, QStringLiteral("text 4100,1700 'Arranque' &HFF00FF")));  // the pin linked to it
     // The connection from the input's label to the pin's label is magenta, the others black.
     qsizetype lit = 0;
     for (size_t k = 0; k < view.links().size(); ++k) {
@@ -864,7 +864,7 @@ TEST_F(EditorPaint, SummariesOfTaskBlocks) {
     summaryFake.summaries[QStringLiteral("DRW003")] = QStringLiteral("Bombeo\r\nAuxiliar");
     paint();
     EXPECT_EQ(summaryFake.asked, QStringList({"XXX000", "DRW003"}));
-    EXPECT_TRUE(hasOp(canvasOps().ops, QStringLiteral("text 10210,760 'Bombeo' &H000000")));
+    EXPECT_TRUE(hasOp(canvasOps().ops, QStringLiteral("text 11010,760 'Bombeo' &H000000")));
     EXPECT_EQ(view.summaryText(QStringLiteral("TSK001")), QStringLiteral("   Bombeo   \r\n   Auxiliar   \r\n   "));
     EXPECT_EQ(view.summaryText(QStringLiteral("TSK000")), QString());
     EXPECT_EQ(view.summaryText(QStringLiteral("TSK009")), QString());

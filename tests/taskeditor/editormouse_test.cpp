@@ -407,12 +407,12 @@ TEST_F(MouseTest, MovingATaskBlockInAPannedView) {
         EXPECT_EQ(mode(), QStringLiteral("EDIT"));
         return controllers.of(QStringLiteral("PRPSAVE"));
     };
-    EXPECT_EQ(drag({1000, 500}), QStringList{"MenuAdmon|PRPSAVE|EDIT|||5560|2000|;TSK000"});
+    EXPECT_EQ(drag({1000, 500}), QStringList{"MenuAdmon|PRPSAVE|EDIT|||5960|2000|;TSK000"});
 
     // Drawn 1500 higher, stored where it was dropped.
     view.setVerticalOffset(-1500);
     paint();
-    EXPECT_EQ(drag({0, 700}), QStringList{"MenuAdmon|PRPSAVE|EDIT|||4560|2200|;TSK000"});
+    EXPECT_EQ(drag({0, 700}), QStringList{"MenuAdmon|PRPSAVE|EDIT|||4960|2200|;TSK000"});
     // A block that did not move is not written and the application is not marked.
     indicatorFake.calls.clear();
     EXPECT_TRUE(drag({0, 0}).isEmpty());
@@ -746,7 +746,7 @@ TEST_F(MouseTest, ClicksOnConditionsManeuversBlocksAndTheHideButton) {
     host.calls.clear();
     host.summaryAnswer = QStringLiteral("OK");
     click(at("BLK", "FBK001"), 0);
-    EXPECT_EQ(host.calls, QStringList{"Presentaresumen|SHOW|TSK001|10120|740|2000"});
+    EXPECT_EQ(host.calls, QStringList{"Presentaresumen|SHOW|TSK001|10920|740|2000"});
     EXPECT_EQ(view.summaryKind(), QStringLiteral("RSB"));
     host.calls.clear();
     click(at("APP", "TSK"), 0);  // the next press anywhere else hides it
@@ -1054,9 +1054,9 @@ TEST_F(MouseTest, RubberBands) {
     bands.CtrlShape(QStringLiteral("SHOW_APP"), 0, 1000, 0, QString(), 0, 0);
     ASSERT_EQ(bands.groupInUse(), 2);
     EXPECT_EQ(QRectF(bands.group()[0].x, bands.group()[0].y, bands.group()[0].width, bands.group()[0].height),
-              QRectF(4510, 1450, 2100, 1200));
+              QRectF(4910, 1450, 2100, 1200));
     bands.CtrlShape(QStringLiteral("MOVE_APP"), 7777, 1300, 0, QString(), 0, 0);
-    EXPECT_EQ(QPointF(bands.group()[0].x, bands.group()[0].y), QPointF(4510, 1750));
+    EXPECT_EQ(QPointF(bands.group()[0].x, bands.group()[0].y), QPointF(4910, 1750));
     bands.CtrlShape(QStringLiteral("SHOW_APP"), 0, 1000, 0, QString(), 0, 0);
     EXPECT_EQ(bands.group().size(), 2u);
     bands.CtrlShape(QStringLiteral("HIDE_SHF"), 0, 0, 0, QString(), 0, 0);

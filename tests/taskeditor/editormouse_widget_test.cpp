@@ -314,12 +314,12 @@ TEST_F(EditorWidgetTest, ABlockDragShowsItsRubberBandUntilTheRelease) {
     QWidget* band = form->singleBand();
     EXPECT_TRUE(band->isVisible());
     EXPECT_EQ(band->parentWidget(), form->canvasWidget());
-    EXPECT_EQ(band->geometry(), twips::rectPx(10070, 250, 2100, 1200));
+    EXPECT_EQ(band->geometry(), twips::rectPx(10870, 250, 2100, 1200));
     drag(handle, QPoint(100, 30));
-    EXPECT_EQ(band->geometry(), twips::rectPx(10070, 250, 2100, 1200).translated(100, 30));
+    EXPECT_EQ(band->geometry(), twips::rectPx(10870, 250, 2100, 1200).translated(100, 30));
     release(handle, QPoint(100, 30));
     EXPECT_FALSE(band->isVisible());
-    EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK001"), QStringLiteral("2")), QStringLiteral("11620"));
+    EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK001"), QStringLiteral("2")), QStringLiteral("12420"));
     EXPECT_EQ(core.Regpropval(QStringLiteral(";TSK001"), QStringLiteral("3")), QStringLiteral("750"));
 }
 
@@ -327,7 +327,7 @@ TEST_F(EditorWidgetTest, ABlockDragShowsItsRubberBandUntilTheRelease) {
 TEST_F(EditorWidgetTest, DragsInPannedViewsStoreWhereTheElementWasDropped) {
     // The task view panned so that the state stays below the window's title strip; the blocks stored where the view
     // shows them, the second out of the first one's way.
-    core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("||4560|1500|||||||||||-1000;-200;"));
+    core.Regpropsave(QStringLiteral(";TSK000"), QStringLiteral("||4960|1500|||||||||||-1000;-200;"));
     core.Regpropsave(QStringLiteral(";TSK001"), QStringLiteral("||10120|4000"));
     form->view().setVerticalOffset(-1000);
     form->Controledit(QStringLiteral("PAINT"), QString());
@@ -342,7 +342,7 @@ TEST_F(EditorWidgetTest, DragsInPannedViewsStoreWhereTheElementWasDropped) {
     const Case cases[] = {
         {"MVE", "EST001TSK000", ";EST001TSK000", 1, "5500|600", "5800|750"},
         {"MVC", "TRN000EST000TSK000", ":TRN000EST000TSK000", 1, "4800|500", "5100|650"},
-        {"MVB", "FBK000", ";TSK000", 2, "4560|1500", "4860|1650"},
+        {"MVB", "FBK000", ";TSK000", 2, "4960|1500", "5260|1650"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

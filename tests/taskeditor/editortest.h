@@ -277,11 +277,11 @@ inline std::vector<std::string> linesPastOtherLabelEnds(const DrawnLines& drawn)
     return out;
 }
 
-// The row ahead of a label line's free end, 600 twips along it and 60 above and below it: a line along it there reads
+// The row ahead of a label line's free end, 600 twips along it and 120 above and below it: a line along it there reads
 // as the label line going on, wired to whatever it reaches.
 inline QRectF aheadOf(const QLineF& label) {
     const double from = label.x2() > label.x1() ? label.x2() : label.x2() - 600;
-    return QRectF(from, label.y2() - 60, 600, 120);
+    return QRectF(from, label.y2() - 120, 600, 240);
 }
 
 inline std::string pointText(const QPointF& p) { return std::to_string(int(p.x())) + "," + std::to_string(int(p.y())); }

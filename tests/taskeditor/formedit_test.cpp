@@ -49,7 +49,7 @@ TEST_F(FormeditTest, PaintShowsTheApplicationViewAndTheOpenTaskWindows) {
     EXPECT_EQ(at(shot, 700, 400), colour::toQColor(0xE0F8FF));
     const double right = twips::fromPx(form->width()) - 1100;
     EXPECT_EQ(at(shot, right + 600, 1020), colour::toQColor(0xFFF4F4));
-    EXPECT_EQ(at(shot, 4900, 2500), colour::toQColor(15790335));
+    EXPECT_EQ(at(shot, 5300, 2500), colour::toQColor(15790335));
     // The task windows: task 0 with its default state's box, task 1 with its background.
     EXPECT_EQ(at(shot, 5450, 4550), colour::toQColor(0xF0E0F0));
     EXPECT_EQ(at(shot, 17000, 7000), colour::toQColor(0xFFFCF8));

@@ -624,9 +624,10 @@ protected:
         for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
     }
 
-    // What the view lays out with its block at a place where a block may stand, in the middle of the view, and one
-    // twip across and down, with the parts that are the block's: the router's scene with the block anywhere else,
-    // beyond the view's edges and over the columns too, is that layout with those parts moved.
+    // What the view lays out with its block at a place where a block may stand, in the middle of the room between the
+    // columns (its pins' names as long as they are), and one twip across and down, with the parts that are the
+    // block's: the router's scene with the block anywhere else, beyond the view's edges and over the columns too, is
+    // that layout with those parts moved.
     struct Movable {
         Layout layout;
         QPointF at;
@@ -637,8 +638,14 @@ protected:
         }
     };
     void movable(Movable& m) {
-        m.at = QPointF(std::round(view.canvas().width() / 2) - 1000, 3000);
+        layoutAt(QPointF(std::round(view.canvas().width() / 2) - 1000, 3000));
+        ASSERT_FALSE(view.placedBlocks().empty());
+        const QRectF reach = view.placedBlocks().front().reach;
+        m.at = QPointF(
+            std::round((view.columns()[0].right() + view.columns()[1].left() - reach.left() - reach.right()) / 2),
+            3000);
         m.layout = layoutAt(m.at);
+        ASSERT_EQ(view.placedBlocks().front().place, m.at);
         ASSERT_TRUE(movingParts(m.layout, layoutAt(m.at + QPointF(1, 0)), {1, 0}, m.across));
         ASSERT_TRUE(movingParts(m.layout, layoutAt(m.at + QPointF(0, 1)), {0, 1}, m.down));
         ASSERT_TRUE(std::count(m.across.starts.begin(), m.across.starts.end(), 1) +
@@ -987,8 +994,14 @@ TEST_F(SweptBlock, LinesOfTwoInputsDoNotContinueOneAnother) {
 // stood as far apart as its own rooms allow, not all as near as the narrowest: 1,578, 576 and 189; 3,879, 1,819 and
 // 203; before a line around by a row took the rows nearest its end's row first, not the middle of its ends' rows,
 // which piled the lines of the input column into the two bands between the middle rows of blocks: 1,491, 540 and 191;
-// 3,815, 1,808 and 201). Where it does, its lines run along those rows rather than on one pixel: at most as many rows
-// as now (before: 125 and 196); the rest of the rule holds.
+// 3,815, 1,808 and 201; before the rows ahead of the labels' free ends reached 120 twips about them, not 60, the blocks
+// stood kLanesBetween farther off the columns and the blocks they face, and lines stepped off their ends' rows where
+// they ran along others: 848, 325 and 92; 2,370, 1,025 and 275; before the pins' label lines were as long as their
+// names, which cut the views' pin names of two-digit numbers (Varinp_12_31 read Varinp_12_3): 684, 290 and 66; 2,360,
+// 906 and 249, the names whole making each side's labels 138 twips longer and every corridor between two columns of
+// blocks 276 narrower). Where it does, its lines run along those rows rather than on one pixel: at most as many rows
+// as now (before: 125 and 196; before the rows ahead reached 120 about the labels: 40 and 113, where those 120 about
+// them now count 200 and 305, those 60 about them 92 and 191).
 TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
     struct Case {
         const char* what;
@@ -1000,8 +1013,8 @@ TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
     };
     const Case cases[] = {
         {"six blocks over the input column", appgen::crowdedView(), {19335, 8895}, 96, {0, 0, 0}, 0},
-        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {848, 325, 92}, 40},
-        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {2370, 1025, 275}, 113},
+        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {696, 359, 97}, 200},
+        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {3171, 1578, 130}, 305},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

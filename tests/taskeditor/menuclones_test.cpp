@@ -1,0 +1,225 @@
+// Views as users draw them in the program's editor window: the shipped examples and the default template (three pins
+// a side linked) with the first task cloned from its block's menu up to 24 tasks, on a 1024 x 768, a 1366 x 768 and a
+// 1920 x 1080 screen.
+#include <QMap>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../bench/linepairs.h"
+#include "editcontrol/editcontrollers.h"
+#include "ports/editmenuport.h"
+#include "ports/popupmenuport.h"
+#include "store/filestest.h"
+#include "taskeditor/editorcanvas.h"
+#include "taskeditor/editorfakes.h"
+#include "taskeditor/editortest.h"
+#include "taskeditor/templatepins.h"
+#include "taskeditor/ui/formedit.h"
+
+namespace {
+
+// The editor window on a screen, in pixels.
+struct Screen {
+    const char* name;
+    int width;
+    int height;
+};
+const Screen kScreens[] = {{"1024 x 768", 1024, 678}, {"1366 x 768", 1366, 678}, {"1920 x 1080", 1920, 990}};
+
+// A click on the visible item of the application popup with the given caption, as the main window's click handler
+// reaches the menu dispatcher while the popup is open.
+class PickingPopups : public PopupMenuPort {
+public:
+    QString caption;
+    void popupMenu(const QString&, const QMap<QString, PopupArray>& arrays) override {
+        const PopupArray& items = arrays.value(QStringLiteral("mnuAppEdicores"));
+        for (int i = 0; i < items.size(); ++i)
+            if (items.at(i).visible && items.at(i).caption == caption) {
+                editMenus().Menuaplicacion(QStringLiteral("Edicores"), i);
+                return;
+            }
+        ADD_FAILURE() << "the menu offers no " << caption.toStdString();
+    }
+};
+
+// The pairs of lines of different sources of a drawn view that run nearer than two pixels (30 twips) along one
+// another farther than three (45): one text each.
+std::vector<std::string> linesOnOnePixel(const editortest::DrawnLines& drawn) {
+    std::vector<std::string> out;
+    for (size_t k = 0; k < drawn.links.size(); ++k)
+        for (size_t o = k + 1; o < drawn.links.size(); ++o) {
+            if (drawn.source[k] == drawn.source[o]) continue;
+            const linepairs::Alongside along = linepairs::alongside({drawn.links[k], drawn.links[o]},
+                                                                    {drawn.routes[k], drawn.routes[o]},
+                                                                    linepairs::kApart, linepairs::kAlong);
+            if (along.pairs > 0)
+                out.push_back(drawn.name(k) + " and " + drawn.name(o) + " along one another from " +
+                              editortest::pointText(along.longestAt.p1()) + " to " +
+                              editortest::pointText(along.longestAt.p2()));
+        }
+    return out;
+}
+
+// The pin names of a drawn view that do not read whole (cut to their label line, or beyond the view's sides) or that
+// another element lies over: another label's name or line, a column's box, another element's connection point, a
+// block's body. One text each.
+std::vector<std::string> pinNamesNotWhole(EditorCanvas& view) {
+    std::vector<std::string> out;
+    const editortest::DrawnLines drawn(view);
+    const auto meets = [](const QRectF& a, const QRectF& b) {
+        return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+    };
+    for (int z = 0; z < view.zones().count(); ++z) {
+        const Zone& zone = view.zones().zone(z);
+        const QStringView kind = ZoneMap::keyItem(zone.key, 3);
+        if (kind != u"VIN" && kind != u"VOT") continue;
+        const bool rightwards = kind == u"VOT";
+        const QLineF line = rightwards ? QLineF(zone.x0, zone.y1 - 30, zone.x1 - 100, zone.y1 - 30)
+                                       : QLineF(zone.x1, zone.y1, zone.x0, zone.y1);
+        const QString name = ZoneMap::keyItem(zone.key, 0).toString();
+        const QString element = ZoneMap::keyItem(zone.key, 1).toString();
+        const std::string what = name.toStdString() + " (" + element.toStdString() + ")";
+        const QString shown = view.Ajustatexto(name, line.length() - 100);
+        if (shown != name) out.push_back(what + " reads " + shown.toStdString());
+        const double width = view.canvas().textWidth(shown);
+        const QRectF drawnName(rightwards ? line.x1() + 60 : line.x1() - 60 - width, zone.y0, width,
+                               line.y1() - zone.y0);
+        if (drawnName.left() < 0 || drawnName.right() > view.canvas().width())
+            out.push_back(what + " beyond the view's side");
+        for (const editortest::DrawnLines::Drawn& label : drawn.labels) {
+            if (label.element == element) continue;
+            if (meets(drawnName, label.name)) out.push_back(what + " under the name of " + label.element.toStdString());
+            if (meets(drawnName, editortest::DrawnLines::box(label.line).adjusted(0, -1, 0, 1)))
+                out.push_back(what + " under the label line of " + label.element.toStdString());
+        }
+        for (const editortest::DrawnLines::Drawn& box : drawn.boxes)
+            if (meets(drawnName, box.point)) out.push_back(what + " under the box of " + box.element.toStdString());
+        for (const editortest::DrawnLines::Drawn& point : drawn.points)
+            if (point.element != element && meets(drawnName, point.point))
+                out.push_back(what + " under the connection point of " + point.element.toStdString());
+        // The blocks stand in the layout; the view shows them moved by its offset.
+        for (const EditorCanvas::PlacedBlock& block : view.placedBlocks())
+            if (meets(drawnName, block.body.translated(block.place + QPointF(0, view.verticalOffset()))))
+                out.push_back(what + " under the block " + block.tag.toStdString());
+    }
+    return out;
+}
+
+class MenuClones : public FilesTest {
+protected:
+    // The application of a program file opened in the editor window on the screen given; the template's task with
+    // `pins` input and output pins linked.
+    void open(const QString& file, const Screen& screen, int pins) {
+        editor.reset();
+        ASSERT_EQ(core.Leerarchivo(programPath(file)), -1);
+        if (pins > 0) {
+            ASSERT_TRUE(editortest::linkTemplatePins(core, pins));
+        }
+        editor = std::make_unique<Editor>();
+        editor->form.setPause([](int) {});
+        editor->form.resize(screen.width, screen.height);
+        editor->form.show();
+        editor->form.Controledit(QStringLiteral("LOAD"), QString());
+    }
+    EditorCanvas& view() { return editor->form.view(); }
+    // The first task cloned by its block's menu: a right click on the block, then a click on "Clonar Tarea".
+    void clone() {
+        const QPointF at = editortest::pointIn(view().zones(), QStringLiteral("BLK"), QStringLiteral("FBK000"));
+        Formedit& form = editor->form;
+        form.Picturecontrol(QStringLiteral("MOVE"), 0, at.x(), at.y(), 0);
+        popups.caption = QStringLiteral("Clonar Tarea");
+        form.Picturecontrol(QStringLiteral("DOWN"), 2, at.x(), at.y(), 0);
+        form.Picturecontrol(QStringLiteral("MSUP"), 2, at.x(), at.y(), 0);
+    }
+    // Each example and the template, its first task cloned up to 24 tasks, on each screen: check(where) after each
+    // clone (and before the first); the views checked.
+    template <class Check>
+    int eachClone(Check check) {
+        int views = 0;
+        for (const char* file : {"Kvz/Semaforo.Kvr", "Kvz/Bomba.Kvr", "Kvz/Marcha_Paro.Kvr", "Kvn/Base.Kvn"})
+            for (const Screen& screen : kScreens) {
+                const bool base = QLatin1String(file).endsWith(QLatin1String(".Kvn"));
+                open(QLatin1String(file), screen, base ? 3 : 0);
+                if (::testing::Test::HasFatalFailure()) return views;
+                for (int tasks = core.Tasklistcount(); tasks <= 24; ++tasks) {
+                    if (tasks > core.Tasklistcount()) clone();
+                    EXPECT_EQ(core.Tasklistcount(), tasks) << file << " at " << screen.name;
+                    ++views;
+                    check(std::string(file) + " at " + screen.name + " with " + std::to_string(tasks) + " tasks: ");
+                }
+            }
+        return views;
+    }
+
+    editortest::FakeSimulators simulators;
+    PortGuard<SimulatorPort> simulatorGuard{&simulators};
+    EditControllers controllers;
+    PickingPopups popups;
+    PortGuard<PopupMenuPort> popupGuard{&popups};
+    // The program's editor window, as the other subsystems reach it.
+    struct Editor {
+        Formedit form;
+        PortGuard<EditorPort> guard{&form};
+    };
+    std::unique_ptr<Editor> editor;
+};
+
+// No two lines of different sources run nearer than two pixels along one another: they read as one wire (the
+// template's INP000 ran along the top of the view to the clones on the right five twips from TAREA_1's line to
+// OUT000, each on its own pin's row, and read as wired to OUT000).
+TEST_F(MenuClones, LinesOfDifferentSourcesRunTwoPixelsApart) {
+    std::vector<std::string> failures;
+    const int views = eachClone([&](const std::string& where) {
+        for (const std::string& f : linesOnOnePixel(editortest::DrawnLines(view()))) failures.push_back(where + f);
+    });
+    EXPECT_EQ(views, 3 * (24 + 24 + 24 + 24));
+    EXPECT_EQ(failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+}
+
+// Every pin name reads whole, its label line as long as it needs, and nothing of another element lies over it (every
+// clone of Bomba read "Nivel_Alto_0" and "Nivel_Bajo_", a clone's Luz_Ambar_01 "Luz_Ambar_").
+TEST_F(MenuClones, EveryPinNameReadsWhole) {
+    std::vector<std::string> failures;
+    const int views = eachClone([&](const std::string& where) {
+        for (const std::string& f : pinNamesNotWhole(view())) failures.push_back(where + f);
+    });
+    EXPECT_EQ(views, 3 * (24 + 24 + 24 + 24));
+    EXPECT_EQ(failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+}
+
+// The template's task with an input and an output pin named with one to kLongest characters (letters, digits and "_",
+// as the name rule allows; longer names on both sides of one block leave it no room between the columns of the
+// narrowest screen), then cloned from its block's menu twice, on each screen: every pin name reads whole, nothing of
+// another element over it.
+TEST_F(MenuClones, PinNamesOfEveryLengthReadWhole) {
+    constexpr int kLongest = 32;
+    std::vector<std::string> failures;
+    int views = 0;
+    for (const Screen& screen : kScreens)
+        for (int length = 1; length <= kLongest; ++length) {
+            open(QStringLiteral("Kvn/Base.Kvn"), screen, 2);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            for (const char* pin : {":TIN000TSK000", ":TOT001TSK000"}) {
+                QString name = QStringLiteral("M");
+                while (name.size() < length) name += QLatin1String("a_W9x").at(name.size() % 5);
+                ASSERT_EQ(core.Editanombre(QLatin1String(pin), name, QString(), QString(), 0, 0, 0, 0, 0), name);
+            }
+            editor->form.Controledit(QStringLiteral("PAINT"), QString());
+            for (int clones = 0; clones <= 2; ++clones) {
+                if (clones > 0) clone();
+                ++views;
+                for (const std::string& f : pinNamesNotWhole(view()))
+                    failures.push_back(std::string(screen.name) + ", names of " + std::to_string(length) +
+                                       " characters, " + std::to_string(clones) + " clones: " + f);
+            }
+        }
+    EXPECT_EQ(views, 3 * kLongest * 3);
+    EXPECT_EQ(failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+}
+
+}  // namespace
