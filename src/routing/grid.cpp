@@ -235,10 +235,9 @@ void Grid::obstacles(const Scene& scene) {
     }
     // The ends of the label lines, open to the links with an end beside them (a line that passes one reads as
     // wired to its label).
-    const LabelEnds labelEnds(scene.labels);
+    const LabelEnds labelEnds(scene.labels, scene.points);
     std::vector<int> endObstacle(labelEnds.byRow.size(), -1);
-    for (size_t e = 0; e < labelEnds.byRow.size(); ++e)
-        endObstacle[e] = add(LabelEnds::zone(labelEnds.byRow[e]), false);
+    for (size_t e = 0; e < labelEnds.byRow.size(); ++e) endObstacle[e] = add(labelEnds.zoneOf(e), false);
     for (size_t k = 0; k < m_links.size(); ++k)
         for (const QPointF& p : {m_links[k].start, m_links[k].end})
             labelEnds.beside(p, [&](size_t e) {

@@ -1,22 +1,22 @@
 #pragma once
-// The routes of the application view's connection lines: each link becomes an orthogonal line from its start (the
-// right end of its source's connection point, left rightwards) to its end (the left end of its destination's label
-// line, reached from the left), in lanes of its own. Lines of different sources keep apart (nearer than forty twips
-// they read as one) where the room between what they keep off allows; in a corridor too narrow for every line that
-// passes it they are spread as far apart as it allows (a corridor of very many, over the rows ahead of labels' free
-// ends too), and may run on one pixel. They never pass through a connection point other than those of their own ends,
-// keep off task blocks, column boxes and the names of labels, never run along a label line nor pass nearer than eight
-// pixels to the end of one but those beside their own ends, nor run along the row ahead of a label line's free end
-// (forty pixels along it and eight about it) but from or to that end (they would read as wired to it), never turn back
-// along the row or column they came on, and cross one another and label lines as little as they can. The search for
-// them is bounded: a link it finds no way for within its bound, or whose end a block or box hides, takes lanes moved
-// over, 50 twips at a time, to the nearest that keep off what the rule keeps lines off and, where room allows, off the
-// other lines, blocks and boxes. Every line is checked against the rule: one that passes the end of another label line
-// or runs along the row ahead of one, runs through another element's connection point, a name or a column's box, or
-// along a label line, or that leaves the view though neither of its ends lies beyond it, takes a way found over a
-// lattice of the areas the rule keeps lines off that keeps the rule wherever one exists (else off the ends, the rows
-// ahead of them and the points, else off the ends and the rows ahead, else off the ends), apart from the lines of
-// other sources where there is room.
+// The routes of the application view's connection lines: each link becomes an orthogonal line from its start (the right
+// end of its source's connection point, left rightwards) to its end (the left end of its destination's label line,
+// reached from the left), in lanes of its own. Lines of different sources keep apart (nearer than forty twips they read
+// as one) where the room between what they keep off allows; in a corridor too narrow for every line that passes it they
+// are spread as far apart as it allows (a corridor of very many, over the rows ahead of labels' free ends too), and may
+// run on one pixel. They never pass through a connection point other than those of their own ends, keep off task
+// blocks, column boxes and the names of labels, never run along a label line nor pass nearer than eight pixels to the
+// end of one (or of the connection point at its end) but those beside their own ends, nor run along the row ahead of a
+// label line's free end (forty pixels along it and eight about it) but from or to that end (they would read as wired to
+// it), never turn back along the row or column they came on, and cross one another and label lines as little as they
+// can. The search for them is bounded: a link it finds no way for within its bound, or whose end a block or box hides,
+// takes lanes moved over, 50 twips at a time, to the nearest that keep off what the rule keeps lines off and, where
+// room allows, off the other lines, blocks and boxes. Every line is checked against the rule: one that passes the end
+// of another label line or runs along the row ahead of one, runs through another element's connection point, a name or
+// a column's box, or along a label line, or that leaves the view though neither of its ends lies beyond it, takes a way
+// found over a lattice of the areas the rule keeps lines off that keeps the rule wherever one exists (else off the
+// ends, the rows ahead of them and the points, else off the ends and the rows ahead, else off the ends), apart from the
+// lines of other sources where there is room.
 #include <QLineF>
 #include <QPointF>
 #include <QRectF>

@@ -8,8 +8,7 @@ namespace linkroutes::grid {
 
 namespace {
 
-// How far the drawn circle of a connection point reaches from its middle; lines keep a little farther off.
-constexpr double kDrawnDot = 50;
+// How far lines keep off the middle of a connection point: a little farther than its drawn circle reaches.
 constexpr double kDot = 55;
 
 }  // namespace
@@ -19,13 +18,13 @@ Rule::Rule(const Scene& scene) {
         if (finite(r.topLeft()) && finite(r.bottomRight()) && r.width() > 0 && r.height() > 0)
             m_areas.push_back({r, kind, reference});
     };
+    const LabelEnds ends(scene.labels, scene.points);
+    for (size_t e = 0; e < ends.byRow.size(); ++e) add(ends.zoneOf(e), kEnd);
     for (const QLineF& label : scene.labels) {
         if (!finite(label.p1()) || !finite(label.p2())) continue;
         const double a = std::min(label.x1(), label.x2());
         const double b = std::max(label.x1(), label.x2());
         const double y = label.y1();
-        add(LabelEnds::zone({a, y}), kEnd);
-        add(LabelEnds::zone({b, y}), kEnd);
         add(QRectF(a, y - kNear, b - a, 2 * kNear), kAlongLabel);
         add(LabelEnds::ahead(label), kRowAhead);
     }

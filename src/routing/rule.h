@@ -1,9 +1,9 @@
 #pragma once
-// The rule a connection line keeps: it passes no end of a label line but those beside its own ends nearer than
-// kEndClearance across the label's row or kNear along it, nor runs along the row ahead of a label line's free end but
-// from or to that end (it would read as wired to that label); and, where a way exists, no connection point of another
-// element, no name of a label, no box and no label line it would run along. The ends of the label lines and the
-// rule's check of a line. Only the router includes it.
+// The rule a connection line keeps: it passes no end of a label line (nor the connection point at it) but those beside
+// its own ends nearer than kEndClearance across the label's row or kNear along it, nor runs along the row ahead of a
+// label line's free end but from or to that end (it would read as wired to that label); and, where a way exists, no
+// connection point of another element, no name of a label, no box and no label line it would run along. The ends of the
+// label lines and the rule's check of a line. Only the router includes it.
 #include <QLineF>
 #include <QPointF>
 #include <QRectF>
@@ -18,26 +18,52 @@
 
 namespace linkroutes::grid {
 
+// How far the drawn circle of a connection point reaches from its middle.
+constexpr double kDrawnDot = 50;
+
 // The ends of the label lines, sorted by row: what lines keep off (a line passing an end nearer than kEndClearance
-// across its row, or kNear along it, reads as wired to its label); and the rows ahead of their free ends.
+// across its row, or kNear along it, reads as wired to its label); and the rows ahead of their free ends. A label
+// whose free end carries a connection point ends where the point's circle does, on its row.
 struct LabelEnds {
     std::vector<QPointF> byRow;  // by row, then column
+    std::vector<double> past;    // per end, how far its point's circle reaches past it (0 without one)
 
     LabelEnds() = default;
     // The label lines come as the view lays them out, mostly in order, left ends and right ends apart: sorted by
     // merging the runs already in order.
-    explicit LabelEnds(const std::vector<QLineF>& labels) {
-        byRow.reserve(2 * labels.size());
+    LabelEnds(const std::vector<QLineF>& labels, const std::vector<Scene::Point>& points) {
+        std::vector<QPointF> dots;  // the middles of the points' circles
+        for (const Scene::Point& point : points)
+            if (finite(point.zone.center())) dots.push_back(point.zone.center());
+        std::sort(dots.begin(), dots.end(), rowFirst);
+        std::vector<std::pair<QPointF, double>> ends;
+        ends.reserve(2 * labels.size());
         for (const bool second : {false, true})
             for (const QLineF& label : labels)
-                if (finite(label.p1()) && finite(label.p2()))
-                    byRow.push_back((label.x1() <= label.x2()) == second ? label.p2() : label.p1());
-        sortByRuns(byRow, [](const QPointF& a, const QPointF& b) { return rowFirst(a, b); });
-        byRow.erase(std::unique(byRow.begin(), byRow.end()), byRow.end());
+                if (finite(label.p1()) && finite(label.p2())) {
+                    const QPointF end = (label.x1() <= label.x2()) == second ? label.p2() : label.p1();
+                    double beyond = 0;
+                    for (auto d = std::lower_bound(dots.begin(), dots.end(), QPointF(end.x() - kDrawnDot, end.y()),
+                                                   rowFirst);
+                         d != dots.end() && d->y() == end.y() && d->x() <= end.x() + kDrawnDot; ++d)
+                        beyond = std::max(beyond, d->x() + kDrawnDot - end.x());
+                    ends.emplace_back(end, beyond);
+                }
+        sortByRuns(ends, [](const auto& a, const auto& b) { return rowFirst(a.first, b.first); });
+        for (const auto& [end, beyond] : ends) {
+            if (!byRow.empty() && byRow.back() == end) {
+                past.back() = std::max(past.back(), beyond);
+                continue;
+            }
+            byRow.push_back(end);
+            past.push_back(beyond);
+        }
     }
-    static QRectF zone(const QPointF& end) {
-        return {end.x() - kEndClearance, end.y() - kNear, 2 * kEndClearance, 2 * kNear};
+    static QRectF zone(const QPointF& end, double beyond = 0) {
+        return {end.x() - kEndClearance, end.y() - kNear, 2 * kEndClearance + beyond, 2 * kNear};
     }
+    // The zone of end e (in byRow).
+    QRectF zoneOf(size_t e) const { return zone(byRow[e], past[e]); }
     // The row ahead of a label line's free end (its second end, where its links attach), kAhead along it from the end
     // and kAheadAcross about it; empty for a line without length or direction.
     static QRectF ahead(const QLineF& label) {
@@ -45,16 +71,16 @@ struct LabelEnds {
         const double x = label.x2() > label.x1() ? label.x2() : label.x2() - kAhead;
         return {x, label.y2() - kAheadAcross, kAhead, 2 * kAheadAcross};
     }
-    // Whether the zone of an end holds p, edges included.
-    static bool inZone(const QPointF& end, const QPointF& p) {
-        return std::abs(p.x() - end.x()) <= kEndClearance && std::abs(p.y() - end.y()) <= kNear;
-    }
-    // Calls f with the index (in byRow) of every end whose zone holds p.
+    // Calls f with the index (in byRow) of every end whose zone holds p, edges included.
     template <class F>
     void beside(const QPointF& p, F f) const {
         auto e = std::lower_bound(byRow.begin(), byRow.end(), QPointF(-kFar - 1, p.y() - kNear), rowFirst);
-        for (; e != byRow.end() && e->y() <= p.y() + kNear; ++e)
-            if (inZone(*e, p)) f(size_t(e - byRow.begin()));
+        for (; e != byRow.end() && e->y() <= p.y() + kNear; ++e) {
+            const size_t n = size_t(e - byRow.begin());
+            if (p.x() >= e->x() - kEndClearance && p.x() <= e->x() + kEndClearance + past[n] &&
+                std::abs(p.y() - e->y()) <= kNear)
+                f(n);
+        }
     }
 
 private:

@@ -696,8 +696,8 @@ bool movedIfKept(const Rule& rule, const Link& link, const QRectF& area, std::ve
 // else the same a step nearer the end, up to `steps` steps of `pitch`; within `work` (what it looks at counted off).
 // Answers whether it stepped.
 constexpr int kRuleWork = 10;
-constexpr int kStepWork = 4000;
-constexpr int kStepWorkEach = 4;
+constexpr int kStepWork = 2000;
+constexpr int kStepWorkEach = 2;
 bool stepsOff(const Laid& laid, const Rule& rule, const Link& link, const QRectF& area, int net,
               std::vector<QPointF>& points, size_t t, bool fromStart, double at, int steps, double pitch, int& work) {
     const QPointF column = fromStart ? points[t] : points[t + 1];  // where the segment meets the column

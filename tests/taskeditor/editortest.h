@@ -239,9 +239,20 @@ inline bool passes(const QLineF& s, const QRectF& r) {
     return b.left() < r.right() && r.left() < b.right() && b.top() < r.bottom() && r.top() < b.bottom();
 }
 
+// The zone about the end of a label line that lines keep off: 120 twips (eight pixels) along the label's row and 40
+// across it, and where the end carries a connection point, 120 past the point's circle.
+inline QRectF endZone(const DrawnLines& drawn, const QPointF& end) {
+    double right = end.x() + 120;
+    for (const DrawnLines::Drawn& point : drawn.points)
+        if (point.point.center().y() == end.y() && point.point.contains(end))
+            right = std::max(right, point.point.right() + 120);
+    return QRectF(QPointF(end.x() - 120, end.y() - 40), QPointF(right, end.y() + 40));
+}
+
 // The places where lines pass the end of a label line of an element but those of its source's links closer than 120
-// twips (eight pixels) across the label's row or 40 along it, where they would read as wired to the label (but an end
-// so near one of the line's own ends that every line there passes it), one text each.
+// twips (eight pixels) across the label's row (past its connection point, endZone()) or 40 along it, where they would
+// read as wired to the label (but an end so near one of the line's own ends that every line there passes it), one text
+// each.
 inline std::vector<std::string> linesPastOtherLabelEnds(const DrawnLines& drawn) {
     std::vector<std::string> out;
     // The ends of the label lines by row, each with its label; the elements at the ends of each source's links.
@@ -265,7 +276,7 @@ inline std::vector<std::string> linesPastOtherLabelEnds(const DrawnLines& drawn)
             auto e = std::lower_bound(ends.begin(), ends.end(), b.top() - 40,
                                       [](const End& end, double y) { return end.at.y() <= y; });
             for (; e != ends.end() && e->at.y() < b.bottom() + 40; ++e) {
-                const QRectF zone(e->at.x() - 120, e->at.y() - 40, 240, 80);
+                const QRectF zone = endZone(drawn, e->at);
                 if (!passes(s, zone) || zone.contains(drawn.links[k].start) || zone.contains(drawn.links[k].end))
                     continue;
                 const DrawnLines::Drawn& label = drawn.labels[e->label];

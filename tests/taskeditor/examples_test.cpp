@@ -509,7 +509,7 @@ TEST_F(DrawnViews, EveryLinkOfTheLargestViewThatHasAWayIsFound) {
 // budget): every line, searched for or not, keeps off the ends of the label lines but its own, and no label line lies
 // ahead of another; the rows ahead of the labels' free ends are kept but where a crowded corridor lacks the room for
 // its lines apart without them (at most as many rows run there as now; 137 before the rows ahead reached 120 twips
-// about the labels, not 60).
+// about the labels, not 60, then 200 before lines kept as far off the connection points at the labels' ends).
 TEST_F(DrawnViews, EveryLineOfTheLargestViewKeepsOffTheEndsOfOtherLabels) {
     setText(appgen::largestView());
     view.Controledit(QStringLiteral("LOAD"), QString());
@@ -520,7 +520,7 @@ TEST_F(DrawnViews, EveryLineOfTheLargestViewKeepsOffTheEndsOfOtherLabels) {
     editortest::expectLinesJoinTheirEnds(drawn);
     for (const std::string& passed : editortest::linesPastOtherLabelEnds(drawn)) ADD_FAILURE() << passed;
     for (const std::string& ahead : editortest::labelsAheadOfOthers(drawn)) ADD_FAILURE() << ahead;
-    EXPECT_LE(editortest::linesAheadOfOtherLabels(drawn).size(), 200u);
+    EXPECT_LE(editortest::linesAheadOfOtherLabels(drawn).size(), 204u);
 }
 
 // A new application (the default template) with a second task block's record placing it at the lower right of the

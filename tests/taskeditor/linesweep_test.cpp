@@ -170,7 +170,8 @@ bool wayExists(const Link& link, const std::vector<QRectF>& areas, const std::ve
 }
 
 // What a link's line keeps off where a way exists, as drawn: the zones about the ends of label lines (120 twips across
-// their rows, 40 along) and the rows ahead of their free ends (editortest::aheadOf), which only a line along them
+// their rows, past a connection point there too, 40 along: editortest::endZone) and the rows ahead of their free ends
+// (editortest::aheadOf), which only a line along them
 // breaks, and for a line through another element (others) every name, drawn circle of a connection point (55 about its
 // middle) and column box, and the bands along the label lines (40 about them), which only a line along them breaks;
 // but those that hold one of the line's own ends and the connection points of its own elements.
@@ -193,8 +194,7 @@ std::vector<Area> areasOf(const DrawnLines& drawn) {
     std::vector<Area> out;
     for (const DrawnLines::Drawn& label : drawn.labels) {
         const QLineF& l = label.line;
-        for (const QPointF& end : {l.p1(), l.p2()})
-            out.push_back({QRectF(end.x() - 120, end.y() - 40, 240, 80), Area::End, {}});
+        for (const QPointF& end : {l.p1(), l.p2()}) out.push_back({editortest::endZone(drawn, end), Area::End, {}});
         out.push_back({editortest::aheadOf(l), Area::Ahead, {}});
         out.push_back({QRectF(std::min(l.x1(), l.x2()), l.y1() - 40, std::abs(l.dx()), 80), Area::Band, {}});
         out.push_back({label.name, Area::Other, {}});
@@ -999,9 +999,10 @@ TEST_F(SweptBlock, LinesOfTwoInputsDoNotContinueOneAnother) {
 // they ran along others: 848, 325 and 92; 2,370, 1,025 and 275; before the pins' label lines were as long as their
 // names, which cut the views' pin names of two-digit numbers (Varinp_12_31 read Varinp_12_3): 684, 290 and 66; 2,360,
 // 906 and 249, the names whole making each side's labels 138 twips longer and every corridor between two columns of
-// blocks 276 narrower). Where it does, its lines run along those rows rather than on one pixel: at most as many rows
-// as now (before: 125 and 196; before the rows ahead reached 120 about the labels: 40 and 113, where those 120 about
-// them now count 200 and 305, those 60 about them 92 and 191).
+// blocks 276 narrower; before lines kept 120 twips off the connection points at labels' ends across their rows, not
+// off the ends of their lines: 696, 359 and 97; 3,171, 1,578 and 130). Where it does, its lines run along those rows
+// rather than on one pixel: at most as many rows as now (before: 125 and 196; before the rows ahead reached 120 about
+// the labels: 40 and 113, where those 120 about them now count 200 and 305, those 60 about them 92 and 191).
 TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
     struct Case {
         const char* what;
@@ -1013,8 +1014,8 @@ TEST_F(SweptBlock, TheBenchmarksCrowdedViewsKeepTheRule) {
     };
     const Case cases[] = {
         {"six blocks over the input column", appgen::crowdedView(), {19335, 8895}, 96, {0, 0, 0}, 0},
-        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {696, 359, 97}, 200},
-        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {3171, 1578, 130}, 305},
+        {"the largest view", appgen::largestView(), {28800, 15000}, 896, {689, 352, 113}, 204},
+        {"the spread view", appgen::spreadView(), {28800, 15000}, 1536, {3314, 1721, 163}, 268},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

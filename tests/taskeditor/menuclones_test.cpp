@@ -166,13 +166,17 @@ protected:
     std::unique_ptr<Editor> editor;
 };
 
-// No two lines of different sources run nearer than two pixels along one another: they read as one wire (the
-// template's INP000 ran along the top of the view to the clones on the right five twips from TAREA_1's line to
-// OUT000, each on its own pin's row, and read as wired to OUT000).
-TEST_F(MenuClones, LinesOfDifferentSourcesRunTwoPixelsApart) {
+// No line reads as wired to what it is not: no two lines of different sources run nearer than two pixels along one
+// another, where they read as one wire (the template's INP000 ran along the top of the view to the clones on the
+// right five twips from TAREA_1's line to OUT000, each on its own pin's row, and read as wired to OUT000), and no line
+// passes the end of another label, its connection point included, nearer than eight pixels across its row (at 1366
+// Semaforo's Luz_Verde rose three pixels past the points of Luz_Ambar and Luz_Roja).
+TEST_F(MenuClones, NoLineReadsAsJoinedToAnother) {
     std::vector<std::string> failures;
     const int views = eachClone([&](const std::string& where) {
-        for (const std::string& f : linesOnOnePixel(editortest::DrawnLines(view()))) failures.push_back(where + f);
+        const editortest::DrawnLines drawn(view());
+        for (const std::string& f : linesOnOnePixel(drawn)) failures.push_back(where + f);
+        for (const std::string& f : editortest::linesPastOtherLabelEnds(drawn)) failures.push_back(where + f);
     });
     EXPECT_EQ(views, 3 * (24 + 24 + 24 + 24));
     EXPECT_EQ(failures.size(), 0u);
