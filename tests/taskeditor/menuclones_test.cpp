@@ -15,34 +15,14 @@
 #include "taskeditor/editorcanvas.h"
 #include "taskeditor/editorfakes.h"
 #include "taskeditor/editortest.h"
+#include "taskeditor/editorwindowtest.h"
 #include "taskeditor/templatepins.h"
 #include "taskeditor/ui/formedit.h"
 
 namespace {
 
-// The editor window on a screen, in pixels.
-struct Screen {
-    const char* name;
-    int width;
-    int height;
-};
-const Screen kScreens[] = {{"1024 x 768", 1024, 678}, {"1366 x 768", 1366, 678}, {"1920 x 1080", 1920, 990}};
-
-// A click on the visible item of the application popup with the given caption, as the main window's click handler
-// reaches the menu dispatcher while the popup is open.
-class PickingPopups : public PopupMenuPort {
-public:
-    QString caption;
-    void popupMenu(const QString&, const QMap<QString, PopupArray>& arrays) override {
-        const PopupArray& items = arrays.value(QStringLiteral("mnuAppEdicores"));
-        for (int i = 0; i < items.size(); ++i)
-            if (items.at(i).visible && items.at(i).caption == caption) {
-                editMenus().Menuaplicacion(QStringLiteral("Edicores"), i);
-                return;
-            }
-        ADD_FAILURE() << "the menu offers no " << caption.toStdString();
-    }
-};
+using editortest::kScreens;
+using editortest::Screen;
 
 // The pairs of lines of different sources of a drawn view that run nearer than two pixels (30 twips) along one
 // another farther than three (45): one text each.
@@ -107,7 +87,7 @@ std::vector<std::string> pinNamesNotWhole(EditorCanvas& view) {
     return out;
 }
 
-class MenuClones : public FilesTest {
+class MenuClones : public editortest::EditorWindowTest {
 protected:
     // The application of a program file opened in the editor window on the screen given; the template's task with
     // `pins` input and output pins linked.
@@ -117,21 +97,12 @@ protected:
         if (pins > 0) {
             ASSERT_TRUE(editortest::linkTemplatePins(core, pins));
         }
-        editor = std::make_unique<Editor>();
-        editor->form.setPause([](int) {});
-        editor->form.resize(screen.width, screen.height);
-        editor->form.show();
-        editor->form.Controledit(QStringLiteral("LOAD"), QString());
+        showEditor(screen);
     }
-    EditorCanvas& view() { return editor->form.view(); }
     // The first task cloned by its block's menu: a right click on the block, then a click on "Clonar Tarea".
     void clone() {
-        const QPointF at = editortest::pointIn(view().zones(), QStringLiteral("BLK"), QStringLiteral("FBK000"));
-        Formedit& form = editor->form;
-        form.Picturecontrol(QStringLiteral("MOVE"), 0, at.x(), at.y(), 0);
-        popups.caption = QStringLiteral("Clonar Tarea");
-        form.Picturecontrol(QStringLiteral("DOWN"), 2, at.x(), at.y(), 0);
-        form.Picturecontrol(QStringLiteral("MSUP"), 2, at.x(), at.y(), 0);
+        pick(editortest::pointIn(view().zones(), QStringLiteral("BLK"), QStringLiteral("FBK000")),
+             QStringLiteral("Clonar Tarea"));
     }
     // Each example and the template, its first task cloned up to 24 tasks, on each screen: check(where) after each
     // clone (and before the first); the views checked.
@@ -152,18 +123,6 @@ protected:
             }
         return views;
     }
-
-    editortest::FakeSimulators simulators;
-    PortGuard<SimulatorPort> simulatorGuard{&simulators};
-    EditControllers controllers;
-    PickingPopups popups;
-    PortGuard<PopupMenuPort> popupGuard{&popups};
-    // The program's editor window, as the other subsystems reach it.
-    struct Editor {
-        Formedit form;
-        PortGuard<EditorPort> guard{&form};
-    };
-    std::unique_ptr<Editor> editor;
 };
 
 // No line reads as wired to what it is not: no two lines of different sources run nearer than two pixels along one

@@ -19,6 +19,7 @@
 #include "taskeditor/editorcanvas.h"
 #include "taskeditor/editorfakes.h"
 #include "taskeditor/editortest.h"
+#include "taskeditor/editorwindowtest.h"
 #include "taskeditor/templatepins.h"
 #include "taskeditor/ui/formedit.h"
 
@@ -26,22 +27,6 @@ namespace {
 
 using editortest::kScreens;
 using editortest::Screen;
-
-// A click on the visible item of the application popup with the given caption, as the main window's click handler
-// reaches the menu dispatcher while the popup is open.
-class PickingPopups : public PopupMenuPort {
-public:
-    QString caption;
-    void popupMenu(const QString&, const QMap<QString, PopupArray>& arrays) override {
-        const PopupArray& items = arrays.value(QStringLiteral("mnuAppEdicores"));
-        for (int i = 0; i < items.size(); ++i)
-            if (items.at(i).visible && items.at(i).caption == caption) {
-                editMenus().Menuaplicacion(QStringLiteral("Edicores"), i);
-                return;
-            }
-        ADD_FAILURE() << "the menu offers no " << caption.toStdString();
-    }
-};
 
 // What a block keeps clear of: an area and how far off it beside it and above or below it.
 struct Obstacle {
@@ -106,7 +91,7 @@ struct Room {
     }
 };
 
-class NewBlock : public FilesTest {
+class NewBlock : public editortest::EditorWindowTest {
 protected:
     enum Way { Cloned, Added, Imported };
 
@@ -120,23 +105,10 @@ protected:
             ASSERT_TRUE(editortest::linkTemplatePins(core, pins));
         }
         if (inputs > 8) core.setCoreText(editortest::withInputs(core.coreText(), 8, inputs));
-        editor = std::make_unique<Editor>();
-        editor->form.setPause([](int) {});
-        editor->form.resize(screen.width, screen.height);
-        editor->form.show();
-        editor->form.Controledit(QStringLiteral("LOAD"), QString());
+        showEditor(screen);
         ASSERT_EQ(windows().size(), 1u);
     }
-    EditorCanvas& view() { return editor->form.view(); }
 
-    // A right click on a point of the canvas, then a click on the menu's item with that caption.
-    void pick(QPointF at, const char* caption) {
-        Formedit& form = editor->form;
-        form.Picturecontrol(QStringLiteral("MOVE"), 0, at.x(), at.y(), 0);
-        popups.caption = QString::fromUtf8(caption);
-        form.Picturecontrol(QStringLiteral("DOWN"), 2, at.x(), at.y(), 0);
-        form.Picturecontrol(QStringLiteral("MSUP"), 2, at.x(), at.y(), 0);
-    }
     // A left click on a point, or a drag from it to another.
     void click(QPointF at) { drag(at, at); }
     void drag(QPointF from, QPointF to) {
@@ -251,17 +223,6 @@ protected:
         return out;
     }
 
-    editortest::FakeSimulators simulators;
-    PortGuard<SimulatorPort> simulatorGuard{&simulators};
-    EditControllers controllers;
-    PickingPopups popups;
-    PortGuard<PopupMenuPort> popupGuard{&popups};
-    // The program's editor window, as the other subsystems reach it.
-    struct Editor {
-        Formedit form;
-        PortGuard<EditorPort> guard{&form};
-    };
-    std::unique_ptr<Editor> editor;
 };
 
 // TAREA_1 cloned from its block's menu, a task added from the background's menu and one imported from the template

@@ -24,6 +24,7 @@
 #include "taskeditor/editorcanvas.h"
 #include "taskeditor/editorfakes.h"
 #include "taskeditor/editortest.h"
+#include "taskeditor/editorwindowtest.h"
 #include "taskeditor/imagesurface.h"
 #include "taskeditor/templatepins.h"
 #include "taskeditor/ui/formedit.h"
@@ -40,7 +41,7 @@ struct Layout {
     std::vector<linkroutes::Route> routes;
 };
 
-class PanView : public FilesTest, public ::testing::WithParamInterface<Screen> {
+class PanView : public editortest::EditorWindowTest, public ::testing::WithParamInterface<Screen> {
 protected:
     // The application of the file given (a shipped file: "Kvn/Base.Kvn" with `pins` pins of its task linked, or an
     // example of "Kvz"), its first task cloned until it holds `tasks`, every task window closed, in the editor window
@@ -63,13 +64,8 @@ protected:
                 core.Regpropsave(QStringLiteral(";TSK") + QString::number(t).rightJustified(3, u'0'),
                                  QStringLiteral("||") + storedAt);
         core.Regpropsave(QStringLiteral(":DVC010"), QStringLiteral("|||*"));
-        editor = std::make_unique<Editor>();
-        editor->form.setPause([](int) {});
-        editor->form.resize(screen.width, screen.height);
-        editor->form.show();
-        editor->form.Controledit(QStringLiteral("LOAD"), QString());
+        showEditor(screen);
     }
-    EditorCanvas& view() { return editor->form.view(); }
     QWidget* canvas() { return editor->form.canvasWidget(); }
     double offset() { return view().verticalOffset(); }
     QImage picture() { return dynamic_cast<ImageSurface&>(view().canvas()).image().copy(); }
@@ -160,14 +156,6 @@ protected:
             failures.push_back(at + ": " + std::to_string(differing) + " rows differ from the place they showed");
     }
 
-    editortest::FakeSimulators simulators;
-    PortGuard<SimulatorPort> simulatorGuard{&simulators};
-    EditControllers controllers;
-    struct Editor {
-        Formedit form;
-        PortGuard<EditorPort> guard{&form};
-    };
-    std::unique_ptr<Editor> editor;
     struct ScrollLines {
         int kept = QApplication::wheelScrollLines();
         ScrollLines() { QApplication::setWheelScrollLines(3); }
