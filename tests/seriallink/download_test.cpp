@@ -279,18 +279,24 @@ TEST(Download, AnAnswerThatComesWhileAnotherWindowWorksStillCounts) {
     }
 }
 
+// How long a whole download of program() takes, found by one clean run; 0 where it fails.
+qint64 wholeDownloadLength() {
+    DownloadRig rig;
+    rig.writeImage(program());
+    const qint64 start = rig.clock.now;
+    if (rig.run("PROGRAMA") != QStringLiteral("COMttyUSB0")) {
+        ADD_FAILURE() << "a clean download failed: " << rig.console().toStdString();
+        return 0;
+    }
+    return rig.clock.now - start;
+}
+
 // A loop another window runs while the download waits, however long (a message read, a menu, another window's wait
 // of its own), holds nothing: the exchange with the controller goes on inside it, and the controller is programmed
 // whole by the time the loop has run as long as the download takes.
 TEST(Download, ALoopAnotherWindowRunsMeanwhileHoldsNothing) {
-    qint64 length = 0;  // of a whole download, found by one clean run
-    {
-        DownloadRig rig;
-        rig.writeImage(program());
-        const qint64 start = rig.clock.now;
-        ASSERT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"));
-        length = rig.clock.now - start;
-    }
+    const qint64 length = wholeDownloadLength();
+    ASSERT_GT(length, 0);
     const QString programmed = QStringLiteral("DISPOSITIVO PROGRAMADO EN MODO USUARIO\r\n");
     struct Case {
         const char* what;
@@ -326,14 +332,8 @@ TEST(Download, ALoopAnotherWindowRunsMeanwhileHoldsNothing) {
 // cable; and the next download programs the controller whole, an update too (the bootloader that no longer waited may
 // have taken data for a header and erased any page). A short hold changes nothing.
 TEST(Download, KeptWaitingByTheProgramItEndsSayingWhatHeldIt) {
-    qint64 length = 0;  // of a whole download, found by one clean run
-    {
-        DownloadRig rig;
-        rig.writeImage(program());
-        const qint64 start = rig.clock.now;
-        ASSERT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"));
-        length = rig.clock.now - start;
-    }
+    const qint64 length = wholeDownloadLength();
+    ASSERT_GT(length, 0);
     ASSERT_GT(length, 100);
     const QString byUser = QStringLiteral("PROGRAMACIÓN DETENIDA POR OTRA OPERACIÓN EN PAGINA ");
     const QString byUserCheck =
