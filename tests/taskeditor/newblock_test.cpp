@@ -222,7 +222,6 @@ protected:
         }
         return out;
     }
-
 };
 
 // TAREA_1 cloned from its block's menu, a task added from the background's menu and one imported from the template
