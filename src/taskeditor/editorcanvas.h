@@ -316,9 +316,9 @@ private:
     // The length of a column's label lines: as long as the widest label needs to read whole (an array carries its
     // length in its name), at least the given one; the same for the whole column.
     void widenLabels(double& length, const QStringList& items);
-    // A task block's layout (Dibujabloque's fields) with the label lines of each side of pins drawn as long as the
-    // widest of their names needs to read whole, at least the layout's.
-    void widenPins(QStringList& fields) const;
+    // The fields of a task block's layout (Dibujabloque's), the label lines of each side of pins as long as the widest
+    // of their names needs to read whole, at least the layout's.
+    QStringList blockFields(const QString& layout) const;
     // Where a task block stands that is asked at `wanted`, its top no higher than `top` and its bottom no lower than
     // `bottom` (view coordinates), off the blocks that stand (what they cover): the place blockDrop and the paint give.
     QPointF blockPlace(const PlacedBlock& block, QPointF wanted, double top, double bottom,

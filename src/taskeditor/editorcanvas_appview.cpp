@@ -247,7 +247,8 @@ void EditorCanvas::widenLabels(double& length, const QStringList& items) {
     }
 }
 
-void EditorCanvas::widenPins(QStringList& fields) const {
+QStringList EditorCanvas::blockFields(const QString& layout) const {
+    QStringList fields = layout.split(QLatin1Char('|'));
     for (const int side : {2, 3}) {
         double length = numbertext::value(fields.value(side));
         if (!(length > 0) || fields.size() <= side + 7) continue;
@@ -255,6 +256,7 @@ void EditorCanvas::widenPins(QStringList& fields) const {
             if (!pin.isEmpty()) length = qMax(length, std::ceil(m_canvas->textWidth(ZoneMap::Primeritem(pin))) + 101);
         fields[side] = num(length);
     }
+    return fields;
 }
 
 void EditorCanvas::Dibujaentradas(const QString& layout) {
@@ -338,8 +340,7 @@ void EditorCanvas::Dibujaled(const QString& layout) {
 }
 
 void EditorCanvas::Dibujabloque(const QString& layout, const QString& summary) {
-    QStringList f = layout.split(QLatin1Char('|'));
-    widenPins(f);
+    const QStringList f = blockFields(layout);
     const auto field = [&](int n) { return f.value(n); };
     const double width = numbertext::value(field(0));
     const double inLength = numbertext::value(field(2));
@@ -570,10 +571,8 @@ std::vector<std::pair<QString, QPointF>> EditorCanvas::newBlockPlaces(const QStr
         std::optional<PlacedBlock> block;
         for (qsizetype i = 3; i < parts.size() && !block; ++i) {
             if (parts.at(i).isEmpty()) continue;
-            QStringList f = QString(kBlockLayout + parts.at(i)).split(QLatin1Char('|'));
             // As the paint draws it.
-            widenPins(f);
-            const PlacedBlock b = blockOf(f);
+            const PlacedBlock b = blockOf(blockFields(kBlockLayout + parts.at(i)));
             if (b.tag == tag) block = b;
         }
         if (!block) continue;
