@@ -137,6 +137,28 @@ std::pair<int, int> ink(const QImage& image, int top, int bottom) {
     return {left, right};
 }
 
+// A read-only box shows its whole text: on one line, or on as many lines of its width as the text's words need, and
+// what the screen shows has each line inked from the text's start to its end, within the box.
+void expectShowsWhole(QLineEdit* box, const std::string& at) {
+    const QString text = box->text();
+    const QFontMetrics fm = box->fontMetrics();
+    const QRect area = textArea(box);
+    const bool oneLine = fm.horizontalAdvance(text) <= area.width();
+    const std::vector<QRectF> lines = laidLines(text, box->font(), oneLine ? QWIDGETSIZE_MAX : area.width());
+    const qreal height = lines.empty() ? 0 : lines.back().bottom();
+    EXPECT_TRUE(oneLine || height <= area.height())
+        << at << ": " << text.toStdString() << " in " << area.width() << "x" << area.height();
+    const QImage image = box->grab().toImage();
+    const int top = area.top() + int(oneLine ? 0 : (area.height() - height) / 2);
+    for (const QRectF& line : text.isEmpty() ? std::vector<QRectF>() : lines) {
+        const auto [left, right] = oneLine ? ink(image, area.top(), area.bottom() + 1)
+                                           : ink(image, top + int(line.top()), top + int(line.bottom()));
+        EXPECT_NEAR(left, area.left(), 3) << at << ": " << text.toStdString();
+        EXPECT_NEAR(right, area.left() + line.width(), 4) << at << ": " << text.toStdString();
+        EXPECT_LE(right, area.right()) << at;
+    }
+}
+
 // Every text the input sheet gives its two status rows (the reading's numbers, the words of a closed port, of an input
 // without registers, of each answer to the calibration and of each long work that refuses it) shows whole: the box is
 // as wide as the text, or as many lines of the box's width as the text's words need are drawn, each inked; the box
@@ -167,25 +189,8 @@ TEST_F(SheetWindow, InputSheetStatusTextsShowWhole) {
             auto* box = frame->findChild<QLineEdit*>();
             const auto* label = frame->findChild<QLabel*>();
             ASSERT_TRUE(box && label) << at.toStdString();
-            const QString text = box->text();
-            shown << text;
-            const QFontMetrics fm = box->fontMetrics();
-            const QRect area = textArea(box);
-            const bool oneLine = fm.horizontalAdvance(text) <= area.width();
-            const std::vector<QRectF> lines = laidLines(text, box->font(), oneLine ? QWIDGETSIZE_MAX : area.width());
-            const qreal height = lines.empty() ? 0 : lines.back().bottom();
-            EXPECT_TRUE(oneLine || height <= area.height())
-                << at.toStdString() << ": " << text.toStdString() << " in " << area.width() << "x" << area.height();
-            // What the screen shows: each line inked from the text's start to its end, within the box.
-            const QImage image = box->grab().toImage();
-            const int top = area.top() + int(oneLine ? 0 : (area.height() - height) / 2);
-            for (const QRectF& line : text.isEmpty() ? std::vector<QRectF>() : lines) {
-                const auto [left, right] = oneLine ? ink(image, area.top(), area.bottom() + 1)
-                                                   : ink(image, top + int(line.top()), top + int(line.bottom()));
-                EXPECT_NEAR(left, area.left(), 3) << at.toStdString() << ": " << text.toStdString();
-                EXPECT_NEAR(right, area.left() + line.width(), 4) << at.toStdString() << ": " << text.toStdString();
-                EXPECT_LE(right, area.right()) << at.toStdString();
-            }
+            shown << box->text();
+            expectShowsWhole(box, at.toStdString());
             // Clear of the button on its line and within its group's frame.
             const QRect inSheet(box->mapTo(window.sheetFrame(), QPoint()), box->size());
             boxes[row] = inSheet;
@@ -247,6 +252,25 @@ TEST_F(SheetWindow, InputSheetStatusTextsShowWhole) {
           "Revise el Puerto Serial", "Calibración Rechazada", "Excepción Modbus 0B", "Calibración Enviada",
           "Sin Respuesta del Autómata", "y Aceptada por el Autómata", "65535", "0"})
         EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text;
+}
+
+// A text too wide for its box takes the room of a caption's dots, never of its words: the output sheet's caption stays
+// whole beside a long text of the port's properties, which shows on two lines.
+TEST_F(SheetWindow, ACaptionKeepsItsWordsBesideALongText) {
+    window.Propcontrol(QStringLiteral("SALIDAS"), QStringLiteral(":OUT000|SALIDA_1"));
+    const QString caption = QStringLiteral("Propiedades del puerto de salida");
+    window.logic().Asignacontrol(QStringLiteral("TXT"), QStringLiteral("txtprop"),
+                                 QStringLiteral("Digital, Modulación de Ancho de Pulso y Contador de Pulsos"));
+    QWidget* frame = window.rowWidget(SheetKind::Txt, 1);
+    ASSERT_NE(frame, nullptr);
+    auto* box = frame->findChild<QLineEdit*>();
+    const auto* label = frame->findChild<QLabel*>();
+    ASSERT_TRUE(box && label);
+    EXPECT_EQ(label->text(), caption);
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(caption), label->contentsRect().width());
+    EXPECT_LT(label->geometry().right(), box->geometry().left());
+    EXPECT_GT(box->height(), box->fontMetrics().lineSpacing() * 2);
+    expectShowsWhole(box, "txtprop");
 }
 
 }  // namespace

@@ -648,11 +648,17 @@ void Formprop::fitTextBox(int index) {
     const int need = box->fontMetrics().horizontalAdvance(box->text()) + chrome.width();
     QRect fitted = designed;
     if (need > designed.width()) {
-        // Leftwards over the label, up to what stands before the box on its line; a text wider still takes as many
-        // lines as its words need, downwards over the room below the row.
+        // Leftwards over the label (a dotted one gives its whole room, a caption keeps its words), up to what stands
+        // before the box on its line; a text wider still takes as many lines as its words need, downwards over the
+        // room below the row.
         const QRect line(w->frame->mapTo(m_frameprop, QPoint(sheetpx::x(kLabelLeft), designed.top())),
                          w->frame->mapTo(m_frameprop, designed.bottomRight()));
-        const int room = line.right() + 1 - lineStart(line);
+        int start = lineStart(line);
+        if (!row.label.startsWith(QLatin1Char('.')) && !row.label.trimmed().isEmpty()) {
+            const int caption = w->label->fontMetrics().horizontalAdvance(row.label) + 2 * w->label->margin();
+            start = std::max(start, line.left() + caption + sheetpx::x(kLabelGap));
+        }
+        const int room = std::max(line.right() + 1 - start, designed.width());
         fitted.setLeft(designed.right() + 1 - std::min(need, room));
         if (need > room) {
             const int height = box->wrapped(fitted.width() - chrome.width()).height() + chrome.height();
