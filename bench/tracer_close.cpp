@@ -1,7 +1,8 @@
 // Closing the plotter: its 66 settings saved to the settings file on disk, with the acquisition ended and the window
-// hidden. The settings file lies in a folder of the build's disk (not a memory file system), since each write of it
-// waits for the disk; run it beside a program writing to the disk to see a busy machine. The goal is well under
-// 100 ms a close; a close that did not write the settings is reported as an error.
+// hidden, after a change of one of them (/1) and with none changed (/0). The settings file lies in a folder of the
+// build's disk (not a memory file system), since each write of it waits for the disk; run it beside a program writing
+// to the disk to see a busy machine. The goal is well under 100 ms a close; a close that did not write the settings is
+// reported as an error.
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -41,18 +42,20 @@ void BM_PlotterClose(benchmark::State& state) {
     logic.Formload();
     QString list;
     logic.Inicgraficador(list);
+    // With the argument 1 each close saves another value, as a user's change between two closes would; with 0 the
+    // values stay as they were saved.
+    const bool changing = state.range(0) != 0;
     int closes = 0;
     for (auto _ : state) {
-        // Each close saves other values, as a user's changes between two closes would.
-        logic.panelValueEdited(0, QString::number(closes));
+        if (changing) logic.panelValueEdited(0, QString::number(closes));
         logic.closeRequested();
         ++closes;
     }
-    if (settingsstore::GetSetting(QStringLiteral("Options"), QStringLiteral("Texto_componente_0")) !=
-        QString::number(closes - 1))
+    if (changing && settingsstore::GetSetting(QStringLiteral("Options"), QStringLiteral("Texto_componente_0")) !=
+                        QString::number(closes - 1))
         failBenchmark(state, "the close did not save the settings");
 }
-BENCHMARK(BM_PlotterClose)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotterClose)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
