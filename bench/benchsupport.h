@@ -19,6 +19,11 @@ inline void failBenchmark(benchmark::State& state, const char* why) {
     state.SkipWithError(why);
 }
 
+// Points the settings store at a folder of its own, so that a benchmark never reads or writes the user's settings:
+// QSettings takes the user's configuration folder from the environment (QSettings::setPath does not move it). Before
+// any setting is read.
+inline void settingsIn(const QString& folder) { qputenv("XDG_CONFIG_HOME", folder.toLocal8Bit()); }
+
 // Runs the registered benchmarks inside an application object of the given kind, headless unless told otherwise; it
 // fails when a benchmark could not measure (failBenchmark).
 template <class Application>

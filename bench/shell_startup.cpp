@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 
+#include "benchsupport.h"
 #include "platform/modulegral_folders.h"
 #include "ports/editorport.h"
 #include "ports/port.h"
@@ -89,8 +90,7 @@ int main(int argc, char** argv) {
     // Headless, with the settings store in a temporary folder and the installed files of the build.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    settingsIn(config.path());
     QApplication app(argc, argv);
     Modulegral::FolderOverride program(QString(), QStringLiteral(VARNOK_PROGRAM_DIR));
     std::printf("rss_MB before the first start: %.1f\n", residentMegabytes());

@@ -63,6 +63,7 @@ void MainSettings::Abresettings() {
 }
 
 void MainSettings::Cierrasettings() const {
+    const settingsstore::Batch batch;
     save(kAppname, m_appname);
     save(kDirname, m_dirname);
     save(kNewdir, m_newdir);

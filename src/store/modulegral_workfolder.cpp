@@ -137,8 +137,11 @@ void firstRunCopy(const QString& stored, const QString& running, const QString& 
         log += kCrLf + target;
         Copiaarchivo(source, target);
     }
-    settingsstore::SaveSetting(kOptions, QStringLiteral("Nombre_Aplicacion"), QString());
-    settingsstore::SaveSetting(kOptions, QStringLiteral("Ultima_Version"), running);
+    {
+        const settingsstore::Batch batch;
+        settingsstore::SaveSetting(kOptions, QStringLiteral("Nombre_Aplicacion"), QString());
+        settingsstore::SaveSetting(kOptions, QStringLiteral("Ultima_Version"), running);
+    }
     if (found == 0) Copiarecursos(QString(), QString());
 }
 

@@ -51,6 +51,8 @@ void FormplotLogic::Admintrzsettings(const QString& word, const QString& setting
         m_view.changed(PlotControl::PanelValue, -1);
         m_view.changed(PlotControl::PanelCheck, -1);
     } else if (word == QLatin1String("SAVE")) {
+        // One write of the settings file for them all.
+        const settingsstore::Batch batch;
         put(QStringLiteral("Trz_Baudios"), st.Baudiostrz);
         put(QStringLiteral("Grid_Time"), ctl.gridTime);
         put(QStringLiteral("Grid_Valr"), ctl.gridValue);

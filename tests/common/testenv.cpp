@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
 
+#include "platform/settingsstore.h"
 #include "platform/wait.h"
 
 namespace testenv {
@@ -30,6 +33,24 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     return f.write(bytes) == bytes.size();
 }
+
+// Where the test main puts the configuration folder. Not asked of a QSettings: one made on the file writes what waits
+// in the program to be written.
+QString settingsFile() { return g_home + QStringLiteral("/.config/Quorvane/Varnok.conf"); }
+
+QMap<QString, QString> settingsOnDisk() {
+    QTemporaryDir copyDir;
+    const QString copy = copyDir.path() + QStringLiteral("/Varnok.conf");
+    QMap<QString, QString> values;
+    if (!QFile::copy(settingsFile(), copy)) return values;
+    QSettings file(copy, QSettings::IniFormat);
+    file.beginGroup(QStringLiteral("Options"));
+    for (const QString& key : file.childKeys()) values.insert(key, file.value(key).toString());
+    return values;
+}
+
+SettingsWrites::SettingsWrites() : m_previous(settingsstore::watchWrites([this] { ++m_count; })) {}
+SettingsWrites::~SettingsWrites() { settingsstore::watchWrites(m_previous); }
 
 bool insideWait() { return wait::nested(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Paths the test programs share: the temporary home of this run, the fixtures and the program folder.
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -21,6 +22,25 @@ bool commandHeld();
 void serveHeld();
 // Runs body as a wait that only the user ends (a message read) would.
 void asUserWait(const std::function<void()>& body);
+
+// The path of the program's settings file.
+QString settingsFile();
+// The keys and texts of the settings group "Options" as the file on disk holds them (read from a copy of the file,
+// which no QSettings of this program has open, so that what waits in the program to be written is not there).
+QMap<QString, QString> settingsOnDisk();
+// Counts the writes of the settings file while it lives.
+class SettingsWrites {
+public:
+    SettingsWrites();
+    ~SettingsWrites();
+    SettingsWrites(const SettingsWrites&) = delete;
+    SettingsWrites& operator=(const SettingsWrites&) = delete;
+    int count() const { return m_count; }
+
+private:
+    int m_count = 0;
+    std::function<void()> m_previous;
+};
 
 // An application text from its lines: every line preceded by CR LF.
 inline QString lines(std::initializer_list<const char*> list) {

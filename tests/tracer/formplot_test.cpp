@@ -2,6 +2,7 @@
 // the baud dialog, the sample step and the bit levels.
 #include <gtest/gtest.h>
 
+#include "common/testenv.h"
 #include "platform/settingsstore.h"
 #include "tracer/tracertest.h"
 #include "tracer/tracertexts.h"
@@ -122,6 +123,37 @@ TEST(Formplot, SettingsAreSavedAndReadBack) {
     EXPECT_EQ(c.panelPosition[5].index, 0);  // beyond the rows
     EXPECT_EQ(c.panelValue[3], QStringLiteral("77"));
     EXPECT_EQ(c.device.text, QStringLiteral("2"));
+}
+
+// Closing the window, or leaving it, writes its settings to disk with one write of the settings file (a write for each
+// setting held the program for a second on a machine busy writing to its disk), and none when nothing changed.
+TEST(Formplot, ClosingOrLeavingWritesTheSettingsWithOneWrite) {
+    using Way = void (FormplotLogic::*)();
+    for (const Way way : {&FormplotLogic::closeRequested, &FormplotLogic::deactivated}) {
+        PlotRig rig(kRecords);
+        rig.open();
+        rig.channel(1, 2, 4);
+        rig.logic->scaleEdited(ScaleBox::GridTime, QStringLiteral("10"));
+        rig.logic->panelValueEdited(15, QStringLiteral("77"));
+        {
+            const testenv::SettingsWrites writes;
+            ((*rig.logic).*way)();
+            EXPECT_EQ(writes.count(), 1);
+        }
+        {
+            const testenv::SettingsWrites writes;
+            ((*rig.logic).*way)();
+            EXPECT_EQ(writes.count(), 0);
+        }
+        // The rig starts from an empty group: the window's 66 settings alone are there.
+        const QMap<QString, QString> disk = testenv::settingsOnDisk();
+        EXPECT_EQ(disk.size(), 66) << disk.keys().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(disk.value(QStringLiteral("Grid_Time")), QStringLiteral("10"));
+        EXPECT_EQ(disk.value(QStringLiteral("Var_Trz_1")), QStringLiteral("3"));
+        EXPECT_EQ(disk.value(QStringLiteral("Long_Chan_1")), QStringLiteral("4"));
+        EXPECT_EQ(disk.value(QStringLiteral("Texto_componente_15")), QStringLiteral("77"));
+        EXPECT_EQ(disk.value(QStringLiteral("Caption_Varplt")), QStringLiteral("v"));
+    }
 }
 
 TEST(Formplot, ScaleBoxesAreCorrectedNotRefused) {

@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 
 #include <algorithm>
@@ -64,7 +65,8 @@ void place(QWidget* w, double left, double top, double width, double height) {
 }
 
 // A caption that leads with dots, with as many of its dots as a label of that room shows whole before its words;
-// dots followed only by blanks fill the room alone. Without room for a dot, the words alone.
+// dots followed only by blanks fill the room alone. Without room for a dot, the words alone, and nothing without room
+// for them (a box that took the room shows a text of its own).
 QString fittedLeader(const QString& caption, const QFontMetrics& metrics, int room) {
     qsizetype dots = 0;
     while (dots < caption.size() && caption.at(dots) == QLatin1Char('.')) ++dots;
@@ -73,8 +75,52 @@ QString fittedLeader(const QString& caption, const QFontMetrics& metrics, int ro
         const QString text = QString(n, QLatin1Char('.')) + rest;
         if (metrics.size(0, text).width() <= room) return text;
     }
-    return rest.trimmed();
+    return metrics.size(0, rest.trimmed()).width() <= room ? rest.trimmed() : QString();
 }
+
+// A row label's place in its frame: it ends where its box begins, so that its text never runs under the box.
+QRect labelPlace(int labelWidth, int boxLeft) {
+    return sheetpx::rect(kLabelLeft, 180, std::clamp(boxLeft - kLabelLeft - kLabelGap, 0, std::max(labelWidth, 0)),
+                         255);
+}
+
+// The box of a read-only text row. A text wider than the box shows on as many lines as its words need when the box
+// is tall enough for them; otherwise it shows as a line box shows it.
+class WrappingBox final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    // Where the text is drawn (QLineEdit keeps two pixels beside its text and one above and below it).
+    QRect textArea() const {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QRect contents =
+            style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+        return contents.adjusted(2, 1, -2, -1);
+    }
+
+    // The text's lines within a width.
+    QRect wrapped(int width) const {
+        return fontMetrics().boundingRect(QRect(0, 0, width, QWIDGETSIZE_MAX), Qt::TextWordWrap, text());
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QRect area = textArea();
+        const QRect lines = wrapped(area.width());
+        if (fontMetrics().horizontalAdvance(text()) <= area.width() || lines.height() > area.height() ||
+            lines.width() > area.width()) {
+            QLineEdit::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text());
+    }
+};
 
 // A frame with rounded corners around a group of rows; it takes no clicks.
 class RoundedShape : public QWidget {
@@ -255,8 +301,7 @@ QLabel* Formprop::rowLabel(const QString& base, int index, QWidget* frame, const
     auto* label = new QLabel(caption, frame);
     label->setObjectName(base + QString::number(index));
     label->setTextFormat(Qt::PlainText);
-    // The label ends where its box begins, so that its text never runs under the box.
-    place(label, kLabelLeft, 180, std::clamp(boxLeft - kLabelLeft - kLabelGap, 0, std::max(labelWidth, 0)), 255);
+    label->setGeometry(labelPlace(labelWidth, boxLeft));
     // A caption that leads with dots runs them up to the box: its words end at the box and its dots begin after
     // what stands before them on the line, as many as fit (fitLeaders).
     const bool leader = caption.startsWith(QLatin1Char('.'));
@@ -358,7 +403,7 @@ void Formprop::buildText(int index, RowWidgets& w) {
     QFrame* frame = rowFrame(QStringLiteral("Frametextprop"), index, row.place.top, row.place.frameWidth);
     w.label =
         rowLabel(QStringLiteral("Labeltextprop"), index, frame, row.label, row.place.labelWidth, row.place.boxLeft);
-    w.box = new QLineEdit(frame);
+    w.box = row.style == TextStyle::Editable ? new QLineEdit(frame) : new WrappingBox(frame);
     w.box->setObjectName(name("Texttxtprop", index));
     place(w.box, row.place.boxLeft, 120, row.place.boxWidth, 315);
     if (row.style != TextStyle::Editable) {
@@ -503,6 +548,8 @@ void Formprop::rowChanged(SheetKind kind, int index) {
         const QString& text = m_logic.texts()[index].text;
         if (w->box->text() != text) w->box->setText(text);
         w->box->setCursorPosition(0);
+        fitTextBox(index);
+        fitLeader(w->label, m_logic.texts()[index].label);
         break;
     }
     case SheetKind::Val: {
@@ -559,31 +606,89 @@ void Formprop::rowChanged(SheetKind kind, int index) {
     }
 }
 
-void Formprop::fitLeaders() {
-    const auto fit = [this](QLabel* label, const QString& caption) {
-        if (!label || !caption.startsWith(QLatin1Char('.'))) return;
-        QWidget* row = label->parentWidget();
-        const QRect own = label->geometry();
-        const QRect line(row->mapTo(m_frameprop, QPoint(sheetpx::x(kLabelLeft), own.top())),
-                         row->mapTo(m_frameprop, own.bottomRight()));
-        int left = line.left();
-        for (QObject* child : m_frameprop->children()) {
-            auto* w = qobject_cast<QAbstractButton*>(child);
-            if (!w || w->isHidden() || !(qobject_cast<QPushButton*>(w) || qobject_cast<QCheckBox*>(w))) continue;
-            const QRect g = w->geometry();
-            if (g.bottom() < line.top() || g.top() > line.bottom() || g.left() > line.right()) continue;
-            left = std::max(left, g.right() + 1 + sheetpx::x(kLabelGap));
+int Formprop::lineStart(const QRect& line) const {
+    int left = line.left();
+    for (QObject* child : m_frameprop->children()) {
+        auto* w = qobject_cast<QAbstractButton*>(child);
+        if (!w || w->isHidden() || !(qobject_cast<QPushButton*>(w) || qobject_cast<QCheckBox*>(w))) continue;
+        const QRect g = w->geometry();
+        if (g.bottom() < line.top() || g.top() > line.bottom() || g.left() > line.right()) continue;
+        left = std::max(left, g.right() + 1 + sheetpx::x(kLabelGap));
+    }
+    return left;
+}
+
+int Formprop::roomBelow(const QWidget* row, const QRect& box) const {
+    const QRect inFrame(row->mapTo(m_frameprop, box.topLeft()), box.size());
+    int bottom = m_frameprop->height();
+    for (QObject* child : m_frameprop->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w == row || w->isHidden()) continue;
+        const QRect g = w->geometry();
+        if (dynamic_cast<RoundedShape*>(w)) {
+            // Within the frame around the row's group, clear of its border.
+            if (g.contains(inFrame.topLeft())) bottom = std::min(bottom, g.bottom() - 2);
+        } else if (g.top() > inFrame.top() && g.left() <= inFrame.right() && g.right() >= inFrame.left()) {
+            bottom = std::min(bottom, g.top() - 1);
         }
-        left = row->mapFrom(m_frameprop, QPoint(left, 0)).x();
-        label->setGeometry(left, own.top(), std::max(0, own.right() + 1 - left), own.height());
-        // The dots fill what room is left: none of them is cut.
-        label->setText(
-            fittedLeader(caption, label->fontMetrics(), label->contentsRect().width() - 2 * label->margin()));
-    };
+    }
+    return bottom - inFrame.top();
+}
+
+void Formprop::fitTextBox(int index) {
+    RowWidgets* w = widgets(SheetKind::Txt, index);
+    auto* box = w ? dynamic_cast<WrappingBox*>(w->box) : nullptr;
+    if (!box) return;
+    const TextRow& row = m_logic.texts()[index];
+    const QRect designed = sheetpx::rect(row.place.boxLeft, 120, row.place.boxWidth, 315);
+    QRect label = labelPlace(row.place.labelWidth, row.place.boxLeft);
+    box->setGeometry(designed);
+    const QRect area = box->textArea();
+    const QSize chrome = designed.size() - area.size();
+    const int need = box->fontMetrics().horizontalAdvance(box->text()) + chrome.width();
+    QRect fitted = designed;
+    if (need > designed.width()) {
+        // Leftwards over the label (a dotted one gives its whole room, a caption keeps its words), up to what stands
+        // before the box on its line; a text wider still takes as many lines as its words need, downwards over the
+        // room below the row.
+        const QRect line(w->frame->mapTo(m_frameprop, QPoint(sheetpx::x(kLabelLeft), designed.top())),
+                         w->frame->mapTo(m_frameprop, designed.bottomRight()));
+        int start = lineStart(line);
+        if (!row.label.startsWith(QLatin1Char('.')) && !row.label.trimmed().isEmpty()) {
+            const int caption = w->label->fontMetrics().horizontalAdvance(row.label) + 2 * w->label->margin();
+            start = std::max(start, line.left() + caption + sheetpx::x(kLabelGap));
+        }
+        const int room = std::max(line.right() + 1 - start, designed.width());
+        fitted.setLeft(designed.right() + 1 - std::min(need, room));
+        if (need > room) {
+            const int height = box->wrapped(fitted.width() - chrome.width()).height() + chrome.height();
+            fitted.setHeight(std::clamp(height, designed.height(), roomBelow(w->frame, fitted)));
+        }
+    }
+    box->setGeometry(fitted);
+    label.setRight(label.right() - (designed.left() - fitted.left()));
+    w->label->setGeometry(label);
+    w->frame->resize(w->frame->width(), std::max(twips::toPx(kRowFrameHeight), fitted.bottom() + 1));
+}
+
+void Formprop::fitLeader(QLabel* label, const QString& caption) {
+    if (!label || !caption.startsWith(QLatin1Char('.'))) return;
+    QWidget* row = label->parentWidget();
+    const QRect own = label->geometry();
+    const QRect line(row->mapTo(m_frameprop, QPoint(sheetpx::x(kLabelLeft), own.top())),
+                     row->mapTo(m_frameprop, own.bottomRight()));
+    const int left = row->mapFrom(m_frameprop, QPoint(lineStart(line), 0)).x();
+    label->setGeometry(left, own.top(), std::max(0, own.right() + 1 - left), own.height());
+    // The dots fill what room is left: none of them is cut.
+    label->setText(fittedLeader(caption, label->fontMetrics(), label->contentsRect().width() - 2 * label->margin()));
+}
+
+void Formprop::fitLeaders() {
     const auto fitRows = [&](SheetKind kind, const auto& rows) {
         std::vector<RowWidgets>& shown = m_rows[kind];
-        for (size_t i = 0; i < shown.size() && i < rows.size(); ++i) fit(shown[i].label, rows[i].label);
+        for (size_t i = 0; i < shown.size() && i < rows.size(); ++i) fitLeader(shown[i].label, rows[i].label);
     };
+    for (int i = 0; i < static_cast<int>(m_logic.texts().size()); ++i) fitTextBox(i);
     fitRows(SheetKind::Txt, m_logic.texts());
     fitRows(SheetKind::Val, m_logic.values());
     fitRows(SheetKind::Cmb, m_logic.combos());

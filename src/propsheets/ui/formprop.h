@@ -105,8 +105,17 @@ private:
     void showRow(SheetKind kind, int index);
     void placeTabs();
     // Leader captions begin after the check boxes and buttons that stand in front of their line and show as many
-    // of their dots as fit.
+    // of their dots as fit; the boxes of read-only text rows first take the room their texts need (fitTextBox).
     void fitLeaders();
+    void fitLeader(QLabel* label, const QString& caption);
+    // A read-only text row's box as wide as its text needs, leftwards over its label up to what stands before it on
+    // its line; a text wider still on as many lines as its words need, downwards over the room below the row (its
+    // group's frame, the next row). The label ends before the box.
+    void fitTextBox(int index);
+    // Where the room of a line of the sheet frame begins after the buttons and check boxes standing on it.
+    int lineStart(const QRect& line) const;
+    // How far down from its top a box of a row may reach.
+    int roomBelow(const QWidget* row, const QRect& box) const;
     QFrame* rowFrame(const QString& name, int index, int top, int width);
     QLabel* rowLabel(const QString& name, int index, QWidget* frame, const QString& caption, int labelWidth,
                      int boxLeft);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/modulegral_folders.h"
+#include "platform/settingsstore.h"
 #include "platform/twips.h"
 #include "ports/commport.h"
 #include "ports/desktopport.h"
@@ -129,8 +130,12 @@ int Mformpal::QueryUnload() {
             indicators().Marcamodificado(QStringLiteral("CLEAR"), 0);
         return cancel;
     }
-    Cierrasettings();
-    commLink().Commcontrol(QStringLiteral("FINALIZA"), QString());
+    {
+        // The main window's settings and the link's with one write of the settings file.
+        const settingsstore::Batch batch;
+        Cierrasettings();
+        commLink().Commcontrol(QStringLiteral("FINALIZA"), QString());
+    }
     m_closing = -1;
     Modulegral::Descargaforms();
     return 0;
