@@ -371,9 +371,10 @@ public:
     // Moves the saved, named application to a compatible library chosen by the user, saving and reopening it.
     void Cambiarlibreria();
     // Tells, in one message, what the last open mended in a damaged file (characters no application file holds taken
-    // out, a task's closing line added, transition and origin records cut short completed or taken out) and which
-    // links it names that name no element (the view leaves them out): a few by name and a count of the rest. Then
-    // forgets them; nothing when there is nothing to tell.
+    // out, a task's closing line added, transition and origin records cut short completed or taken out, the set-point
+    // table or the trace map of a file of this version fitted anew) and which links it names that name no element
+    // (the view leaves them out): a few by name and a count of the rest. Then forgets them; nothing when there is
+    // nothing to tell.
     void tellLoadRepairs();
 
     // ---- Routine code, display messages and documentation texts (classcore_code.cpp) -------------------------
@@ -672,7 +673,8 @@ private:
     void noteUnnamedLinks();
     QStringList m_loadRepairs;  // what the last load mended or leaves out, one short text each
     void upgradeFirstPass(int version);
-    void mergeLibrary();
+    // current: the file is of this program's version (or a later one), which the fitting steps find fitted.
+    void mergeLibrary(bool current);
     void upgradeSecondPass(int version);
     void convertTables(const QString& control, const QString& kind);
 

@@ -156,6 +156,38 @@ TEST_F(MendedFiles, CharactersNoApplicationFileHoldsAreTakenOutLineByLine) {
     }
 }
 
+// Damaged numbers: the set-point table and the trace map that the load fits to them are told where they changed in a
+// file of this version, whose own save made them fit; in an older file the fitting is part of its upgrade. A number
+// that is only held within bounds where it is read (a table's count, a block's or a state's place) changes nothing.
+TEST_F(MendedFiles, FittingsToDamagedNumbersAreToldInFilesOfThisVersion) {
+    const QString trace = QStringLiteral("Trazado: se rehízo su mapa de registros con las cantidades de :DVC014");
+    const QString setPoints = QStringLiteral("Ajustes: se ajustó su tabla de valores (:TBL001) a sus tamaños");
+    const struct {
+        const char* line;
+        const char* becomes;
+        QString note;
+    } cases[] = {
+        {"<:DVC014>Trazado|SYSTEM|200|8|8|1|", "<:DVC014>Trazado|SYSTEM|200|8|8|9E9|", trace},
+        {"<:DVC014>Trazado|SYSTEM|200|8|8|1|", "<:DVC014>Trazado|SYSTEM|200|8|8|-5|", trace},
+        {"<:TBL001>Tbl_Ajustes||FIND=>AJS|0;0|", "<:TBL001>Tbl_Ajustes||FIND=>AJS|0;0;7;7;7|", setPoints},
+        {"<:AJS000>setpoint_1|1|", "<:AJS000>setpoint_1|9E9|", trace},
+        {"<:ROM000>tabla_1[1]|1|", "<:ROM000>tabla_1[1]|99999|", QString()},
+        {"<;TSK000>BOMBA||6000|750|", "<;TSK000>BOMBA||9E99|-750|", QString()},
+        {"<;EST001TSK000>Bombeo|8510|1490|", "<;EST001TSK000>Bombeo|9E9|abc|", QString()},
+    };
+    for (const char* version : {"4.3.1", "4.3.0"})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(version) + " " + c.becomes);
+            QString file = fileText(programPath(QStringLiteral("Kvz/Bomba.Kvr")));
+            ASSERT_EQ(file.count(QLatin1String(c.line)), 1);
+            file.replace(QLatin1String(c.line), QLatin1String(c.becomes));
+            file.replace(QStringLiteral("(Vr.4.3.1)"), QStringLiteral("(Vr.%1)").arg(QLatin1String(version)));
+            const bool told = !c.note.isEmpty() && QLatin1String(version) == QLatin1String("4.3.1");
+            EXPECT_EQ(open(file), told ? QStringList{c.note} : QStringList());
+            EXPECT_EQ(core.isFileText(), c.note.isEmpty());
+        }
+}
+
 // The links of the view, of a pin or a connection record, whose end names no element are named; they stay in the
 // application as the file holds it. A link to an element the view does not draw, and an output pin's intermediate
 // variable, are not links of the view that name nothing.
