@@ -5,9 +5,7 @@
 // stays as it was until Guardar writes the mended application, and the view stays one layout.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QMouseEvent>
 #include <QToolButton>
 
 #include <functional>
@@ -17,6 +15,7 @@
 #include "realworktest.h"
 #include "shell/commands.h"
 #include "taskeditor/ui/formedit.h"
+#include "taskeditor/viewdrag.h"
 
 namespace {
 
@@ -73,10 +72,6 @@ protected:
         ASSERT_TRUE(start());
         w.show();
     }
-    void command(const char* key) {
-        commands::Ejecutacomando(QLatin1String(key));
-        QCoreApplication::processEvents();
-    }
     // Abrir with the file the user picks; "No" to the save question when it is asked. The messages start afresh.
     void open(const QString& path) {
         if (indicators().Estamodificado() == -1) dialogs.answers << QStringLiteral("NO");
@@ -91,31 +86,11 @@ protected:
     }
 
     EditorCanvas& view() { return form->view(); }
-    // A pixel of the view's background, the lowest one found.
-    QPoint background() {
-        const ZoneMap& zones = view().zones();
-        for (int py = int(view().canvas().height() / 15) - 10; py > 5; py -= 7)
-            for (int px = 5; px < int(view().canvas().width() / 15) - 5; px += 11) {
-                const int z = zones.zoneAt(px * 15, py * 15);
-                if (z >= 0 && ZoneMap::keyItem(zones.zone(z).key, 3) == u"APP") return QPoint(px, py);
-            }
-        return QPoint(-1, -1);
-    }
-    void send(QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-        QWidget* canvas = form->canvasWidget();
-        QMouseEvent e(type, QPointF(at), canvas->mapToGlobal(QPointF(at)),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(canvas, &e);
-    }
     // The background dragged by dy pixels (up, towards the view's end, where negative).
     void drag(int dy) {
-        const QPoint from = background();
+        const QPoint from = editortest::backgroundPixel(view());
         ASSERT_GE(from.x(), 0) << "no background to drag";
-        send(QEvent::MouseMove, from, Qt::NoButton);
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-        send(QEvent::MouseMove, from + QPoint(10, dy / 2), Qt::LeftButton);
-        send(QEvent::MouseMove, from + QPoint(20, dy), Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, from + QPoint(20, dy), Qt::NoButton);
+        editortest::dragFrom(form->canvasWidget(), from, dy);
         QCoreApplication::processEvents();
     }
     // The lines of the view in the application's terms (the view's offset taken off).
