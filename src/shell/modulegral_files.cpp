@@ -181,6 +181,8 @@ QString Nuevaaplicacion(const QString& plantilla) {
     }
     editor().Controledit(QStringLiteral("TASK"), QString());
     editor().Controledit(QStringLiteral("SHOW"), QString());
+    // What the load mended in a damaged file is told once the application shows.
+    if (tag == kVarnok) core().tellLoadRepairs();
     return tag;
 }
 
@@ -211,6 +213,7 @@ QString Abriraplicacion(const QString& mode, QString& folder, QString& filter, Q
         showIncompatible();
     }
     editor().Controledit(QStringLiteral("SHOW"), QString());
+    if (tag == kVarnok) core().tellLoadRepairs();
     return tag;
 }
 

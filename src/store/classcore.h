@@ -13,7 +13,7 @@
 //   Record lister                                 store/classcore_lister.cpp
 //   Undo ring                                     store/classcore_undo.cpp
 //   Application and library files                 store/classcore_files.cpp, classcore_files_merge.cpp,
-//                                                 classcore_upgrade.cpp
+//                                                 classcore_files_mend.cpp, classcore_upgrade.cpp
 //   Routine code, messages, documentation texts   store/classcore_code.cpp
 //   Task import                                   store/classcore_import.cpp
 //   Display texts of the task editor              taskeditor/classcore_display.cpp
@@ -350,7 +350,7 @@ public:
     // The application as it stands is what its file now holds, with the drawing section drawings (after a save).
     void keepAsFileText(const QString& drawings);
 
-    // ---- Application and library files (classcore_files.cpp, classcore_files_merge.cpp, classcore_upgrade.cpp) -
+    // ---- Application and library files (classcore_files*.cpp, classcore_upgrade.cpp) -----------------------------
     // Opens the application file at path with the library file its LIB block names (read by its file name
     // from the program folder's Kvl folder), runs the load-time upgrades and merges and hands the drawing
     // section to the drawing store. Answers -1 when the application and a library of this program's type were
@@ -370,6 +370,12 @@ public:
     void setLibreria(const QString& name);
     // Moves the saved, named application to a compatible library chosen by the user, saving and reopening it.
     void Cambiarlibreria();
+    // Tells, in one message, what the last open mended in a damaged file (characters no application file holds taken
+    // out, a task's closing line added, transition and origin records cut short completed or taken out, the set-point
+    // table or the trace map of a file of this version fitted anew) and which links it names that name no element
+    // (the view leaves them out): a few by name and a count of the rest. Then forgets them; nothing when there is
+    // nothing to tell.
+    void tellLoadRepairs();
 
     // ---- Routine code, display messages and documentation texts (classcore_code.cpp) -------------------------
     // The code of a textual function (reference "COD" number, optionally "." and more), its braces and the line
@@ -660,8 +666,15 @@ private:
     void Actualizaversion();
     void Convierteterminales();
     bool readDocument(const QString& path, QString& drawings, QString& fileText);
+    // Mends the damage named at tellLoadRepairs in the application text just read, whose first line is that line of
+    // its file, noting each mend.
+    void mendText(int firstLine);
+    // Notes the links of the tasks whose source or destination names no element.
+    void noteUnnamedLinks();
+    QStringList m_loadRepairs;  // what the last load mended or leaves out, one short text each
     void upgradeFirstPass(int version);
-    void mergeLibrary();
+    // current: the file is of this program's version (or a later one), which the fitting steps find fitted.
+    void mergeLibrary(bool current);
     void upgradeSecondPass(int version);
     void convertTables(const QString& control, const QString& kind);
 

@@ -105,14 +105,16 @@ bool savedAsUtf8(const QString& text) {
 // The whole of an application file: it begins with the header line, holds the application's block with its
 // closing line, and ends with the end line after that block; and it is not a UTF-8 copy of one. Anything
 // else (another kind of file, a file cut short) must never become an open document that a save writes back.
-// The application's block is left in block, from its opening line through its closing marker.
-bool isApplicationFile(const QString& text, QString& block) {
+// The application's block is left in block, from its opening line through its closing marker, and the line of the
+// file on which it opens in line.
+bool isApplicationFile(const QString& text, QString& block, int& line) {
     if (!text.startsWith(Left(kHeader, Len(kHeader) - 5))) return false;  // the header without " (Vr."
     const int prg = InStr(text, kCrLfLt + QStringLiteral("PRG>"));
     const QString closing = kCrLfClose + QStringLiteral("PRG>");
     const int close = prg > 0 ? InStr(text, closing, prg + 1) : 0;
     if (close == 0 || InStr(text, kCrLf + kEnd, close + 1) == 0 || savedAsUtf8(text)) return false;
     block = Mid(text, prg, close + Len(closing) - prg);
+    line = static_cast<int>(QStringView(text).left(prg - 1).count(kCrLf)) + 2;
     return true;
 }
 
@@ -152,6 +154,7 @@ int Classcore::Leerarchivo(const QString& path) {
         return -1;
     }
     if (libraryRead) showRefusal(kIncompatible);
+    m_loadRepairs.clear();
     m_corefile = previous.corefile;
     m_lib = previous.lib;
     m_filenme = previous.filenme;
@@ -169,16 +172,19 @@ int Classcore::Leerarchivo(const QString& path) {
 bool Classcore::readDocument(const QString& path, QString& drawings, QString& fileText) {
     Vaciasecciones();
     m_filenme = path;
+    m_loadRepairs.clear();
     drawings.clear();
     const QString text = Modulegral::Retrieve(path);
     if (text == QLatin1String("ERROR")) return false;
     // The application's block is the one Extraemarcado finds: the first opening line and the first closing line
     // after it. An empty file is no application either.
-    if (!isApplicationFile(text, m_corefile)) {
+    int firstLine = 0;
+    if (!isApplicationFile(text, m_corefile, firstLine)) {
         showRefusal(kNotApplication + path);
         return false;
     }
     fileText = m_corefile;
+    mendText(firstLine);
 
     const int vr = InStr(text, QStringLiteral("(Vr."));
     if (vr == 0) {
@@ -201,6 +207,7 @@ bool Classcore::readDocument(const QString& path, QString& drawings, QString& fi
         AdminIdentidad(QStringLiteral("SELEC"), QString());
     }
     Actualizaversion();
+    noteUnnamedLinks();
     Incluyesistema(m_lib.dst);
     return read;
 }

@@ -55,7 +55,7 @@ bool removeBlocks(QString& text, const QString& open, const QString& close, int&
 void Classcore::Actualizaversion() {
     const int version = ValInt(Modulegral::Versionprograma(QStringLiteral("VAL"), m_version));
     upgradeFirstPass(version);
-    mergeLibrary();
+    mergeLibrary(version >= ValInt(Modulegral::Versionprograma(QStringLiteral("VAL"))));
     upgradeSecondPass(version);
 }
 
@@ -155,7 +155,7 @@ void Classcore::upgradeFirstPass(int version) {
 
 // ---- Every load: the library's groups and the fixed settings ------------------------------------------------------
 
-void Classcore::mergeLibrary() {
+void Classcore::mergeLibrary(bool current) {
     Quitagrupos(kRemovedGroups);
 
     for (const QString& group : Split(kMergedGroups, QStringLiteral(";"))) {
@@ -203,10 +203,18 @@ void Classcore::mergeLibrary() {
     convertTables(QStringLiteral(":TBL002"), QStringLiteral(":ROM"));
     convertTables(QStringLiteral(":TBL003"), QStringLiteral(":RDR"));
     loadSave().Traduceoperandos(QStringLiteral(":TBL003[03]"), QStringLiteral(":TBL004[03]"));
+    // The set-point table and the trace map are fitted to the numbers they follow. In a file of this version they
+    // already fit unless the file is damaged: what the fitting changes is told.
+    QString before = m_corefile;
     Adminarreglo(QStringLiteral("ADJUST"), QStringLiteral(":AJS000"), QStringLiteral("AJS"), 0, 0, 0);
+    if (current && m_corefile != before)
+        m_loadRepairs << QStringLiteral("Ajustes: se ajustó su tabla de valores (:TBL001) a sus tamaños");
     Regpropsave(QStringLiteral(":DVC011"), QStringLiteral("|0|"), 0, 0, QString(), 0);
     Regpropsave(QStringLiteral(":DVC014"), QStringLiteral("|SYSTEM"), 0, 0, QString(), 0);
+    before = m_corefile;
     Actualizatrazados();
+    if (current && m_corefile != before)
+        m_loadRepairs << QStringLiteral("Trazado: se rehízo su mapa de registros con las cantidades de :DVC014");
 }
 
 // Gives every table record of a kind its entries from the value list of the control record, once: the control

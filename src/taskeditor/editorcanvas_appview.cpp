@@ -603,7 +603,9 @@ std::vector<std::pair<QString, QPointF>> EditorCanvas::newBlockPlaces(const QStr
 namespace {
 
 // The two ends of a connection: the right edge of its source label's zone, 25 above its bottom, and the left
-// edge and bottom of its destination label's zone.
+// edge and bottom of its destination label's zone. A connection with an end that has no label (a link to an element
+// that the view does not draw or that does not exist) is left out: the canvas's corner, which does not move with the
+// view, is no place of the layout.
 struct Ends {
     QString destination;
     QString source;
@@ -622,8 +624,11 @@ std::vector<Ends> connectionEnds(const QString& connections, const ZoneMap& zone
         QStringView rest = eq < 0 ? QStringView() : entry.mid(eq + 1);
         const qsizetype more = rest.indexOf(QLatin1Char('='));
         const QString source = (more < 0 ? rest : rest.left(more)).toString();
-        const Zone& s = zones.zone(qBound(0, zones.Zonaetiqueta(source), zones.count() - 1));
-        const Zone& d = zones.zone(qBound(0, zones.Zonaetiqueta(destination), zones.count() - 1));
+        const int from = zones.Zonaetiqueta(source);
+        const int to = zones.Zonaetiqueta(destination);
+        if (from <= 0 || from >= zones.count() || to <= 0 || to >= zones.count()) continue;
+        const Zone& s = zones.zone(from);
+        const Zone& d = zones.zone(to);
         out.push_back(Ends{destination, source, s.x1, s.y1 - 25, d.x0, d.y1});
     }
     return out;

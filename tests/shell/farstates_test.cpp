@@ -27,10 +27,6 @@ protected:
         ASSERT_TRUE(start());
         w.show();
     }
-    void command(const char* key) {
-        commands::Ejecutacomando(QLatin1String(key));
-        QCoreApplication::processEvents();
-    }
     // Task 0's window and what it shows its contents in, on the canvas (twips).
     QRectF window() const {
         const Surface& s = form->view().window(0);

@@ -507,6 +507,49 @@ TEST_F(FormdlgTest, TheAboutMessageFitsWithoutAScrollBar) {
     EXPECT_FALSE(shownBar);
 }
 
+// A message of more lines than the box shows (as what a load mended in a damaged file) makes the box and the window
+// taller by those lines, up to fourteen, with the button row at the foot: it reads without a scroll bar. A short
+// message keeps the message's heights, and the next one after a long one too.
+TEST_F(FormdlgTest, AMessageOfMoreLinesThanTheBoxShowsGrowsToShowThemAll) {
+    const QString item = q("- BOMBA: se quitó la transición de Espera a Bombeo, que estaba cortada");
+    const auto lines = [&](int n) {
+        QStringList text{q("El archivo está dañado. Al abrirlo:")};
+        while (text.size() < n) text << item;
+        return text.join(q("\r\n"));
+    };
+    const struct {
+        QString text;
+        bool grows;
+        bool scrolls;  // more than the most the box grows to
+    } cases[] = {{q("Archivo Guardado en Disco"), false, false},
+                 {lines(7), true, false},
+                 {q("Compilación Exitosa"), false, false},
+                 {lines(3), true, false},
+                 {lines(2), false, false},
+                 {lines(40), true, true}};
+    for (const auto& c : cases) {
+        int scroll = -1;
+        int height = 0;
+        int boxBottom = 0;
+        int buttonTop = 0;
+        at(0, [&] {
+            auto* box = child<QPlainTextEdit>(q("Textmensaje"));
+            QApplication::processEvents();  // the box lays its text out
+            scroll = box->verticalScrollBar()->maximum();
+            height = dlg.heightTwips();
+            boxBottom = box->mapTo(&dlg, QPoint(0, box->height())).y();
+            buttonTop = dlg.button(0)->y();
+            dlg.Forzarcierre();
+        });
+        dlg.Presentamensajes(QString(), c.text, q("Ok"));
+        SCOPED_TRACE(c.text.left(40).toStdString());
+        EXPECT_EQ(height > 2300, c.grows) << height;
+        EXPECT_EQ(scroll > 0, c.scrolls) << scroll;
+        EXPECT_LT(boxBottom, buttonTop);
+        EXPECT_EQ(twips::fromPx(buttonTop), height - 800);
+    }
+}
+
 TEST_F(FormdlgTest, AMessageBeforeTheMainWindowShowsIsCentredOnTheScreen) {
     QMainWindow main;  // not shown yet, as while the program starts
     main.setCentralWidget(new QWidget);

@@ -1,6 +1,7 @@
 #pragma once
 // A whole program under test with its own task editor, build and simulator in place of the fakes, and the main
 // window's commands: the program as the user drives it.
+#include <QCoreApplication>
 #include <QFile>
 
 #include "apptest.h"
@@ -28,6 +29,11 @@ protected:
         settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Habilita_Break"), QStringLiteral(" 0"));
     }
 
+    // A toolbar button or menu command, as the user clicks it.
+    void command(const char* key) {
+        commands::Ejecutacomando(QLatin1String(key));
+        QCoreApplication::processEvents();
+    }
     // A shipped example, as the work folder holds it.
     QString example(const char* name) const {
         return work + QStringLiteral("/Kvr/Examples/") + QLatin1String(name) + QStringLiteral(".Kvr");

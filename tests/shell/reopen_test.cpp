@@ -64,11 +64,6 @@ protected:
         EXPECT_TRUE(ansi::writeFileAtomic(path, app));
         return path;
     }
-    // A toolbar button or menu command, as the user clicks it.
-    void command(const char* key) {
-        commands::Ejecutacomando(QLatin1String(key));
-        QCoreApplication::processEvents();
-    }
     // Open with the file the user picks; "No" to the save question when it is asked.
     void open(const QString& path) {
         if (indicators().Estamodificado() == -1) dialogs.answers << QStringLiteral("NO");

@@ -28,6 +28,7 @@
 #include "taskeditor/imagesurface.h"
 #include "taskeditor/templatepins.h"
 #include "taskeditor/ui/formedit.h"
+#include "taskeditor/viewdrag.h"
 
 namespace {
 
@@ -98,35 +99,18 @@ protected:
     }
 
     // A pixel of the view's background (none where it shows none), as far down as asked.
-    QPoint background(double fromBottom = 0) {
-        const ZoneMap& zones = view().zones();
-        for (int py = int((view().canvas().height() - fromBottom) / 15) - 10; py > 5; py -= 7)
-            for (int px = 5; px < int(view().canvas().width() / 15) - 5; px += 11) {
-                const int z = zones.zoneAt(px * 15, py * 15);
-                if (z >= 0 && ZoneMap::keyItem(zones.zone(z).key, 3) == u"APP") return QPoint(px, py);
-            }
-        return QPoint(-1, -1);
-    }
+    QPoint background(double fromBottom = 0) { return editortest::backgroundPixel(view(), fromBottom); }
     void turn(int angle) {
         const QPoint at = background();
         QWheelEvent e(QPointF(at), canvas()->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, angle), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(canvas(), &e);
     }
-    void send(QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-        QMouseEvent e(type, QPointF(at), canvas()->mapToGlobal(QPointF(at)),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(canvas(), &e);
-    }
     // The background dragged by `dy` pixels (up, towards the view's end, where negative).
     void drag(int dy) {
         const QPoint from = background(dy < 0 ? 0 : view().canvas().height() / 2);
         ASSERT_GE(from.x(), 0) << "no background to drag";
-        send(QEvent::MouseMove, from, Qt::NoButton);
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-        send(QEvent::MouseMove, from + QPoint(10, dy / 2), Qt::LeftButton);
-        send(QEvent::MouseMove, from + QPoint(20, dy), Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, from + QPoint(20, dy), Qt::NoButton);
+        editortest::dragFrom(canvas(), from, dy);
     }
 
     // What the view shows now against what it showed at rest and, row by row, at every offset before: failures, one

@@ -11,10 +11,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/basictext.h"
 #include "platform/busyguard.h"
@@ -37,6 +41,12 @@ constexpr int kNonClientHeight = 420;
 constexpr int kButtonWidth = 1455;
 constexpr int kButtonHeight = 315;
 constexpr int kButtonRowOffset = 800;
+// The message frame, its box and the message window's height; a longer message makes all three taller, up to the
+// box's most rows.
+constexpr int kMessageFrameHeight = 1200;
+constexpr int kMessageBoxHeight = 975;
+constexpr int kMessageHeight = 2300;
+constexpr int kMostMessageRows = 14;
 constexpr std::array<int, 3> kSlotLeft{3600, 1860, 120};  // first, second and third visible button from the right
 constexpr int kStatusFore = 0x104000;
 
@@ -73,7 +83,7 @@ Formdlg::Formdlg(QWidget* placement)
 
     m_framemensaje = new QFrame(this);
     m_framemensaje->setObjectName(QStringLiteral("Framemensaje"));
-    m_framemensaje->setGeometry(twips::rectPx(0, 0, 5190, 1200));
+    m_framemensaje->setGeometry(twips::rectPx(0, 0, 5190, kMessageFrameHeight));
     m_textmensaje = new QPlainTextEdit(m_framemensaje);
     m_textmensaje->setObjectName(QStringLiteral("Textmensaje"));
     m_textmensaje->setReadOnly(true);
@@ -81,7 +91,7 @@ Formdlg::Formdlg(QWidget* placement)
     m_textmensaje->setFont(TextMetrics::canvasFont().font(true));
     m_textmensaje->document()->setDocumentMargin(2);
     m_textmensaje->setFocusPolicy(Qt::NoFocus);
-    m_textmensaje->setGeometry(twips::rectPx(120, 120, 4695, 975));
+    m_textmensaje->setGeometry(twips::rectPx(120, 120, 4695, kMessageBoxHeight));
 
     m_frameeditatexo = new QFrame(this);
     m_frameeditatexo->setObjectName(QStringLiteral("Frameeditatexo"));
@@ -337,8 +347,8 @@ bool Formdlg::prepareKind(Kind kind, const QString& message, const QStringList& 
     case Kind::MSG:
     case Kind::CFM:
         m_textmensaje->setPlainText(displayText(message));
+        fitMessage();
         m_framemensaje->show();
-        setHeightTwips(2300);
         return true;
     case Kind::TXT:
         m_textlabeledicion->setText(displayText(message));
@@ -356,6 +366,38 @@ bool Formdlg::prepareKind(Kind kind, const QString& message, const QStringList& 
     if (!frame) return false;
     frame->showFrame(currentKind(), message, deflt);
     return true;
+}
+
+void Formdlg::fitMessage() {
+    // The lines the text takes at most in the box, each paragraph wrapped as the box wraps it, at the width it has
+    // beside a scroll bar (its margins and a cursor's width off).
+    QTextDocument* document = m_textmensaje->document();
+    const int frame = 2 * m_textmensaje->frameWidth();
+    const double margin = document->documentMargin();
+    const int bar = m_textmensaje->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_textmensaje);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(m_textmensaje->wordWrapMode());
+    int lines = 0;
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+        QTextLayout layout(b.text(), m_textmensaje->font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(m_textmensaje->width() - frame - bar - 2 * margin - 1);
+            ++lines;
+        }
+        layout.endLayout();
+    }
+    // The box shows a line whole when it ends a margin and a pixel above the foot of what the box shows.
+    const auto boxFor = [&](int rows) {
+        return frame + static_cast<int>(std::ceil(3 * margin)) + 1 + rows * m_textmensaje->fontMetrics().lineSpacing();
+    };
+    const int box = twips::toPx(kMessageBoxHeight);
+    const int needed = std::clamp(boxFor(lines), box, boxFor(kMostMessageRows));
+    const int more = twips::fromPx(needed - box);
+    m_textmensaje->resize(m_textmensaje->width(), needed);
+    m_framemensaje->resize(m_framemensaje->width(), twips::toPx(kMessageFrameHeight + more));
+    setHeightTwips(kMessageHeight + more);
 }
 
 void Formdlg::focusKind(Kind kind) {

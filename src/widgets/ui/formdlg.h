@@ -133,6 +133,9 @@ private:
     void placeButtons(const dlgval::DialogMode& mode);
     void placeWindow(double x, double y, double corrX);
     bool prepareKind(Kind kind, const QString& message, const QStringList& items, const QString& deflt);
+    // A message of more rows than the box shows makes the box, its frame and the window taller by those rows (up to a
+    // most), so that it reads without a scroll bar; a shorter one keeps the kind's heights.
+    void fitMessage();
     void focusKind(Kind kind);
     QString formAnswer(Kind kind, const dlgval::DialogMode& mode, const QString& joined);
     FormdlgFrame* frameFor(Kind kind) const;
