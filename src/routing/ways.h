@@ -14,6 +14,7 @@
 #include <QRectF>
 
 #include <bit>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,12 @@ private:
 // far ends of the segments before and after it, kNear off them (else they would fold back); nowhere (an empty span)
 // where a segment beside it runs its way, which its moving would slant.
 Span unfolded(const std::vector<QPointF>& points, size_t t, Span within);
+
+// Moves segment t of a line (from points[t] to points[t + 1]) across to `to` where the line then breaks nothing more
+// of the rule than `broke`, what it broke with the segment where it runs (worked out here once anything breaks), and
+// keeps within the area (but to reach an end beyond it); else leaves it where it runs. Answers whether it moved.
+bool movedIfKept(const Rule& rule, const Link& link, const QRectF& area, std::vector<QPointF>& points, size_t t,
+                 double to, std::optional<unsigned>& broke);
 
 // Places columns a..b-1 (in order, each within its room) pitch apart, the first after `after` and the last before
 // `before`, nearest where they stand from `first` on (at[n]): false where their rooms do not allow it.
