@@ -9,8 +9,9 @@
 // views: six blocks over the input column (96 links) and 24 blocks spread three in a row with every pin linked (1,536
 // links). Routing every connection line of each anew (after a change) takes one frame at most (16 ms); the counters say
 // how many links the searches found a way for within the router's budget, how many lines of different sources run
-// along one another (linepairs.h), how many pairs of sources draw on one pixel (closer than 2 px along more than 3 px)
-// and how many leave the view though both their ends lie within it.
+// along one another (linepairs.h), how many pairs of sources draw on one pixel (closer than 2 px along more than 3 px),
+// how many segments of one source's lines run side by side and how many leave the view though both their ends lie
+// within it.
 // The paints are timed by the clock on the wall: their pictures are drawn on several threads.
 #include <benchmark/benchmark.h>
 
@@ -182,6 +183,11 @@ void BM_ConnectionsRouted(benchmark::State& state) {
     state.counters["on_one_pixel_15"] = onOnePixel(15).sourcePairs;
     state.counters["on_one_pixel_lines"] = pixel.pairs;
     state.counters["on_one_pixel_longest"] = pixel.longest;
+    // Pairs of segments of one source's lines drawn side by side nearer than 2 px (each on its own pixel row or
+    // column), and nearer than kNear (they read as one line drawn thick).
+    state.counters["branches_side_by_side"] = linepairs::branchesAlong(links, router.routes()).segments;
+    state.counters["branches_side_by_side_near"] =
+        linepairs::branchesAlong(links, router.routes(), linepairs::kNear).segments;
     // Lines that leave the view though both their ends lie within it.
     int outside = 0;
     for (size_t k = 0; k < links.size(); ++k) {

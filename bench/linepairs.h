@@ -1,7 +1,8 @@
 #pragma once
 // Counts the connection lines of different sources that run along one another: parallel segments closer than a
 // lane's width (150 twips, ten pixels) that overlap; closer than kNear (40 twips) they read as one wire. Links that
-// leave one start or reach one end are of one source. Shared by the benchmarks and the task editor tests.
+// leave one start or reach one end are of one source; its lines drawn side by side read as one line drawn thick.
+// Shared by the benchmarks and the task editor tests.
 #include <QLineF>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <map>
 #include <numeric>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -60,17 +62,20 @@ inline std::vector<size_t> sources(const std::vector<linkroutes::Link>& links) {
     return root;
 }
 
-// The lines of different sources running along one another, closer than `closer` across for more than `longer`.
-inline Alongside alongside(const std::vector<linkroutes::Link>& links, const std::vector<linkroutes::Route>& routes,
-                           double closer = kLane, double longer = 0) {
-    struct Segment {
-        bool down;
-        double on;
-        double from;
-        double to;
-        size_t source;
-        size_t link;
-    };
+// A segment of a line: the row or column it runs along (down: a column), from where to where, the least link of its
+// source and its link.
+struct Segment {
+    bool down;
+    double on;
+    double from;
+    double to;
+    size_t source;
+    size_t link;
+};
+
+// The segments of the lines of the links, but those of no length.
+inline std::vector<Segment> segmentsOf(const std::vector<linkroutes::Link>& links,
+                                       const std::vector<linkroutes::Route>& routes) {
     const std::vector<size_t> source = sources(links);
     std::vector<Segment> segments;
     for (size_t k = 0; k < routes.size() && k < links.size(); ++k)
@@ -81,6 +86,13 @@ inline Alongside alongside(const std::vector<linkroutes::Link>& links, const std
             const double b = down ? s.y2() : s.x2();
             segments.push_back({down, down ? s.x1() : s.y1(), std::min(a, b), std::max(a, b), source[k], k});
         }
+    return segments;
+}
+
+// The lines of different sources running along one another, closer than `closer` across for more than `longer`.
+inline Alongside alongside(const std::vector<linkroutes::Link>& links, const std::vector<linkroutes::Route>& routes,
+                           double closer = kLane, double longer = 0) {
+    std::vector<Segment> segments = segmentsOf(links, routes);
     std::sort(segments.begin(), segments.end(), [](const Segment& a, const Segment& b) {
         return std::make_pair(a.down, a.on) < std::make_pair(b.down, b.on);
     });
@@ -131,6 +143,47 @@ inline Alongside alongside(const std::vector<linkroutes::Link>& links, const std
             }
         }
         i = j;
+    }
+    return out;
+}
+
+// Segments of one source's lines (of one line, or of two links of one source) that run along one another closer than
+// `closer` across for more than `longer`, neither on the other's row or column nor on its row or column of pixels (a
+// coordinate drawn at the nearest pixel, 15 twips a pixel): drawn apart but nearer than lines of different sources
+// keep, they read as one line drawn thick. The pairs of such segments, and the longest stretch two of them share.
+struct Branches {
+    int segments = 0;
+    double longest = 0;
+    QLineF longestAt;  // from where it begins on the one to where it ends on the other
+    size_t linkA = 0;  // ... and the links of the two segments
+    size_t linkB = 0;
+};
+inline Branches branchesAlong(const std::vector<linkroutes::Link>& links, const std::vector<linkroutes::Route>& routes,
+                              double closer = kApart, double longer = kAlong) {
+    std::vector<Segment> segments = segmentsOf(links, routes);
+    std::sort(segments.begin(), segments.end(), [](const Segment& a, const Segment& b) {
+        return std::make_tuple(a.source, a.down, a.on) < std::make_tuple(b.source, b.down, b.on);
+    });
+    const auto pixel = [](double t) { return std::floor(t / 15 + 0.5); };
+    Branches out;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const Segment& a = segments[i];
+        for (size_t j = i + 1; j < segments.size(); ++j) {
+            const Segment& b = segments[j];
+            if (b.source != a.source || b.down != a.down || b.on - a.on >= closer) break;
+            if (pixel(a.on) == pixel(b.on)) continue;
+            const double shared = std::min(a.to, b.to) - std::max(a.from, b.from);
+            if (shared <= longer) continue;
+            ++out.segments;
+            if (shared > out.longest) {
+                out.longest = shared;
+                const double from = std::max(a.from, b.from);
+                out.longestAt = a.down ? QLineF(a.on, from, b.on, from + shared)
+                                       : QLineF(from, a.on, from + shared, b.on);
+                out.linkA = a.link;
+                out.linkB = b.link;
+            }
+        }
     }
     return out;
 }

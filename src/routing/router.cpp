@@ -23,7 +23,8 @@
 // laid before it, may find no short way) takes the fallback's way where that is shorter and keeps the rule. A view of
 // more than kMostSearched links lays no grid and searches for none: each line takes the fallback's ways. In a view of
 // fewer, once every line is laid, segments move over to where their lines cross and run along others less (uncross);
-// then, in every view, off the lines of other sources they would draw on one pixel with (keepApart).
+// then, in every view, off the lines of other sources they would draw on one pixel with (keepApart), and onto or
+// apart from the lines of their own source they would draw side by side with (joinBranches, routing/branches.cpp).
 //
 // Each step is a unit of its own, with what it takes and what it gives: the grid (routing/grid.h), the search over
 // it (routing/search.h), the rule (routing/rule.h), the fallback ways (routing/fallback.h) over the lattice
@@ -132,6 +133,7 @@ std::vector<Route> Routing::run(Effort& effort) {
     std::vector<char> packed;
     spreadRisers(m_work.laid, m_rule, m_links, m_net, m_scene.area, out, packed);
     keepApart(m_work.laid, m_rule, m_links, m_net, m_scene.area, out, packed);
+    joinBranches(m_work.laid, m_rule, m_links, m_net, m_scene.area, out);
     return out;
 }
 

@@ -16,7 +16,8 @@
 // a column's box, or along a label line, or that leaves the view though neither of its ends lies beyond it, takes a way
 // found over a lattice of the areas the rule keeps lines off that keeps the rule wherever one exists (else off the
 // ends, the rows ahead of them and the points, else off the ends and the rows ahead, else off the ends), apart from the
-// lines of other sources where there is room.
+// lines of other sources where there is room. Lines of one source run on one line where they go the same way, or apart
+// as lines of different sources are (drawn side by side a few pixels apart, they read as one line drawn thick).
 #include <QLineF>
 #include <QPointF>
 #include <QRectF>

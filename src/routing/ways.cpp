@@ -659,11 +659,6 @@ bool Ways::pointsOf(const Route& route, std::vector<QPointF>& points) {
     return points.size() == route.size() + 1;
 }
 
-namespace {
-
-// Moves segment t of a line (from points[t] to points[t + 1]) across to `to` where the line then breaks nothing more
-// of the rule than `broke`, what it broke with the segment where it runs (worked out here once anything breaks), and
-// keeps within the area (but to reach an end beyond it); else leaves it where it runs. Answers whether it moved.
 bool movedIfKept(const Rule& rule, const Link& link, const QRectF& area, std::vector<QPointF>& points, size_t t,
                  double to, std::optional<unsigned>& broke) {
     QPointF& p = points[t];
@@ -687,6 +682,8 @@ bool movedIfKept(const Rule& rule, const Link& link, const QRectF& area, std::ve
     put(on);
     return false;
 }
+
+namespace {
 
 // The first (fromStart) or the last segment of a line along its end's row, the column beside it from points[t] to
 // points[t + 1], stepping off the row at `at` to a row towards the column's other end (kNear short of it) and running

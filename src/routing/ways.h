@@ -14,6 +14,7 @@
 #include <QRectF>
 
 #include <bit>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,12 @@ private:
 // where a segment beside it runs its way, which its moving would slant.
 Span unfolded(const std::vector<QPointF>& points, size_t t, Span within);
 
+// Moves segment t of a line (from points[t] to points[t + 1]) across to `to` where the line then breaks nothing more
+// of the rule than `broke`, what it broke with the segment where it runs (worked out here once anything breaks), and
+// keeps within the area (but to reach an end beyond it); else leaves it where it runs. Answers whether it moved.
+bool movedIfKept(const Rule& rule, const Link& link, const QRectF& area, std::vector<QPointF>& points, size_t t,
+                 double to, std::optional<unsigned>& broke);
+
 // Places columns a..b-1 (in order, each within its room) pitch apart, the first after `after` and the last before
 // `before`, nearest where they stand from `first` on (at[n]): false where their rooms do not allow it.
 bool placedEvenly(const std::vector<Span>& rooms, int a, int b, double first, double pitch, double after, double before,
@@ -115,6 +122,21 @@ void spreadRisers(Laid& laid, const Rule& rule, const std::vector<Link>& links, 
 constexpr double kKeepApartReach = 3 * kApart;
 void keepApart(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
                const QRectF& area, std::vector<Route>& routes, const std::vector<char>& packed);
+
+// Once every line is laid, last: where two segments of lines of one source (branches) run along one another nearer
+// than kAlongside for more than kApartAlong, each on a row or column of its own (drawn a few pixels apart, they read
+// as one line drawn thick), the one whose row or column holds less of the source's lines, then the other, moves onto
+// the other's, where it then runs along no more lines of other sources nearer than kApart (nor a pixel, nor a third
+// of one); else, where they run nearer than kNear, each on a row or column of pixels of its own, one moves kNear apart
+// from the other, or kApart where they run nearer, or the segment beside one moves so that it turns off its row or
+// column kNear past where the other begins, or kNear short of where it ends (no longer along it), where it then runs
+// along no more lines of other sources nearer than kAlongside. Each where the line neither folds nor turns nearer than
+// kNear where it did not, crosses no more lines of other sources (in a routing of kMostSearched links at most: one of
+// more seeks no fewer crossings), breaks nothing more of the rule and keeps within the area; source by source,
+// kJoinRounds times over its lines while any moves. Laid follows the lines moved.
+constexpr int kJoinRounds = 3;
+void joinBranches(Laid& laid, const Rule& rule, const std::vector<Link>& links, const std::vector<int>& net,
+                  const QRectF& area, std::vector<Route>& routes);
 
 // Once every line is laid, in a view of few links, lines that cross those of other sources or run near them move over
 // (routing/crossings.cpp): forward lines from one column to another that all rise, or all fall, to a staircase

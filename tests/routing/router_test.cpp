@@ -190,6 +190,53 @@ TEST(LinkRoutes, LinesLeavingAPinKeepOffTheRowsAheadOfItsNeighbours) {
     EXPECT_EQ(views, 4 * (51 + 76 + 101 + 126));
 }
 
+// Four inputs, each linked to an input pin of a block beside them and to one of a block farther off, INP000 and INP001
+// to pins of a block far below as well, INP000 to one far right too (the links and scene of the example Bomba of four
+// tasks on a 1920 pixels wide screen cut down to what makes the fault: a column's box, the block beside the inputs and
+// a label of each); the far block's pins moved over places across and down. The branches of one source run on one line
+// where they go the same way, or apart as lines of different sources keep (INP002's two lines ran down 19 twips apart,
+// drawn a pixel apart, and read as one line drawn thick; where the far pins' rows lay 5 twips above the inputs', a line
+// stepped to its end's row on leaving INP000's row and ran along its sibling a pixel apart): no two of their segments
+// run along one another nearer than kApart, each on a row or column of pixels of its own; nor do lines of different
+// sources.
+TEST(LinkRoutes, BranchesOfOneSourceRunOnOneLineOrApart) {
+    const std::vector<Link> links = {{QPointF(2200, 355), QPointF(4900, 1150), "INP000", "TIN000TSK000"},
+                                     {QPointF(2200, 585), QPointF(4900, 1400), "INP001", "TIN001TSK000"},
+                                     {QPointF(2200, 815), QPointF(4900, 1650), "INP002", "TIN002TSK000"},
+                                     {QPointF(2200, 1045), QPointF(4900, 1900), "INP003", "TIN003TSK000"},
+                                     {QPointF(2200, 355), QPointF(10860, 850), "INP000", "TIN000TSK001"},
+                                     {QPointF(2200, 585), QPointF(10860, 1100), "INP001", "TIN001TSK001"},
+                                     {QPointF(2200, 815), QPointF(10860, 1350), "INP002", "TIN002TSK001"},
+                                     {QPointF(2200, 1045), QPointF(10860, 1600), "INP003", "TIN003TSK001"},
+                                     {QPointF(2200, 355), QPointF(5049, 10185), "INP000", "TIN000TSK002"},
+                                     {QPointF(2200, 585), QPointF(5049, 10435), "INP001", "TIN001TSK002"},
+                                     {QPointF(2200, 355), QPointF(15705, 2800), "INP000", "TIN000TSK003"}};
+    Scene scene;
+    scene.boxes = {QRectF(350, 2480, 650, 200), QRectF(6000, 750, 2000, 1350)};
+    scene.labels = {QLineF(1000, 1960, 2100, 1960), QLineF(6000, 1400, 4900, 1400)};
+    scene.area = QRectF(0, 0, 28800, 14835);
+    scene.outer = QRectF(0, 0, 28800, 199998);
+    int views = 0;
+    for (double dx = -3000; dx <= 3000; dx += 250)
+        for (double dy = -500; dy <= 2000; dy += 125) {
+            std::vector<Link> moved = links;
+            for (size_t k = 4; k < 8; ++k) moved[k].end += QPointF(dx, dy);
+            const std::vector<Route> routes = linkroutes::route(moved, scene);
+            ++views;
+            ASSERT_EQ(routes.size(), moved.size());
+            for (size_t k = 0; k < routes.size(); ++k) ASSERT_TRUE(joinsItsEnds(routes[k], moved[k])) << k;
+            const linepairs::Branches branches = linepairs::branchesAlong(moved, routes);
+            const QLineF& at = branches.longestAt;
+            EXPECT_EQ(branches.segments, 0) << "the far pins moved by " << dx << "," << dy << ": the lines to "
+                                            << moved[branches.linkA].destination.toStdString() << " and "
+                                            << moved[branches.linkB].destination.toStdString() << " from " << at.x1()
+                                            << "," << at.y1() << " to " << at.x2() << "," << at.y2();
+            EXPECT_EQ(linepairs::alongside(moved, routes, linepairs::kApart, linepairs::kAlong).pairs, 0)
+                << "the far pins moved by " << dx << "," << dy;
+        }
+    EXPECT_EQ(views, 25 * 21);
+}
+
 // Whether a line turns back along the row or column it came on: a segment followed, past any of no length, by one the
 // other way along its row or column, or one that leaves its start or reaches its end leftwards, over its own label
 // line.

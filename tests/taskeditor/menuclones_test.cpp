@@ -42,6 +42,18 @@ std::vector<std::string> linesOnOnePixel(const editortest::DrawnLines& drawn) {
     return out;
 }
 
+// The segments of one source's lines (its branches) that run along one another nearer than two pixels, each on a row
+// or column of pixels of its own, farther than three (Bomba of 15 tasks at 1920 drew two of INP003's branches down
+// the input column 20 twips left of ten others, a pixel apart, read as one line drawn thick): one text for the view.
+std::vector<std::string> branchesReadAsOneThickLine(const editortest::DrawnLines& drawn) {
+    const linepairs::Branches along = linepairs::branchesAlong(drawn.links, drawn.routes);
+    if (along.segments == 0) return {};
+    const QLineF& at = along.longestAt;
+    return {std::to_string(along.segments) + " pairs of segments of one source drawn side by side, the longest of " +
+            drawn.name(along.linkA) + " and " + drawn.name(along.linkB) + " from " + editortest::pointText(at.p1()) +
+            " to " + editortest::pointText(at.p2())};
+}
+
 // The pin names of a drawn view that do not read whole (cut to their label line, or beyond the view's sides) or that
 // another element lies over: another label's name or line, a column's box, another element's connection point, a
 // block's body. One text each.
@@ -127,14 +139,16 @@ protected:
 
 // No line reads as wired to what it is not: no two lines of different sources run nearer than two pixels along one
 // another, where they read as one wire (the template's INP000 ran along the top of the view to the clones on the
-// right five twips from TAREA_1's line to OUT000, each on its own pin's row, and read as wired to OUT000), and no line
-// passes the end of another label, its connection point included, nearer than eight pixels across its row (at 1366
-// Semaforo's Luz_Verde rose three pixels past the points of Luz_Ambar and Luz_Roja).
+// right five twips from TAREA_1's line to OUT000, each on its own pin's row, and read as wired to OUT000), no two
+// lines of one source run so near side by side, where they read as one line drawn thick, and no line passes the end
+// of another label, its connection point included, nearer than eight pixels across its row (at 1366 Semaforo's
+// Luz_Verde rose three pixels past the points of Luz_Ambar and Luz_Roja).
 TEST_F(MenuClones, NoLineReadsAsJoinedToAnother) {
     std::vector<std::string> failures;
     const int views = eachClone([&](const std::string& where) {
         const editortest::DrawnLines drawn(view());
         for (const std::string& f : linesOnOnePixel(drawn)) failures.push_back(where + f);
+        for (const std::string& f : branchesReadAsOneThickLine(drawn)) failures.push_back(where + f);
         for (const std::string& f : editortest::linesPastOtherLabelEnds(drawn)) failures.push_back(where + f);
     });
     EXPECT_EQ(views, 3 * (24 + 24 + 24 + 24));
