@@ -281,6 +281,10 @@ public:
     // ---- Primitives -------------------------------------------------------------------------------------------------
     void Etiquetacentro(const QString& key, double x, double y, double w);
     void Etiquetaderecha(const QString& key, double x, double y, double w);
+    // The name a label line of the given length shows: whole where it is no wider than the line less 100, else the
+    // longest start of it that fits there followed by "…" ("" where not even that fits). Its zones, tips and menus
+    // keep the whole name.
+    QString labelName(const QString& name, double length) const;
     void Puntoconexion(const QString& key, double x, double y);
     // Surface -1 is the canvas, 0 to 23 a task window.
     void Marcoredondeado(double x, double y, double w, double h, int surface, double radius);
