@@ -145,11 +145,11 @@ TEST_F(MenuClones, EveryPinNameReadsWhole) {
 }
 
 // The template's task with an input and an output pin named with one to kLongest characters (letters, digits and "_",
-// as the name rule allows; longer names on both sides of one block leave it no room between the columns of the
-// narrowest screen), then cloned from its block's menu twice, on each screen: every pin name reads whole, nothing of
-// another element over it.
+// as the name rule allows; longer names on both sides of a clone's block, which adds "_01" to them, leave it too little
+// room between the columns of the narrowest screen, where they are shortened: LongNames), then cloned from its block's
+// menu twice, on each screen: every pin name reads whole, nothing of another element over it.
 TEST_F(MenuClones, PinNamesOfEveryLengthReadWhole) {
-    constexpr int kLongest = 32;
+    constexpr int kLongest = 21;
     std::vector<std::string> failures;
     int views = 0;
     for (const Screen& screen : kScreens)
