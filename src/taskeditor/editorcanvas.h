@@ -20,8 +20,10 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/twips.h"
@@ -168,10 +170,12 @@ public:
     // rest, or to the foot of a column that reaches lower (layoutBottom()): what the view shows whatever its offset. A
     // block asked elsewhere stands at the nearest such place; only where the room holds none, at the nearest place
     // below it, and where the view's whole depth holds none, below every other block. Where the room is
-    // too short for the block its top comes first; where the columns leave too little room between them, it stands
-    // against the inputs, its body within the view's sides. Blocks are placed in the order they are drawn: each keeps
-    // off those before it. A block stored elsewhere (a view saved wider, a damaged file, copies stored at one place)
-    // is shown and hit at the nearest such place, and its record keeps what it holds until the block is moved.
+    // too short for the block its top comes first. Where the room between the columns is narrower than the block with
+    // its names whole, its longest names are shortened to the room (blockFields); where the columns leave too little
+    // room even for the layout's label lines, it stands against the inputs, its body within the view's sides. Blocks
+    // are placed in the order they are drawn: each keeps off those before it. A block stored elsewhere (a view saved
+    // wider, a damaged file, copies stored at one place) is shown and hit at the nearest such place, and its record
+    // keeps what it holds until the block is moved.
     static constexpr double kBlockClearance = 600;
     // Between the rows ahead of two sides of labels that face each other, which leave no row between their own (230 or
     // 250 apart) that a line may run along, the lines that pass them turn: room there for eight lanes half a lane apart.
@@ -281,6 +285,10 @@ public:
     // ---- Primitives -------------------------------------------------------------------------------------------------
     void Etiquetacentro(const QString& key, double x, double y, double w);
     void Etiquetaderecha(const QString& key, double x, double y, double w);
+    // The name a label line of the given length shows: whole where it is no wider than the line less 100, else the
+    // longest start of it that fits there followed by "…" ("" where not even that fits). Its zones, tips and menus
+    // keep the whole name.
+    QString labelName(const QString& name, double length) const;
     void Puntoconexion(const QString& key, double x, double y);
     // Surface -1 is the canvas, 0 to 23 a task window.
     void Marcoredondeado(double x, double y, double w, double h, int surface, double radius);
@@ -314,11 +322,23 @@ private:
     bool nearWindow(int n, double x, double y);
     void withColour(qint32 colour, const std::function<void()>& draw);
     // The length of a column's label lines: as long as the widest label needs to read whole (an array carries its
-    // length in its name), at least the given one; the same for the whole column.
-    void widenLabels(double& length, const QStringList& items);
+    // length in its name), at least the given one, but no longer than `longest` where that is longer; the same for the
+    // whole column.
+    void widenLabels(double& length, const QStringList& items,
+                     double longest = std::numeric_limits<double>::infinity()) const;
+    // How long the paint lets the columns' label lines be: so long that the room between the columns holds every
+    // block of the application display text's parts given (from part 3 on) with its names whole, and a block with the
+    // layout's label lines on both sides; where it does not, the longest of the labels across the view (the columns'
+    // and a block's) are cut first, to one length, down to the layout's.
+    double columnLabels(const QString& inputs, const QString& outputs, const QStringList& parts) const;
     // The fields of a task block's layout (Dibujabloque's), the label lines of each side of pins as long as the widest
-    // of their names needs to read whole, at least the layout's.
+    // of their names needs to read whole, at least the layout's (wholeFields); where the block is then wider than the
+    // room between the columns the last paint drew, the longer side is cut first, then both to one length, as far as
+    // the room asks, down to the layout's: the names longer than their lines are shortened (labelName).
+    QStringList wholeFields(const QString& layout) const;
     QStringList blockFields(const QString& layout) const;
+    // The room across between the input and the output columns the last paint drew: its left and right edges.
+    std::pair<double, double> betweenColumns() const;
     // Where a task block stands that is asked at `wanted`, its top no higher than `top` and its bottom no lower than
     // `bottom` (view coordinates), off the blocks that stand (what they cover): the place blockDrop and the paint give.
     QPointF blockPlace(const PlacedBlock& block, QPointF wanted, double top, double bottom,
@@ -543,6 +563,8 @@ private:
     // routes for the next paint.
     std::vector<QLineF> m_labelLines;
     std::vector<QRectF> m_labelNames;
+    // The longest the columns' label lines may be in the paint under way (columnLabels), infinity between paints.
+    double m_columnLabels = std::numeric_limits<double>::infinity();
     linkroutes::Router m_router;
     std::array<QRectF, 2> m_columns;
     std::vector<PlacedBlock> m_blocks;

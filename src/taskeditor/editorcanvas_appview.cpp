@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <optional>
 
 #include "editcontrol/moduleedita.h"
@@ -65,6 +67,44 @@ EditorCanvas::PlacedBlock blockOf(const QStringList& f) {
                           QPointF(value(0) + (outputs == 0 ? 0 : outLength + kPointReach), placed.body.bottom()));
     placed.stored = QPointF(value(6), value(7));
     return placed;
+}
+
+// How far a block keeps off a column or a block beside it: kAcrossClearance where either has pins on the sides they
+// face, else kBlockClearance.
+double beside(bool pins) { return pins ? EditorCanvas::kAcrossClearance : EditorCanvas::kBlockClearance; }
+
+// The longest the lines of the given lengths may be so that, each cut to it (none below `least`), they add up to
+// `room` or less: the longest are cut first, each down to the next, then together. Infinity where they fit as they
+// are; `least` where even that does not fit.
+double longestFitting(std::vector<double> lengths, double room, double least) {
+    double rest = 0;
+    for (const double l : lengths) rest += l;
+    if (rest <= room) return std::numeric_limits<double>::infinity();
+    std::sort(lengths.begin(), lengths.end(), std::greater<>());
+    for (size_t cut = 1; cut <= lengths.size(); ++cut) {
+        rest -= lengths[cut - 1];
+        const double each = std::floor((room - rest) / double(cut));
+        if (cut == lengths.size() || each >= lengths[cut]) return qMax(least, each);
+    }
+    return least;
+}
+
+struct Column {
+    double w, h, l, x, y;
+    QStringList items;
+};
+
+Column column(const QString& layout) {
+    const QStringList f = layout.split(QLatin1Char('|'));
+    Column c{numbertext::value(f.value(0)), numbertext::value(f.value(1)), numbertext::value(f.value(2)),
+             numbertext::value(f.value(3)), numbertext::value(f.value(4)), f.mid(5)};
+    return c;
+}
+
+// Whether a column draws an item: one with a name.
+bool drawsItems(const Column& c) {
+    return std::any_of(c.items.begin(), c.items.end(),
+                       [](const QString& item) { return !Item(item, 1, QStringLiteral(";")).isEmpty(); });
 }
 
 }  // namespace
@@ -187,8 +227,14 @@ void EditorCanvas::drawCanvas(const CanvasRecord& from, const QStringList& parts
     m_blocks.clear();
     m_drawnAt = m_offsetApp;
 
-    Dibujaentradas(QStringLiteral("650|200|1100|350|250|") + parts.value(1));
-    Dibujasalidas(QStringLiteral("650|200|1100|") + num(c.width() - 1100) + QStringLiteral("|250|") + parts.value(2));
+    const QString inputs = QStringLiteral("650|200|1100|350|250|") + parts.value(1);
+    const QString outputs = QStringLiteral("650|200|1100|") + num(c.width() - 1100) + QStringLiteral("|250|") +
+                            parts.value(2);
+    // The columns' label lines leave room between them for the blocks.
+    m_columnLabels = columnLabels(inputs, outputs, parts);
+    Dibujaentradas(inputs);
+    Dibujasalidas(outputs);
+    m_columnLabels = std::numeric_limits<double>::infinity();
     Dibujaled(num(c.width() - 305) + QStringLiteral("|130"));
     for (int i = 3; i < parts.size(); ++i) {
         if (parts.at(i).isEmpty()) continue;
@@ -204,18 +250,6 @@ void EditorCanvas::drawCanvas(const CanvasRecord& from, const QStringList& parts
 }
 
 namespace {
-
-struct Column {
-    double w, h, l, x, y;
-    QStringList items;
-};
-
-Column column(const QString& layout) {
-    const QStringList f = layout.split(QLatin1Char('|'));
-    Column c{numbertext::value(f.value(0)), numbertext::value(f.value(1)), numbertext::value(f.value(2)),
-             numbertext::value(f.value(3)), numbertext::value(f.value(4)), f.mid(5)};
-    return c;
-}
 
 // What the zones from number `first` on cover.
 QRectF zonesFrom(const ZoneMap& zones, int first) {
@@ -240,14 +274,56 @@ void writeValueBox(const QString& key, double x, double y, double w, double h) {
 
 }  // namespace
 
-void EditorCanvas::widenLabels(double& length, const QStringList& items) {
+void EditorCanvas::widenLabels(double& length, const QStringList& items, double longest) const {
+    double whole = length;
     for (const QString& item : items) {
         const QString label = Item(item, 1, QStringLiteral(";"));
-        if (!label.isEmpty()) length = qMax(length, std::ceil(m_canvas->textWidth(ZoneMap::Primeritem(label))) + 101);
+        if (!label.isEmpty()) whole = qMax(whole, std::ceil(m_canvas->textWidth(ZoneMap::Primeritem(label))) + 101);
     }
+    length = qMax(length, qMin(whole, longest));
 }
 
-QStringList EditorCanvas::blockFields(const QString& layout) const {
+double EditorCanvas::columnLabels(const QString& inputs, const QString& outputs, const QStringList& parts) const {
+    Column in = column(inputs);
+    Column out = column(outputs);
+    const double least = qMin(in.l, out.l);
+    widenLabels(in.l, in.items);
+    widenLabels(out.l, out.items);
+    // Across the view, beside a block: the input column's boxes and connection points, its labels, the block and its
+    // clearances, the output column's labels.
+    std::vector<double> columns;
+    double room = m_canvas->width();
+    if (drawsItems(in)) {
+        columns.push_back(in.l);
+        room -= in.x + in.w + kPointReach;
+    }
+    if (drawsItems(out)) {
+        columns.push_back(out.l);
+        room -= m_canvas->width() - out.x;
+    }
+    // A block with the layout's lines on both sides, and each block of the parts with its names whole.
+    const QStringList fields = kBlockLayout.split(QLatin1Char('|'));
+    const double layoutLine = qMin(numbertext::value(fields.value(2)), numbertext::value(fields.value(3)));
+    double longest = std::numeric_limits<double>::infinity();
+    const auto across = [&](const std::vector<double>& sides, double fixed) {
+        std::vector<double> lines = columns;
+        lines.insert(lines.end(), sides.begin(), sides.end());
+        longest = qMin(longest, longestFitting(lines, room - fixed, qMin(least, layoutLine)));
+    };
+    across({layoutLine, layoutLine}, numbertext::value(fields.value(0)) + kPointReach + beside(true) + beside(true));
+    for (qsizetype i = 3; i < parts.size(); ++i) {
+        if (parts.at(i).isEmpty()) continue;
+        const PlacedBlock b = blockOf(wholeFields(kBlockLayout + parts.at(i)));
+        std::vector<double> sides;
+        if (b.pinsLeft()) sides.push_back(-b.reach.left());
+        if (b.pinsRight()) sides.push_back(b.reach.right() - b.body.right() - kPointReach);
+        across(sides,
+               b.body.width() + (b.pinsRight() ? kPointReach : 0) + beside(b.pinsLeft()) + beside(b.pinsRight()));
+    }
+    return longest;
+}
+
+QStringList EditorCanvas::wholeFields(const QString& layout) const {
     QStringList fields = layout.split(QLatin1Char('|'));
     for (const int side : {2, 3}) {
         double length = numbertext::value(fields.value(side));
@@ -259,10 +335,41 @@ QStringList EditorCanvas::blockFields(const QString& layout) const {
     return fields;
 }
 
+QStringList EditorCanvas::blockFields(const QString& layout) const {
+    QStringList fields = wholeFields(layout);
+    const PlacedBlock whole = blockOf(fields);
+    const auto [inputs, outputs] = betweenColumns();
+    const double over = whole.reach.width() - (outputs - inputs - beside(whole.pinsLeft()) - beside(whole.pinsRight()));
+    if (!(over > 0)) return fields;
+    // The sides with pins, and the layout's lines they keep at least.
+    const QStringList given = layout.split(QLatin1Char('|'));
+    std::vector<int> sides;
+    if (whole.pinsLeft()) sides.push_back(2);
+    if (whole.pinsRight()) sides.push_back(3);
+    std::vector<double> lines;
+    double least = std::numeric_limits<double>::infinity();
+    double total = 0;
+    for (const int side : sides) {
+        lines.push_back(numbertext::value(fields.at(side)));
+        least = qMin(least, numbertext::value(given.value(side)));
+        total += lines.back();
+    }
+    const double longest = longestFitting(lines, total - over, least);
+    for (size_t k = 0; k < sides.size(); ++k)
+        fields[sides[k]] = num(qMax(numbertext::value(given.value(sides[k])), qMin(lines[k], longest)));
+    return fields;
+}
+
+std::pair<double, double> EditorCanvas::betweenColumns() const {
+    const double width = m_canvas->width();
+    return {m_columns[0].isEmpty() ? 0 : qMax(m_columns[0].right(), 0.0),
+            m_columns[1].isEmpty() ? width : qMin(m_columns[1].left(), width)};
+}
+
 void EditorCanvas::Dibujaentradas(const QString& layout) {
     Column col = column(layout);
     Surface& s = *m_canvas;
-    widenLabels(col.l, col.items);
+    widenLabels(col.l, col.items, m_columnLabels);
     const double top = col.y + m_offsetApp;
     const int firstZone = m_zones.count();
     double gap = 0;
@@ -297,7 +404,7 @@ void EditorCanvas::Dibujaentradas(const QString& layout) {
 void EditorCanvas::Dibujasalidas(const QString& layout) {
     Column col = column(layout);
     Surface& s = *m_canvas;
-    widenLabels(col.l, col.items);
+    widenLabels(col.l, col.items, m_columnLabels);
     const double top = col.y + m_offsetApp;
     const int firstZone = m_zones.count();
     double gap = 0;
@@ -393,10 +500,9 @@ QPointF EditorCanvas::blockPlace(const PlacedBlock& block, QPointF wanted, doubl
     wanted = QPointF(withinView(wanted.x(), -kFarthest), withinView(wanted.y(), 0));
     // The places across: between the columns and within the view's sides. Where there is too little room, against
     // the inputs, the body within the sides.
-    const double inputs = m_columns[0].isEmpty() ? 0 : qMax(m_columns[0].right(), 0.0);
-    const double outputs = m_columns[1].isEmpty() ? width : qMin(m_columns[1].left(), width);
-    double left = inputs + (block.pinsLeft() ? kAcrossClearance : kBlockClearance) - reach.left();
-    double right = outputs - (block.pinsRight() ? kAcrossClearance : kBlockClearance) - reach.right();
+    const auto [inputs, outputs] = betweenColumns();
+    double left = inputs + beside(block.pinsLeft()) - reach.left();
+    double right = outputs - beside(block.pinsRight()) - reach.right();
     if (right < left) left = right = qMax(qMin(left, width - block.body.right()), -block.body.left());
     // And down, the top first.
     const double high = top - reach.top();
@@ -405,7 +511,6 @@ QPointF EditorCanvas::blockPlace(const PlacedBlock& block, QPointF wanted, doubl
     // either has pins on the sides they face, else kBlockClearance), are shut. The nearest open place lies across at
     // the place asked (held within the room) or on a side of the room or of a shut area; on each such column, down at
     // the open place nearest the place asked.
-    const auto beside = [](bool pins) { return pins ? kAcrossClearance : kBlockClearance; };
     std::vector<QRectF> shut;
     std::vector<double> xs{qBound(left, wanted.x(), right), left, right};
     for (const Standing& other : standing) {

@@ -26,7 +26,7 @@ QString num(double v) { return NumText(v); }
 void EditorCanvas::Etiquetacentro(const QString& key, double x, double y, double w) {
     Surface& s = *m_canvas;
     const double h = s.textHeight(key);
-    const QString name = Ajustatexto(ZoneMap::Primeritem(key), w - 100);
+    const QString name = labelName(ZoneMap::Primeritem(key), w);
     const double width = s.textWidth(name);
     s.currentX = x - 60 - width;
     s.currentY = y - h;
@@ -42,7 +42,7 @@ void EditorCanvas::Etiquetacentro(const QString& key, double x, double y, double
 void EditorCanvas::Etiquetaderecha(const QString& key, double x, double y, double w) {
     Surface& s = *m_canvas;
     const double h = s.textHeight(key);
-    const QString name = Ajustatexto(ZoneMap::Primeritem(key), w - 100);
+    const QString name = labelName(ZoneMap::Primeritem(key), w);
     s.currentX = x + 60;
     s.currentY = y - h;
     s.print(name);
@@ -54,6 +54,22 @@ void EditorCanvas::Etiquetaderecha(const QString& key, double x, double y, doubl
                        key + kBar + QStringLiteral("RIGT") + kBar + QStringLiteral("0¦0¦1¦1"));
     m_zones.addLabel(zone, ZoneMap::keyItem(key, 1).toString());
     Puntoconexion(ZoneMap::Antesultimo(key), x + w, y);
+}
+
+QString EditorCanvas::labelName(const QString& name, double length) const {
+    const Surface& s = *m_canvas;
+    const double room = length - 100;
+    if (s.textWidth(name) <= room) return name;
+    // The longest start that fits with the ellipsis after it: widths grow with the characters taken.
+    const QString ellipsis(QChar(0x2026));
+    qsizetype fits = -1;
+    qsizetype wider = name.size();
+    while (wider - fits > 1) {
+        const qsizetype k = (fits + wider) / 2;
+        if (s.textWidth(name.left(k) + ellipsis) <= room) fits = k;
+        else wider = k;
+    }
+    return fits < 0 ? QString() : name.left(fits) + ellipsis;
 }
 
 void EditorCanvas::Puntoconexion(const QString& key, double x, double y) {

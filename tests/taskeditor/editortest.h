@@ -147,13 +147,43 @@ struct FakePorts {
     PortGuard<EditorPort> editorGuard{&editorFake};
 };
 
+// A label the application view drew (a pin's or a column's name), read from its zone: its kind ("VIN", "VOT", "ENT",
+// "QIT"), the element, the whole name and the name it shows (labelName: whole, or cut with "…" to its line), its line
+// from its element to its free end, and where the name shown stands: 60 from the line's end the zone starts from (a
+// label drawn rightwards, whose zone reaches 100 beyond its line over its connection point and 30 below it) or ends at.
+struct DrawnLabel {
+    QString kind;
+    QString element;
+    QString name;
+    QString shown;
+    QLineF line;
+    QRectF drawnName;
+};
+inline std::vector<DrawnLabel> drawnLabels(EditorCanvas& view) {
+    std::vector<DrawnLabel> out;
+    for (int z = 0; z < view.zones().count(); ++z) {
+        const Zone& zone = view.zones().zone(z);
+        const QString kind = ZoneMap::keyItem(zone.key, 3).toString();
+        const bool rightwards = kind == u"ENT" || kind == u"VOT";
+        if (!rightwards && kind != u"QIT" && kind != u"VIN") continue;
+        DrawnLabel l{kind, ZoneMap::keyItem(zone.key, 1).toString(), ZoneMap::keyItem(zone.key, 0).toString(), {}, {},
+                     {}};
+        l.line = rightwards ? QLineF(zone.x0, zone.y1 - 30, zone.x1 - 100, zone.y1 - 30)
+                            : QLineF(zone.x1, zone.y1, zone.x0, zone.y1);
+        l.shown = view.labelName(l.name, l.line.length());
+        const double width = view.canvas().textWidth(l.shown);
+        l.drawnName =
+            QRectF(rightwards ? l.line.x1() + 60 : l.line.x1() - 60 - width, zone.y0, width, l.line.y1() - zone.y0);
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
 // What the application view's connection lines are checked against, read from the editor's own zones after a paint:
 // the links and their routes, which links are of one source (links from one start, or into one end: two pins driving
 // one variable), and what is drawn of the connection points (a circle of 50 in the middle of its zone), of the column
-// boxes and of the labels: a line along the zone's bottom and the name over it, 60 from the line's end the zone starts
-// from (a label drawn rightwards, whose zone reaches 100 beyond its line over its connection point and 30 below it) or
-// ends at. A label's line runs from its element to its free end, where its links attach (the right end of a label
-// drawn rightwards, else the left end).
+// boxes and of the labels (drawnLabels): their lines and the names they show. A label's line runs from its element to
+// its free end, where its links attach (the right end of a label drawn rightwards, else the left end).
 struct DrawnLines {
     struct Drawn {
         QRectF point;  // of a connection point, a column box
@@ -183,17 +213,10 @@ struct DrawnLines {
             }
             if (kind == u"LBL") {
                 boxes.append({QRectF(QPointF(zone.x0, zone.y0), QPointF(zone.x1, zone.y1)), {}, {}, element});
-                continue;
             }
-            const bool rightwards = kind == u"ENT" || kind == u"VOT";
-            if (!rightwards && kind != u"QIT" && kind != u"VIN") continue;
-            const QLineF line = rightwards ? QLineF(zone.x0, zone.y1 - 30, zone.x1 - 100, zone.y1 - 30)
-                                           : QLineF(zone.x1, zone.y1, zone.x0, zone.y1);
-            const double width = view.canvas().textWidth(
-                view.Ajustatexto(ZoneMap::keyItem(zone.key, 0).toString(), line.length() - 100));
-            const double left = rightwards ? line.x1() + 60 : line.x1() - 60 - width;
-            labels.append({{}, line, QRectF(left, zone.y0, width, line.y1() - zone.y0), element});
         }
+        for (const DrawnLabel& label : drawnLabels(view))
+            labels.append({{}, label.line, label.drawnName, label.element});
     }
     // Links that leave one start or reach one end are of one source.
     void findSources() {

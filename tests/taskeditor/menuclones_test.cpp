@@ -63,25 +63,15 @@ std::vector<std::string> pinNamesNotWhole(EditorCanvas& view) {
     const auto meets = [](const QRectF& a, const QRectF& b) {
         return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
     };
-    for (int z = 0; z < view.zones().count(); ++z) {
-        const Zone& zone = view.zones().zone(z);
-        const QStringView kind = ZoneMap::keyItem(zone.key, 3);
-        if (kind != u"VIN" && kind != u"VOT") continue;
-        const bool rightwards = kind == u"VOT";
-        const QLineF line = rightwards ? QLineF(zone.x0, zone.y1 - 30, zone.x1 - 100, zone.y1 - 30)
-                                       : QLineF(zone.x1, zone.y1, zone.x0, zone.y1);
-        const QString name = ZoneMap::keyItem(zone.key, 0).toString();
-        const QString element = ZoneMap::keyItem(zone.key, 1).toString();
-        const std::string what = name.toStdString() + " (" + element.toStdString() + ")";
-        const QString shown = view.Ajustatexto(name, line.length() - 100);
-        if (shown != name) out.push_back(what + " reads " + shown.toStdString());
-        const double width = view.canvas().textWidth(shown);
-        const QRectF drawnName(rightwards ? line.x1() + 60 : line.x1() - 60 - width, zone.y0, width,
-                               line.y1() - zone.y0);
+    for (const editortest::DrawnLabel& pin : editortest::drawnLabels(view)) {
+        if (pin.kind != u"VIN" && pin.kind != u"VOT") continue;
+        const std::string what = pin.name.toStdString() + " (" + pin.element.toStdString() + ")";
+        if (pin.shown != pin.name) out.push_back(what + " reads " + pin.shown.toStdString());
+        const QRectF& drawnName = pin.drawnName;
         if (drawnName.left() < 0 || drawnName.right() > view.canvas().width())
             out.push_back(what + " beyond the view's side");
         for (const editortest::DrawnLines::Drawn& label : drawn.labels) {
-            if (label.element == element) continue;
+            if (label.element == pin.element) continue;
             if (meets(drawnName, label.name)) out.push_back(what + " under the name of " + label.element.toStdString());
             if (meets(drawnName, editortest::DrawnLines::box(label.line).adjusted(0, -1, 0, 1)))
                 out.push_back(what + " under the label line of " + label.element.toStdString());
@@ -89,7 +79,7 @@ std::vector<std::string> pinNamesNotWhole(EditorCanvas& view) {
         for (const editortest::DrawnLines::Drawn& box : drawn.boxes)
             if (meets(drawnName, box.point)) out.push_back(what + " under the box of " + box.element.toStdString());
         for (const editortest::DrawnLines::Drawn& point : drawn.points)
-            if (point.element != element && meets(drawnName, point.point))
+            if (point.element != pin.element && meets(drawnName, point.point))
                 out.push_back(what + " under the connection point of " + point.element.toStdString());
         // The blocks stand in the layout; the view shows them moved by its offset.
         for (const EditorCanvas::PlacedBlock& block : view.placedBlocks())
@@ -169,11 +159,11 @@ TEST_F(MenuClones, EveryPinNameReadsWhole) {
 }
 
 // The template's task with an input and an output pin named with one to kLongest characters (letters, digits and "_",
-// as the name rule allows; longer names on both sides of one block leave it no room between the columns of the
-// narrowest screen), then cloned from its block's menu twice, on each screen: every pin name reads whole, nothing of
-// another element over it.
+// as the name rule allows; longer names on both sides of a clone's block, which adds "_01" to them, leave it too little
+// room between the columns of the narrowest screen, where they are shortened: LongNames), then cloned from its block's
+// menu twice, on each screen: every pin name reads whole, nothing of another element over it.
 TEST_F(MenuClones, PinNamesOfEveryLengthReadWhole) {
-    constexpr int kLongest = 32;
+    constexpr int kLongest = 21;
     std::vector<std::string> failures;
     int views = 0;
     for (const Screen& screen : kScreens)

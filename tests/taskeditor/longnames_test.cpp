@@ -1,0 +1,225 @@
+// Pin names and interface names of one to 200 characters in the shipped examples and the default template (three pins
+// a side linked), their first task cloned once, in the program's editor window on a 1024 x 768, a 1366 x 768 and a 1920
+// x 1080 screen: every name reads whole where the room between the columns holds it, else shortened with "…" within its
+// line, and lies over no column, label, box or block; no line passes under a block's body or along a name.
+#include <QMap>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "store/filestest.h"
+#include "taskeditor/editorcanvas.h"
+#include "taskeditor/editortest.h"
+#include "taskeditor/editorwindowtest.h"
+#include "taskeditor/templatepins.h"
+
+namespace {
+
+using editortest::DrawnLabel;
+using editortest::DrawnLines;
+using editortest::kScreens;
+using editortest::Screen;
+
+// A name of `length` characters as the name rule allows (a letter, then letters, digits and "_"), from the letter
+// given: names from different letters differ however short they are.
+QString nameOf(QChar first, int length) {
+    static const QString more = QStringLiteral("_Bombeo_Tanque_Principal_9");
+    QString name(first);
+    while (name.size() < length) name += more.at((name.size() - 1) % more.size());
+    return name;
+}
+
+bool meets(const QRectF& a, const QRectF& b) {
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+// A label's line as a rectangle one twip above and below it.
+QRectF lineBox(const QLineF& line) { return DrawnLines::box(line).adjusted(0, -1, 0, 1); }
+
+// What a block needs across, beside the columns: all it covers and its clearances off them.
+double acrossNeeded(const EditorCanvas::PlacedBlock& b) {
+    const auto beside = [](bool pins) { return pins ? EditorCanvas::kAcrossClearance : EditorCanvas::kBlockClearance; };
+    return b.reach.width() + beside(b.pinsLeft()) + beside(b.pinsRight());
+}
+
+// The faults of the names of a drawn view, one text each: a name that is neither whole nor its start followed by "…",
+// that reaches past its line or the view's sides, or that lies over another element (a label's name or line, a box, a
+// connection point, a block); a label line over another label, a box or another element's connection point; a name
+// shortened where the room between the columns holds more (a block's name where its block does not fill that room, the
+// longer side of a block's names whole where the other is cut, a column's name where no block fills the room).
+std::vector<std::string> namesFaults(EditorCanvas& view) {
+    std::vector<std::string> out;
+    const DrawnLines drawn(view);
+    const std::vector<DrawnLabel> labels = editortest::drawnLabels(view);
+    const std::vector<EditorCanvas::PlacedBlock>& blocks = view.placedBlocks();
+    const auto bodyOf = [&](const EditorCanvas::PlacedBlock& b) {
+        return b.body.translated(b.place + QPointF(0, view.verticalOffset()));
+    };
+    const double room = view.columns()[1].left() - view.columns()[0].right();
+    const auto fills = [&](const EditorCanvas::PlacedBlock& b) { return acrossNeeded(b) > room - 15; };
+    const auto blockOf = [&](const DrawnLabel& label) -> const EditorCanvas::PlacedBlock* {
+        for (const EditorCanvas::PlacedBlock& b : blocks)
+            if (label.element.endsWith(QStringLiteral("TSK") + b.tag.mid(3))) return &b;
+        return nullptr;
+    };
+    for (const DrawnLabel& label : labels) {
+        const std::string what = label.name.left(40).toStdString() + " (" + label.element.toStdString() + ")";
+        const bool cut = label.shown != label.name;
+        if (cut && !(label.shown.endsWith(QChar(0x2026)) && label.name.startsWith(label.shown.chopped(1))))
+            out.push_back(what + " reads " + label.shown.toStdString());
+        const QRectF& name = label.drawnName;
+        const QRectF span = DrawnLines::box(label.line);
+        if (name.left() < span.left() || name.right() > span.right()) out.push_back(what + " past its line");
+        if (name.left() < 0 || name.right() > view.canvas().width() || span.left() < 0 ||
+            span.right() > view.canvas().width())
+            out.push_back(what + " beyond the view's side");
+        for (const DrawnLabel& other : labels) {
+            if (other.element == label.element) continue;
+            if (meets(name, other.drawnName)) out.push_back(what + " under the name of " + other.element.toStdString());
+            if (meets(name, lineBox(other.line)) || meets(lineBox(label.line), lineBox(other.line)))
+                out.push_back(what + " over the label line of " + other.element.toStdString());
+        }
+        for (const DrawnLines::Drawn& box : drawn.boxes)
+            if (meets(name, box.point) || meets(lineBox(label.line), box.point))
+                out.push_back(what + " over the box of " + box.element.toStdString());
+        for (const DrawnLines::Drawn& point : drawn.points)
+            if (point.element != label.element && (meets(name, point.point) || meets(lineBox(label.line), point.point)))
+                out.push_back(what + " over the connection point of " + point.element.toStdString());
+        for (const EditorCanvas::PlacedBlock& b : blocks)
+            if (meets(name, bodyOf(b)) || meets(lineBox(label.line), bodyOf(b)))
+                out.push_back(what + " over the block " + b.tag.toStdString());
+        if (!cut) continue;
+        if (const EditorCanvas::PlacedBlock* own = blockOf(label)) {
+            if (!fills(*own)) out.push_back(what + " shortened though its block has room");
+            for (const DrawnLabel& other : labels)
+                if (blockOf(other) == own && other.kind != label.kind && other.line.length() > label.line.length() + 1)
+                    out.push_back(what + " shortened though " + other.element.toStdString() + "'s line is longer");
+        } else if (std::none_of(blocks.begin(), blocks.end(), fills)) {
+            out.push_back(what + " shortened though no block fills the room between the columns");
+        }
+    }
+    // The lines: none under a block's body, through another element's name, point or box, or along a name (within a
+    // pixel above it).
+    for (size_t k = 0; k < drawn.links.size(); ++k)
+        for (const QLineF& s : drawn.routes[k]) {
+            for (const EditorCanvas::PlacedBlock& b : blocks)
+                if (editortest::passes(s, bodyOf(b)))
+                    out.push_back(drawn.name(k) + " under the block " + b.tag.toStdString());
+            for (const DrawnLabel& label : labels)
+                if (label.element != drawn.links[k].source && label.element != drawn.links[k].destination &&
+                    editortest::passes(s, label.drawnName.adjusted(0, -15, 0, 0)))
+                    out.push_back(drawn.name(k) + " along the name of " + label.element.toStdString());
+        }
+    for (const std::string& f : editortest::linesThroughOtherElements(drawn)) out.push_back(f);
+    return out;
+}
+
+class LongNames : public editortest::EditorWindowTest, public ::testing::WithParamInterface<Screen> {
+protected:
+    // The keys of the records of a kind that the application holds (":TIN" and "TSK000" its first task's input pins).
+    QStringList keys(const QString& kind, const QString& after = QString()) {
+        QStringList out;
+        for (int n = 0; n < 100; ++n) {
+            const QString key = kind + txt::ZeroFill(n, 3) + after;
+            if (core.Regpropval(key, QStringLiteral("0")).isEmpty()) break;
+            out << key;
+        }
+        return out;
+    }
+    // Every record of the keys given named with `length` characters, each from a letter of its own from `first` on.
+    void rename(const QStringList& records, char first, int length) {
+        for (qsizetype r = 0; r < records.size(); ++r) {
+            const QString name = nameOf(QLatin1Char(char(first + r)), length);
+            ASSERT_EQ(core.Editanombre(records.at(r), name, QString(), QString(), 0, 0, 0, 0, 0), name);
+        }
+    }
+};
+
+TEST_P(LongNames, NamesReadWholeOrShortenedWithinTheRoomBetweenTheColumns) {
+    const Screen& screen = GetParam();
+    constexpr int kLongest = 200;
+    std::vector<std::string> failures;
+    int views = 0;
+    int shortened = 0;
+    for (const char* file : {"Kvz/Semaforo.Kvr", "Kvz/Bomba.Kvr", "Kvz/Marcha_Paro.Kvr", "Kvn/Base.Kvn"}) {
+        editor.reset();
+        ASSERT_EQ(core.Leerarchivo(programPath(QLatin1String(file))), -1);
+        if (QLatin1String(file).endsWith(QLatin1String(".Kvn"))) {
+            ASSERT_TRUE(editortest::linkTemplatePins(core, 3));
+        }
+        showEditor(screen);
+        // The first task cloned from its block's menu: a second block beside or below the first.
+        pick(editortest::pointIn(view().zones(), QStringLiteral("BLK"), QStringLiteral("FBK000")),
+             QStringLiteral("Clonar Tarea"));
+        ASSERT_EQ(core.Tasklistcount(), 2);
+        QStringList pins;
+        for (const QString& task : {QStringLiteral("TSK000"), QStringLiteral("TSK001")})
+            pins += keys(QStringLiteral(":TIN"), task) + keys(QStringLiteral(":TOT"), task);
+        const QStringList variables = keys(QStringLiteral(":INP")) + keys(QStringLiteral(":OUT"));
+        ASSERT_FALSE(pins.isEmpty());
+        ASSERT_EQ(variables.size(), 16);
+        for (const bool interface : {false, true})
+            for (int length = 1; length <= kLongest; ++length) {
+                ASSERT_NO_FATAL_FAILURE(rename(pins, 'A', length));
+                if (interface) {
+                    ASSERT_NO_FATAL_FAILURE(rename(variables, 'a', length));
+                }
+                editor->form.Controledit(QStringLiteral("PAINT"), QString());
+                ++views;
+                for (const DrawnLabel& label : editortest::drawnLabels(view()))
+                    if (label.shown != label.name) ++shortened;
+                for (const std::string& f : namesFaults(view()))
+                    failures.push_back(std::string(file) + (interface ? ", pins and variables" : ", pins") +
+                                       " named with " + std::to_string(length) + " characters: " + f);
+            }
+    }
+    EXPECT_EQ(views, 4 * 2 * kLongest);
+    EXPECT_GT(shortened, 0);
+    EXPECT_EQ(failures.size(), 0u) << screen.name;
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+}
+
+// Semaforo's pins and inputs and outputs named with 200 characters on the narrowest screen, each name shortened:
+// the pointer over each label shows the whole name in its tip and tracking text, and "Editar el Nombre" on an input's
+// label and on the output pin that names an intermediate variable (Pedido) opens its dialog on the whole name.
+TEST_F(LongNames, AShortenedNameShowsWholeInItsTipAndItsDialog) {
+    ASSERT_EQ(core.Leerarchivo(programPath(QStringLiteral("Kvz/Semaforo.Kvr"))), -1);
+    showEditor(kScreens[0]);
+    ASSERT_NO_FATAL_FAILURE(rename(keys(QStringLiteral(":TIN"), QStringLiteral("TSK000")), 'A', 200));
+    ASSERT_NO_FATAL_FAILURE(rename(keys(QStringLiteral(":TOT"), QStringLiteral("TSK000")), 'K', 200));
+    ASSERT_NO_FATAL_FAILURE(rename(keys(QStringLiteral(":INP")) + keys(QStringLiteral(":OUT")), 'a', 200));
+    editor->form.Controledit(QStringLiteral("PAINT"), QString());
+    int renamed = 0;
+    const QMap<QString, QString> tips{{QStringLiteral("VIN"), QStringLiteral("V.INP:   ")},
+                                      {QStringLiteral("VOT"), QStringLiteral("V.OUT:   ")},
+                                      {QStringLiteral("ENT"), QStringLiteral("INP:  ")},
+                                      {QStringLiteral("QIT"), QStringLiteral("OUT:  ")}};
+    for (const DrawnLabel& label : editortest::drawnLabels(view())) {
+        if (label.name.size() != 200) continue;
+        ++renamed;
+        EXPECT_EQ(label.shown.size(), label.shown.indexOf(QChar(0x2026)) + 1) << label.element.toStdString();
+        const QPointF at = editortest::pointIn(view().zones(), label.kind, label.element);
+        editor->form.Picturecontrol(QStringLiteral("MOVE"), 0, at.x(), at.y(), 0);
+        EXPECT_EQ(view().canvasTip(), tips.value(label.kind) + label.name) << label.element.toStdString();
+        EXPECT_EQ(indicatorFake.calls.last(),
+                  QStringLiteral("Muestraseguimiento(") + tips.value(label.kind) + label.name + QLatin1Char(')'));
+    }
+    EXPECT_EQ(renamed, 1 + 5 + 16);
+    for (const auto& [kind, element] : {std::pair{"ENT", "INP000"}, {"VOT", "TOT004TSK000"}}) {
+        const QString name = core.Regpropval(QLatin1Char(':') + QLatin1String(element), QStringLiteral("0"));
+        ASSERT_EQ(name.size(), 200);
+        dialogFake.calls.clear();
+        pick(editortest::pointIn(view().zones(), QLatin1String(kind), QLatin1String(element)),
+             QStringLiteral("Editar el Nombre"));
+        ASSERT_EQ(dialogFake.calls.size(), 1) << kind;
+        EXPECT_TRUE(dialogFake.calls.first().startsWith(QStringLiteral("TXT|")));
+        EXPECT_TRUE(dialogFake.calls.first().endsWith(QLatin1Char('|') + name))
+            << dialogFake.calls.first().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LongNames, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<Screen>& info) { return std::to_string(info.param.width); });
+
+}  // namespace
