@@ -369,4 +369,53 @@ TEST_F(NewBlock, WhereTheWindowLeavesOnlyAStripANewBlockShowsItsNameStripThere) 
     for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
 }
 
+// The example Bomba's task cloned from its block's menu, its window open, on each screen, until a clone is shown past
+// the layout's end (above the window that covers the view's lower rows): a paint, the wheel turned down and the
+// background dragged up leave the view there; turned up a notch, it stays where it is turned to and goes no farther
+// down again; turned up within the layout, the wheel and drags take it down to the layout's end and no farther; a
+// double click on the background brings it to the top. No block moves.
+TEST_F(NewBlock, AViewMovedPastTheEndToShowANewBlockStaysThereUntilMovedUp) {
+    for (const Screen& screen : kScreens) {
+        editor.reset();
+        ASSERT_EQ(core.Leerarchivo(programPath(QStringLiteral("Kvz/Bomba.Kvr"))), -1);
+        showEditor(screen);
+        for (int c = 0; c < 16 && view().verticalOffset() >= view().endOffset(); ++c)
+            pick(sourcePoint("FBK000"), "Clonar Tarea");
+        const double held = view().verticalOffset();
+        ASSERT_LT(held, view().endOffset()) << screen.name << ": no clone shown past the layout's end";
+        const std::vector<EditorCanvas::PlacedBlock> placed = view().placedBlocks();
+        const std::string on = std::string(screen.name) + ", the view past the end at " + std::to_string(int(held));
+        Formedit& form = editor->form;
+        const QPointF at = backgroundNear(QPointF(view().canvas().width() / 2, 0));
+        const auto turn = [&](int notches) { form.wheel(120 * notches, at.x(), at.y(), -1); };
+        form.Controledit(QStringLiteral("PAINT"), QString());
+        EXPECT_EQ(view().verticalOffset(), held) << on << ", painted";
+        turn(-1);
+        EXPECT_EQ(view().verticalOffset(), held) << on << ", the wheel turned down";
+        drag(at, at - QPointF(0, 1500));
+        EXPECT_EQ(view().verticalOffset(), held) << on << ", the background dragged up";
+        turn(1);
+        const double up = view().verticalOffset();
+        EXPECT_GT(up, held) << on << ", the wheel turned up";
+        form.Controledit(QStringLiteral("PAINT"), QString());
+        EXPECT_EQ(view().verticalOffset(), up) << on << ", turned up and painted";
+        turn(-1);
+        EXPECT_EQ(view().verticalOffset(), std::min(up, view().endOffset())) << on << ", turned up, then down";
+        for (int n = 0; n < 200 && view().verticalOffset() < view().endOffset(); ++n) turn(1);
+        for (int n = 0; n < 200; ++n) turn(-1);
+        EXPECT_EQ(view().verticalOffset(), view().endOffset()) << on << ", turned up within the layout, then down";
+        drag(at, at - QPointF(0, 3000));
+        EXPECT_EQ(view().verticalOffset(), view().endOffset()) << on << ", then dragged up";
+        form.Picturecontrol(QStringLiteral("MOVE"), 0, at.x(), at.y(), 0);
+        form.Picturecontrol(QStringLiteral("DOWN"), 1, at.x(), at.y(), 0);
+        form.Picturecontrol(QStringLiteral("MSUP"), 1, at.x(), at.y(), 0);
+        form.Picturecontrol(QStringLiteral("DBCK"), 1, at.x(), at.y(), 0);
+        EXPECT_EQ(view().verticalOffset(), 0) << on << ", a double click on the background";
+        const std::vector<EditorCanvas::PlacedBlock>& now = view().placedBlocks();
+        ASSERT_EQ(now.size(), placed.size()) << on;
+        for (size_t b = 0; b < now.size(); ++b)
+            EXPECT_EQ(now[b].place, placed[b].place) << on << ", " << now[b].tag.toStdString();
+    }
+}
+
 }  // namespace
