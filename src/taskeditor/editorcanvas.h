@@ -124,10 +124,12 @@ public:
     // The vertical offset that brings the lowest of the application view's layout (its columns, blocks and lines) onto
     // the last row of pixels the canvas shows; 0 while the view at rest shows it all.
     double endOffset() const;
+    // The lowest offset a paint keeps: endOffset(), or, where a paint moved the view past the layout's end to show a
+    // new block, that offset while the view has stood past the end since.
+    double lowestOffset() const { return std::min(endOffset(), m_heldEnd); }
     // The user moves the view (the wheel, a drag of its background, a double click on it) to `offset`: up no farther
-    // than its top, down no farther than endOffset(), nor than where it stands when that is lower (a view moved past
-    // the layout's end to show a new block goes no farther down; moved up, it stays where it is moved to, and then goes
-    // down no farther). The offset the view stands at after the move.
+    // than its top, down no farther than lowestOffset(), nor than where it stands when that is lower. The offset the
+    // view stands at after the move.
     double panView(double offset);
     const QString& selection() const { return m_selection; }
     void setSelection(const QString& marker) { m_selection = marker; }
@@ -591,7 +593,7 @@ private:
     quint64 m_documentsRead = 0;
     // The block of a task just made that the next paint brings into sight, if any.
     QString m_reveal;
-    // The lowest offset a paint keeps though the layout ends higher: where the last paint left the view past the
-    // layout's end (to show a block just made, and as far as the view stands there since), 0 where it left it within.
+    // The lowest offset a paint keeps though the layout ends higher: where a paint moved the view past the layout's end
+    // to show a block just made, while the view has stood past the end since (0: none).
     double m_heldEnd = 0;
 };

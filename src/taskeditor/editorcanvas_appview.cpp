@@ -152,11 +152,12 @@ void EditorCanvas::paint(bool reuse) {
                 for (const double lowest : {kept, kAnyDepth})
                     if (!shown) shown = offsetShowing(part, offset, lowest);
             offset = shown.value_or(offsetShowing(title, offset, kAnyDepth, false).value_or(offset));
+            m_heldEnd = offset;
         }
         m_reveal.clear();
     }
-    // A view past the end stays there, and no farther down, until it is moved up.
-    m_heldEnd = offset < end ? offset : 0;
+    // The view may go back down as far as it was moved past the end until it stands within the layout again.
+    if (offset >= end) m_heldEnd = 0;
     if (offset != m_offsetApp) {
         m_offsetApp = offset;
         now.offsetApp = offset;
@@ -518,7 +519,7 @@ double EditorCanvas::endingAt(double row) const {
 double EditorCanvas::endOffset() const { return endingAt(lowestRow()); }
 
 double EditorCanvas::panView(double offset) {
-    setVerticalOffset(qBound(qMin(m_offsetApp, endOffset()), offset, 0.0));
+    setVerticalOffset(qBound(qMin(m_offsetApp, lowestOffset()), offset, 0.0));
     return m_offsetApp;
 }
 

@@ -371,9 +371,9 @@ TEST_F(NewBlock, WhereTheWindowLeavesOnlyAStripANewBlockShowsItsNameStripThere) 
 
 // The example Bomba's task cloned from its block's menu, its window open, on each screen, until a clone is shown past
 // the layout's end (above the window that covers the view's lower rows): a paint, the wheel turned down and the
-// background dragged up leave the view there; turned up a notch, it stays where it is turned to and goes no farther
-// down again; turned up within the layout, the wheel and drags take it down to the layout's end and no farther; a
-// double click on the background brings it to the top. No block moves.
+// background dragged up leave the view there; turned up a notch and down again, it comes back there and no farther;
+// turned up within the layout, the wheel and drags take it down to the layout's end and no farther; a double click on
+// the background brings it to the top. No block moves.
 TEST_F(NewBlock, AViewMovedPastTheEndToShowANewBlockStaysThereUntilMovedUp) {
     for (const Screen& screen : kScreens) {
         editor.reset();
@@ -399,8 +399,9 @@ TEST_F(NewBlock, AViewMovedPastTheEndToShowANewBlockStaysThereUntilMovedUp) {
         EXPECT_GT(up, held) << on << ", the wheel turned up";
         form.Controledit(QStringLiteral("PAINT"), QString());
         EXPECT_EQ(view().verticalOffset(), up) << on << ", turned up and painted";
-        turn(-1);
-        EXPECT_EQ(view().verticalOffset(), std::min(up, view().endOffset())) << on << ", turned up, then down";
+        turn(-2);
+        EXPECT_EQ(view().verticalOffset(), up < view().endOffset() ? held : view().endOffset())
+            << on << ", turned up, then down";
         for (int n = 0; n < 200 && view().verticalOffset() < view().endOffset(); ++n) turn(1);
         for (int n = 0; n < 200; ++n) turn(-1);
         EXPECT_EQ(view().verticalOffset(), view().endOffset()) << on << ", turned up within the layout, then down";

@@ -161,8 +161,11 @@ protected:
         std::vector<EditorCanvas::PlacedBlock> blocks;
         double offset;
         double end;
+        double lowest;
     };
-    ViewBefore beforeCommand() { return {tasks(), view().placedBlocks(), view().verticalOffset(), view().endOffset()}; }
+    ViewBefore beforeCommand() {
+        return {tasks(), view().placedBlocks(), view().verticalOffset(), view().endOffset(), view().lowestOffset()};
+    }
 
     // Where the background takes a right click nearest to a point, on a grid of 300 twips.
     QPointF backgroundNear(QPointF target) {
@@ -257,10 +260,10 @@ protected:
         const double offset = view().verticalOffset();
         const QRectF covered = shown->covered();
         const FreePlaces places = freePlaces(tag);
-        // The offsets the view keeps: down to its end, or to where it stood past it.
-        const double kept = std::min(was.offset, view().endOffset());
+        // The offsets the view keeps: down to its end, or as far as it was moved past it.
+        const double kept = std::min({was.offset, was.lowest, view().endOffset()});
         // The lowest offset the view takes for a place of the block, as it stood before: its end with the block there.
-        const double bounded = std::min(was.offset, was.end);
+        const double bounded = std::min({was.offset, was.lowest, was.end});
         const auto lowest = [&](const QRectF& at) { return std::min(bounded, rows.ending(at.bottom())); };
         const auto anyDepth = [](const QRectF&) { return -1e9; };
         // In sight, whole, off the windows; else, where no offset shows it so at any free place, its name strip.
