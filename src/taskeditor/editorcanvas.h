@@ -116,8 +116,9 @@ public:
     const QString& reconnectionList() const { return m_reconn; }
     const QString& documentList() const { return m_docref; }
     // The application view is laid out from the application and the canvas's size alone; its vertical offset (0 or
-    // less, in whole pixels) only moves the view over that layout. A paint holds it between endOffset() and 0, and an
-    // application read from a file (new, opened, reread) shows from its top.
+    // less, in whole pixels) only moves the view over that layout. A paint holds it between endOffset() and 0, or lower
+    // where the view was moved past the layout's end to show a block just made (newBlockPlaces), and an application
+    // read from a file (new, opened, reread) shows from its top.
     double verticalOffset() const { return m_offsetApp; }
     void setVerticalOffset(double v) {
         m_offsetApp = std::isfinite(v) ? std::min(0.0, std::round(v / twips::kPerPixel) * twips::kPerPixel) + 0.0 : 0;
@@ -125,6 +126,13 @@ public:
     // The vertical offset that brings the lowest of the application view's layout (its columns, blocks and lines) onto
     // the last row of pixels the canvas shows; 0 while the view at rest shows it all.
     double endOffset() const;
+    // The lowest offset a paint keeps: endOffset(), or, where a paint moved the view past the layout's end to show a
+    // new block, that offset while the view has stood past the end since.
+    double lowestOffset() const { return std::min(endOffset(), m_heldEnd); }
+    // The user moves the view (the wheel, a drag of its background, a double click on it) to `offset`: up no farther
+    // than its top, down no farther than lowestOffset(), nor than where it stands when that is lower. The offset the
+    // view stands at after the move.
+    double panView(double offset);
     const QString& selection() const { return m_selection; }
     void setSelection(const QString& marker) { m_selection = marker; }
     const QString& summaryKind() const { return m_summaryKind; }
@@ -209,12 +217,16 @@ public:
     // `wanted` when the last paint drew no such block.
     QPointF blockDrop(const QString& tag, const QPointF& wanted) const;
     // Where the blocks of tasks just made (their tags, in the order made) are stored, each where the user sees it:
-    // the place nearest to where its record places it that the layout keeps, that lies within what the view shows now
-    // and that keeps it whole kWindowClearance or more off every open task window, where the view holds one; else
-    // where the layout shows it, and the next paint moves the view so that the block is in sight. Each keeps off the
-    // blocks the last paint placed and those placed here before it, as the paint keeps them, so that the paint shows
-    // every block where it stood: blocks stand against each other only, and a window opened, moved or closed moves
-    // none. A task the application holds no block of is left out.
+    // the place nearest to where its record places it that the layout keeps and for which an offset of the view within
+    // its bounds (down to the layout's end with the block in it) shows the block whole (all it covers)
+    // kWindowClearance or more off every open task window; where no such place is left (the windows cover the lower
+    // rows, and the block must stand low), the nearest for which an offset past the layout's end does; where no offset
+    // does (the windows cover the view), the same for its name strip with its move handle, by which the user can drag
+    // it; else where the layout shows it. The next paint moves the view the least that shows the last of them so, and a
+    // view moved past the layout's end stays there until the user moves it (panView). Each keeps off the blocks the
+    // last paint placed and those placed here before it, as the paint keeps them, so that the paint shows every block
+    // where it stood: blocks stand against each other only, and a window opened, moved or closed moves none. A task
+    // the application holds no block of is left out.
     static constexpr double kWindowClearance = 30;
     std::vector<std::pair<QString, QPointF>> newBlockPlaces(const QStringList& tags);
 
@@ -339,19 +351,45 @@ private:
     QStringList blockFields(const QString& layout) const;
     // The room across between the input and the output columns the last paint drew: its left and right edges.
     std::pair<double, double> betweenColumns() const;
+    // What a block placed must let the view show off the open task windows: a part of it (from its place), at an offset
+    // of the view no lower than `lowest` (0 or less; -infinity: however far down).
+    struct Sight {
+        QRectF part;
+        double lowest;
+    };
     // Where a task block stands that is asked at `wanted`, its top no higher than `top` and its bottom no lower than
     // `bottom` (view coordinates), off the blocks that stand (what they cover): the place blockDrop and the paint give.
+    // With a sight, only where an offset so shows its part (seenPlaces).
     QPointF blockPlace(const PlacedBlock& block, QPointF wanted, double top, double bottom,
-                       const std::vector<Standing>& standing) const;
+                       const std::vector<Standing>& standing, const Sight* sight = nullptr) const;
     // The first and the last row of pixels of the application view the canvas shows now (layout coordinates).
     double shownTop() const { return -m_offsetApp; }
     double shownBottom() const;
     // The foot of the room blocks are laid out in: the last row of pixels the view shows at rest, or the foot of a
     // column that reaches lower (layout coordinates).
     double layoutBottom() const;
-    // The offset that shows the block given (all it covers, layout coordinates) whole, off the open task windows where
-    // an offset within the view's bounds does: the one nearest to the offset now.
-    double offsetShowing(const QRectF& covered) const;
+    // The last row of pixels the view shows (canvas twips), above the coordinates strip.
+    double lastRow() const { return windowRoom().height() - twips::kPerPixel; }
+    // The lowest row of the application view's layout as the last paint drew it (its columns, blocks and lines), but
+    // the blocks of the tasks given; and the offset that brings a row onto the view's last row (0 where the view at
+    // rest shows it).
+    double lowestRow(const QStringList& except = {}) const;
+    double endingAt(double row) const;
+    // The open task windows, kWindowClearance about them (canvas twips): what a new block keeps off.
+    std::vector<QRectF> windowsAround() const;
+    // The spans of rows (canvas twips, first and last) of the view, from its top to its last row, that no open task
+    // window (windowsAround) covers across the columns from `left` to `right`.
+    std::vector<std::pair<double, double>> freeRows(double left, double right) const;
+    // The places down (layout coordinates, each span from its first to its last) of a block standing at `x` across for
+    // which an offset of the view in whole pixels, from 0 down to the sight's lowest or to the layout's end with the
+    // block as its lowest, shows the sight's part whole off the open task windows, on free rows that hold it with a
+    // pixel to spare.
+    std::vector<std::pair<double, double>> seenPlaces(const PlacedBlock& block, const Sight& sight, double x) const;
+    // The offset, in whole pixels from `lowest` to 0, nearest to `from` that shows `part` (layout coordinates) whole
+    // within the view and, with `offWindows`, off the open task windows; none where no offset does.
+    std::optional<double> offsetShowing(const QRectF& part, double from, double lowest, bool offWindows = true) const;
+    // A block's name strip with its move handle, from its place.
+    QRectF titleOf(const PlacedBlock& block) const;
     void readPositions(const QString& positions);
     // The room task windows are fitted to (fitWindow).
     QSizeF windowRoom() const;
@@ -577,4 +615,7 @@ private:
     quint64 m_documentsRead = 0;
     // The block of a task just made that the next paint brings into sight, if any.
     QString m_reveal;
+    // The lowest offset a paint keeps though the layout ends higher: where a paint moved the view past the layout's end
+    // to show a block just made, while the view has stood past the end since (0: none).
+    double m_heldEnd = 0;
 };

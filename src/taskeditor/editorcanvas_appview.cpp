@@ -137,6 +137,7 @@ void EditorCanvas::paint(bool reuse) {
     if (core().documentsRead() != m_documentsRead) {
         m_documentsRead = core().documentsRead();
         m_offsetApp = 0;
+        m_heldEnd = 0;
     }
 
     CanvasRecord now;
@@ -174,13 +175,28 @@ void EditorCanvas::paint(bool reuse) {
         now.zones = m_zones.count();
     }
     // The view moves over the layout, which stays as it is: within its bounds (a layout grown shorter leaves no empty
-    // view below it), and so that a block just made is in sight.
-    double offset = qBound(endOffset(), m_offsetApp, 0.0);
+    // view below it, but where the view stands past its end to show a new block), and so that a block just made is in
+    // sight, whole off the open task windows within the bounds, else past the end, else its name strip (under them
+    // where they cover the whole view).
+    const double end = endOffset();
+    const double kept = qMin(end, m_heldEnd);
+    double offset = qBound(kept, m_offsetApp, 0.0);
     if (!m_reveal.isEmpty()) {
-        for (const PlacedBlock& b : m_blocks)
-            if (b.tag == m_reveal) offset = offsetShowing(b.covered());
+        for (const PlacedBlock& b : m_blocks) {
+            if (b.tag != m_reveal) continue;
+            const QRectF title = titleOf(b).translated(b.place);
+            constexpr double kAnyDepth = -std::numeric_limits<double>::infinity();
+            std::optional<double> shown;
+            for (const QRectF& part : {b.covered(), title})
+                for (const double lowest : {kept, kAnyDepth})
+                    if (!shown) shown = offsetShowing(part, offset, lowest);
+            offset = shown.value_or(offsetShowing(title, offset, kAnyDepth, false).value_or(offset));
+            m_heldEnd = offset;
+        }
         m_reveal.clear();
     }
+    // The view may go back down as far as it was moved past the end until it stands within the layout again.
+    if (offset >= end) m_heldEnd = 0;
     if (offset != m_offsetApp) {
         m_offsetApp = offset;
         now.offsetApp = offset;
@@ -494,7 +510,7 @@ void EditorCanvas::Dibujabloque(const QString& layout, const QString& summary) {
 }
 
 QPointF EditorCanvas::blockPlace(const PlacedBlock& block, QPointF wanted, double top, double bottom,
-                                 const std::vector<Standing>& standing) const {
+                                 const std::vector<Standing>& standing, const Sight* sight) const {
     const double width = m_canvas->width();
     const QRectF& reach = block.reach;
     wanted = QPointF(withinView(wanted.x(), -kFarthest), withinView(wanted.y(), 0));
@@ -523,6 +539,11 @@ QPointF EditorCanvas::blockPlace(const PlacedBlock& block, QPointF wanted, doubl
         for (const double x : {r.left(), r.right()})
             if (left <= x && x <= right) xs.push_back(x);
     }
+    // Where a part must be seen, the places across that put it beside a window too.
+    if (sight)
+        for (const QRectF& w : windowsAround())
+            for (const double x : {w.left() - sight->part.right(), w.right() - sight->part.left()})
+                if (left <= x && x <= right) xs.push_back(x);
     const auto across = [&](double x) { return (x - wanted.x()) * (x - wanted.x()); };
     std::stable_sort(xs.begin(), xs.end(), [&](double a, double b) { return across(a) < across(b); });
     std::optional<QPointF> nearest;
@@ -530,10 +551,20 @@ QPointF EditorCanvas::blockPlace(const PlacedBlock& block, QPointF wanted, doubl
     std::vector<std::pair<double, double>> spans;
     for (const double x : xs) {
         if (nearest && across(x) >= least) break;
-        // The spans of the column the shut areas close, joined where they overlap.
+        // The spans of the column the shut areas close, and those where the view cannot show the part, joined where
+        // they overlap.
         spans.clear();
         for (const QRectF& r : shut)
             if (r.left() < x && x < r.right()) spans.emplace_back(r.top(), r.bottom());
+        if (sight) {
+            constexpr double kEnd = std::numeric_limits<double>::infinity();
+            double from = -kEnd;
+            for (const auto& [first, last] : seenPlaces(block, *sight, x)) {
+                spans.emplace_back(from, first);
+                from = last;
+            }
+            if (from < kEnd) spans.emplace_back(from, kEnd);
+        }
         std::sort(spans.begin(), spans.end());
         double y = qBound(high, wanted.y(), low);
         for (size_t k = 0; k < spans.size();) {
@@ -557,7 +588,7 @@ QPointF EditorCanvas::blockPlace(const PlacedBlock& block, QPointF wanted, doubl
     if (nearest) return *nearest;
     // No open place in the room: the nearest below it, and where none is left, below every block standing.
     const double farthest = kFarthest + reach.bottom();
-    if (bottom < farthest) return blockPlace(block, wanted, top, farthest, standing);
+    if (bottom < farthest) return blockPlace(block, wanted, top, farthest, standing, sight);
     double under = high;
     for (const Standing& s : standing) under = qMax(under, s.covered.bottom() + kBlockClearance - reach.top());
     return {qBound(left, wanted.x(), right), under};
@@ -572,55 +603,105 @@ double EditorCanvas::layoutBottom() const {
     return bottom;
 }
 
-double EditorCanvas::endOffset() const {
-    // The lowest row of the layout: the columns were drawn shifted by the offset of the last paint, the blocks and
-    // the routes are the layout's own.
+double EditorCanvas::lowestRow(const QStringList& except) const {
+    // The columns were drawn shifted by the offset of the last paint, the blocks and the routes are the layout's own.
     double lowest = 0;
     for (const QRectF& column : m_columns)
         if (!column.isEmpty()) lowest = qMax(lowest, column.bottom() - m_drawnAt);
-    for (const PlacedBlock& b : m_blocks) lowest = qMax(lowest, b.covered().bottom());
+    for (const PlacedBlock& b : m_blocks)
+        if (!except.contains(b.tag)) lowest = qMax(lowest, b.covered().bottom());
     if (!m_canvasRecord.bus)
         for (const linkroutes::Route& route : m_router.routes())
             for (const QLineF& segment : route) lowest = qMax(lowest, qMax(segment.y1(), segment.y2()));
-    const double end = windowRoom().height() - twips::kPerPixel - lowest;
-    return qMin(0.0, std::floor(end / twips::kPerPixel) * twips::kPerPixel);
+    return lowest;
 }
 
-double EditorCanvas::offsetShowing(const QRectF& covered) const {
-    const double end = endOffset();
-    const double rows = windowRoom().height() - twips::kPerPixel;
-    // The offsets, in whole pixels, that put the block's foot at or above a row, and its top at or below one.
-    const auto footAbove = [](double row, double foot) {
-        return std::floor((row - foot) / twips::kPerPixel) * twips::kPerPixel;
-    };
-    const auto topBelow = [](double row, double top) {
-        return std::ceil((row - top) / twips::kPerPixel) * twips::kPerPixel;
-    };
-    // The offsets that show it whole: from the one that puts its foot on the last row to the one that puts its top
-    // on the first (the top first where it is taller than the view).
-    const double low = qBound(end, footAbove(rows, covered.bottom()), 0.0);
-    const double high = qBound(end, topBelow(0, covered.top()), 0.0);
-    const double most = qMax(low, high);
-    const double least = qMin(low, high);
-    const double nearest = qBound(least, m_offsetApp, most);
-    // Where the windows cover it there, the nearest offset in that span that puts it above or below each window.
-    std::vector<QRectF> windows;
+double EditorCanvas::endingAt(double row) const {
+    return qMin(0.0, std::floor((lastRow() - row) / twips::kPerPixel) * twips::kPerPixel);
+}
+
+double EditorCanvas::endOffset() const { return endingAt(lowestRow()); }
+
+double EditorCanvas::panView(double offset) {
+    setVerticalOffset(qBound(qMin(m_offsetApp, lowestOffset()), offset, 0.0));
+    return m_offsetApp;
+}
+
+std::vector<QRectF> EditorCanvas::windowsAround() const {
+    std::vector<QRectF> out;
     for (const auto& w : m_windows)
         if (w->visible())
-            windows.emplace_back(w->left(), w->top() - kWindowClearance, w->width(),
-                                 w->height() + 2 * kWindowClearance);
-    const auto clear = [&](double offset) {
-        const QRectF shown = covered.translated(0, offset);
-        return std::none_of(windows.begin(), windows.end(), [&](const QRectF& w) { return w.intersects(shown); });
-    };
-    if (clear(nearest)) return nearest;
-    std::optional<double> best;
-    for (const QRectF& w : windows)
-        for (const double offset : {footAbove(w.top(), covered.bottom()), topBelow(w.bottom(), covered.top())})
-            if (least <= offset && offset <= most && clear(offset) &&
-                (!best || std::abs(offset - m_offsetApp) < std::abs(*best - m_offsetApp)))
-                best = offset;
-    return best.value_or(nearest);
+            out.push_back(QRectF(w->left(), w->top(), w->width(), w->height())
+                              .adjusted(-kWindowClearance, -kWindowClearance, kWindowClearance, kWindowClearance));
+    return out;
+}
+
+std::vector<std::pair<double, double>> EditorCanvas::freeRows(double left, double right) const {
+    std::vector<std::pair<double, double>> covered;
+    for (const QRectF& w : windowsAround())
+        if (w.left() < right && left < w.right()) covered.emplace_back(w.top(), w.bottom());
+    std::sort(covered.begin(), covered.end());
+    std::vector<std::pair<double, double>> out;
+    const double last = lastRow();
+    double from = 0;
+    for (const auto& [top, bottom] : covered) {
+        if (top > from) out.emplace_back(from, qMin(top, last));
+        from = qMax(from, bottom);
+        if (from >= last) return out;
+    }
+    out.emplace_back(from, last);
+    return out;
+}
+
+std::vector<std::pair<double, double>> EditorCanvas::seenPlaces(const PlacedBlock& block, const Sight& sight,
+                                                                double x) const {
+    const QRectF& part = sight.part;
+    // The part shows on the view's row `row - part.top()` below where the block's foot shows on the last row.
+    const double ending = lastRow() - (block.reach.bottom() - part.top());
+    std::vector<std::pair<double, double>> tops;
+    for (const auto& [first, last] : freeRows(x + part.left(), x + part.right())) {
+        const double room = last - part.height();
+        if (room - first < twips::kPerPixel) continue;
+        // Its top on these rows at an offset down to the lowest (a pixel of room lets a whole-pixel offset hit them).
+        tops.emplace_back(first, room - sight.lowest);
+        // And as the layout's lowest, the view at its end, from where that puts it here on: the end comes down with it.
+        if (first <= ending - twips::kPerPixel && ending <= room)
+            tops.emplace_back(ending, std::numeric_limits<double>::infinity());
+    }
+    std::sort(tops.begin(), tops.end());
+    std::vector<std::pair<double, double>> out;
+    for (const auto& [first, last] : tops) {
+        if (!out.empty() && first <= out.back().second) out.back().second = qMax(out.back().second, last);
+        else out.emplace_back(first, last);
+    }
+    for (auto& [first, last] : out) {
+        first -= part.top();
+        last -= part.top();
+    }
+    return out;
+}
+
+std::optional<double> EditorCanvas::offsetShowing(const QRectF& part, double from, double lowest,
+                                                  bool offWindows) const {
+    const double last = lastRow();
+    const std::vector<std::pair<double, double>> rows = offWindows ? freeRows(part.left(), part.right())
+                                                                   : std::vector<std::pair<double, double>>{{0, last}};
+    // On each span of free rows, the offsets in whole pixels that show the part there: from the one that puts its top
+    // on the span's first row to the one that puts its foot on the span's last, within the bounds.
+    std::optional<double> nearest;
+    for (const auto& [first, foot] : rows) {
+        const double high = std::ceil((first - part.top()) / twips::kPerPixel) * twips::kPerPixel;
+        const double low = qMin(0.0, std::floor((foot - part.bottom()) / twips::kPerPixel) * twips::kPerPixel);
+        if (qMax(high, lowest) > low) continue;
+        const double offset = qBound(qMax(high, lowest), from, low);
+        if (!nearest || std::abs(offset - from) < std::abs(*nearest - from)) nearest = offset;
+    }
+    return nearest;
+}
+
+QRectF EditorCanvas::titleOf(const PlacedBlock& block) const {
+    // As Cajabloque draws it: as high as a line of text and 40 more.
+    return QRectF(0, 0, block.body.width(), m_canvas->textHeight(block.tag) + 40);
 }
 
 QPointF EditorCanvas::blockDrop(const QString& tag, const QPointF& wanted) const {
@@ -658,20 +739,10 @@ std::vector<std::pair<QString, QPointF>> EditorCanvas::newBlockPlaces(const QStr
     std::vector<Standing> standing;
     for (const PlacedBlock& b : m_blocks)
         if (!tags.contains(b.tag)) standing.push_back(standingOf(b));
-    // The open windows over the view, in the layout's coordinates. Each stands among the blocks as an area that keeps
-    // the block kWindowClearance off it: blockPlace keeps kAcrossClearance beside and kBlockClearance above and below
-    // what stands, so the area is the window made that much smaller on its sides and on its top and bottom.
-    std::vector<QRectF> windows;
-    std::vector<Standing> offWindows;
-    const QPointF within(kAcrossClearance - kWindowClearance, kBlockClearance - kWindowClearance);
-    for (const auto& w : m_windows) {
-        if (!w->visible()) continue;
-        const QRectF window(w->left(), w->top() - m_offsetApp, w->width(), w->height());
-        windows.push_back(window.adjusted(-kWindowClearance, -kWindowClearance, kWindowClearance, kWindowClearance));
-        offWindows.push_back({QRectF(window.topLeft() + within, window.bottomRight() - within)});
-    }
     const double room = layoutBottom();
-    const double top = shownTop();
+    // The lowest of the layout but the new blocks, and the offset the view may stand at though the layout ends higher.
+    double lowest = lowestRow(tags);
+    const double heldEnd = qMin(m_heldEnd, endingAt(lowest));
     for (const QString& tag : tags) {
         std::optional<PlacedBlock> block;
         for (qsizetype i = 3; i < parts.size() && !block; ++i) {
@@ -681,26 +752,30 @@ std::vector<std::pair<QString, QPointF>> EditorCanvas::newBlockPlaces(const QStr
             if (b.tag == tag) block = b;
         }
         if (!block) continue;
-        // Where the layout shows it stored where the command put it.
-        const QPointF shown = blockPlace(*block, block->stored, 0, room, standing);
-        // Within what the view shows and the layout keeps (below the room only where the room holds no place for
-        // it), the nearest place off the windows; the layout keeps a place off every block standing.
-        const bool roomy = shown.y() + block->reach.bottom() <= room;
-        const double bottom = roomy ? qMin(shownBottom(), room) : shownBottom();
-        std::vector<Standing> clearOf = standing;
-        clearOf.insert(clearOf.end(), offWindows.begin(), offWindows.end());
-        const QPointF clear = blockPlace(*block, block->stored, top, bottom, clearOf);
-        const QRectF covered = block->reach.translated(clear);
-        const bool seen =
-            covered.top() >= top && covered.bottom() <= bottom &&
-            blockPlace(*block, clear, 0, room, standing) == clear &&
-            std::none_of(windows.begin(), windows.end(), [&](const QRectF& w) { return w.intersects(covered); });
-        const QPointF place = seen ? clear : shown;
+        // A place the paint shows a block stored at, and the lowest offset the view takes with the block there, the
+        // layout ending where it ends or at the block.
+        const auto kept = [&](QPointF p) { return blockPlace(*block, p, 0, room, standing) == p; };
+        const auto inBounds = [&](QPointF p) {
+            return qMin(heldEnd, endingAt(qMax(lowest, p.y() + block->reach.bottom())));
+        };
+        // The nearest to where the command put it that an offset within the view's bounds shows whole off the
+        // windows, else one past them; the same for its name strip; else where the layout shows it.
+        const auto seen = [&]() -> std::optional<QPointF> {
+            for (const QRectF& part : {block->reach, titleOf(*block)})
+                for (const bool bounded : {true, false}) {
+                    const Sight sight{part, bounded ? heldEnd : -std::numeric_limits<double>::infinity()};
+                    const QPointF p = blockPlace(*block, block->stored, 0, room, standing, &sight);
+                    if (kept(p) && offsetShowing(part.translated(p), m_offsetApp, bounded ? inBounds(p) : sight.lowest))
+                        return p;
+                }
+            return std::nullopt;
+        };
+        const QPointF place = seen().value_or(blockPlace(*block, block->stored, 0, room, standing));
         block->place = place;
+        lowest = qMax(lowest, block->covered().bottom());
         standing.push_back(standingOf(*block));
         out.emplace_back(tag, place);
-        // One not in sight: the next paint moves the view to it.
-        if (!seen) m_reveal = tag;
+        m_reveal = tag;
     }
     return out;
 }

@@ -56,13 +56,11 @@ void EditorMouse::wheel(double lines, double x, double y, int index) {
     const double by = std::trunc(m_wheelRest / twips::kPerPixel) * twips::kPerPixel;
     m_wheelRest -= by;
     // Down as far as the view's lowest item shows (a view panned farther stays), up to its top.
-    const double offset = by > 0 ? qMax(before - by, qMin(before, m_view.endOffset())) : qMin(before - by, 0.0);
-    if (offset == before) {
+    if (m_view.panView(before - by) == before) {
         m_wheelRest = 0;
         return;
     }
     guarded([&] {
-        m_view.setVerticalOffset(offset);
         Modulegral::Muestraestado(QStringLiteral("Pulse Doble-Click Sobre el Fondo de la Pantalla para Reubicar"),
                                   0x104000, 0, 0);
         repaint(QStringLiteral("PINT"));
@@ -166,7 +164,7 @@ void EditorMouse::doubleClick(QString& request) {
         Moduleedita::MenuAdmon(QStringLiteral("SECCET"), QStringLiteral("EDIT"), hit.link, hit.reference);
         request = QStringLiteral("UPDT");
     } else if (kind == QLatin1String("APP")) {
-        m_view.setVerticalOffset(0);
+        m_view.panView(0);
         request = QStringLiteral("PINT");
     }
     Moduleedita::Fijamodo(QStringLiteral("EDIT"));

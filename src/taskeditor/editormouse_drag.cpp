@@ -208,9 +208,8 @@ void EditorMouse::endDrag(double x, double y, QString& request) {
         request = QStringLiteral("UPDT");
     } else if (mode == QLatin1String("MOVE_BLOK_APP")) {
         m_canvasPointer = kDefault;
-        // The offset grows by the distance dragged and never shows space above the view's top.
-        const double offset = m_view.verticalOffset() - hit.top - gy + y;
-        m_view.setVerticalOffset(offset > 0 ? 0 : offset);
+        // The offset grows by the distance dragged, within the view's bounds (never above its top).
+        m_view.panView(m_view.verticalOffset() - hit.top - gy + y);
         Modulegral::Muestraestado(QStringLiteral("Pulse Doble-Click Sobre el Fondo de la Pantalla para Reubicar"),
                                   0x104000, 0, 0);
         request = QStringLiteral("PINT");

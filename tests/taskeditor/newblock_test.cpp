@@ -1,8 +1,8 @@
 // Blocks that the application view's commands make, with the default template's task window open over the view as
 // Archivo › Nuevo leaves it, in the editor window on a 1024 x 768, a 1366 x 768 and a 1920 x 1080 screen: each new
-// block is stored at a place the user sees, off the open window while the view has room for it, nearest to where the
-// command put it, and shown there; the blocks already there stay where they stood, and none moves when the window
-// opens, moves or closes.
+// block is stored at the free place nearest to where the command put it that the view can show whole off the open
+// window, and the view moves the least that shows it so (NewBlockTest::expectMade); the blocks already there stay
+// where they stood, and none moves when the window opens, moves or closes.
 #include <QMap>
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include "taskeditor/editorfakes.h"
 #include "taskeditor/editortest.h"
 #include "taskeditor/editorwindowtest.h"
+#include "taskeditor/newblocktest.h"
 #include "taskeditor/templatepins.h"
 #include "taskeditor/ui/formedit.h"
 
@@ -28,70 +29,7 @@ namespace {
 using editortest::kScreens;
 using editortest::Screen;
 
-// What a block keeps clear of: an area and how far off it beside it and above or below it.
-struct Obstacle {
-    QRectF area;
-    double across;
-    double down;
-};
-
-// Whether a block covering `covered` stands clear of an obstacle.
-bool clearOf(const QRectF& covered, const Obstacle& o) {
-    return covered.right() + o.across <= o.area.left() || o.area.right() + o.across <= covered.left() ||
-           covered.bottom() + o.down <= o.area.top() || o.area.bottom() + o.down <= covered.top();
-}
-
-// How far apart two blocks stand side by side: kAcrossClearance where either has pins (the blocks here have pins on
-// both sides or none), else kBlockClearance.
-double beside(const EditorCanvas::PlacedBlock& a, const EditorCanvas::PlacedBlock& b) {
-    const auto pins = [](const EditorCanvas::PlacedBlock& p) { return p.pinsLeft() || p.pinsRight(); };
-    return pins(a) || pins(b) ? EditorCanvas::kAcrossClearance : EditorCanvas::kBlockClearance;
-}
-
-// How far a block stands off a column: kAcrossClearance where it has pins facing it, else kBlockClearance.
-double offColumn(const EditorCanvas::PlacedBlock& b, bool inputs) {
-    return (inputs ? b.pinsLeft() : b.pinsRight()) ? EditorCanvas::kAcrossClearance : EditorCanvas::kBlockClearance;
-}
-
-// The room a block may stand in where the user sees it: across between the columns (offColumn() off them), down
-// within what the view shows (from `top` in a panned view), off the obstacles.
-struct Room {
-    double left;
-    double right;
-    double bottom;
-    std::vector<Obstacle> obstacles;
-    double top = 0;
-    bool free(const QRectF& covered) const {
-        return covered.left() >= left && covered.right() <= right && covered.top() >= top &&
-               covered.bottom() <= bottom &&
-               std::all_of(obstacles.begin(), obstacles.end(), [&](const Obstacle& o) { return clearOf(covered, o); });
-    }
-    // The free place nearest to `wanted` for a block of that reach among the places every 150 twips and those that
-    // put it against an edge of the room or of an obstacle; none where the room holds none.
-    std::optional<QPointF> nearestFree(const QRectF& reach, QPointF wanted) const {
-        std::vector<double> xs{wanted.x(), left - reach.left(), right - reach.right()};
-        std::vector<double> ys{wanted.y(), top - reach.top(), bottom - reach.bottom()};
-        for (double x = left - reach.left(); x <= right - reach.right(); x += 150) xs.push_back(x);
-        for (double y = top - reach.top(); y <= bottom - reach.bottom(); y += 150) ys.push_back(y);
-        for (const Obstacle& o : obstacles) {
-            xs.insert(xs.end(), {o.area.left() - o.across - reach.right(), o.area.right() + o.across - reach.left()});
-            ys.insert(ys.end(), {o.area.top() - o.down - reach.bottom(), o.area.bottom() + o.down - reach.top()});
-        }
-        std::optional<QPointF> nearest;
-        double least = 0;
-        for (const double x : xs)
-            for (const double y : ys) {
-                const double d = std::hypot(x - wanted.x(), y - wanted.y());
-                if ((!nearest || d < least) && free(reach.translated(x, y))) {
-                    nearest = QPointF(x, y);
-                    least = d;
-                }
-            }
-        return nearest;
-    }
-};
-
-class NewBlock : public editortest::EditorWindowTest {
+class NewBlock : public editortest::NewBlockTest {
 protected:
     enum Way { Cloned, Added, Imported };
 
@@ -109,128 +47,22 @@ protected:
         ASSERT_EQ(windows().size(), 1u);
     }
 
-    // A left click on a point, or a drag from it to another.
-    void click(QPointF at) { drag(at, at); }
-    void drag(QPointF from, QPointF to) {
-        Formedit& form = editor->form;
-        form.Picturecontrol(QStringLiteral("MOVE"), 0, from.x(), from.y(), 0);
-        form.Picturecontrol(QStringLiteral("DOWN"), 1, from.x(), from.y(), 0);
-        if (to != from) form.Picturecontrol(QStringLiteral("MOVE"), 1, to.x(), to.y(), 0);
-        form.Picturecontrol(QStringLiteral("MSUP"), 1, to.x(), to.y(), 0);
-    }
-    QPointF pointIn(const char* kind, const char* reference) {
-        return editortest::pointIn(view().zones(), QLatin1String(kind), QLatin1String(reference));
-    }
-    // Where the background takes a right click nearest to the middle of the open window, on a grid of 300 twips.
-    QPointF backgroundByTheWindow() {
-        const QPointF middle = windows().front().center();
-        std::optional<QPointF> nearest;
-        for (double y = 150; y < view().canvas().height(); y += 300)
-            for (double x = 150; x < view().canvas().width(); x += 300) {
-                const int z = view().zones().zoneAt(x, y);
-                if (z < 0 || ZoneMap::keyItem(view().zones().zone(z).key, 3) != u"APP") continue;
-                if (!nearest || QLineF(QPointF(x, y), middle).length() < QLineF(*nearest, middle).length())
-                    nearest = QPointF(x, y);
-            }
-        return nearest.value_or(QPointF());
-    }
+    // Where the background takes a right click nearest to the middle of the open window.
+    QPointF backgroundByTheWindow() { return backgroundNear(windows().front().center()); }
 
-    // The open task windows as the editor shows them.
-    std::vector<QRectF> windows() {
-        std::vector<QRectF> out;
-        for (int n = 0; n < EditorCanvas::kWindows; ++n) {
-            const Surface& w = view().window(n);
-            if (w.visible()) out.emplace_back(w.left(), w.top(), w.width(), w.height());
-        }
-        return out;
-    }
-    // The room of the view as it shows now, or as it showed at the offset given, for a block, in the blocks' terms
-    // (without the view's offset): every block shown but `except` and the open windows standing.
-    Room room(const QString& except) { return room(except, view().verticalOffset()); }
-    Room room(const QString& except, double offset) {
-        const auto block = std::find_if(view().placedBlocks().begin(), view().placedBlocks().end(),
-                                        [&](const EditorCanvas::PlacedBlock& b) { return b.tag == except; });
-        Room r{view().columns()[0].right() + offColumn(*block, true),
-               view().columns()[1].left() - offColumn(*block, false),
-               view().canvas().height() - 15 - offset,
-               {},
-               qMax(0.0, -offset)};
-        for (const EditorCanvas::PlacedBlock& b : view().placedBlocks())
-            if (b.tag != except) r.obstacles.push_back({b.covered(), beside(b, *block), EditorCanvas::kBlockClearance});
-        for (const QRectF& w : windows())
-            r.obstacles.push_back(
-                {w.translated(0, -offset), EditorCanvas::kWindowClearance, EditorCanvas::kWindowClearance});
-        return r;
-    }
-    // What one command that makes a task did, given the tasks and blocks before it, the view's offset then, and where
-    // it put the new block: the new block is shown where its record places it and every other block where it stood;
-    // where the view had room for it off the windows, it lies there, no place there is nearer to `wanted`, and the view
-    // stays; else the view shows it whole. Failures go to `failures`, prefixed with `in`; whether the view had room,
-    // none when no block was made.
-    std::optional<bool> expectMade(const std::string& in, const QStringList& before,
-                                   const std::vector<EditorCanvas::PlacedBlock>& standing, double offset,
-                                   QPointF wanted, std::vector<std::string>& failures) {
-        QStringList made = tasks();
-        for (const QString& t : before) made.removeOne(t);
-        if (made.size() != 1) {
-            failures.push_back(in + "no task made");
-            return std::nullopt;
-        }
-        const QString tag = QStringLiteral("FBK") + made.front().right(3);
-        const auto shown = std::find_if(view().placedBlocks().begin(), view().placedBlocks().end(),
-                                        [&](const EditorCanvas::PlacedBlock& b) { return b.tag == tag; });
-        if (shown == view().placedBlocks().end()) {
-            failures.push_back(in + "not shown");
-            return std::nullopt;
-        }
-        const std::string block = in + "the new block at " + editortest::pointText(shown->place) + ": ";
-        if (shown->place != stored(made.front()))
-            failures.push_back(block + "stored at " + editortest::pointText(stored(made.front())));
-        for (const EditorCanvas::PlacedBlock& b : standing) {
-            const auto now = std::find_if(view().placedBlocks().begin(), view().placedBlocks().end(),
-                                          [&](const EditorCanvas::PlacedBlock& o) { return o.tag == b.tag; });
-            if (now == view().placedBlocks().end() || now->place != b.place)
-                failures.push_back(in + b.tag.toStdString() + " moved from " + editortest::pointText(b.place));
-        }
-        // The room as it was for the new block: every block that stood before, and the windows.
-        const Room had = room(tag, offset);
-        const std::optional<QPointF> nearest = had.nearestFree(shown->reach, wanted);
-        if (nearest && !had.free(shown->covered()))
-            failures.push_back(block + "not in sight off the window, which the view had room for at " +
-                               editortest::pointText(*nearest));
-        if (nearest && QLineF(*nearest, wanted).length() < QLineF(shown->place, wanted).length() - 0.5)
-            failures.push_back(block + "a place nearer to " + editortest::pointText(wanted) + " was free at " +
-                               editortest::pointText(*nearest));
-        if (nearest && view().verticalOffset() != offset)
-            failures.push_back(block + "the view moved from " + std::to_string(int(offset)));
-        // In sight, whole.
-        const double top = -view().verticalOffset();
-        const QRectF covered = shown->covered();
-        if (covered.top() < top || covered.bottom() > top + view().canvas().height())
-            failures.push_back(block + "out of sight, the view at " + std::to_string(int(view().verticalOffset())));
-        return nearest.has_value();
-    }
-    QPointF stored(const QString& task) {
-        return QPointF(txt::Val(core.Regpropval(task, QStringLiteral("2"))),
-                       txt::Val(core.Regpropval(task, QStringLiteral("3"))));
-    }
-    QStringList tasks() {
-        QStringList out;
-        for (int t = 0; t < 24; ++t) {
-            const QString key = QStringLiteral(";TSK") + QString::number(t).rightJustified(3, u'0');
-            if (!core.Regpropval(key, QStringLiteral("0")).isEmpty()) out << key;
-        }
-        return out;
+    // A free place of the layout for the block of that tag, other than its own, that the view at rest shows whole off
+    // the open windows.
+    std::optional<QPointF> freeAtRest(const EditorCanvas::PlacedBlock& b) {
+        return nearestFree(freePlaces(b.tag), rows(), b.reach, b.place, 0, [](const QRectF&) { return 0.0; });
     }
 };
 
 // TAREA_1 cloned from its block's menu, a task added from the background's menu and one imported from the template
 // there (each time at the background point nearest to the window's middle), 1 to 12 times, its pins unlinked and
 // linked, on each screen. After each command: the new block is shown where its record places it and every other block
-// where it stood; where the view had room for it off the window, it lies off the window, within what the view shows,
-// no place there is nearer to where the command put it, and the view stays; else the view shows it whole. And in no
-// view at rest a block lies more than half under the window while the view has room for it (a view moved to show a
-// new block may show others under the window: the blocks stay where they stood).
+// where it stood, and the view shows it whole off the window (expectMade). And in no view at rest a block lies more
+// than half under the window while the view has room for it (a view moved to show a new block may show others under
+// the window: the blocks stay where they stood).
 TEST_F(NewBlock, ANewBlockIsStoredInSightOffTheOpenWindowNearestToWhereTheCommandPutIt) {
     const char* const wayNames[] = {"cloned", "added", "imported"};
     std::vector<std::string> failures;
@@ -250,23 +82,24 @@ TEST_F(NewBlock, ANewBlockIsStoredInSightOffTheOpenWindowNearestToWhereTheComman
                 for (int count = 0; count <= 12; ++count) {
                     const std::string in = on + std::to_string(count) + " times: ";
                     if (count > 0) {
-                        const QStringList before = tasks();
-                        const std::vector<EditorCanvas::PlacedBlock> standing = view().placedBlocks();
-                        const double offset = view().verticalOffset();
+                        // The user brings TAREA_1's block into sight to clone it.
+                        const QPointF source = way == Cloned ? sourcePoint("FBK000") : QPointF();
+                        const ViewBefore was = beforeCommand();
                         QPointF wanted;
                         if (way == Cloned) {
                             wanted = stored(QStringLiteral(";TSK000")) + QPointF(300, -300);
-                            pick(pointIn("BLK", "FBK000"), "Clonar Tarea");
+                            pick(source, "Clonar Tarea");
                         } else {
-                            wanted = backgroundByTheWindow();
+                            const QPointF at = backgroundByTheWindow();
+                            wanted = at - QPointF(0, was.offset);
                             if (way == Imported)
                                 dialogFake.answers
                                     << QStringLiteral("Base.Kvn|TAREA_1|TSK000|") + programPath(QStringLiteral("Kvn"));
-                            pick(wanted, way == Added ? "Agregar Tarea" : "Importar Tarea Externa");
+                            pick(at, way == Added ? "Agregar Tarea" : "Importar Tarea Externa");
                         }
-                        const std::optional<bool> hadRoom = expectMade(in, before, standing, offset, wanted, failures);
-                        ASSERT_TRUE(hadRoom.has_value()) << failures.back();
-                        ++(*hadRoom ? roomy : crowded);
+                        const std::optional<Shown> how = expectMade(in, was, wanted, failures);
+                        ASSERT_TRUE(how.has_value()) << failures.back();
+                        ++(*how == Shown::InBounds ? roomy : crowded);
                     }
                     ++views;
                     bool seen = true;
@@ -279,7 +112,7 @@ TEST_F(NewBlock, ANewBlockIsStoredInSightOffTheOpenWindowNearestToWhereTheComman
                             under += in.width() * in.height();
                         }
                         if (under <= body.width() * body.height() / 2) continue;
-                        const std::optional<QPointF> free = room(b.tag).nearestFree(b.reach, b.place);
+                        const std::optional<QPointF> free = freeAtRest(b);
                         if (!free) continue;
                         ++hidden;
                         if (pins == 0 && way != Imported) ++plainHidden;
@@ -388,9 +221,10 @@ TEST_F(NewBlock, ATaskAddedInAPannedViewStandsWhereTheBackgroundWasClicked) {
                     const std::vector<EditorCanvas::PlacedBlock>& placed = view().placedBlocks();
                     ASSERT_EQ(placed.size(), 2u);
                     const EditorCanvas::PlacedBlock& made = placed.back();
-                    // The view's room for it, in the records' terms: what the view shows, off TAREA_1.
+                    // In the records' terms, where the view shows it whole at the click, off TAREA_1.
                     const QPointF wanted = at - QPointF(0, offset);
-                    if (!room(made.tag).free(made.reach.translated(wanted))) continue;
+                    const QRectF there = made.reach.translated(wanted);
+                    if (!freePlaces(made.tag).free(there) || !rows().shows(there, offset)) continue;
                     ++free;
                     if (made.place != wanted || stored(QStringLiteral(";TSK001")) != wanted ||
                         view().verticalOffset() != offset)
@@ -406,9 +240,8 @@ TEST_F(NewBlock, ATaskAddedInAPannedViewStandsWhereTheBackgroundWasClicked) {
 
 // TAREA_1 cloned three times with its window dragged by its title strip to places all over the view (every 3000 twips
 // across and 2400 down) and the view panned down 0 to 3000 twips (ninety inputs, so that it can be), on each screen:
-// each clone lies off the window within what the view shows, nearest to where the command put it, while the view has
-// room for it there, and no block moves; else the view moves to show it. Where the window covers TAREA_1's block,
-// whose menu the user then cannot reach, no clone is made.
+// each clone is shown whole off the window, nearest to where the command put it (expectMade), and no block moves.
+// Where the window covers TAREA_1's block, whose menu the user then cannot reach, no clone is made.
 TEST_F(NewBlock, ANewBlockKeepsOffTheWindowWhereverItStandsAndHoweverFarTheViewIsPanned) {
     std::vector<std::string> failures;
     int roomy = 0;
@@ -433,15 +266,13 @@ TEST_F(NewBlock, ANewBlockKeepsOffTheWindowWhereverItStandsAndHoweverFarTheViewI
                 for (int count = 1; count <= 3; ++count) {
                     const QPointF source = pointIn("BLK", "FBK000");
                     if (source.x() < 0) break;
-                    const QStringList before = tasks();
-                    const std::vector<EditorCanvas::PlacedBlock> standing = view().placedBlocks();
-                    const double at = view().verticalOffset();
+                    const ViewBefore was = beforeCommand();
                     const QPointF wanted = stored(QStringLiteral(";TSK000")) + QPointF(300, -300);
                     pick(source, "Clonar Tarea");
-                    const std::optional<bool> hadRoom =
-                        expectMade(on + std::to_string(count) + ": ", before, standing, at, wanted, failures);
-                    if (!hadRoom) break;
-                    roomy += *hadRoom;
+                    const std::optional<Shown> how =
+                        expectMade(on + std::to_string(count) + ": ", was, wanted, failures);
+                    if (!how) break;
+                    roomy += *how == Shown::InBounds;
                 }
             }
     }
@@ -454,8 +285,8 @@ TEST_F(NewBlock, ANewBlockKeepsOffTheWindowWhereverItStandsAndHoweverFarTheViewI
 // The example's task BOMBA (four input pins and two output pins, with long names) imported from the background's menu
 // at points all over the view (every 1500 twips across and 1200 down), the default template's window open, on each
 // screen, the view at rest and moved 1500 down (ninety inputs, so that it can be): where a block standing at the click
-// is free (off the window too), it stands there; else it lies whole off the window, within what the view shows,
-// nearest to the click, while the view has room for it.
+// is free and in sight off the window, it stands there; else it is shown whole off the window, nearest to the click
+// (expectMade).
 TEST_F(NewBlock, AnImportedTaskStandsAtTheClickOrOffTheWindowNearestToIt) {
     std::vector<std::string> failures;
     int atTheClick = 0;
@@ -476,8 +307,7 @@ TEST_F(NewBlock, AnImportedTaskStandsAtTheClickOrOffTheWindowNearestToIt) {
                     const int z = view().zones().zoneAt(x, y);
                     if (z < 0 || ZoneMap::keyItem(view().zones().zone(z).key, 3) != u"APP") continue;
                     ++imports;
-                    const QStringList before = tasks();
-                    const std::vector<EditorCanvas::PlacedBlock> standing = view().placedBlocks();
+                    const ViewBefore was = beforeCommand();
                     const QPointF at(x, y);
                     dialogFake.answers << QStringLiteral("Bomba.Kvr|BOMBA|TSK000|") +
                                               programPath(QStringLiteral("Kvz"));
@@ -485,10 +315,10 @@ TEST_F(NewBlock, AnImportedTaskStandsAtTheClickOrOffTheWindowNearestToIt) {
                     const std::string in = std::string(screen.name) + ", the view at " + std::to_string(int(offset)) +
                                            ", imported at " + editortest::pointText(at) + ": ";
                     const QPointF wanted = at - QPointF(0, offset);
-                    const std::optional<bool> hadRoom = expectMade(in, before, standing, offset, wanted, failures);
-                    ASSERT_TRUE(hadRoom.has_value()) << failures.back();
+                    ASSERT_TRUE(expectMade(in, was, wanted, failures).has_value()) << failures.back();
                     const EditorCanvas::PlacedBlock& block = view().placedBlocks().back();
-                    if (!room(block.tag, offset).free(block.reach.translated(wanted))) continue;
+                    const QRectF there = block.reach.translated(wanted);
+                    if (!freePlaces(block.tag).free(there) || !rows().shows(there, offset)) continue;
                     ++atTheClick;
                     if (block.place != wanted)
                         failures.push_back(in + "shown at " + editortest::pointText(block.place));
@@ -498,6 +328,95 @@ TEST_F(NewBlock, AnImportedTaskStandsAtTheClickOrOffTheWindowNearestToIt) {
     EXPECT_GT(atTheClick, 20);
     EXPECT_EQ(failures.size(), 0u);
     for (size_t f = 0; f < std::min<size_t>(failures.size(), 40); ++f) ADD_FAILURE() << failures[f];
+}
+
+// The example Bomba's window moved by its title strip to the view's left edge, 40 pixels down, and sized by its grip
+// over the rest of the view, on each screen: no offset shows a whole block off it, so a task added at a click on the
+// background above it stands where its name strip shows whole off the window, and its move handle takes the press
+// that drags it.
+TEST_F(NewBlock, WhereTheWindowLeavesOnlyAStripANewBlockShowsItsNameStripThere) {
+    std::vector<std::string> failures;
+    for (const Screen& screen : kScreens) {
+        editor.reset();
+        ASSERT_EQ(core.Leerarchivo(programPath(QStringLiteral("Kvz/Bomba.Kvr"))), -1);
+        showEditor(screen);
+        ASSERT_EQ(windows().size(), 1u);
+        const QPointF strip = pointIn("MVS", "TSK000");
+        drag(strip, strip + QPointF(0, 600) - windows().front().topLeft());
+        drag(pointIn("SZS", "TSK000"), QPointF(view().canvas().width() - 15, rows().last - 15));
+        const QRectF window = windows().front();
+        ASSERT_EQ(window.topLeft(), QPointF(0, 600)) << screen.name;
+        ASSERT_GE(window.right(), view().canvas().width() - 45) << screen.name;
+        ASSERT_GE(window.bottom(), rows().last - 45) << screen.name;
+        const ViewBefore was = beforeCommand();
+        const QPointF at = backgroundNear(QPointF(view().canvas().width() / 2, 300));
+        ASSERT_LT(at.y(), 600) << screen.name;
+        pick(at, "Agregar Tarea");
+        const std::string in = std::string(screen.name) + ", added at " + editortest::pointText(at) + ": ";
+        const std::optional<Shown> how = expectMade(in, was, at, failures);
+        ASSERT_TRUE(how.has_value()) << failures.back();
+        EXPECT_EQ(*how, Shown::TitleOnly) << in;
+        const QString tag = view().placedBlocks().back().tag;
+        const QPointF handle = editortest::pointIn(view().zones(), QStringLiteral("MVB"), tag);
+        ASSERT_GE(handle.x(), 0) << in << "no move handle takes the pointer";
+        Formedit& form = editor->form;
+        form.Picturecontrol(QStringLiteral("MOVE"), 0, handle.x(), handle.y(), 0);
+        form.Picturecontrol(QStringLiteral("DOWN"), 1, handle.x(), handle.y(), 0);
+        EXPECT_EQ(Moduleedita::Leemodo(), QStringLiteral("DRAG_BLOK_MVB")) << in;
+        form.Picturecontrol(QStringLiteral("MSUP"), 1, handle.x(), handle.y(), 0);
+    }
+    EXPECT_EQ(failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+}
+
+// The example Bomba's task cloned from its block's menu, its window open, on each screen, until a clone is shown past
+// the layout's end (above the window that covers the view's lower rows): a paint, the wheel turned down and the
+// background dragged up leave the view there; turned up a notch and down again, it comes back there and no farther;
+// turned up within the layout, the wheel and drags take it down to the layout's end and no farther; a double click on
+// the background brings it to the top. No block moves.
+TEST_F(NewBlock, AViewMovedPastTheEndToShowANewBlockStaysThereUntilMovedUp) {
+    for (const Screen& screen : kScreens) {
+        editor.reset();
+        ASSERT_EQ(core.Leerarchivo(programPath(QStringLiteral("Kvz/Bomba.Kvr"))), -1);
+        showEditor(screen);
+        for (int c = 0; c < 16 && view().verticalOffset() >= view().endOffset(); ++c)
+            pick(sourcePoint("FBK000"), "Clonar Tarea");
+        const double held = view().verticalOffset();
+        ASSERT_LT(held, view().endOffset()) << screen.name << ": no clone shown past the layout's end";
+        const std::vector<EditorCanvas::PlacedBlock> placed = view().placedBlocks();
+        const std::string on = std::string(screen.name) + ", the view past the end at " + std::to_string(int(held));
+        Formedit& form = editor->form;
+        const QPointF at = backgroundNear(QPointF(view().canvas().width() / 2, 0));
+        const auto turn = [&](int notches) { form.wheel(120 * notches, at.x(), at.y(), -1); };
+        form.Controledit(QStringLiteral("PAINT"), QString());
+        EXPECT_EQ(view().verticalOffset(), held) << on << ", painted";
+        turn(-1);
+        EXPECT_EQ(view().verticalOffset(), held) << on << ", the wheel turned down";
+        drag(at, at - QPointF(0, 1500));
+        EXPECT_EQ(view().verticalOffset(), held) << on << ", the background dragged up";
+        turn(1);
+        const double up = view().verticalOffset();
+        EXPECT_GT(up, held) << on << ", the wheel turned up";
+        form.Controledit(QStringLiteral("PAINT"), QString());
+        EXPECT_EQ(view().verticalOffset(), up) << on << ", turned up and painted";
+        turn(-2);
+        EXPECT_EQ(view().verticalOffset(), up < view().endOffset() ? held : view().endOffset())
+            << on << ", turned up, then down";
+        for (int n = 0; n < 200 && view().verticalOffset() < view().endOffset(); ++n) turn(1);
+        for (int n = 0; n < 200; ++n) turn(-1);
+        EXPECT_EQ(view().verticalOffset(), view().endOffset()) << on << ", turned up within the layout, then down";
+        drag(at, at - QPointF(0, 3000));
+        EXPECT_EQ(view().verticalOffset(), view().endOffset()) << on << ", then dragged up";
+        form.Picturecontrol(QStringLiteral("MOVE"), 0, at.x(), at.y(), 0);
+        form.Picturecontrol(QStringLiteral("DOWN"), 1, at.x(), at.y(), 0);
+        form.Picturecontrol(QStringLiteral("MSUP"), 1, at.x(), at.y(), 0);
+        form.Picturecontrol(QStringLiteral("DBCK"), 1, at.x(), at.y(), 0);
+        EXPECT_EQ(view().verticalOffset(), 0) << on << ", a double click on the background";
+        const std::vector<EditorCanvas::PlacedBlock>& now = view().placedBlocks();
+        ASSERT_EQ(now.size(), placed.size()) << on;
+        for (size_t b = 0; b < now.size(); ++b)
+            EXPECT_EQ(now[b].place, placed[b].place) << on << ", " << now[b].tag.toStdString();
+    }
 }
 
 }  // namespace
