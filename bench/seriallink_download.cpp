@@ -14,6 +14,7 @@
 #include "platform/ansicodec.h"
 #include "platform/basictext.h"
 #include "platform/modulegral_folders.h"
+#include "seriallink/bootexchange.h"
 #include "seriallink/commlink.h"
 #include "seriallink/commview.h"
 #include "seriallink/firmwareimage.h"
@@ -47,7 +48,7 @@ double wireMs(qint64 bytes) { return bytes * 10000.0 / kBaud; }
 // What the protocol itself takes: the identify exchange that finds the controller at once, then per block
 // five character times, the header, one poll for the "W", the data and one poll for the sum.
 double referenceMs(const std::vector<FirmwarePage>& pages) {
-    const int t = Commlink::characterTime(kBaud);
+    const int t = BootExchange::characterTime(kBaud);
     double ms = wireMs(4) + txt::RoundEven(t / 2.0) + wireMs(4) + t + wireMs(2) + t;
     for (const FirmwarePage& p : pages) ms += 5 * t + wireMs(5) + t + wireMs(1) + wireMs(p.data.size()) + t + wireMs(1);
     return ms;

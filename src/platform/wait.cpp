@@ -20,7 +20,6 @@ int g_depth = 0;
 // bodies are the top level).
 int g_topLoops = 0;
 std::vector<EndedBy*> g_ended;
-int g_endedBegun = 0;
 std::function<void()> g_held;
 bool g_posted = false;
 
@@ -94,10 +93,7 @@ void afterWaits(std::function<void()> command) {
 
 bool holding() { return static_cast<bool>(g_held); }
 
-EndedBy::EndedBy(std::function<void()> end) : m_end(std::move(end)) {
-    g_ended.push_back(this);
-    ++g_endedBegun;
-}
+EndedBy::EndedBy(std::function<void()> end) : m_end(std::move(end)) { g_ended.push_back(this); }
 
 EndedBy::~EndedBy() { g_ended.erase(std::remove(g_ended.begin(), g_ended.end(), this), g_ended.end()); }
 
@@ -107,8 +103,6 @@ void endWaits() {
     for (auto it = ended.rbegin(); it != ended.rend(); ++it)
         if (std::find(g_ended.begin(), g_ended.end(), *it) != g_ended.end() && (*it)->m_end) (*it)->m_end();
 }
-
-int userWaitsBegun() { return g_endedBegun; }
 
 int topLevel() {
     g_topLoops = 1;

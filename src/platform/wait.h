@@ -55,10 +55,6 @@ private:
 // Ends every wait under way that said how.
 void endWaits();
 
-// How many waits that only the user ends have begun so far: a caller that finds the number changed over a wait of its
-// own knows that such a wait (a message read, a run) was served inside it.
-int userWaitsBegun();
-
 // Runs the program's top-level event loop until the program quits; answers its exit code.
 int topLevel();
 

@@ -33,7 +33,7 @@ Commlink::Commlink(SerialLine& line, PortEnumerator& ports, LinkClock& clock, Co
     : m_line(line), m_ports(ports), m_clock(clock), m_view(view) {
     m_modbus = std::make_unique<Modbusmaster>(*this);
     m_timerclone = m_clock.makeTimer([this] { mirrorTick(); });
-    m_stepTimer = m_clock.makeTimer([this] { stepTick(); });
+    m_reportTimer = m_clock.makeTimer([this] { showReports(); });
     m_tagReader = [](const QString& name) { return core().Ambtag(name); };
     m_set.candidates = Split(kDefaultPorts, QStringLiteral(","));
     m_set.bootloaderType = kBusquedaAutomatica;
@@ -41,7 +41,9 @@ Commlink::Commlink(SerialLine& line, PortEnumerator& ports, LinkClock& clock, Co
 }
 
 Commlink::~Commlink() {
-    m_stepTimer.reset();
+    // The port comes back from the link's own thread before the link goes.
+    stopExchange();
+    m_reportTimer.reset();
     m_timerclone.reset();
     m_modbus.reset();
 }
@@ -55,7 +57,7 @@ QString Commlink::commcontrol(const QString& word, const QString& argument, QObj
         // Listing the ports again closes the port, and reading the settings again takes back the baud found: under a
         // long work (a download, a connection search) the window that asks (the gateway window as it loads) gets the
         // list as it stands.
-        if (!LongWork::running().isEmpty()) {
+        if (!LongWork::running().isEmpty() || m_lineHeld) {
             showMirrorRows();
             if (m_mirror) m_view.setMirrorText(m_boxText);
             return QString();
@@ -65,6 +67,10 @@ QString Commlink::commcontrol(const QString& word, const QString& argument, QObj
         Detectapuertos();
         return QString();
     }
+    // The port the link's own thread owns is neither searched, closed nor chosen from this thread meanwhile.
+    if (m_lineHeld && (word == QLatin1String("CONECTA") || word == QLatin1String("LIBERA") ||
+                       word == QLatin1String("COMBO_CLICK") || word == QLatin1String("COMBO_SEL")))
+        return portStatus();
     if (word == QLatin1String("CONECTA")) {
         // Nothing replaces or closes the application while the search waits for the ports' answers.
         const LongWork searching(kBuscando);
@@ -100,6 +106,8 @@ QString Commlink::commcontrol(const QString& word, const QString& argument, QObj
         return QString();
     }
     if (word == QLatin1String("TXDCHK")) {
+        // The port the link's own thread owns has nothing of this word's queued.
+        if (m_lineHeld) return QStringLiteral("0");
         if (!m_line.isOpen()) {
             fail(QStringLiteral("Func:Commcontrol"), kErrPortNotOpen);
             return QString();

@@ -2,7 +2,9 @@
 // The communications window's logic (Formcom without its widgets): the serial-link service and its settings,
 // the port box, console, buttons and timers of the window, the port list and the connection search, the
 // micro-bootloader and direct-bootloader links, the firmware download, the external-programmer frames and
-// the Modbus master. It owns nothing of the system: the port, the clock and the window come in from outside.
+// the Modbus master. It owns nothing of the system: the port, the clock and the window come in from outside. The
+// exchanges with the controller's bootloader run on a thread of the link's own (bootexchange.h), which owns the port
+// while they run; everything else runs on the window's thread.
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
@@ -17,10 +19,13 @@
 #include "seriallink/firmwarepages.h"
 #include "seriallink/serialline.h"
 
+class BootExchange;
 class CommView;
 class LinkClock;
+class LinkReports;
 class LinkTimer;
 class Modbusmaster;
+class QThread;
 
 // The link settings, kept in the settings section "Options".
 struct LinkSettings {
@@ -126,16 +131,10 @@ public:
     int Controlpuerto(int open, const QString& settingsText);
 
     // ---- Bootloader links (bootlink.cpp) --------------------------------------------------------------------
-    // Character time of a baud in ms: 13 below 19200, 9 below 38400, 6 below 57600, else 3.
-    static int characterTime(qint32 baud);
-    // Optional BREAK of breakMs and pause of pauseMs, stale input dropped, the bytes written, the output drained and
-    // their echo dropped; what else came meanwhile is kept for the next receive step.
-    bool sendStep(const QByteArray& bytes, int breakMs, int pauseMs);
-    // What came since the send step, then polls every pollMs until length bytes came or idleLimit polls in a row found
-    // nothing.
-    QByteArray receiveStep(int length, int pollMs, int idleLimit);
-    // Wake-up and identify query; the two answer bytes when the first is "W", else empty.
-    QByteArray identifyStep(int pollMs, int idleLimit);
+    // Runs an exchange with the bootloader on the link's own thread, which owns the port meanwhile (the line held),
+    // while this thread serves window events: what the exchange reports reaches the console, the progress bar and the
+    // error log as it comes. Returns once it has ended, the port back on this thread.
+    void runExchange(const std::function<void(BootExchange&)>& work);
     // Results are flags: -1 true, 0 false.
     int Serialnucleo(const QString& pstrOpcion, const QString& pstrArgumento, const QString& pstrModo);
     int Serialuboot(const QString& pstrOpcion, const QString& pstrArgumento, const QString& pstrModo);
@@ -154,8 +153,9 @@ public:
     // ---- Firmware download (firmwaredownload.cpp) --------------------------------------------------------
     // The remembered pages: what the connected device holds from this program's downloads.
     const std::vector<FirmwarePage>& rememberedPages() const { return m_remembered; }
-    // True while a download holds the line: the words other windows send meanwhile (a baud, a purge, bytes out or in,
-    // the Modbus requests and scan) leave the line alone, so that the bootloader hears only the download.
+    // True while a download or another exchange with the bootloader holds the line: the words other windows send
+    // meanwhile (a baud, a purge, bytes out or in, the Modbus requests and scan) leave the line alone, so that the
+    // bootloader hears only the exchange, and the window's thread never touches the port the link's own thread owns.
     bool lineHeld() const { return m_lineHeld; }
 
     // The port, the clock and the window, for the Modbus master.
@@ -176,6 +176,7 @@ private:
     QString downloadWord(const QString& word, const QString& argument);
     void restart();
     bool drainOutput();
+    QString portFailureText() const { return serialline::failureText(m_line); }
     // commlink_window.cpp
     void selectRowQuiet(int index);
     void showPortBox();
@@ -189,53 +190,19 @@ private:
     void showMirrorRows();
     bool openRow(int row, const QString& mode);
     bool applyLineSettings(const QString& settingsText);
-    QString portFailureText() const;
     void forgetPages();
     // bootlink.cpp
     bool prepare();
     void reportPortFailure(const QString& logText);
     int detect();
-    // After a send step's output has gone: the line's echo of the bytes sent, or a stale byte, is dropped; an answer
-    // that came meanwhile is kept for the next receive step.
-    void keepEarlyAnswer(const QByteArray& sent);
-    // The steps of a download's exchange with the bootloader. None waits: each leaves what comes next to the step
-    // timer, whose tick runs it from whatever event loop runs then (a menu's, a dialog's, another window's wait, the
-    // download's own), so that no loop a window runs meanwhile holds the exchange up. What comes next is given to
-    // each step and runs once, with the step's outcome.
-    void after(int ms, std::function<void()> next);
-    void stepTick();
-    // Waits until the output has gone, as drainOutput does.
-    void drainThen(std::function<void()> next);
-    void drainPoll(qint64 end, std::function<void()> next);
-    // The send, receive and identify steps, as sendStep, receiveStep and identifyStep.
-    void sendStepThen(const QByteArray& bytes, int breakMs, int pauseMs, std::function<void(bool)> next);
-    void writeStepThen(const QByteArray& bytes, std::function<void(bool)> next);
-    struct Receiving {
-        int length = 0;
-        int pollMs = 0;
-        int idleLimit = 0;
-        int idle = 0;
-        QByteArray answer;
-        std::function<void(const QByteArray&)> next;
-    };
-    void receiveStepThen(int length, int pollMs, int idleLimit, std::function<void(const QByteArray&)> next);
-    void receivePoll(Receiving receiving);
-    void identifyStepThen(int pollMs, int idleLimit, std::function<void(const QByteArray&)> next);
+    // The restart query at baud; the word's flag.
+    int restartWith(const QString& logText, qint32 baud, const QByteArray& query);
+    // What the exchange under way reported, shown.
+    void showReports();
+    // Ends the exchange under way, if any, and waits for its thread.
+    void stopExchange();
     // firmwaredownload.cpp
     int download(const QString& word, const QString& mode);
-    void failDownload(const QString& text, const QString& check);
-    void failDownloadPort();
-    // The controller search of a download over the passes' bauds, and the page exchanges; each ends the exchange
-    // with endExchange.
-    void findController(int pass, qint32 baud);
-    void identifyTry(int pass, qint32 baud, int attempt);
-    void sendPagesFrom(size_t index);
-    enum class PageResult { Accepted, NotReady, BadSum, LineFault };
-    void sendPage(const FirmwarePage& page, int attempt, std::function<void(PageResult)> next);
-    // Before a write the controller waits for (a page's header, the page's data after its "W"): whether it has waited
-    // for it since the program's last bytes left as long as limitMs.
-    void notePageWait(qint64 limitMs);
-    void endExchange(bool programmed);
 
     SerialLine& m_line;
     PortEnumerator& m_ports;
@@ -275,7 +242,6 @@ private:
     int m_echoCount = 0;
     QString m_deviceType;
     QString m_programmerFound;
-    QByteArray m_early;  // an answer that came in while a send step's output drained
 
     // What the connected device holds from our downloads, for an update: pages by address and content, for
     // the port and device type they were written to. Forgotten when the port is closed or another is taken.
@@ -285,19 +251,11 @@ private:
     // The console's failure line of the last download word ("" after a success).
     QString m_downloadFailure;
     bool m_lineHeld = false;
-    // The exchange under way: its next step and the timer that runs it, the pages it sends, and what hears its end.
-    std::unique_ptr<LinkTimer> m_stepTimer;
-    std::function<void()> m_step;
-    std::vector<FirmwarePage> m_sending;
-    int m_charTime = 0;
-    std::function<void(bool)> m_exchangeEnd;
-    // When the exchange's last write had gone, and how many waits that only the user ends had begun then.
-    qint64 m_lastSent = 0;
-    int m_lastSentUserWaits = 0;
-    // The page under way: whether the controller waited for it longer than it may, and whether a wait that only the
-    // user ends (a window that held the program as it opened) began in that time.
-    bool m_pageLate = false;
-    bool m_pageHeldByUser = false;
+    // The exchange under way on the link's own thread: its thread and its reports, and the timer that shows them.
+    QThread* m_exchange = nullptr;
+    LinkReports* m_reports = nullptr;
+    std::unique_ptr<LinkTimer> m_reportTimer;
+    bool m_showingReports = false;
     // What the last connection search found instead of a port ("" after a connection).
     QString m_searchFailure;
     QString m_searchFailureOwner;  // its owner on the status line

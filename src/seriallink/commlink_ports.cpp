@@ -201,16 +201,6 @@ bool Commlink::applyLineSettings(const QString& settingsText) {
     return m_line.setSettings(settingsText);
 }
 
-QString Commlink::portFailureText() const {
-    switch (m_line.lastError()) {
-    case LineError::InUse: return kOtraAplicacion;
-    case LineError::NotFound:
-        return m_line.portName().isEmpty() ? QStringLiteral("No Hay un Puerto Serial Elegido")
-                                           : QStringLiteral("No se Encuentra el Puerto Serial ") + m_line.portName();
-    default: return QStringLiteral("Falla del Puerto Serial ") + m_line.portName();
-    }
-}
-
 void Commlink::forgetPages() {
     m_remembered.clear();
     m_rememberedPort.clear();

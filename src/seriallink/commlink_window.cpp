@@ -112,8 +112,10 @@ void Commlink::chooseRow(int index) {
 }
 
 bool Commlink::refusePortChoice() {
-    // A choice would close, reopen or search the port under the work (or list the ports again, which closes it).
-    const QString work = LongWork::running();
+    // A choice would close, reopen or search the port under the work (or list the ports again, which closes it), or
+    // under the link's own thread, which owns the port during an exchange with the bootloader (a restart among them).
+    QString work = LongWork::running();
+    if (work.isEmpty() && m_lineHeld) work = kProgramando;
     if (work.isEmpty()) return false;
     indicators().Muestraprogreso(work, QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
     showPortBox();

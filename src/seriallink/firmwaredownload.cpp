@@ -1,16 +1,16 @@
-// The firmware download through the micro-bootloader: the image read and cut into pages, the controller found,
-// and every page sent with the block protocol (header, "W", data, sum of the data).
+// The firmware download through the micro-bootloader: the image read and cut into pages on the window's thread, then
+// the controller found and every page sent with the block protocol (header, "W", data, sum of the data) on the link's
+// own thread.
 #include <QFileInfo>
 
 #include <algorithm>
 
-#include "platform/ansicodec.h"
 #include "platform/basictext.h"
 #include "platform/busyguard.h"
-#include "platform/wait.h"
+#include "seriallink/bootexchange.h"
 #include "seriallink/commlink.h"
-#include "seriallink/commview.h"
 #include "seriallink/linkclock.h"
+#include "seriallink/linkreports.h"
 #include "seriallink/linktexts.h"
 #include "store/modulegral.h"
 
@@ -19,14 +19,20 @@ using namespace linktext;
 
 namespace {
 
-const QString kSearchBauds = QStringLiteral("38400___9600____19200___57600___115200__38400___");
 constexpr char kBlockCommand = 0x34;
+constexpr char kNak = 0x15;
 constexpr int kHeaderTries = 2;
-// How long the bootloader may wait for the program's next bytes before it may have let the download go: it gives up a
-// block whose data do not come within a quarter of a second of its header, and runs the application when the next
-// block does not come within about a second. The limits leave room for the bytes' and the answers' way.
+// How long the bootloader may wait for the program's next bytes before it may have let the page go: it gives up a
+// block whose data do not come within a quarter of a second of its header (and waits for a header again), and runs the
+// application when the next block does not come within about a second. The limits leave room for the bytes' way.
 constexpr qint64 kDataLimitMs = 200;
 constexpr qint64 kHeaderLimitMs = 800;
+// A quiet line longer than the bootloader's block time-out: a block it took from bytes that came late is given up.
+constexpr int kQuietMs = 300;
+constexpr int kQuietTries = 10;
+// How many times a download sends again what it sent too late for the bootloader.
+constexpr int kLateResends = 5;
+constexpr int kIdentifyTries = 15;
 
 QByteArray header(const FirmwarePage& page) {
     QByteArray h;
@@ -44,7 +50,13 @@ char sumOf(const QByteArray& data) {
     return char(sum & 0xFF);
 }
 
+bool known(const std::vector<FirmwarePage>& pages, const FirmwarePage& page) {
+    return std::find(pages.begin(), pages.end(), page) != pages.end();
+}
+
 }  // namespace
+
+// ---- The window's thread ---------------------------------------------------------------------------------------
 
 int Commlink::download(const QString& word, const QString& mode) {
     const BusyGuard holding(m_lineHeld);
@@ -77,25 +89,28 @@ int Commlink::download(const QString& word, const QString& mode) {
         } else {
             if (m_rememberedPort != m_line.portName()) forgetPages();
             bool unchanged = !m_remembered.empty();
-            for (const FirmwarePage& page : transfer.pages)
-                unchanged = unchanged &&
-                            std::find(m_remembered.begin(), m_remembered.end(), page) != m_remembered.end();
+            for (const FirmwarePage& page : transfer.pages) unchanged = unchanged && known(m_remembered, page);
             if (unchanged) {
-                failDownload(QStringLiteral("EL PROGRAMA NO ES ACTUALIZABLE"), QString());
+                m_downloadFailure = QStringLiteral("EL PROGRAMA NO ES ACTUALIZABLE");
+                Escribeconsola(kCrLf + m_downloadFailure + kCrLf, QStringLiteral("CAT"));
             } else {
-                // The exchange goes on by the step timer in whatever event loop runs (a menu or a dialog another
-                // window opens meanwhile among them); the word waits for its end.
-                bool ended = false;
-                m_sending = transfer.pages;
-                m_exchangeEnd = [&](bool programmed) {
-                    ended = true;
-                    result = programmed ? -1 : 0;
-                };
-                m_lastSent = m_clock.nowMs();
-                m_lastSentUserWaits = wait::userWaitsBegun();
-                findController(0, m_set.baud);
-                m_clock.processUntil([&ended] { return ended; }, -1);
-                m_sending.clear();
+                DownloadJob job;
+                job.pages = transfer.pages;
+                job.remembered = m_remembered;
+                job.rememberedDevice = m_rememberedDevice;
+                job.baud = m_set.baud;
+                job.breakWake = m_set.breakWake > 0;
+                DownloadOutcome out;
+                runExchange([&job, &out](BootExchange& exchange) { out = exchange.download(job); });
+                if (out.found) {
+                    m_set.baud = out.baud;
+                    m_deviceType = out.deviceType;
+                    m_rememberedPort = m_line.portName();
+                }
+                m_remembered = out.remembered;
+                m_rememberedDevice = out.rememberedDevice;
+                m_downloadFailure = out.failure;
+                result = out.programmed ? -1 : 0;
             }
         }
     }
@@ -103,163 +118,151 @@ int Commlink::download(const QString& word, const QString& mode) {
     return result;
 }
 
-void Commlink::endExchange(bool programmed) {
-    m_step = nullptr;
-    m_stepTimer->stop();
-    if (const std::function<void(bool)> end = std::exchange(m_exchangeEnd, nullptr)) end(programmed);
+// ---- The link's own thread -------------------------------------------------------------------------------------
+
+DownloadOutcome BootExchange::download(const DownloadJob& job) {
+    DownloadOutcome out;
+    out.remembered = job.remembered;
+    out.rememberedDevice = job.rememberedDevice;
+    m_breakWake = job.breakWake;
+    const Found found = findController(job.baud, job.breakWake, true);
+    if (found.portFailed) {
+        failPort(out);
+        return out;
+    }
+    if (!found.found) {
+        if (!m_reports.stopping()) fail(out, QStringLiteral("DISPOSITIVO NO PREPARADO"), kReviseControlador);
+        return out;
+    }
+    m_reports.console(kCrLf + kCrLf + QStringLiteral("Programando el Dispositivo ...") + kCrLf, QStringLiteral("CAT"));
+    out.found = true;
+    out.baud = found.baud;
+    out.deviceType = found.deviceType;
+    // Pages remembered for another device tell nothing about this one.
+    if (out.rememberedDevice != found.deviceType) out.remembered.clear();
+    out.rememberedDevice = found.deviceType;
+    m_charTime = characterTime(found.baud);
+    sendPages(job, out);
+    return out;
 }
 
 // A failed download: its console line, and on the next line what to check ("" for nothing). The window keeps them
 // until the user closes it.
-void Commlink::failDownload(const QString& text, const QString& check) {
-    m_downloadFailure = text;
-    Escribeconsola(kCrLf + text + kCrLf + check, QStringLiteral("CAT"));
+void BootExchange::fail(DownloadOutcome& out, const QString& text, const QString& check) {
+    out.failure = text;
+    m_reports.console(kCrLf + text + kCrLf + check, QStringLiteral("CAT"));
 }
 
 // A port that failed under a download: logged, and said on the console.
-void Commlink::failDownloadPort() {
-    Modulegral::Reportefallas(QStringLiteral("Function Serialuboot"));
-    failDownload(portFailureText(), kRevisePuerto);
+void BootExchange::failPort(DownloadOutcome& out) {
+    m_reports.log(QStringLiteral("Function Serialuboot"));
+    fail(out, serialline::failureText(m_line), kRevisePuerto);
 }
 
-void Commlink::findController(int pass, qint32 baud) {
-    if (pass >= 6) {
-        if (m_downloadFailure.isEmpty()) failDownload(QStringLiteral("DISPOSITIVO NO PREPARADO"), kReviseControlador);
-        endExchange(false);
-        return;
-    }
-    m_line.setSettings(serialline::settingsFor(baud));
-    // The purge: waiting input dropped, the output drained, and waiting input dropped again.
-    const auto searching = [this, pass, baud] {
-        m_line.readAll();
-        Escribeconsola(kCrLf + QString::number(pass + 1) + QStringLiteral(":  Revisando a ") + QString::number(baud) +
-                           QStringLiteral(" Baud  \t"),
-                       QStringLiteral("CAT"));
-        identifyTry(pass, baud, 1);
-    };
-    if (!m_line.isOpen()) {
-        searching();
-        return;
-    }
-    m_line.readAll();
-    drainThen(searching);
-}
-
-void Commlink::identifyTry(int pass, qint32 baud, int attempt) {
-    if (attempt > 15) {
-        findController(pass + 1, ValInt(Mid(kSearchBauds, pass * 8 + 1, 8)));
-        return;
-    }
-    const int charTime = characterTime(baud);
-    identifyStepThen(charTime, 2, [this, pass, baud, attempt, charTime](const QByteArray& answer) {
-        if (!answer.isEmpty()) {
-            m_deviceType = answer.size() > 1 ? HexPad(static_cast<unsigned char>(answer.at(1)), 2) : QString();
-            Escribeconsola(kCrLf + kCrLf + QStringLiteral("Programando el Dispositivo ...") + kCrLf,
-                           QStringLiteral("CAT"));
-            m_set.baud = baud;
-            // Pages remembered for another device tell nothing about this one.
-            if (m_rememberedDevice != m_deviceType) m_remembered.clear();
-            m_rememberedPort = m_line.portName();
-            m_rememberedDevice = m_deviceType;
-            m_charTime = characterTime(m_set.baud);
-            setProgress(0, int(m_sending.size()) + 1, 0);
-            sendPagesFrom(0);
-            return;
+void BootExchange::sendPages(const DownloadJob& job, DownloadOutcome& out) {
+    const std::vector<FirmwarePage>& pages = job.pages;
+    // The bar counts one step more than the pages: a download that went through fills it.
+    const int maximum = int(pages.size()) + 1;
+    int value = 0;
+    m_reports.progress(0, maximum, value);
+    int resends = kLateResends;
+    for (size_t index = 0; index < pages.size();) {
+        if (m_reports.stopping()) return;
+        const FirmwarePage& page = pages[index];
+        if (known(out.remembered, page)) {
+            if (value < maximum) m_reports.progress(0, maximum, ++value);
+            ++index;
+            continue;
         }
-        if (!m_line.isOpen()) {
-            failDownloadPort();
-            endExchange(false);
-            return;
+        // The device's page is unknown from here on until it is accepted again.
+        std::erase_if(out.remembered, [&](const FirmwarePage& p) { return p.address == page.address; });
+        const PageRound sent = sendPage(page);
+        if (sent.result == PageResult::Accepted) {
+            out.remembered.push_back(page);
+            if (value < maximum) m_reports.progress(0, maximum, ++value);
+            ++index;
+            continue;
         }
-        Escribeconsola(Hex(attempt) + QStringLiteral("  "), QStringLiteral("CAT"));
-        after(charTime, [this, pass, baud, attempt] { identifyTry(pass, baud, attempt + 1); });
-    });
-}
-
-void Commlink::sendPagesFrom(size_t index) {
-    const int maximum = int(m_sending.size()) + 1;
-    const auto known = [this](const FirmwarePage& page) {
-        return std::find(m_remembered.begin(), m_remembered.end(), page) != m_remembered.end();
-    };
-    for (; index < m_sending.size() && known(m_sending[index]); ++index)
-        if (m_progressValue < m_progressMax) setProgress(0, maximum, m_progressValue + 1);
-    if (index == m_sending.size()) {
-        // The bar counts one step more than the pages: a download that went through fills it.
-        setProgress(0, maximum, maximum);
-        m_remembered = m_sending;
-        Escribeconsola(kCrLf + QStringLiteral("DISPOSITIVO PROGRAMADO EN MODO USUARIO") + kCrLf, QStringLiteral("CAT"));
-        m_downloadFailure.clear();
-        endExchange(true);
-        return;
-    }
-    const FirmwarePage page = m_sending[index];
-    // The device's page is unknown from here on until it is accepted again.
-    std::erase_if(m_remembered, [&](const FirmwarePage& p) { return p.address == page.address; });
-    m_pageLate = false;
-    m_pageHeldByUser = false;
-    sendPage(page, 0, [this, page, index, maximum](PageResult sent) {
-        const QString at = HexPad(page.address, 4);
-        // A device that stopped answering after the program kept it waiting longer than it waits was let go by the
-        // download, not by the cable: held by a window that held the program as it opened, or by passes that came late
-        // on a computer too busy to keep the bootloader's pace. Bytes it took for a header then may have erased any
-        // page: none is remembered.
-        if (sent != PageResult::Accepted && sent != PageResult::LineFault && m_pageLate) {
-            m_remembered.clear();
-            if (m_pageHeldByUser) failDownload(kProgramacionDetenida + at, kEspereOperaciones);
-            else failDownload(kProgramacionDemorada + at, kCierreProgramas);
-        } else if (sent == PageResult::NotReady) {
-            failDownload(QStringLiteral("DISPOSITIVO NO PREPARADO EN PAGINA ") + at, kReviseControlador);
-        } else if (sent == PageResult::BadSum) {
-            failDownload(QStringLiteral("ERROR DE GRABACION, DISPOSITIVO NO PREPARADO EN DATOS DE ") + at,
-                         kReviseControlador);
-        } else if (sent == PageResult::LineFault) {
-            failDownloadPort();
-        }
-        if (sent != PageResult::Accepted) {
-            endExchange(false);
-            return;
-        }
-        m_remembered.push_back(page);
-        if (m_progressValue < m_progressMax) setProgress(0, maximum, m_progressValue + 1);
-        sendPagesFrom(index + 1);
-    });
-}
-
-void Commlink::notePageWait(qint64 limitMs) {
-    if (m_pageLate || m_clock.nowMs() - m_lastSent < limitMs) return;
-    m_pageLate = true;
-    m_pageHeldByUser = wait::userWaitsBegun() != m_lastSentUserWaits;
-}
-
-void Commlink::sendPage(const FirmwarePage& page, int attempt, std::function<void(PageResult)> next) {
-    after(5 * m_charTime, [this, page, attempt, next = std::move(next)] {
-        // The controller waits for the first header since its last answer; a header tried again follows one it did
-        // not answer.
-        if (attempt == 0) notePageWait(kHeaderLimitMs);
-        sendStepThen(header(page), 0, 0, [this, page, attempt, next](bool sent) {
-            if (!sent) {
-                next(PageResult::LineFault);
-                return;
+        // Bytes the program sent later than the bootloader waits for them may have been let go: the page is sent
+        // again once the bootloader has been found again. Data that came late may have been taken for a header, whose
+        // block may have erased any page: then every page is sent again.
+        const bool late = sent.result != PageResult::LineFault && (sent.lateHeader || sent.lateData);
+        if (late && resends > 0 && findAgain(out.baud)) {
+            --resends;
+            if (sent.lateData) {
+                out.remembered.clear();
+                index = 0;
+                value = 0;
+                m_reports.progress(0, maximum, value);
             }
-            receiveStepThen(1, m_charTime, 40, [this, page, attempt, next](const QByteArray& ready) {
-                if (ready != QByteArrayLiteral("W")) {
-                    if (attempt + 1 < kHeaderTries) sendPage(page, attempt + 1, next);
-                    else next(PageResult::NotReady);
-                    return;
-                }
-                // The controller waits for the data from its "W" on.
-                notePageWait(kDataLimitMs);
-                sendStepThen(page.data, 0, 0, [this, page, next](bool dataSent) {
-                    if (!dataSent) {
-                        next(PageResult::LineFault);
-                        return;
-                    }
-                    receiveStepThen(1, m_charTime, 50, [page, next](const QByteArray& sum) {
-                        next(sum.size() == 1 && sum.at(0) == sumOf(page.data) ? PageResult::Accepted
-                                                                              : PageResult::BadSum);
-                    });
-                });
-            });
-        });
-    });
+            continue;
+        }
+        const QString at = HexPad(page.address, 4);
+        // A page the program kept pace with and the controller did not take is the cable's or the controller's; one it
+        // sent too late to the end is the busy computer's, never the cable's. Bytes taken for a header then may have
+        // erased any page: none is remembered.
+        if (late) {
+            out.remembered.clear();
+            fail(out, kProgramacionDemorada + at, kCierreProgramas);
+        } else if (sent.result == PageResult::NotReady) {
+            fail(out, QStringLiteral("DISPOSITIVO NO PREPARADO EN PAGINA ") + at, kReviseControlador);
+        } else if (sent.result == PageResult::BadSum) {
+            fail(out, QStringLiteral("ERROR DE GRABACION, DISPOSITIVO NO PREPARADO EN DATOS DE ") + at,
+                 kReviseControlador);
+        } else {
+            failPort(out);
+        }
+        return;
+    }
+    m_reports.progress(0, maximum, maximum);
+    out.remembered = pages;
+    m_reports.console(kCrLf + QStringLiteral("DISPOSITIVO PROGRAMADO EN MODO USUARIO") + kCrLf, QStringLiteral("CAT"));
+    out.failure.clear();
+    out.programmed = true;
+}
+
+BootExchange::PageRound BootExchange::sendPage(const FirmwarePage& page) {
+    PageRound round;
+    for (int attempt = 0; attempt < kHeaderTries; ++attempt) {
+        pause(5 * m_charTime);
+        if (!writeStep(header(page))) {
+            round.result = PageResult::LineFault;
+            return round;
+        }
+        // The bootloader waits for the first header since its last answer; a header tried again follows one it did
+        // not answer, which its own lateness does not explain.
+        if (attempt == 0) round.lateHeader = lastGap() >= kHeaderLimitMs;
+        if (receiveStep(1, m_charTime, 40) != QByteArrayLiteral("W")) continue;
+        if (!writeStep(page.data)) {
+            round.result = PageResult::LineFault;
+            return round;
+        }
+        round.lateData = lastGap() >= kDataLimitMs;
+        const QByteArray sum = receiveStep(1, m_charTime, 50);
+        // Data that came late may have been taken for headers: the first answer then is a header's ("W" or NAK), which
+        // a sum of the same value cannot be told from.
+        const char expected = sumOf(page.data);
+        const bool trusted = !round.lateData || (expected != 'W' && expected != kNak);
+        round.result = trusted && sum.size() == 1 && sum.at(0) == expected ? PageResult::Accepted : PageResult::BadSum;
+        return round;
+    }
+    round.result = PageResult::NotReady;
+    return round;
+}
+
+// The bootloader, which gives up a block whose data stopped coming and runs the application after about a second
+// without a block, answers the identify query in either state: the line is left quiet past its block time-out (what it
+// answered to bytes taken for a header is over), and it is found again at its baud.
+bool BootExchange::findAgain(qint32 baud) {
+    for (int quiet = 0; quiet < kQuietTries; ++quiet) {
+        pause(kQuietMs);
+        if (takeInput().isEmpty()) break;
+    }
+    purge();
+    const int charTime = characterTime(baud);
+    for (int attempt = 1; attempt <= kIdentifyTries && m_line.isOpen() && !m_reports.stopping(); ++attempt) {
+        if (!identifyStep(charTime, 2, m_breakWake).isEmpty()) return true;
+        pause(charTime);
+    }
+    return false;
 }

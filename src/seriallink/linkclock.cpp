@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 
 #include "platform/wait.h"
@@ -88,4 +89,8 @@ bool QtLinkClock::delayTimerActive() const { return d->delay.isActive(); }
 
 std::unique_ptr<LinkTimer> QtLinkClock::makeTimer(std::function<void()> tick) {
     return std::make_unique<QtTimer>(std::move(tick));
+}
+
+void QtLinkClock::pause(int ms) {
+    if (ms > 0) QThread::msleep(ulong(ms));
 }

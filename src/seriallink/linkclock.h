@@ -1,7 +1,8 @@
 #pragma once
 // Time as the serial link sees it: the current time, the processing of window events, the delay timer that
-// every wait of the link shares, and the periodic timers of the communications window. The program runs on
-// Qt timers; tests run on a virtual clock so that no test waits for real time.
+// every wait of the link shares, the periodic timers of the communications window, and the pauses of the link's own
+// thread (the exchanges with the controller's bootloader). The program runs on Qt timers; tests run on a virtual clock
+// so that no test waits for real time.
 #include <QtGlobal>
 
 #include <functional>
@@ -21,7 +22,7 @@ public:
 class LinkClock {
 public:
     virtual ~LinkClock() = default;
-    // Milliseconds since an arbitrary start.
+    // Milliseconds since an arbitrary start, never going back; asked from the window's thread and from the link's own.
     virtual qint64 nowMs() = 0;
     // Processes the window events that are pending, without waiting for more.
     virtual void processEvents() = 0;
@@ -33,6 +34,14 @@ public:
     virtual void stopDelayTimer() = 0;
     virtual bool delayTimerActive() const = 0;
     virtual std::unique_ptr<LinkTimer> makeTimer(std::function<void()> tick) = 0;
+
+    // ---- The link's own thread, which serves no window event ----
+    // Blocks the calling thread for ms.
+    virtual void pause(int ms) = 0;
+    // The link's own thread is about to start, and has ended: the program's clock has nothing to do; a test's clock,
+    // whose time moves in steps of its own, lets the thread run between them.
+    virtual void threadBegins() {}
+    virtual void threadEnds() {}
 
     // Waits on the delay timer, processing window events, until it has fired.
     virtual void delay(int ms);
@@ -54,6 +63,7 @@ public:
     void stopDelayTimer() override;
     bool delayTimerActive() const override;
     std::unique_ptr<LinkTimer> makeTimer(std::function<void()> tick) override;
+    void pause(int ms) override;
 
 private:
     struct Impl;

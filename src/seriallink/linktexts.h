@@ -32,12 +32,7 @@ inline const QString kRevisePuerto =
     QStringLiteral("Revise el Cable y el Adaptador del Puerto, y Elija de Nuevo el Puerto");
 inline const QString kReviseControlador =
     QStringLiteral("Revise el Cable y la Alimentación del Controlador, y Programe de Nuevo");
-// A download held by another window's wait (a dialog, a plot, a run) longer than the bootloader waits for the next
-// bytes: what happened, and what to do.
-inline const QString kProgramacionDetenida = QStringLiteral("PROGRAMACIÓN DETENIDA POR OTRA OPERACIÓN EN PAGINA ");
-inline const QString kEspereOperaciones =
-    QStringLiteral("Espere que Terminen las Otras Operaciones Mientras se Programa, y Programe de Nuevo");
-// A download whose own passes came too late for the bootloader on a computer busy with other programs.
+// A download that sent a page too late for the bootloader, again and again, on a computer busy with other programs.
 inline const QString kProgramacionDemorada = QStringLiteral("PROGRAMACIÓN DETENIDA POR COMPUTADOR OCUPADO EN PAGINA ");
 inline const QString kCierreProgramas =
     QStringLiteral("Cierre los Programas que Ocupan el Computador, o Espere que Terminen, y Programe de Nuevo");

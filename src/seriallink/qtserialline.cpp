@@ -1,5 +1,6 @@
 #include "seriallink/qtserialline.h"
 
+#include <QElapsedTimer>
 #include <QSerialPortInfo>
 
 #include <algorithm>
@@ -84,6 +85,25 @@ qint64 QtSerialLine::write(const QByteArray& bytes) {
 
 QByteArray QtSerialLine::read(qint64 max) { return m_port.isOpen() ? m_port.read(max) : QByteArray(); }
 QByteArray QtSerialLine::readAll() { return m_port.isOpen() ? m_port.readAll() : QByteArray(); }
+
+bool QtSerialLine::waitForInput(int ms) {
+    if (!m_port.isOpen()) return false;
+    // Without window events the port reads from the device only inside its waits: what the device holds comes first.
+    while (m_port.waitForReadyRead(0)) {
+    }
+    if (m_port.bytesAvailable() == 0 && ms > 0) m_port.waitForReadyRead(ms);
+    return m_port.bytesAvailable() > 0;
+}
+
+bool QtSerialLine::waitForOutput(int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (m_port.isOpen() && m_port.bytesToWrite() > 0) {
+        const qint64 left = ms - waited.elapsed();
+        if (left <= 0 || !m_port.waitForBytesWritten(int(left))) break;
+    }
+    return bytesToWrite() == 0;
+}
 
 bool QtSerialLine::fail(LineError error) {
     m_error = error;

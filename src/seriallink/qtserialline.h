@@ -27,6 +27,9 @@ public:
     qint64 bytesAvailable() override { return m_port.isOpen() ? m_port.bytesAvailable() : 0; }
     QByteArray read(qint64 max) override;
     QByteArray readAll() override;
+    void moveToThread(QThread* thread) override { m_port.moveToThread(thread); }
+    bool waitForInput(int ms) override;
+    bool waitForOutput(int ms) override;
 
 private:
     bool applySettings();

@@ -1,10 +1,13 @@
 #pragma once
 // The serial-port component of the communications window: one port chosen by name, opened and closed, with
 // its line settings, its control lines and its two buffers. Bytes are raw 8-bit in both directions. The
-// program uses a QSerialPort behind it; tests use a recording fake.
+// window's thread uses it between window events; the link's own thread, which owns it while it runs an exchange with
+// the controller, uses it with blocking waits. The program uses a QSerialPort behind it; tests use a recording fake.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+class QThread;
 
 // Why the last operation on the port failed.
 enum class LineError {
@@ -51,6 +54,15 @@ public:
     // At most max received bytes, oldest first.
     virtual QByteArray read(qint64 max) = 0;
     virtual QByteArray readAll() = 0;
+
+    // ---- Blocking use, from a thread that serves no window event ----
+    // The thread that uses the port from now on, asked by the thread that uses it until then.
+    virtual void moveToThread(QThread* thread) = 0;
+    // Blocks until received bytes wait to be read or ms passed; true when some wait (those that came before count).
+    // On a thread without window events this is how received bytes come in.
+    virtual bool waitForInput(int ms) = 0;
+    // Blocks until every queued byte has been handed to the device or ms passed; true when none is left.
+    virtual bool waitForOutput(int ms) = 0;
 };
 
 // The serial ports the system knows of, by name.
@@ -66,5 +78,7 @@ namespace serialline {
 qint32 baudOf(const QString& settings);
 // "baud,n,8,1".
 QString settingsFor(qint32 baud);
+// What failed with the port, as the window says it: another program holds it, it is not found, or it failed.
+QString failureText(const SerialLine& line);
 
 }  // namespace serialline

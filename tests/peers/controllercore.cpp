@@ -90,6 +90,10 @@ bool ControllerCore::bootPrefix() {
     }
     if (m_buffer.startsWith(kIdentify)) {
         m_buffer.remove(0, kIdentify.size());
+        if (faults.unansweredIdentifies > 0) {
+            --faults.unansweredIdentifies;
+            return true;
+        }
         ++identifies;
         QByteArray a;
         a.append(faults.wrongFirstByte ? 'X' : 'W');

@@ -11,18 +11,19 @@
 #include <vector>
 
 struct ControllerFaults {
-    bool silent = false;          // answers nothing at all
-    bool wrongFirstByte = false;  // identify and block headers answered with "X" instead of "W"
-    bool wrongSum = false;        // the sum of a block is answered off by one
-    int nakPage = -1;             // the header of the block in this page is answered with NAK (0x15)
-    int silentAfterBlocks = -1;   // after this many blocks the controller stops answering
-    int cutAfterBytes = -1;       // the cable is cut after this many bytes have reached the controller
-    bool echo = false;            // the line returns every byte sent
-    bool shortAnswers = false;    // Modbus answers lose their last byte
-    bool splitAnswers = false;    // Modbus answers come in two parts 30 ms apart
-    int lateMs = 0;               // Modbus answers come this much later
-    bool badCrc = false;          // Modbus answers carry a wrong CRC
-    int exceptionCode = 0;        // Modbus requests are answered with this exception code
+    bool silent = false;           // answers nothing at all
+    bool wrongFirstByte = false;   // identify and block headers answered with "X" instead of "W"
+    bool wrongSum = false;         // the sum of a block is answered off by one
+    int nakPage = -1;              // the header of the block in this page is answered with NAK (0x15)
+    int silentAfterBlocks = -1;    // after this many blocks the controller stops answering
+    int cutAfterBytes = -1;        // the cable is cut after this many bytes have reached the controller
+    int unansweredIdentifies = 0;  // this many identify queries go unanswered first (a controller still starting)
+    bool echo = false;             // the line returns every byte sent
+    bool shortAnswers = false;     // Modbus answers lose their last byte
+    bool splitAnswers = false;     // Modbus answers come in two parts 30 ms apart
+    int lateMs = 0;                // Modbus answers come this much later
+    bool badCrc = false;           // Modbus answers carry a wrong CRC
+    int exceptionCode = 0;         // Modbus requests are answered with this exception code
 };
 
 class ControllerCore {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/manualtimer.h"
+#include "common/threadgate.h"
 #include "seriallink/linkclock.h"
 #include "seriallink/qtserialline.h"
 
@@ -36,6 +37,12 @@ public:
     virtual qint64 bytesSent() = 0;
     virtual qint64 bytesTaken() = 0;
     virtual bool reading() = 0;
+    // Where it takes bytes in: a peer on the window's thread, also while that thread is held; a port the link's own
+    // thread uses, on that thread; a port the window's thread uses, with the window's events only.
+    virtual bool peer() { return false; }
+    virtual bool onLinkThread() { return false; }
+    // Takes in what has come for it, waiting up to waitMs of real time for the system to bring what is on its way.
+    virtual void takeIn(int waitMs) {}
 };
 
 // The program's real port with its bytes counted: those handed to the system and those taken from it.
@@ -60,22 +67,33 @@ public:
     QByteArray read(qint64 max) override;
     QByteArray readAll() override;
 
+    void moveToThread(QThread* thread) override;
+    bool waitForInput(int ms) override;
+    bool waitForOutput(int ms) override;
+
+    // Asked while the thread that uses the port is not using it.
     qint64 bytesSent() override { return m_written - m_line.bytesToWrite(); }
     qint64 bytesTaken() override { return m_taken + m_line.bytesAvailable(); }
     bool reading() override { return m_line.isOpen(); }
+    bool onLinkThread() override { return m_onThread; }
+    // On the link's own thread.
+    void takeIn(int waitMs) override;
 
 private:
     QtSerialLine m_line;
     qint64 m_written = 0;
     qint64 m_taken = 0;
+    bool m_onThread = false;  // the link's own thread uses the port
 };
 
 // Time in whole milliseconds that moves only while the program waits (in any wait: the link's own, a dialog's, a
 // menu's, another window's) and by what the test adds. While a byte is on its way between two ends it joins, it stands
 // until the byte is taken; otherwise each pass of a wait moves it on to the next moment something is due (the end of
-// the link's delay, a tick of the link's timers, a peer's answer), or by a millisecond when nothing is. A peer's answer
-// thus reaches the program before its time moves on, and each wait of the program's lasts what it asks, however long
-// its pass takes. The link's timers and the peers' delayed answers run on it.
+// the link's delay, a tick of the link's timers, a peer's answer, the end of a pause of the link's own thread), or by a
+// millisecond when nothing is. A peer's answer thus reaches the program before its time moves on, and each wait of the
+// program's lasts what it asks, however long its pass takes. The link's timers and the peers' delayed answers run on
+// it. The link's own thread runs only between the window thread's steps, which wait for it: while the window's thread
+// is held (advance), the peers and that thread go on.
 class PtyClock final : public LinkClock, public PeerTime {
 public:
     PtyClock();
@@ -88,11 +106,11 @@ public:
     // Moves the time on by ms at once: a pass of the program that came that late. The peers' answers due on the way
     // go out at their times; the link's timers that fall due tick once, at the end, as the late pass takes them.
     void advance(qint64 ms);
-    // From now on each pass that moves the time moves it on by ms more: every pass of the program comes that late, as
-    // on a computer busy with other programs.
-    void setPassesLate(qint64 ms) { m_passesLate = std::max<qint64>(ms, 0); }
-    // Whether a byte is on its way between two joined ends (sent and not yet taken by an end that reads).
-    bool bytesOnTheirWay();
+    // From now on each pause of the link's own thread ends ms later, as on a computer busy with other programs.
+    void setThreadLate(qint64 ms) { m_threadLate = std::max<qint64>(ms, 0); }
+    // Whether a byte is on its way between two joined ends (sent and not yet taken by an end that reads), towards any
+    // end or the ends to() picks.
+    bool bytesOnTheirWay(const std::function<bool(ByteEnd&)>& to = nullptr);
 
     qint64 nowMs() override { return m_now; }
     void processEvents() override;
@@ -101,6 +119,9 @@ public:
     void stopDelayTimer() override { m_delayActive = false; }
     bool delayTimerActive() const override { return m_delayActive && m_now < m_delayDue; }
     std::unique_ptr<LinkTimer> makeTimer(std::function<void()> tick) override;
+    void pause(int ms) override;
+    void threadBegins() override { m_gate.begin(); }
+    void threadEnds() override { m_gate.end(); }
     void after(int ms, QObject* context, std::function<void()> action) override;
 
 private:
@@ -110,9 +131,17 @@ private:
     };
     // A pass of a wait: the time moves on as the class says.
     void pass();
+    // Lets the bytes on their way while the window's thread is held arrive: the peers and the link's own thread take
+    // them in.
+    void settleBytes();
+    // The ends picked take in what is on its way to them (on the thread that uses them).
+    void takeIn(const std::function<bool(ByteEnd&)>& ends);
+    // Lets the link's own thread run while its wait is over; false when it does not wait or its wait goes on.
+    bool releaseThread();
 
     qint64 m_now = 0;
-    qint64 m_passesLate = 0;
+    qint64 m_threadLate = 0;
+    ThreadGate m_gate;
     bool m_delayActive = false;
     qint64 m_delayDue = 0;
     std::multimap<qint64, Action> m_actions;

@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -46,6 +47,11 @@ void PtyController::readable() {
     }
     m_taken += bytes.size();
     if (!bytes.isEmpty()) m_core.receive(bytes, m_time.nowMs(), lineBaud());
+}
+
+void PtyController::takeIn(int waitMs) {
+    pollfd fd{m_pty.master(), POLLIN, 0};
+    if (::poll(&fd, 1, waitMs) > 0) readable();
 }
 
 void PtyController::write(const QByteArray& bytes) {

@@ -27,6 +27,9 @@ public:
     qint64 bytesSent() override { return m_sent; }
     qint64 bytesTaken() override { return m_taken; }
     bool reading() override { return true; }
+    bool peer() override { return true; }
+    // Reads what has come, waiting up to waitMs for it.
+    void takeIn(int waitMs) override;
 
 private:
     void readable();

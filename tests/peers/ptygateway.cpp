@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +28,11 @@ void PtyGateway::readable() {
     }
     m_taken += bytes.size();
     if (!bytes.isEmpty()) m_core.receive(bytes, m_time.nowMs());
+}
+
+void PtyGateway::takeIn(int waitMs) {
+    pollfd fd{m_pty.master(), POLLIN, 0};
+    if (::poll(&fd, 1, waitMs) > 0) readable();
 }
 
 void PtyGateway::write(const QByteArray& bytes) {

@@ -2,6 +2,7 @@
 // the controller search over the bauds, and both restarts, with their BREAK lengths and waits.
 #include <gtest/gtest.h>
 
+#include "seriallink/bootexchange.h"
 #include "seriallink/linkrig.h"
 
 namespace {
@@ -25,12 +26,28 @@ struct BootRig : LinkRig {
     int writesOf(const QByteArray& bytes) const {
         return int(line.eventTexts().filter(QStringLiteral("WRITE ") + hexOf(bytes)).size());
     }
+    // A step run on the link's own thread, as the link runs its exchanges.
+    bool send(const QByteArray& bytes, int breakMs, int pauseMs) {
+        bool sent = false;
+        link->runExchange([&](BootExchange& x) { sent = x.sendStep(bytes, breakMs, pauseMs); });
+        return sent;
+    }
+    QByteArray receive(int length, int pollMs, int idleLimit) {
+        QByteArray answer;
+        link->runExchange([&](BootExchange& x) { answer = x.receiveStep(length, pollMs, idleLimit); });
+        return answer;
+    }
+    QByteArray identify(int pollMs, int idleLimit, bool breakWake = true) {
+        QByteArray answer;
+        link->runExchange([&](BootExchange& x) { answer = x.identifyStep(pollMs, idleLimit, breakWake); });
+        return answer;
+    }
 };
 
 TEST(BootLink, CharacterTimeByBaud) {
     const std::pair<qint32, int> cases[] = {{1200, 13}, {9600, 13}, {19199, 13}, {19200, 9}, {38399, 9},
                                             {38400, 6}, {57599, 6}, {57600, 3},  {115200, 3}};
-    for (const auto& [baud, ms] : cases) EXPECT_EQ(Commlink::characterTime(baud), ms) << baud;
+    for (const auto& [baud, ms] : cases) EXPECT_EQ(BootExchange::characterTime(baud), ms) << baud;
 }
 
 TEST(BootLink, SendStepBreaksPausesWritesDrainsAndDropsInput) {
@@ -38,7 +55,7 @@ TEST(BootLink, SendStepBreaksPausesWritesDrainsAndDropsInput) {
     rig.line.deliver("stale", 0);
     rig.clock.advance(1);
     const qint64 start = rig.clock.now;
-    ASSERT_TRUE(rig.link->sendStep(QByteArrayLiteral("Tzo?"), 50, 2));
+    ASSERT_TRUE(rig.send(QByteArrayLiteral("Tzo?"), 50, 2));
     EXPECT_EQ(rig.line.eventTexts(), (QStringList{"BREAK 1", "BREAK 0", "WRITE 54 7A 6F 3F"}));
     EXPECT_EQ(rig.times(QStringLiteral("BREAK 1")).front(), start);
     EXPECT_EQ(rig.times(QStringLiteral("BREAK 0")).front(), start + 50);
@@ -48,8 +65,8 @@ TEST(BootLink, SendStepBreaksPausesWritesDrainsAndDropsInput) {
 
     // Without a BREAK there is no pause either; an empty text writes nothing.
     rig.line.events.clear();
-    rig.link->sendStep(QByteArrayLiteral("A"), 0, 5);
-    rig.link->sendStep(QByteArray(), 0, 0);
+    rig.send(QByteArrayLiteral("A"), 0, 5);
+    rig.send(QByteArray(), 0, 0);
     EXPECT_EQ(rig.line.eventTexts(), QStringList{QStringLiteral("WRITE 41")});
 }
 
@@ -57,7 +74,7 @@ TEST(BootLink, SendStepGivesUpOnOutputThatNeverLeaves) {
     BootRig rig;
     rig.line.stuck = true;
     const qint64 start = rig.clock.now;
-    rig.link->sendStep(QByteArray(100, 'x'), 0, 0);
+    rig.send(QByteArray(100, 'x'), 0, 0);
     // The wait is bounded by twice the wire time of what is left to send, and a second.
     EXPECT_LE(rig.clock.now - start, 1001);
     rig.link->Commcontrol(QStringLiteral("PURGA"), QString());
@@ -67,11 +84,11 @@ TEST(BootLink, SendStepGivesUpOnOutputThatNeverLeaves) {
 TEST(BootLink, ReceiveStepCountsIdlePollsAndKeepsTheFirstBytes) {
     BootRig rig;
     rig.clock.delays.clear();
-    EXPECT_TRUE(rig.link->receiveStep(2, 6, 4).isEmpty());
+    EXPECT_TRUE(rig.receive(2, 6, 4).isEmpty());
     EXPECT_EQ(rig.clock.delays, (std::vector<int>{6, 6, 6, 6}));
 
     rig.clock.delays.clear();
-    EXPECT_TRUE(rig.link->receiveStep(2, 9, 0).isEmpty());  // an idle limit of 0 counts as 1
+    EXPECT_TRUE(rig.receive(2, 9, 0).isEmpty());  // an idle limit of 0 counts as 1
     EXPECT_EQ(rig.clock.delays.size(), 1u);
 
     // Bytes reset the idle count; the answer is cut to the length asked for.
@@ -80,11 +97,11 @@ TEST(BootLink, ReceiveStepCountsIdlePollsAndKeepsTheFirstBytes) {
         "\x1A"
         "extra",
         30);
-    EXPECT_EQ(rig.link->receiveStep(2, 6, 4), QByteArray("W\x1A"));
+    EXPECT_EQ(rig.receive(2, 6, 4), QByteArray("W\x1A"));
 
     rig.line.deliver("W", 5);
     rig.clock.delays.clear();
-    EXPECT_EQ(rig.link->receiveStep(2, 6, 4), QByteArray("W"));
+    EXPECT_EQ(rig.receive(2, 6, 4), QByteArray("W"));
     EXPECT_EQ(rig.clock.delays.size(), 5u);  // one poll with the byte, four empty ones
 }
 
@@ -96,23 +113,23 @@ TEST(BootLink, IdentifyWakesWithABreakOrTheWakeUpText) {
     const Case cases[] = {{13, 6}, {9, 4}, {6, 3}, {3, 2}};
     for (const Case& c : cases) {
         BootRig rig;
-        rig.link->Commcontrol(QStringLiteral("BREAKDISB"), QString());
         rig.clock.delays.clear();
-        rig.link->identifyStep(c.charTime, 2);
+        rig.identify(c.charTime, 2, false);
         EXPECT_EQ(rig.line.eventTexts(), (QStringList{"WRITE 4B 76 72 3F", "WRITE 54 7A 6F 3F"})) << c.charTime;
-        EXPECT_EQ(rig.clock.delays.front(), c.halfWait) << c.charTime;
+        // After the wake-up text has gone out (2 ms at 38400 baud).
+        EXPECT_EQ(rig.clock.delays.at(1), c.halfWait) << c.charTime;
     }
     BootRig rig;
-    rig.link->identifyStep(6, 2);
+    rig.identify(6, 2);
     EXPECT_EQ(rig.line.eventTexts(), (QStringList{"BREAK 1", "BREAK 0", "WRITE 54 7A 6F 3F"}));
     EXPECT_EQ(rig.times(QStringLiteral("BREAK 0")).front() - rig.times(QStringLiteral("BREAK 1")).front(), 5);
     EXPECT_EQ(rig.times(QStringLiteral("WRITE")).front() - rig.times(QStringLiteral("BREAK 0")).front(), 5);
 
     // Only an answer that begins with "W" counts.
     rig.device();
-    EXPECT_EQ(rig.link->identifyStep(6, 4), QByteArray("W\x1A"));
+    EXPECT_EQ(rig.identify(6, 4), QByteArray("W\x1A"));
     rig.device().faults.wrongFirstByte = true;
-    EXPECT_TRUE(rig.link->identifyStep(6, 4).isEmpty());
+    EXPECT_TRUE(rig.identify(6, 4).isEmpty());
 }
 
 TEST(BootLink, SearchFindsTheControllerAtItsBaud) {

@@ -326,67 +326,108 @@ TEST(Download, ALoopAnotherWindowRunsMeanwhileHoldsNothing) {
     }
 }
 
-// The program itself keeps the controller waiting: a pass comes late on a computer busy with other programs, or a
-// window holds the program as it opens, serving no event meanwhile. Wherever that falls, the download either goes
-// through or, held longer than the bootloader waits for the next bytes, ends saying what held it, never blaming the
-// cable; and the next download programs the controller whole, an update too (the bootloader that no longer waited may
-// have taken data for a header and erased any page). A short hold changes nothing.
-TEST(Download, KeptWaitingByTheProgramItEndsSayingWhatHeldIt) {
-    const qint64 length = wholeDownloadLength();
-    ASSERT_GT(length, 0);
-    ASSERT_GT(length, 100);
-    const QString byUser = QStringLiteral("PROGRAMACIÓN DETENIDA POR OTRA OPERACIÓN EN PAGINA ");
-    const QString byUserCheck =
-        QStringLiteral("Espere que Terminen las Otras Operaciones Mientras se Programa, y Programe de Nuevo");
-    const QString busy = QStringLiteral("PROGRAMACIÓN DETENIDA POR COMPUTADOR OCUPADO EN PAGINA ");
-    const QString busyCheck =
-        QStringLiteral("Cierre los Programas que Ocupan el Computador, o Espere que Terminen, y Programe de Nuevo");
-    struct Case {
-        const char* what;
-        int hold;
-        bool user;  // a wait that only the user ends
-    };
-    const Case cases[] = {
-        {"a window that held the program as it opened", 3000, true},
-        {"a late pass", 3000, false},
-        {"a window that held the program a little", 100, true},
-        {"a pass a little late", 100, false},
-    };
-    for (const Case& c : cases) {
-        int stops = 0;
-        for (qint64 at = 1; at < length; at += 7) {
+// A page whose only byte, 0x81, is its own sum: the controller answers it with the byte the program sent (the data part
+// of the shipped examples' firmware ends so). Wherever the program looks for the line's echo of that byte only after
+// the answer has come (its window's thread or its own thread held a little as the byte goes out), the answer still
+// counts, and the controller is programmed whole.
+TEST(Download, AnAnswerThatReadsAsTheByteSentCounts) {
+    Memory image = program();
+    image[0xF000] = 0x81;
+    qint64 sent = -1;  // when the lone byte is written, in a clean run
+    {
+        DownloadRig rig;
+        rig.writeImage(image);
+        const qint64 start = rig.clock.now;
+        ASSERT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"));
+        for (const FakeLine::Event& e : rig.line.events)
+            if (e.what == QLatin1String("WRITE 81")) sent = e.at - start;
+    }
+    ASSERT_GT(sent, 0);
+    for (const bool window : {true, false}) {
+        for (qint64 at = sent - 20; at <= sent + 20; ++at) {
             DownloadRig rig;
-            rig.writeImage(program());
-            rig.clock.at(rig.clock.now + at, [&rig, &c] {
-                const auto hold = [&] { rig.clock.stall(c.hold); };
-                if (c.user) testenv::asUserWait(hold);
-                else hold();
-            });
-            const QString answer = rig.run("PROGRAMA");
-            const bool stopped = answer != QLatin1String("COMttyUSB0");
-            if (stopped) {
-                ++stops;
-                EXPECT_TRUE(answer.startsWith(QStringLiteral("ERROR: ") + (c.user ? byUser : busy)))
-                    << c.what << " at " << at << ": " << answer.toStdString();
-                EXPECT_TRUE(rig.console().endsWith(QStringLiteral("\r\n") + (c.user ? byUserCheck : busyCheck)))
-                    << c.what << " at " << at;
-            }
-            rig.device().blocks.clear();
-            const char* next = stopped ? "ACTUALIZA" : "PROGRAMA";
-            EXPECT_EQ(rig.run(next), QStringLiteral("COMttyUSB0"))
-                << c.what << " at " << at << ", then " << next << ": " << rig.console().toStdString();
-            EXPECT_EQ(rig.device().blocks, kAllPages) << c.what << " at " << at << ", then " << next;
-            EXPECT_TRUE(rig.differences(program()).isEmpty()) << c.what << " at " << at << ", then " << next;
+            rig.writeImage(image);
+            if (window) rig.clock.at(rig.clock.now + at, [&rig] { rig.clock.stall(20); });
+            else rig.clock.holdThread(rig.clock.now + at, 20);
+            const char* held = window ? "the window's thread" : "the link's thread";
+            EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"))
+                << held << " held at " << at << ": " << rig.console().toStdString();
+            EXPECT_TRUE(rig.differences(image).isEmpty()) << held << " held at " << at;
         }
-        if (c.hold < 250) EXPECT_EQ(stops, 0) << c.what;
-        else EXPECT_GT(stops, 0) << c.what;
     }
 }
 
-// On a computer so busy that every pass of the program comes late, yet not so late that the controller lets a page
-// go, the download goes through; and a cable cut anywhere meanwhile gets the cable's word, never the busy computer's,
-// however many of the program's polls came late while the controller no longer answered.
-TEST(Download, ACableCutWhileTheProgramKeepsPaceGetsTheCablesWord) {
+const QString kBusy = QStringLiteral("PROGRAMACIÓN DETENIDA POR COMPUTADOR OCUPADO EN PAGINA ");
+const QString kBusyCheck =
+    QStringLiteral("Cierre los Programas que Ocupan el Computador, o Espere que Terminen, y Programe de Nuevo");
+
+// The window's thread held for two seconds at every step the window shows (each console line, each step of the bar),
+// as a window that paints, writes a file or opens a dialog there: the exchange goes on meanwhile on the link's own
+// thread, and the controller is programmed whole, an update of one page too.
+TEST(Download, TheWindowHeldAtEveryStepHoldsNothing) {
+    for (const char* word : {"PROGRAMA", "ACTUALIZA"}) {
+        DownloadRig rig;
+        rig.writeImage(program());
+        if (QLatin1String(word) == QLatin1String("ACTUALIZA")) {
+            ASSERT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"));
+            Memory changed = program();
+            changed[0xE2F0] = 0x55;
+            rig.writeImage(changed);
+            rig.device().blocks.clear();
+        }
+        int holds = 0;
+        rig.view.showing = [&] {
+            ++holds;
+            rig.clock.stall(2000);
+        };
+        const qint64 start = rig.clock.now;
+        EXPECT_EQ(rig.run(word), QStringLiteral("COMttyUSB0")) << word << ": " << rig.console().toStdString();
+        rig.view.showing = nullptr;
+        EXPECT_GE(holds, 10) << word;
+        EXPECT_GT(rig.clock.now - start, 2000 * holds - 1) << word;
+        EXPECT_TRUE(rig.console().endsWith(QStringLiteral("DISPOSITIVO PROGRAMADO EN MODO USUARIO\r\n"))) << word;
+        EXPECT_EQ(rig.device().blocks.size(), QLatin1String(word) == QLatin1String("PROGRAMA") ? kAllPages.size() : 1u)
+            << word;
+        Memory image = program();
+        if (QLatin1String(word) == QLatin1String("ACTUALIZA")) image[0xE2F0] = 0x55;
+        EXPECT_TRUE(rig.differences(image).isEmpty()) << word;
+    }
+}
+
+// The link's own thread gets no turn for a while once, anywhere in the download, as on a computer busy with other
+// programs: a page it sent later than the bootloader waits is sent again once the bootloader is found again (after a
+// late header the page, after late data, which it may have taken for a header, every page), and the controller is
+// programmed whole; a short hold changes nothing. The next update then has nothing to send.
+TEST(Download, APageSentTooLateIsSentAgain) {
+    const qint64 length = wholeDownloadLength();
+    ASSERT_GT(length, 100);
+    struct Case {
+        qint64 hold;
+        int step;  // ms between the places of the hold
+    };
+    for (const Case c : {Case{100, 23}, Case{300, 7}, Case{1500, 11}, Case{5000, 23}}) {
+        int resent = 0;
+        for (qint64 at = 1; at < length; at += c.step) {
+            DownloadRig rig;
+            rig.writeImage(program());
+            rig.clock.holdThread(rig.clock.now + at, c.hold);
+            EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"))
+                << "held " << c.hold << " ms at " << at << ": " << rig.console().toStdString();
+            EXPECT_TRUE(rig.differences(program()).isEmpty()) << "held " << c.hold << " ms at " << at;
+            if (rig.device().blocks.size() > kAllPages.size()) ++resent;
+            EXPECT_EQ(rig.run("ACTUALIZA"), QStringLiteral("ERROR: EL PROGRAMA NO ES ACTUALIZABLE"))
+                << "held " << c.hold << " ms at " << at;
+        }
+        if (c.hold < 250) EXPECT_EQ(resent, 0) << c.hold;
+        else EXPECT_GT(resent, 0) << c.hold;
+    }
+}
+
+// On a computer so busy that every wait of the link's own thread ends late, the download goes through while the waits
+// are late by less than the bootloader waits for data; later than that, every page sent again comes late again, and
+// the download ends with the busy computer's word, never the cable's; the next download programs the controller whole.
+// A cable cut anywhere while the program keeps pace gets the cable's word, however late its waits end.
+TEST(Download, ABusyComputersDownloadNeverBlamesTheCable) {
     int total = 0;  // bytes that reach the controller in a whole download
     {
         DownloadRig rig;
@@ -394,20 +435,31 @@ TEST(Download, ACableCutWhileTheProgramKeepsPaceGetsTheCablesWord) {
         rig.run("PROGRAMA");
         total = int(rig.device().received.size());
     }
-    for (const int late : {10, 40, 80}) {
+    for (const int late : {10, 40, 80, 150, 300, 600}) {
         {
             DownloadRig rig;
             rig.writeImage(program());
-            rig.clock.passesLate = late;
-            EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0")) << late << " ms late";
-            EXPECT_EQ(rig.device().blocks, kAllPages) << late << " ms late";
+            rig.clock.threadLate = late;
+            const QString answer = rig.run("PROGRAMA");
+            rig.clock.threadLate = 0;
+            if (late < 200) {
+                EXPECT_EQ(answer, QStringLiteral("COMttyUSB0")) << late << " ms late: " << rig.console().toStdString();
+                EXPECT_EQ(rig.device().blocks, kAllPages) << late << " ms late";
+            } else {
+                EXPECT_TRUE(answer.startsWith(QStringLiteral("ERROR: ") + kBusy))
+                    << late << ": " << answer.toStdString();
+                EXPECT_TRUE(rig.console().endsWith(QStringLiteral("\r\n") + kBusyCheck)) << late << " ms late";
+                EXPECT_EQ(rig.run("ACTUALIZA"), QStringLiteral("COMttyUSB0")) << late << " ms late, then";
+                EXPECT_TRUE(rig.differences(program()).isEmpty()) << late << " ms late, then";
+            }
         }
+        if (late >= 200) continue;
         // Cut inside the bytes, and after whole blocks.
         for (int cut = 10; cut < total; cut += 211) {
             DownloadRig rig;
             rig.writeImage(program());
             rig.device().faults.cutAfterBytes = cut;
-            rig.clock.passesLate = late;
+            rig.clock.threadLate = late;
             const QString answer = rig.run("PROGRAMA");
             EXPECT_TRUE(answer.startsWith(QStringLiteral("ERROR: DISPOSITIVO NO PREPARADO")) ||
                         answer.startsWith(QStringLiteral("ERROR: ERROR DE GRABACION")))
@@ -418,7 +470,7 @@ TEST(Download, ACableCutWhileTheProgramKeepsPaceGetsTheCablesWord) {
             DownloadRig rig;
             rig.writeImage(program());
             rig.device().faults.silentAfterBlocks = blocks;
-            rig.clock.passesLate = late;
+            rig.clock.threadLate = late;
             EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("ERROR: DISPOSITIVO NO PREPARADO EN PAGINA ") +
                                                txt::HexPad(kAllPages.at(blocks), 4))
                 << late << " ms late, cut after " << blocks << " blocks";

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <thread>
 
 #include "platform/ansicodec.h"
 #include "platform/modulegral_folders.h"
@@ -13,17 +14,24 @@
 
 // ---- FakeClock -------------------------------------------------------------------------------------------------
 
+void FakeClock::settleHere() {
+    if (std::this_thread::get_id() == m_home) m_gate.settle();
+}
+
 void FakeClock::startDelayTimer(int ms) {
+    settleHere();
     delays.push_back(ms);
     m_delayActive = true;
     m_delayDue = now + std::max(ms, 0);
 }
 
 std::unique_ptr<LinkTimer> FakeClock::makeTimer(std::function<void()> tick) {
+    settleHere();
     return std::make_unique<ManualTimer>(m_timers, now, std::move(tick));
 }
 
 void FakeClock::at(qint64 time, std::function<void()> action) {
+    settleHere();
     m_actions.emplace(std::max(time, now), std::move(action));
 }
 
@@ -34,17 +42,67 @@ void FakeClock::processEvents() {
 
 void FakeClock::waitForEvents() {
     const wait::Nested serving;
-    if (passesLate > 0) stall(passesLate);
     advance(1);
+}
+
+void FakeClock::pause(int ms) {
+    delays.push_back(ms);
+    threadWait(now + std::max(ms, 0));
+}
+
+void FakeClock::threadWait(qint64 until, std::function<bool()> over) {
+    until += threadLate;
+    if (m_hold && until >= m_hold->first) {
+        until += m_hold->second;
+        m_hold.reset();
+    }
+    m_gate.wait(until, std::move(over));
+}
+
+void FakeClock::holdThread(qint64 at, qint64 ms) {
+    settleHere();
+    m_hold = std::make_pair(at, ms);
+}
+
+bool FakeClock::releaseThread(bool serving) {
+    m_gate.settle();
+    if (!m_gate.waitOver(now)) return false;
+    m_gate.start();
+    if (serving) tickDue();
+    return true;
+}
+
+void FakeClock::tickDue() {
+    if (m_delayActive && m_delayDue <= now) m_delayActive = false;
+    for (;;) {
+        ManualTimer* timer = nullptr;
+        for (ManualTimer* t : m_timers)
+            if (t->active && t->due <= now && (!timer || t->due < timer->due)) timer = t;
+        if (!timer) return;
+        timer->due = now + std::max(timer->period, 1);
+        timer->tick();
+    }
 }
 
 void FakeClock::stall(qint64 ms) {
     const qint64 target = now + std::max<qint64>(ms, 0);
-    while (!m_actions.empty() && m_actions.begin()->first <= target) {
-        now = std::max(now, m_actions.begin()->first);
-        auto action = std::move(m_actions.begin()->second);
-        m_actions.erase(m_actions.begin());
-        action();
+    for (;;) {
+        // Held, the window's thread serves no timer meanwhile.
+        if (releaseThread(false)) continue;
+        // The earliest of: a scheduled action, the end of the link's own thread's wait.
+        const std::optional<qint64> thread = m_gate.waitsUntil();
+        const bool action = !m_actions.empty() && m_actions.begin()->first <= target &&
+                            (!thread || m_actions.begin()->first <= *thread);
+        if (action) {
+            now = std::max(now, m_actions.begin()->first);
+            auto run = std::move(m_actions.begin()->second);
+            m_actions.erase(m_actions.begin());
+            run();
+        } else if (thread && *thread <= target) {
+            now = std::max(now, *thread);
+        } else {
+            break;
+        }
     }
     now = target;
     // Each timer due by now ticks once: its next tick falls after now.
@@ -54,13 +112,24 @@ void FakeClock::stall(qint64 ms) {
 void FakeClock::advance(qint64 ms) {
     const qint64 target = now + ms;
     for (;;) {
-        // The earliest of: a scheduled action, the delay timer, a periodic timer.
+        // At the end of the step the window's thread goes on while the link's own thread runs, until its next step.
+        if (releaseThread(true)) {
+            if (now >= target) return;
+            continue;
+        }
+        // The earliest of: a scheduled action, the end of the link's own thread's wait, the delay timer, a periodic
+        // timer.
         qint64 due = target + 1;
         int kind = 0;
         ManualTimer* timer = nullptr;
         if (!m_actions.empty() && m_actions.begin()->first < due) {
             due = m_actions.begin()->first;
             kind = 1;
+        }
+        // The link's own thread before the timers that fall due with it, which then tick while it runs.
+        if (const std::optional<qint64> thread = m_gate.waitsUntil(); thread && *thread < due) {
+            due = *thread;
+            kind = 4;
         }
         if (m_delayActive && m_delayDue < due) {
             due = m_delayDue;
@@ -81,7 +150,7 @@ void FakeClock::advance(qint64 ms) {
             action();
         } else if (kind == 2) {
             m_delayActive = false;
-        } else {
+        } else if (kind == 3) {
             timer->due = now + std::max(timer->period, 1);
             timer->tick();
         }
@@ -208,6 +277,21 @@ QByteArray FakeLine::readAll() {
     const QByteArray r = m_input;
     m_input.clear();
     return r;
+}
+
+bool FakeLine::waitForInput(int ms) {
+    if (!m_input.isEmpty()) return true;
+    if (ms <= 0 || !m_open) return false;
+    m_clock.threadWait(m_clock.now + ms, [this] { return !m_input.isEmpty() || !m_open; });
+    return !m_input.isEmpty();
+}
+
+// The device takes the bytes at once, as a port hands them to the system, and sends them at the baud; one that stopped
+// taking bytes never does.
+bool FakeLine::waitForOutput(int ms) {
+    if (!m_open || !stuck) return true;
+    m_clock.threadWait(m_clock.now + std::max(ms, 0));
+    return false;
 }
 
 // ---- LinkRig ---------------------------------------------------------------------------------------------------

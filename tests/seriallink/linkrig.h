@@ -1,7 +1,8 @@
 #pragma once
 // Test rig of the serial link: a virtual clock, a recording serial port that moves bytes at the wire speed of
 // its baud, a port list, a recording window, and the link on top of them, with the dialog, indicator and
-// desktop ports faked. Nothing here waits for real time.
+// desktop ports faked. Nothing here waits for real time. The link's own thread runs on the virtual clock too, between
+// the steps of the test's thread, which alone moves the time.
 #include <QByteArray>
 #include <QMap>
 #include <QSet>
@@ -10,11 +11,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include "common/fakes.h"
 #include "common/manualtimer.h"
+#include "common/threadgate.h"
 #include "peers/controllercore.h"
 #include "ports/desktopport.h"
 #include "seriallink/commlink.h"
@@ -23,7 +27,11 @@
 #include "seriallink/serialline.h"
 
 // Virtual time: every wait for events is one millisecond; timers and scheduled actions run when the time
-// reaches them, inside a wait as window events do.
+// reaches them, inside a wait as window events do. The link's own thread runs from the time its wait ends at to its
+// next wait: its waits take time and nothing else does. It runs while the test's thread goes on with the link's timers
+// that fall due then and with its own work up to its next step of the time, as in the program; each step, and every
+// call of the test's thread that could meet it, waits for it first, so that the time, the scheduled actions (the
+// peers') and the port never change under it.
 class FakeClock final : public LinkClock {
 public:
     qint64 now = 0;
@@ -34,22 +42,40 @@ public:
     void stopDelayTimer() override { m_delayActive = false; }
     bool delayTimerActive() const override { return m_delayActive; }
     std::unique_ptr<LinkTimer> makeTimer(std::function<void()> tick) override;
+    void pause(int ms) override;
+    void threadBegins() override { m_gate.begin(); }
+    void threadEnds() override { m_gate.end(); }
+
+    // A wait of the link's own thread: until the time until, or until over() holds (asked on the test's thread).
+    void threadWait(qint64 until, std::function<bool()> over = nullptr);
+    // The link's own thread is late: each of its waits ends this much later, as on a computer busy with other programs.
+    qint64 threadLate = 0;
+    // The link's own thread gets no turn for ms once: its first wait that ends at or after at ends ms later.
+    void holdThread(qint64 at, qint64 ms);
 
     // Runs an action at a time (now when the time has passed).
     void at(qint64 time, std::function<void()> action);
     // Moves the time on by ms, running what falls due on the way.
     void advance(qint64 ms);
-    // Moves the time on by ms while the program is held (a pass that long, with no window event served): the actions
-    // due on the way (the peers') run at their times; the delay timer and the periodic timers that fall due tick once,
-    // at the end, as the late pass takes them.
+    // Moves the time on by ms while the window's thread is held (a pass that long, with no window event served): the
+    // actions due on the way (the peers') run at their times and the link's own thread goes on; the delay timer and the
+    // periodic timers that fall due tick once, at the end, as the late pass takes them.
     void stall(qint64 ms);
-    // Every wait for events comes this much late: the program is held that long before each of its passes, as on a
-    // computer busy with other programs.
-    qint64 passesLate = 0;
-    // Delays started on the delay timer, in ms, in order.
+    // The link's waits in ms, in order: delays started on the delay timer and pauses of its own thread.
     std::vector<int> delays;
 
 private:
+    // Lets the link's own thread run while its wait is over, and serving, serves the timers due meanwhile; false when
+    // it does not wait or its wait goes on.
+    bool releaseThread(bool serving);
+    // On the test's thread: waits until the link's own thread waits or has ended.
+    void settleHere();
+    std::thread::id m_home = std::this_thread::get_id();
+    // The delay timer and the periodic timers due by now tick, each once.
+    void tickDue();
+
+    ThreadGate m_gate;
+    std::optional<std::pair<qint64, qint64>> m_hold;
     std::vector<ManualTimer*> m_timers;
     std::multimap<qint64, std::function<void()>> m_actions;
     bool m_delayActive = false;
@@ -106,6 +132,9 @@ public:
     qint64 bytesAvailable() override { return m_input.size(); }
     QByteArray read(qint64 max) override;
     QByteArray readAll() override;
+    void moveToThread(QThread*) override {}
+    bool waitForInput(int ms) override;
+    bool waitForOutput(int ms) override;
 
 private:
     void log(const QString& what) { events.push_back({m_clock.now, what}); }
@@ -141,10 +170,17 @@ public:
     int progressValue = 0;
     int busyPointer = 0;
 
+    // Called as the window shows each console change and each progress step (a test holds the window's thread there).
+    std::function<void()> showing;
+
+    void consoleChanged(const QString&) override {
+        if (showing) showing();
+    }
     void buttonsChanged(const QList<bool>& enabled) override { buttons = enabled; }
     void progressChanged(int, int maximum, int value, bool) override {
         progressMax = maximum;
         progressValue = value;
+        if (showing) showing();
     }
     void showWindow() override {
         visible = true;

@@ -181,10 +181,10 @@ TEST(PtyController, InterruptedDownloadIsCompletedByTheNextOne) {
     EXPECT_TRUE(rig.differences(program()).isEmpty());
 }
 
-// On a computer so busy that every pass of the program's event loop comes late, the controller's answers wait in the
-// port for the program's next pass while the controller waits for the program. The download goes through while the
-// passes are a little late; once a page's passes come later than the controller waits for the next bytes, it ends
-// saying that the computer was too busy, not blaming the cable; and the next download programs the controller whole.
+// On a computer so busy that every pause of the link's own thread ends late, the controller's answers wait in the
+// port for the thread's next poll while the controller waits for the program. The download goes through while the
+// pauses are late by less than the controller waits for a page's data; later than that, it ends saying that the
+// computer was too busy, not blaming the cable; and the next download programs the controller whole.
 TEST(PtyController, ABusyComputerStopsTheDownloadSayingSoNotBlamingTheCable) {
     const QString busy = QStringLiteral("ERROR: PROGRAMACIÓN DETENIDA POR COMPUTADOR OCUPADO EN PAGINA E000");
     const QString check =
@@ -193,14 +193,14 @@ TEST(PtyController, ABusyComputerStopsTheDownloadSayingSoNotBlamingTheCable) {
         int late;  // ms, at every pass
         bool programmed;
     };
-    for (const Case c : {Case{0, true}, Case{20, true}, Case{60, true}, Case{150, false}, Case{400, false}}) {
+    for (const Case c : {Case{0, true}, Case{20, true}, Case{60, true}, Case{150, true}, Case{300, false}}) {
         PtyRig rig;
         rig.writeImage(program());
         const QString status = rig.link.Commcontrol(QStringLiteral("COMBO_CLICK"), rig.row());
         ASSERT_EQ(status, QStringLiteral("COM") + rig.controller.slavePath());
-        rig.clock.setPassesLate(c.late);
+        rig.clock.setThreadLate(c.late);
         const QString answer = rig.link.Commcontrol(QStringLiteral("PROGRAMA"), QString());
-        rig.clock.setPassesLate(0);
+        rig.clock.setThreadLate(0);
         if (c.programmed) {
             EXPECT_EQ(answer, status) << c.late << " ms late:\n" << rig.link.consoleText().toStdString();
         } else {
@@ -212,6 +212,27 @@ TEST(PtyController, ABusyComputerStopsTheDownloadSayingSoNotBlamingTheCable) {
         EXPECT_EQ(rig.controller.core().blocks, (QList<quint16>{0xE000, 0xE200, 0xE400})) << c.late << " ms late, then";
         EXPECT_TRUE(rig.differences(program()).isEmpty()) << c.late << " ms late, then";
     }
+}
+
+// The window's thread held for two seconds at every step the window shows (each console line, each step of the bar), as
+// a window that paints, writes a file or opens a dialog there: the controller and the link's own thread, which owns the
+// port, go on meanwhile, and the controller is programmed whole.
+TEST(PtyController, TheWindowHeldAtEveryStepHoldsNothing) {
+    PtyRig rig;
+    rig.writeImage(program());
+    const QString status = rig.link.Commcontrol(QStringLiteral("COMBO_CLICK"), rig.row());
+    ASSERT_EQ(status, QStringLiteral("COM") + rig.controller.slavePath());
+    int holds = 0;
+    rig.view.showing = [&] {
+        ++holds;
+        rig.clock.advance(2000);
+    };
+    EXPECT_EQ(rig.link.Commcontrol(QStringLiteral("PROGRAMA"), QString()), status)
+        << rig.link.consoleText().toStdString();
+    rig.view.showing = nullptr;
+    EXPECT_GE(holds, 10);
+    EXPECT_EQ(rig.controller.core().blocks, (QList<quint16>{0xE000, 0xE200, 0xE400}));
+    EXPECT_TRUE(rig.differences(program()).isEmpty());
 }
 
 TEST(PtyController, ModbusReadsWritesAndScans) {

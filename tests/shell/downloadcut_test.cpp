@@ -59,6 +59,20 @@ const char* const kToolWindows[] = {"Formcom",    "Formcpu",  "Formplot", "Formp
 const char* const kOtherWindows[] = {"Formcpu",    "Formplot", "Formprop", "Formeven",
                                      "Formremoto", "Formtext", "Formdraw", "Formpict"};
 
+// Holds the program as a window's close begins.
+class CloseHold : public QObject {
+public:
+    CloseHold(PtyClock& clock, qint64 ms) : m_clock(clock), m_ms(ms) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close) m_clock.advance(m_ms);
+        return false;
+    }
+
+private:
+    PtyClock& m_clock;
+    qint64 m_ms;
+};
+
 class DownloadCutTest : public RealWorkTest, public PtyLink {
 protected:
     DownloadCutTest() {
@@ -152,6 +166,20 @@ protected:
         };
     }
 
+    // As closing(), the close holding the program ms of the clock's time as it begins (a slow close: its settings
+    // written while the disk is busy).
+    std::function<void(int)> closingHeld(const char* name, qint64 ms) {
+        return [this, name, ms](int) {
+            QWidget* window = w.toolWindow(QLatin1String(name));
+            if (!window) return;
+            CloseHold hold(clock, ms);
+            window->installEventFilter(&hold);
+            window->show();
+            window->close();
+            window->removeEventFilter(&hold);
+        };
+    }
+
     static QPushButton* buttonOf(QWidget* window, const QString& caption) {
         if (!window) return nullptr;
         for (QPushButton* b : window->findChildren<QPushButton*>())
@@ -191,6 +219,11 @@ struct Act {
 TEST_F(DownloadCutTest, NoToolWindowClosedNorCommandGivenCutsTheDownloadShort) {
     std::vector<Act> acts;
     for (const char* name : kToolWindows) acts.push_back({name, closing(name)});
+    // The plotter's close wrote its settings one by one, each a rewrite of the file: up to 1.6 s on a computer whose
+    // disk was busy, the program held meanwhile.
+    acts.push_back({"Formplot, its close holding the program 1.6 s", closingHeld("Formplot", 1600)});
+    // The program held for two seconds at every pass: a paint, a file written, a dialog, a slow close.
+    acts.push_back({"the program held 2 s at every pass", [this](int) { clock.advance(2000); }});
     // The commands of the table that no long work refuses, given at every pass; those that bring a tool window up also
     // once the controller has its first block with the window not loaded yet, so that it loads inside the download.
     for (const char* key :

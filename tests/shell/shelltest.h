@@ -47,6 +47,9 @@ public:
     qint64 bytesAvailable() override { return 0; }
     QByteArray read(qint64) override { return {}; }
     QByteArray readAll() override { return {}; }
+    void moveToThread(QThread*) override {}
+    bool waitForInput(int) override { return false; }
+    bool waitForOutput(int) override { return true; }
 
 private:
     QString m_name;

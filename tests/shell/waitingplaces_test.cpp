@@ -53,6 +53,8 @@ public:
     std::unique_ptr<LinkTimer> makeTimer(std::function<void()> tick) override {
         return m_timers.makeTimer(std::move(tick));
     }
+    // The port never opens: no exchange with a controller runs.
+    void pause(int) override {}
 
     // While it answers true the link's time stands: its delays wait for what the test waits for.
     std::function<bool()> held;

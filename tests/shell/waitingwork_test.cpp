@@ -130,6 +130,8 @@ TEST_F(WaitingWorkTest, NothingReplacesOrClosesTheApplicationWhileASearchABuildO
     const QString port = QStringLiteral("COM") + controller.slavePath();
     const int row = int(link.portRows().indexOf(port));
     ASSERT_GE(row, 6) << "the pseudo-terminal did not open";
+    // A controller still starting: the search tries a few times, many passes long.
+    controller.core().faults.unansweredIdentifies = 3;
 
     // The port menu's choice: the search for the controller's micro-bootloader.
     EXPECT_GT(whileWaiting(
@@ -209,6 +211,8 @@ TEST_F(WaitingWorkTest, NoPortIsChosenWhileASearchOrADownloadWaits) {
         choices.push_back([&remote, r] { remote.comboportChosen(r); });
     }
 
+    // A controller still starting: the search tries a few times, many passes long.
+    controller.core().faults.unansweredIdentifies = 3;
     EXPECT_GT(whileWaiting(
                   kSearching, [&] { commands::itemClicked(QStringLiteral("mnvPuertos"), row); }, choices),
               5);
