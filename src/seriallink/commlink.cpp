@@ -318,6 +318,8 @@ void Commlink::saveCandidates() {
 }
 
 void Commlink::Guardaconfiguracion() {
+    // One write of the file for all of them.
+    const settingsstore::Batch batch;
     saveCandidates();
     saveNumber("Baudios_Puerto", m_set.baud);
     saveNumber("Baudios_Default", m_set.defaultBaud);

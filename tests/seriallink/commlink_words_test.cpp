@@ -1,6 +1,7 @@
 // The serial-link service's words and the link settings, on the fake port.
 #include <gtest/gtest.h>
 
+#include "common/testenv.h"
 #include "platform/settingsstore.h"
 #include "seriallink/linkrig.h"
 
@@ -154,7 +155,12 @@ TEST(SerialLinkWords, SettingsReadWithDefaultsAndWrittenWithALeadingBlank) {
     EXPECT_EQ(word(rig, "BREAKSTAT"), QStringLiteral("0"));
     rig.link->setCheckdtr(1);
     word(rig, "FIJATIPO", QStringLiteral("COREPROG"));
-    word(rig, "FINALIZA");
+    {
+        // The settings go to disk together, as the program ends.
+        const testenv::SettingsWrites writes;
+        word(rig, "FINALIZA");
+        EXPECT_EQ(writes.count(), 1);
+    }
     const QString options = QStringLiteral("Options");
     EXPECT_EQ(settingsstore::GetSetting(options, QStringLiteral("Habilita_Break")), QStringLiteral(" 0"));
     EXPECT_EQ(settingsstore::GetSetting(options, QStringLiteral("Baudios_Puerto")), QStringLiteral(" 38400"));
