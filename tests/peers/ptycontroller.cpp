@@ -3,7 +3,6 @@
 #include <QSocketNotifier>
 
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,23 +19,6 @@ PtyController::PtyController(PeerTime& time)
 
 PtyController::~PtyController() { m_notifier.reset(); }
 
-// The baud the program's side of the pair is set to (the master reads the slave's settings), 0 when unknown.
-qint32 PtyController::lineBaud() const {
-    termios t{};
-    if (::tcgetattr(m_pty.master(), &t) != 0) return 0;
-    switch (::cfgetospeed(&t)) {
-    case B1200: return 1200;
-    case B2400: return 2400;
-    case B4800: return 4800;
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    case B57600: return 57600;
-    case B115200: return 115200;
-    default: return 0;
-    }
-}
-
 void PtyController::readable() {
     QByteArray bytes;
     char buffer[4096];
@@ -46,7 +28,7 @@ void PtyController::readable() {
         bytes.append(buffer, n);
     }
     m_taken += bytes.size();
-    if (!bytes.isEmpty()) m_core.receive(bytes, m_time.nowMs(), lineBaud());
+    if (!bytes.isEmpty()) m_core.receive(bytes, m_time.nowMs(), m_pty.baud());
 }
 
 void PtyController::takeIn(int waitMs) {

@@ -33,7 +33,6 @@ public:
 
 private:
     void readable();
-    qint32 lineBaud() const;
     void write(const QByteArray& bytes);
 
     PtyPair m_pty;

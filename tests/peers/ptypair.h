@@ -14,6 +14,8 @@ public:
     bool ok() const { return m_master >= 0; }
     int master() const { return m_master; }
     QString slavePath() const { return m_path; }
+    // The baud the program's side is set to (the master reads the slave's settings), 0 when unknown.
+    qint32 baud() const;
 
 private:
     int m_master = -1;

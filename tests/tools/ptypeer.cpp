@@ -4,7 +4,6 @@
 // one (scripts/download-stress.sh). At its end it says how late it ever came to its own work: the worst wake-up after a
 // wait and the worst answer after its time. Options: --answer-baud N (the only baud its bootloader hears).
 #include <poll.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -24,20 +23,6 @@ qint64 nowMs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-// The baud the program's side of the pair is set to, 0 when unknown.
-qint32 lineBaud(int master) {
-    termios t{};
-    if (::tcgetattr(master, &t) != 0) return 0;
-    switch (::cfgetospeed(&t)) {
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    case B57600: return 57600;
-    case B115200: return 115200;
-    default: return 0;
-    }
 }
 
 void writeAll(int fd, const QByteArray& bytes) {
@@ -85,7 +70,7 @@ int main(int argc, char** argv) {
             QByteArray bytes;
             char buffer[4096];
             for (ssize_t n; (n = ::read(pty.master(), buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
-            if (!bytes.isEmpty()) core.receive(bytes, nowMs(), lineBaud(pty.master()));
+            if (!bytes.isEmpty()) core.receive(bytes, nowMs(), pty.baud());
         }
     }
     std::fprintf(stderr, "ptypeer: late %lld ms at worst after a wait, %lld ms at worst with an answer; %d blocks\n",
