@@ -70,11 +70,15 @@ void Classcore::mendText(int firstLine) {
         const auto nulls = std::count(line.cbegin(), line.cend(), QChar(0));
         line.removeIf(isStrayControl);
         const QStringView key = lineKey(line);
-        m_loadRepairs << QStringLiteral("Línea %1%2: se quitaron %3 caracteres %4")
+        const bool one = stray == 1;
+        const QString kind = nulls == stray ? (one ? QStringLiteral("nulo") : QStringLiteral("nulos"))
+                                            : QStringLiteral("de control");
+        m_loadRepairs << QStringLiteral("Línea %1%2: %3 %4")
                              .arg(firstLine + i - 1)
                              .arg(key.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(key))
-                             .arg(stray)
-                             .arg(nulls == stray ? QStringLiteral("nulos") : QStringLiteral("de control"));
+                             .arg(one ? QStringLiteral("se quitó 1 carácter")
+                                      : QStringLiteral("se quitaron %1 caracteres").arg(stray))
+                             .arg(kind);
         changed = true;
     }
     const QHash<QString, QString> names = structuralNames(lines);

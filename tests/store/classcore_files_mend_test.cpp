@@ -134,7 +134,7 @@ TEST_F(MendedFiles, CharactersNoApplicationFileHoldsAreTakenOutLineByLine) {
     damaged.replace(QStringLiteral("<:TIN001TSK000>Nivel_Alto|"),
                     QStringLiteral("<:TIN001TSK000>Nivel") + QChar(0) + QStringLiteral("_Alto|"));
     EXPECT_EQ(open(damaged),
-              (QStringList{QStringLiteral("Línea 273 (:TIN001TSK000): se quitaron 1 caracteres nulos"),
+              (QStringList{QStringLiteral("Línea 273 (:TIN001TSK000): se quitó 1 carácter nulo"),
                            QStringLiteral("Línea 321 (;EST001TSK000): se quitaron 3 caracteres de control")}));
     EXPECT_EQ(text(), whole);
 
@@ -147,7 +147,7 @@ TEST_F(MendedFiles, CharactersNoApplicationFileHoldsAreTakenOutLineByLine) {
         const QStringList notes = open(damaged);
         ASSERT_EQ(notes.size(), 5);
         EXPECT_EQ(notes.last() == QStringLiteral("y 5 más"), lines == 9) << notes.last().toStdString();
-        EXPECT_EQ(notes.first(), QStringLiteral("Línea 26 (:INP000): se quitaron 1 caracteres nulos"));
+        EXPECT_EQ(notes.first(), QStringLiteral("Línea 26 (:INP000): se quitó 1 carácter nulo"));
         EXPECT_EQ(text(), whole);
         // Told once.
         dialogFake.calls.clear();
