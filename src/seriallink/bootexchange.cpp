@@ -21,21 +21,16 @@ namespace {
 // Bauds of the controller search after the first one, in fields of 8 characters.
 const QString kSearchBauds = QStringLiteral("38400___9600____19200___57600___115200__38400___");
 constexpr int kSearchPasses = 6;
-constexpr int kIdentifyTries = 15;
 
-const QByteArray kIdentify = QByteArrayLiteral("Tzo?");
 const QByteArray kWakeUp = QByteArrayLiteral("Kvr?");
 
 QString spacedHex(const QByteArray& bytes) { return Modulegral::Textoahexespaciado(ansi::decode(bytes)); }
 
-qint32 baudOf(const SerialLine& line) { return line.baud() > 0 ? line.baud() : 9600; }
-
 // Time on the wire of bytes at the line's baud, rounded up.
-qint64 wireMs(const SerialLine& line, qint64 bytes) { return (bytes * 10000 + baudOf(line) - 1) / baudOf(line); }
-
-// How long the output may take to drain: twice the wire time of what is left to send, and a second, so that a port
-// that stopped sending never hangs the exchange.
-int drainLimit(const SerialLine& line) { return int(2 * (line.bytesToWrite() * 10000 / baudOf(line)) + 1000); }
+qint64 wireMs(const SerialLine& line, qint64 bytes) {
+    const qint32 baud = serialline::timingBaud(line);
+    return (bytes * 10000 + baud - 1) / baud;
+}
 
 }  // namespace
 
@@ -62,7 +57,7 @@ QByteArray BootExchange::takeInput() {
 void BootExchange::purge() {
     if (!m_line.isOpen()) return;
     takeInput();
-    m_line.waitForOutput(drainLimit(m_line));
+    m_line.waitForOutput(serialline::drainLimitMs(m_line));
     takeInput();
 }
 
@@ -83,7 +78,7 @@ bool BootExchange::writeStep(const QByteArray& bytes) {
     m_echoOrAnswer.clear();
     const qint64 start = m_clock.nowMs();
     if (!bytes.isEmpty() && m_line.write(bytes) < 0) return false;
-    m_line.waitForOutput(drainLimit(m_line));
+    m_line.waitForOutput(serialline::drainLimitMs(m_line));
     if (!bytes.isEmpty()) {
         // The controller heard the program's last bytes no sooner than their wire time after they were written, and
         // these no later than when they had been handed to the port: the time between is at least what it waited.
@@ -136,7 +131,7 @@ QByteArray BootExchange::identifyStep(int pollMs, int idleLimit, bool breakWake)
         sendStep(kWakeUp, 0, 0);
         pause(int(RoundEven(pollMs / 2.0)));
     }
-    sendStep(kIdentify, 0, 0);
+    sendStep(kIdentifyQuery, 0, 0);
     const QByteArray answer = receiveStep(2, pollMs, idleLimit);
     pause(pollMs);
     return answer.startsWith('W') ? answer : QByteArray();

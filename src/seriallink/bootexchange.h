@@ -37,6 +37,9 @@ struct DownloadOutcome {
 
 class BootExchange {
 public:
+    // The bootloader's identify query, which the restarts send after their lead.
+    inline static const QByteArray kIdentifyQuery = QByteArrayLiteral("Tzo?");
+
     BootExchange(SerialLine& line, LinkClock& clock, LinkReports& reports);
 
     // Character time of a baud in ms: 13 below 19200, 9 below 38400, 6 below 57600, else 3.
@@ -70,6 +73,8 @@ public:
     DownloadOutcome download(const DownloadJob& job);
 
 private:
+    // Identify tries of a search pass, and of a search again in a download.
+    static constexpr int kIdentifyTries = 15;
     enum class PageResult { Accepted, NotReady, BadSum, LineFault };
     struct PageRound {
         PageResult result = PageResult::NotReady;

@@ -32,7 +32,6 @@ private:
     std::function<void()> m_exchange;
 };
 
-const QByteArray kIdentify = QByteArrayLiteral("Tzo?");
 constexpr char kRestartLead = char(0xF5);
 // How often the window takes what the link's own thread reports while it runs.
 constexpr int kReportMs = 10;
@@ -139,7 +138,7 @@ int Commlink::Serialuboot(const QString& pstrOpcion, const QString&, const QStri
     }
     if (pstrOpcion == QLatin1String("DETECTA")) return detect();
     if (pstrOpcion != QLatin1String("RESTART")) return 0;
-    return restartWith(logText, m_set.defaultBaud, QByteArray(1, kRestartLead) + kIdentify);
+    return restartWith(logText, m_set.defaultBaud, QByteArray(1, kRestartLead) + BootExchange::kIdentifyQuery);
 }
 
 int Commlink::restartWith(const QString& logText, qint32 baud, const QByteArray& query) {
@@ -173,5 +172,5 @@ int Commlink::Serialdirecto(const QString& pstrOpcion, const QString&, const QSt
     }
     if (pstrOpcion != QLatin1String("RESTART")) return 0;
     // The direct bootloader is always woken with a BREAK, whatever the break setting says.
-    return restartWith(logText, m_set.baud, kIdentify);
+    return restartWith(logText, m_set.baud, BootExchange::kIdentifyQuery);
 }

@@ -331,13 +331,10 @@ void Commlink::Guardaconfiguracion() {
     saveNumber("Habilita_Break", m_set.breakWake);
 }
 
-// Waits until the output has gone, bounded by twice its wire time and a second, so that a port that stopped
-// sending never hangs the program.
+// Waits until the output has gone, within its drain limit.
 bool Commlink::drainOutput() {
-    const qint32 baud = m_line.baud() > 0 ? m_line.baud() : 9600;
-    const qint64 wire = m_line.bytesToWrite() * 10 * 1000 / baud;
     return m_clock.processUntil([this] { return !m_line.isOpen() || m_line.bytesToWrite() == 0; },
-                                int(2 * wire + 1000));
+                                serialline::drainLimitMs(m_line));
 }
 
 void Commlink::Purgapuerto() {

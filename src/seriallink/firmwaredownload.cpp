@@ -32,7 +32,6 @@ constexpr int kQuietMs = 300;
 constexpr int kQuietTries = 10;
 // How many times a download sends again what it sent too late for the bootloader.
 constexpr int kLateResends = 5;
-constexpr int kIdentifyTries = 15;
 
 QByteArray header(const FirmwarePage& page) {
     QByteArray h;

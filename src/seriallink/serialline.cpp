@@ -19,4 +19,8 @@ QString failureText(const SerialLine& line) {
     }
 }
 
+qint32 timingBaud(const SerialLine& line) { return line.baud() > 0 ? line.baud() : 9600; }
+
+int drainLimitMs(const SerialLine& line) { return int(2 * (line.bytesToWrite() * 10000 / timingBaud(line)) + 1000); }
+
 }  // namespace serialline

@@ -80,5 +80,10 @@ qint32 baudOf(const QString& settings);
 QString settingsFor(qint32 baud);
 // What failed with the port, as the window says it: another program holds it, it is not found, or it failed.
 QString failureText(const SerialLine& line);
+// The line's baud for timing its bytes: 9600 while it has none.
+qint32 timingBaud(const SerialLine& line);
+// How long the output may take to drain: twice the wire time of what is left to send, and a second, so that a port
+// that stopped sending never hangs the program.
+int drainLimitMs(const SerialLine& line);
 
 }  // namespace serialline
