@@ -197,19 +197,20 @@ void BootExchange::sendPages(const DownloadJob& job, DownloadOutcome& out) {
             continue;
         }
         const QString at = HexPad(page.address, 4);
-        // A page the program kept pace with and the controller did not take is the cable's or the controller's; one it
-        // sent too late to the end is the busy computer's, never the cable's. Bytes taken for a header then may have
-        // erased any page: none is remembered.
-        if (late) {
-            out.remembered.clear();
+        // Bytes sent late may have been taken for a header, whose block may have erased any page: none is remembered.
+        if (late) out.remembered.clear();
+        // A port lost under the page, or while its bootloader was looked for again, is the port's failure. A page the
+        // program kept pace with and the controller did not take is the cable's or the controller's; one it sent too
+        // late to the end is the busy computer's, never the cable's.
+        if (sent.result == PageResult::LineFault || !m_line.isOpen()) {
+            failPort(out);
+        } else if (late) {
             fail(out, kProgramacionDemorada + at, kCierreProgramas);
         } else if (sent.result == PageResult::NotReady) {
             fail(out, QStringLiteral("DISPOSITIVO NO PREPARADO EN PAGINA ") + at, kReviseControlador);
-        } else if (sent.result == PageResult::BadSum) {
+        } else {
             fail(out, QStringLiteral("ERROR DE GRABACION, DISPOSITIVO NO PREPARADO EN DATOS DE ") + at,
                  kReviseControlador);
-        } else {
-            failPort(out);
         }
         return;
     }

@@ -479,6 +479,44 @@ TEST(Download, ABusyComputersDownloadNeverBlamesTheCable) {
     }
 }
 
+// The port lost anywhere in a download (its adapter pulled out), also while a page sent too late is sent again (the
+// link's thread held once, somewhere in the download, longer than the bootloader waits): the download ends with the
+// port's word and what to check, and the error log says so, as for any port that fails under a download.
+TEST(Download, APortLostAnywhereGetsThePortsWord) {
+    const qint64 length = wholeDownloadLength();
+    ASSERT_GT(length, 100);
+    for (const qint64 holdAt : {qint64(-1), length / 3, length * 2 / 3}) {
+        // When the last write goes in a run that keeps the port.
+        qint64 last = 0;
+        {
+            DownloadRig rig;
+            rig.writeImage(program());
+            const qint64 start = rig.clock.now;
+            if (holdAt >= 0) rig.clock.holdThread(start + holdAt, 1500);
+            ASSERT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0")) << holdAt;
+            // Held, the link found itself late and looked for the bootloader again.
+            EXPECT_EQ(rig.device().identifies > 1, holdAt >= 0) << holdAt;
+            for (const FakeLine::Event& e : rig.line.events)
+                if (e.what.startsWith(QLatin1String("WRITE "))) last = e.at - start;
+        }
+        for (qint64 lost = 1; lost <= last; lost += 37) {
+            DownloadRig rig;
+            rig.writeImage(program());
+            if (holdAt >= 0) rig.clock.holdThread(rig.clock.now + holdAt, 1500);
+            rig.clock.at(rig.clock.now + lost, [&rig] {
+                rig.line.close();
+                rig.line.existing.clear();
+            });
+            const std::string where = "held at " + std::to_string(holdAt) + ", lost at " + std::to_string(lost);
+            EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("ERROR: Falla del Puerto Serial ttyUSB0"))
+                << where << ": " << rig.console().toStdString();
+            EXPECT_TRUE(rig.console().endsWith(QStringLiteral("Falla del Puerto Serial ttyUSB0\r\n") + kCheckPort))
+                << where;
+            EXPECT_TRUE(errorLog().contains(QStringLiteral("Function Serialuboot"))) << where;
+        }
+    }
+}
+
 TEST(Download, UpdateInterruptedAfterAnotherImageStillCompletes) {
     DownloadRig rig;
     rig.writeImage(program(0));
