@@ -59,6 +59,8 @@ void BootExchange::purge() {
     takeInput();
     m_line.waitForOutput(serialline::drainLimitMs(m_line));
     takeInput();
+    // The echo of what was sent before went with the rest.
+    m_owed.clear();
 }
 
 bool BootExchange::sendStep(const QByteArray& bytes, int breakMs, int pauseMs) {
@@ -73,11 +75,13 @@ bool BootExchange::sendStep(const QByteArray& bytes, int breakMs, int pauseMs) {
 
 bool BootExchange::writeStep(const QByteArray& bytes) {
     // A stale byte never counts as an answer.
-    takeInput();
+    beyondEcho(takeInput());
     m_early.clear();
-    m_echoOrAnswer.clear();
+    m_echoedSinceWrite = 0;
+    m_answerBeforeEcho = false;
     const qint64 start = m_clock.nowMs();
     if (!bytes.isEmpty() && m_line.write(bytes) < 0) return false;
+    if (m_echo != Echo::No) m_owed += bytes;
     m_line.waitForOutput(serialline::drainLimitMs(m_line));
     if (!bytes.isEmpty()) {
         // The controller heard the program's last bytes no sooner than their wire time after they were written, and
@@ -88,22 +92,36 @@ bool BootExchange::writeStep(const QByteArray& bytes) {
         // They go out at the baud: what comes in before they have (the line's echo among it) came while sending.
         if (m_lastReached > handed) pause(int(m_lastReached - handed));
     }
-    keepEarlyAnswer(bytes);
+    // An answer that came in while they went out (or before the thread looked, when it looked late) is the next step's.
+    m_early = beyondEcho(takeInput());
     return m_line.isOpen();
 }
 
-void BootExchange::keepEarlyAnswer(const QByteArray& sent) {
-    // Nor does the line's echo of the bytes; but an answer that came in while they went out (or before the thread
-    // looked, when it looked late) is the next step's. Bytes that read as the first of those sent may be either: an
-    // answer of one byte equal to the first byte sent (a sum equal to a page's only byte) is taken for an echo unless
-    // nothing follows it.
-    m_early = takeInput();
-    m_echoOrAnswer.clear();
-    if (m_early.startsWith(sent)) {
-        m_echoOrAnswer = m_early.left(sent.size());
-        m_early.remove(0, sent.size());
-    } else if (sent.startsWith(m_early)) {
-        m_echoOrAnswer = std::exchange(m_early, QByteArray());
+QByteArray BootExchange::beyondEcho(QByteArray bytes) {
+    // On a line that does not echo, a byte equal to one sent is the controller's.
+    if (m_echo == Echo::No || bytes.isEmpty()) return bytes;
+    qsizetype echoed = 0;
+    while (echoed < bytes.size() && echoed < m_owed.size() && bytes.at(echoed) == m_owed.at(echoed)) ++echoed;
+    m_echoedSinceWrite += echoed;
+    m_owed.remove(0, echoed);
+    bytes.remove(0, echoed);
+    if (!bytes.isEmpty()) {
+        // An answer: what is left of the echo is not coming.
+        m_answerBeforeEcho = m_answerBeforeEcho || !m_owed.isEmpty();
+        m_owed.clear();
+    }
+    return bytes;
+}
+
+void BootExchange::learnEcho() {
+    // The query's echo came whole before the answer: the line echoes, from now on. The answer came first: it does not,
+    // unless the line was seen echoing before (bytes taken for an echo at worst fail a page; an echo taken for an
+    // answer could pass one the controller never took).
+    if (m_echoedSinceWrite > 0 && !m_answerBeforeEcho) {
+        m_echo = Echo::Yes;
+    } else if (m_echoedSinceWrite == 0 && m_echo == Echo::Unknown) {
+        m_echo = Echo::No;
+        m_owed.clear();
     }
 }
 
@@ -115,12 +133,10 @@ QByteArray BootExchange::receiveStep(int length, int pollMs, int idleLimit) {
         if (!m_line.waitForInput(0)) {
             if (--idle < 1) break;
         } else {
-            answer += m_line.readAll();
+            answer += beyondEcho(m_line.readAll());
             idle = idleLimit;
         }
     }
-    if (answer.isEmpty()) answer = m_echoOrAnswer;
-    m_echoOrAnswer.clear();
     return answer.left(length);
 }
 
@@ -133,8 +149,10 @@ QByteArray BootExchange::identifyStep(int pollMs, int idleLimit, bool breakWake)
     }
     sendStep(kIdentifyQuery, 0, 0);
     const QByteArray answer = receiveStep(2, pollMs, idleLimit);
+    const bool ready = answer.startsWith('W');
+    if (ready) learnEcho();
     pause(pollMs);
-    return answer.startsWith('W') ? answer : QByteArray();
+    return ready ? answer : QByteArray();
 }
 
 BootExchange::Found BootExchange::findController(qint32 baud, bool breakWake, bool downloading) {

@@ -45,11 +45,11 @@ public:
     // Character time of a baud in ms: 13 below 19200, 9 below 38400, 6 below 57600, else 3.
     static int characterTime(qint32 baud);
 
-    // Optional BREAK of breakMs and pause of pauseMs, stale input dropped, the bytes written, the output drained and
-    // their echo dropped; an answer that came meanwhile is kept for the next receive step. False when the port failed.
+    // Optional BREAK of breakMs and pause of pauseMs, stale input dropped, the bytes written and the output drained; an
+    // answer that came meanwhile is kept for the next receive step. False when the port failed.
     bool sendStep(const QByteArray& bytes, int breakMs, int pauseMs);
     // What came since the send step, then a poll every pollMs until length bytes came or idleLimit polls in a row found
-    // nothing.
+    // nothing; never the line's echo of the bytes sent.
     QByteArray receiveStep(int length, int pollMs, int idleLimit);
     // Wake-up (a BREAK, or the wake-up text) and identify query; the two answer bytes when the first is "W", else empty.
     QByteArray identifyStep(int pollMs, int idleLimit, bool breakWake);
@@ -81,14 +81,21 @@ private:
         bool lateHeader = false;  // a header left later than the bootloader waits for one
         bool lateData = false;    // the data left later than the bootloader waits for them
     };
+    // A line that returns what the program sends (as a one-wire interface does) is told by what comes back of the
+    // identify query, which the controller's answer ("W") cannot be taken for: its echo before the answer, or the
+    // answer first.
+    enum class Echo { Unknown, Yes, No };
     void pause(int ms);
     // What came in and waits, taken out.
     QByteArray takeInput();
+    // What came in, less the line's echo of the bytes sent (on a line that does not echo, all of it).
+    QByteArray beyondEcho(QByteArray bytes);
+    // After an identify query answered: whether the line echoes, from what came back before the answer.
+    void learnEcho();
     // Stale input dropped, the bytes written and drained: lastGap() then holds how long the controller may have heard
     // nothing from the program before them.
     bool writeStep(const QByteArray& bytes);
     qint64 lastGap() const { return m_lastGap; }
-    void keepEarlyAnswer(const QByteArray& sent);
     // firmwaredownload.cpp
     void sendPages(const DownloadJob& job, DownloadOutcome& out);
     PageRound sendPage(const FirmwarePage& page);
@@ -99,8 +106,14 @@ private:
     SerialLine& m_line;
     LinkClock& m_clock;
     LinkReports& m_reports;
-    QByteArray m_early;         // an answer that came in while a send step's bytes went out
-    QByteArray m_echoOrAnswer;  // bytes sent that came back: their echo, or the answer when nothing follows
+    QByteArray m_early;  // an answer that came in while a send step's bytes went out
+    Echo m_echo = Echo::Unknown;
+    // While the line may echo: the bytes sent whose echo has not come back yet, oldest first. What comes in is an
+    // answer only beyond them.
+    QByteArray m_owed;
+    // What came back since the latest write: bytes of echo, and whether an answer came before the echo was whole.
+    qsizetype m_echoedSinceWrite = 0;
+    bool m_answerBeforeEcho = false;
     // When the controller had the last byte of the program's latest write, at the earliest, and the time from then to
     // when the bytes of the latest write had been handed to the port, at the latest.
     qint64 m_lastReached = 0;

@@ -327,32 +327,101 @@ TEST(Download, ALoopAnotherWindowRunsMeanwhileHoldsNothing) {
 }
 
 // A page whose only byte, 0x81, is its own sum: the controller answers it with the byte the program sent (the data part
-// of the shipped examples' firmware ends so). Wherever the program looks for the line's echo of that byte only after
+// of the shipped examples' firmware ends so). Wherever the program looks for what came back of that byte only after
 // the answer has come (its window's thread or its own thread held a little as the byte goes out), the answer still
-// counts, and the controller is programmed whole.
+// counts, after the line's echo on a line that echoes, and the controller is programmed whole.
 TEST(Download, AnAnswerThatReadsAsTheByteSentCounts) {
     Memory image = program();
     image[0xF000] = 0x81;
-    qint64 sent = -1;  // when the lone byte is written, in a clean run
-    {
-        DownloadRig rig;
-        rig.writeImage(image);
-        const qint64 start = rig.clock.now;
-        ASSERT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"));
-        for (const FakeLine::Event& e : rig.line.events)
-            if (e.what == QLatin1String("WRITE 81")) sent = e.at - start;
-    }
-    ASSERT_GT(sent, 0);
-    for (const bool window : {true, false}) {
-        for (qint64 at = sent - 20; at <= sent + 20; ++at) {
+    for (const bool echo : {false, true}) {
+        qint64 sent = -1;  // when the lone byte is written, in a clean run
+        {
             DownloadRig rig;
             rig.writeImage(image);
-            if (window) rig.clock.at(rig.clock.now + at, [&rig] { rig.clock.stall(20); });
-            else rig.clock.holdThread(rig.clock.now + at, 20);
-            const char* held = window ? "the window's thread" : "the link's thread";
-            EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"))
-                << held << " held at " << at << ": " << rig.console().toStdString();
-            EXPECT_TRUE(rig.differences(image).isEmpty()) << held << " held at " << at;
+            rig.device().faults.echo = echo;
+            const qint64 start = rig.clock.now;
+            ASSERT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0")) << echo;
+            for (const FakeLine::Event& e : rig.line.events)
+                if (e.what == QLatin1String("WRITE 81")) sent = e.at - start;
+        }
+        ASSERT_GT(sent, 0);
+        for (const bool window : {true, false}) {
+            for (qint64 at = sent - 20; at <= sent + 20; ++at) {
+                DownloadRig rig;
+                rig.writeImage(image);
+                rig.device().faults.echo = echo;
+                if (window) rig.clock.at(rig.clock.now + at, [&rig] { rig.clock.stall(20); });
+                else rig.clock.holdThread(rig.clock.now + at, 20);
+                const std::string held = std::string(window ? "the window's thread" : "the link's thread") +
+                                         " held at " + std::to_string(at) + (echo ? ", echoed" : "");
+                EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"))
+                    << held << ": " << rig.console().toStdString();
+                EXPECT_TRUE(rig.differences(image).isEmpty()) << held;
+            }
+        }
+    }
+}
+
+// Pages whose sum is their first byte: a controller's answer to their data reads as the first byte sent, and a line
+// that echoes what the program sends returns that byte too. The reset vector's page, E0 00, is one of them.
+struct EchoedPage {
+    quint16 address;
+    QByteArray data;
+};
+const std::vector<EchoedPage> kSumIsFirstByte = {
+    {0x0400, bytesOf("5AFF01")}, {0xE800, bytesOf("5A")}, {0xF000, bytesOf("5A00")}, {0xFFFE, bytesOf("E000")}};
+
+Memory withPage(const EchoedPage& page) {
+    Memory m = program();
+    for (int i = 0; i < page.data.size(); ++i) m[page.address + i] = static_cast<unsigned char>(page.data.at(i));
+    return m;
+}
+
+// When the controller stops answering at such a page, on a line that echoes and on one that does not, wherever the
+// link's thread looks for what came back (held a little as the page's data go out): the page is never told as
+// programmed nor remembered as written, the download ends with its word, and the next update sends the page again and
+// programs the controller whole.
+TEST(Download, APageTheControllerDidNotAnswerIsNeverTakenAsWritten) {
+    for (const bool echo : {false, true}) {
+        for (const EchoedPage& page : kSumIsFirstByte) {
+            const Memory image = withPage(page);
+            const QString where = QStringLiteral("%1 at %2, %3")
+                                      .arg(hexOf(page.data), txt::HexPad(page.address, 4),
+                                           echo ? QStringLiteral("echoed") : QStringLiteral("no echo"));
+            // When the page's data go out in a clean run.
+            qint64 sent = -1;
+            {
+                DownloadRig rig;
+                rig.writeImage(image);
+                rig.device().faults.echo = echo;
+                const qint64 start = rig.clock.now;
+                ASSERT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0")) << where.toStdString();
+                for (const FakeLine::Event& e : rig.line.events)
+                    if (e.what == QStringLiteral("WRITE ") + hexOf(page.data)) sent = e.at - start;
+            }
+            ASSERT_GT(sent, 0) << where.toStdString();
+            // Not held, then held at every other ms around the data's going out.
+            for (qint64 at = sent - 7; at <= sent + 12; at += 2) {
+                DownloadRig rig;
+                rig.writeImage(image);
+                rig.device().faults.echo = echo;
+                rig.device().faults.silentAtSum = page.address;
+                if (at >= sent - 5) rig.clock.holdThread(rig.clock.now + at, 20);
+                const std::string held = where.toStdString() +
+                                         (at >= sent - 5 ? ", held at " + std::to_string(at) : "");
+                EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("ERROR: ERROR DE GRABACION, DISPOSITIVO NO PREPARADO "
+                                                              "EN DATOS DE ") +
+                                                   txt::HexPad(page.address, 4))
+                    << held << ": " << rig.console().toStdString();
+                EXPECT_FALSE(rig.console().contains(QStringLiteral("DISPOSITIVO PROGRAMADO"))) << held;
+                for (const FirmwarePage& p : rig.link->rememberedPages()) EXPECT_NE(p.address, page.address) << held;
+                rig.device().faults = ControllerFaults{};
+                rig.device().faults.echo = echo;
+                rig.device().blocks.clear();
+                EXPECT_EQ(rig.run("ACTUALIZA"), QStringLiteral("COMttyUSB0")) << held << ", then";
+                EXPECT_TRUE(rig.device().blocks.contains(page.address)) << held << ", then";
+                EXPECT_TRUE(rig.differences(image).isEmpty()) << held << ", then";
+            }
         }
     }
 }
