@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <deque>
 #include <vector>
 
 #include "seriallink/firmwarepages.h"
@@ -85,7 +86,17 @@ private:
     // identify query, which the controller's answer ("W") cannot be taken for: its echo before the answer, or the
     // answer first.
     enum class Echo { Unknown, Yes, No };
-    void pause(int ms);
+    // The timing of one of the exchange's steps.
+    struct Step {
+        enum class Kind { Write, Receive, Pause };
+        Kind kind = Kind::Pause;
+        qint64 start = 0;
+        qint64 took = 0;
+        qint64 count = 0;  // Write, Receive: bytes; Pause: ms asked
+        qint64 gap = 0;    // Write: how long the controller may have heard nothing before the bytes
+    };
+    // A pause of the exchange, kept among its steps unless it is a receive step's poll.
+    void pause(int ms, bool kept = true);
     // What came in and waits, taken out.
     QByteArray takeInput();
     // What came in, less the line's echo of the bytes sent (on a line that does not echo, all of it).
@@ -96,6 +107,9 @@ private:
     // nothing from the program before them.
     bool writeStep(const QByteArray& bytes);
     qint64 lastGap() const { return m_lastGap; }
+    void keep(const Step& step);
+    // The steps kept, for the error log.
+    QString stepsText() const;
     // firmwaredownload.cpp
     void sendPages(const DownloadJob& job, DownloadOutcome& out);
     PageRound sendPage(const FirmwarePage& page);
@@ -114,10 +128,12 @@ private:
     // What came back since the latest write: bytes of echo, and whether an answer came before the echo was whole.
     qsizetype m_echoedSinceWrite = 0;
     bool m_answerBeforeEcho = false;
-    // When the controller had the last byte of the program's latest write, at the earliest, and the time from then to
-    // when the bytes of the latest write had been handed to the port, at the latest.
-    qint64 m_lastReached = 0;
+    // When the program's latest write began: the controller may have had its bytes from then on (at once where no wire
+    // is between, as on a pseudo-terminal). The gap: from the write before to when the latest write's bytes had been
+    // handed to the port, all that lies between two writes, the answers read between them included.
+    qint64 m_lastWrite = 0;
     qint64 m_lastGap = 0;
+    std::deque<Step> m_steps;
     int m_charTime = 6;
     bool m_breakWake = true;
 };

@@ -150,6 +150,9 @@ DownloadOutcome BootExchange::download(const DownloadJob& job) {
 void BootExchange::fail(DownloadOutcome& out, const QString& text, const QString& check) {
     out.failure = text;
     m_reports.console(kCrLf + text + kCrLf + check, QStringLiteral("CAT"));
+    // The error log shows where the time went.
+    m_reports.log(QStringLiteral("Formcom: Func:Serialuboot - ") + text +
+                  QStringLiteral(" - Últimos pasos, en ms desde el primero: ") + stepsText());
 }
 
 // A port that failed under a download: logged, and said on the console.

@@ -586,6 +586,84 @@ TEST(Download, APortLostAnywhereGetsThePortsWord) {
     }
 }
 
+// The link's own thread held once at any of its steps (at the end of a wait, before a write, after a read: after each
+// answer too), as on a computer busy with other programs, at a low baud and at the usual one, on a line with a wire and
+// on one without (a pseudo-terminal, where the controller has the bytes as soon as they are written): wherever the
+// controller let a page go, the link finds itself late, sends the page again and programs the controller whole; a
+// sound cable never gets the cable's word.
+struct HeldLine {
+    bool noWire;
+    const char* baud;
+};
+
+class DownloadHeld : public testing::TestWithParam<HeldLine> {};
+
+TEST_P(DownloadHeld, TheLinksThreadHeldAtAnyStepNeverGetsTheCablesWord) {
+    const HeldLine line = GetParam();
+    const auto prepare = [&line](DownloadRig& rig) {
+        rig.writeImage(program());
+        rig.line.noWire = line.noWire;
+        rig.link->Commcontrol(QStringLiteral("SETBAUD"), QLatin1String(line.baud) + QStringLiteral(",0,0"));
+    };
+    int steps = 0;
+    {
+        DownloadRig rig;
+        prepare(rig);
+        ASSERT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"));
+        steps = rig.clock.threadSteps;
+    }
+    for (const qint64 hold : {600, 1500}) {
+        for (int step = 0; step < steps; ++step) {
+            DownloadRig rig;
+            prepare(rig);
+            rig.clock.holdStep(step, hold);
+            const std::string where = "held " + std::to_string(hold) + " ms at step " + std::to_string(step);
+            EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"))
+                << where << ": " << rig.console().toStdString();
+            EXPECT_TRUE(rig.differences(program()).isEmpty()) << where;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, DownloadHeld,
+                         testing::Values(HeldLine{false, "9600"}, HeldLine{false, "38400"}, HeldLine{true, "9600"},
+                                         HeldLine{true, "38400"}),
+                         [](const testing::TestParamInfo<HeldLine>& info) {
+                             return std::string(info.param.noWire ? "NoWire" : "Wire") + info.param.baud;
+                         });
+
+// A download that fails writes to the error log the timings of its last steps (when each write went and how long the
+// controller may have heard nothing before it, each answer and how long it took to come, each pause and how long it
+// lasted), so that the failure shows where the time went: the last header tries unanswered after a cable cut, and the
+// pauses of a link's thread that ends every wait late.
+TEST(Download, AFailedDownloadLogsTheTimingsOfItsLastSteps) {
+    {
+        DownloadRig rig;
+        rig.writeImage(program());
+        rig.device().faults.silentAfterBlocks = 3;
+        ASSERT_EQ(rig.run("PROGRAMA"), QStringLiteral("ERROR: DISPOSITIVO NO PREPARADO EN PAGINA E400"));
+        const QString log = errorLog();
+        EXPECT_TRUE(log.contains(QStringLiteral("DISPOSITIVO NO PREPARADO EN PAGINA E400 - "))) << log.toStdString();
+        // Each header try, and the receive step that found no answer to it.
+        EXPECT_EQ(log.count(QRegularExpression(QStringLiteral("escribe 5 bytes[^;]*; [0-9]+ recibe 0 bytes"))), 2)
+            << log.toStdString();
+    }
+    {
+        DownloadRig rig;
+        rig.writeImage(program());
+        rig.clock.threadLate = 600;
+        ASSERT_TRUE(rig.run("PROGRAMA").startsWith(QStringLiteral("ERROR: ") + kBusy));
+        const QString log = errorLog();
+        // Pauses of 30 ms before the headers that lasted 630.
+        EXPECT_TRUE(log.contains(QStringLiteral("pausa 30 ms, duró 630"))) << log.toStdString();
+    }
+    // A download that goes through logs nothing.
+    DownloadRig rig;
+    rig.writeImage(program());
+    ASSERT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"));
+    EXPECT_EQ(errorLog(), QString());
+}
+
 TEST(Download, UpdateInterruptedAfterAnotherImageStillCompletes) {
     DownloadRig rig;
     rig.writeImage(program(0));
