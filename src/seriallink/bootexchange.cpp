@@ -2,6 +2,8 @@
 // the bauds and the restarts.
 #include "seriallink/bootexchange.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <utility>
 
@@ -23,6 +25,8 @@ const QString kSearchBauds = QStringLiteral("38400___9600____19200___57600___115
 constexpr int kSearchPasses = 6;
 
 const QByteArray kWakeUp = QByteArrayLiteral("Kvr?");
+// How many of the exchange's last steps the error log gets when a download fails.
+constexpr size_t kStepsKept = 32;
 
 QString spacedHex(const QByteArray& bytes) { return Modulegral::Textoahexespaciado(ansi::decode(bytes)); }
 
@@ -35,7 +39,7 @@ qint64 wireMs(const SerialLine& line, qint64 bytes) {
 }  // namespace
 
 BootExchange::BootExchange(SerialLine& line, LinkClock& clock, LinkReports& reports)
-    : m_line(line), m_clock(clock), m_reports(reports), m_lastReached(clock.nowMs()) {}
+    : m_line(line), m_clock(clock), m_reports(reports), m_lastWrite(clock.nowMs()) {}
 
 int BootExchange::characterTime(qint32 baud) {
     if (baud < 19200) return 13;
@@ -44,9 +48,13 @@ int BootExchange::characterTime(qint32 baud) {
     return 3;
 }
 
-void BootExchange::pause(int ms) {
+void BootExchange::pause(int ms, bool kept) {
     // A link going away ends the exchange: its waits end at once.
-    if (!m_reports.stopping()) m_clock.pause(qBound(0, ms, 32767));
+    if (m_reports.stopping()) return;
+    const int asked = qBound(0, ms, 32767);
+    const qint64 start = m_clock.nowMs();
+    m_clock.pause(asked);
+    if (kept) keep({Step::Kind::Pause, start, m_clock.nowMs() - start, asked, 0});
 }
 
 QByteArray BootExchange::takeInput() {
@@ -59,6 +67,8 @@ void BootExchange::purge() {
     takeInput();
     m_line.waitForOutput(serialline::drainLimitMs(m_line));
     takeInput();
+    // The echo of what was sent before went with the rest.
+    m_owed.clear();
 }
 
 bool BootExchange::sendStep(const QByteArray& bytes, int breakMs, int pauseMs) {
@@ -73,55 +83,101 @@ bool BootExchange::sendStep(const QByteArray& bytes, int breakMs, int pauseMs) {
 
 bool BootExchange::writeStep(const QByteArray& bytes) {
     // A stale byte never counts as an answer.
-    takeInput();
+    beyondEcho(takeInput());
     m_early.clear();
-    m_echoOrAnswer.clear();
+    m_echoedSinceWrite = 0;
+    m_answerBeforeEcho = false;
     const qint64 start = m_clock.nowMs();
     if (!bytes.isEmpty() && m_line.write(bytes) < 0) return false;
+    if (m_echo != Echo::No) m_owed += bytes;
     m_line.waitForOutput(serialline::drainLimitMs(m_line));
     if (!bytes.isEmpty()) {
-        // The controller heard the program's last bytes no sooner than their wire time after they were written, and
-        // these no later than when they had been handed to the port: the time between is at least what it waited.
+        // The controller may have had the last bytes before these as soon as they were written, and has these no later
+        // than when they had been handed to the port (and their way): the time between is at least what it waited.
         const qint64 handed = m_clock.nowMs();
-        m_lastGap = handed - m_lastReached;
-        m_lastReached = start + wireMs(m_line, bytes.size());
+        m_lastGap = handed - m_lastWrite;
+        m_lastWrite = start;
         // They go out at the baud: what comes in before they have (the line's echo among it) came while sending.
-        if (m_lastReached > handed) pause(int(m_lastReached - handed));
+        const qint64 gone = start + wireMs(m_line, bytes.size());
+        if (gone > handed) pause(int(gone - handed), false);
+        keep({Step::Kind::Write, start, m_clock.nowMs() - start, bytes.size(), m_lastGap});
     }
-    keepEarlyAnswer(bytes);
+    // An answer that came in while they went out (or before the thread looked, when it looked late) is the next step's.
+    m_early = beyondEcho(takeInput());
     return m_line.isOpen();
 }
 
-void BootExchange::keepEarlyAnswer(const QByteArray& sent) {
-    // Nor does the line's echo of the bytes; but an answer that came in while they went out (or before the thread
-    // looked, when it looked late) is the next step's. Bytes that read as the first of those sent may be either: an
-    // answer of one byte equal to the first byte sent (a sum equal to a page's only byte) is taken for an echo unless
-    // nothing follows it.
-    m_early = takeInput();
-    m_echoOrAnswer.clear();
-    if (m_early.startsWith(sent)) {
-        m_echoOrAnswer = m_early.left(sent.size());
-        m_early.remove(0, sent.size());
-    } else if (sent.startsWith(m_early)) {
-        m_echoOrAnswer = std::exchange(m_early, QByteArray());
+QByteArray BootExchange::beyondEcho(QByteArray bytes) {
+    // On a line that does not echo, a byte equal to one sent is the controller's.
+    if (m_echo == Echo::No || bytes.isEmpty()) return bytes;
+    qsizetype echoed = 0;
+    while (echoed < bytes.size() && echoed < m_owed.size() && bytes.at(echoed) == m_owed.at(echoed)) ++echoed;
+    m_echoedSinceWrite += echoed;
+    m_owed.remove(0, echoed);
+    bytes.remove(0, echoed);
+    if (!bytes.isEmpty()) {
+        // An answer: what is left of the echo is not coming.
+        m_answerBeforeEcho = m_answerBeforeEcho || !m_owed.isEmpty();
+        m_owed.clear();
+    }
+    return bytes;
+}
+
+void BootExchange::learnEcho() {
+    // The query's echo came whole before the answer: the line echoes, from now on. The answer came first: it does not,
+    // unless the line was seen echoing before (bytes taken for an echo at worst fail a page; an echo taken for an
+    // answer could pass one the controller never took).
+    if (m_echoedSinceWrite > 0 && !m_answerBeforeEcho) {
+        m_echo = Echo::Yes;
+    } else if (m_echoedSinceWrite == 0 && m_echo == Echo::Unknown) {
+        m_echo = Echo::No;
+        m_owed.clear();
     }
 }
 
 QByteArray BootExchange::receiveStep(int length, int pollMs, int idleLimit) {
+    const qint64 start = m_clock.nowMs();
     int idle = idleLimit > 0 ? idleLimit : 1;
     QByteArray answer = std::exchange(m_early, QByteArray());
     while (answer.size() < length && !m_reports.stopping()) {
-        pause(pollMs);
+        pause(pollMs, false);
         if (!m_line.waitForInput(0)) {
             if (--idle < 1) break;
         } else {
-            answer += m_line.readAll();
+            answer += beyondEcho(m_line.readAll());
             idle = idleLimit;
         }
     }
-    if (answer.isEmpty()) answer = m_echoOrAnswer;
-    m_echoOrAnswer.clear();
+    keep({Step::Kind::Receive, start, m_clock.nowMs() - start, answer.size(), 0});
     return answer.left(length);
+}
+
+void BootExchange::keep(const Step& step) {
+    m_steps.push_back(step);
+    if (m_steps.size() > kStepsKept) m_steps.pop_front();
+}
+
+QString BootExchange::stepsText() const {
+    const auto bytes = [](qint64 n) { return n == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(n); };
+    QStringList items;
+    const qint64 first = m_steps.empty() ? 0 : m_steps.front().start;
+    for (const Step& step : m_steps) {
+        QString item = QString::number(step.start - first) + QLatin1Char(' ');
+        switch (step.kind) {
+        case Step::Kind::Write:
+            item += QStringLiteral("escribe %1 en %2 ms, %3 ms sin escribir")
+                        .arg(bytes(step.count))
+                        .arg(step.took)
+                        .arg(step.gap);
+            break;
+        case Step::Kind::Receive:
+            item += QStringLiteral("recibe %1 en %2 ms").arg(bytes(step.count)).arg(step.took);
+            break;
+        case Step::Kind::Pause: item += QStringLiteral("pausa %1 ms, duró %2").arg(step.count).arg(step.took); break;
+        }
+        items << item;
+    }
+    return items.join(QStringLiteral("; "));
 }
 
 QByteArray BootExchange::identifyStep(int pollMs, int idleLimit, bool breakWake) {
@@ -133,8 +189,10 @@ QByteArray BootExchange::identifyStep(int pollMs, int idleLimit, bool breakWake)
     }
     sendStep(kIdentifyQuery, 0, 0);
     const QByteArray answer = receiveStep(2, pollMs, idleLimit);
+    const bool ready = answer.startsWith('W');
+    if (ready) learnEcho();
     pause(pollMs);
-    return answer.startsWith('W') ? answer : QByteArray();
+    return ready ? answer : QByteArray();
 }
 
 BootExchange::Found BootExchange::findController(qint32 baud, bool breakWake, bool downloading) {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <deque>
 #include <vector>
 
 #include "seriallink/firmwarepages.h"
@@ -45,11 +46,11 @@ public:
     // Character time of a baud in ms: 13 below 19200, 9 below 38400, 6 below 57600, else 3.
     static int characterTime(qint32 baud);
 
-    // Optional BREAK of breakMs and pause of pauseMs, stale input dropped, the bytes written, the output drained and
-    // their echo dropped; an answer that came meanwhile is kept for the next receive step. False when the port failed.
+    // Optional BREAK of breakMs and pause of pauseMs, stale input dropped, the bytes written and the output drained; an
+    // answer that came meanwhile is kept for the next receive step. False when the port failed.
     bool sendStep(const QByteArray& bytes, int breakMs, int pauseMs);
     // What came since the send step, then a poll every pollMs until length bytes came or idleLimit polls in a row found
-    // nothing.
+    // nothing; never the line's echo of the bytes sent.
     QByteArray receiveStep(int length, int pollMs, int idleLimit);
     // Wake-up (a BREAK, or the wake-up text) and identify query; the two answer bytes when the first is "W", else empty.
     QByteArray identifyStep(int pollMs, int idleLimit, bool breakWake);
@@ -81,14 +82,34 @@ private:
         bool lateHeader = false;  // a header left later than the bootloader waits for one
         bool lateData = false;    // the data left later than the bootloader waits for them
     };
-    void pause(int ms);
+    // A line that returns what the program sends (as a one-wire interface does) is told by what comes back of the
+    // identify query, which the controller's answer ("W") cannot be taken for: its echo before the answer, or the
+    // answer first.
+    enum class Echo { Unknown, Yes, No };
+    // The timing of one of the exchange's steps.
+    struct Step {
+        enum class Kind { Write, Receive, Pause };
+        Kind kind = Kind::Pause;
+        qint64 start = 0;
+        qint64 took = 0;
+        qint64 count = 0;  // Write, Receive: bytes; Pause: ms asked
+        qint64 gap = 0;    // Write: how long the controller may have heard nothing before the bytes
+    };
+    // A pause of the exchange, kept among its steps unless it is a receive step's poll.
+    void pause(int ms, bool kept = true);
     // What came in and waits, taken out.
     QByteArray takeInput();
+    // What came in, less the line's echo of the bytes sent (on a line that does not echo, all of it).
+    QByteArray beyondEcho(QByteArray bytes);
+    // After an identify query answered: whether the line echoes, from what came back before the answer.
+    void learnEcho();
     // Stale input dropped, the bytes written and drained: lastGap() then holds how long the controller may have heard
     // nothing from the program before them.
     bool writeStep(const QByteArray& bytes);
     qint64 lastGap() const { return m_lastGap; }
-    void keepEarlyAnswer(const QByteArray& sent);
+    void keep(const Step& step);
+    // The steps kept, for the error log.
+    QString stepsText() const;
     // firmwaredownload.cpp
     void sendPages(const DownloadJob& job, DownloadOutcome& out);
     PageRound sendPage(const FirmwarePage& page);
@@ -99,12 +120,20 @@ private:
     SerialLine& m_line;
     LinkClock& m_clock;
     LinkReports& m_reports;
-    QByteArray m_early;         // an answer that came in while a send step's bytes went out
-    QByteArray m_echoOrAnswer;  // bytes sent that came back: their echo, or the answer when nothing follows
-    // When the controller had the last byte of the program's latest write, at the earliest, and the time from then to
-    // when the bytes of the latest write had been handed to the port, at the latest.
-    qint64 m_lastReached = 0;
+    QByteArray m_early;  // an answer that came in while a send step's bytes went out
+    Echo m_echo = Echo::Unknown;
+    // While the line may echo: the bytes sent whose echo has not come back yet, oldest first. What comes in is an
+    // answer only beyond them.
+    QByteArray m_owed;
+    // What came back since the latest write: bytes of echo, and whether an answer came before the echo was whole.
+    qsizetype m_echoedSinceWrite = 0;
+    bool m_answerBeforeEcho = false;
+    // When the program's latest write began: the controller may have had its bytes from then on (at once where no wire
+    // is between, as on a pseudo-terminal). The gap: from the write before to when the latest write's bytes had been
+    // handed to the port, all that lies between two writes, the answers read between them included.
+    qint64 m_lastWrite = 0;
     qint64 m_lastGap = 0;
+    std::deque<Step> m_steps;
     int m_charTime = 6;
     bool m_breakWake = true;
 };

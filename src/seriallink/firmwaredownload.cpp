@@ -150,6 +150,9 @@ DownloadOutcome BootExchange::download(const DownloadJob& job) {
 void BootExchange::fail(DownloadOutcome& out, const QString& text, const QString& check) {
     out.failure = text;
     m_reports.console(kCrLf + text + kCrLf + check, QStringLiteral("CAT"));
+    // The error log shows where the time went.
+    m_reports.log(QStringLiteral("Formcom: Func:Serialuboot - ") + text +
+                  QStringLiteral(" - Últimos pasos, en ms desde el primero: ") + stepsText());
 }
 
 // A port that failed under a download: logged, and said on the console.
@@ -197,19 +200,20 @@ void BootExchange::sendPages(const DownloadJob& job, DownloadOutcome& out) {
             continue;
         }
         const QString at = HexPad(page.address, 4);
-        // A page the program kept pace with and the controller did not take is the cable's or the controller's; one it
-        // sent too late to the end is the busy computer's, never the cable's. Bytes taken for a header then may have
-        // erased any page: none is remembered.
-        if (late) {
-            out.remembered.clear();
+        // Bytes sent late may have been taken for a header, whose block may have erased any page: none is remembered.
+        if (late) out.remembered.clear();
+        // A port lost under the page, or while its bootloader was looked for again, is the port's failure. A page the
+        // program kept pace with and the controller did not take is the cable's or the controller's; one it sent too
+        // late to the end is the busy computer's, never the cable's.
+        if (sent.result == PageResult::LineFault || !m_line.isOpen()) {
+            failPort(out);
+        } else if (late) {
             fail(out, kProgramacionDemorada + at, kCierreProgramas);
         } else if (sent.result == PageResult::NotReady) {
             fail(out, QStringLiteral("DISPOSITIVO NO PREPARADO EN PAGINA ") + at, kReviseControlador);
-        } else if (sent.result == PageResult::BadSum) {
+        } else {
             fail(out, QStringLiteral("ERROR DE GRABACION, DISPOSITIVO NO PREPARADO EN DATOS DE ") + at,
                  kReviseControlador);
-        } else {
-            failPort(out);
         }
         return;
     }

@@ -128,6 +128,11 @@ void ControllerCore::process(qint64) {
             m_buffer.remove(0, take);
             m_blockLeft -= take;
             if (m_blockLeft > 0) return;
+            if (faults.silentAtSum >= 0 && (m_blockAddress / kPageSize) == (faults.silentAtSum / kPageSize)) {
+                faults.silent = true;
+                m_state = State::Boot;
+                continue;
+            }
             blocks << m_blockAddress;
             ++m_blocksAccepted;
             reply(QByteArray(1, char((m_blockSum + (faults.wrongSum ? 1 : 0)) & 0xFF)));

@@ -16,6 +16,8 @@ struct ControllerFaults {
     bool wrongSum = false;         // the sum of a block is answered off by one
     int nakPage = -1;              // the header of the block in this page is answered with NAK (0x15)
     int silentAfterBlocks = -1;    // after this many blocks the controller stops answering
+    int silentAtSum = -1;          // the data of the block in this page are taken, and neither their sum nor anything
+                                   // after is answered (the line still echoes)
     int cutAfterBytes = -1;        // the cable is cut after this many bytes have reached the controller
     int unansweredIdentifies = 0;  // this many identify queries go unanswered first (a controller still starting)
     bool echo = false;             // the line returns every byte sent

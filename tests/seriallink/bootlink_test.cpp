@@ -206,24 +206,26 @@ TEST(BootLink, DirectRestartAnswers) {
     }
 }
 
+// The answer is what came after the query left, beyond the line's echo of the query however late that came.
 TEST(BootLink, DirectRestartDropsWhatCameBeforeTheQueryLeftButNotWhatCameAfter) {
     struct Case {
         const char* name;
-        int echoDelay;  // the line's echo of the query, ms after it was written; -1: none
-        int answerDelay;
+        int echoDelay;    // the line's echo of the query, ms after it was written; -1: none
+        int answerDelay;  // -1: none
         int result;
     };
     const Case cases[] = {
         {"echo while sending", 1, 8, -1},
-        {"late echo", 10, 12, 0},
+        {"late echo", 10, 12, -1},
         {"no echo", -1, 8, -1},
+        {"echo alone", 1, -1, 0},
     };
     for (const Case& c : cases) {
         BootRig rig;
         rig.line.deliver("W", 0);  // older input, there before the query: never the answer
         rig.line.onWrite = [&rig, &c](const QByteArray& bytes) {
             if (c.echoDelay >= 0) rig.line.deliver(bytes, c.echoDelay);
-            rig.line.deliver("W", c.answerDelay);
+            if (c.answerDelay >= 0) rig.line.deliver("W", c.answerDelay);
         };
         EXPECT_EQ(rig.link->Serialdirecto(QStringLiteral("RESTART"), QString(), QString()), c.result) << c.name;
     }

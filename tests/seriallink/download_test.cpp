@@ -327,32 +327,101 @@ TEST(Download, ALoopAnotherWindowRunsMeanwhileHoldsNothing) {
 }
 
 // A page whose only byte, 0x81, is its own sum: the controller answers it with the byte the program sent (the data part
-// of the shipped examples' firmware ends so). Wherever the program looks for the line's echo of that byte only after
+// of the shipped examples' firmware ends so). Wherever the program looks for what came back of that byte only after
 // the answer has come (its window's thread or its own thread held a little as the byte goes out), the answer still
-// counts, and the controller is programmed whole.
+// counts, after the line's echo on a line that echoes, and the controller is programmed whole.
 TEST(Download, AnAnswerThatReadsAsTheByteSentCounts) {
     Memory image = program();
     image[0xF000] = 0x81;
-    qint64 sent = -1;  // when the lone byte is written, in a clean run
-    {
-        DownloadRig rig;
-        rig.writeImage(image);
-        const qint64 start = rig.clock.now;
-        ASSERT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"));
-        for (const FakeLine::Event& e : rig.line.events)
-            if (e.what == QLatin1String("WRITE 81")) sent = e.at - start;
-    }
-    ASSERT_GT(sent, 0);
-    for (const bool window : {true, false}) {
-        for (qint64 at = sent - 20; at <= sent + 20; ++at) {
+    for (const bool echo : {false, true}) {
+        qint64 sent = -1;  // when the lone byte is written, in a clean run
+        {
             DownloadRig rig;
             rig.writeImage(image);
-            if (window) rig.clock.at(rig.clock.now + at, [&rig] { rig.clock.stall(20); });
-            else rig.clock.holdThread(rig.clock.now + at, 20);
-            const char* held = window ? "the window's thread" : "the link's thread";
-            EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"))
-                << held << " held at " << at << ": " << rig.console().toStdString();
-            EXPECT_TRUE(rig.differences(image).isEmpty()) << held << " held at " << at;
+            rig.device().faults.echo = echo;
+            const qint64 start = rig.clock.now;
+            ASSERT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0")) << echo;
+            for (const FakeLine::Event& e : rig.line.events)
+                if (e.what == QLatin1String("WRITE 81")) sent = e.at - start;
+        }
+        ASSERT_GT(sent, 0);
+        for (const bool window : {true, false}) {
+            for (qint64 at = sent - 20; at <= sent + 20; ++at) {
+                DownloadRig rig;
+                rig.writeImage(image);
+                rig.device().faults.echo = echo;
+                if (window) rig.clock.at(rig.clock.now + at, [&rig] { rig.clock.stall(20); });
+                else rig.clock.holdThread(rig.clock.now + at, 20);
+                const std::string held = std::string(window ? "the window's thread" : "the link's thread") +
+                                         " held at " + std::to_string(at) + (echo ? ", echoed" : "");
+                EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"))
+                    << held << ": " << rig.console().toStdString();
+                EXPECT_TRUE(rig.differences(image).isEmpty()) << held;
+            }
+        }
+    }
+}
+
+// Pages whose sum is their first byte: a controller's answer to their data reads as the first byte sent, and a line
+// that echoes what the program sends returns that byte too. The reset vector's page, E0 00, is one of them.
+struct EchoedPage {
+    quint16 address;
+    QByteArray data;
+};
+const std::vector<EchoedPage> kSumIsFirstByte = {
+    {0x0400, bytesOf("5AFF01")}, {0xE800, bytesOf("5A")}, {0xF000, bytesOf("5A00")}, {0xFFFE, bytesOf("E000")}};
+
+Memory withPage(const EchoedPage& page) {
+    Memory m = program();
+    for (int i = 0; i < page.data.size(); ++i) m[page.address + i] = static_cast<unsigned char>(page.data.at(i));
+    return m;
+}
+
+// When the controller stops answering at such a page, on a line that echoes and on one that does not, wherever the
+// link's thread looks for what came back (held a little as the page's data go out): the page is never told as
+// programmed nor remembered as written, the download ends with its word, and the next update sends the page again and
+// programs the controller whole.
+TEST(Download, APageTheControllerDidNotAnswerIsNeverTakenAsWritten) {
+    for (const bool echo : {false, true}) {
+        for (const EchoedPage& page : kSumIsFirstByte) {
+            const Memory image = withPage(page);
+            const QString where = QStringLiteral("%1 at %2, %3")
+                                      .arg(hexOf(page.data), txt::HexPad(page.address, 4),
+                                           echo ? QStringLiteral("echoed") : QStringLiteral("no echo"));
+            // When the page's data go out in a clean run.
+            qint64 sent = -1;
+            {
+                DownloadRig rig;
+                rig.writeImage(image);
+                rig.device().faults.echo = echo;
+                const qint64 start = rig.clock.now;
+                ASSERT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0")) << where.toStdString();
+                for (const FakeLine::Event& e : rig.line.events)
+                    if (e.what == QStringLiteral("WRITE ") + hexOf(page.data)) sent = e.at - start;
+            }
+            ASSERT_GT(sent, 0) << where.toStdString();
+            // Not held, then held at every other ms around the data's going out.
+            for (qint64 at = sent - 7; at <= sent + 12; at += 2) {
+                DownloadRig rig;
+                rig.writeImage(image);
+                rig.device().faults.echo = echo;
+                rig.device().faults.silentAtSum = page.address;
+                if (at >= sent - 5) rig.clock.holdThread(rig.clock.now + at, 20);
+                const std::string held = where.toStdString() +
+                                         (at >= sent - 5 ? ", held at " + std::to_string(at) : "");
+                EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("ERROR: ERROR DE GRABACION, DISPOSITIVO NO PREPARADO "
+                                                              "EN DATOS DE ") +
+                                                   txt::HexPad(page.address, 4))
+                    << held << ": " << rig.console().toStdString();
+                EXPECT_FALSE(rig.console().contains(QStringLiteral("DISPOSITIVO PROGRAMADO"))) << held;
+                for (const FirmwarePage& p : rig.link->rememberedPages()) EXPECT_NE(p.address, page.address) << held;
+                rig.device().faults = ControllerFaults{};
+                rig.device().faults.echo = echo;
+                rig.device().blocks.clear();
+                EXPECT_EQ(rig.run("ACTUALIZA"), QStringLiteral("COMttyUSB0")) << held << ", then";
+                EXPECT_TRUE(rig.device().blocks.contains(page.address)) << held << ", then";
+                EXPECT_TRUE(rig.differences(image).isEmpty()) << held << ", then";
+            }
         }
     }
 }
@@ -477,6 +546,122 @@ TEST(Download, ABusyComputersDownloadNeverBlamesTheCable) {
             EXPECT_TRUE(rig.console().endsWith(kCheckController)) << late << " ms late, cut after " << blocks;
         }
     }
+}
+
+// The port lost anywhere in a download (its adapter pulled out), also while a page sent too late is sent again (the
+// link's thread held once, somewhere in the download, longer than the bootloader waits): the download ends with the
+// port's word and what to check, and the error log says so, as for any port that fails under a download.
+TEST(Download, APortLostAnywhereGetsThePortsWord) {
+    const qint64 length = wholeDownloadLength();
+    ASSERT_GT(length, 100);
+    for (const qint64 holdAt : {qint64(-1), length / 3, length * 2 / 3}) {
+        // When the last write goes in a run that keeps the port.
+        qint64 last = 0;
+        {
+            DownloadRig rig;
+            rig.writeImage(program());
+            const qint64 start = rig.clock.now;
+            if (holdAt >= 0) rig.clock.holdThread(start + holdAt, 1500);
+            ASSERT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0")) << holdAt;
+            // Held, the link found itself late and looked for the bootloader again.
+            EXPECT_EQ(rig.device().identifies > 1, holdAt >= 0) << holdAt;
+            for (const FakeLine::Event& e : rig.line.events)
+                if (e.what.startsWith(QLatin1String("WRITE "))) last = e.at - start;
+        }
+        for (qint64 lost = 1; lost <= last; lost += 37) {
+            DownloadRig rig;
+            rig.writeImage(program());
+            if (holdAt >= 0) rig.clock.holdThread(rig.clock.now + holdAt, 1500);
+            rig.clock.at(rig.clock.now + lost, [&rig] {
+                rig.line.close();
+                rig.line.existing.clear();
+            });
+            const std::string where = "held at " + std::to_string(holdAt) + ", lost at " + std::to_string(lost);
+            EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("ERROR: Falla del Puerto Serial ttyUSB0"))
+                << where << ": " << rig.console().toStdString();
+            EXPECT_TRUE(rig.console().endsWith(QStringLiteral("Falla del Puerto Serial ttyUSB0\r\n") + kCheckPort))
+                << where;
+            EXPECT_TRUE(errorLog().contains(QStringLiteral("Function Serialuboot"))) << where;
+        }
+    }
+}
+
+// The link's own thread held once at any of its steps (at the end of a wait, before a write, after a read: after each
+// answer too), as on a computer busy with other programs, at a low baud and at the usual one, on a line with a wire and
+// on one without (a pseudo-terminal, where the controller has the bytes as soon as they are written): wherever the
+// controller let a page go, the link finds itself late, sends the page again and programs the controller whole; a
+// sound cable never gets the cable's word.
+struct HeldLine {
+    bool noWire;
+    const char* baud;
+};
+
+class DownloadHeld : public testing::TestWithParam<HeldLine> {};
+
+TEST_P(DownloadHeld, TheLinksThreadHeldAtAnyStepNeverGetsTheCablesWord) {
+    const HeldLine line = GetParam();
+    const auto prepare = [&line](DownloadRig& rig) {
+        rig.writeImage(program());
+        rig.line.noWire = line.noWire;
+        rig.link->Commcontrol(QStringLiteral("SETBAUD"), QLatin1String(line.baud) + QStringLiteral(",0,0"));
+    };
+    int steps = 0;
+    {
+        DownloadRig rig;
+        prepare(rig);
+        ASSERT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"));
+        steps = rig.clock.threadSteps;
+    }
+    for (const qint64 hold : {600, 1500}) {
+        for (int step = 0; step < steps; ++step) {
+            DownloadRig rig;
+            prepare(rig);
+            rig.clock.holdStep(step, hold);
+            const std::string where = "held " + std::to_string(hold) + " ms at step " + std::to_string(step);
+            EXPECT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"))
+                << where << ": " << rig.console().toStdString();
+            EXPECT_TRUE(rig.differences(program()).isEmpty()) << where;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, DownloadHeld,
+                         testing::Values(HeldLine{false, "9600"}, HeldLine{false, "38400"}, HeldLine{true, "9600"},
+                                         HeldLine{true, "38400"}),
+                         [](const testing::TestParamInfo<HeldLine>& info) {
+                             return std::string(info.param.noWire ? "NoWire" : "Wire") + info.param.baud;
+                         });
+
+// A download that fails writes to the error log the timings of its last steps (when each write went and how long the
+// controller may have heard nothing before it, each answer and how long it took to come, each pause and how long it
+// lasted), so that the failure shows where the time went: the last header tries unanswered after a cable cut, and the
+// pauses of a link's thread that ends every wait late.
+TEST(Download, AFailedDownloadLogsTheTimingsOfItsLastSteps) {
+    {
+        DownloadRig rig;
+        rig.writeImage(program());
+        rig.device().faults.silentAfterBlocks = 3;
+        ASSERT_EQ(rig.run("PROGRAMA"), QStringLiteral("ERROR: DISPOSITIVO NO PREPARADO EN PAGINA E400"));
+        const QString log = errorLog();
+        EXPECT_TRUE(log.contains(QStringLiteral("DISPOSITIVO NO PREPARADO EN PAGINA E400 - "))) << log.toStdString();
+        // Each header try, and the receive step that found no answer to it.
+        EXPECT_EQ(log.count(QRegularExpression(QStringLiteral("escribe 5 bytes[^;]*; [0-9]+ recibe 0 bytes"))), 2)
+            << log.toStdString();
+    }
+    {
+        DownloadRig rig;
+        rig.writeImage(program());
+        rig.clock.threadLate = 600;
+        ASSERT_TRUE(rig.run("PROGRAMA").startsWith(QStringLiteral("ERROR: ") + kBusy));
+        const QString log = errorLog();
+        // Pauses of 30 ms before the headers that lasted 630.
+        EXPECT_TRUE(log.contains(QStringLiteral("pausa 30 ms, duró 630"))) << log.toStdString();
+    }
+    // A download that goes through logs nothing.
+    DownloadRig rig;
+    rig.writeImage(program());
+    ASSERT_EQ(rig.run("PROGRAMA"), QStringLiteral("COMttyUSB0"));
+    EXPECT_EQ(errorLog(), QString());
 }
 
 TEST(Download, UpdateInterruptedAfterAnotherImageStillCompletes) {

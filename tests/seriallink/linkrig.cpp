@@ -51,7 +51,7 @@ void FakeClock::pause(int ms) {
 }
 
 void FakeClock::threadWait(qint64 until, std::function<bool()> over) {
-    until += threadLate;
+    until += threadLate + stepHeld();
     if (m_hold && until >= m_hold->first) {
         until += m_hold->second;
         m_hold.reset();
@@ -62,6 +62,22 @@ void FakeClock::threadWait(qint64 until, std::function<bool()> over) {
 void FakeClock::holdThread(qint64 at, qint64 ms) {
     settleHere();
     m_hold = std::make_pair(at, ms);
+}
+
+void FakeClock::holdStep(int index, qint64 ms) {
+    settleHere();
+    m_stepHold = std::make_pair(index, ms);
+}
+
+qint64 FakeClock::stepHeld() {
+    const int step = threadSteps++;
+    if (!m_stepHold || m_stepHold->first != step) return 0;
+    return std::exchange(m_stepHold, std::nullopt)->second;
+}
+
+void FakeClock::lineStep() {
+    if (std::this_thread::get_id() == m_home) return;
+    if (const qint64 held = stepHeld(); held > 0) m_gate.wait(now + held);
 }
 
 bool FakeClock::releaseThread(bool serving) {
@@ -233,15 +249,18 @@ bool FakeLine::setNoHandshake() {
 }
 
 qint64 FakeLine::write(const QByteArray& bytes) {
+    // The link's own thread may be held before its bytes go, and the port closed meanwhile.
+    m_clock.lineStep();
     if (!m_open) {
         m_error = LineError::NotOpen;
         return -1;
     }
     written += bytes;
     log(QStringLiteral("WRITE ") + hexOf(bytes));
-    const qint32 b = baud() > 0 ? baud() : 9600;
+    const qint32 b = noWire ? 0 : baud() > 0 ? baud() : 9600;
     const qint64 start = std::max(m_txDoneAt, m_clock.now);
-    m_txDoneAt = start + (qint64(bytes.size()) * 10000 + b - 1) / b;
+    const auto wire = [b](qint64 count) { return b > 0 ? (count * 10000 + b - 1) / b : 0; };
+    m_txDoneAt = start + wire(bytes.size());
     const qint32 lineBaud = baud();
     ControllerCore* peer = m_peers.value(m_name, m_peers.value(QString()));
     if (peer) {
@@ -249,7 +268,7 @@ qint64 FakeLine::write(const QByteArray& bytes) {
         constexpr int kPiece = 16;
         for (qsizetype i = 0; i < bytes.size(); i += kPiece) {
             const QByteArray piece = bytes.mid(i, kPiece);
-            const qint64 at = start + ((i + piece.size()) * 10000 + b - 1) / b;
+            const qint64 at = start + wire(i + piece.size());
             m_clock.at(at, [this, peer, piece, lineBaud] {
                 if (m_open) peer->receive(piece, m_clock.now, lineBaud);
             });
@@ -270,12 +289,14 @@ qint64 FakeLine::bytesToWrite() const {
 QByteArray FakeLine::read(qint64 max) {
     const QByteArray r = m_input.left(max);
     m_input.remove(0, r.size());
+    m_clock.lineStep();
     return r;
 }
 
 QByteArray FakeLine::readAll() {
     const QByteArray r = m_input;
     m_input.clear();
+    m_clock.lineStep();
     return r;
 }
 

@@ -52,6 +52,13 @@ public:
     qint64 threadLate = 0;
     // The link's own thread gets no turn for ms once: its first wait that ends at or after at ends ms later.
     void holdThread(qint64 at, qint64 ms);
+    // The steps of the link's own thread so far: its waits, its writes to the fake line and its reads from it.
+    int threadSteps = 0;
+    // The link's own thread gets no turn for ms once, at its step of that index (counted as threadSteps counts): at the
+    // end of a wait, before a write, or after a read.
+    void holdStep(int index, qint64 ms);
+    // A write or a read of the fake line: a step of the link's own thread when that thread makes it.
+    void lineStep();
 
     // Runs an action at a time (now when the time has passed).
     void at(qint64 time, std::function<void()> action);
@@ -76,6 +83,9 @@ private:
 
     ThreadGate m_gate;
     std::optional<std::pair<qint64, qint64>> m_hold;
+    std::optional<std::pair<int, qint64>> m_stepHold;
+    // The hold due at the link's own thread's next step, taken out; 0 when none.
+    qint64 stepHeld();
     std::vector<ManualTimer*> m_timers;
     std::multimap<qint64, std::function<void()>> m_actions;
     bool m_delayActive = false;
@@ -95,6 +105,8 @@ public:
     bool refuseControlLines = false;
     // The output never leaves (a device that stopped taking bytes).
     bool stuck = false;
+    // Bytes written reach the peer at once, with no wire time (a pseudo-terminal).
+    bool noWire = false;
 
     // What happened, with the time: "OPEN name", "CLOSE", "SET 9600,n,8,1", "DTR 1", "RTS 0", "BREAK 1",
     // "BREAK 0", "WRITE <hex>", "FLOW".

@@ -181,6 +181,50 @@ TEST(PtyController, InterruptedDownloadIsCompletedByTheNextOne) {
     EXPECT_TRUE(rig.differences(program()).isEmpty());
 }
 
+// Qt's serial port on a line that echoes what the program sends and on one that does not, with pages whose sum is their
+// first byte (the controller's answer to their data reads as the first byte sent, as the line's echo does): a
+// controller that answers has them all programmed; one that stops answering at such a page, in the middle or at the
+// end, has the download end with its word, never told as programmed, and the next update sends that page again.
+TEST(PtyController, APageTheControllerDidNotAnswerIsNeverTakenAsWritten) {
+    Memory image = program();
+    image[0xE600] = 0x5A;
+    image[0xE601] = 0xFF;
+    image[0xE602] = 0x01;
+    image[0xF000] = 0x5A;
+    for (const bool echo : {false, true}) {
+        for (const quint16 silentAt : {0xE600, 0xF000}) {
+            const std::string where = (echo ? "echoed, silent at " : "no echo, silent at ") + std::to_string(silentAt);
+            PtyRig rig;
+            rig.writeImage(image);
+            ControllerCore& core = rig.controller.core();
+            core.faults.echo = echo;
+            const QString status = rig.link.Commcontrol(QStringLiteral("COMBO_CLICK"), rig.row());
+            ASSERT_EQ(status, QStringLiteral("COM") + rig.controller.slavePath())
+                << where << ":\n"
+                << rig.link.consoleText().toStdString();
+            EXPECT_EQ(rig.link.Commcontrol(QStringLiteral("PROGRAMA"), QString()), status)
+                << where << ":\n"
+                << rig.link.consoleText().toStdString();
+            EXPECT_TRUE(rig.differences(image).isEmpty()) << where;
+
+            core.faults.silentAtSum = silentAt;
+            EXPECT_EQ(rig.link.Commcontrol(QStringLiteral("PROGRAMA"), QString()),
+                      QStringLiteral("ERROR: ERROR DE GRABACION, DISPOSITIVO NO PREPARADO EN DATOS DE ") +
+                          QString::number(silentAt, 16).toUpper())
+                << where << ":\n"
+                << rig.link.consoleText().toStdString();
+            EXPECT_FALSE(rig.link.consoleText().contains(QStringLiteral("DISPOSITIVO PROGRAMADO"))) << where;
+
+            core.faults = ControllerFaults{};
+            core.faults.echo = echo;
+            core.blocks.clear();
+            EXPECT_EQ(rig.link.Commcontrol(QStringLiteral("ACTUALIZA"), QString()), status) << where;
+            EXPECT_TRUE(core.blocks.contains(silentAt)) << where;
+            EXPECT_TRUE(rig.differences(image).isEmpty()) << where;
+        }
+    }
+}
+
 // On a computer so busy that every pause of the link's own thread ends late, the controller's answers wait in the
 // port for the thread's next poll while the controller waits for the program. The download goes through while the
 // pauses are late by less than the controller waits for a page's data; later than that, it ends saying that the

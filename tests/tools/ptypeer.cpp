@@ -2,7 +2,9 @@
 // of the program's side as its first line, and serves the controller until its input closes (the program that started
 // it is gone). A program of its own can run at a real-time priority beside the program, so that it is never the late
 // one (scripts/download-stress.sh). At its end it says how late it ever came to its own work: the worst wake-up after a
-// wait and the worst answer after its time. Options: --answer-baud N (the only baud its bootloader hears).
+// wait and the worst answer after its time. Options: --answer-baud N (the only baud its bootloader hears), --echo (the
+// line returns every byte the program sends, as a one-wire interface does), --silent-at-sum HEX (the controller takes
+// the data of the block in that page and answers nothing from then on).
 #include <poll.h>
 #include <time.h>
 #include <unistd.h>
@@ -37,14 +39,22 @@ void writeAll(int fd, const QByteArray& bytes) {
 
 int main(int argc, char** argv) {
     qint32 answerBaud = 0;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--answer-baud") == 0) answerBaud = std::atoi(argv[++i]);
+    bool echo = false;
+    int silentAtSum = -1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--echo") == 0) echo = true;
+        else if (i + 1 < argc && std::strcmp(argv[i], "--answer-baud") == 0) answerBaud = std::atoi(argv[++i]);
+        else if (i + 1 < argc && std::strcmp(argv[i], "--silent-at-sum") == 0)
+            silentAtSum = int(std::strtol(argv[++i], nullptr, 16));
+    }
     PtyPair pty;
     if (!pty.ok()) return 1;
     std::multimap<qint64, QByteArray> answers;
     ControllerCore core(
         [&answers](const QByteArray& bytes, int delayMs) { answers.emplace(nowMs() + std::max(delayMs, 0), bytes); });
     core.answerBaud = answerBaud;
+    core.faults.echo = echo;
+    core.faults.silentAtSum = silentAtSum;
     std::printf("%s\n", pty.slavePath().toLocal8Bit().constData());
     std::fflush(stdout);
 
