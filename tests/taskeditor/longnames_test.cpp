@@ -3,12 +3,16 @@
 // x 1080 screen, names differing at their start, middle or end: every name reads whole where the room of its own row
 // holds it, else its start and its end about "…" within its line, apart from every other name, and lies over no
 // column, label, box or block; no line passes under a block's body or along a name.
+#include <QApplication>
 #include <QMap>
+#include <QScreen>
+#include <QToolTip>
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/twips.h"
 #include "store/filestest.h"
 #include "taskeditor/editorcanvas.h"
 #include "taskeditor/editortest.h"
@@ -242,7 +246,8 @@ TEST_P(LongNames, NamesReadWholeOrShortenedWithinTheRoomBetweenTheColumns) {
 }
 
 // Semaforo's pins and inputs and outputs named with 200 characters on the narrowest screen, each name shortened:
-// the pointer over each label shows the whole name in its tip and tracking text, and "Editar el Nombre" on an input's
+// the pointer over each label shows the whole name in its tip, whose window is no wider than the screen (the name is
+// wider than the screen: the tip reads it in lines), and in the tracking text, and "Editar el Nombre" on an input's
 // label and on the output pin that names an intermediate variable (Pedido) opens its dialog on the whole name.
 TEST_F(LongNames, AShortenedNameShowsWholeInItsTipAndItsDialog) {
     ASSERT_EQ(core.Leerarchivo(programPath(QStringLiteral("Kvz/Semaforo.Kvr"))), -1);
@@ -265,6 +270,20 @@ TEST_F(LongNames, AShortenedNameShowsWholeInItsTipAndItsDialog) {
         EXPECT_EQ(view().canvasTip(), tips.value(label.kind) + label.name) << label.element.toStdString();
         EXPECT_EQ(indicatorFake.calls.last(),
                   QStringLiteral("Muestraseguimiento(") + tips.value(label.kind) + label.name + QLatin1Char(')'));
+        // Its tip window, shown where the pointer rests, is no wider than the screen, in lines that read the whole tip
+        // (Qt places a tip window so that it lies within the screen).
+        QWidget* canvas = editor->form.canvasWidget();
+        const QString tip = canvas->toolTip();
+        EXPECT_EQ(QString(tip).remove(QLatin1Char('\n')), view().canvasTip());
+        QToolTip::showText(canvas->mapToGlobal(QPoint(twips::toPx(at.x()), twips::toPx(at.y()))), tip, canvas);
+        const QWidget* window = nullptr;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible()) window = w;
+        ASSERT_NE(window, nullptr);
+        const int screen = canvas->screen()->availableGeometry().width();
+        EXPECT_LE(window->width(), screen) << label.element.toStdString();
+        EXPECT_LE(window->sizeHint().width(), screen) << label.element.toStdString();
+        QToolTip::hideText();
     }
     EXPECT_EQ(renamed, 1 + 5 + 16);
     for (const auto& [kind, element] : {std::pair{"ENT", "INP000"}, {"VOT", "TOT004TSK000"}}) {
