@@ -245,6 +245,52 @@ TEST_P(LongNames, NamesReadWholeOrShortenedWithinTheRoomBetweenTheColumns) {
     for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
 }
 
+// Names as users write them, long and numbered: the inputs "Pulsador_del_tablero_principal_01" on, the outputs
+// "Sensor_Nivel_Tanque_Principal_01" on, the first task's pins likewise, in each shipped example and the template, the
+// first task cloned up to six times (the clones' pins end in "_01" and on): every name reads whole where its row holds
+// it, else its start and end, apart from every other (at 1024 the inputs read "Pulsador_del_tabler…" alike, and names
+// that their rows held whole were shortened to the room the widest block left between the columns).
+TEST_P(LongNames, NumberedNamesReadApartEachInTheRoomOfItsRow) {
+    const Screen& screen = GetParam();
+    std::vector<std::string> failures;
+    int shortened = 0;
+    for (const char* file : {"Kvz/Semaforo.Kvr", "Kvz/Bomba.Kvr", "Kvz/Marcha_Paro.Kvr", "Kvn/Base.Kvn"}) {
+        editor.reset();
+        ASSERT_EQ(core.Leerarchivo(programPath(QLatin1String(file))), -1);
+        if (QLatin1String(file).endsWith(QLatin1String(".Kvn"))) {
+            ASSERT_TRUE(editortest::linkTemplatePins(core, 3));
+        }
+        const auto name = [&](const QStringList& records, const QString& stem) {
+            for (qsizetype r = 0; r < records.size(); ++r) {
+                const QString numbered = stem + txt::ZeroFill(int(r) + 1, 2);
+                ASSERT_EQ(core.Editanombre(records.at(r), numbered, QString(), QString(), 0, 0, 0, 0, 0), numbered);
+            }
+        };
+        const QString pushButton = QStringLiteral("Pulsador_del_tablero_principal_");
+        const QString sensor = QStringLiteral("Sensor_Nivel_Tanque_Principal_");
+        ASSERT_NO_FATAL_FAILURE(name(keys(QStringLiteral(":INP")), pushButton));
+        ASSERT_NO_FATAL_FAILURE(name(keys(QStringLiteral(":OUT")), sensor));
+        ASSERT_NO_FATAL_FAILURE(name(keys(QStringLiteral(":TIN"), QStringLiteral("TSK000")), pushButton));
+        ASSERT_NO_FATAL_FAILURE(name(keys(QStringLiteral(":TOT"), QStringLiteral("TSK000")), sensor));
+        showEditor(screen);
+        for (int clones = 0; clones <= 6; ++clones) {
+            if (clones > 0)
+                pick(editortest::pointIn(view().zones(), QStringLiteral("BLK"), QStringLiteral("FBK000")),
+                     QStringLiteral("Clonar Tarea"));
+            ASSERT_EQ(core.Tasklistcount(), 1 + clones);
+            for (const DrawnLabel& label : editortest::drawnLabels(view()))
+                if (label.shown != label.name) ++shortened;
+            for (const std::string& f : namesFaults(view()))
+                failures.push_back(std::string(file) + " with " + std::to_string(clones) + " clones: " + f);
+        }
+    }
+    if (screen.width == 1024) {
+        EXPECT_GT(shortened, 0);
+    }
+    EXPECT_EQ(failures.size(), 0u) << screen.name;
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+}
+
 // Semaforo's pins and inputs and outputs named with 200 characters on the narrowest screen, each name shortened:
 // the pointer over each label shows the whole name in its tip, whose window is no wider than the screen (the name is
 // wider than the screen: the tip reads it in lines), and in the tracking text, and "Editar el Nombre" on an input's
