@@ -129,7 +129,8 @@ QString shortenedName(const Surface& s, const QString& name, double room, const 
         c.part = qMin(k - c.start - c.end, n - parts - c.end);
         return c;
     };
-    const qsizetype most = largest(1, n - 1, [&](qsizetype k) { return width(thirds(k)) <= room; });
+    const qsizetype most =
+        largest(1, n - 1, [&](qsizetype k) { return thirds(k).part > 0 && width(thirds(k)) <= room; });
     return measured(most < 1 ? even : thirds(most));
 }
 
