@@ -297,10 +297,15 @@ public:
     // ---- Primitives -------------------------------------------------------------------------------------------------
     void Etiquetacentro(const QString& key, double x, double y, double w);
     void Etiquetaderecha(const QString& key, double x, double y, double w);
-    // The name a label line of the given length shows: whole where it is no wider than the line less 100, else the
-    // longest start of it that fits there followed by "…" ("" where not even that fits). Its zones, tips and menus
-    // keep the whole name.
+    // The name a label line of the given length shows: whole where it is no wider than the line less 100, else its
+    // start and its end about "…", as much as fits there, so that it reads apart from every other name the view shows
+    // (shortenedName); "" where not even "…" fits. Its zones, tips and menus keep the whole name.
     QString labelName(const QString& name, double length) const;
+    // What the last paint showed of the name of a label, by its element (the label key's second item).
+    QString shownName(const QString& element) const { return m_shownNames.value(element); }
+    // The name a label shows (labelName), noted as shown and, where shortened, as wanting more room; the label's line
+    // runs from (x, y) to its free end `w` to the right or to the left.
+    QString noteLabel(const QString& key, bool rightwards, double x, double y, double h, double w);
     void Puntoconexion(const QString& key, double x, double y);
     // Surface -1 is the canvas, 0 to 23 a task window.
     void Marcoredondeado(double x, double y, double w, double h, int surface, double radius);
@@ -601,6 +606,37 @@ private:
     // routes for the next paint.
     std::vector<QLineF> m_labelLines;
     std::vector<QRectF> m_labelNames;
+    // What the paint under way showed of each label's name, by its element.
+    QHash<QString, QString> m_shownNames;
+    // The names the application view shows, each once (from m_paintParts, the display text's parts of the last paint),
+    // that a shortened name reads apart from.
+    const QStringList& viewNames() const;
+    QStringList m_paintParts;
+    mutable std::optional<QStringList> m_viewNames;
+    // A label whose line shortened its name, as the paint under way drew it (canvas twips): its element, the way its
+    // line runs from (x, y), its name's height, its line's length, the length its whole name needs and what it belongs
+    // to (a column or a block: its index in m_blocks).
+    static constexpr int kInputColumn = -1;
+    static constexpr int kOutputColumn = -2;
+    struct CutLabel {
+        QString element;
+        bool rightwards;
+        double x, y, height, length, whole;
+        int owner;
+    };
+    std::vector<CutLabel> m_cutLabels;
+    // Each shortened name is given the room of its own row: its line is drawn longer, as far as its whole name needs,
+    // where nothing stands ahead of it on its row kAcrossClearance near (kBlockClearance above or below): a block, a
+    // line made longer before it that faces it, or, across every row, a column but its own, as for the blocks; the
+    // view's side as for a block. Blocks and columns stand where they stood without it (placedBlocks, columns()): a
+    // block placed next to a line made longer takes its room back at the next paint. The lengths by element; during
+    // the paint that draws them, the blocks' places.
+    QHash<QString, double> rowRooms() const;
+    QHash<QString, double> m_labelLengths;
+    std::vector<QPointF> m_keptPlaces;
+    // The columns and blocks of the application view, placed and drawn, with the lengths of m_labelLengths (and then
+    // the columns given, the blocks where m_keptPlaces has them).
+    void drawLayout(const CanvasRecord& from, const QStringList& parts, const std::array<QRectF, 2>* columns);
     // The longest the columns' label lines may be in the paint under way (columnLabels), infinity between paints.
     double m_columnLabels = std::numeric_limits<double>::infinity();
     linkroutes::Router m_router;

@@ -229,6 +229,36 @@ bool EditorCanvas::tablesKept() const {
 }
 
 void EditorCanvas::drawCanvas(const CanvasRecord& from, const QStringList& parts) {
+    m_paintParts = parts;
+    m_viewNames.reset();
+    m_labelLengths.clear();
+    m_keptPlaces.clear();
+    const size_t deferred = m_deferredItems.size();
+    drawLayout(from, parts, nullptr);
+    // Names shortened to their lines whose rows have more room ahead of them: the layout drawn again with those lines
+    // longer, the columns and the blocks where they stood.
+    if (!m_cutLabels.empty()) {
+        m_labelLengths = rowRooms();
+        if (!m_labelLengths.isEmpty()) {
+            const std::array<QRectF, 2> columns = m_columns;
+            for (const PlacedBlock& b : m_blocks) m_keptPlaces.push_back(b.place);
+            m_deferredItems.resize(deferred);
+            drawLayout(from, parts, &columns);
+            m_labelLengths.clear();
+            m_keptPlaces.clear();
+        }
+    }
+    if (!from.bus) {
+        Conexionesdirectas(from.connections);
+    } else {
+        m_router.clear();
+        Conexionesbus(from.connections);
+    }
+    Dibujadiferidos();
+}
+
+void EditorCanvas::drawLayout(const CanvasRecord& from, const QStringList& parts,
+                              const std::array<QRectF, 2>* columns) {
     Surface& c = *m_canvas;
     c.setForeColor(0);
     c.setLineWidth(1);
@@ -238,6 +268,8 @@ void EditorCanvas::drawCanvas(const CanvasRecord& from, const QStringList& parts
     m_blockPins = QStringLiteral("|");
     m_labelLines.clear();
     m_labelNames.clear();
+    m_shownNames.clear();
+    m_cutLabels.clear();
     m_zones.Iniciazonas(0, 0, c.width(), c.height(), m_caption);
     m_columns = {};
     m_blocks.clear();
@@ -252,17 +284,77 @@ void EditorCanvas::drawCanvas(const CanvasRecord& from, const QStringList& parts
     Dibujasalidas(outputs);
     m_columnLabels = std::numeric_limits<double>::infinity();
     Dibujaled(num(c.width() - 305) + QStringLiteral("|130"));
+    if (columns) m_columns = *columns;
     for (int i = 3; i < parts.size(); ++i) {
         if (parts.at(i).isEmpty()) continue;
         Dibujabloque(kBlockLayout + parts.at(i), from.summaries.value(i - 3));
     }
-    if (!from.bus) {
-        Conexionesdirectas(from.connections);
-    } else {
-        m_router.clear();
-        Conexionesbus(from.connections);
+}
+
+const QStringList& EditorCanvas::viewNames() const {
+    if (m_viewNames) return *m_viewNames;
+    QStringList names;
+    const auto add = [&](const QString& key) {
+        if (!key.isEmpty()) names << ZoneMap::Primeritem(key);
+    };
+    for (const int side : {1, 2})
+        for (const QString& item : m_paintParts.value(side).split(QLatin1Char('|')))
+            add(Item(item, 1, QStringLiteral(";")));
+    for (qsizetype i = 3; i < m_paintParts.size(); ++i) {
+        const QStringList fields = QString(kBlockLayout + m_paintParts.at(i)).split(QLatin1Char('|'));
+        for (const int pins : {9, 10})
+            for (const QString& pin : Split(fields.value(pins), QStringLiteral(";"))) add(pin);
     }
-    Dibujadiferidos();
+    names.removeDuplicates();
+    m_viewNames = std::move(names);
+    return *m_viewNames;
+}
+
+QHash<QString, double> EditorCanvas::rowRooms() const {
+    QHash<QString, double> lengths;
+    const double width = m_canvas->width();
+    // What stands on the view (canvas twips), with the room kept off it: across, that of a block beside pins (lanes for
+    // the lines to the label's free end), down, that between blocks. A column stands across every row, as it does for
+    // the blocks: the lines to and from it keep to the room between the columns.
+    const auto around = [](const QRectF& r) {
+        return r.adjusted(-kAcrossClearance, -kBlockClearance, kAcrossClearance, kBlockClearance);
+    };
+    std::vector<std::pair<int, QRectF>> standing;  // by owner
+    constexpr double kEveryRow = 1e9;
+    for (const int k : {0, 1})
+        if (const QRectF& c = m_columns[size_t(k)]; !c.isEmpty())
+            standing.emplace_back(k == 0 ? kInputColumn : kOutputColumn,
+                                  around(QRectF(QPointF(c.left(), -kEveryRow), QPointF(c.right(), kEveryRow))));
+    for (size_t i = 0; i < m_blocks.size(); ++i)
+        standing.emplace_back(int(i), around(m_blocks[i].covered().translated(0, m_offsetApp)));
+    // The lines made longer, each facing the labels of the other way.
+    std::vector<QRectF> longer[2];
+    for (const CutLabel& label : m_cutLabels) {
+        const double way = label.rightwards ? 1 : -1;
+        const double reach = label.rightwards ? kPointReach : 0;
+        const double top = label.y - label.height;
+        const double bottom = label.y + kPointReach;
+        // How far the line may reach ahead of its element: the nearest thing ahead on its row less its room, or the
+        // view's side less a block's.
+        double ahead = (label.rightwards ? width - label.x : label.x) - kAcrossClearance - reach;
+        const double end = label.length;
+        const auto stops = [&](const QRectF& r) {
+            if (r.bottom() <= top || r.top() >= bottom) return;
+            const double from = label.rightwards ? r.left() - label.x : label.x - r.right();
+            const double to = label.rightwards ? r.right() - label.x : label.x - r.left();
+            if (to <= 0) return;  // behind it
+            ahead = qMin(ahead, from - reach);
+        };
+        for (const auto& [owner, r] : standing)
+            if (owner != label.owner) stops(r);
+        for (const QRectF& r : longer[label.rightwards ? 0 : 1]) stops(r);
+        const double length = qMin(label.whole, std::floor(ahead));
+        if (!(length > end)) continue;
+        lengths.insert(label.element, length);
+        const QRectF drawn(QPointF(label.x, top), QPointF(label.x + way * (length + reach), bottom));
+        longer[label.rightwards ? 1 : 0].push_back(around(drawn.normalized()));
+    }
+    return lengths;
 }
 
 namespace {
@@ -476,7 +568,9 @@ void EditorCanvas::Dibujabloque(const QString& layout, const QString& summary) {
     std::vector<Standing> standing;
     for (const PlacedBlock& b : m_blocks) standing.push_back(standingOf(b));
     // Within the room of the layout, whatever the view's offset.
-    placed.place = blockPlace(placed, placed.stored, 0, layoutBottom(), standing);
+    placed.place = m_blocks.size() < m_keptPlaces.size()
+                       ? m_keptPlaces[m_blocks.size()]
+                       : blockPlace(placed, placed.stored, 0, layoutBottom(), standing);
     m_blocks.push_back(placed);
     const double x = placed.place.x();
     const double y = placed.place.y() + m_offsetApp;

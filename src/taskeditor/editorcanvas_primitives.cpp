@@ -5,6 +5,9 @@
 #include "taskeditor/editorcanvas.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/basictext.h"
 #include "ports/indicatorport.h"
@@ -19,6 +22,118 @@ const QString kBar = QString(QChar(0xA6));
 
 QString num(double v) { return NumText(v); }
 
+const QString kEllipsis = QString(QChar(0x2026));
+
+// How many characters two texts share at their start, and at their end.
+qsizetype sharedStart(const QString& a, const QString& b) {
+    const qsizetype most = qMin(a.size(), b.size());
+    qsizetype k = 0;
+    while (k < most && a.at(k) == b.at(k)) ++k;
+    return k;
+}
+
+qsizetype sharedEnd(const QString& a, const QString& b) {
+    const qsizetype most = qMin(a.size(), b.size());
+    qsizetype k = 0;
+    while (k < most && a.at(a.size() - 1 - k) == b.at(b.size() - 1 - k)) ++k;
+    return k;
+}
+
+// `name`, wider than `room`, shortened to it with "…" in its middle: as many characters as fit, as many of its start
+// as of its end (names most often differ at their end: numbers, suffixes). Where another name of `others` would then
+// read the same (it shares as long a start and end), the start or the end is taken longer until no other does, the way
+// that keeps more characters; where neither way fits, the part where it parts from the name most like it is shown too,
+// between two "…". "" where not even "…" fits.
+QString shortenedName(const Surface& s, const QString& name, double room, const QStringList& others) {
+    const qsizetype n = name.size();
+    if (n == 0 || s.textWidth(kEllipsis) > room) return QString();
+    // The searches add the widths of the characters (the font has no kerning); the text found is measured whole and
+    // taken a character shorter while it is wider than the room.
+    std::vector<double> before(size_t(n) + 1, 0);  // the width of each start
+    for (qsizetype i = 0; i < n; ++i) before[size_t(i) + 1] = before[size_t(i)] + s.textWidth(name.at(i));
+    const double ellipsis = s.textWidth(kEllipsis);
+    const auto span = [&](qsizetype from, qsizetype count) {
+        return before[size_t(from + count)] - before[size_t(from)];
+    };
+    // Start, "…", end; or start, "…", a part from `middle`, "…", end.
+    struct Cut {
+        qsizetype start = 0, end = 0, middle = -1, part = 0;
+    };
+    const auto width = [&](const Cut& c) {
+        return span(0, c.start) + ellipsis + span(n - c.end, c.end) +
+               (c.middle < 0 ? 0 : ellipsis + span(c.middle, c.part));
+    };
+    const auto text = [&](const Cut& c) -> QString {
+        if (c.middle < 0) return name.left(c.start) + kEllipsis + name.right(c.end);
+        return name.left(c.start) + kEllipsis + name.mid(c.middle, c.part) + kEllipsis + name.right(c.end);
+    };
+    // The largest count in [least, most] for which `fitting` holds (widths grow with the characters taken); least - 1
+    // where none does.
+    const auto largest = [](qsizetype least, qsizetype most, const auto& fitting) {
+        if (most < least || !fitting(least)) return least - 1;
+        while (least < most) {
+            const qsizetype k = (least + most + 1) / 2;
+            if (fitting(k)) least = k;
+            else most = k - 1;
+        }
+        return least;
+    };
+    const auto measured = [&](Cut c) {
+        QString t = text(c);
+        while (s.textWidth(t) > room && c.start + c.end + c.part > 0) {
+            qsizetype& longest = c.part > qMax(c.start, c.end) ? c.part : c.start > c.end ? c.start : c.end;
+            --longest;
+            t = text(c);
+        }
+        return t;
+    };
+    const auto halves = [](qsizetype k) { return Cut{(k + 1) / 2, k / 2}; };
+    const qsizetype kept = largest(0, n - 1, [&](qsizetype k) { return width(halves(k)) <= room; });
+    const Cut even = halves(qMax(kept, qsizetype(0)));
+    std::vector<std::pair<qsizetype, qsizetype>> shared;
+    for (const QString& other : others)
+        if (other != name) shared.emplace_back(sharedStart(name, other), sharedEnd(name, other));
+    const auto alike = [&](qsizetype a, qsizetype b) -> const std::pair<qsizetype, qsizetype>* {
+        for (const auto& sh : shared)
+            if (a <= sh.first && b <= sh.second) return &sh;
+        return nullptr;
+    };
+    const std::pair<qsizetype, qsizetype>* same = alike(even.start, even.end);
+    if (!same) return measured(even);
+    std::optional<Cut> best;
+    for (const bool longerStart : {true, false}) {
+        Cut c = even;
+        for (const std::pair<qsizetype, qsizetype>* as = same; as; as = alike(c.start, c.end)) {
+            if (longerStart) {
+                c.start = as->first + 1;
+                c.end = largest(0, n - 1 - c.start, [&](qsizetype k) { return width(Cut{c.start, k}) <= room; });
+            } else {
+                c.end = as->second + 1;
+                c.start = largest(0, n - 1 - c.end, [&](qsizetype k) { return width(Cut{k, c.end}) <= room; });
+            }
+            if (c.start < 0 || c.end < 0) break;
+        }
+        if (c.start < 0 || c.end < 0) continue;
+        if (!best || c.start + c.end > best->start + best->end) best = c;
+    }
+    if (best) return measured(*best);
+    // Start, "…", from where it parts from the name most like it, "…", end: a third of the characters each.
+    qsizetype parts = 0;
+    for (const auto& sh : shared)
+        if (even.start <= sh.first && even.end <= sh.second) parts = qMax(parts, sh.first);
+    const auto thirds = [&](qsizetype k) {
+        Cut c;
+        c.start = qMin(k / 3, parts);
+        c.end = qMin(k / 3, n - parts - 1);
+        c.middle = parts;
+        c.part = qMin(k - c.start - c.end, n - parts - c.end);
+        return c;
+    };
+    const qsizetype most =
+        largest(1, n - 1, [&](qsizetype k) { return thirds(k).part > 0 && width(thirds(k)) <= room; });
+    return measured(most < 1 ? even : thirds(most));
+}
+
 }  // namespace
 
 // ---- Labels ---------------------------------------------------------------------------------------------------------
@@ -26,7 +141,8 @@ QString num(double v) { return NumText(v); }
 void EditorCanvas::Etiquetacentro(const QString& key, double x, double y, double w) {
     Surface& s = *m_canvas;
     const double h = s.textHeight(key);
-    const QString name = labelName(ZoneMap::Primeritem(key), w);
+    w = m_labelLengths.value(ZoneMap::keyItem(key, 1).toString(), w);
+    const QString name = noteLabel(key, false, x, y, h, w);
     const double width = s.textWidth(name);
     s.currentX = x - 60 - width;
     s.currentY = y - h;
@@ -42,7 +158,8 @@ void EditorCanvas::Etiquetacentro(const QString& key, double x, double y, double
 void EditorCanvas::Etiquetaderecha(const QString& key, double x, double y, double w) {
     Surface& s = *m_canvas;
     const double h = s.textHeight(key);
-    const QString name = labelName(ZoneMap::Primeritem(key), w);
+    w = m_labelLengths.value(ZoneMap::keyItem(key, 1).toString(), w);
+    const QString name = noteLabel(key, true, x, y, h, w);
     s.currentX = x + 60;
     s.currentY = y - h;
     s.print(name);
@@ -56,20 +173,23 @@ void EditorCanvas::Etiquetaderecha(const QString& key, double x, double y, doubl
     Puntoconexion(ZoneMap::Antesultimo(key), x + w, y);
 }
 
-QString EditorCanvas::labelName(const QString& name, double length) const {
-    const Surface& s = *m_canvas;
-    const double room = length - 100;
-    if (s.textWidth(name) <= room) return name;
-    // The longest start that fits with the ellipsis after it: widths grow with the characters taken.
-    const QString ellipsis(QChar(0x2026));
-    qsizetype fits = -1;
-    qsizetype wider = name.size();
-    while (wider - fits > 1) {
-        const qsizetype k = (fits + wider) / 2;
-        if (s.textWidth(name.left(k) + ellipsis) <= room) fits = k;
-        else wider = k;
+QString EditorCanvas::noteLabel(const QString& key, bool rightwards, double x, double y, double h, double w) {
+    const QString element = ZoneMap::keyItem(key, 1).toString();
+    const QString whole = ZoneMap::Primeritem(key);
+    const QString name = labelName(whole, w);
+    m_shownNames.insert(element, name);
+    if (name != whole) {
+        const QString kind = ZoneMap::Ultimoitem(key);
+        const int owner = kind == u"ENT" ? kInputColumn : kind == u"QIT" ? kOutputColumn : int(m_blocks.size()) - 1;
+        m_cutLabels.push_back({element, rightwards, x, y, h, w, std::ceil(m_canvas->textWidth(whole)) + 101, owner});
     }
-    return fits < 0 ? QString() : name.left(fits) + ellipsis;
+    return name;
+}
+
+QString EditorCanvas::labelName(const QString& name, double length) const {
+    const double room = length - 100;
+    if (m_canvas->textWidth(name) <= room) return name;
+    return shortenedName(*m_canvas, name, room, viewNames());
 }
 
 void EditorCanvas::Puntoconexion(const QString& key, double x, double y) {

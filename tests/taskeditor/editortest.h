@@ -148,7 +148,7 @@ struct FakePorts {
 };
 
 // A label the application view drew (a pin's or a column's name), read from its zone: its kind ("VIN", "VOT", "ENT",
-// "QIT"), the element, the whole name and the name it shows (labelName: whole, or cut with "…" to its line), its line
+// "QIT"), the element, the whole name and the name it shows (whole, or shortened with "…" to its line), its line
 // from its element to its free end, and where the name shown stands: 60 from the line's end the zone starts from (a
 // label drawn rightwards, whose zone reaches 100 beyond its line over its connection point and 30 below it) or ends at.
 struct DrawnLabel {
@@ -170,7 +170,7 @@ inline std::vector<DrawnLabel> drawnLabels(EditorCanvas& view) {
                      {}};
         l.line = rightwards ? QLineF(zone.x0, zone.y1 - 30, zone.x1 - 100, zone.y1 - 30)
                             : QLineF(zone.x1, zone.y1, zone.x0, zone.y1);
-        l.shown = view.labelName(l.name, l.line.length());
+        l.shown = view.shownName(l.element);
         const double width = view.canvas().textWidth(l.shown);
         l.drawnName =
             QRectF(rightwards ? l.line.x1() + 60 : l.line.x1() - 60 - width, zone.y0, width, l.line.y1() - zone.y0);

@@ -1,13 +1,18 @@
 // Pin names and interface names of one to 200 characters in the shipped examples and the default template (three pins
 // a side linked), their first task cloned once, in the program's editor window on a 1024 x 768, a 1366 x 768 and a 1920
-// x 1080 screen: every name reads whole where the room between the columns holds it, else shortened with "…" within its
-// line, and lies over no column, label, box or block; no line passes under a block's body or along a name.
+// x 1080 screen, names differing at their start, middle or end: every name reads whole where the room of its own row
+// holds it, else its start and its end about "…" within its line, apart from every other name, and lies over no
+// column, label, box or block; no line passes under a block's body or along a name.
+#include <QApplication>
 #include <QMap>
+#include <QScreen>
+#include <QToolTip>
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/twips.h"
 #include "store/filestest.h"
 #include "taskeditor/editorcanvas.h"
 #include "taskeditor/editortest.h"
@@ -21,12 +26,16 @@ using editortest::DrawnLines;
 using editortest::kScreens;
 using editortest::Screen;
 
-// A name of `length` characters as the name rule allows (a letter, then letters, digits and "_"), from the letter
-// given: names from different letters differ however short they are.
-QString nameOf(QChar first, int length) {
-    static const QString more = QStringLiteral("_Bombeo_Tanque_Principal_9");
-    QString name(first);
-    while (name.size() < length) name += more.at((name.size() - 1) % more.size());
+// The k-th name (k below 37) of `length` characters as the name rule allows (a letter, then letters, digits and "_"):
+// the names differ from one another at their start, in their middle or at their end (by k modulo 3), each by one
+// character that no name has there but its own, and nowhere else however long they are (the names of one letter, two
+// differing at their end, read alike when only their start shows).
+QString nameOf(int k, int length) {
+    static const QString stem = QStringLiteral("s_bombeo_tanque_principal_9");
+    static const QString apart = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZdfghjkvwxyz");
+    QString name;
+    while (name.size() < length) name += stem.at(name.size() % stem.size());
+    name[k % 3 == 0 ? 0 : k % 3 == 1 ? length / 2 : length - 1] = apart.at(k);
     return name;
 }
 
@@ -43,11 +52,54 @@ double acrossNeeded(const EditorCanvas::PlacedBlock& b) {
     return b.reach.width() + beside(b.pinsLeft()) + beside(b.pinsRight());
 }
 
-// The faults of the names of a drawn view, one text each: a name that is neither whole nor its start followed by "…",
-// that reaches past its line or the view's sides, or that lies over another element (a label's name or line, a box, a
-// connection point, a block); a label line over another label, a box or another element's connection point; a name
-// shortened where the room between the columns holds more (a block's name where its block does not fill that room, the
-// longer side of a block's names whole where the other is cut, a column's name where no block fills the room).
+// Whether a name shown shortened reads as the name: its start, "…", its end (and, between two "…", a part of its
+// middle).
+bool readsAsItsStartAndEnd(const QString& name, const QString& shown) {
+    const QStringList pieces = shown.split(QChar(0x2026));
+    if (pieces.size() < 2 || pieces.size() > 3 || !name.startsWith(pieces.first()) || !name.endsWith(pieces.last()))
+        return false;
+    const qsizetype middle = pieces.size() == 3 ? name.indexOf(pieces[1], pieces.first().size())
+                                                : pieces.first().size();
+    return middle >= 0 && middle + (pieces.size() == 3 ? pieces[1].size() : 0) + pieces.last().size() < name.size();
+}
+
+// How much farther than its line a label's row leaves it room: to what stands ahead of the line's free end (its
+// connection point's reach included) within kBlockClearance above or below the row, a block (all it covers) or a label
+// drawn the other way, or across every row, a column, kAcrossClearance off it, or to kAcrossClearance off the view's
+// side.
+double roomAhead(EditorCanvas& view, const DrawnLabel& label, const std::vector<DrawnLabel>& labels,
+                 const QRectF& own) {
+    const bool rightwards = label.line.x2() > label.line.x1();
+    const double reach = rightwards ? 160 : 0;
+    const double top = label.drawnName.top() - EditorCanvas::kBlockClearance;
+    const double bottom = label.line.y1() + 160 + EditorCanvas::kBlockClearance;
+    const double from = label.line.x1();
+    const double end = label.line.length() + reach;
+    double room = (rightwards ? view.canvas().width() - from : from) - EditorCanvas::kAcrossClearance - end;
+    const auto ahead = [&](const QRectF& r) {
+        if (r.isEmpty() || r.bottom() <= top || r.top() >= bottom || r == own) return;
+        const double near = rightwards ? r.left() - from : from - r.right();
+        const double far = rightwards ? r.right() - from : from - r.left();
+        if (far > 0) room = std::min(room, near - EditorCanvas::kAcrossClearance - end);
+    };
+    for (const QRectF& column : view.columns())
+        if (!column.isEmpty() && column != own) ahead(QRectF(column.left(), -1e9, column.width(), 2e9));
+    for (const EditorCanvas::PlacedBlock& b : view.placedBlocks())
+        ahead(b.covered().translated(0, view.verticalOffset()));
+    for (const DrawnLabel& other : labels)
+        if ((other.line.x2() > other.line.x1()) != rightwards)
+            ahead(DrawnLines::box(other.line)
+                      .united(other.drawnName)
+                      .adjusted(0, 0, other.kind == u"ENT" || other.kind == u"VOT" ? 160 : 0, 160));
+    return room;
+}
+
+// The faults of the names of a drawn view, one text each: a name that is neither whole nor its start and its end about
+// "…", that reads as another name shortened, that reaches past its line or the view's sides, or that lies over another
+// element (a label's name or line, a box, a connection point, a block); a label line over another label, a box or
+// another element's connection point; a name shortened where there is more room (a block's name where its block does
+// not fill the room between the columns, the longer side of a block's names whole where the other is cut, a name whose
+// own row leaves its line room to grow).
 std::vector<std::string> namesFaults(EditorCanvas& view) {
     std::vector<std::string> out;
     const DrawnLines drawn(view);
@@ -63,11 +115,16 @@ std::vector<std::string> namesFaults(EditorCanvas& view) {
             if (label.element.endsWith(QStringLiteral("TSK") + b.tag.mid(3))) return &b;
         return nullptr;
     };
+    QMap<QString, QString> read;  // each shortened text, by the name it shows
     for (const DrawnLabel& label : labels) {
         const std::string what = label.name.left(40).toStdString() + " (" + label.element.toStdString() + ")";
         const bool cut = label.shown != label.name;
-        if (cut && !(label.shown.endsWith(QChar(0x2026)) && label.name.startsWith(label.shown.chopped(1))))
+        if (cut && !readsAsItsStartAndEnd(label.name, label.shown))
             out.push_back(what + " reads " + label.shown.toStdString());
+        if (cut && read.contains(label.shown) && read.value(label.shown) != label.name)
+            out.push_back(what + " reads as " + read.value(label.shown).left(40).toStdString() + ": " +
+                          label.shown.toStdString());
+        if (cut) read.insert(label.shown, label.name);
         const QRectF& name = label.drawnName;
         const QRectF span = DrawnLines::box(label.line);
         if (name.left() < span.left() || name.right() > span.right()) out.push_back(what + " past its line");
@@ -90,14 +147,21 @@ std::vector<std::string> namesFaults(EditorCanvas& view) {
             if (meets(name, bodyOf(b)) || meets(lineBox(label.line), bodyOf(b)))
                 out.push_back(what + " over the block " + b.tag.toStdString());
         if (!cut) continue;
-        if (const EditorCanvas::PlacedBlock* own = blockOf(label)) {
+        const EditorCanvas::PlacedBlock* own = blockOf(label);
+        if (own) {
             if (!fills(*own)) out.push_back(what + " shortened though its block has room");
+            // A line of the other side longer than its name needs.
             for (const DrawnLabel& other : labels)
-                if (blockOf(other) == own && other.kind != label.kind && other.line.length() > label.line.length() + 1)
+                if (blockOf(other) == own && other.kind != label.kind &&
+                    other.line.length() > label.line.length() + 1 &&
+                    other.line.length() > std::ceil(view.canvas().textWidth(other.name)) + 102)
                     out.push_back(what + " shortened though " + other.element.toStdString() + "'s line is longer");
-        } else if (std::none_of(blocks.begin(), blocks.end(), fills)) {
-            out.push_back(what + " shortened though no block fills the room between the columns");
         }
+        const QRectF ownArea = own ? own->covered().translated(0, view.verticalOffset())
+                                   : view.columns()[label.kind == u"ENT" ? 0 : 1];
+        if (const double more = roomAhead(view, label, labels, ownArea); more > 15)
+            out.push_back(what + " shortened though its row leaves its line " + std::to_string(int(more)) +
+                          " twips more");
     }
     // The lines: none under a block's body, through another element's name, point or box, or along a name (within a
     // pixel above it).
@@ -127,10 +191,10 @@ protected:
         }
         return out;
     }
-    // Every record of the keys given named with `length` characters, each from a letter of its own from `first` on.
-    void rename(const QStringList& records, char first, int length) {
+    // Every record of the keys given named with `length` characters, each with a name of its own from the `first` on.
+    void rename(const QStringList& records, int first, int length) {
         for (qsizetype r = 0; r < records.size(); ++r) {
-            const QString name = nameOf(QLatin1Char(char(first + r)), length);
+            const QString name = nameOf(first + int(r), length);
             ASSERT_EQ(core.Editanombre(records.at(r), name, QString(), QString(), 0, 0, 0, 0, 0), name);
         }
     }
@@ -159,11 +223,12 @@ TEST_P(LongNames, NamesReadWholeOrShortenedWithinTheRoomBetweenTheColumns) {
         const QStringList variables = keys(QStringLiteral(":INP")) + keys(QStringLiteral(":OUT"));
         ASSERT_FALSE(pins.isEmpty());
         ASSERT_EQ(variables.size(), 16);
+        ASSERT_LE(pins.size() + variables.size(), 37);
         for (const bool interface : {false, true})
             for (int length = 1; length <= kLongest; ++length) {
-                ASSERT_NO_FATAL_FAILURE(rename(pins, 'A', length));
+                ASSERT_NO_FATAL_FAILURE(rename(pins, 0, length));
                 if (interface) {
-                    ASSERT_NO_FATAL_FAILURE(rename(variables, 'a', length));
+                    ASSERT_NO_FATAL_FAILURE(rename(variables, int(pins.size()), length));
                 }
                 editor->form.Controledit(QStringLiteral("PAINT"), QString());
                 ++views;
@@ -180,15 +245,62 @@ TEST_P(LongNames, NamesReadWholeOrShortenedWithinTheRoomBetweenTheColumns) {
     for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
 }
 
+// Names as users write them, long and numbered: the inputs "Pulsador_del_tablero_principal_01" on, the outputs
+// "Sensor_Nivel_Tanque_Principal_01" on, the first task's pins likewise, in each shipped example and the template, the
+// first task cloned up to six times (the clones' pins end in "_01" and on): every name reads whole where its row holds
+// it, else its start and end, apart from every other (at 1024 the inputs read "Pulsador_del_tabler…" alike, and names
+// that their rows held whole were shortened to the room the widest block left between the columns).
+TEST_P(LongNames, NumberedNamesReadApartEachInTheRoomOfItsRow) {
+    const Screen& screen = GetParam();
+    std::vector<std::string> failures;
+    int shortened = 0;
+    for (const char* file : {"Kvz/Semaforo.Kvr", "Kvz/Bomba.Kvr", "Kvz/Marcha_Paro.Kvr", "Kvn/Base.Kvn"}) {
+        editor.reset();
+        ASSERT_EQ(core.Leerarchivo(programPath(QLatin1String(file))), -1);
+        if (QLatin1String(file).endsWith(QLatin1String(".Kvn"))) {
+            ASSERT_TRUE(editortest::linkTemplatePins(core, 3));
+        }
+        const auto name = [&](const QStringList& records, const QString& stem) {
+            for (qsizetype r = 0; r < records.size(); ++r) {
+                const QString numbered = stem + txt::ZeroFill(int(r) + 1, 2);
+                ASSERT_EQ(core.Editanombre(records.at(r), numbered, QString(), QString(), 0, 0, 0, 0, 0), numbered);
+            }
+        };
+        const QString pushButton = QStringLiteral("Pulsador_del_tablero_principal_");
+        const QString sensor = QStringLiteral("Sensor_Nivel_Tanque_Principal_");
+        ASSERT_NO_FATAL_FAILURE(name(keys(QStringLiteral(":INP")), pushButton));
+        ASSERT_NO_FATAL_FAILURE(name(keys(QStringLiteral(":OUT")), sensor));
+        ASSERT_NO_FATAL_FAILURE(name(keys(QStringLiteral(":TIN"), QStringLiteral("TSK000")), pushButton));
+        ASSERT_NO_FATAL_FAILURE(name(keys(QStringLiteral(":TOT"), QStringLiteral("TSK000")), sensor));
+        showEditor(screen);
+        for (int clones = 0; clones <= 6; ++clones) {
+            if (clones > 0)
+                pick(editortest::pointIn(view().zones(), QStringLiteral("BLK"), QStringLiteral("FBK000")),
+                     QStringLiteral("Clonar Tarea"));
+            ASSERT_EQ(core.Tasklistcount(), 1 + clones);
+            for (const DrawnLabel& label : editortest::drawnLabels(view()))
+                if (label.shown != label.name) ++shortened;
+            for (const std::string& f : namesFaults(view()))
+                failures.push_back(std::string(file) + " with " + std::to_string(clones) + " clones: " + f);
+        }
+    }
+    if (screen.width == 1024) {
+        EXPECT_GT(shortened, 0);
+    }
+    EXPECT_EQ(failures.size(), 0u) << screen.name;
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+}
+
 // Semaforo's pins and inputs and outputs named with 200 characters on the narrowest screen, each name shortened:
-// the pointer over each label shows the whole name in its tip and tracking text, and "Editar el Nombre" on an input's
+// the pointer over each label shows the whole name in its tip, whose window is no wider than the screen (the name is
+// wider than the screen: the tip reads it in lines), and in the tracking text, and "Editar el Nombre" on an input's
 // label and on the output pin that names an intermediate variable (Pedido) opens its dialog on the whole name.
 TEST_F(LongNames, AShortenedNameShowsWholeInItsTipAndItsDialog) {
     ASSERT_EQ(core.Leerarchivo(programPath(QStringLiteral("Kvz/Semaforo.Kvr"))), -1);
     showEditor(kScreens[0]);
-    ASSERT_NO_FATAL_FAILURE(rename(keys(QStringLiteral(":TIN"), QStringLiteral("TSK000")), 'A', 200));
-    ASSERT_NO_FATAL_FAILURE(rename(keys(QStringLiteral(":TOT"), QStringLiteral("TSK000")), 'K', 200));
-    ASSERT_NO_FATAL_FAILURE(rename(keys(QStringLiteral(":INP")) + keys(QStringLiteral(":OUT")), 'a', 200));
+    ASSERT_NO_FATAL_FAILURE(rename(keys(QStringLiteral(":TIN"), QStringLiteral("TSK000")), 0, 200));
+    ASSERT_NO_FATAL_FAILURE(rename(keys(QStringLiteral(":TOT"), QStringLiteral("TSK000")), 10, 200));
+    ASSERT_NO_FATAL_FAILURE(rename(keys(QStringLiteral(":INP")) + keys(QStringLiteral(":OUT")), 20, 200));
     editor->form.Controledit(QStringLiteral("PAINT"), QString());
     int renamed = 0;
     const QMap<QString, QString> tips{{QStringLiteral("VIN"), QStringLiteral("V.INP:   ")},
@@ -198,12 +310,26 @@ TEST_F(LongNames, AShortenedNameShowsWholeInItsTipAndItsDialog) {
     for (const DrawnLabel& label : editortest::drawnLabels(view())) {
         if (label.name.size() != 200) continue;
         ++renamed;
-        EXPECT_EQ(label.shown.size(), label.shown.indexOf(QChar(0x2026)) + 1) << label.element.toStdString();
+        EXPECT_TRUE(readsAsItsStartAndEnd(label.name, label.shown)) << label.element.toStdString();
         const QPointF at = editortest::pointIn(view().zones(), label.kind, label.element);
         editor->form.Picturecontrol(QStringLiteral("MOVE"), 0, at.x(), at.y(), 0);
         EXPECT_EQ(view().canvasTip(), tips.value(label.kind) + label.name) << label.element.toStdString();
         EXPECT_EQ(indicatorFake.calls.last(),
                   QStringLiteral("Muestraseguimiento(") + tips.value(label.kind) + label.name + QLatin1Char(')'));
+        // Its tip window, shown where the pointer rests, is no wider than the screen, in lines that read the whole tip
+        // (Qt places a tip window so that it lies within the screen).
+        QWidget* canvas = editor->form.canvasWidget();
+        const QString tip = canvas->toolTip();
+        EXPECT_EQ(QString(tip).remove(QLatin1Char('\n')), view().canvasTip());
+        QToolTip::showText(canvas->mapToGlobal(QPoint(twips::toPx(at.x()), twips::toPx(at.y()))), tip, canvas);
+        const QWidget* window = nullptr;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible()) window = w;
+        ASSERT_NE(window, nullptr);
+        const int screen = canvas->screen()->availableGeometry().width();
+        EXPECT_LE(window->width(), screen) << label.element.toStdString();
+        EXPECT_LE(window->sizeHint().width(), screen) << label.element.toStdString();
+        QToolTip::hideText();
     }
     EXPECT_EQ(renamed, 1 + 5 + 16);
     for (const auto& [kind, element] : {std::pair{"ENT", "INP000"}, {"VOT", "TOT004TSK000"}}) {

@@ -55,17 +55,18 @@ TEST_F(Primitives, LabelsRegisterTheirZonesAndLabelEntries) {
                            "1900,1700-3000,1900 Salida¦TOT000TSK000¦OUT000¦VIN¦CENT¦0¦0¦1¦1",
                        }));
     EXPECT_EQ(view.zones().labelList(), QStringLiteral("|0001=:INP000|0003=:TOT000TSK000"));
-    // A name longer than the line less 100 is shortened to it, ending in "…"; its zone keeps the whole name.
+    // A name longer than the line less 100 is shortened to it, its start and its end about "…"; its zone keeps the
+    // whole name.
     canvasOps().ops.clear();
     view.Etiquetacentro(QStringLiteral("Nombre_muy_largo¦INP001¦NOLK¦QIT"), 3000, 1900, 1100);
-    EXPECT_EQ(canvasOps().ops.first(), QStringLiteral("text 1940,1700 'Nombre_mu…' &H000000"));
+    EXPECT_EQ(canvasOps().ops.first(), QStringLiteral("text 1940,1700 'Nombr…argo' &H000000"));
     EXPECT_EQ(zones().last(), QStringLiteral("1900,1700-3000,1900 Nombre_muy_largo¦INP001¦NOLK¦QIT¦CENT¦0¦0¦1¦1"));
     canvasOps().ops.clear();
     view.Etiquetaderecha(QStringLiteral("Nombre_muy_largo¦INP001¦NOLK¦ENT"), 1000, 500, 1100);
-    EXPECT_EQ(canvasOps().ops.first(), QStringLiteral("text 1060,300 'Nombre_mu…' &H000000"));
+    EXPECT_EQ(canvasOps().ops.first(), QStringLiteral("text 1060,300 'Nombr…argo' &H000000"));
     // Exactly as wide as the line less 100: whole; where not even "…" fits, nothing.
     EXPECT_EQ(view.labelName(QStringLiteral("abcdefghij"), 1100), QStringLiteral("abcdefghij"));
-    EXPECT_EQ(view.labelName(QStringLiteral("abcdefghijk"), 1100), QStringLiteral("abcdefghi…"));
+    EXPECT_EQ(view.labelName(QStringLiteral("abcdefghijk"), 1100), QStringLiteral("abcde…hijk"));
     EXPECT_EQ(view.labelName(QStringLiteral("abc"), 300), QStringLiteral("a…"));
     EXPECT_EQ(view.labelName(QStringLiteral("abc"), 200), QStringLiteral("…"));
     EXPECT_EQ(view.labelName(QStringLiteral("abc"), 199), QString());

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QScreen>
 #include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -41,6 +42,38 @@ int buttonCode(Qt::MouseButtons b) {
 }
 
 QString styleColour(qint32 bgr) { return colour::toQColor(bgr).name(); }
+
+// What a tip window adds about its text, and keeps off the screen's sides, in pixels.
+constexpr int kTipFrame = 32;
+
+// A tip as its window shows it on the screen of `on`: each line broken into lines that the screen holds (a name of 200
+// characters is wider than a screen of 1024 pixels), after the last "_" or blank of the line's second half, else after
+// the last character that fits.
+QString tipOnScreen(const QString& tip, const QWidget* on) {
+    const QScreen* screen = on->screen();
+    if (tip.isEmpty() || !screen) return tip;
+    const QFontMetrics metrics(QToolTip::font());
+    const int most = qMax(1, screen->availableGeometry().width() - kTipFrame);
+    QStringList lines;
+    for (QString rest : tip.split(QLatin1Char('\n'))) {
+        while (rest.size() > 1 && metrics.horizontalAdvance(rest) > most) {
+            qsizetype fits = 1;
+            qsizetype wider = rest.size();
+            while (wider - fits > 1) {
+                const qsizetype k = (fits + wider) / 2;
+                if (metrics.horizontalAdvance(rest.left(k)) <= most) fits = k;
+                else wider = k;
+            }
+            qsizetype at = fits;
+            while (at > fits / 2 && rest.at(at - 1) != QLatin1Char('_') && rest.at(at - 1) != QLatin1Char(' ')) --at;
+            if (at > fits / 2) fits = at;
+            lines << rest.left(fits);
+            rest.remove(0, fits);
+        }
+        lines << rest;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 // The window system's pointer for a pointer number of the editor.
 Qt::CursorShape cursorShape(int pointer) {
@@ -552,15 +585,19 @@ void Formedit::sync() {
 
     // Pointers and tool tips as the hover left them.
     setShape(m_canvasWidget, m_mouse.canvasPointer());
-    if (m_canvasWidget->toolTip() != m_view.canvasTip()) m_canvasWidget->setToolTip(m_view.canvasTip());
+    const auto tip = [](QWidget* w, const QString& text) {
+        const QString shown = tipOnScreen(text, w);
+        if (w->toolTip() != shown) w->setToolTip(shown);
+    };
+    tip(m_canvasWidget, m_view.canvasTip());
     for (int n = 0; n < EditorCanvas::kWindows; ++n) {
         QWidget* w = m_taskWidgets[static_cast<size_t>(n)];
         setShape(w, m_mouse.windowPointer(n));
-        if (w->toolTip() != m_view.windowTip(n)) w->setToolTip(m_view.windowTip(n));
+        tip(w, m_view.windowTip(n));
     }
     if (overlaid) {
         setShape(m_overlay, m_mouse.windowPointer(widened));
-        if (m_overlay->toolTip() != m_view.windowTip(widened)) m_overlay->setToolTip(m_view.windowTip(widened));
+        tip(m_overlay, m_view.windowTip(widened));
     }
     syncBands();
 }
