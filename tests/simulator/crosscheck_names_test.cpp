@@ -122,28 +122,6 @@ TEST_F(NamesAlike, BlocksNamedAlikeRunTheirOwnTasksManeuvers) {
         << crosscheck::describe(run).toStdString();
 }
 
-// Characters of the C text that SDCC takes: outside comments and literals, nothing beyond the first 128 codes.
-QString wideOutsideComments(const QString& c) {
-    QString wide;
-    for (qsizetype i = 0; i < c.size(); ++i) {
-        if (c.mid(i, 2) == QLatin1String("//")) {
-            i = c.indexOf(QLatin1Char('\n'), i);
-            if (i < 0) break;
-        } else if (c.mid(i, 2) == QLatin1String("/*")) {
-            i = c.indexOf(QStringLiteral("*/"), i + 2);
-            if (i < 0) break;
-            ++i;
-        } else if (c.at(i) == u'"' || c.at(i) == u'\'') {
-            const QChar quote = c.at(i);
-            for (++i; i < c.size() && c.at(i) != quote && c.at(i) != u'\n'; ++i)
-                if (c.at(i) == u'\\') ++i;
-        } else if (c.at(i).unicode() >= 0x80) {
-            wide += c.mid(qMax<qsizetype>(0, i - 20), 40) + QLatin1Char('\n');
-        }
-    }
-    return wide;
-}
-
 // Blocks and textual functions named with letters of the file's code page, beside plain names of the same letters,
 // and a constant and a table so named in the textual code: each task runs its own block and the textual function
 // its maneuver calls (a plain one that calls an accented one in its code), and the CPU simulator finds its symbols
