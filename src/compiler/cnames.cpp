@@ -103,7 +103,7 @@ TakenNames TakenNames::familiesEndingWith(QStringView tail) const {
     return families;
 }
 
-// ---- The library's names -----------------------------------------------------------------------------------------
+// ---- C names -------------------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -115,6 +115,60 @@ constexpr std::array<bool, 128> kNameParts = [] {
     return parts;
 }();
 bool isNamePart(char16_t c) { return c < 128 && kNameParts[c]; }
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+// Whether C takes the name as it stands.
+bool takenAsWritten(const QString& name) {
+    if (!name.isEmpty() && isDigit(name.front())) return false;
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) { return isNamePart(c.unicode()); });
+}
+
+// The letters of the code page that are no plain letter under marks, with the plain letters written for them.
+constexpr std::pair<char16_t, const char*> kOwnLetters[] = {
+    {u'\u00C6', "AE"}, {u'\u00E6', "ae"}, {u'\u0152', "OE"}, {u'\u0153', "oe"}, {u'\u00DF', "ss"},
+    {u'\u00D8', "O"},  {u'\u00F8', "o"},  {u'\u00D0', "D"},  {u'\u00F0', "d"},  {u'\u00DE', "TH"},
+    {u'\u00FE', "th"}, {u'\u0192', "f"},  {u'\u00B5', "u"},
+};
+
+// The plain letters written for a letter, "" for a character that is none.
+QString plainLetters(QChar c) {
+    for (const auto& [letter, plain] : kOwnLetters)
+        if (c == letter) return QLatin1String(plain);
+    if (!c.isLetter()) return QString();
+    // A letter under marks (Í, ñ, Š, Ÿ) or a letter written small above the line (ª, º).
+    const QString parts = c.decomposition();
+    return !parts.isEmpty() && isNameStart(parts.front().unicode()) && parts.front() != u'_' ? parts.left(1)
+                                                                                             : QString();
+}
+
+QChar upper(QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - (u'a' - u'A')) : c; }
+
+}  // namespace
+
+QString cName(const QString& name) {
+    if (takenAsWritten(name)) return name;
+    QString out;
+    out.reserve(name.size() + 2);
+    for (const QChar c : name) {
+        if (isNamePart(c.unicode())) {
+            out += c;
+            continue;
+        }
+        const QString plain = plainLetters(c);
+        out += plain.isEmpty() ? QString(QLatin1Char('_')) : plain;
+    }
+    if (isDigit(out.front())) out.prepend(QLatin1Char('_'));
+    return out;
+}
+
+QString cUpperName(const QString& name) {
+    QString out = cName(name);
+    for (QChar& c : out) c = upper(c);
+    return out;
+}
+
+// ---- The library's names -----------------------------------------------------------------------------------------
+
+namespace {
 
 // Reads the C text of a template at file scope.
 class TemplateScan {
@@ -277,17 +331,15 @@ void addTemplateNames(const QString& text, TakenNames& taken) { TemplateScan(tex
 
 namespace {
 
-QChar upper(QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - (u'a' - u'A')) : c; }
-
-// A state's symbol: its name in upper case as UCase gives it, then the tail, written into out; a name of ASCII
-// characters, the usual one, is turned directly.
+// A state's symbol: its C name in upper case, then the tail, written into out; a name C takes as written, the
+// usual one, is turned directly.
 template <class Text>
 void writeSymbol(const QString& name, const QString& tail, Text& out) {
     out.resize(name.size() + tail.size());
     QChar* at = out.data();
     for (const QChar c : name) {
-        if (c.unicode() >= 0x80) {
-            const QString upperName = UCase(name) + tail;
+        if (!isNamePart(c.unicode()) || (at == out.data() && isDigit(c))) {
+            const QString upperName = cUpperName(name) + tail;
             out.resize(upperName.size());
             std::copy(upperName.cbegin(), upperName.cend(), out.data());
             return;
@@ -305,11 +357,12 @@ quint64 nameHash(QStringView name) {
     for (const QChar c : name) hash = nameHash(hash, c);
     return hash;
 }
-// The hash of a name in upper case as UCase gives it, without making it.
+// The hash of a name's C name in upper case, without making it.
 quint64 upperHash(const QString& name) {
+    if (!name.isEmpty() && isDigit(name.front())) return nameHash(cUpperName(name));
     quint64 hash = kNameHash;
     for (const QChar c : name) {
-        if (c.unicode() >= 0x80) return nameHash(UCase(name));
+        if (!isNamePart(c.unicode())) return nameHash(cUpperName(name));
         hash = nameHash(hash, upper(c));
     }
     return hash;
@@ -325,7 +378,7 @@ SectionNames plainSection(const QString& taskName, const QList<NamedState>& stat
     SectionNames out;
     out.label = label;
     const QString tail = tailOf(label);
-    out.taskId = taskName + tail;
+    out.taskId = cName(taskName) + tail;
     out.symbols.reserve(states.size());
     out.defined.reserve(states.size() + 2);
     out.defined << startSymbol(label) << out.taskId;
@@ -347,8 +400,9 @@ SectionNames plainSection(const QString& taskName, const QList<NamedState>& stat
 bool writtenApart(const QString& taskName, const QList<NamedState>& states, const QString& label,
                   const TakenNames& fixed) {
     const QString tail = tailOf(label);
-    if (!fixed.isEmpty() && fixed.contains(taskName + tail)) return false;
-    QVarLengthArray<quint64, 256> hashes{nameHash(kStart), nameHash(taskName)};
+    const QString taskId = cName(taskName);
+    if (!fixed.isEmpty() && fixed.contains(taskId + tail)) return false;
+    QVarLengthArray<quint64, 256> hashes{nameHash(kStart), nameHash(taskId)};
     std::bitset<1000> seen;
     QVarLengthArray<QChar, 64> symbol;
     for (const NamedState& s : states) {
@@ -413,18 +467,19 @@ SectionNames nameSection(const QString& taskName, const QList<NamedState>& state
 QHash<QString, QString> nameBlocks(const QList<TaskBlocks>& tasks, const TakenNames& taken) {
     QSet<QString> own;
     for (const TaskBlocks& t : tasks)
-        for (const NamedState& b : t.blocks) own.insert(b.name);
+        for (const NamedState& b : t.blocks) own.insert(cName(b.name));
     QHash<QString, QString> out;
     QSet<QString> given;
     for (const TaskBlocks& t : tasks) {
         for (const NamedState& b : t.blocks) {
             const QString key = b.code + t.suffix;
             if (b.name.isEmpty() || out.contains(key)) continue;
-            QString name = b.name;
+            const QString base = cName(b.name);
+            QString name = base;
             if (given.contains(name) || taken.contains(name)) {
                 int k = 2;
                 do {
-                    name = b.name + QLatin1Char('_') + QString::number(k++);
+                    name = base + QLatin1Char('_') + QString::number(k++);
                 } while (given.contains(name) || taken.contains(name) || own.contains(name));
             }
             given.insert(name);
@@ -476,14 +531,37 @@ const TakenNames& libraryNames() {
     return kept.names;
 }
 
-// The names of the library, of the generator's lines made from its tags, of the display messages and of the
-// textual functions.
+// The names of the library, of the generator's lines made from its tags and of the display messages.
 TakenNames fixedNames() {
     TakenNames taken = libraryNames();
     for (const QString& name : messageNames(state().messageSymbols)) taken.add(name);
-    for (const QString& item : Split(core().Listavariables(QStringLiteral(";COD"), QString()), QStringLiteral("|")))
-        taken.add(Mid(item, 8));
     return taken;
+}
+
+// The functions of the textual functions, each added to the taken names: a name C takes is the user's C and its own
+// function; any other takes its C name, kept apart from the taken names (those of the textual functions C takes
+// among them) and from the names the textual code defines.
+QHash<QString, QString> nameTextual(TakenNames& taken) {
+    QStringList others;
+    for (const QString& item : Split(core().Listavariables(QStringLiteral(";COD"), QString()), QStringLiteral("|"))) {
+        const QString name = Mid(item, 8);
+        if (takenAsWritten(name)) taken.add(name);
+        else others.append(name);
+    }
+    QHash<QString, QString> functions;
+    if (others.isEmpty()) return functions;
+    TakenNames code;
+    addTemplateNames(core().Rutcode(QStringLiteral("ALL_COD")), code);
+    for (const QString& written : std::as_const(others)) {
+        if (functions.contains(written)) continue;
+        const QString base = cName(written);
+        QString name = base;
+        for (int k = 2; taken.contains(name) || code.contains(name); ++k)
+            name = base + QLatin1Char('_') + QString::number(k);
+        taken.add(name);
+        functions.insert(written, name);
+    }
+    return functions;
 }
 
 }  // namespace
@@ -492,6 +570,7 @@ void nameApplication() {
     BuildState& s = state();
     BuildNames names;
     names.fixed = fixedNames();
+    names.textual = nameTextual(names.fixed);
     QList<TaskBlocks> blocks;
     const auto tasks = static_cast<int>(s.taskStates.size());
     names.sections.reserve(tasks);
@@ -553,7 +632,49 @@ QString blockFunction(const QString& code, const QString& suffix, const QString&
     const BuildNames& names = state().names;
     const QString key = code + suffix;
     if (names.blockNames.value(key) == written && names.blocks.contains(key)) return names.blocks.value(key);
-    return names.written.value(written, written);
+    return names.written.value(written, cName(written));
+}
+
+QString textualFunction(const QString& written) { return state().names.textual.value(written, cName(written)); }
+
+namespace {
+
+// Characters of a word of C text: those of names, and any other a name of the application may hold.
+bool isWordPart(QChar c) { return isNamePart(c.unicode()) || c.unicode() >= 0x80; }
+
+}  // namespace
+
+QString textualCode(const QString& code) {
+    const QHash<QString, QString>& functions = state().names.textual;
+    if (functions.isEmpty()) return code;
+    QString out;
+    out.reserve(code.size() + 16);
+    const qsizetype n = code.size();
+    const auto at = [&](qsizetype i) { return i < n ? code.at(i) : QChar(); };
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = code.at(i);
+        qsizetype end = i + 1;
+        if (c == u'/' && at(i + 1) == u'/') {
+            end = code.indexOf(QLatin1Char('\n'), i);
+        } else if (c == u'/' && at(i + 1) == u'*') {
+            end = code.indexOf(QStringLiteral("*/"), i + 2);
+            if (end >= 0) end += 2;
+        } else if (c == u'"' || c == u'\'') {
+            while (end < n && code.at(end) != c && code.at(end) != u'\n') end += code.at(end) == u'\\' ? 2 : 1;
+            end = qMin(end + 1, n);
+        } else if (isWordPart(c)) {
+            while (end < n && isWordPart(code.at(end))) ++end;
+            const QString word = code.mid(i, end - i);
+            out += functions.value(word, word);
+            i = end;
+            continue;
+        }
+        if (end < 0) end = n;
+        out += QStringView(code).sliced(i, end - i);
+        i = end;
+    }
+    return out;
 }
 
 }  // namespace Modulecompila

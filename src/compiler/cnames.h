@@ -1,10 +1,12 @@
 #pragma once
 // The C names the generator gives the elements of an application. A task's section defines macros of its own: the
 // task's identifier (its name as written) and the symbols of its numbered states (their names in upper case), each
-// followed by "_" and the section label; each maneuver block becomes a function named as written. Names given
-// alike (states Rapido and RAPIDO, a task VENTANA with a state Ventana, blocks of one name in two tasks, a block
-// named like a textual function or like a name of the library's C) would meet in the C text: the first keeps its
-// name, each later one takes "_" and the first free number from 2 (before the label in a section). The names of an
+// followed by "_" and the section label; each maneuver block and textual function becomes a function named as
+// written. A name holds letters of the file's code page (Vigía, Señal) or other characters C does not take in a
+// name: in the C text each such character is written by one fixed rule (cName). Names given alike (states Rapido
+// and RAPIDO, Señal and Senal, a task VENTANA with a state Ventana, blocks of one name in two tasks, a block named
+// like a textual function or like a name of the library's C) would meet in the C text: the first keeps its name,
+// each later one takes "_" and the first free number from 2 (before the label in a section). The names of an
 // application in which nothing meets are the ones the generator always wrote.
 #include <QHash>
 #include <QList>
@@ -15,6 +17,13 @@
 #include <utility>
 
 namespace Modulecompila {
+
+// A name as C takes it: a letter of the code page as its plain letters (Í I, ñ n, ß ss, Æ AE), any other character
+// that C does not take in a name as "_", and "_" in front of a first character that is a digit. A name C takes is
+// itself.
+QString cName(const QString& name);
+// The same in upper case, as a state's symbol holds its name.
+QString cUpperName(const QString& name);
 
 // Names a given name must not take: whole names, families of names that the library's template makes in a loop (a
 // prefix, the loop's counter, a suffix: m_refresca0_ to m_refresca7_), and the names the generator makes for each
@@ -84,6 +93,7 @@ struct BuildNames {
     QHash<QString, QString> blocks;      // code and task suffix -> function
     QHash<QString, QString> blockNames;  // code and task suffix -> the block's name
     QHash<QString, QString> written;     // a block's name -> the function of the first block of that name
+    QHash<QString, QString> textual;     // a textual function's name that C does not take -> its function
 };
 
 // The state records of a task (states and blocks) in text order, looked for from the task's record line.
@@ -96,5 +106,10 @@ SectionNames sectionNames(int task, const QString& label);
 // The function a call of the block with the code (written so in the call) reaches from the task of the suffix: the
 // task's own block of that name, else the first block of the name; the written name when no block has it.
 QString blockFunction(const QString& code, const QString& suffix, const QString& written);
+// The function of the textual function of the name (as written in a call), by the build's names.
+QString textualFunction(const QString& written);
+// The code of the textual functions with each name of a textual function that C does not take written as its
+// function, outside comments and literals.
+QString textualCode(const QString& code);
 
 }  // namespace Modulecompila

@@ -128,7 +128,7 @@ bool Call::argument(int k) {
     if (oneOf(mode, {"10", "4", "20"})) {
         c[k] = pinConstant(pin);
     } else if (kindOf == QLatin1String("COD")) {
-        c[k] = Mid(t, 13);
+        c[k] = textualFunction(Mid(t, 13));
     } else if (kindOf == QLatin1String("EST")) {
         c[k] = blockFunction(Mid(t, 5, 6), m_m.suffix, Mid(t, 13));
     } else if (kindOf == QLatin1String("VOD")) {

@@ -431,7 +431,7 @@ QString TaskCompiler::finish() {
     }
     if (deflt.isEmpty()) deflt = QStringLiteral("SEQ_START");
     // A state of the task has its own symbol.
-    QString target = UCase(deflt) + QLatin1Char('_') + m_label;
+    QString target = cUpperName(deflt) + QLatin1Char('_') + m_label;
     if (reference == QLatin1Char(';') + Mid(reference, 2, 6) + m_suffix && !symbol(Mid(reference, 2, 6)).isEmpty())
         target = symbol(Mid(reference, 2, 6));
     m_machine += QStringLiteral("    default:") + kCrLf + QStringLiteral("      ") + transition(target) + kCrLf +

@@ -2,6 +2,7 @@
 // application's textual functions with every placeholder replaced by the C text of the item it names.
 #define QT_USE_QSTRINGBUILDER  // texts are joined without temporaries
 
+#include "compiler/cnames.h"
 #include "compiler/generator.h"
 #include "compiler/modulecompila.h"
 #include "compiler/sourcelines.h"
@@ -163,7 +164,7 @@ QString Compilaseccion(const QString& word, const QString& name, const QString& 
         const TextualResult textual =
             translateTextual(core().Rutcode(QStringLiteral("ALL_COD")), cursor, textualLists());
         if (textual.error) return textual.error->text();
-        extra = marked(kTextualFunctions, textual.text);
+        extra = marked(kTextualFunctions, textualCode(textual.text));
         if (!extra.isEmpty()) extra += kCrLf;
     }
     if (failed) return text;

@@ -1,9 +1,19 @@
 #include "editing/namerule.h"
 
+#include "platform/ansicodec.h"
+
 namespace editing {
 
 bool isNameLetter(QChar c) {
     return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+}
+
+bool isNamePart(QChar c) {
+    if (isNameLetter(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_')) return true;
+    // Not the accent signs written as modifier letters (the code page's circumflex).
+    bool lossy = false;
+    ansi::byteOf(c, &lossy);
+    return c.isLetter() && c.category() != QChar::Letter_Modifier && !lossy;
 }
 
 bool isCKeyword(const QString& name) {
@@ -20,8 +30,7 @@ bool isCKeyword(const QString& name) {
 QString nameFault(const QString& name) {
     if (name.isEmpty() || !isNameLetter(name.at(0))) return kNameInvalid;
     for (const QChar c : name)
-        if (!isNameLetter(c) && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('_'))
-            return kNameInvalid;
+        if (!isNamePart(c)) return kNameInvalid;
     if (isCKeyword(name)) return kNameReserved;
     return QString();
 }

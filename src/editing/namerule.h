@@ -1,7 +1,8 @@
 #pragma once
 // The rule every name a user gives follows (variables, pins, states, tasks, arrays, textual functions): a letter
-// first, then letters, digits and "_", and no C keyword. Names become C identifiers and record fields, so a name
-// outside the rule would break the build or a record.
+// "A" to "Z" or "a" to "z" first, then letters (those of the file's code page too: Señal, Vigía), digits and "_",
+// and no C keyword. Names become record fields and token texts, so a name outside the rule would break a record;
+// the build writes the letters C does not take by a rule of its own.
 #include <QString>
 
 namespace editing {
@@ -14,6 +15,8 @@ inline const QString kNameRepeated = QStringLiteral("Nombre Repetido... Intente 
 
 // Whether c is a letter "A" to "Z" or "a" to "z".
 bool isNameLetter(QChar c);
+// Whether c may stand in a name after its first character: a letter of the file's code page, a digit or "_".
+bool isNamePart(QChar c);
 // Whether name is a C keyword.
 bool isCKeyword(const QString& name);
 // Why name cannot be given: "" when it follows the rule, else kNameInvalid or kNameReserved.

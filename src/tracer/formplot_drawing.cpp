@@ -22,6 +22,8 @@ PlotScales FormplotLogic::scales() const {
     s.rangeValue = Val(ctl.rangeValue);
     s.gridTime = Val(ctl.gridTime);
     s.gridValue = Val(ctl.gridValue);
+    // The frame's title bar always covers that corner; the open grid covers its whole column, labels and curves.
+    s.covered = QRectF(s.width - kVariableFrameWidth, 0, kVariableFrameWidth, kVariableFrameTitle);
     return s;
 }
 

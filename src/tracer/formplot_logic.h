@@ -28,6 +28,9 @@ constexpr int kChannels = 4;
 constexpr int kSampleSlots = 4096;
 constexpr int kPanelRows = 16;
 constexpr int kGridRowCount = 33;
+// The traced-variable frame stands over the plot's top right corner: its title bar when the grid is closed.
+constexpr int kVariableFrameWidth = 2100;
+constexpr int kVariableFrameTitle = 255;
 
 // The controls whose state changed, for the window to show.
 enum class PlotControl {

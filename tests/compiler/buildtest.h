@@ -63,6 +63,29 @@ public:
     void setCheckvercompila(int value) override { box = value; }
 };
 
+// What of a C text SDCC reads beyond the first 128 codes: outside comments and literals, each such character with
+// the text around it.
+inline QString wideOutsideComments(const QString& c) {
+    QString wide;
+    for (qsizetype i = 0; i < c.size(); ++i) {
+        if (c.mid(i, 2) == QLatin1String("//")) {
+            i = c.indexOf(QLatin1Char('\n'), i);
+            if (i < 0) break;
+        } else if (c.mid(i, 2) == QLatin1String("/*")) {
+            i = c.indexOf(QStringLiteral("*/"), i + 2);
+            if (i < 0) break;
+            ++i;
+        } else if (c.at(i) == u'"' || c.at(i) == u'\'') {
+            const QChar quote = c.at(i);
+            for (++i; i < c.size() && c.at(i) != quote && c.at(i) != u'\n'; ++i)
+                if (c.at(i) == u'\\') ++i;
+        } else if (c.at(i).unicode() >= 0x80) {
+            wide += c.mid(qMax<qsizetype>(0, i - 20), 40) + QLatin1Char('\n');
+        }
+    }
+    return wide;
+}
+
 class BuildTest : public CompilerTest {
 protected:
     BuildTest() {

@@ -1,6 +1,8 @@
-// The C names of tasks, states and maneuver blocks: names given alike (in any case, a task like one of its states,
-// blocks of two tasks, a block like a textual function or a name of the library's C) are kept apart in the C text,
-// and an application whose names do not meet keeps the names the generator always gave it.
+// The C names of tasks, states and maneuver blocks: names with characters C does not take (letters of the code page
+// as Spanish is written, signs of older files) are written by one rule, names given alike (in any case, a task like
+// one of its states, blocks of two tasks, a block like a textual function or a name of the library's C, a name and
+// the plain letters of another) are kept apart in the C text, and an application whose names do not meet keeps the
+// names the generator always gave it.
 #include <QDirIterator>
 #include <QRegularExpression>
 
@@ -21,6 +23,44 @@ QList<NamedState> states(const QStringList& codeAndName) {
     for (const QString& s : codeAndName)
         out.append({s.section(QLatin1Char('.'), 0, 0), s.section(QLatin1Char('.'), 1)});
     return out;
+}
+
+// Every character of the code page, in a name and at its start, gives a name C takes; letters give letters.
+TEST(CNames, NamesCDoesNotTakeAreWrittenByOneRule) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Motor_2", "Motor_2"},
+        {"Vigía", "Vigia"},
+        {"VIGÍA", "VIGIA"},
+        {"Señal", "Senal"},
+        {"Año", "Ano"},
+        {"Œuvre", "OEuvre"},
+        {"Straße", "Strasse"},
+        {"Ærø", "AEro"},
+        {"Nºª", "Noa"},
+        {"µs", "us"},
+        {"Paso-1.b", "Paso_1_b"},
+        {"Nivel/Alto", "Nivel_Alto"},
+        {"1er", "_1er"},
+        {"Ðþ", "Dth"},
+        {"Šž", "Sz"},
+        {"ÿ", "y"},
+    };
+    for (const auto& [name, c] : cases)
+        EXPECT_EQ(Modulecompila::cName(QString::fromUtf8(name)), QLatin1String(c)) << name;
+    EXPECT_EQ(Modulecompila::cUpperName(QString::fromUtf8("Straße_Señal")), QStringLiteral("STRASSE_SENAL"));
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression letters(QStringLiteral("^[A-Za-z]+$"));
+    for (int byte = 1; byte < 256; ++byte) {
+        const QChar c = ansi::charOf(static_cast<unsigned char>(byte));
+        const QString inside = Modulecompila::cName(QStringLiteral("A") + c + QStringLiteral("b"));
+        EXPECT_TRUE(identifier.match(inside).hasMatch()) << byte;
+        EXPECT_EQ(Modulecompila::cName(inside), inside) << byte;
+        if (c.isLetter() && c.category() != QChar::Letter_Modifier) {
+            EXPECT_TRUE(letters.match(inside).hasMatch()) << byte << " " << inside.toStdString();
+        }
+        EXPECT_TRUE(identifier.match(Modulecompila::cName(QString(c) + QStringLiteral("x"))).hasMatch()) << byte;
+        EXPECT_TRUE(identifier.match(Modulecompila::cUpperName(QString(c))).hasMatch()) << byte;
+    }
 }
 
 TEST(CNames, ASectionKeepsItsNamesApart) {
@@ -57,6 +97,16 @@ TEST(CNames, ASectionKeepsItsNamesApart) {
         {"a new name meets the task's", "A_2", {"EST000.A", "EST001.a"}, "A_2_S1", {"A_S1", "A_3_S1"}},
         {"a state named like the start", "T", {"EST000.Seq_Start", "EST001.Fin"}, "T_S1", {"SEQ_START_2_S1", "FIN_S1"}},
         {"a task named like the start", "SEQ_START", {"EST000.Espera"}, "SEQ_START_2_S1", {"ESPERA_S1"}},
+        {"letters of the code page meet their plain letters, and the task's",
+         "VIGÍA",
+         {"EST000.Senal", "EST001.Señal", "EST002.Vigía", "EST003.señal"},
+         "VIGIA_S1",
+         {"SENAL_S1", "SENAL_2_S1", "VIGIA_2_S1", "SENAL_3_S1"}},
+        {"characters C takes in no name",
+         "Bomba-1",
+         {"EST000.Paso.1", "EST001.Paso-1", "EST002.1er"},
+         "Bomba_1_S1",
+         {"PASO_1_S1", "PASO_1_2_S1", "_1ER_S1"}},
         {"blocks and states beyond 300 keep their own symbols and take no name",
          "T",
          {"EST000.Mezcla", "EST601.MEZCLA", "EST700.Mezcla_2", "EST001.mezcla"},
@@ -67,7 +117,7 @@ TEST(CNames, ASectionKeepsItsNamesApart) {
         SCOPED_TRACE(c.what);
         const QList<NamedState> given = states(c.states);
         const Modulecompila::SectionNames names =
-            Modulecompila::nameSection(QLatin1String(c.task), given, QStringLiteral("S1"), fixed);
+            Modulecompila::nameSection(QString::fromUtf8(c.task), given, QStringLiteral("S1"), fixed);
         EXPECT_EQ(names.taskId, QLatin1String(c.taskId));
         QStringList symbols;
         for (const NamedState& s : given) symbols << names.symbols.value(s.code);
@@ -86,18 +136,21 @@ TEST(CNames, BlocksKeepTheirFunctionsApart) {
     taken.add(QStringLiteral("main"));
     taken.add(QStringLiteral("Temporal"));  // a textual function
     taken.addFamily(QStringLiteral("m_refresca"), QStringLiteral("_"));
+    taken.add(QStringLiteral("Senal"));  // a textual function
     const QList<Modulecompila::TaskBlocks> tasks{
         {QStringLiteral("TSK000"), states({"EST601.Mezclar", "EST602.main", "EST603.Llenar"})},
         {QStringLiteral("TSK001"), states({"EST601.Mezclar", "EST602.Mezclar_2", "EST603.mezclar"})},
         {QStringLiteral("TSK002"),
          states({"EST601.Mezclar", "EST602.Temporal", "EST603.m_refresca3_", "EST604.m_refresca"})},
+        {QStringLiteral("TSK003"), states({"EST601.Señal", "EST602.Llenar_Válvula", "EST603.Llenar_Valvula"})},
     };
     const QHash<QString, QString> f = Modulecompila::nameBlocks(tasks, taken);
     const QList<std::pair<const char*, const char*>> expected{
-        {"EST601TSK000", "Mezclar"},    {"EST602TSK000", "main_2"},     {"EST603TSK000", "Llenar"},
-        {"EST601TSK001", "Mezclar_3"},  {"EST602TSK001", "Mezclar_2"},  {"EST603TSK001", "mezclar"},
-        {"EST601TSK002", "Mezclar_4"},  {"EST602TSK002", "Temporal_2"}, {"EST603TSK002", "m_refresca3__2"},
-        {"EST604TSK002", "m_refresca"},
+        {"EST601TSK000", "Mezclar"},          {"EST602TSK000", "main_2"},     {"EST603TSK000", "Llenar"},
+        {"EST601TSK001", "Mezclar_3"},        {"EST602TSK001", "Mezclar_2"},  {"EST603TSK001", "mezclar"},
+        {"EST601TSK002", "Mezclar_4"},        {"EST602TSK002", "Temporal_2"}, {"EST603TSK002", "m_refresca3__2"},
+        {"EST604TSK002", "m_refresca"},       {"EST601TSK003", "Senal_2"},    {"EST602TSK003", "Llenar_Valvula"},
+        {"EST603TSK003", "Llenar_Valvula_2"},
     };
     for (const auto& [key, function] : expected) EXPECT_EQ(f.value(QLatin1String(key)), QLatin1String(function)) << key;
 }
@@ -481,6 +534,63 @@ TEST_F(CNamesOfApplications, ApplicationsWithoutNamesAlikeKeepTheirNames) {
                 }
             }
         }
+    }
+}
+
+// The default template and the shipped examples with letters of the code page in every name a user gives (the
+// interface variables, the tasks' pins, tables, constants, clocks, tasks, states, textual functions), each renamed
+// as the program renames: no name reaches the C text as written, and the firmware is the one of the plain names,
+// byte for byte.
+TEST_F(CNamesOfApplications, EveryNameWithLettersOfTheCodePageBuildsTheFirmwareOfThePlainNames) {
+    if (!hasSdcc()) GTEST_SKIP() << "sdcc is not installed";
+    QStringList applications{testenv::dataDir() + QStringLiteral("/Kvn/Base.Kvn")};
+    QDirIterator files(testenv::dataDir() + QStringLiteral("/Kvz"), {QStringLiteral("*.Kvr")}, QDir::Files);
+    while (files.hasNext()) applications << files.next();
+    ASSERT_EQ(applications.size(), 4);
+    static const QRegularExpression named(QStringLiteral("^<([:;](?:INP|OUT|CMD|AJS|MON|ATR|EVN|VRI|CLK|PLS|ROM|RDR|"
+                                                         "KTE|MCR|TIN|TOT|TSK|EST)\\d{3}(?:TSK\\d{3})?)>"
+                                                         "([^|\\r]*)\\|"),
+                                          QRegularExpression::MultilineOption);
+    const QString letters = QString::fromUtf8("_Señal_Año");
+    for (const QString& path : applications) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_EQ(core.Leerarchivo(path), -1);
+        core.LoadTask(Moduleedita::Cuentaregistros(QStringLiteral(";TSK")));
+        loads.images.clear();
+        ASSERT_FALSE(build().contains(QStringLiteral("ERROR")));
+        ASSERT_EQ(loads.images.size(), 1);
+        const QString plain = loads.images.takeFirst();
+
+        int renamed = 0;
+        QRegularExpressionMatchIterator records = named.globalMatch(core.coreText());
+        while (records.hasNext()) {
+            const QRegularExpressionMatch r = records.next();
+            const QString name = r.captured(2);
+            const QString base = name.section(QLatin1Char('['), 0, 0);
+            const QString wanted = base + letters + name.mid(base.size());
+            if (name.isEmpty()) continue;
+            EXPECT_EQ(core.Editanombre(r.captured(1), wanted, QString(), QString(), 0, 0, 0, 0, 0), wanted)
+                << r.captured(1).toStdString();
+            ++renamed;
+        }
+        EXPECT_GT(renamed, 40);
+        QString text = core.coreText();
+        for (const QString& item : txt::Split(core.Listavariables(QStringLiteral(";COD"), QString()), "|")) {
+            const QString name = item.mid(7);
+            text.replace(QLatin1Char('>') + name + QLatin1Char('|'),
+                         QLatin1Char('>') + name + letters + QLatin1Char('|'));
+            text.replace(QStringLiteral("void ") + name + QLatin1Char('('),
+                         QStringLiteral("void ") + name + letters + QLatin1Char('('));
+        }
+        core.setCoreText(text);
+        core.LoadTask(Moduleedita::Cuentaregistros(QStringLiteral(";TSK")));
+        EXPECT_TRUE(core.Taskname(0).endsWith(letters));
+
+        const QString result = build();
+        EXPECT_FALSE(result.contains(QStringLiteral("ERROR"))) << result.mid(result.indexOf("****")).toStdString();
+        ASSERT_EQ(loads.images.size(), 1);
+        EXPECT_EQ(loads.images.first(), plain);
+        EXPECT_EQ(wideOutsideComments(binText(QStringLiteral("xx.c"))), QString());
     }
 }
 

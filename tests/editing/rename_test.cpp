@@ -74,7 +74,13 @@ TEST_F(Rename, FollowsTheNameRule) {
         {"a\r\nb", "Entrada_1", "Entrada_1", kInvalid},
         {"a.b", "Entrada_1", "Entrada_1", kInvalid},
         {"a-b", "Entrada_1", "Entrada_1", kInvalid},
-        {"Año", "Entrada_1", "Entrada_1", kInvalid},
+        {"a¿b", "Entrada_1", "Entrada_1", kInvalid},
+        // Letters of the file's code page, as Spanish is written; the first one a letter "A" to "Z" or "a" to "z".
+        {"Año", "Año", "Año", ""},
+        {"Señal_Vigía_Œuvre", "Señal_Vigía_Œuvre", "Señal_Vigía_Œuvre", ""},
+        {"Ñandú", "Entrada_1", "Entrada_1", ""},
+        {"Aλ", "Entrada_1", "Entrada_1", kInvalid},
+        {"Aˆb", "Entrada_1", "Entrada_1", kInvalid},  // the code page's circumflex is a sign, not a letter
         // C keywords.
         {"while", "Entrada_1", "Entrada_1", kReserved},
         {"int", "Entrada_1", "Entrada_1", kReserved},

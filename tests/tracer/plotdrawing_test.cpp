@@ -1,6 +1,9 @@
 // The plot's grid, labels, zero line and curves on a recording surface.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/basictext.h"
 #include "tracer/plotdrawing.h"
 #include "tracer/tracertest.h"
 
@@ -55,15 +58,139 @@ TEST(PlotDrawing, DefaultScalesDrawTheSpecifiedGrid) {
     EXPECT_EQ(zero.y1, 3150);
     EXPECT_EQ(zero.y2, 3150);
     EXPECT_EQ(zero.x2, 11450);
-    // Labels: values relative to the zero line at x = 25, times along the zero line.
+    // Labels, clear of every line by a pixel over and under and three beside: times right of their line, under the zero
+    // line; values relative to the zero line right of the time origin, under their line (the lowest over it, whole
+    // in the picture).
+    const double h = s.textHeight(QStringLiteral("0"));
     ASSERT_EQ(s.texts.size(), 33u);
-    EXPECT_EQ(s.texts[0].text, QStringLiteral("-256"));
-    EXPECT_EQ(s.texts[0].x, 25);
-    EXPECT_EQ(s.texts[0].y, 6300);
-    EXPECT_EQ(s.texts[13].text, QStringLiteral("0"));
-    EXPECT_EQ(s.texts[13].y, 3150);
-    EXPECT_EQ(s.texts[14].text, QStringLiteral("5"));
-    EXPECT_EQ(s.texts[14].x, 672);
+    EXPECT_EQ(s.texts[0].text, QStringLiteral("0"));
+    EXPECT_EQ(s.texts[0].x, 100 + 45);
+    EXPECT_EQ(s.texts[0].y, 3150 + 15);
+    EXPECT_EQ(s.texts[1].text, QStringLiteral("5"));
+    EXPECT_EQ(s.texts[1].x, 672 + 45);
+    EXPECT_EQ(s.texts[19].text, QStringLiteral("95"));
+    EXPECT_EQ(s.texts[20].text, QStringLiteral("-256"));
+    EXPECT_EQ(s.texts[20].x, 100 + 45);
+    EXPECT_EQ(s.texts[20].y, 6300 - 15 - h);
+    EXPECT_EQ(s.texts[21].text, QStringLiteral("-216"));
+    EXPECT_EQ(s.texts[21].y, 5808 + 15);
+    EXPECT_EQ(s.texts[32].text, QStringLiteral("224"));
+}
+
+namespace {
+
+// A rectangle with a margin nearly the gaps: a pixel over and under, three beside.
+QRectF withGaps(const QRectF& r) { return r.adjusted(-44.5, -14.5, 44.5, 14.5); }
+
+// Whether a line of the drawing passes nearer a rectangle than the gaps.
+bool nearer(const RecordingSurface::Line& l, const QRectF& r) {
+    const QRectF near = withGaps(r);
+    return qMax(l.x1, l.x2) > near.left() && qMin(l.x1, l.x2) < near.right() && qMax(l.y1, l.y2) > near.top() &&
+           qMin(l.y1, l.y2) < near.bottom();
+}
+
+}  // namespace
+
+// Over the widths the plot has on the three screens (from the designed 11550 twips down to the least, 7700), the zero
+// line anywhere on its bar, value and time grids from the densest drawn (200 twips) to sparse ones, ranges whose
+// labels are wide, and time labels shifted by the first visible sample: every label stands whole in the picture, off
+// the corner the traced-variable frame covers, clear of every line and every other label (a pixel over and under it,
+// three beside it); every value line has its label, and the time labels are those of every k-th time line from the
+// origin, every one where they stand side by side.
+TEST(PlotDrawing, EveryLabelStandsWholeAndClearOfTheLines) {
+    const struct {
+        double gridValue, rangeValue;
+    } values[] = {{40, 512}, {2, 63}, {100, 3150}, {5000, 65535}, {1, 10}, {130, 4096}};
+    const struct {
+        double gridTime, rangeTime;
+        int first;
+        double period = 0.2;
+    } times[] = {{5, 100, 1}, {1, 50, 1}, {1, 50, 4001}, {0.2, 10, 2000}, {10, 100, 1}, {9, 200, 4095, 1.5}};
+    int drawn = 0;
+    QStringList faults;
+    for (const double width : {11550.0, 9600.0, 7700.0}) {
+        for (int zero = 0; zero <= 6300; zero += 150) {
+            for (const auto& v : values) {
+                for (const auto& t : times) {
+                    RecordingSurface s;
+                    s.setGeometry(0, 0, width, 6375);
+                    PlotScales scales;
+                    scales.width = width;
+                    scales.zero = zero;
+                    scales.gridValue = v.gridValue;
+                    scales.rangeValue = v.rangeValue;
+                    scales.gridTime = t.gridTime;
+                    scales.rangeTime = t.rangeTime;
+                    scales.first = t.first;
+                    scales.period = t.period;
+                    scales.covered = QRectF(width - 2100, 0, 2100, 255);
+                    drawAxes(s, scales, true);
+                    const std::vector<PlotLabel> labels = axisLabels(s, scales);
+                    const QString at = QStringLiteral("width %1 zero %2 GV %3 RV %4 GT %5 RT %6 first %7: ")
+                                           .arg(width)
+                                           .arg(zero)
+                                           .arg(v.gridValue)
+                                           .arg(v.rangeValue)
+                                           .arg(t.gridTime)
+                                           .arg(t.rangeTime)
+                                           .arg(t.first);
+                    // The labels the grid lines have: the time labels (first) of every k-th time line from the
+                    // origin, k = 1 where they stand side by side (the last one may be left out where the picture
+                    // ends), then every value line's label.
+                    const double m = 6300;
+                    const double b = std::nearbyint(v.gridValue * m / v.rangeValue);
+                    QStringList rows;
+                    for (double d = 0; b >= 200 && d <= m; d += b)
+                        rows << txt::NumText(std::nearbyint(d * v.rangeValue / m) -
+                                             std::nearbyint((m - zero) * v.rangeValue / m));
+                    const double a = width - 100;
+                    const double e = std::nearbyint(t.gridTime * a / t.rangeTime);
+                    QStringList columns;
+                    double widest = 0;
+                    for (double x = 100; e >= 200 && x <= a; x += e) {
+                        columns << txt::NumText(std::nearbyint((x - 100) * t.rangeTime / a) +
+                                                std::nearbyint((t.first - 1) * scales.period));
+                        widest = qMax(widest, s.textWidth(columns.last()));
+                    }
+                    QStringList texts;
+                    for (const PlotLabel& l : labels) texts << l.text;
+                    const qsizetype times = texts.size() - rows.size();
+                    if (times < 0 || texts.mid(times) != rows)
+                        faults << at + QStringLiteral("value labels ") + texts.join(' ');
+                    const qsizetype k =
+                        times > 1 ? qsizetype(std::nearbyint((labels[1].rect.left() - labels[0].rect.left()) / e)) : 1;
+                    QStringList strided;
+                    for (qsizetype j = 0; k > 0 && j < columns.size(); j += k) strided << columns.at(j);
+                    if (k < 1 || (widest + kLabelSideGap <= e && k != 1) ||
+                        (texts.mid(0, times) != strided && texts.mid(0, times) != strided.mid(0, strided.size() - 1)))
+                        faults << at + QStringLiteral("time labels ") + texts.mid(0, times).join(' ');
+                    if (s.texts.size() != labels.size()) faults << at + QStringLiteral("printed otherwise");
+                    for (size_t i = 0; i < labels.size() && i < s.texts.size(); ++i) {
+                        const QRectF& r = labels[i].rect;
+                        if (s.texts[i].text != labels[i].text || s.texts[i].x != r.left() || s.texts[i].y != r.top() ||
+                            r.width() != s.textWidth(labels[i].text) || r.height() != s.textHeight(labels[i].text))
+                            faults << at + labels[i].text + QStringLiteral(" printed elsewhere");
+                        if (!QRectF(0, 0, width, 6375).contains(r) || r.intersects(scales.covered))
+                            faults << at + labels[i].text + QStringLiteral(" not whole in sight");
+                        for (const auto& l : s.lines)
+                            if (nearer(l, r))
+                                faults << at + labels[i].text +
+                                              QStringLiteral(" on the line %1,%2 %3,%4")
+                                                  .arg(l.x1)
+                                                  .arg(l.y1)
+                                                  .arg(l.x2)
+                                                  .arg(l.y2);
+                        for (size_t j = i + 1; j < labels.size(); ++j)
+                            if (labels[j].rect.intersects(withGaps(r)))
+                                faults << at + labels[i].text + QStringLiteral(" on ") + labels[j].text;
+                    }
+                    ++drawn;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(faults.size(), 0) << faults.mid(0, 20).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(drawn, 3 * 43 * 6 * 6);
 }
 
 TEST(PlotDrawing, GridStepsBelowTwoHundredTwipsDrawNoLines) {
@@ -84,8 +211,8 @@ TEST(PlotDrawing, TimeLabelsCountFromTheFirstVisibleSample) {
     scales.first = 101;  // 100 samples of 0.2 s: 20 s
     drawAxes(s, scales, false);
     EXPECT_EQ(s.clears, 0);
-    EXPECT_EQ(s.texts[13].text, QStringLiteral("20"));
-    EXPECT_EQ(s.texts[14].text, QStringLiteral("25"));
+    EXPECT_EQ(s.texts[0].text, QStringLiteral("20"));
+    EXPECT_EQ(s.texts[1].text, QStringLiteral("25"));
 }
 
 TEST(PlotDrawing, CurvesJoinEachSampleToTheOneBefore) {

@@ -6,7 +6,17 @@
 
 namespace tracertest {
 
-RecordingSurface::RecordingSurface() : Surface(TextMetrics::canvasFont()) { setGeometry(0, 0, 11550, 6375); }
+namespace {
+
+// The plot's own font.
+const TextMetrics& plotMetrics() {
+    static const PinnedFontMetrics metrics(tracer::kPlotFontSize);
+    return metrics;
+}
+
+}  // namespace
+
+RecordingSurface::RecordingSurface() : Surface(plotMetrics()) { setGeometry(0, 0, 11550, 6375); }
 
 void RecordingSurface::doClear(qint32) {
     ++clears;

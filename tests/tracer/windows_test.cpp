@@ -1,11 +1,14 @@
 // The two windows offscreen: their controls follow the logic and the user's actions reach it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QHash>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -326,6 +329,82 @@ TEST(FormplotWindow, TheLayoutFollowsTheWindowsWidth) {
         window.logic().Dibujaejes(-1);
         window.logic().Dibujacurvas();
         EXPECT_TRUE(surface.image() == shown) << c.what;
+    }
+}
+
+// At the three screens: every scale's caption shows its whole text and stands clear of its box and of the pair
+// after it; every label of the plot, with the zero line anywhere on its bar, stands whole in the plot and off the
+// traced-variable frame over its corner.
+TEST(FormplotWindow, CaptionsAndPlotLabelsStandWholeAtTheThreeScreens) {
+    PlotRig rig({QStringLiteral("<:TRZ001>ENTRA_4|INP003|INP|E|0|")});
+    Formplot window(nullptr, rig.link.clock);
+    window.Formload();
+    const char* const boxes[] = {"Textunidtime",  "Textgridtime", "Textgridval",
+                                 "Textrangotime", "Textrangoval", "Textscan"};
+    for (const QSize screen : {QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(screen.width());
+        QString list;
+        const windowplace::AreaOverride area(QRect(QPoint(0, 0), screen));
+        window.logic().Inicgraficador(list);
+        QCoreApplication::processEvents();
+        QList<QRect> pairs;
+        for (const char* name : boxes) {
+            const QRect box = child<QLineEdit>(window, name)->geometry();
+            QLabel* caption = nullptr;
+            for (QLabel* l : window.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                if (l->geometry().top() == box.top() && l->geometry().right() < box.left() &&
+                    (!caption || l->geometry().right() > caption->geometry().right()))
+                    caption = l;
+            ASSERT_NE(caption, nullptr) << name;
+            const QRect c = caption->geometry();
+            EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), c.width()) << name;
+            EXPECT_GE(box.left() - c.right() - 1, 3) << name;
+            EXPECT_TRUE(window.rect().contains(c) && window.rect().contains(box)) << name;
+            pairs << c.united(box);
+        }
+        for (qsizetype i = 0; i < pairs.size(); ++i)
+            for (qsizetype j = i + 1; j < pairs.size(); ++j)
+                EXPECT_FALSE(pairs[i].adjusted(-3, 0, 3, 0).intersects(pairs[j])) << boxes[i] << " " << boxes[j];
+
+        QWidget* plot = window.plotArea();
+        QWidget* frame = child<QWidget>(window, "Framevarplt");
+        ASSERT_TRUE(frame->isVisible());
+        const QRect covered = frame->geometry().translated(-plot->geometry().topLeft());
+        for (int zero = 0; zero <= 6300; zero += 150) {
+            window.logic().zeroBarMoved(zero);
+            const tracer::PlotScales scales = window.logic().scales();
+            const std::vector<tracer::PlotLabel> labels = tracer::axisLabels(window.surface(), scales);
+            EXPECT_GE(labels.size(), 30u) << zero;
+            for (const tracer::PlotLabel& l : labels) {
+                const QRect r = twips::rectPx(l.rect.x(), l.rect.y(), l.rect.width(), l.rect.height());
+                EXPECT_TRUE(plot->rect().contains(r)) << zero << " " << l.text.toStdString();
+                EXPECT_FALSE(r.intersects(covered)) << zero << " " << l.text.toStdString();
+            }
+            // On the picture, the pixels of every grid line and the pixels beside it hold no ink of a label: only
+            // the white ground, the grid's grey and the black of the zero line.
+            const QImage image = const_cast<ImageSurface&>(window.surface()).image();
+            const auto ink = [&](int x, int y) {
+                const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+                return p != 0xFFFFFF && p != 0xD0D0D0 && p != 0;
+            };
+            const int zeroRow = twips::toPx(zero);
+            const double m = scales.scrollMax;
+            for (double d = 0; d <= m; d += std::nearbyint(scales.gridValue * m / scales.rangeValue)) {
+                const int row = twips::toPx(m - d);
+                for (int y = qMax(0, row - 1); y <= qMin(image.height() - 1, row + 1); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        if (ink(x, y)) ADD_FAILURE() << "ink at " << x << "," << y << " by the line at " << row;
+            }
+            const double a = scales.right();
+            for (double x = 100; x <= a; x += std::nearbyint(scales.gridTime * a / scales.rangeTime)) {
+                const int column = twips::toPx(x);
+                for (int c = column - 1; c <= column + 1; ++c)
+                    for (int y = 0; y < image.height(); ++y)
+                        if (std::abs(y - zeroRow) > 1 && ink(c, y))
+                            ADD_FAILURE() << "ink at " << c << "," << y << " by the line at " << column;
+            }
+        }
+        window.logic().commandcenterClicked();
     }
 }
 

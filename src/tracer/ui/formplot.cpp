@@ -47,8 +47,13 @@ constexpr int kHeight = 7605;
 constexpr int kScaleCount = 6;
 constexpr int kScaleTop = 6855;
 constexpr int kScaleHeight = 285;
+// A caption takes at least its designed width, more where its text needs it; its box stands a gap after it and ends
+// where the pair ends.
 constexpr int kScaleLabelWidth = 960;
-constexpr int kScaleBoxWidth = 900;
+constexpr int kScaleGap = 90;
+constexpr int kScaleBoxWidth = 810;
+constexpr int kScalePairWidth = kScaleLabelWidth + kScaleGap + kScaleBoxWidth;
+constexpr int kScaleLeastBox = 450;
 constexpr int kScalePitch = kPlotWidth / kScaleCount;
 constexpr int kTimingScales = 2;
 constexpr int kLeastPlotWidth = (kScaleCount - kTimingScales) * kScalePitch;
@@ -96,8 +101,7 @@ QFrame* filledShape(QWidget* parent, qint32 bgr, const QRect& r) {
 
 Formplot::Formplot(QWidget* mainWindow, LinkClock& clock)
     : QWidget(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-    // "Small Fonts" 6.75 points: the pinned family at that size.
-    m_metrics = std::make_unique<PinnedFontMetrics>(135);
+    m_metrics = std::make_unique<PinnedFontMetrics>(kPlotFontSize);
     m_surface = std::make_unique<ImageSurface>(*m_metrics);
     m_surface->setGeometry(0, 0, kPlotWidth, kPlotHeight);
     m_logic = std::make_unique<FormplotLogic>(*this, clock, *m_surface);
@@ -170,11 +174,11 @@ void Formplot::build() {
     m_variableFrame->setAutoFillBackground(true);
     m_variableButton = new QPushButton(QStringLiteral("v"), m_variableFrame);
     m_variableButton->setObjectName(QStringLiteral("Commandvarplt"));
-    m_variableButton->setGeometry(twips::rectPx(0, 0, 300, 255));
+    m_variableButton->setGeometry(twips::rectPx(0, 0, 300, kVariableFrameTitle));
     connect(m_variableButton, &QPushButton::clicked, this, [this] { m_logic->commandvarpltClicked(); });
     auto* title = new QLabel(QStringLiteral("Trazado"), m_variableFrame);
     title->setObjectName(QStringLiteral("Labelvarplt"));
-    title->setGeometry(twips::rectPx(360, 0, 1200, 255));
+    title->setGeometry(twips::rectPx(360, 0, 1200, kVariableFrameTitle));
     m_grid = new QTableWidget(kGridRowCount - 1, 4, m_variableFrame);
     m_grid->setObjectName(QStringLiteral("MSFlexGridvarplt"));
     m_grid->verticalHeader()->setVisible(false);
@@ -224,9 +228,13 @@ void Formplot::layoutWidth() {
     for (int i = 0; i < kScaleCount; ++i) {
         QPoint at(kPlotLeft + plotWidth / underPlot * (i - (kScaleCount - underPlot)), kScaleTop);
         if (narrow && i < kTimingScales) at = QPoint(kColumnLeft, kTimingTop + (kScaleTop - kTimingTop) * i);
-        m_scaleLabels[size_t(i)]->setGeometry(twips::rectPx(at.x(), at.y(), kScaleLabelWidth, kScaleHeight));
-        m_scales[size_t(i)]->setGeometry(
-            twips::rectPx(at.x() + kScaleLabelWidth, at.y(), kScaleBoxWidth, kScaleHeight));
+        QLabel* caption = m_scaleLabels[size_t(i)];
+        const int captionWidth =
+            qMax(twips::toPx(kScaleLabelWidth), caption->fontMetrics().horizontalAdvance(caption->text()) + 1);
+        caption->setGeometry(twips::toPx(at.x()), twips::toPx(at.y()), captionWidth, twips::toPx(kScaleHeight));
+        const int boxLeft = caption->geometry().right() + 1 + twips::toPx(kScaleGap);
+        const int boxWidth = qMax(twips::toPx(at.x() + kScalePairWidth) - boxLeft, twips::toPx(kScaleLeastBox));
+        m_scales[size_t(i)]->setGeometry(boxLeft, twips::toPx(at.y()), boxWidth, twips::toPx(kScaleHeight));
     }
     if (!redraw) return;
     m_logic->Dibujaejes(-1);
@@ -234,11 +242,11 @@ void Formplot::layoutWidth() {
 }
 
 void Formplot::placeVariableFrame() {
-    const int width = 2100;
-    const int height = m_logic->ctl.variableButton == QLatin1String("--") ? kPlotHeight : 255;
+    const int width = kVariableFrameWidth;
+    const int height = m_logic->ctl.variableButton == QLatin1String("--") ? kPlotHeight : kVariableFrameTitle;
     const int plotRight = kPlotLeft + int(m_surface->width());
     m_variableFrame->setGeometry(twips::rectPx(plotRight - width, kPlotTop, width, height));
-    m_grid->setGeometry(twips::rectPx(0, 255, width, kPlotHeight - 255));
+    m_grid->setGeometry(twips::rectPx(0, kVariableFrameTitle, width, kPlotHeight - kVariableFrameTitle));
 }
 
 void Formplot::buildChannels() {
