@@ -473,6 +473,69 @@ TEST_F(DownloadCutTest, AWordOfWorkUnderWayGoesWhenTheWorkEndsAndNumbersNeverGoB
     EXPECT_GT(last, 0);
 }
 
+// "Programar controlador" building first: a context menu or the "Acerca de…" box the user opens while the build waits
+// for the compiler runs inside that wait, and holds the build and the download after it until it closes: with the
+// compiler ended, the build goes no step further and no page goes out while it is open; once closed, the controller is
+// programmed whole.
+TEST_F(DownloadCutTest, AMenuOrADialogOpenedDuringTheBuildHoldsItsDownloadUntilItCloses) {
+    PortGuard<DialogPort> realDialogs(w.dialogWindow());
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        std::function<bool()> shown;
+        std::function<void()> close;
+    } helds[] = {
+        {"the application view's context menu",
+         [] {
+             Moduleedita::MenuAdmon(QStringLiteral("MNUAPP"), QStringLiteral("MENU"), QString(),
+                                    QStringLiteral("100|200"));
+         },
+         [] { return QApplication::activePopupWidget() != nullptr; },
+         [] { QApplication::activePopupWidget()->close(); }},
+        {"the Acerca de box", [] { commands::Ejecutacomando(QStringLiteral("tbnAcercade")); },
+         [this] { return buttonOf(w.loadedWindow(QStringLiteral("Formdlg")), QStringLiteral("Ok")); },
+         [this] { buttonOf(w.loadedWindow(QStringLiteral("Formdlg")), QStringLiteral("Ok"))->click(); }},
+    };
+    for (const auto& h : helds) {
+        SCOPED_TRACE(h.what);
+        controller.core().flash.fill(char(0xFF));
+        controller.core().blocks.clear();
+        indicators().Marcacompilar(QStringLiteral("SAVE"));  // the download builds first
+        int step = 0;                                        // 1 once opened, 2 once closed
+        int passesOpen = 0;
+        bool shown = false;
+        bool pageWhileOpen = false;
+        QString heldAtClose;
+        QTimer pass;
+        pass.setSingleShot(true);
+        QObject::connect(&pass, &QTimer::timeout, [&] {
+            pass.start(0);
+            if (step == 0 && status().contains(QStringLiteral("LINKCOD"))) {
+                step = 1;
+                h.open();
+            } else if (step == 1) {
+                shown = shown || h.shown();
+                pageWhileOpen = pageWhileOpen || !controller.core().blocks.isEmpty();
+                // Open until the compiler has ended, and for some passes more: the build does not go on meanwhile.
+                if (!QFile::exists(work + QStringLiteral("/Bin/xx.txt")) || ++passesOpen < 200) return;
+                heldAtClose = status();
+                step = 2;
+                h.close();
+            }
+        });
+        pass.start(0);
+        commands::Ejecutacomando(QStringLiteral("tbnQuemar"));
+        pass.stop();
+        EXPECT_EQ(step, 2);
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(pageWhileOpen);
+        EXPECT_TRUE(heldAtClose.contains(QStringLiteral("LINKCOD"))) << heldAtClose.toStdString();
+        EXPECT_TRUE(comm->link().consoleText().endsWith(kProgrammed)) << comm->link().consoleText().toStdString();
+        EXPECT_EQ(missingBytes(), 0);
+        hideOthers();
+    }
+}
+
 // A menu, a dialog waiting for its answer or a sheet the user opens once the controller has its first block and keeps
 // open until the download has ended (or for ten seconds of the download's clock) holds nothing: the download goes on
 // meanwhile, the console says that the controller was programmed while it is still open, and the controller holds
