@@ -445,8 +445,8 @@ TEST_F(WaitingWorkTest, TheCpuWindowsBuildEndsACpuRunFirst) {
 // Work given during a CPU run ends the run: a build, a download (with its build), the CPU window's build, a menu of the
 // menu bar opened, an open, a new application, a change of library. From the moment the run has ended, inside the
 // work's own waits too, its window says so with the firmware's time at the end, or has gone with the application it
-// ran (an open, a new one). The run started from the toolbar button's menu, inside which the toolbar's commands run,
-// and from the menu bar.
+// ran (an open, a new one), and the editor's clock has gone, as the user's stop takes it. The run started from the
+// toolbar button's menu, inside which the toolbar's commands run, and from the menu bar.
 TEST_F(WaitingWorkTest, ACpuRunEndedByOtherWorkSaysSoInItsWindow) {
     FormcpuPort cpu(w);
     VirtualRunClock runClock;
@@ -512,12 +512,15 @@ TEST_F(WaitingWorkTest, ACpuRunEndedByOtherWorkSaysSoInItsWindow) {
             // twentieth pass of the run, then what the window shows once the run has ended.
             int passes = 0;
             bool given = false;
-            QStringList shownAfter;  // the window's status at every pass after the run's end, while it shows
+            QStringList shownAfter;   // the window's status at every pass after the run's end, while it shows
+            bool clockAfter = false;  // the editor's clock shown at a pass after the run's end
             QTimer driver;
             driver.setSingleShot(true);
             QObject::connect(&driver, &QTimer::timeout, [&] {
                 driver.start(0);
                 if (given) {
+                    if (Modulesimula::Leemodosimula() != QLatin1String("DEBUGGING"))
+                        clockAfter = clockAfter || Moduleedita::clockVisible();
                     Formcpu* window = cpu.window();
                     if (Modulesimula::Leemodosimula() != QLatin1String("DEBUGGING") && window && window->isVisible() &&
                         (shownAfter.isEmpty() || shownAfter.back() != window->statusBox()->text()))
@@ -536,6 +539,7 @@ TEST_F(WaitingWorkTest, ACpuRunEndedByOtherWorkSaysSoInItsWindow) {
             ASSERT_TRUE(given);
             EXPECT_NE(Modulesimula::Leemodosimula(), QStringLiteral("DEBUGGING"));
             EXPECT_FALSE(Moduleedita::clockVisible());
+            EXPECT_FALSE(clockAfter);
             Formcpu* window = cpu.window();
             ASSERT_NE(window, nullptr);
             EXPECT_EQ(window->isVisible(), !way.windowGoes);
