@@ -217,7 +217,7 @@ namespace Modulesimula {
 void Fijamodosimula(const QString& word) {
     const bool runEnds = g_state.mode == QLatin1String("DEBUGGING") && word != g_state.mode;
     g_state.mode = word;
-    // Whatever ends a debugging run (the user, a command, a build, an open, leaving) ends it here.
+    // Whatever ends a debugging run (the user, a command, a build, an open, leaving) takes the mode from it here.
     if (runEnds) debuggingEnded();
 }
 

@@ -519,10 +519,10 @@ TEST_F(WaitingWorkTest, ACpuRunEndedByOtherWorkSaysSoInItsWindow) {
             QObject::connect(&driver, &QTimer::timeout, [&] {
                 driver.start(0);
                 if (given) {
-                    if (Modulesimula::Leemodosimula() != QLatin1String("DEBUGGING"))
-                        clockAfter = clockAfter || Moduleedita::clockVisible();
+                    if (Modulesimula::Leemodosimula() == QLatin1String("DEBUGGING")) return;
+                    clockAfter = clockAfter || Moduleedita::clockVisible();
                     Formcpu* window = cpu.window();
-                    if (Modulesimula::Leemodosimula() != QLatin1String("DEBUGGING") && window && window->isVisible() &&
+                    if (window && window->isVisible() &&
                         (shownAfter.isEmpty() || shownAfter.back() != window->statusBox()->text()))
                         shownAfter << window->statusBox()->text();
                     return;
