@@ -85,6 +85,7 @@ void InputSheet::Opcionesentrada(const QString& pstrOpcion, const QString& pstrA
 
 void InputSheet::load(const QString& argument) {
     m_number = Mid(argument, 5, 3);
+    m_workShown.clear();
     start(QStringLiteral("Opciones de la Entrada:  Inp") + NumText(Val(Mid(argument, 5))));
     const QStringList fields = recordFields(key(), 18);
     const QStringList calibration = (fields.at(11) + QStringLiteral(";;;;;")).split(QLatin1Char(';'));
@@ -140,8 +141,17 @@ void InputSheet::load(const QString& argument) {
 }
 
 void InputSheet::status(const QString& first, const QString& second) {
+    m_workShown.clear();
     assign(QStringLiteral("TXT"), QStringLiteral("txt1"), first);
     assign(QStringLiteral("TXT"), QStringLiteral("txt2"), second);
+}
+
+void InputSheet::workEnded(const QString& word) {
+    if (m_workShown.isEmpty() || word != m_workShown) return;
+    m_workShown.clear();
+    // What was not sent stays said; what was under way is no longer (unless another sheet has the rows now).
+    if (read(QStringLiteral("TXT"), QStringLiteral("txt2")) == word)
+        assign(QStringLiteral("TXT"), QStringLiteral("txt2"), QString());
 }
 
 void InputSheet::holdRate() {
@@ -196,6 +206,7 @@ void InputSheet::apply(bool accept) {
         // say why.
         workRefuses();
         status(kNotSent, work);
+        m_workShown = work;
     } else {
         holdRate();
         const QString answer = modbus(QStringLiteral("ENVIA"),

@@ -8,6 +8,7 @@
 // when the sheet closes. A sheet that talked to nobody touches neither the rate nor the link's scan.
 #include <QString>
 
+#include "platform/longwork.h"
 #include "propsheets/sheet_base.h"
 
 namespace sheet {
@@ -65,6 +66,12 @@ private:
     bool m_rateHeld = false;
     QString m_savedRate;
     bool m_reading = false;
+    // The word of the long work that kept a calibration from going out, while the sheet shows it: it goes when the
+    // work ends.
+    QString m_workShown;
+    LongWork::Ends m_workEnds{[this](const QString& word) { workEnded(word); }};
+
+    void workEnded(const QString& word);
 };
 
 }  // namespace sheet

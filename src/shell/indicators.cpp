@@ -90,20 +90,25 @@ void Indicators::Muestraprogreso(const QString& text, const QString& mode, const
     }
     Muestraestado(QString(), 0, 0, false);
     if (text.startsWith(QLatin1Char('#'))) {
-        // The counter is a 16-bit number.
-        m_step =
+        // A run of steps starts at the count given (a 16-bit number). The number shown never goes back: a word's number
+        // is above every one shown before it, whatever ran between them.
+        const int count =
             static_cast<int>(std::clamp<qint64>(RoundEven(Val(QStringLiteral("0") + Mid(text, 2))), -32768, 32767));
+        m_step = std::max(m_step, count);
+        m_runStart = m_step - count;
         if (m_view) m_view->selectStatus(0, false);
     } else {
         if (!text.isEmpty()) m_label = text;
         if (m_step < 32767) ++m_step;
-        const QString line = Right(QStringLiteral("   ") + QString::number(m_step), 3) + QStringLiteral(":  ") +
+        // Whole, right-aligned in three characters at least.
+        const QString line = QString::number(m_step).rightJustified(3) + QStringLiteral(":  ") +
                              Left(m_label + QString(kLabelWidth, QLatin1Char(' ')), kLabelWidth);
         Muestraestado(line, 0, 0, false);
         m_progressLine = line;
         if (m_view) {
+            // The selection grows with the steps of the run, as a bar.
             if (mode == QLatin1String("NO_FOCUS")) m_view->selectStatus(0, false);
-            else m_view->selectStatus(qMax(0, m_step / 2), true);
+            else m_view->selectStatus(qMax(0, (m_step - m_runStart) / 2), true);
         }
     }
     if (!owner.isEmpty()) m_lastOwner = Trim(owner);

@@ -51,8 +51,10 @@ public:
     void Marcacompilar(const QString& word) override;
     int Requierecompilar() override { return m_compileColour == kChanged ? -1 : 0; }
     // Mode "MSG": a message of an owner, dropped while the build holds the line ("PRG") or when the owner wrote
-    // the last message; any other mode: a progress step ("#n" sets the step counter), shown as the counter, ":  "
-    // and the label, with a growing selection; "NO_FOCUS" leaves the focus and the selection alone.
+    // the last message; any other mode: a progress step, shown as the step counter, ":  " and the label, with a
+    // selection that grows with the steps since the last "#n", which starts a run of steps counted from n;
+    // "NO_FOCUS" leaves the focus and the selection alone. The counter never goes back: a run started at a count
+    // below it goes on counting from it.
     void Muestraprogreso(const QString& text, const QString& mode, const QString& owner) override;
     void Muestraestado(const QString& text, int foreColor, int backColor, bool bold) override;
     void Muestraseguimiento(const QString& text) override;
@@ -74,6 +76,7 @@ private:
     int m_saveSuspended = 0;  // -1 while marking is suspended
     int m_compileSuspended = 0;
     int m_step = 0;
+    int m_runStart = 0;  // the counter where the run of steps counted from 0 would start
     QString m_label;
     QString m_lastOwner;
     // The line last written, and the last progress step's line.

@@ -284,7 +284,7 @@ QString startDebug() {
     Moduleedita::setClockTime(simulators().firmwareTimeUs());
     g_state.debugDisplayShown = true;
     simulators().Ejecutacontinuo();
-    // A run ended by another writer of the mode word (every command asks "STAT_TRAZA") left its display up.
+    // A run ended by another writer of the mode word left its display up.
     if (g_state.debugDisplayShown && simulators().Leemodosimula() != QLatin1String("DEBUGGING")) hideDebugDisplay();
     return QString();
 }
@@ -345,7 +345,11 @@ QString Controlherramientas(const QString& Ordenherramienta, const QString& pstr
     if (is("INI_TRAZADO")) return startTrace();
     if (is("STAT_TRAZA")) {
         const QString traced = g_state.Tareastrazadas;
+        const bool debugging = simulators().Leemodosimula() == QLatin1String("DEBUGGING");
         simulators().Fijamodosimula(QStringLiteral("STOPED"));
+        // A debugging run ends with its display, as the user's stop ends it, while the command goes on; the trace
+        // button is the trace's or the task simulation's.
+        if (debugging && g_state.debugDisplayShown) hideDebugDisplay();
         return traced;
     }
     if (is("TRAZADOR")) return traceStep(pstrComplemento);

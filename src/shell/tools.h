@@ -15,7 +15,7 @@
 // "FIX_AUTO", "DOWNEXAMPLE". The complement is read by "IMPORTASK" (view position for the imported task), "SIMULACION"
 // (the task simulator's status text) and "TRAZADOR" (the scan image). Answers "" except "READ_AUTO" ("OK" when the
 // clock is sent on connection, else "XX") and "STAT_TRAZA" (the traced-task table, "" while no trace runs; it also sets
-// the simulation mode word to "STOPED"). Any other word does nothing.
+// the simulation mode word to "STOPED", ending a debugging run and its display at once). Any other word does nothing.
 
 namespace tools {
 

@@ -214,7 +214,12 @@ public:
 
 namespace Modulesimula {
 
-void Fijamodosimula(const QString& word) { g_state.mode = word; }
+void Fijamodosimula(const QString& word) {
+    const bool runEnds = g_state.mode == QLatin1String("DEBUGGING") && word != g_state.mode;
+    g_state.mode = word;
+    // Whatever ends a debugging run (the user, a command, a build, an open, leaving) takes the mode from it here.
+    if (runEnds) debuggingEnded();
+}
 
 QString Leemodosimula() { return g_state.mode; }
 

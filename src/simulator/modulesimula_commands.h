@@ -10,6 +10,7 @@ class TaskSimulator;
 namespace Modulesimula {
 
 // "" idle, "RUNNING" (task simulator), "DEBUGGING" (CPU simulator linked to the editor), "STOPED" (after either).
+// Leaving "DEBUGGING" ends the debugging run, which the simulator window's status then says.
 void Fijamodosimula(const QString& word);
 QString Leemodosimula();
 

@@ -231,6 +231,10 @@ qint64 firmwareTimeUs() { return g_debug.firmwareUs; }
 
 void windowClosed() { leaveDebugging(); }
 
+void debuggingEnded() {
+    Mensajesimulador(QStringLiteral("Simulación Detenida en ") + RunPacer::timeText(g_debug.firmwareUs));
+}
+
 void endRun() { leaveDebugging(); }
 
 void setRunClock(RunClock* clock) { g_runClock = clock; }
@@ -241,9 +245,10 @@ void Ejecutacontinuo() {
     const bool loaded = cpuCore().memory().hasImage();
     const QString missing = g_debug.key.missingSymbol();
     if (!loaded || !missing.isEmpty()) {
+        // The debugging mode goes first, so that the refusal is the window's last word.
+        leaveDebugging();
         tell(loaded ? QStringLiteral("No se Puede Procesar: el Firmware no Define el Símbolo ") + missing
                     : QStringLiteral("No se Puede Procesar: no hay Firmware Cargado, Compile la Aplicación"));
-        leaveDebugging();
         return;
     }
     // The window is how the user reaches the processor: a debug run brings it up, without taking the focus.
@@ -258,9 +263,10 @@ void Ejecutacontinuo() {
     do {
         if (paced && !pacer.awaitPass(stopped)) break;
         if (!runPass()) {
+            // The debugging mode goes first, so that the fault is the window's last word.
+            leaveDebugging();
             tell(cpuCore().fault().text());
             Presentaregistros();
-            leaveDebugging();
             return;
         }
         // The start-up read the input pins over what the editor's inputs had written: they are written again, so

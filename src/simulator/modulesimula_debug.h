@@ -94,6 +94,8 @@ qint64 firmwareTimeUs();
 void Ejecutacontinuo();
 // The simulator window was closed: a debugging run ends with it.
 void windowClosed();
+// A debugging run has ended, whatever ended it: the window's status says so, with the firmware's time at the end.
+void debuggingEnded();
 // A debugging run under way ends: no pass of it follows (the window's "Compilar" loads new firmware after it).
 void endRun();
 // The clock the debugging run and the task simulation keep to; nullptr puts back the machine's clock (tests).

@@ -150,7 +150,8 @@ TEST_F(InputSheet, CalibrationWriteReportsItsAnswerAndPutsTheRateBack) {
 }
 
 // While a long work waits (a download holds the line) the calibration is stored but not sent: the sheet and the status
-// line give the work's word, and nothing of the line (its rate among it) is touched.
+// line give the work's word, and nothing of the line (its rate among it) is touched. The work's word goes from the
+// sheet when the work ends; what was not sent stays said.
 TEST_F(InputSheet, CalibrationIsNotSentDuringALongWork) {
     const QString word = QStringLiteral("Espere: Hay una Compilación o una Programación en Curso");
     rig.comm.status = QStringLiteral("COMttyUSB0");
@@ -158,16 +159,19 @@ TEST_F(InputSheet, CalibrationIsNotSentDuringALongWork) {
         openInput();
         rig.indicators.calls.clear();
         rig.set("VAL", "MedcH", QStringLiteral("1000"));
+        QString during;
         {
             const LongWork downloading(word);
             if (accept) rig.accept();
             else rig.apply();
+            during = status();
         }
         EXPECT_TRUE(rig.comm.calls.isEmpty()) << accept << ": " << rig.comm.calls.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(rig.line(QStringLiteral(":INP003")).contains(QStringLiteral("|1000;200;1000;0|"))) << accept;
         EXPECT_EQ(rig.indicators.calls.filter(word).size(), 1) << accept;
         if (!accept) {
-            EXPECT_EQ(status(), QStringLiteral("Calibración no Enviada/") + word);
+            EXPECT_EQ(during, QStringLiteral("Calibración no Enviada/") + word);
+            EXPECT_EQ(status(), QStringLiteral("Calibración no Enviada/"));
         }
         rig.cancel();
     }

@@ -233,8 +233,10 @@ TEST_F(SheetWindow, InputSheetStatusTextsShowWhole) {
         {
             const LongWork work(word);
             apply();
+            expectWhole(word);
         }
-        expectWhole(word);
+        // The work's word goes with the work.
+        expectWhole(word + QStringLiteral(", ended"));
     }
     scan();
     for (const char* image : {"FFFFFFFF", "0000FFFF", ""}) {

@@ -525,6 +525,7 @@ TEST_F(CommandsTest, LaunchersOfTheMainWindowsPopups) {
     // The popup's "Simular la aplicación" runs the firmware, as the menu's "Simular aplicación" does.
     commands::Menudepuracion(QStringLiteral("CONTEXT_34"));
     const QStringList popup = take();
+    sim.mode = QStringLiteral("STOPED");  // the run has ended
     commands::Ejecutacomando(QStringLiteral("tbnProceso"));
     EXPECT_FALSE(popup.isEmpty());
     EXPECT_EQ(popup, take());

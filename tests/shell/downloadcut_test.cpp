@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -25,7 +26,9 @@
 #include "editcontrol/moduleedita.h"
 #include "globaldata/ui/globaldata_install.h"
 #include "peers/ptylink.h"
+#include "platform/longwork.h"
 #include "platform/settingsstore.h"
+#include "ports/indicatorport.h"
 #include "ports/propport.h"
 #include "propsheets/httpstub.h"
 #include "propsheets/ui/formprop.h"
@@ -409,6 +412,128 @@ TEST_F(DownloadCutTest, WorkThatLeavesThePortAloneRunsDuringTheDownload) {
         EXPECT_EQ(missingBytes(), 0);
     }
     settingsstore::SaveSetting(QStringLiteral("Options"), QStringLiteral("Servidor_Ejemplos"), QString());
+}
+
+// While a build, a download with its build or the communications window's download runs, the user applies the input
+// sheet and gives a command that the work refuses: the sheet and the status line say what is under way, and the word
+// goes from both when the work ends. Over all of it, one work after another, no numbered word of the status line
+// carries a number below one it showed before.
+TEST_F(DownloadCutTest, AWordOfWorkUnderWayGoesWhenTheWorkEndsAndNumbersNeverGoBack) {
+    QStringList shown;  // every text of the status line, in order
+    QObject::connect(w.textcompila(), &QLineEdit::textChanged, [&](const QString& text) { shown << text; });
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } works[] = {
+        {"Compilar", [] { commands::Ejecutacomando(QStringLiteral("tbnCompilar")); }},
+        {"Programar controlador", [] { commands::Ejecutacomando(QStringLiteral("tbnQuemar")); }},
+        {"the communications window's Programa", [this] { programWhile(nullptr); }},
+        {"Programar controlador again", [] { commands::Ejecutacomando(QStringLiteral("tbnQuemar")); }},
+    };
+    for (const auto& work : works) {
+        SCOPED_TRACE(work.what);
+        indicators().Marcacompilar(QStringLiteral("SAVE"));  // an edit before it: the download builds first
+        bool given = false;
+        QString sheetDuring;
+        QString statusDuring;
+        QTimer pass;
+        pass.setSingleShot(true);
+        QObject::connect(&pass, &QTimer::timeout, [&] {
+            if (LongWork::running().isEmpty() || given) {
+                pass.start(0);
+                return;
+            }
+            given = true;
+            propertySheets().Propcontrol(QStringLiteral("ENTRADAS"), QStringLiteral(":INP000|Marcha"));
+            QPushButton* apply = buttonOf(w.loadedWindow(QStringLiteral("Formprop")), QStringLiteral("Aplicar"));
+            ASSERT_NE(apply, nullptr);
+            apply->click();
+            sheetDuring = sheetText("txt2");
+            commands::Ejecutacomando(QStringLiteral("tbnCompilar"));
+            statusDuring = status();
+        });
+        pass.start(0);
+        work.run();
+        pass.stop();
+        EXPECT_TRUE(sheetDuring.contains(kDownloading)) << sheetDuring.toStdString();
+        EXPECT_TRUE(statusDuring.contains(kDownloading)) << statusDuring.toStdString();
+        EXPECT_FALSE(sheetText("txt2").contains(kDownloading)) << sheetText("txt2").toStdString();
+        EXPECT_FALSE(status().contains(kDownloading)) << status().toStdString();
+        EXPECT_EQ(sheetText("txt1"), QStringLiteral("Calibración no Enviada"));
+    }
+    ASSERT_TRUE(comm->link().consoleText().endsWith(kProgrammed));
+    int last = 0;
+    static const QRegularExpression numbered(QStringLiteral("^ *(\\d+):  "));
+    for (const QString& text : shown) {
+        const QRegularExpressionMatch m = numbered.match(text);
+        if (!m.hasMatch()) continue;
+        EXPECT_GT(m.captured(1).toInt(), last) << text.trimmed().toStdString();
+        last = m.captured(1).toInt();
+    }
+    EXPECT_GT(last, 0);
+}
+
+// "Programar controlador" building first: a context menu or the "Acerca de…" box the user opens while the build waits
+// for the compiler runs inside that wait, and holds the build and the download after it until it closes: with the
+// compiler ended, the build goes no step further and no page goes out while it is open; once closed, the controller is
+// programmed whole.
+TEST_F(DownloadCutTest, AMenuOrADialogOpenedDuringTheBuildHoldsItsDownloadUntilItCloses) {
+    PortGuard<DialogPort> realDialogs(w.dialogWindow());
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        std::function<bool()> shown;
+        std::function<void()> close;
+    } helds[] = {
+        {"the application view's context menu",
+         [] {
+             Moduleedita::MenuAdmon(QStringLiteral("MNUAPP"), QStringLiteral("MENU"), QString(),
+                                    QStringLiteral("100|200"));
+         },
+         [] { return QApplication::activePopupWidget() != nullptr; },
+         [] { QApplication::activePopupWidget()->close(); }},
+        {"the Acerca de box", [] { commands::Ejecutacomando(QStringLiteral("tbnAcercade")); },
+         [this] { return buttonOf(w.loadedWindow(QStringLiteral("Formdlg")), QStringLiteral("Ok")); },
+         [this] { buttonOf(w.loadedWindow(QStringLiteral("Formdlg")), QStringLiteral("Ok"))->click(); }},
+    };
+    for (const auto& h : helds) {
+        SCOPED_TRACE(h.what);
+        controller.core().flash.fill(char(0xFF));
+        controller.core().blocks.clear();
+        indicators().Marcacompilar(QStringLiteral("SAVE"));  // the download builds first
+        int step = 0;                                        // 1 once opened, 2 once closed
+        int passesOpen = 0;
+        bool shown = false;
+        bool pageWhileOpen = false;
+        QString heldAtClose;
+        QTimer pass;
+        pass.setSingleShot(true);
+        QObject::connect(&pass, &QTimer::timeout, [&] {
+            pass.start(0);
+            if (step == 0 && status().contains(QStringLiteral("LINKCOD"))) {
+                step = 1;
+                h.open();
+            } else if (step == 1) {
+                shown = shown || h.shown();
+                pageWhileOpen = pageWhileOpen || !controller.core().blocks.isEmpty();
+                // Open until the compiler has ended, and for some passes more: the build does not go on meanwhile.
+                if (!QFile::exists(work + QStringLiteral("/Bin/xx.txt")) || ++passesOpen < 200) return;
+                heldAtClose = status();
+                step = 2;
+                h.close();
+            }
+        });
+        pass.start(0);
+        commands::Ejecutacomando(QStringLiteral("tbnQuemar"));
+        pass.stop();
+        EXPECT_EQ(step, 2);
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(pageWhileOpen);
+        EXPECT_TRUE(heldAtClose.contains(QStringLiteral("LINKCOD"))) << heldAtClose.toStdString();
+        EXPECT_TRUE(comm->link().consoleText().endsWith(kProgrammed)) << comm->link().consoleText().toStdString();
+        EXPECT_EQ(missingBytes(), 0);
+        hideOthers();
+    }
 }
 
 // A menu, a dialog waiting for its answer or a sheet the user opens once the controller has its first block and keeps

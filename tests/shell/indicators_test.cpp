@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <QRegularExpression>
+
+#include <iterator>
+#include <random>
 
 #include "ports/undocontrolport.h"
 #include "shell/indicators.h"
@@ -146,16 +150,63 @@ TEST_F(IndicatorsTest, ProgressStepsCountAndGrowTheirSelection) {
     EXPECT_EQ(view.selected, 3);
     ind.Muestraprogreso(QStringLiteral("#999"), QStringLiteral("STEP"), QString());
     ind.Muestraprogreso(QString(QStringLiteral("B")).repeated(200), QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
-    EXPECT_EQ(view.status, QStringLiteral("000:  ") + QString(127, QLatin1Char('B')));
+    EXPECT_EQ(view.status, QStringLiteral("1000:  ") + QString(127, QLatin1Char('B')));  // the number whole
     EXPECT_EQ(view.selected, 0);
     EXPECT_FALSE(view.focus);
+    // A run started below the counter goes on counting from it, its selection growing from nothing.
     ind.Muestraprogreso(QStringLiteral("#"), QStringLiteral("STEP"), QString());
-    EXPECT_EQ(ind.stepCounter(), 0);
+    EXPECT_EQ(ind.stepCounter(), 1000);
+    ind.Muestraprogreso(QStringLiteral("D"), QStringLiteral("STEP"), QString());
+    EXPECT_TRUE(view.status.startsWith(QStringLiteral("1001:  D")));
+    EXPECT_EQ(view.selected, 0);
+    ind.Muestraprogreso(QString(), QStringLiteral("STEP"), QString());
+    EXPECT_EQ(view.selected, 1);
     ind.Muestraprogreso(QStringLiteral("#2.5"), QStringLiteral("STEP"), QString());
-    EXPECT_EQ(ind.stepCounter(), 2);  // made whole to the nearest even
+    ind.Muestraprogreso(QString(), QStringLiteral("STEP"), QString());
+    EXPECT_EQ(view.selected, 1);  // 2.5 made whole to the nearest even, and a step
     ind.Muestraprogreso(QStringLiteral("#99999"), QStringLiteral("STEP"), QString());
     ind.Muestraprogreso(QStringLiteral("C"), QStringLiteral("STEP"), QString());
     EXPECT_EQ(ind.stepCounter(), 32767);
+}
+
+// Whatever writes the status line in whatever order (builds starting their runs of steps at any count, refused
+// commands' words, results, messages, a word taken back), no numbered word carries a number below one shown before
+// it, through a thousand and up to the counter's end.
+TEST_F(IndicatorsTest, ANumberedWordNeverCarriesANumberBelowOneShownBefore) {
+    std::mt19937 pick(95);
+    const int starts[] = {0, 0, 0, 1, 5, 185, 999, 1000, 40000, -3};
+    int shown = 0;
+    for (int call = 0; call < 60000; ++call) {
+        const QString before = view.status;
+        switch (pick() % 8) {
+        case 0:
+            if (pick() % 50 == 0)
+                ind.Muestraprogreso(QLatin1Char('#') + QString::number(starts[pick() % std::size(starts)]), QString(),
+                                    QStringLiteral("PRG"));
+            break;
+        case 1: ind.Muestraprogreso(QStringLiteral("LINKCOD"), QString(), QStringLiteral("PRG")); break;
+        case 2: ind.Muestraprogreso(QString(), QString(), QString()); break;
+        case 3:
+            ind.Muestraprogreso(QStringLiteral("Espere: Hay una Compilación o una Programación en Curso"),
+                                QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
+            break;
+        case 4:
+            ind.Muestraprogreso(QStringLiteral("Aplicación Compilada"), QStringLiteral("NO_FOCUS"),
+                                QStringLiteral(" "));
+            break;
+        case 5: ind.Muestraprogreso(QStringLiteral("Conectado"), QStringLiteral("MSG"), QStringLiteral("CON")); break;
+        case 6: ind.takeBackProgress(QStringLiteral("Espere: Hay una Compilación o una Programación en Curso")); break;
+        default: ind.Muestraprogreso(QStringLiteral("PASTE"), QString(), QStringLiteral("PRG")); break;
+        }
+        if (view.status == before) continue;
+        static const QRegularExpression numbered(QStringLiteral("^ *(\\d+):  "));
+        const QRegularExpressionMatch m = numbered.match(view.status);
+        if (!m.hasMatch()) continue;
+        const int number = m.captured(1).toInt();
+        ASSERT_TRUE(number > shown || number == 32767) << number << " after " << shown << ", call " << call;
+        shown = number;
+    }
+    EXPECT_EQ(shown, 32767);
 }
 
 TEST_F(IndicatorsTest, MessagesOfOneOwnerShowOnceAndNeverWhileTheBuildHoldsTheLine) {

@@ -368,14 +368,15 @@ TEST_F(ToolsTest, DebugRunAdvancesTheClockAndEndsOnRequest) {
     EXPECT_TRUE(sim.calls.isEmpty());
 }
 
-// Any command asks "STAT_TRAZA" first, which stops a debug run without "FIN_DEBUG": the run's end still takes its
-// clock and state marks off the editor, once, and leaves the trace button alone.
+// Any command asks "STAT_TRAZA" first, which stops a debug run without "FIN_DEBUG": it takes the run's clock and state
+// marks off the editor at once, while the command goes on, once, and leaves the trace button alone.
 TEST_F(ToolsTest, DebugRunStoppedByACommandLeavesNoMarksOrClock) {
     button.picture = 22;
     sim.onRun = [this] {
         run("PROC_DEBUG");
         EXPECT_TRUE(Moduleedita::clockVisible());
         run("STAT_TRAZA");
+        EXPECT_FALSE(Moduleedita::clockVisible());
         run("FIN_DEBUG");  // the debugging menu's stop now finds no run
     };
     run("INI_DEBUG");
@@ -385,7 +386,8 @@ TEST_F(ToolsTest, DebugRunStoppedByACommandLeavesNoMarksOrClock) {
     EXPECT_EQ(editor.calls, QStringList{"PAINT|"});
     EXPECT_EQ(button.picture, 22);
 
-    // A run started again from within the stopped one cleans up when it ends; the outer one has nothing left to do.
+    // A run started again from within the stopped one shows its display again and takes it off when it is stopped in
+    // turn: each run's display goes once, and neither run's end has anything left to do.
     sim.calls.clear();
     editor.calls.clear();
     int runs = 0;
@@ -395,8 +397,8 @@ TEST_F(ToolsTest, DebugRunStoppedByACommandLeavesNoMarksOrClock) {
     };
     run("INI_DEBUG");
     EXPECT_FALSE(Moduleedita::clockVisible());
-    EXPECT_EQ(sim.calls.filter(QStringLiteral("HIDE")).size(), 1);
-    EXPECT_EQ(editor.calls, QStringList{"PAINT|"});
+    EXPECT_EQ(sim.calls.filter(QStringLiteral("HIDE")).size(), 2);
+    EXPECT_EQ(editor.calls, (QStringList{"PAINT|", "PAINT|"}));
 }
 
 TEST_F(ToolsTest, PlotterGridListIsKeptAndMarksTheApplicationOnlyWhenChanged) {

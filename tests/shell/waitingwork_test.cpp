@@ -18,6 +18,7 @@
 #include "common/virtualrunclock.h"
 #include "compiler/modulecompila.h"
 #include "compiler/sdccdriver.h"
+#include "editcontrol/moduleedita.h"
 #include "globaldata/eventtable.h"
 #include "peers/ptylink.h"
 #include "platform/longwork.h"
@@ -437,6 +438,114 @@ TEST_F(WaitingWorkTest, TheCpuWindowsBuildEndsACpuRunFirst) {
         EXPECT_TRUE(
             status().contains(c.fails ? QStringLiteral("Compilación Fallida") : QStringLiteral("Aplicación Compilada")))
             << status().toStdString();
+    }
+    Modulesimula::setRunClock(nullptr);
+}
+
+// Work given during a CPU run ends the run: a build, a download (with its build), the CPU window's build, a menu of the
+// menu bar opened, an open, a new application, a change of library. From the moment the run has ended, inside the
+// work's own waits too, its window says so with the firmware's time at the end, or has gone with the application it
+// ran (an open, a new one), and the editor's clock has gone, as the user's stop takes it. The run started from the
+// toolbar button's menu, inside which the toolbar's commands run, and from the menu bar.
+TEST_F(WaitingWorkTest, ACpuRunEndedByOtherWorkSaysSoInItsWindow) {
+    FormcpuPort cpu(w);
+    VirtualRunClock runClock;
+    Modulesimula::setRunClock(&runClock);
+    const QString port = QStringLiteral("COM") + controller.slavePath();
+    commands::itemClicked(QStringLiteral("mnvPuertos"), int(link.portRows().indexOf(port)));
+    ASSERT_EQ(link.Commcontrol(QStringLiteral("ESTADO"), QString()), port);
+    const QString stopped = QStringLiteral("Simulación Detenida en ");
+
+    struct Way {
+        const char* what;
+        std::function<void()> act;
+        bool windowGoes = false;  // with the application the run ran
+    };
+    const Way ways[] = {
+        {"Compilar", [] { commands::Ejecutacomando(QStringLiteral("tbnCompilar")); }},
+        {"Programar controlador, which builds first",
+         [] {
+             indicators().Marcacompilar(QStringLiteral("SAVE"));
+             commands::Ejecutacomando(QStringLiteral("tbnQuemar"));
+         }},
+        {"Actualizar controlador", [] { commands::Ejecutacomando(QStringLiteral("tbnActualizar")); }},
+        {"the CPU window's Compilar", [] { Modulesimula::Comandosimulador(4); }},
+        {"the menu bar's Depuración", [] { commands::Adminmenu(QStringLiteral("Depuracion"), 0); }},
+        {"Abrir",
+         [this] {
+             files.answers = {marchaParo};
+             commands::Ejecutacomando(QStringLiteral("tbnAbrir"));
+         },
+         true},
+        {"Nueva Aplicación",
+         [this] {
+             files.answers = {work + QStringLiteral("/Kvn/Base.Kvn")};
+             commands::Ejecutacomando(QStringLiteral("tbnNuevo"));
+         },
+         true},
+        {"Cambiar Librería",
+         [this] {
+             files.answers = {testenv::programDir() + QStringLiteral("/Kvl/S08SH32.Kvl")};
+             commands::Ejecutacomando(QStringLiteral("tbnCamblib"));
+         }},
+    };
+    const struct {
+        const char* what;
+        std::function<void()> start;
+    } starts[] = {{"the toolbar button's menu", [] { commands::itemClicked(QStringLiteral("mnuDepuraciones"), 2); }},
+                  {"the menu bar", [] { commands::Ejecutacomando(QStringLiteral("tbnProceso")); }}};
+    for (const auto& start : starts) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(start.what) + ", then " + way.what);
+            if (store.Filenme() != marchaParo) {
+                files.answers = {marchaParo};
+                if (indicators().Estamodificado() == -1) dialogs.answers << QStringLiteral("NO");
+                commands::Ejecutacomando(QStringLiteral("tbnAbrir"));
+                ASSERT_EQ(store.Filenme(), marchaParo);
+            }
+            if (!Modulesimula::cpuCore().memory().hasImage()) commands::Ejecutacomando(QStringLiteral("tbnCompilar"));
+            ASSERT_TRUE(Modulesimula::cpuCore().memory().hasImage()) << status().toStdString();
+            dialogs.answers.clear();
+            if (indicators().Estamodificado() == -1) dialogs.answers << QStringLiteral("NO");  // not saved
+
+            // One timer, started again at every firing so that it also fires inside the work's waits: the work at the
+            // twentieth pass of the run, then what the window shows once the run has ended.
+            int passes = 0;
+            bool given = false;
+            QStringList shownAfter;   // the window's status at every pass after the run's end, while it shows
+            bool clockAfter = false;  // the editor's clock shown at a pass after the run's end
+            QTimer driver;
+            driver.setSingleShot(true);
+            QObject::connect(&driver, &QTimer::timeout, [&] {
+                driver.start(0);
+                if (given) {
+                    if (Modulesimula::Leemodosimula() == QLatin1String("DEBUGGING")) return;
+                    clockAfter = clockAfter || Moduleedita::clockVisible();
+                    Formcpu* window = cpu.window();
+                    if (window && window->isVisible() &&
+                        (shownAfter.isEmpty() || shownAfter.back() != window->statusBox()->text()))
+                        shownAfter << window->statusBox()->text();
+                    return;
+                }
+                if (Modulesimula::Leemodosimula() != QLatin1String("DEBUGGING") || ++passes < 20) return;
+                given = true;
+                way.act();
+            });
+            driver.start(0);
+            start.start();
+            testenv::serveHeld();
+            driver.stop();
+
+            ASSERT_TRUE(given);
+            EXPECT_NE(Modulesimula::Leemodosimula(), QStringLiteral("DEBUGGING"));
+            EXPECT_FALSE(Moduleedita::clockVisible());
+            EXPECT_FALSE(clockAfter);
+            Formcpu* window = cpu.window();
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->isVisible(), !way.windowGoes);
+            if (window->isVisible()) shownAfter << window->statusBox()->text();
+            for (const QString& shown : shownAfter) EXPECT_TRUE(shown.startsWith(stopped)) << shown.toStdString();
+        }
     }
     Modulesimula::setRunClock(nullptr);
 }

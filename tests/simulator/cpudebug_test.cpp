@@ -167,13 +167,17 @@ TEST_F(CpuDebug, TheTickIsTheTimersPeriodOrTheBaseFrequency) {
 }
 
 // A debugging run keeps to the firmware's tick on the run's clock: a tick's wait before every pass but the first,
-// the simulated time in the window's status box, and a stop that comes during a wait ends the run there.
+// the simulated time in the window's status box, and a stop that comes during a wait ends the run there, which the
+// status box then says.
 TEST_F(CpuDebug, ADebuggingRunKeepsToTheTick) {
     VirtualRunClock clock;
     std::vector<qint64> waits;
+    QString shownRunning;
     clock.onWait = [&](qint64 us) {
         waits.push_back(us);
-        if (waits.size() == 5) Modulesimula::Fijamodosimula(QStringLiteral("STOPED"));
+        if (waits.size() < 5) return;
+        shownRunning = window.status;
+        Modulesimula::Fijamodosimula(QStringLiteral("STOPED"));
     };
     load(image(0xC000, {{0xC000, kCountLoop}}));
     Modulesimula::Escribememoria(QStringLiteral("8B"), 0x0020);
@@ -188,7 +192,8 @@ TEST_F(CpuDebug, ADebuggingRunKeepsToTheTick) {
     Modulesimula::Ejecutacontinuo();
     EXPECT_EQ(waits, std::vector<qint64>(5, 20000));
     EXPECT_EQ(regs().a, 5);  // one pass before the first wait and one after each of the next four
-    EXPECT_EQ(window.status, QStringLiteral("Tiempo simulado 0:00.10"));
+    EXPECT_EQ(shownRunning, QStringLiteral("Tiempo simulado 0:00.10"));
+    EXPECT_EQ(window.status, QStringLiteral("Simulación Detenida en 0:00.10"));
     Modulesimula::setRunClock(nullptr);
 }
 
@@ -212,12 +217,12 @@ TEST_F(CpuDebug, TheShownTimeIsTheFirmwaresTime) {
     // 100 Hz: TPM1 counting the bus clock through a prescaler of 8 up to 4999.
     Modulesimula::Escribememoria(QStringLiteral("0B"), 0x0020);
     Modulesimula::Escribememoria(QStringLiteral("1387"), 0x0023);
-    EXPECT_EQ(run(5), QStringLiteral("Tiempo simulado 0:00.05 | 0:00.05"));
+    EXPECT_EQ(run(5), QStringLiteral("Simulación Detenida en 0:00.05 | 0:00.05"));
     EXPECT_EQ(regs().a, 5);
-    EXPECT_EQ(run(30), QStringLiteral("Tiempo simulado 0:00.35 | 0:00.35"));
+    EXPECT_EQ(run(30), QStringLiteral("Simulación Detenida en 0:00.35 | 0:00.35"));
     EXPECT_EQ(regs().a, 35);
     Modulesimula::Comandosimulador(1);  // "Reset"
-    EXPECT_EQ(run(2), QStringLiteral("Tiempo simulado 0:00.02 | 0:00.02"));
+    EXPECT_EQ(run(2), QStringLiteral("Simulación Detenida en 0:00.02 | 0:00.02"));
     Modulesimula::setRunClock(nullptr);
 }
 
@@ -228,6 +233,7 @@ TEST_F(CpuDebug, AMissingSymbolRefusesTheRunAndNothingIsWrittenAtAShiftedAddress
     Modulesimula::Ejecutacontinuo();
     EXPECT_EQ(dialogMessages(),
               QStringList{QStringLiteral("No se Puede Procesar: el Firmware no Define el Símbolo _BUF0C_")});
+    EXPECT_EQ(window.status, dialogMessages().last());  // the refusal is the window's last word
     EXPECT_EQ(Modulesimula::Leemodosimula(), QStringLiteral("STOPED"));
     EXPECT_EQ(regs().pc, 0xC000);  // nothing ran
     EXPECT_TRUE(editorWords("SIMULA").contains(QStringLiteral("SIMULA|HIDE:;EST200TSK000")));
