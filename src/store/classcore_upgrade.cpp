@@ -323,6 +323,8 @@ void Classcore::upgradeSecondPass(int version) {
     if (version < 324) {
         Adminintermedias(QStringLiteral("DEBUG"), QString(), QString());
         Recalculaposiciones(QStringLiteral("INP:OUT:CMD:AJS:MON:ATR:EVN:VRI:ROM"));
+        // The lengths counted anew: the set-point table and the trace map follow them, as the next load finds them.
+        fitLengthTables();
     }
 }
 
