@@ -663,8 +663,9 @@ private:
     void Vaciasecciones();
     void Leesistema(const QString& library);
     void Incluyesistema(QString& text);
-    void Quitagrupos(const QString& list);
-    void Fusionagrupo(const QString& group, const QString& container, const QString& library, const QString& caption);
+    // Both answer what they found cut short: the names of the blocks removed, whether the block merged was.
+    QStringList Quitagrupos(const QString& list);
+    bool Fusionagrupo(const QString& group, const QString& container, const QString& library, const QString& caption);
     QString Fusionaregistro(const QString& line, QString& body);
     void Actualizaversion();
     void Convierteterminales();

@@ -156,9 +156,14 @@ void Classcore::upgradeFirstPass(int version) {
 // ---- Every load: the library's groups and the fixed settings ------------------------------------------------------
 
 void Classcore::mergeLibrary(bool current) {
-    Quitagrupos(kRemovedGroups);
+    const QStringList cut = Quitagrupos(kRemovedGroups);
+    const QStringList merged = Split(kMergedGroups, QStringLiteral(";"));
+    // A group block cut short, its closing line lost, is taken out or closed, and completed from the library.
+    const auto noteCut = [&](const QString& title) {
+        if (current) m_loadRepairs << title + QStringLiteral(": se completó el grupo, que estaba cortado");
+    };
 
-    for (const QString& group : Split(kMergedGroups, QStringLiteral(";"))) {
+    for (const QString& group : merged) {
         const QString opening = kCrLfLt + group + QLatin1Char('>');
         const int at = InStr(m_lib.rsc, opening);
         if (at == 0) continue;
@@ -172,7 +177,9 @@ void Classcore::mergeLibrary(bool current) {
         const QString body = Mid(m_lib.rsc, eol, close - eol);
         if (!body.contains(kCrLfLt + QLatin1Char(':'))) continue;
         const QString deflt = caption.startsWith(QLatin1Char('=')) ? Mid(caption, 2) : QString();
-        Fusionagrupo(group, QStringLiteral("IFZ"), body, deflt);
+        const QString title = Item(caption.startsWith(QLatin1Char('=')) ? deflt : caption, 0, QStringLiteral("|"));
+        if (Fusionagrupo(group, QStringLiteral("IFZ"), body, deflt) || cut.contains(group))
+            noteCut(title.isEmpty() ? group : title);
     }
 
     // The automaton configuration, as group AUT.
@@ -182,7 +189,31 @@ void Classcore::mergeLibrary(bool current) {
         const int eol = InStr(m_lib.rsc, kCrLf, cfg + 2);
         config = Trim(eol > 0 ? Mid(m_lib.rsc, cfg, eol - cfg) : Mid(m_lib.rsc, cfg)) + kCrLf;
     }
-    Fusionagrupo(QStringLiteral("AUT"), QStringLiteral("IFZ"), config, QString());
+    if (Fusionagrupo(QStringLiteral("AUT"), QStringLiteral("IFZ"), config, QString())) noteCut(QStringLiteral("AUT"));
+
+    // The groups taken afresh from the library stand last in the interface, in the order of the merge: where the
+    // merge made another group after them, the next load, which takes them out and makes them again at the end,
+    // would find the application in another order.
+    const QStringList removed = Split(kRemovedGroups, QStringLiteral("|"));
+    QString afresh;
+    for (const QString& group : merged) {
+        if (!removed.contains(group)) continue;
+        const int ifz = InStr(m_corefile, kLfLt + QStringLiteral("IFZ>"));
+        const int ifzClose = ifz > 0 ? InStr(m_corefile, kCrLfClose + QStringLiteral("IFZ>"), ifz) : 0;
+        const int line = ifz > 0 ? InStr(m_corefile, kLfLt + group + QLatin1Char('>'), ifz + 1) : 0;
+        if (line == 0 || line > ifzClose) continue;
+        const QString closing = kCrLfClose + group + QLatin1Char('>');
+        const int close = InStr(m_corefile, closing, line);
+        if (close == 0 || close > ifzClose) continue;
+        // From its opening line through the CR LF after its closing line.
+        const int end = close + Len(closing) + 2;
+        afresh += Mid(m_corefile, line + 1, end - line - 1);
+        m_corefile.remove(line, end - line - 1);
+    }
+    if (!afresh.isEmpty()) {
+        const int ifzClose = InStr(m_corefile, kCrLfClose + QStringLiteral("IFZ>"));
+        m_corefile.insert(ifzClose + 1, afresh);
+    }
 
     // The application record has its 32 fields.
     if (!Regpropval(QStringLiteral("APP"), QStringLiteral("ALL")).contains(QLatin1Char('|')))
@@ -202,7 +233,12 @@ void Classcore::mergeLibrary(bool current) {
 
     convertTables(QStringLiteral(":TBL002"), QStringLiteral(":ROM"));
     convertTables(QStringLiteral(":TBL003"), QStringLiteral(":RDR"));
+    // Written over an empty field, the translation loses its first "&" to the merge rule (the fill marker); the
+    // next load writes it whole over what this one wrote. Written again, it stands as every later load leaves it.
+    const bool noTranslation = Regpropval(QStringLiteral(":TBL004"), QStringLiteral("3")).isEmpty();
     loadSave().Traduceoperandos(QStringLiteral(":TBL003[03]"), QStringLiteral(":TBL004[03]"));
+    if (noTranslation && !Regpropval(QStringLiteral(":TBL004"), QStringLiteral("3")).isEmpty())
+        loadSave().Traduceoperandos(QStringLiteral(":TBL003[03]"), QStringLiteral(":TBL004[03]"));
     // The set-point table and the trace map are fitted to the numbers they follow. In a file of this version they
     // already fit unless the file is damaged: what the fitting changes is told.
     QString before = m_corefile;
