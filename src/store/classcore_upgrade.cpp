@@ -194,25 +194,26 @@ void Classcore::mergeLibrary(bool current) {
     // The groups taken afresh from the library stand last in the interface, in the order of the merge: where the
     // merge made another group after them, the next load, which takes them out and makes them again at the end,
     // would find the application in another order.
-    const QStringList removed = Split(kRemovedGroups, QStringLiteral("|"));
-    QString afresh;
-    for (const QString& group : merged) {
-        if (!removed.contains(group)) continue;
-        const int ifz = InStr(m_corefile, kLfLt + QStringLiteral("IFZ>"));
-        const int ifzClose = ifz > 0 ? InStr(m_corefile, kCrLfClose + QStringLiteral("IFZ>"), ifz) : 0;
-        const int line = ifz > 0 ? InStr(m_corefile, kLfLt + group + QLatin1Char('>'), ifz + 1) : 0;
-        if (line == 0 || line > ifzClose) continue;
-        const QString closing = kCrLfClose + group + QLatin1Char('>');
-        const int close = InStr(m_corefile, closing, line);
-        if (close == 0 || close > ifzClose) continue;
-        // From its opening line through the CR LF after its closing line.
-        const int end = close + Len(closing) + 2;
-        afresh += Mid(m_corefile, line + 1, end - line - 1);
-        m_corefile.remove(line, end - line - 1);
-    }
-    if (!afresh.isEmpty()) {
-        const int ifzClose = InStr(m_corefile, kCrLfClose + QStringLiteral("IFZ>"));
-        m_corefile.insert(ifzClose + 1, afresh);
+    const int ifz = InStr(m_corefile, kLfLt + QStringLiteral("IFZ>"));
+    const int ifzClose = ifz > 0 ? InStr(m_corefile, kCrLfClose + QStringLiteral("IFZ>"), ifz) : 0;
+    if (ifzClose > 0) {
+        // From the interface's opening line through the CR LF before its closing line.
+        const QString block = m_corefile.mid(ifz, ifzClose + 1 - ifz);
+        const QStringList removed = Split(kRemovedGroups, QStringLiteral("|"));
+        QString kept = block;
+        QString afresh;
+        for (const QString& group : merged) {
+            if (!removed.contains(group)) continue;
+            const qsizetype line = kept.indexOf(kLfLt + group + QLatin1Char('>'));
+            const qsizetype close = line < 0 ? -1 : kept.indexOf(kCrLfClose + group + QLatin1Char('>'), line);
+            const qsizetype eol = close < 0 ? -1 : kept.indexOf(kCrLf, close + 2);
+            if (eol < 0) continue;
+            const qsizetype end = eol + 2;  // after the CR LF that ends its closing line
+            afresh += QStringView(kept).mid(line + 1, end - line - 1);
+            kept.remove(line + 1, end - line - 1);
+        }
+        kept += afresh;
+        if (kept != block) m_corefile.replace(ifz, Len(block), kept);
     }
 
     // The application record has its 32 fields.
