@@ -80,7 +80,7 @@ TEST_F(LengthTables, EveryCommandThatChangesAVariablesLengthOrNumberLeavesAFileT
             const QString kind = QLatin1String(k.kind);
             const QString noun = QString::fromUtf8(k.noun);
             const bool setPoint = kind == QLatin1String("AJS");
-            // The array commands of a set-point have their own places in its menu.
+            // The variables of the kind in the order the view shows them.
             const auto nth = [&](int i) { return keysOf(kind).value(i); };
             const auto step = [&](const char* what) {
                 reopens(what);
