@@ -456,6 +456,9 @@ QString Comandoaplicacion(const QString& caption, const QString& selection, cons
         if (const AppBranch branch = branches().value(caption)) {
             outcome = branch(c);
             placeNewBlocks(tasks);
+            // The set-point table and the trace map follow what the command did to the variables, so that the
+            // application saved holds them as its next load makes them.
+            if (core().coreText() != before) core().fitLengthTables();
         }
     } catch (const std::bad_alloc&) {
         restore(before);

@@ -10,6 +10,7 @@
 
 #include "platform/basictext.h"
 #include "ports/dialogport.h"
+#include "ports/indicatorport.h"
 #include "ports/propport.h"
 #include "store/coretext.h"
 
@@ -147,6 +148,17 @@ QString Classcore::Adminarreglo(const QString& pstrOpcion, const QString& pstrRe
         if (d != 0 && !entries.isEmpty()) Regpropsave(table, QStringLiteral("|||") + entries.join(QLatin1Char(';')));
     }
     return QString();
+}
+
+void Classcore::fitLengthTables() {
+    const QString before = m_corefile;
+    HeldMarks marks(indicators());
+    {
+        PortGuard<IndicatorPort> held(&marks);
+        Adminarreglo(QStringLiteral("ADJUST"), QStringLiteral(":AJS000"), QStringLiteral("AJS"), 0, 0, 0);
+        Actualizatrazados();
+    }
+    if (m_corefile != before) marks.passOn();
 }
 
 void Classcore::Editaconstante(const QString& pstrValor, int pnumIndex, const QString& pstrReftitulo,

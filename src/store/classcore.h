@@ -407,6 +407,9 @@ public:
     QString AdminIdentidad(const QString& pstrOpcion, const QString& pstrArgumento);
     // Rebuilds the trace register map (blocks EIP and EOT) from the counts of ":DVC014" fields 3 to 8.
     void Actualizatrazados();
+    // Fits the set-point table ("ADJUST") and the trace map to the lengths and numbers of the variables, as a load
+    // does, after an edit that may have changed them; the application is marked changed only where they changed.
+    void fitLengthTables();
 
     // ---- Global data editors (globaldata/classcore_globaldata.cpp) ------------------------------------------------
     // "ASSEMBLE" with the operand code list: the controller event table of the EVT records (two hex digits a byte,
@@ -660,8 +663,9 @@ private:
     void Vaciasecciones();
     void Leesistema(const QString& library);
     void Incluyesistema(QString& text);
-    void Quitagrupos(const QString& list);
-    void Fusionagrupo(const QString& group, const QString& container, const QString& library, const QString& caption);
+    // Both answer what they found cut short: the names of the blocks removed, whether the block merged was.
+    QStringList Quitagrupos(const QString& list);
+    bool Fusionagrupo(const QString& group, const QString& container, const QString& library, const QString& caption);
     QString Fusionaregistro(const QString& line, QString& body);
     void Actualizaversion();
     void Convierteterminales();

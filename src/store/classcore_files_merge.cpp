@@ -8,38 +8,84 @@
 using namespace txt;
 using namespace coretext;
 
-void Classcore::Quitagrupos(const QString& list) {
+namespace {
+
+// Whether the line is one of a block of the application's outline ("<" or "</", a name of three characters, ">"):
+// the interface's groups, the interface itself, the tasks' block. The blocks nested in routines and tasks have
+// longer names.
+bool isOutlineBlockLine(QStringView line) {
+    const qsizetype name = line.startsWith(u"</") ? 2 : line.startsWith(u'<') ? 1 : 0;
+    return name > 0 && line.size() > name + 3 && line.at(name + 3) == u'>' && line.at(name) != u':' &&
+           line.at(name) != u';';
+}
+
+// Where the body of the group block whose caption line ends at eol (its CR LF) ends: at its closing line, the "<"
+// of "</" name ">" (closed), or, for a block cut short, whose closing line does not come before the line of another
+// block of the outline, at the start of that line. 0 when neither comes.
+int groupBodyEnd(const QString& text, int eol, const QString& name, bool& closed) {
+    const QString closing = QStringLiteral("</") + name + QLatin1Char('>');
+    const QStringView all(text);
+    qsizetype at = eol + 1;  // 0-based start of the next line
+    while (at < all.size()) {
+        const qsizetype next = all.indexOf(kCrLf, at);
+        const QStringView line = all.mid(at, (next < 0 ? all.size() : next) - at);
+        if (line.startsWith(closing)) {
+            closed = true;
+            return static_cast<int>(at) + 1;
+        }
+        if (isOutlineBlockLine(line)) {
+            closed = false;
+            return static_cast<int>(at) + 1;
+        }
+        if (next < 0) break;
+        at = next + 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
+QStringList Classcore::Quitagrupos(const QString& list) {
+    QStringList cut;
     for (const QString& name : Split(list, QStringLiteral("|"))) {
         const int open = InStr(m_corefile, QLatin1Char('<') + name + QLatin1Char('>'));
         if (open == 0) continue;
-        const QString closing = QStringLiteral("</") + name + QLatin1Char('>');
-        const int close = InStr(m_corefile, closing, open + 1);
-        if (close == 0) continue;
-        const int next = InStr(m_corefile, QStringLiteral("<"), close + Len(closing));
-        if (next == 0) continue;
-        m_corefile.remove(open - 1, next - open);
+        const int eol = InStr(m_corefile, kCrLf, open + 1);
+        if (eol == 0) continue;
+        bool closed = false;
+        const int end = groupBodyEnd(m_corefile, eol, name, closed);
+        if (end == 0) continue;
+        if (closed) {
+            const int next = InStr(m_corefile, QStringLiteral("<"), end + Len(name) + 3);
+            if (next == 0) continue;
+            m_corefile.remove(open - 1, next - open);
+        } else {
+            m_corefile.remove(open - 1, end - open);
+            cut << name;
+        }
     }
+    return cut;
 }
 
-void Classcore::Fusionagrupo(const QString& group, const QString& container, const QString& library,
+bool Classcore::Fusionagrupo(const QString& group, const QString& container, const QString& library,
                              const QString& caption) {
     const int containerOpen = InStr(m_corefile, kLfLt + container + QLatin1Char('>'));
-    if (containerOpen == 0) return;
+    if (containerOpen == 0) return false;
     const int containerClose = InStr(m_corefile, kCrLfClose + container + QLatin1Char('>'), containerOpen + 1);
-    if (containerClose == 0) return;
+    if (containerClose == 0) return false;
 
-    // The group block: its body runs from the CR LF that ends its caption line up to its closing marker.
+    // The group block: its body runs from the CR LF that ends its caption line up to its closing line, or, cut
+    // short, up to the line of the block that follows it.
     int bodyStart = 0;
     int bodyEnd = 0;
+    bool closed = false;
     QString body;
     const int line = InStr(m_corefile, kLfLt + group, containerOpen + 1);
-    const QString closing = QStringLiteral("</") + group + QLatin1Char('>');
-    const int close = line > 0 ? InStr(m_corefile, closing, line + 1) : 0;
-    const int eol = close > 0 ? InStr(m_corefile, kCrLf, line + 1) : 0;
-    const bool exists = eol > 0 && eol < close;
+    const int eol = line > 0 ? InStr(m_corefile, kCrLf, line + 1) : 0;
+    if (eol > 0) bodyEnd = groupBodyEnd(m_corefile, eol, group, closed);
+    const bool exists = bodyEnd > 0;
     if (exists) {
         bodyStart = eol;
-        bodyEnd = close;
         body = Mid(m_corefile, bodyStart, bodyEnd - bodyStart);
     } else {
         body = kCrLf;
@@ -57,13 +103,16 @@ void Classcore::Fusionagrupo(const QString& group, const QString& container, con
         }
     }
 
+    const QString closing = QStringLiteral("</") + group + QLatin1Char('>');
     if (exists) {
-        m_corefile.replace(bodyStart - 1, bodyEnd - bodyStart, body);
+        // A block cut short gets its closing line back.
+        m_corefile.replace(bodyStart - 1, bodyEnd - bodyStart, closed ? body : body + closing + kCrLf);
     } else {
         // A new block just before the container's closing line.
         m_corefile.insert(containerClose + 1,
                           QLatin1Char('<') + group + QLatin1Char('>') + caption + body + closing + kCrLf);
     }
+    return exists && !closed;
 }
 
 QString Classcore::Fusionaregistro(const QString& line, QString& body) {

@@ -156,9 +156,14 @@ void Classcore::upgradeFirstPass(int version) {
 // ---- Every load: the library's groups and the fixed settings ------------------------------------------------------
 
 void Classcore::mergeLibrary(bool current) {
-    Quitagrupos(kRemovedGroups);
+    const QStringList cut = Quitagrupos(kRemovedGroups);
+    const QStringList merged = Split(kMergedGroups, QStringLiteral(";"));
+    // A group block cut short, its closing line lost, is taken out or closed, and completed from the library.
+    const auto noteCut = [&](const QString& title) {
+        if (current) m_loadRepairs << title + QStringLiteral(": se completó el grupo, que estaba cortado");
+    };
 
-    for (const QString& group : Split(kMergedGroups, QStringLiteral(";"))) {
+    for (const QString& group : merged) {
         const QString opening = kCrLfLt + group + QLatin1Char('>');
         const int at = InStr(m_lib.rsc, opening);
         if (at == 0) continue;
@@ -172,7 +177,9 @@ void Classcore::mergeLibrary(bool current) {
         const QString body = Mid(m_lib.rsc, eol, close - eol);
         if (!body.contains(kCrLfLt + QLatin1Char(':'))) continue;
         const QString deflt = caption.startsWith(QLatin1Char('=')) ? Mid(caption, 2) : QString();
-        Fusionagrupo(group, QStringLiteral("IFZ"), body, deflt);
+        const QString title = Item(caption.startsWith(QLatin1Char('=')) ? deflt : caption, 0, QStringLiteral("|"));
+        if (Fusionagrupo(group, QStringLiteral("IFZ"), body, deflt) || cut.contains(group))
+            noteCut(title.isEmpty() ? group : title);
     }
 
     // The automaton configuration, as group AUT.
@@ -182,7 +189,32 @@ void Classcore::mergeLibrary(bool current) {
         const int eol = InStr(m_lib.rsc, kCrLf, cfg + 2);
         config = Trim(eol > 0 ? Mid(m_lib.rsc, cfg, eol - cfg) : Mid(m_lib.rsc, cfg)) + kCrLf;
     }
-    Fusionagrupo(QStringLiteral("AUT"), QStringLiteral("IFZ"), config, QString());
+    if (Fusionagrupo(QStringLiteral("AUT"), QStringLiteral("IFZ"), config, QString())) noteCut(QStringLiteral("AUT"));
+
+    // The groups taken afresh from the library stand last in the interface, in the order of the merge: where the
+    // merge made another group after them, the next load, which takes them out and makes them again at the end,
+    // would find the application in another order.
+    const int ifz = InStr(m_corefile, kLfLt + QStringLiteral("IFZ>"));
+    const int ifzClose = ifz > 0 ? InStr(m_corefile, kCrLfClose + QStringLiteral("IFZ>"), ifz) : 0;
+    if (ifzClose > 0) {
+        // From the interface's opening line through the CR LF before its closing line.
+        const QString block = m_corefile.mid(ifz, ifzClose + 1 - ifz);
+        const QStringList removed = Split(kRemovedGroups, QStringLiteral("|"));
+        QString kept = block;
+        QString afresh;
+        for (const QString& group : merged) {
+            if (!removed.contains(group)) continue;
+            const qsizetype line = kept.indexOf(kLfLt + group + QLatin1Char('>'));
+            const qsizetype close = line < 0 ? -1 : kept.indexOf(kCrLfClose + group + QLatin1Char('>'), line);
+            const qsizetype eol = close < 0 ? -1 : kept.indexOf(kCrLf, close + 2);
+            if (eol < 0) continue;
+            const qsizetype end = eol + 2;  // after the CR LF that ends its closing line
+            afresh += QStringView(kept).mid(line + 1, end - line - 1);
+            kept.remove(line + 1, end - line - 1);
+        }
+        kept += afresh;
+        if (kept != block) m_corefile.replace(ifz, Len(block), kept);
+    }
 
     // The application record has its 32 fields.
     if (!Regpropval(QStringLiteral("APP"), QStringLiteral("ALL")).contains(QLatin1Char('|')))
@@ -202,7 +234,12 @@ void Classcore::mergeLibrary(bool current) {
 
     convertTables(QStringLiteral(":TBL002"), QStringLiteral(":ROM"));
     convertTables(QStringLiteral(":TBL003"), QStringLiteral(":RDR"));
+    // Written over an empty field, the translation loses its first "&" to the merge rule (the fill marker); the
+    // next load writes it whole over what this one wrote. Written again, it stands as every later load leaves it.
+    const bool noTranslation = Regpropval(QStringLiteral(":TBL004"), QStringLiteral("3")).isEmpty();
     loadSave().Traduceoperandos(QStringLiteral(":TBL003[03]"), QStringLiteral(":TBL004[03]"));
+    if (noTranslation && !Regpropval(QStringLiteral(":TBL004"), QStringLiteral("3")).isEmpty())
+        loadSave().Traduceoperandos(QStringLiteral(":TBL003[03]"), QStringLiteral(":TBL004[03]"));
     // The set-point table and the trace map are fitted to the numbers they follow. In a file of this version they
     // already fit unless the file is damaged: what the fitting changes is told.
     QString before = m_corefile;
@@ -323,6 +360,8 @@ void Classcore::upgradeSecondPass(int version) {
     if (version < 324) {
         Adminintermedias(QStringLiteral("DEBUG"), QString(), QString());
         Recalculaposiciones(QStringLiteral("INP:OUT:CMD:AJS:MON:ATR:EVN:VRI:ROM"));
+        // The lengths counted anew: the set-point table and the trace map follow them, as the next load finds them.
+        fitLengthTables();
     }
 }
 

@@ -612,9 +612,32 @@ TEST_F(GroupMerge, GroupBlocksAreMergedInPlaceOrMadeInTheContainer) {
 TEST_F(GroupMerge, GroupsAreRemovedByName) {
     setText(lines({"<PRG>P", "<IFZ>I", "<SYS>S", "<:SYS000>a", "</SYS>", "<VIS>V", "</VIS>", "<OPC>open", "</IFZ>",
                    "<SYS>segundo", "</SYS>", "</PRG>"}));
-    files.Quitagrupos(QStringLiteral("FUN|SYS|OPC|VIS"));
-    // Only the first block of a name goes, with its line break after; a block without its closing stays.
-    EXPECT_EQ(text(), lines({"<PRG>P", "<IFZ>I", "<OPC>open", "</IFZ>", "<SYS>segundo", "</SYS>", "</PRG>"}));
+    // Only the first block of a name goes, with its line break after. A block cut short, whose closing line does not
+    // come before the line of another block, goes up to that line.
+    EXPECT_EQ(files.Quitagrupos(QStringLiteral("FUN|SYS|OPC|VIS")), QStringList{QStringLiteral("OPC")});
+    EXPECT_EQ(text(), lines({"<PRG>P", "<IFZ>I", "</IFZ>", "<SYS>segundo", "</SYS>", "</PRG>"}));
+
+    // A cut block never takes with it what stands up to a later closing line of its name; a routine's block, whose
+    // nested blocks have longer names, goes whole.
+    setText(lines({"<PRG>P",           "<IFZ>I",       "<FUN>F",       "<:FUN000>a",  "<:FUN0",
+                   "<SIP>S",           "<:SIP000>b",   "</SIP>",       "<FUN>F",      "<:FUN000>a",
+                   "</FUN>",           "</IFZ>",       "<RUT>Rutinas", "<;RUT001>R|", "<RINRUT001>E",
+                   "<:RIN000RUT001>x", "</RINRUT001>", "</RUT001>",    "</RUT>",      "</PRG>"}));
+    EXPECT_EQ(files.Quitagrupos(QStringLiteral("FUN|RUT")), QStringList{QStringLiteral("FUN")});
+    EXPECT_EQ(text(), lines({"<PRG>P", "<IFZ>I", "<SIP>S", "<:SIP000>b", "</SIP>", "<FUN>F", "<:FUN000>a", "</FUN>",
+                             "</IFZ>", "</PRG>"}));
+}
+
+// A group block cut short is the block the merge fills: it gets its closing line back before the next block.
+TEST_F(GroupMerge, AGroupBlockCutShortIsMergedAndClosed) {
+    setText(lines({"<PRG>P", "<IFZ>I", "<SON>Acciones", "<:SON000>O", "<BOL>B", "<:ONN000>ON", "</BOL>", "<SON>Otro",
+                   "</SON>", "</IFZ>", "</PRG>"}));
+    EXPECT_TRUE(files.Fusionagrupo(QStringLiteral("SON"), QStringLiteral("IFZ"),
+                                   lines({"<:SON000>*ON|", "<:SON001>*SET|"}), QStringLiteral("Acciones")));
+    EXPECT_FALSE(files.Fusionagrupo(QStringLiteral("BOL"), QStringLiteral("IFZ"), lines({"<:ONN000>*ON|*1"}),
+                                    QStringLiteral("Estados")));
+    EXPECT_EQ(text(), lines({"<PRG>P", "<IFZ>I", "<SON>Acciones", "<:SON000>ON|", "<:SON001>SET|", "</SON>", "<BOL>B",
+                             "<:ONN000>ON|1", "</BOL>", "<SON>Otro", "</SON>", "</IFZ>", "</PRG>"}));
 }
 
 // The load merges every library group, the automaton settings and the fixed settings.
@@ -656,16 +679,16 @@ TEST_F(GroupMerge, LoadMergesTheLibrary) {
                              "<:DVC014>Tr|SYSTEM|200|0|0|0|0|0|0",
                              "</DVC>",
                              "<:TBL003>Rdr|1|FIND=>RDR|INP002;OUT001||R||",
-                             "<:TBL004>Rdi|1|FIND=>RDI|m_med(2);&(1)|||||",
+                             "<:TBL004>Rdi|1|FIND=>RDI|&m_med(2);&(1)|||||",
                              "<SON>Acciones",
                              "<:SON000>ON",
                              "</SON>",
-                             "<FUN>Funciones",
-                             "<:FUN000>F1",
-                             "</FUN>",
                              "<AUT>",
                              "<:AUTCFG>CPU|8",
                              "</AUT>",
+                             "<FUN>Funciones",
+                             "<:FUN000>F1",
+                             "</FUN>",
                              "</IFZ>",
                              "<APP>Aplicación|||||||||||||||||||||||||||||||",
                              "</APP>",

@@ -57,9 +57,9 @@ public:
     void setLib(const Classcore::LibraryTexts& t) { c.m_lib = t; }
     void Incluyesistema(QString& text) { c.Incluyesistema(text); }
     void Leesistema(const QString& library) { c.Leesistema(library); }
-    void Quitagrupos(const QString& list) { c.Quitagrupos(list); }
-    void Fusionagrupo(const QString& g, const QString& cont, const QString& lib, const QString& cap) {
-        c.Fusionagrupo(g, cont, lib, cap);
+    QStringList Quitagrupos(const QString& list) { return c.Quitagrupos(list); }
+    bool Fusionagrupo(const QString& g, const QString& cont, const QString& lib, const QString& cap) {
+        return c.Fusionagrupo(g, cont, lib, cap);
     }
     QString Fusionaregistro(const QString& line, QString& body) { return c.Fusionaregistro(line, body); }
     void Actualizaversion() { c.Actualizaversion(); }
