@@ -11,6 +11,18 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kHead = QStringLiteral("El archivo está dañado. Al abrirlo:");
 const QString kFoot = QStringLiteral("El archivo en disco no cambia hasta que se guarde.");
 
+// The connection gesture's drop on its target at once.
+class DropOn final : public Classcore::ConnectionWait {
+public:
+    DropOn(Classcore& core, QString target) : m_core(core), m_target(std::move(target)) {}
+    void run() override { m_core.Finalconexion(m_target); }
+    void end() override {}
+
+private:
+    Classcore& m_core;
+    QString m_target;
+};
+
 class MendedFiles : public FilesTest {
 protected:
     // The example's file text with its first line that begins so changed by edit.
@@ -271,6 +283,32 @@ TEST_F(MendedFiles, AnOutputPinLeftUnlinkedGetsItsIntermediateVariable) {
     const QString mended = text();
     EXPECT_EQ(open(fileText(path)), QStringList());
     EXPECT_EQ(text(), mended);
+}
+
+// A monitor or memory that a task output pin drives, beside the output the pin names or alone, removed as Quitar
+// Monitor and Quitar No Volátil remove it: no pin and no connection record names it any more, so that the program's
+// own save opens with no word.
+TEST_F(MendedFiles, AVariableATaskOutputPinDrivesGoesWithItsLinks) {
+    for (const char* variable : {":MON000", ":ATR000"})
+        for (const bool alone : {false, true}) {
+            SCOPED_TRACE(std::string(variable) + (alone ? " alone" : " beside the output"));
+            clean("Bomba");
+            if (alone) core.Quitarconexion(QStringLiteral(":OUT001"));
+            DropOn drop(core, QLatin1String(variable));
+            core.setConnectionWait(&drop);
+            core.Inicioconexion(QStringLiteral(":TOT001TSK000"), QString(), QString(), QString());
+            core.setConnectionWait(nullptr);
+            const QString linked = QStringLiteral("|%1|").arg(QLatin1String(variable));
+            ASSERT_TRUE(text().contains(linked));
+
+            core.Quitarregistro(QLatin1String(variable), QLatin1String(variable).mid(1, 3), 0, -1);
+            EXPECT_FALSE(text().contains(linked));
+            EXPECT_EQ(core.Regpropval(QStringLiteral(":TOT001TSK000"), QStringLiteral("3")),
+                      alone ? QStringLiteral(":VRI000") : QStringLiteral(":OUT001"));
+            QString path = workPath(QStringLiteral("Guardada.Kvr"));
+            ASSERT_TRUE(core.Guardarchivo(path, Moduledraw::Textodibujos()));
+            EXPECT_EQ(open(fileText(path)), QStringList());
+        }
 }
 
 // The walk that finds whether a text needs mending misses nothing the mending mends: with every line of the shipped
