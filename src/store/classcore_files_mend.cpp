@@ -367,7 +367,8 @@ void Classcore::takeOutUnnamedLinks() {
         const QString what = QStringLiteral("%1: se quitó %2 %3 con %4, que no existe")
                                  .arg(taskName(m_corefile, key.right(6)),
                                       pin ? QStringLiteral("el enlace de") : QStringLiteral("la conexión"),
-                                      fieldOf(fields, 0).toString(), end.mid(1).toString());
+                                      fieldOf(fields, 0).toString(),
+                                      (end.startsWith(u':') ? end.mid(1) : end).toString());
         if (!pin) {
             // A connection record is taken out whole.
             m_corefile.remove(at, 2 + line.size());
