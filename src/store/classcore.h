@@ -372,9 +372,8 @@ public:
     void Cambiarlibreria();
     // Tells, in one message, what the last open mended in a damaged file (characters no application file holds taken
     // out, a task's closing line added, transition and origin records cut short completed or taken out, the set-point
-    // table or the trace map of a file of this version fitted anew) and which links it names that name no element
-    // (the view leaves them out): a few by name and a count of the rest. Then forgets them; nothing when there is
-    // nothing to tell.
+    // table or the trace map of a file of this version fitted anew, links that name no element taken out): a few by
+    // name and a count of the rest. Then forgets them; nothing when there is nothing to tell.
     void tellLoadRepairs();
 
     // ---- Routine code, display messages and documentation texts (classcore_code.cpp) -------------------------
@@ -674,7 +673,7 @@ private:
     void takeOutUnnamedLinks();
     QString m_walkedText;  // the text mendText found whole, kept while its links' lines below are read
     QList<QStringView> m_walkedLinks;
-    QStringList m_loadRepairs;  // what the last load mended or leaves out, one short text each
+    QStringList m_loadRepairs;  // what the last load mended, one short text each
     void upgradeFirstPass(int version);
     // current: the file is of this program's version (or a later one), which the fitting steps find fitted.
     void mergeLibrary(bool current);

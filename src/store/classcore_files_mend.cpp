@@ -1,9 +1,9 @@
 // Damage that a load mends in the application text, and the one message that tells the user of it. The load takes
 // out characters that no application file holds, gives a task without its closing line one, completes or takes out
 // transition and origin records that were cut short, and takes out the links of the view whose ends name no element
-// (the view leaves them out, so the user could not). Each is one short note; once the application shows, the notes
-// make one message. One walk over the lines finds whether a text needs any of it: a whole text, as the program writes
-// them, costs the load that walk only.
+// (the view cannot show them, so the user could not take them out). Each is one short note; once the application shows,
+// the notes make one message. One walk over the lines finds whether a text needs any of it: a whole text, as the
+// program writes them, costs the load that walk only.
 #include <QHash>
 #include <QSet>
 #include <QVarLengthArray>
