@@ -1,6 +1,12 @@
 // Opening and saving a 1 MB application file with the shipped S08SH32 library: the whole load (read, library,
-// system file, upgrades and merges of every load, trace map, includes, drawing section, the text kept for the
-// modified mark) and the whole save.
+// system file, the walk that finds whether anything is to be mended, upgrades and merges of every load, trace map,
+// links of the view, includes, drawing section, the text kept for the modified mark) and the whole save.
+//
+// The instructions of one open, repeatable where times are not:
+//   valgrind --tool=callgrind --toggle-collect='Classcore::Leerarchivo(QString const&)'
+//       --dump-before='Classcore::Leerarchivo(QString const&)' bench_store_files --benchmark_filter=Open
+//       --benchmark_min_time=0.05
+// (one command line), whose last dump holds one open of the benchmark; the dump before it holds the fixture's first.
 #include <benchmark/benchmark.h>
 
 #include <QDir>

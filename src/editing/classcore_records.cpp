@@ -104,7 +104,17 @@ void Classcore::Quitarregistro(const QString& pstrReftitulo, const QString& pstr
     if (gt > 0) {
         int lineEnd = gt;
         const QString name = Item(Leelinea(lineEnd, end), 0, QStringLiteral("|"));
-        if (Limpiapines(key) == -1) {
+        bool moved = Limpiapines(key) == -1;
+        // A variable that a task output pin drives goes as the removal of its connection leaves the pin: linked to
+        // another variable it drives, or else unlinked with an intermediate variable, and no connection record names
+        // the variable any more.
+        const QString kind = Mid(key, 2, 3);
+        if ((kind == QLatin1String("OUT") || kind == QLatin1String("MON") || kind == QLatin1String("ATR")) &&
+            Leeregistrobloque(key, Bloquedeclave(key), QStringLiteral("3")).startsWith(QLatin1String(":TOT"))) {
+            Motorconexion(QStringLiteral("DELT"), key, QString());
+            moved = true;
+        }
+        if (moved) {
             const QString again = key;
             pos = 0;
             end = 0;

@@ -1,5 +1,7 @@
 #include "platform/ansicodec.h"
 
+#include "platform/crlflines.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -81,8 +83,7 @@ QByteArray encode(const QString& text, bool* lossy) {
 QString normalizeLineEnds(const QString& text) {
     // Most files have CR LF throughout: they are handed back as they are.
     const QChar* c = text.constData();
-    qsizetype lone = text.indexOf(QLatin1Char('\n'));
-    while (lone > 0 && c[lone - 1] == QLatin1Char('\r')) lone = text.indexOf(QLatin1Char('\n'), lone + 1);
+    qsizetype lone = firstLoneLineFeed(text);
     if (lone < 0) return text;
     QString r;
     r.reserve(text.size() + text.size() / 32);

@@ -372,9 +372,8 @@ public:
     void Cambiarlibreria();
     // Tells, in one message, what the last open mended in a damaged file (characters no application file holds taken
     // out, a task's closing line added, transition and origin records cut short completed or taken out, the set-point
-    // table or the trace map of a file of this version fitted anew) and which links it names that name no element
-    // (the view leaves them out): a few by name and a count of the rest. Then forgets them; nothing when there is
-    // nothing to tell.
+    // table or the trace map of a file of this version fitted anew, links that name no element taken out): a few by
+    // name and a count of the rest. Then forgets them; nothing when there is nothing to tell.
     void tellLoadRepairs();
 
     // ---- Routine code, display messages and documentation texts (classcore_code.cpp) -------------------------
@@ -671,11 +670,14 @@ private:
     void Convierteterminales();
     bool readDocument(const QString& path, QString& drawings, QString& fileText);
     // Mends the damage named at tellLoadRepairs in the application text just read, whose first line is that line of
-    // its file, noting each mend.
+    // its file, noting each mend. One walk over its lines finds whether there is any, and the lines of the view's links.
     void mendText(int firstLine);
-    // Notes the links of the tasks whose source or destination names no element.
-    void noteUnnamedLinks();
-    QStringList m_loadRepairs;  // what the last load mended or leaves out, one short text each
+    void mendLines(int firstLine);  // the mending of mendText, where its walk found something to mend
+    // Takes out the links of the view whose source or destination names no element, noting each.
+    void takeOutUnnamedLinks();
+    QString m_walkedText;  // the text mendText found whole, kept while its links' lines below are read
+    QList<QStringView> m_walkedLinks;
+    QStringList m_loadRepairs;  // what the last load mended, one short text each
     void upgradeFirstPass(int version);
     // current: the file is of this program's version (or a later one), which the fitting steps find fitted.
     void mergeLibrary(bool current);

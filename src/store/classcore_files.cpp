@@ -207,7 +207,7 @@ bool Classcore::readDocument(const QString& path, QString& drawings, QString& fi
         AdminIdentidad(QStringLiteral("SELEC"), QString());
     }
     Actualizaversion();
-    noteUnnamedLinks();
+    takeOutUnnamedLinks();
     Incluyesistema(m_lib.dst);
     return read;
 }

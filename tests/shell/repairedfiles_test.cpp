@@ -1,8 +1,8 @@
 // Damaged applications made from the shipped examples and the default template (six NUL bytes at offset 5,000, a
 // transition record cut after 40 characters, a task's closing line taken out, a pin linked to an input that is not
 // there), opened by the user with Abrir in the whole program offscreen with its own editor: one message says what the
-// load mended or leaves out of the view, the application counts as changed where it differs from its file, the file
-// stays as it was until Guardar writes the mended application, and the view stays one layout.
+// load mended, the application counts as changed, the file stays as it was until Guardar writes the mended
+// application, which then opens with no word, and the view stays one layout.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -40,29 +40,24 @@ struct Case {
     const char* file;  // of the program folder
     std::function<QByteArray(QByteArray)> damage;
     const char* note;  // what the message tells
-    bool changed;      // whether the load changed the application
 };
 
 const Case kCases[] = {
-    {"Kvn/Base.Kvn", withNulls, "Línea 145 (:DVC012): se quitaron 6 caracteres nulos", true},
-    {"Kvz/Bomba.Kvr", withNulls, "Línea 144 (:DVC011): se quitaron 6 caracteres nulos", true},
-    {"Kvz/Marcha_Paro.Kvr", withNulls, "Línea 145: se quitaron 6 caracteres nulos", true},
-    {"Kvz/Semaforo.Kvr", withNulls, "Línea 143 (:DVC009): se quitaron 6 caracteres nulos", true},
-    {"Kvz/Bomba.Kvr", withCutTransition, "BOMBA: se quitó la transición de Espera a Bombeo, que estaba cortada", true},
-    {"Kvz/Marcha_Paro.Kvr", withCutTransition, "MOTOR: se quitó la transición de Parado a Marcha, que estaba cortada",
-     true},
+    {"Kvn/Base.Kvn", withNulls, "Línea 145 (:DVC012): se quitaron 6 caracteres nulos"},
+    {"Kvz/Bomba.Kvr", withNulls, "Línea 144 (:DVC011): se quitaron 6 caracteres nulos"},
+    {"Kvz/Marcha_Paro.Kvr", withNulls, "Línea 145: se quitaron 6 caracteres nulos"},
+    {"Kvz/Semaforo.Kvr", withNulls, "Línea 143 (:DVC009): se quitaron 6 caracteres nulos"},
+    {"Kvz/Bomba.Kvr", withCutTransition, "BOMBA: se quitó la transición de Espera a Bombeo, que estaba cortada"},
+    {"Kvz/Marcha_Paro.Kvr", withCutTransition, "MOTOR: se quitó la transición de Parado a Marcha, que estaba cortada"},
     {"Kvz/Semaforo.Kvr", withCutTransition,
-     "SEMAFORO: se quitó la transición de Verde a Verde_espera, que estaba cortada", true},
-    {"Kvn/Base.Kvn", withoutTaskEnd, "TAREA_1: se agregó la línea de cierre de la tarea", true},
-    {"Kvz/Bomba.Kvr", withoutTaskEnd, "BOMBA: se agregó la línea de cierre de la tarea", true},
-    {"Kvz/Marcha_Paro.Kvr", withoutTaskEnd, "MOTOR: se agregó la línea de cierre de la tarea", true},
-    {"Kvz/Semaforo.Kvr", withoutTaskEnd, "SEMAFORO: se agregó la línea de cierre de la tarea", true},
-    // The link stays in the application as its file holds it: nothing was changed.
-    {"Kvz/Bomba.Kvr", withUnnamedLink, "BOMBA: no se dibuja el enlace de Nivel_Bajo con INP077, que no existe", false},
-    {"Kvz/Marcha_Paro.Kvr", withUnnamedLink, "MOTOR: no se dibuja el enlace de Marcha con INP077, que no existe",
-     false},
-    {"Kvz/Semaforo.Kvr", withUnnamedLink, "SEMAFORO: no se dibuja el enlace de Pulsador con INP077, que no existe",
-     false},
+     "SEMAFORO: se quitó la transición de Verde a Verde_espera, que estaba cortada"},
+    {"Kvn/Base.Kvn", withoutTaskEnd, "TAREA_1: se agregó la línea de cierre de la tarea"},
+    {"Kvz/Bomba.Kvr", withoutTaskEnd, "BOMBA: se agregó la línea de cierre de la tarea"},
+    {"Kvz/Marcha_Paro.Kvr", withoutTaskEnd, "MOTOR: se agregó la línea de cierre de la tarea"},
+    {"Kvz/Semaforo.Kvr", withoutTaskEnd, "SEMAFORO: se agregó la línea de cierre de la tarea"},
+    {"Kvz/Bomba.Kvr", withUnnamedLink, "BOMBA: se quitó el enlace de Nivel_Bajo con INP077, que no existe"},
+    {"Kvz/Marcha_Paro.Kvr", withUnnamedLink, "MOTOR: se quitó el enlace de Marcha con INP077, que no existe"},
+    {"Kvz/Semaforo.Kvr", withUnnamedLink, "SEMAFORO: se quitó el enlace de Pulsador con INP077, que no existe"},
 };
 
 class RepairedFilesTest : public RealWorkTest {
@@ -116,8 +111,8 @@ TEST_F(RepairedFilesTest, ADamagedFileOpensMendedWithOneMessageAndItsFileIsWritt
                              kFoot;
         EXPECT_EQ(dialogs.messages(), QStringList{told});
         // An application that differs from its file counts as changed: leaving it asks whether to save.
-        EXPECT_EQ(markShown(), c.changed);
-        EXPECT_EQ(indicators().Estamodificado(), c.changed ? -1 : 0);
+        EXPECT_TRUE(markShown());
+        EXPECT_EQ(indicators().Estamodificado(), -1);
         EXPECT_EQ(testenv::readBytes(path), damaged);
 
         // Opened again, the file tells the same; Guardar writes the application as the program holds it.
@@ -129,19 +124,19 @@ TEST_F(RepairedFilesTest, ADamagedFileOpensMendedWithOneMessageAndItsFileIsWritt
         command("tbnGuardar");
         EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Archivo Guardado en Disco")});
         EXPECT_FALSE(markShown());
-        EXPECT_EQ(testenv::readBytes(path) != damaged, c.changed);
+        EXPECT_NE(testenv::readBytes(path), damaged);
         EXPECT_FALSE(testenv::readBytes(path).contains('\0'));
 
-        // The mended file opens with no word, as it was saved; a link that names no element is told again.
+        // The mended file opens with no word, as it was saved.
         ASSERT_NO_FATAL_FAILURE(open(path));
         EXPECT_EQ(store.coreText(), mended);
-        EXPECT_EQ(dialogs.messages(), c.changed ? QStringList() : QStringList{told});
+        EXPECT_EQ(dialogs.messages(), QStringList());
         EXPECT_FALSE(markShown());
     }
 }
 
-// A pin linked to an input that is not there: its link is not drawn (the canvas's corner is no place of the layout),
-// and the view stays one layout that the wheel and the drags only move over, down to its lowest row and no farther,
+// A pin linked to an input that is not there: its link is taken out, none is drawn to the canvas's corner, and the
+// view stays one layout that the wheel and the drags only move over, down to its lowest row and no farther,
 // on the three screens.
 TEST_F(RepairedFilesTest, ALinkThatNamesNoElementIsLeftOutAndTheViewStaysOneLayout) {
     const struct {

@@ -11,6 +11,18 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kHead = QStringLiteral("El archivo está dañado. Al abrirlo:");
 const QString kFoot = QStringLiteral("El archivo en disco no cambia hasta que se guarde.");
 
+// The connection gesture's drop on its target at once.
+class DropOn final : public Classcore::ConnectionWait {
+public:
+    DropOn(Classcore& core, QString target) : m_core(core), m_target(std::move(target)) {}
+    void run() override { m_core.Finalconexion(m_target); }
+    void end() override {}
+
+private:
+    Classcore& m_core;
+    QString m_target;
+};
+
 class MendedFiles : public FilesTest {
 protected:
     // The example's file text with its first line that begins so changed by edit.
@@ -188,34 +200,150 @@ TEST_F(MendedFiles, FittingsToDamagedNumbersAreToldInFilesOfThisVersion) {
         }
 }
 
-// The links of the view, of a pin or a connection record, whose end names no element are named; they stay in the
-// application as the file holds it. A link to an element the view does not draw, and an output pin's intermediate
-// variable, are not links of the view that name nothing.
-TEST_F(MendedFiles, LinksThatNameNoElementAreNamedAndKept) {
+// The links of the view, of a pin or a connection record, whose end names no element are taken out, in a file of
+// this version and of an older one: the pin is left unlinked (an output pin links to the variable that copies it),
+// the connection record goes. The application counts as changed; saved, it opens as it was saved, with no word. A link
+// to an element the view does not draw, and an output pin's intermediate variable, are left as they are.
+TEST_F(MendedFiles, LinksThatNameNoElementAreTakenOutAndTheSavedFileOpensWithNoWord) {
+    using Lines = std::vector<std::pair<const char*, const char*>>;
     const struct {
-        const char* line;
-        const char* becomes;
-        const char* note;  // "" for none
+        Lines damage;  // lines of the shipped file, each with what it becomes
+        std::vector<const char*> notes;
+        Lines mended;  // lines of the whole file's application that the load leaves changed so
     } cases[] = {
-        {"<:TIN002TSK000>Termico|||:INP002||", "<:TIN002TSK000>Termico|||:INP020||",
-         "BOMBA: no se dibuja el enlace de Termico con INP020, que no existe"},
-        {"<:TOT001TSK000>Alarma|||:OUT001||", "<:TOT001TSK000>Alarma|||:MON004||",
-         "BOMBA: no se dibuja el enlace de Alarma con MON004, que no existe"},
-        {"<CNXTSK000>Conexiones", "<CNXTSK000>Conexiones\r\n<:CNX000TSK000>Enlace|||:TOT001TSK000||:ATR007|||",
-         "BOMBA: no se dibuja la conexión Enlace con ATR007, que no existe"},
-        {"<CNXTSK000>Conexiones", "<CNXTSK000>Conexiones\r\n<:CNX000TSK000>Enlace|||:TOT009TSK000||:ATR000|||",
-         "BOMBA: no se dibuja la conexión Enlace con TOT009TSK000, que no existe"},
-        {"<:TIN002TSK000>Termico|||:INP002||", "<:TIN002TSK000>Termico|||:EVN000||", ""},
-        {"<:TOT001TSK000>Alarma|||:OUT001||", "<:TOT001TSK000>Alarma|||:VRI005||", ""},
+        {{{"<:TIN002TSK000>Termico|||:INP002||", "<:TIN002TSK000>Termico|||:INP020||"}},
+         {"BOMBA: se quitó el enlace de Termico con INP020, que no existe"},
+         {{"<:TIN002TSK000>Termico|||:INP002||", "<:TIN002TSK000>Termico|||||"}}},
+        {{{"<:TIN002TSK000>Termico|||:INP002||", "<:TIN002TSK000>Termico|||c||"}},
+         {"BOMBA: se quitó el enlace de Termico con c, que no existe"},
+         {{"<:TIN002TSK000>Termico|||:INP002||", "<:TIN002TSK000>Termico|||||"}}},
+        {{{"<:TIN003TSK000>Reponer|||:INP003||", "<:TIN003TSK000>Reponer|||:TOT000TSK004||"}},
+         {"BOMBA: se quitó el enlace de Reponer con TOT000TSK004, que no existe"},
+         {{"<:TIN003TSK000>Reponer|||:INP003||", "<:TIN003TSK000>Reponer|||||"}}},
+        {{{"<:TOT001TSK000>Alarma|||:OUT001||", "<:TOT001TSK000>Alarma|||:MON004||"}},
+         {"BOMBA: se quitó el enlace de Alarma con MON004, que no existe"},
+         {}},
+        {{{"<CNXTSK000>Conexiones", "<CNXTSK000>Conexiones\r\n<:CNX000TSK000>Enlace|||:TOT001TSK000||:ATR007|||"}},
+         {"BOMBA: se quitó la conexión Enlace con ATR007, que no existe"},
+         {}},
+        {{{"<CNXTSK000>Conexiones", "<CNXTSK000>Conexiones\r\n<:CNX000TSK000>Enlace|||:TOT009TSK000||:ATR000|||"}},
+         {"BOMBA: se quitó la conexión Enlace con TOT009TSK000, que no existe"},
+         {}},
+        {{{"<:TIN000TSK000>Nivel_Bajo|||:INP000||", "<:TIN000TSK000>Nivel_Bajo|||:INP077||"},
+          {"<:TIN001TSK000>Nivel_Alto|||:INP001||", "<:TIN001TSK000>Nivel_Alto|||:INP077||"}},
+         {"BOMBA: se quitó el enlace de Nivel_Bajo con INP077, que no existe",
+          "BOMBA: se quitó el enlace de Nivel_Alto con INP077, que no existe"},
+         {{"<:TIN000TSK000>Nivel_Bajo|||:INP000||", "<:TIN000TSK000>Nivel_Bajo|||||"},
+          {"<:TIN001TSK000>Nivel_Alto|||:INP001||", "<:TIN001TSK000>Nivel_Alto|||||"}}},
+        {{{"<:TIN002TSK000>Termico|||:INP002||", "<:TIN002TSK000>Termico|||:EVN000||"}},
+         {},
+         {{"<:TIN002TSK000>Termico|||:INP002||", "<:TIN002TSK000>Termico|||:EVN000||"}}},
+        {{{"<:TOT001TSK000>Alarma|||:OUT001||", "<:TOT001TSK000>Alarma|||:VRI005||"}},
+         {},
+         {{"<:TOT001TSK000>Alarma|||:OUT001||", "<:TOT001TSK000>Alarma|||:VRI005||"}}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.becomes);
-        QString file = fileText(programPath(QStringLiteral("Kvz/Bomba.Kvr")));
-        ASSERT_EQ(file.count(QLatin1String(c.line)), 1);
-        file.replace(QLatin1String(c.line), QString::fromUtf8(c.becomes));
-        EXPECT_EQ(open(file), *c.note ? QStringList{QString::fromUtf8(c.note)} : QStringList());
-        EXPECT_TRUE(core.isFileText());
+    const QString whole = clean("Bomba");
+    const QString saved = workPath(QStringLiteral("Guardada.Kvr"));
+    for (const char* version : {"4.3.1", "4.3.0"})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(version) + " " + c.damage.front().second);
+            QString file = fileText(programPath(QStringLiteral("Kvz/Bomba.Kvr")));
+            file.replace(QStringLiteral("(Vr.4.3.1)"), QStringLiteral("(Vr.%1)").arg(QLatin1String(version)));
+            for (const auto& [line, becomes] : c.damage) {
+                ASSERT_EQ(file.count(QLatin1String(line)), 1);
+                file.replace(QLatin1String(line), QString::fromUtf8(becomes));
+            }
+            QString expected = whole;
+            for (const auto& [line, becomes] : c.mended) expected.replace(QLatin1String(line), QLatin1String(becomes));
+            QStringList notes;
+            for (const char* note : c.notes) notes << QString::fromUtf8(note);
+            EXPECT_EQ(open(file), notes);
+            EXPECT_EQ(text(), expected);
+            EXPECT_EQ(core.isFileText(), notes.isEmpty());
+
+            QString path = saved;
+            ASSERT_TRUE(core.Guardarchivo(path, Moduledraw::Textodibujos()));
+            EXPECT_EQ(open(fileText(saved)), QStringList());
+            EXPECT_EQ(text(), expected);
+        }
+}
+
+// An output pin whose variable is not there, and that no other variable copies, gets an intermediate variable as
+// every output pin that feeds nothing has.
+TEST_F(MendedFiles, AnOutputPinLeftUnlinkedGetsItsIntermediateVariable) {
+    QString file = fileText(programPath(QStringLiteral("Kvz/Bomba.Kvr")));
+    for (const auto& [line, becomes] :
+         {std::pair{"<:OUT001>Alarma|1|p=1|:TOT001TSK000|", "<:OUT001>Alarma|1|p=1||"},
+          std::pair{"<:TOT001TSK000>Alarma|||:OUT001||", "<:TOT001TSK000>Alarma|||:OUT009||"}}) {
+        ASSERT_EQ(file.count(QLatin1String(line)), 1);
+        file.replace(QLatin1String(line), QLatin1String(becomes));
     }
+    EXPECT_EQ(open(file), QStringList{QStringLiteral("BOMBA: se quitó el enlace de Alarma con OUT009, que no existe")});
+    EXPECT_EQ(core.Regpropval(QStringLiteral(":TOT001TSK000"), QStringLiteral("3")), QStringLiteral(":VRI000"));
+    EXPECT_EQ(core.Regpropval(QStringLiteral(":VRI000"), QStringLiteral("0")), QStringLiteral(":TOT001TSK000"));
+    QString path = workPath(QStringLiteral("Guardada.Kvr"));
+    ASSERT_TRUE(core.Guardarchivo(path, Moduledraw::Textodibujos()));
+    const QString mended = text();
+    EXPECT_EQ(open(fileText(path)), QStringList());
+    EXPECT_EQ(text(), mended);
+}
+
+// A monitor or memory that a task output pin drives, beside the output the pin names or alone, removed as Quitar
+// Monitor and Quitar No Volátil remove it: no pin and no connection record names it any more, so that the program's
+// own save opens with no word.
+TEST_F(MendedFiles, AVariableATaskOutputPinDrivesGoesWithItsLinks) {
+    for (const char* variable : {":MON000", ":ATR000"})
+        for (const bool alone : {false, true}) {
+            SCOPED_TRACE(std::string(variable) + (alone ? " alone" : " beside the output"));
+            clean("Bomba");
+            if (alone) core.Quitarconexion(QStringLiteral(":OUT001"));
+            DropOn drop(core, QLatin1String(variable));
+            core.setConnectionWait(&drop);
+            core.Inicioconexion(QStringLiteral(":TOT001TSK000"), QString(), QString(), QString());
+            core.setConnectionWait(nullptr);
+            const QString linked = QStringLiteral("|%1|").arg(QLatin1String(variable));
+            ASSERT_TRUE(text().contains(linked));
+
+            core.Quitarregistro(QLatin1String(variable), QLatin1String(variable).mid(1, 3), 0, -1);
+            EXPECT_FALSE(text().contains(linked));
+            EXPECT_EQ(core.Regpropval(QStringLiteral(":TOT001TSK000"), QStringLiteral("3")),
+                      alone ? QStringLiteral(":VRI000") : QStringLiteral(":OUT001"));
+            QString path = workPath(QStringLiteral("Guardada.Kvr"));
+            ASSERT_TRUE(core.Guardarchivo(path, Moduledraw::Textodibujos()));
+            EXPECT_EQ(open(fileText(path)), QStringList());
+        }
+}
+
+// The walk that finds whether a text needs mending misses nothing the mending mends: with every line of the shipped
+// applications taken out, cut in two, joined to the next, swapped with it, doubled or given a NUL, the load's mending
+// gives what the mending alone gives.
+TEST_F(MendedFiles, TheWalkBeforeTheMendingMissesNothingItMends) {
+    const std::vector<std::pair<const char*, std::function<void(QStringList&, qsizetype)>>> damages = {
+        {"taken out", [](QStringList& l, qsizetype k) { l.removeAt(k); }},
+        {"cut", [](QStringList& l, qsizetype k) { l[k].truncate(l[k].size() / 2); }},
+        {"joined", [](QStringList& l, qsizetype k) { l[k] += l.takeAt(k + 1); }},
+        {"swapped", [](QStringList& l, qsizetype k) { l.swapItemsAt(k, k + 1); }},
+        {"doubled", [](QStringList& l, qsizetype k) { l.insert(k, l.at(k)); }},
+        {"NUL", [](QStringList& l, qsizetype k) { l[k].insert(l[k].size() / 2, QChar(0)); }},
+    };
+    int mended = 0;
+    int whole = 0;
+    for (const char* example : {"Kvz/Bomba.Kvr", "Kvz/Marcha_Paro.Kvr", "Kvz/Semaforo.Kvr", "Kvn/Base.Kvn"}) {
+        ASSERT_EQ(core.Leerarchivo(programPath(QLatin1String(example))), -1);
+        const QStringList lines = text().split(kCrLf);
+        for (qsizetype k = 1; k + 1 < lines.size(); ++k)
+            for (const auto& [what, damage] : damages) {
+                QStringList damaged = lines;
+                damage(damaged, k);
+                const QString t = damaged.join(kCrLf);
+                const auto alone = files.mended(t, false);
+                ASSERT_EQ(files.mended(t, true), alone) << example << ": line " << k << " " << what;
+                ++(alone.second.isEmpty() ? whole : mended);
+            }
+    }
+    // Both kinds were met.
+    EXPECT_GT(mended, 1000);
+    EXPECT_GT(whole, 1000);
 }
 
 }  // namespace

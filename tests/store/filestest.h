@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <utility>
+
 #include "drawing/moduledraw_store.h"
 #include "ports/buildport.h"
 #include "ports/filedialogport.h"
@@ -66,6 +68,17 @@ public:
     void setVersion(const QString& v) { c.m_version = v; }
     QString Admindocumento(const QString& m, const QString& id, const QString& t) { return c.Admindocumento(m, id, t); }
     int identity() const { return c.m_identity; }
+    // The application text the load's mending makes of text, and its notes: after the walk that finds whether there
+    // is anything to mend (walk), or by the mending alone.
+    std::pair<QString, QStringList> mended(const QString& text, bool walk) {
+        c.m_corefile = text;
+        c.m_loadRepairs.clear();
+        if (walk) c.mendText(1);
+        else c.mendLines(1);
+        c.m_walkedText.clear();
+        c.m_walkedLinks.clear();
+        return {c.m_corefile, std::exchange(c.m_loadRepairs, {})};
+    }
 
 private:
     Classcore& c;
