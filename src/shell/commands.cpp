@@ -8,6 +8,7 @@
 #include "platform/basictext.h"
 #include "platform/busyguard.h"
 #include "platform/longwork.h"
+#include "platform/wait.h"
 #include "ports/buildport.h"
 #include "ports/commport.h"
 #include "ports/dialogport.h"
@@ -339,13 +340,20 @@ void Ejecutacomando(const QString& Clavecomando) {
     prologue(Clavecomando);
     const Command* command = findCommand(Clavecomando);
     const bool exclusive = command && command->mode == Run::Exclusive;
-    // A click that arrives while a build, download, trace or CPU run is still running is not run inside it; while a
-    // long work waits (an open, a connection search, a download from the communications window) the status line
-    // says which.
+    // A click that arrives while a build, download, trace or CPU run is still running is not run inside it. While a
+    // long work waits (a build, a download, an open, a connection search) it is refused with the work's word. Inside
+    // a CPU run, however it was started (the prologue has just ended it), or another such command's wait, it is held
+    // with the held word and runs from the top-level loop once every wait has returned.
     if (exclusive) {
-        const QString work = LongWork::running();
-        if (!work.isEmpty()) indicators().Muestraprogreso(work, QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
-        if (!work.isEmpty() || g_exclusiveRunning) return;
+        if (workRefuses()) return;
+        if (g_exclusiveRunning || tools::state().debugRunning) {
+            indicators().Muestraprogreso(LongWork::heldWord(), QStringLiteral("NO_FOCUS"), QStringLiteral(" "));
+            wait::afterWaits([key = Clavecomando] {
+                indicators().takeBackProgress(LongWork::heldWord());
+                Ejecutacomando(key);
+            });
+            return;
+        }
     }
     CommandHost& host = commandHost();
     host.setMousePointer(11);

@@ -4,6 +4,7 @@
 
 #include "editcontrol/moduleedita.h"
 #include "platform/basictext.h"
+#include "platform/busyguard.h"
 #include "platform/longwork.h"
 #include "platform/wait.h"
 #include "ports/commport.h"
@@ -283,7 +284,10 @@ QString startDebug() {
     Moduleedita::Relojsimulacion(QStringLiteral("INI_TIM"));
     Moduleedita::setClockTime(simulators().firmwareTimeUs());
     g_state.debugDisplayShown = true;
-    simulators().Ejecutacontinuo();
+    {
+        const BusyGuard running(g_state.debugRunning);
+        simulators().Ejecutacontinuo();
+    }
     // A run ended by another writer of the mode word left its display up.
     if (g_state.debugDisplayShown && simulators().Leemodosimula() != QLatin1String("DEBUGGING")) hideDebugDisplay();
     return QString();

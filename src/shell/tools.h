@@ -32,6 +32,7 @@ struct ToolState {
     int traceAnswers = 0;            // the traced controller answers (1), does not (-1), not known yet (0)
     QString traceDevice;             // the controller number the running trace polls
     bool debugDisplayShown = false;  // a debug run's clock and state marks are on the editor
+    bool debugRunning = false;       // a debug run's loop is under way, however it was started
 };
 
 const ToolState& state();

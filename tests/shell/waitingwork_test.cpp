@@ -4,10 +4,12 @@
 // the status line, and the work ends on the application it began on. A CPU run is ended by them instead.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +26,7 @@
 #include "platform/longwork.h"
 #include "platform/settingsstore.h"
 #include "ports/indicatorport.h"
+#include "ports/menus_tables.h"
 #include "ports/toolport.h"
 #include "realworktest.h"
 #include "shell/commands.h"
@@ -40,6 +43,7 @@
 #include "taskeditor/ui/formedit.h"
 #include "tracer/formplot_logic.h"
 #include "tracer/formremoto_logic.h"
+#include "tracer/ui/tracer_ports.h"
 
 namespace {
 
@@ -446,7 +450,7 @@ TEST_F(WaitingWorkTest, TheCpuWindowsBuildEndsACpuRunFirst) {
 // menu bar opened, an open, a new application, a change of library. From the moment the run has ended, inside the
 // work's own waits too, its window says so with the firmware's time at the end, or has gone with the application it
 // ran (an open, a new one), and the editor's clock has gone, as the user's stop takes it. The run started from the
-// toolbar button's menu, inside which the toolbar's commands run, and from the menu bar.
+// toolbar button's menu and from the menu bar.
 TEST_F(WaitingWorkTest, ACpuRunEndedByOtherWorkSaysSoInItsWindow) {
     FormcpuPort cpu(w);
     VirtualRunClock runClock;
@@ -623,5 +627,189 @@ INSTANTIATE_TEST_SUITE_P(Buttons, CpuWindowDuringARunTest,
                                            CpuWindowAct{"Compilar", 4}, CpuWindowAct{"Escribir", 5},
                                            CpuWindowAct{"Ensamble", 6}, CpuWindowAct{"Close", -1}),
                          [](const ::testing::TestParamInfo<CpuWindowAct>& info) { return info.param.what; });
+
+// ---- A command given during a CPU run -------------------------------------------------------------------------------
+
+// A command as the user gives it: a toolbar button, a button's drop-down arrow, an item of the menu bar's Depuración.
+struct GivenCommand {
+    std::string name;
+    std::function<void()> give;
+};
+
+std::vector<GivenCommand> givenCommands() {
+    std::vector<GivenCommand> given;
+    for (const menus::ToolbarButton& b : menus::toolbarButtons()) {
+        const QString key = QLatin1String(b.key);
+        if (key.startsWith(QLatin1String("spr_"))) continue;
+        given.push_back({key.toStdString(), [key] { commands::Ejecutacomando(key); }});
+        if (b.dropDown) given.push_back({key.toStdString() + "Arrow", [key] { commands::Despliegaboton(key); }});
+    }
+    const QString debugging = QStringLiteral("mnvDepuraciones");
+    const std::vector<menus::MenuItem>& items = menus::menuArray(debugging)->items;
+    for (int i = 0; i < int(items.size()); ++i) {
+        if (items[size_t(i)].number == 0) continue;
+        const QString key = menus::commandKey(menus::Tablamenus(debugging), items[size_t(i)].number);
+        given.push_back({"Depuracion_" + key.toStdString(), [debugging, i] { commands::itemClicked(debugging, i); }});
+    }
+    return given;
+}
+
+// Each command given during a CPU run, in the whole program connected to the emulated controller, with the plotter
+// and the gateway window: what the user sees of it once everything has returned is what the same command shows given
+// with no run (a build, a download, a trace, another run; a message, a question, a file dialog, a menu, a window), and
+// as the run's loop has returned the two ways of starting the run (the toolbar button's menu and the menu bar) show
+// the same: one rule wherever the run was started. The run ends as the command is given and its window says so.
+class CommandDuringARunTest : public WaitingWorkTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        WaitingWorkTest::SetUp();
+        if (IsSkipped()) return;
+        Modulesimula::setRunClock(&runClock);
+        QObject::connect(&driver, &QTimer::timeout, [this] { drive(); });
+        driver.setSingleShot(true);
+    }
+    void TearDown() override {
+        driver.stop();
+        Modulesimula::setRunClock(nullptr);
+        WaitingWorkTest::TearDown();
+    }
+
+    // What the user sees of the command since it was given: the status line (without the numbers of the build's
+    // words), the messages and questions, the file dialogs, what the desktop opened, the windows and menus shown
+    // (the run's own window aside), the application and its marks, the trace, the task simulation, the runs begun.
+    QString seen() const {
+        static const QRegularExpression numbers(QStringLiteral("\\b\\d+: "));
+        QStringList windows;
+        for (QWidget* x : QApplication::topLevelWidgets())
+            if (x->isVisible() && x != &w && x->objectName() != QLatin1String("Formcpu"))
+                windows << x->objectName() + QLatin1Char(':') + x->windowTitle();
+        windows.sort();
+        return QStringList{
+            QStringLiteral("status: ") + status().trimmed().replace(numbers, QString()),
+            QStringLiteral("dialogs: ") + dialogs.calls.mid(dialogsFrom).join(QStringLiteral(" / ")),
+            QStringLiteral("files: ") + files.calls.mid(filesFrom).join(QStringLiteral(" / ")),
+            QStringLiteral("desktop: ") + (desk.opened + desk.boxes).join(QStringLiteral(" / ")),
+            QStringLiteral("windows: ") + windows.join(QStringLiteral(" / ")),
+            QStringLiteral("application: ") + store.Filenme() +
+                QStringLiteral(" %1 %2").arg(indicators().Estamodificado()).arg(indicators().Requierecompilar()),
+            QStringLiteral("trace: ") + tools::state().Tareastrazadas,
+            QStringLiteral("task simulation: ") + tools::state().Tareasimulada,
+            QStringLiteral("runs begun: %1").arg(runsBegun)}
+            .join(QLatin1Char('\n'));
+    }
+
+    // Every case starts on Marcha_Paro built, the port just chosen, nothing shown but the main window and the run's
+    // window.
+    void prepare() {
+        toolController().Controlherramientas(QStringLiteral("FIN_TRAZADO"), QString());
+        toolController().Controlherramientas(QStringLiteral("FIN_SIMULA"), QString());
+        if (store.Filenme() != marchaParo) {
+            files.answers = {marchaParo};
+            commands::Ejecutacomando(QStringLiteral("tbnAbrir"));
+        }
+        if (!Modulesimula::cpuCore().memory().hasImage()) commands::Ejecutacomando(QStringLiteral("tbnCompilar"));
+        ASSERT_TRUE(Modulesimula::cpuCore().memory().hasImage()) << status().toStdString();
+        // The port chosen again: the controller's pages a download sent before are no longer known.
+        commands::itemClicked(QStringLiteral("mnvPuertos"), int(link.portRows().indexOf(port)));
+        ASSERT_EQ(link.Commcontrol(QStringLiteral("ESTADO"), QString()), port);
+        for (QWidget* x : QApplication::topLevelWidgets())
+            if (x->isVisible() && x != &w && x->objectName() != QLatin1String("Formcpu")) x->close();
+        // Every file dialog and question is cancelled.
+        files.answers.clear();
+        dialogs.answers.clear();
+        desk.opened.clear();
+        desk.boxes.clear();
+    }
+
+    void give() {
+        given = true;
+        dialogsFrom = dialogs.calls.size();
+        filesFrom = files.calls.size();
+        runsBegun = 0;
+        inRun = false;
+        passes = 0;
+        w.textcompila()->clear();
+        command.give();
+    }
+
+    // At every pass of the event loop, started again at every firing so that it also fires inside the waits: the
+    // command at the twentieth pass of the run begun before it, if it is to be given during one; each run begun after
+    // it is counted and stopped at its twentieth pass.
+    void drive() {
+        driver.start(0);
+        const bool debugging = Modulesimula::Leemodosimula() == QLatin1String("DEBUGGING");
+        if (!given) {
+            if (debugging && ++passes == 20) give();
+            return;
+        }
+        if (debugging && !inRun) {
+            ++runsBegun;
+            passes = 0;
+        }
+        inRun = debugging;
+        if (debugging && ++passes == 20) toolController().Controlherramientas(QStringLiteral("FIN_DEBUG"), QString());
+    }
+
+    const QString port = QStringLiteral("COM") + controller.slavePath();
+    const GivenCommand command = givenCommands().at(size_t(GetParam()));
+    VirtualRunClock runClock;
+    TracerPorts tracers{w};
+    FormcpuPort cpu{w};
+    QTimer driver;
+    bool given = false;
+    bool inRun = false;
+    int passes = 0;
+    int runsBegun = 0;
+    qsizetype dialogsFrom = 0;
+    qsizetype filesFrom = 0;
+};
+
+TEST_P(CommandDuringARunTest, RunsOnceTheRunHasEndedWhereverTheRunWasStarted) {
+    prepare();
+    driver.start(0);
+    give();
+    testenv::serveHeld();
+    driver.stop();
+    const QString withNoRun = seen();
+
+    const QString stopped = QStringLiteral("Simulación Detenida en ");
+    const struct {
+        const char* what;
+        std::function<void()> start;
+    } starts[] = {{"the toolbar button's menu",
+                   [] {
+                       // "Simular la aplicación"
+                       commands::itemClicked(QStringLiteral("mnuDepuraciones"),
+                                             menus::itemIndexOfNumber(QStringLiteral("mnuDepuraciones"), 34));
+                   }},
+                  {"the menu bar", [] {
+                       commands::itemClicked(
+                           QStringLiteral("mnvDepuraciones"),
+                           menus::itemIndex(QStringLiteral("mnvDepuraciones"), QStringLiteral("tbnProceso")));
+                   }}};
+    QStringList asTheRunReturned;
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.what);
+        prepare();
+        given = false;
+        passes = 0;
+        driver.start(0);
+        start.start();
+        ASSERT_TRUE(given);
+        asTheRunReturned << seen();
+        ASSERT_NE(cpu.window(), nullptr);
+        const QString word = cpu.window()->statusBox()->text();
+        EXPECT_TRUE(word.startsWith(stopped)) << word.toStdString();
+        testenv::serveHeld();
+        driver.stop();
+        EXPECT_EQ(seen(), withNoRun);
+    }
+    EXPECT_EQ(asTheRunReturned.at(0), asTheRunReturned.at(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandDuringARunTest, ::testing::Range(0, int(givenCommands().size())),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return givenCommands().at(size_t(info.param)).name;
+                         });
 
 }  // namespace
