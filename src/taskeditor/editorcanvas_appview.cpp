@@ -656,15 +656,12 @@ const std::vector<QRectF>& EditorCanvas::windowsAround() const {
     w.room = room;
     w.around.clear();
     // As the paint draws them: a window for each task of the list numbered 0 to 23 whose record holds a four-part
-    // geometry (a default one where it holds none).
+    // geometry (Dibujatarea).
     const QString open = Moduleedita::Tareasabiertas(0);
     for (int p = 1; p + 7 <= Len(open); p += 8) {
         const QString key = Mid(open, p, 7);
         if (Mid(key, 5).isEmpty() || !windowIndexValid(numbertext::intValue(Mid(key, 5)))) continue;
-        if (core().Regpropval(key, QStringLiteral("ALL")).isEmpty()) continue;
-        QString geometry = core().Regpropval(key, QStringLiteral("7"));
-        if (geometry.isEmpty()) geometry = QStringLiteral("3000;2000;10000;7000");
-        const QStringList g = geometry.split(QLatin1Char(';'));
+        const QStringList g = core().taskWindowGeometry(key).split(QLatin1Char(';'));
         if (g.size() < 4) continue;
         const QRectF stored(numbertext::value(g.at(0)), numbertext::value(g.at(1)), numbertext::value(g.at(2)),
                             numbertext::value(g.at(3)));
