@@ -122,6 +122,9 @@ public:
     // default state and "|". A missing task answers "" and leaves the three texts as they were. Fields that a
     // record lacks read as empty.
     QString Getsec(const QString& pstrTask, QString& pstrSecuence, QString& pstrPoslist, QString& pstrProps);
+    // The window geometry Getsec's header gives a task (x;y;width;height: field 7 of its record, or the default
+    // where that is empty); "" for a missing task.
+    QString taskWindowGeometry(const QString& taskKey);
     // What the application view shows: the caption, the input column, the output column and one block per task,
     // joined by "<!>". pstrConnect has "|" destination "=" source appended per connection; pstrReconn becomes "|"
     // and the output-side entries; pstrDocref the 14-character drawing reference of every task.

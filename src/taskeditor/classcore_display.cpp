@@ -18,6 +18,8 @@ namespace {
 
 const QString kBar = QString(QChar(0xA6));  // "¦", the item separator of display items
 const QString kPipe = QStringLiteral("|");
+// The window of a task whose record holds no geometry.
+const QString kDefaultGeometry = QStringLiteral("3000;2000;10000;7000");
 
 // A short search pattern or block name joined from parts, kept off the heap.
 class Pattern {
@@ -325,6 +327,16 @@ QString Classcore::Getapp(QString& pstrConnect, QString& pstrReconn, QString& ps
     return QStringLiteral("Editor de aplicaciones de control lógico") + sep + inputs + sep + outputs + sep + blocks;
 }
 
+QString Classcore::taskWindowGeometry(const QString& taskKey) {
+    const qsizetype from = firstTaskLine(taskKey);
+    int start = 0;
+    int lineEnd = 0;
+    const QString taskText = from < 0 ? QString() : Leeregistro(taskKey, start, lineEnd, static_cast<int>(from));
+    if (start == 0) return QString();
+    const QString geometry = field(Split(taskText, kPipe), 7);
+    return geometry.isEmpty() ? kDefaultGeometry : geometry;
+}
+
 QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QString& pstrPoslist, QString& pstrProps) {
     const qsizetype from = firstTaskLine(pstrTask);  // the LF before the task's record line
     int start = 0;
@@ -342,7 +354,7 @@ QString Classcore::Getsec(const QString& pstrTask, QString& pstrSecuence, QStrin
     const QString id = Mid(pstrTask, 2);
 
     QString geometry = field(t, 7);
-    if (geometry.isEmpty()) geometry = QStringLiteral("3000;2000;10000;7000");
+    if (geometry.isEmpty()) geometry = kDefaultGeometry;
     pstrProps = field(t, 8) + kPipe;
     QString sequence = Replace(geometry, QStringLiteral(";"), kPipe) + kPipe + field(t, 13) + kPipe + pstrTask + kPipe +
                        field(t, 0) + QStringLiteral(" - ") + field(t, 11) + kPipe + field(t, 12);

@@ -116,9 +116,8 @@ public:
     const QString& reconnectionList() const { return m_reconn; }
     const QString& documentList() const { return m_docref; }
     // The application view is laid out from the application and the canvas's size alone; its vertical offset (0 or
-    // less, in whole pixels) only moves the view over that layout. A paint holds it between endOffset() and 0, or lower
-    // where the view was moved past the layout's end to show a block just made (newBlockPlaces), and an application
-    // read from a file (new, opened, reread) shows from its top.
+    // less, in whole pixels) only moves the view over that layout. A paint, the wheel and drags hold it between
+    // lowestOffset() and 0, and an application read from a file (new, opened, reread) shows from its top.
     double verticalOffset() const { return m_offsetApp; }
     void setVerticalOffset(double v) {
         m_offsetApp = std::isfinite(v) ? std::min(0.0, std::round(v / twips::kPerPixel) * twips::kPerPixel) + 0.0 : 0;
@@ -126,12 +125,13 @@ public:
     // The vertical offset that brings the lowest of the application view's layout (its columns, blocks and lines) onto
     // the last row of pixels the canvas shows; 0 while the view at rest shows it all.
     double endOffset() const;
-    // The lowest offset a paint keeps: endOffset(), or, where a paint moved the view past the layout's end to show a
-    // new block, that offset while the view has stood past the end since.
-    double lowestOffset() const { return std::min(endOffset(), m_heldEnd); }
-    // The user moves the view (the wheel, a drag of its background, a double click on it) to `offset`: up no farther
-    // than its top, down no farther than lowestOffset(), nor than where it stands when that is lower. The offset the
-    // view stands at after the move.
+    // The lowest offset the view takes, from the layout and the open task windows alone: endOffset(), or lower where a
+    // block stands that no offset down to there shows whole kWindowClearance or more off every open window while a
+    // lower one does, down to the highest of those (its name strip where no offset shows it whole), so that the wheel
+    // and drags bring every block into sight off the windows.
+    double lowestOffset() const { return lowestOffset({}); }
+    // The user moves the view (the wheel, a drag of its background, a double click on it) to `offset`, held between
+    // lowestOffset() and 0. The offset the view stands at after the move.
     double panView(double offset);
     const QString& selection() const { return m_selection; }
     void setSelection(const QString& marker) { m_selection = marker; }
@@ -177,13 +177,15 @@ public:
     // Across, the room is the canvas; down, it reaches from the view's top to the last row of pixels the view shows at
     // rest, or to the foot of a column that reaches lower (layoutBottom()): what the view shows whatever its offset. A
     // block asked elsewhere stands at the nearest such place; only where the room holds none, at the nearest place
-    // below it, and where the view's whole depth holds none, below every other block. Where the room is
-    // too short for the block its top comes first. Where the room between the columns is narrower than the block with
-    // its names whole, its longest names are shortened to the room (blockFields); where the columns leave too little
-    // room even for the layout's label lines, it stands against the inputs, its body within the view's sides. Blocks
-    // are placed in the order they are drawn: each keeps off those before it. A block stored elsewhere (a view saved
-    // wider, a damaged file, copies stored at one place) is shown and hit at the nearest such place, and its record
-    // keeps what it holds until the block is moved.
+    // below it, and where the view's whole depth holds none, below every other block. A block whose record places it
+    // below the room, off the blocks placed before it and its top no more than kBlockClearance under the room's foot
+    // or the foot of the lowest of them (a place a new block is given where the windows leave none in the room),
+    // stands there (keptPlace). Where the room is too short for the block its top comes first. Where the room between
+    // the columns is narrower than the block with its names whole, its longest names are shortened to the room
+    // (blockFields); where the columns leave too little room even for the layout's label lines, it stands against the
+    // inputs, its body within the view's sides. Blocks are placed in the order they are drawn: each keeps off those
+    // before it. A block stored elsewhere (a view saved wider, a damaged file, copies stored at one place) is shown and
+    // hit at the nearest such place, and its record keeps what it holds until the block is moved.
     static constexpr double kBlockClearance = 600;
     // Between the rows ahead of two sides of labels that face each other, which leave no row between their own (230 or
     // 250 apart) that a line may run along, the lines that pass them turn: room there for eight lanes half a lane apart.
@@ -217,16 +219,17 @@ public:
     // `wanted` when the last paint drew no such block.
     QPointF blockDrop(const QString& tag, const QPointF& wanted) const;
     // Where the blocks of tasks just made (their tags, in the order made) are stored, each where the user sees it:
-    // the place nearest to where its record places it that the layout keeps and for which an offset of the view within
-    // its bounds (down to the layout's end with the block in it) shows the block whole (all it covers)
-    // kWindowClearance or more off every open task window; where no such place is left (the windows cover the lower
-    // rows, and the block must stand low), the nearest for which an offset past the layout's end does; where no offset
-    // does (the windows cover the view), the same for its name strip with its move handle, by which the user can drag
-    // it; else where the layout shows it. The next paint moves the view the least that shows the last of them so, and a
-    // view moved past the layout's end stays there until the user moves it (panView). Each keeps off the blocks the
-    // last paint placed and those placed here before it, as the paint keeps them, so that the paint shows every block
-    // where it stood: blocks stand against each other only, and a window opened, moved or closed moves none. A task
-    // the application holds no block of is left out.
+    // the place nearest to where its record places it that the layout keeps and that the view shows whole (all it
+    // covers) kWindowClearance or more off every open task window as it stands; where none does, the nearest for which
+    // an offset of the view down to the layout's end with the block in it (or to lowestOffset() where that is lower)
+    // does; else the nearest for which any offset does (the windows cover the lower rows, and the block must stand
+    // low); where no offset does (the windows cover the view), the same for its name strip with its move handle, by
+    // which the user can drag it; else where the layout shows it. The places within the room come first, then those
+    // below it that the layout keeps (keptPlace). The next paint moves the view the least that shows the last of
+    // them so, within the view's range, which reaches it (lowestOffset). Each keeps off the blocks the last paint
+    // placed and those placed here before it, as the paint keeps them, so that the paint shows every block where it
+    // stood: blocks stand against each other only, and a window opened, moved or closed moves none. A task the
+    // application holds no block of is left out.
     static constexpr double kWindowClearance = 30;
     std::vector<std::pair<QString, QPointF>> newBlockPlaces(const QStringList& tags);
 
@@ -357,16 +360,23 @@ private:
     // The room across between the input and the output columns the last paint drew: its left and right edges.
     std::pair<double, double> betweenColumns() const;
     // What a block placed must let the view show off the open task windows: a part of it (from its place), at an offset
-    // of the view no lower than `lowest` (0 or less; -infinity: however far down).
+    // of the view from `highest` down to `lowest` (0 or less; -infinity: however far down).
     struct Sight {
         QRectF part;
         double lowest;
+        double highest = 0;
     };
     // Where a task block stands that is asked at `wanted`, its top no higher than `top` and its bottom no lower than
     // `bottom` (view coordinates), off the blocks that stand (what they cover): the place blockDrop and the paint give.
     // With a sight, only where an offset so shows its part (seenPlaces).
     QPointF blockPlace(const PlacedBlock& block, QPointF wanted, double top, double bottom,
                        const std::vector<Standing>& standing, const Sight* sight = nullptr) const;
+    // Where the paint shows a block whose record places it at `stored`, off the blocks placed before it (`standing`):
+    // there where that lies below the room, is free and its top no more than kBlockClearance under the foot of the
+    // room or of the lowest block standing; else blockPlace within the room.
+    QPointF keptPlace(const PlacedBlock& block, QPointF stored, const std::vector<Standing>& standing) const;
+    // The lowest a block's foot may lie where keptPlace keeps it below the room.
+    double keptFoot(const PlacedBlock& block, const std::vector<Standing>& standing) const;
     // The first and the last row of pixels of the application view the canvas shows now (layout coordinates).
     double shownTop() const { return -m_offsetApp; }
     double shownBottom() const;
@@ -380,19 +390,24 @@ private:
     // rest shows it).
     double lowestRow(const QStringList& except = {}) const;
     double endingAt(double row) const;
-    // The open task windows, kWindowClearance about them (canvas twips): what a new block keeps off.
-    std::vector<QRectF> windowsAround() const;
+    // lowestOffset() with the layout but the blocks of the tasks given.
+    double lowestOffset(const QStringList& except) const;
+    // The open task windows where the application places them (the open-task list and the tasks' records, fitted to
+    // the room as the paint places them), kWindowClearance about them (canvas twips): what a new block and the view's
+    // range keep off.
+    const std::vector<QRectF>& windowsAround() const;
     // The spans of rows (canvas twips, first and last) of the view, from its top to its last row, that no open task
     // window (windowsAround) covers across the columns from `left` to `right`.
     std::vector<std::pair<double, double>> freeRows(double left, double right) const;
     // The places down (layout coordinates, each span from its first to its last) of a block standing at `x` across for
-    // which an offset of the view in whole pixels, from 0 down to the sight's lowest or to the layout's end with the
-    // block as its lowest, shows the sight's part whole off the open task windows, on free rows that hold it with a
-    // pixel to spare.
+    // which an offset of the view in whole pixels, from the sight's highest down to its lowest or, over a range of
+    // offsets, to the layout's end with the block as its lowest, shows the sight's part whole off the open task
+    // windows, on free rows that hold it (over a range of offsets with a pixel to spare).
     std::vector<std::pair<double, double>> seenPlaces(const PlacedBlock& block, const Sight& sight, double x) const;
-    // The offset, in whole pixels from `lowest` to 0, nearest to `from` that shows `part` (layout coordinates) whole
-    // within the view and, with `offWindows`, off the open task windows; none where no offset does.
-    std::optional<double> offsetShowing(const QRectF& part, double from, double lowest, bool offWindows = true) const;
+    // The offset, in whole pixels from `lowest` to `highest` (0 or less), nearest to `from` that shows `part` (layout
+    // coordinates) whole within the view and, with `offWindows`, off the open task windows; none where no offset does.
+    std::optional<double> offsetShowing(const QRectF& part, double from, double lowest, bool offWindows = true,
+                                        double highest = 0) const;
     // A block's name strip with its move handle, from its place.
     QRectF titleOf(const PlacedBlock& block) const;
     void readPositions(const QString& positions);
@@ -651,7 +666,12 @@ private:
     quint64 m_documentsRead = 0;
     // The block of a task just made that the next paint brings into sight, if any.
     QString m_reveal;
-    // The lowest offset a paint keeps though the layout ends higher: where a paint moved the view past the layout's end
-    // to show a block just made, while the view has stood past the end since (0: none).
-    double m_heldEnd = 0;
+    // The open task windows (windowsAround) and what they were found from: the application text (a copy that shares it
+    // while it is unchanged) and the room.
+    struct OpenWindows {
+        QString text;
+        QSizeF room;
+        std::vector<QRectF> around;
+    };
+    mutable OpenWindows m_openWindows;
 };

@@ -137,7 +137,6 @@ void EditorCanvas::paint(bool reuse) {
     if (core().documentsRead() != m_documentsRead) {
         m_documentsRead = core().documentsRead();
         m_offsetApp = 0;
-        m_heldEnd = 0;
     }
 
     CanvasRecord now;
@@ -174,29 +173,22 @@ void EditorCanvas::paint(bool reuse) {
         drawCanvas(now, parts);
         now.zones = m_zones.count();
     }
-    // The view moves over the layout, which stays as it is: within its bounds (a layout grown shorter leaves no empty
-    // view below it, but where the view stands past its end to show a new block), and so that a block just made is in
-    // sight, whole off the open task windows within the bounds, else past the end, else its name strip (under them
-    // where they cover the whole view).
-    const double end = endOffset();
-    const double kept = qMin(end, m_heldEnd);
-    double offset = qBound(kept, m_offsetApp, 0.0);
+    // The view moves over the layout, which stays as it is: within its range (a layout grown shorter leaves no empty
+    // view below it, and every block is in reach off the open task windows), and the least that brings a block just
+    // made into sight: whole off the windows, else its name strip, else its name strip under them.
+    const double lowest = lowestOffset();
+    double offset = qBound(lowest, m_offsetApp, 0.0);
     if (!m_reveal.isEmpty()) {
         for (const PlacedBlock& b : m_blocks) {
             if (b.tag != m_reveal) continue;
             const QRectF title = titleOf(b).translated(b.place);
-            constexpr double kAnyDepth = -std::numeric_limits<double>::infinity();
-            std::optional<double> shown;
-            for (const QRectF& part : {b.covered(), title})
-                for (const double lowest : {kept, kAnyDepth})
-                    if (!shown) shown = offsetShowing(part, offset, lowest);
-            offset = shown.value_or(offsetShowing(title, offset, kAnyDepth, false).value_or(offset));
-            m_heldEnd = offset;
+            std::optional<double> shown = offsetShowing(b.covered(), offset, lowest);
+            if (!shown) shown = offsetShowing(title, offset, lowest);
+            if (!shown) shown = offsetShowing(title, offset, lowest, false);
+            offset = shown.value_or(offset);
         }
         m_reveal.clear();
     }
-    // The view may go back down as far as it was moved past the end until it stands within the layout again.
-    if (offset >= end) m_heldEnd = 0;
     if (offset != m_offsetApp) {
         m_offsetApp = offset;
         now.offsetApp = offset;
@@ -568,9 +560,8 @@ void EditorCanvas::Dibujabloque(const QString& layout, const QString& summary) {
     std::vector<Standing> standing;
     for (const PlacedBlock& b : m_blocks) standing.push_back(standingOf(b));
     // Within the room of the layout, whatever the view's offset.
-    placed.place = m_blocks.size() < m_keptPlaces.size()
-                       ? m_keptPlaces[m_blocks.size()]
-                       : blockPlace(placed, placed.stored, 0, layoutBottom(), standing);
+    placed.place = m_blocks.size() < m_keptPlaces.size() ? m_keptPlaces[m_blocks.size()]
+                                                         : keptPlace(placed, placed.stored, standing);
     m_blocks.push_back(placed);
     const double x = placed.place.x();
     const double y = placed.place.y() + m_offsetApp;
@@ -688,6 +679,21 @@ QPointF EditorCanvas::blockPlace(const PlacedBlock& block, QPointF wanted, doubl
     return {qBound(left, wanted.x(), right), under};
 }
 
+QPointF EditorCanvas::keptPlace(const PlacedBlock& block, QPointF stored, const std::vector<Standing>& standing) const {
+    const double room = layoutBottom();
+    if (stored.y() + block.reach.bottom() > room) {
+        const QPointF there = blockPlace(block, stored, 0, keptFoot(block, standing), standing);
+        if (there == stored) return there;
+    }
+    return blockPlace(block, stored, 0, room, standing);
+}
+
+double EditorCanvas::keptFoot(const PlacedBlock& block, const std::vector<Standing>& standing) const {
+    double foot = layoutBottom();
+    for (const Standing& s : standing) foot = qMax(foot, s.covered.bottom());
+    return foot + kBlockClearance + block.reach.height();
+}
+
 double EditorCanvas::shownBottom() const { return windowRoom().height() - twips::kPerPixel - m_offsetApp; }
 
 double EditorCanvas::layoutBottom() const {
@@ -716,18 +722,46 @@ double EditorCanvas::endingAt(double row) const {
 
 double EditorCanvas::endOffset() const { return endingAt(lowestRow()); }
 
+double EditorCanvas::lowestOffset(const QStringList& except) const {
+    double lowest = endingAt(lowestRow(except));
+    // The highest offset that shows each block whole off the windows, else its name strip.
+    constexpr double kAnyDepth = -std::numeric_limits<double>::infinity();
+    for (const PlacedBlock& b : m_blocks) {
+        if (except.contains(b.tag)) continue;
+        std::optional<double> shown = offsetShowing(b.covered(), 0, kAnyDepth);
+        if (!shown) shown = offsetShowing(titleOf(b).translated(b.place), 0, kAnyDepth);
+        if (shown) lowest = qMin(lowest, *shown);
+    }
+    return lowest;
+}
+
 double EditorCanvas::panView(double offset) {
-    setVerticalOffset(qBound(qMin(m_offsetApp, lowestOffset()), offset, 0.0));
+    setVerticalOffset(qBound(lowestOffset(), offset, 0.0));
     return m_offsetApp;
 }
 
-std::vector<QRectF> EditorCanvas::windowsAround() const {
-    std::vector<QRectF> out;
-    for (const auto& w : m_windows)
-        if (w->visible())
-            out.push_back(QRectF(w->left(), w->top(), w->width(), w->height())
-                              .adjusted(-kWindowClearance, -kWindowClearance, kWindowClearance, kWindowClearance));
-    return out;
+const std::vector<QRectF>& EditorCanvas::windowsAround() const {
+    const QString& text = core().coreText();
+    const QSizeF room = windowRoom();
+    OpenWindows& w = m_openWindows;
+    if (w.text.constData() == text.constData() && w.text.size() == text.size() && w.room == room) return w.around;
+    w.text = text;
+    w.room = room;
+    w.around.clear();
+    // As the paint draws them: a window for each task of the list numbered 0 to 23 whose record holds a four-part
+    // geometry (Dibujatarea).
+    const QString open = Moduleedita::Tareasabiertas(0);
+    for (int p = 1; p + 7 <= Len(open); p += 8) {
+        const QString key = Mid(open, p, 7);
+        if (Mid(key, 5).isEmpty() || !windowIndexValid(numbertext::intValue(Mid(key, 5)))) continue;
+        const QStringList g = core().taskWindowGeometry(key).split(QLatin1Char(';'));
+        if (g.size() < 4) continue;
+        const QRectF stored(numbertext::value(g.at(0)), numbertext::value(g.at(1)), numbertext::value(g.at(2)),
+                            numbertext::value(g.at(3)));
+        w.around.push_back(
+            fitWindow(stored, room).adjusted(-kWindowClearance, -kWindowClearance, kWindowClearance, kWindowClearance));
+    }
+    return w.around;
 }
 
 std::vector<std::pair<double, double>> EditorCanvas::freeRows(double left, double right) const {
@@ -752,14 +786,17 @@ std::vector<std::pair<double, double>> EditorCanvas::seenPlaces(const PlacedBloc
     const QRectF& part = sight.part;
     // The part shows on the view's row `row - part.top()` below where the block's foot shows on the last row.
     const double ending = lastRow() - (block.reach.bottom() - part.top());
+    // At one offset the part shows where its rows are free; over a range of them, where it has a pixel of room more
+    // (which lets a whole-pixel offset hit them).
+    const bool still = sight.lowest >= sight.highest;
     std::vector<std::pair<double, double>> tops;
     for (const auto& [first, last] : freeRows(x + part.left(), x + part.right())) {
         const double room = last - part.height();
-        if (room - first < twips::kPerPixel) continue;
-        // Its top on these rows at an offset down to the lowest (a pixel of room lets a whole-pixel offset hit them).
-        tops.emplace_back(first, room - sight.lowest);
+        if (room - first < (still ? 0 : twips::kPerPixel)) continue;
+        // Its top on these rows at an offset from the highest down to the lowest.
+        tops.emplace_back(first - sight.highest, room - sight.lowest);
         // And as the layout's lowest, the view at its end, from where that puts it here on: the end comes down with it.
-        if (first <= ending - twips::kPerPixel && ending <= room)
+        if (!still && first <= ending - twips::kPerPixel && ending <= room)
             tops.emplace_back(ending, std::numeric_limits<double>::infinity());
     }
     std::sort(tops.begin(), tops.end());
@@ -775,8 +812,8 @@ std::vector<std::pair<double, double>> EditorCanvas::seenPlaces(const PlacedBloc
     return out;
 }
 
-std::optional<double> EditorCanvas::offsetShowing(const QRectF& part, double from, double lowest,
-                                                  bool offWindows) const {
+std::optional<double> EditorCanvas::offsetShowing(const QRectF& part, double from, double lowest, bool offWindows,
+                                                  double highest) const {
     const double last = lastRow();
     const std::vector<std::pair<double, double>> rows = offWindows ? freeRows(part.left(), part.right())
                                                                    : std::vector<std::pair<double, double>>{{0, last}};
@@ -785,7 +822,7 @@ std::optional<double> EditorCanvas::offsetShowing(const QRectF& part, double fro
     std::optional<double> nearest;
     for (const auto& [first, foot] : rows) {
         const double high = std::ceil((first - part.top()) / twips::kPerPixel) * twips::kPerPixel;
-        const double low = qMin(0.0, std::floor((foot - part.bottom()) / twips::kPerPixel) * twips::kPerPixel);
+        const double low = qMin(highest, std::floor((foot - part.bottom()) / twips::kPerPixel) * twips::kPerPixel);
         if (qMax(high, lowest) > low) continue;
         const double offset = qBound(qMax(high, lowest), from, low);
         if (!nearest || std::abs(offset - from) < std::abs(*nearest - from)) nearest = offset;
@@ -829,45 +866,74 @@ std::vector<std::pair<QString, QPointF>> EditorCanvas::newBlockPlaces(const QStr
     QString reconn;
     QString docref;
     const QStringList parts = core().Getapp(connections, reconn, docref).split(QStringLiteral("<!>"));
-    // The blocks that stand: those the last paint placed, then each new one where it is stored.
+    // The blocks in the order the paint places them: those the last paint placed, as it placed them, and the new ones
+    // as made, standing once placed here.
+    struct Entry {
+        PlacedBlock block;
+        bool stands;
+    };
+    std::vector<Entry> order;
+    for (qsizetype i = 3; i < parts.size(); ++i) {
+        if (parts.at(i).isEmpty()) continue;
+        const QString tag = ZoneMap::Ultimoitem(Item(parts.at(i), 2, QStringLiteral("|")));
+        if (tags.contains(tag)) {
+            // As the paint draws it.
+            order.push_back({blockOf(blockFields(kBlockLayout + parts.at(i))), false});
+            continue;
+        }
+        const auto placed =
+            std::find_if(m_blocks.begin(), m_blocks.end(), [&](const PlacedBlock& b) { return b.tag == tag; });
+        if (placed != m_blocks.end()) order.push_back({*placed, true});
+    }
     std::vector<Standing> standing;
     for (const PlacedBlock& b : m_blocks)
         if (!tags.contains(b.tag)) standing.push_back(standingOf(b));
     const double room = layoutBottom();
-    // The lowest of the layout but the new blocks, and the offset the view may stand at though the layout ends higher.
+    // The lowest of the layout but the new blocks, and the view's range without them.
     double lowest = lowestRow(tags);
-    const double heldEnd = qMin(m_heldEnd, endingAt(lowest));
+    const double range = lowestOffset(tags);
+    const double now = m_offsetApp;
+    constexpr double kAnyDepth = -std::numeric_limits<double>::infinity();
     for (const QString& tag : tags) {
-        std::optional<PlacedBlock> block;
-        for (qsizetype i = 3; i < parts.size() && !block; ++i) {
-            if (parts.at(i).isEmpty()) continue;
-            // As the paint draws it.
-            const PlacedBlock b = blockOf(blockFields(kBlockLayout + parts.at(i)));
-            if (b.tag == tag) block = b;
-        }
-        if (!block) continue;
-        // A place the paint shows a block stored at, and the lowest offset the view takes with the block there, the
-        // layout ending where it ends or at the block.
-        const auto kept = [&](QPointF p) { return blockPlace(*block, p, 0, room, standing) == p; };
-        const auto inBounds = [&](QPointF p) {
-            return qMin(heldEnd, endingAt(qMax(lowest, p.y() + block->reach.bottom())));
+        const auto made =
+            std::find_if(order.begin(), order.end(), [&](const Entry& e) { return !e.stands && e.block.tag == tag; });
+        if (made == order.end()) continue;
+        PlacedBlock& block = made->block;
+        // What the paint places it off, and whether it shows it where it is stored.
+        std::vector<Standing> before;
+        for (auto e = order.begin(); e != made; ++e)
+            if (e->stands) before.push_back(standingOf(e->block));
+        const auto kept = [&](QPointF p) { return keptPlace(block, p, before) == p; };
+        const double under = keptFoot(block, before);
+        // The lowest offset within the range with the block there, the layout ending where it ends or at the block.
+        const auto inRange = [&](QPointF p) {
+            return qMin(range, endingAt(qMax(lowest, p.y() + block.reach.bottom())));
         };
-        // The nearest to where the command put it that an offset within the view's bounds shows whole off the
-        // windows, else one past them; the same for its name strip; else where the layout shows it.
+        // The nearest to where the command put it that the view shows whole off the windows as it stands (in the room
+        // or below it); else in the room at an offset within the range or, past it, at any; else below the room the
+        // same. Then the same for its name strip; else where the layout shows it.
         const auto seen = [&]() -> std::optional<QPointF> {
-            for (const QRectF& part : {block->reach, titleOf(*block)})
-                for (const bool bounded : {true, false}) {
-                    const Sight sight{part, bounded ? heldEnd : -std::numeric_limits<double>::infinity()};
-                    const QPointF p = blockPlace(*block, block->stored, 0, room, standing, &sight);
-                    if (kept(p) && offsetShowing(part.translated(p), m_offsetApp, bounded ? inBounds(p) : sight.lowest))
-                        return p;
+            for (const QRectF& part : {block.reach, titleOf(block)}) {
+                const Sight still{part, now, now};
+                const Sight within{part, range};
+                const Sight anywhere{part, kAnyDepth};
+                const std::pair<const Sight*, double> tries[] = {{&still, room},   {&still, under},
+                                                                 {&within, room},  {&anywhere, room},
+                                                                 {&within, under}, {&anywhere, under}};
+                for (const auto& [sight, bottom] : tries) {
+                    const QPointF p = blockPlace(block, block.stored, 0, bottom, standing, sight);
+                    if (p.y() + block.reach.bottom() > bottom || !kept(p)) continue;
+                    const double least = sight == &within ? inRange(p) : sight->lowest;
+                    if (offsetShowing(part.translated(p), now, least, true, sight->highest)) return p;
                 }
+            }
             return std::nullopt;
         };
-        const QPointF place = seen().value_or(blockPlace(*block, block->stored, 0, room, standing));
-        block->place = place;
-        lowest = qMax(lowest, block->covered().bottom());
-        standing.push_back(standingOf(*block));
+        const QPointF place = seen().value_or(blockPlace(block, block.stored, 0, room, standing));
+        block.place = place;
+        made->stands = true;
+        lowest = qMax(lowest, block.covered().bottom());
+        standing.push_back(standingOf(block));
         out.emplace_back(tag, place);
         m_reveal = tag;
     }

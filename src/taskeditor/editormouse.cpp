@@ -55,7 +55,7 @@ void EditorMouse::wheel(double lines, double x, double y, int index) {
     m_wheelRest += lines * kWheelLine;
     const double by = std::trunc(m_wheelRest / twips::kPerPixel) * twips::kPerPixel;
     m_wheelRest -= by;
-    // Down as far as the view's lowest item shows (a view panned farther stays), up to its top.
+    // Within the view's range.
     if (m_view.panView(before - by) == before) {
         m_wheelRest = 0;
         return;

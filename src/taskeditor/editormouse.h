@@ -60,9 +60,9 @@ public:
     void keyDown(int key, int surface);
     // The mouse wheel turned by `lines` (positive towards the user) with the pointer at (x, y) in canvas twips, on the
     // canvas or on task window `index`: the application view moves as a pan of its background does, kWheelLine a line
-    // in whole pixels, down no farther than its lowest item shows (or than where it stands past that, or was moved past
-    // it to show a new block) and up no farther than its top (EditorCanvas::panView); then the pointer hovers where it
-    // is. Not while a drag is under way. The task windows stay where they are.
+    // in whole pixels, within its range (EditorCanvas::panView: down as far as its lowest item shows, or farther where
+    // a block shows off the open task windows only there, and up to its top); then the pointer hovers where it is. Not
+    // while a drag is under way. The task windows stay where they are.
     void wheel(double lines, double x, double y, int index);
     static constexpr double kWheelLine = 240;
 

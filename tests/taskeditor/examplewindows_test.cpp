@@ -94,10 +94,13 @@ protected:
     };
     // At each offset given, a task added or imported (the example's own task; the two take turns) at each point of a
     // grid of that many columns and rows over the view where the background takes the click, from the application and
-    // the view as they stand: each new block shown whole off the windows (expectMade), and where a block at the click
-    // stands free and in sight, there, the view as it was.
-    void clicks(const std::string& on, const std::vector<double>& offsets, int columns, int rows, Sweep& sweep,
+    // the view as they stand (no offset given: from the application and the view each command left): each new block
+    // shown whole off the windows (expectMade), and where a block at the click stands free and in sight, there, the
+    // view as it was.
+    void clicks(const std::string& on, std::vector<double> offsets, int columns, int rows, Sweep& sweep,
                 std::vector<std::string>& failures) {
+        const bool afresh = !offsets.empty();
+        if (!afresh) offsets.push_back(view().verticalOffset());
         const QString made = core.coreText();
         const double w = view().canvas().width();
         const double h = this->rows().last;
@@ -108,7 +111,7 @@ protected:
                     const QPointF at(std::round((i + 0.5) * w / columns / 15) * 15,
                                      std::round((j + 0.5) * h / rows / 15) * 15);
                     // The application and the view as they were, after a command.
-                    if (changed) {
+                    if (changed && afresh) {
                         core.setCoreText(made);
                         editor->form.Controledit(QStringLiteral("LOAD"), QString());
                         view().setVerticalOffset(offset);
@@ -120,7 +123,8 @@ protected:
                     if (z < 0 || ZoneMap::keyItem(view().zones().zone(z).key, 3) != u"APP") continue;
                     changed = true;
                     const bool imported = (i + j) % 2 == 1;
-                    const std::string in = on + "the view at " + std::to_string(int(offset)) +
+                    const double standing = view().verticalOffset();
+                    const std::string in = on + "the view at " + std::to_string(int(standing)) +
                                            (imported ? ", imported at " : ", added at ") + pointText(at) + ": ";
                     const ViewBefore was = beforeCommand();
                     if (imported)
@@ -130,13 +134,13 @@ protected:
                                                        programPath(QStringLiteral("Kvz")));
                     pick(at, imported ? QStringLiteral("Importar Tarea Externa") : QStringLiteral("Agregar Tarea"));
                     ++sweep.commands;
-                    const QPointF wanted = at - QPointF(0, offset);
+                    const QPointF wanted = at - QPointF(0, standing);
                     ASSERT_TRUE(expectMade(in, was, wanted, failures).has_value()) << failures.back();
                     const EditorCanvas::PlacedBlock& block = view().placedBlocks().back();
                     const QRectF there = block.reach.translated(wanted);
-                    if (!freePlaces(block.tag).free(there) || !this->rows().shows(there, offset)) continue;
+                    if (!freePlaces(block.tag).free(there) || !this->rows().shows(there, standing)) continue;
                     ++sweep.atTheClick;
-                    if (block.place != wanted || view().verticalOffset() != offset)
+                    if (block.place != wanted || view().verticalOffset() != standing)
                         failures.push_back(in + "shown at " + pointText(block.place) + ", the view at " +
                                            std::to_string(int(view().verticalOffset())));
                 }
@@ -203,6 +207,46 @@ TEST_P(ExampleWindows, TasksAddedAndImportedAtClicksAllOverAViewMovedDown) {
         ASSERT_NO_FATAL_FAILURE(clicks(on(several) + "ten tasks, ", offsets, 12, 8, sweep, failures));
     }
     EXPECT_GT(sweep.commands, 60);
+    report(failures);
+}
+
+// With one, two and three windows open (the example's own; the template's task imported and its window opened; the
+// example's task cloned and the clone's window opened), each dragged by its title strip to the view's middle and to
+// its bottom, side by side across (NewBlockTest::dragWindows): the example's task cloned five times from its block's
+// menu, then tasks added and imported at clicks on the background over the view (a grid of 4 x 3). Each new block is
+// shown whole off the windows at the free place nearest to where the command put it, first of those the view shows as
+// it stood, then in the room, then below it (expectMade); and the wheel and drags bring every block into sight
+// (expectWheelAndDragsReachEveryBlock).
+TEST_P(ExampleWindows, ClonesAddsAndImportsWithTheWindowsDraggedToTheMiddleAndTheBottom) {
+    std::vector<std::string> failures;
+    Sweep sweep;
+    int clones = 0;
+    for (const int count : {1, 2, 3})
+        for (const double down : {0.5, 1.0}) {
+            ASSERT_NO_FATAL_FAILURE(open(count > 1, failures));
+            const std::string on = std::string(screen().name) + ", " + example().name + ", " + std::to_string(count) +
+                                   " windows at the " + (down < 1 ? "middle" : "bottom") + ", ";
+            ASSERT_NO_FATAL_FAILURE(dragWindows(down));
+            if (count == 3) {
+                ASSERT_TRUE(clone(on + "the task cloned: ", failures).has_value()) << failures.back();
+                pick(sourcePoint("FBK002"), QStringLiteral("Editar la Tarea"));
+                ASSERT_EQ(windows().size(), 3u) << on;
+            }
+            const std::vector<EditorCanvas::PlacedBlock> placed = view().placedBlocks();
+            ASSERT_NO_FATAL_FAILURE(dragWindows(down));
+            for (size_t b = 0; b < placed.size(); ++b)
+                EXPECT_EQ(view().placedBlocks().at(b).place, placed[b].place) << on << "a window dragged";
+            for (int c = 1; c <= 5; ++c) {
+                const std::optional<Shown> how = clone(on + "clone " + std::to_string(c) + ": ", failures);
+                ASSERT_TRUE(how.has_value()) << failures.back();
+                ++clones;
+            }
+            ASSERT_NO_FATAL_FAILURE(clicks(on, {}, 4, 3, sweep, failures));
+            expectWheelAndDragsReachEveryBlock(on, failures);
+            if (failures.size() > 40) break;
+        }
+    EXPECT_EQ(clones, 30);
+    EXPECT_GT(sweep.commands, 20);
     report(failures);
 }
 

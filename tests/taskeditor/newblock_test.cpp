@@ -53,7 +53,9 @@ protected:
     // A free place of the layout for the block of that tag, other than its own, that the view at rest shows whole off
     // the open windows.
     std::optional<QPointF> freeAtRest(const EditorCanvas::PlacedBlock& b) {
-        return nearestFree(freePlaces(b.tag), rows(), b.reach, b.place, 0, [](const QRectF&) { return 0.0; });
+        const editortest::ViewRows view = rows();
+        return nearestFree(freePlaces(b.tag), view, b.reach, b.place, {0.0},
+                           [&](const QRectF& at) { return view.seen(at, 0, 0, true); });
     }
 };
 
@@ -369,54 +371,117 @@ TEST_F(NewBlock, WhereTheWindowLeavesOnlyAStripANewBlockShowsItsNameStripThere) 
     for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
 }
 
-// The example Bomba's task cloned from its block's menu, its window open, on each screen, until a clone is shown past
-// the layout's end (above the window that covers the view's lower rows): a paint, the wheel turned down and the
-// background dragged up leave the view there; turned up a notch and down again, it comes back there and no farther;
-// turned up within the layout, the wheel and drags take it down to the layout's end and no farther; a double click on
-// the background brings it to the top. No block moves.
-TEST_F(NewBlock, AViewMovedPastTheEndToShowANewBlockStaysThereUntilMovedUp) {
+// The example Bomba on the 1366 x 768 screen, its window dragged by its title strip to (6981, 398) over the upper two
+// thirds of the view, its task cloned seven times from its block's menu: the first two clones stand in the strip below
+// the window, the third below them, where the view moved down the least shows it whole below the window, and so on;
+// each is shown whole off the window at the free place nearest to where the command put it that the view shows so
+// (expectMade), and the wheel and drags bring every block into sight (expectWheelAndDragsReachEveryBlock).
+TEST_F(NewBlock, ClonesUnderAWindowDraggedOverTheUpperViewStandWholeInTheStripBelowIt) {
+    std::vector<std::string> failures;
+    editor.reset();
+    ASSERT_EQ(core.Leerarchivo(programPath(QStringLiteral("Kvz/Bomba.Kvr"))), -1);
+    showEditor(kScreens[1]);
+    const QPointF strip = pointIn("MVS", "TSK000");
+    drag(strip, strip + QPointF(6981, 398) - windows().front().topLeft());
+    ASSERT_EQ(windows().front(), QRectF(6981, 398, 12975, 6480));
+    for (int count = 1; count <= 7; ++count) {
+        const std::string in = "clone " + std::to_string(count) + ": ";
+        const QPointF source = sourcePoint("FBK000");
+        const ViewBefore was = beforeCommand();
+        const QPointF wanted = stored(QStringLiteral(";TSK000")) + QPointF(300, -300);
+        pick(source, "Clonar Tarea");
+        const std::optional<Shown> how = expectMade(in, was, wanted, failures);
+        ASSERT_TRUE(how.has_value()) << failures.back();
+        EXPECT_NE(*how, Shown::TitleOnly) << in;
+        const EditorCanvas::PlacedBlock& made = view().placedBlocks().back();
+        if (count <= 2) {
+            EXPECT_EQ(made.place.y(), 6908) << in << "not in the strip below the window";
+        } else if (count == 3) {
+            EXPECT_GE(made.place.y(), 6908 + made.body.height() + EditorCanvas::kBlockClearance) << in;
+            EXPECT_LT(view().verticalOffset(), 0) << in;
+        }
+    }
+    expectWheelAndDragsReachEveryBlock("seven clones: ", failures);
+    EXPECT_EQ(failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
+}
+
+// The default template on the 1920 x 1080 screen, its task's pins linked, with one, two and three task windows open
+// (TAREA_1's, then those of its first clones), dragged by their title strips to the view's middle and to its bottom,
+// side by side: TAREA_1 cloned from its block's menu until the application holds 20 tasks. Each clone is shown whole
+// off the windows at the free place nearest to where the command put it, first of those the view shows as it stood
+// (expectMade), and the wheel and drags bring every block into sight (expectWheelAndDragsReachEveryBlock).
+TEST_F(NewBlock, TwentyTasksOfTheTemplateWithItsWindowsDraggedDown) {
+    std::vector<std::string> failures;
+    int clones = 0;
+    for (const int count : {1, 2, 3})
+        for (const double down : {0.5, 1.0}) {
+            ASSERT_NO_FATAL_FAILURE(newApplication(kScreens[2], 3));
+            const std::string on = std::to_string(count) + " windows at the " + (down < 1 ? "middle" : "bottom") + ", ";
+            const auto cloneFirst = [&]() {
+                const QPointF source = sourcePoint("FBK000");
+                ASSERT_GE(source.x(), 0) << on << "TAREA_1's block out of reach";
+                const ViewBefore was = beforeCommand();
+                const QPointF wanted = stored(QStringLiteral(";TSK000")) + QPointF(300, -300);
+                pick(source, "Clonar Tarea");
+                ++clones;
+                const std::optional<Shown> how =
+                    expectMade(on + std::to_string(tasks().size()) + " tasks: ", was, wanted, failures);
+                ASSERT_TRUE(how.has_value()) << failures.back();
+            };
+            for (int n = 1; n < count; ++n) {
+                ASSERT_NO_FATAL_FAILURE(dragWindows(down));
+                ASSERT_NO_FATAL_FAILURE(cloneFirst());
+                pick(sourcePoint(n == 1 ? "FBK001" : "FBK002"), "Editar la Tarea");
+            }
+            ASSERT_EQ(windows().size(), size_t(count)) << on;
+            ASSERT_NO_FATAL_FAILURE(dragWindows(down));
+            while (tasks().size() < 20) ASSERT_NO_FATAL_FAILURE(cloneFirst());
+            expectWheelAndDragsReachEveryBlock(on + "20 tasks: ", failures);
+            if (failures.size() > 40) break;
+        }
+    EXPECT_EQ(clones, 6 * 19);
+    EXPECT_EQ(failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 40); ++f) ADD_FAILURE() << failures[f];
+}
+
+// The wheel and drags of the background where a command put a block that only a view moved down shows off the open
+// task window, on each screen: the example Bomba with its window open, cloned to ten tasks from its block's menu, then
+// a task added at the background point nearest to (1350, 9525); the default template with its window open and the
+// example's BOMBA imported at the point nearest to (15750, 5775). The view stands within its range; turned up to its
+// top and down until it stops, one notch up and thirty down, dragged up beyond its end and painted, it stops at the
+// end of its range each time, which reaches every block whole off the window (its name strip where no offset shows
+// it whole); a double click brings it to its top; no block moves (expectWheelAndDragsReachEveryBlock).
+TEST_F(NewBlock, TheWheelAndDragsBringEveryBlockIntoSightOffTheWindow) {
+    std::vector<std::string> failures;
     for (const Screen& screen : kScreens) {
+        const std::string on = std::string(screen.name) + ", ";
         editor.reset();
         ASSERT_EQ(core.Leerarchivo(programPath(QStringLiteral("Kvz/Bomba.Kvr"))), -1);
         showEditor(screen);
-        for (int c = 0; c < 16 && view().verticalOffset() >= view().endOffset(); ++c)
-            pick(sourcePoint("FBK000"), "Clonar Tarea");
-        const double held = view().verticalOffset();
-        ASSERT_LT(held, view().endOffset()) << screen.name << ": no clone shown past the layout's end";
-        const std::vector<EditorCanvas::PlacedBlock> placed = view().placedBlocks();
-        const std::string on = std::string(screen.name) + ", the view past the end at " + std::to_string(int(held));
-        Formedit& form = editor->form;
-        const QPointF at = backgroundNear(QPointF(view().canvas().width() / 2, 0));
-        const auto turn = [&](int notches) { form.wheel(120 * notches, at.x(), at.y(), -1); };
-        form.Controledit(QStringLiteral("PAINT"), QString());
-        EXPECT_EQ(view().verticalOffset(), held) << on << ", painted";
-        turn(-1);
-        EXPECT_EQ(view().verticalOffset(), held) << on << ", the wheel turned down";
-        drag(at, at - QPointF(0, 1500));
-        EXPECT_EQ(view().verticalOffset(), held) << on << ", the background dragged up";
-        turn(1);
-        const double up = view().verticalOffset();
-        EXPECT_GT(up, held) << on << ", the wheel turned up";
-        form.Controledit(QStringLiteral("PAINT"), QString());
-        EXPECT_EQ(view().verticalOffset(), up) << on << ", turned up and painted";
-        turn(-2);
-        EXPECT_EQ(view().verticalOffset(), up < view().endOffset() ? held : view().endOffset())
-            << on << ", turned up, then down";
-        for (int n = 0; n < 200 && view().verticalOffset() < view().endOffset(); ++n) turn(1);
-        for (int n = 0; n < 200; ++n) turn(-1);
-        EXPECT_EQ(view().verticalOffset(), view().endOffset()) << on << ", turned up within the layout, then down";
-        drag(at, at - QPointF(0, 3000));
-        EXPECT_EQ(view().verticalOffset(), view().endOffset()) << on << ", then dragged up";
-        form.Picturecontrol(QStringLiteral("MOVE"), 0, at.x(), at.y(), 0);
-        form.Picturecontrol(QStringLiteral("DOWN"), 1, at.x(), at.y(), 0);
-        form.Picturecontrol(QStringLiteral("MSUP"), 1, at.x(), at.y(), 0);
-        form.Picturecontrol(QStringLiteral("DBCK"), 1, at.x(), at.y(), 0);
-        EXPECT_EQ(view().verticalOffset(), 0) << on << ", a double click on the background";
-        const std::vector<EditorCanvas::PlacedBlock>& now = view().placedBlocks();
-        ASSERT_EQ(now.size(), placed.size()) << on;
-        for (size_t b = 0; b < now.size(); ++b)
-            EXPECT_EQ(now[b].place, placed[b].place) << on << ", " << now[b].tag.toStdString();
+        for (int c = 0; c < 9; ++c) {
+            const QPointF source = sourcePoint("FBK000");
+            const ViewBefore was = beforeCommand();
+            pick(source, "Clonar Tarea");
+            ASSERT_TRUE(expectMade(on + "Bomba cloned: ", was, stored(QStringLiteral(";TSK000")) + QPointF(300, -300),
+                                   failures));
+        }
+        const QPointF at = backgroundNear(QPointF(1350, 9525));
+        ViewBefore was = beforeCommand();
+        pick(at, "Agregar Tarea");
+        ASSERT_TRUE(expectMade(on + "ten tasks, added: ", was, at - QPointF(0, was.offset), failures));
+        expectWheelAndDragsReachEveryBlock(on + "Bomba, ten tasks, one added: ", failures);
+
+        ASSERT_NO_FATAL_FAILURE(newApplication(screen, 0));
+        const QPointF click = backgroundNear(QPointF(15750, 5775));
+        was = beforeCommand();
+        dialogFake.answers << QStringLiteral("Bomba.Kvr|BOMBA|TSK000|") + programPath(QStringLiteral("Kvz"));
+        pick(click, "Importar Tarea Externa");
+        ASSERT_TRUE(expectMade(on + "BOMBA imported: ", was, click, failures));
+        expectWheelAndDragsReachEveryBlock(on + "the template, BOMBA imported: ", failures);
     }
+    EXPECT_EQ(failures.size(), 0u);
+    for (size_t f = 0; f < std::min<size_t>(failures.size(), 30); ++f) ADD_FAILURE() << failures[f];
 }
 
 }  // namespace
